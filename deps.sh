@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The Debian packages the build, the program and the tests need: one list, one place.
+# Sourced by run.sh and test.sh; installs only what is missing.
+MERIX_PACKAGES=(
+  cmake ninja-build g++ pkg-config ccache
+  qt6-base-dev libqt6sql6-sqlite
+  libsqlcipher-dev libzip-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-liberation2 poppler-utils
+)
+
+merix_install_deps() {
+  local missing=()
+  for p in "${MERIX_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  fi
+}
+
+merix_build() {
+  local dir="$1"; shift
+  cmake -S "$(dirname "${BASH_SOURCE[0]}")" -B "$dir" -G Ninja "$@"
+  cmake --build "$dir" --parallel "$(nproc)"
+}

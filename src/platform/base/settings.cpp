@@ -1,0 +1,154 @@
+#include "platform/base/settings.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+#include <map>
+#include <memory>
+
+namespace settings {
+namespace {
+
+QString &folderRef()
+{
+    static QString folder;
+    return folder;
+}
+
+// One QSettings per application title; reset when the folder changes.
+std::map<QString, std::unique_ptr<QSettings>> &stores()
+{
+    static std::map<QString, std::unique_ptr<QSettings>> s;
+    return s;
+}
+
+QSettings &store(const QString &appTitle)
+{
+    auto &all = stores();
+    auto it = all.find(appTitle);
+    if (it == all.end()) {
+        QDir().mkpath(storeFolder());
+        auto s = std::make_unique<QSettings>(QDir(storeFolder()).filePath(appTitle + QStringLiteral(".ini")),
+                                             QSettings::IniFormat);
+        it = all.emplace(appTitle, std::move(s)).first;
+    }
+    return *it->second;
+}
+
+QString findName(const QStringList &names, const QString &wanted)
+{
+    for (const QString &n : names)
+        if (n.compare(wanted, Qt::CaseInsensitive) == 0)
+            return n;
+    return QString();
+}
+
+// QSettings treats "/" and "\" as group separators; the store keeps names flat.
+QString flat(QString name)
+{
+    return name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+}
+
+QString storedSection(QSettings &s, const QString &section)
+{
+    s.beginGroup(QString());
+    QString found = findName(s.childGroups(), flat(section));
+    s.endGroup();
+    return found;
+}
+
+} // namespace
+
+void setStoreFolder(const QString &folder)
+{
+    for (auto &[title, s] : stores())
+        s->sync();
+    stores().clear();
+    folderRef() = folder;
+}
+
+QString storeFolder()
+{
+    if (folderRef().isEmpty())
+        folderRef() = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                      QStringLiteral("/QuarvelMerix");
+    return folderRef();
+}
+
+QString GetSetting(const QString &appTitle, const QString &section, const QString &key,
+                   const QString &defaultValue)
+{
+    QSettings &s = store(appTitle);
+    const QString sec = storedSection(s, section);
+    if (sec.isEmpty())
+        return defaultValue;
+    s.beginGroup(sec);
+    const QString k = findName(s.childKeys(), flat(key));
+    QString value = k.isEmpty() ? defaultValue : s.value(k).toString();
+    s.endGroup();
+    return value;
+}
+
+void SaveSetting(const QString &appTitle, const QString &section, const QString &key, const QString &value)
+{
+    QSettings &s = store(appTitle);
+    QString sec = storedSection(s, section);
+    if (sec.isEmpty())
+        sec = flat(section);
+    s.beginGroup(sec);
+    QString k = findName(s.childKeys(), flat(key));
+    if (k.isEmpty())
+        k = flat(key);
+    s.setValue(k, value);
+    s.endGroup();
+    s.sync();
+}
+
+void DeleteSetting(const QString &appTitle, const QString &section, const QString &key)
+{
+    QSettings &s = store(appTitle);
+    const QString sec = storedSection(s, section);
+    if (sec.isEmpty())
+        return;
+    if (key.isEmpty()) {
+        s.remove(sec);
+    } else {
+        s.beginGroup(sec);
+        const QString k = findName(s.childKeys(), flat(key));
+        if (!k.isEmpty())
+            s.remove(k);
+        s.endGroup();
+    }
+    s.sync();
+}
+
+QStringList GetAllKeys(const QString &appTitle, const QString &section)
+{
+    QSettings &s = store(appTitle);
+    const QString sec = storedSection(s, section);
+    if (sec.isEmpty())
+        return {};
+    s.beginGroup(sec);
+    QStringList keys = s.childKeys();
+    s.endGroup();
+    return keys;
+}
+
+bool toBool(const QString &stored, bool defaultValue)
+{
+    const QString t = stored.trimmed();
+    if (t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 || t.compare(QStringLiteral("wahr"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0 || t.compare(QStringLiteral("falsch"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? v != 0.0 : defaultValue;
+}
+
+QString fromBool(bool value)
+{
+    return value ? QStringLiteral("-1") : QStringLiteral("0");
+}
+
+} // namespace settings

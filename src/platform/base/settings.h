@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The per-user settings store: text values under application title, section and
+// key. Section and key names compare without regard to letter case; the stored
+// spelling is the one first written.
+namespace settings {
+
+// The folder that holds one INI file per application title. Tests point it at a
+// temporary folder before any read or write.
+void setStoreFolder(const QString &folder);
+QString storeFolder();
+
+QString GetSetting(const QString &appTitle, const QString &section, const QString &key,
+                   const QString &defaultValue = QString());
+void SaveSetting(const QString &appTitle, const QString &section, const QString &key,
+                 const QString &value);
+// An empty key deletes the whole section.
+void DeleteSetting(const QString &appTitle, const QString &section, const QString &key = QString());
+
+// Keys of a section in stored spelling; empty when the section does not exist.
+QStringList GetAllKeys(const QString &appTitle, const QString &section);
+
+// Flags are stored "-1"/"0"; read back a number (non-zero is true) or "True"/"False".
+bool toBool(const QString &stored, bool defaultValue = false);
+QString fromBool(bool value);
+
+} // namespace settings

@@ -1,0 +1,205 @@
+#include "platform/base/ui.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QThread>
+#include <QUrl>
+
+namespace ui {
+namespace {
+
+std::unique_ptr<Services> &slot()
+{
+    static std::unique_ptr<Services> s;
+    return s;
+}
+
+QMessageBox::StandardButton toQt(Answer a)
+{
+    switch (a) {
+    case Ok: return QMessageBox::Ok;
+    case Cancel: return QMessageBox::Cancel;
+    case Abort: return QMessageBox::Abort;
+    case Retry: return QMessageBox::Retry;
+    case Ignore: return QMessageBox::Ignore;
+    case Yes: return QMessageBox::Yes;
+    case No: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+std::vector<Answer> answersOf(int style)
+{
+    switch (buttonsOf(style)) {
+    case OkCancel: return {Ok, Cancel};
+    case AbortRetryIgnore: return {Abort, Retry, Ignore};
+    case YesNoCancel: return {Yes, No, Cancel};
+    case YesNo: return {Yes, No};
+    case RetryCancel: return {Retry, Cancel};
+    default: return {Ok};
+    }
+}
+
+class QtServices final : public Services {
+public:
+    Answer messageBox(const QString &text, int style, const QString &title) override
+    {
+        QMessageBox box;
+        box.setWindowTitle(title);
+        box.setText(text);
+        switch (iconOf(style)) {
+        case Critical: box.setIcon(QMessageBox::Critical); break;
+        case Question: box.setIcon(QMessageBox::Question); break;
+        case Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case Information: box.setIcon(QMessageBox::Information); break;
+        default: break;
+        }
+        const auto answers = answersOf(style);
+        for (Answer a : answers)
+            box.addButton(toQt(a));
+        const int def = (style & DefaultButton3) ? 2 : (style & DefaultButton2) ? 1 : 0;
+        if (def < int(answers.size()))
+            box.setDefaultButton(toQt(answers[def]));
+        const int pressed = box.exec();
+        for (Answer a : answers)
+            if (pressed == toQt(a))
+                return a;
+        // Closed by its frame: the last button (Cancel/No) where there is one.
+        return answers.size() > 1 ? answers.back() : Ok;
+    }
+
+    std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText) override
+    {
+        bool ok = false;
+        QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal,
+                                             defaultText, &ok);
+        if (!ok)
+            return std::nullopt;
+        return text;
+    }
+
+    QString openFileName(const QString &caption, const QString &startPath, const QString &filter) override
+    {
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, startPath, filter);
+    }
+
+    QString saveFileName(const QString &caption, const QString &startPath, const QString &filter) override
+    {
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, startPath, filter);
+    }
+
+    QString folderName(const QString &caption, const QString &startPath) override
+    {
+        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, startPath);
+    }
+
+    std::optional<QColor> chooseColor(const QColor &initial) override
+    {
+        QColor c = QColorDialog::getColor(initial, QApplication::activeWindow());
+        if (!c.isValid())
+            return std::nullopt;
+        return c;
+    }
+
+    std::optional<FontChoice> chooseFont(const FontChoice &initial) override
+    {
+        QFont f(initial.name);
+        f.setPointSizeF(initial.size > 0 ? initial.size : 10);
+        f.setBold(initial.bold);
+        f.setItalic(initial.italic);
+        f.setUnderline(initial.underline);
+        f.setStrikeOut(initial.strikeOut);
+        bool ok = false;
+        QFont chosen = QFontDialog::getFont(&ok, f, QApplication::activeWindow());
+        if (!ok)
+            return std::nullopt;
+        return FontChoice{chosen.family(), chosen.pointSizeF(), chosen.bold(), chosen.italic(),
+                          chosen.underline(), chosen.strikeOut()};
+    }
+
+    std::optional<QString> choosePrinter(const QString &current) override
+    {
+        // The print-target service owns the real printer dialog; without it the
+        // current choice stands.
+        return current;
+    }
+
+    bool ctrlHeld() override { return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier; }
+    bool shiftHeld() override { return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier; }
+
+    bool startProgram(const QString &program, const QStringList &arguments) override
+    {
+        return QProcess::startDetached(program, arguments);
+    }
+
+    bool shellOpen(const QString &pathOrUrl) override
+    {
+        const QUrl url = QFileInfo::exists(pathOrUrl) ? QUrl::fromLocalFile(pathOrUrl) : QUrl(pathOrUrl);
+        return QDesktopServices::openUrl(url);
+    }
+
+    QDateTime now() override { return QDateTime::currentDateTime(); }
+    void sleep(int milliseconds) override { QThread::msleep(milliseconds > 0 ? milliseconds : 0); }
+
+    void setBusy(bool busy) override
+    {
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return;
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else if (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+
+    [[noreturn]] void endProgram(int exitCode) override { throw ProgramEnded{exitCode}; }
+
+    bool acquireSingleInstance(const QString &appTitle) override
+    {
+        if (!m_lock) {
+            m_lock = std::make_unique<QLockFile>(QDir(QDir::tempPath()).filePath(appTitle + QStringLiteral(".lock")));
+            m_lock->setStaleLockTime(0);
+        }
+        return m_lock->isLocked() || m_lock->tryLock(0);
+    }
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+};
+
+} // namespace
+
+Services &services()
+{
+    auto &s = slot();
+    if (!s)
+        s = makeQtServices();
+    return *s;
+}
+
+std::unique_ptr<Services> install(std::unique_ptr<Services> impl)
+{
+    auto previous = std::move(slot());
+    slot() = std::move(impl);
+    return previous;
+}
+
+std::unique_ptr<Services> makeQtServices()
+{
+    return std::make_unique<QtServices>();
+}
+
+Answer MsgBox(const QString &text, int style, const QString &title)
+{
+    return services().messageBox(text, style, title);
+}
+
+} // namespace ui

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+// Every interaction with the user or the desktop that a test must script goes
+// through ui::services(). Production installs the Qt implementation; tests install
+// a scripted double (tests/support) that answers from a queue.
+namespace ui {
+
+// Message box style: buttons plus icon, numbered as the classic message box.
+enum Style : int {
+    OkOnly = 0,
+    OkCancel = 1,
+    AbortRetryIgnore = 2,
+    YesNoCancel = 3,
+    YesNo = 4,
+    RetryCancel = 5,
+    Critical = 16,
+    Question = 32,
+    Exclamation = 48,
+    Information = 64,
+    DefaultButton2 = 256,
+    DefaultButton3 = 512,
+};
+
+enum Answer : int { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+inline int buttonsOf(int style) { return style & 0x0F; }
+inline int iconOf(int style) { return style & 0xF0; }
+
+struct FontChoice {
+    QString name;
+    double size = 10;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+};
+
+// Thrown by endProgram in every implementation: the run ends where it is caught
+// (main() in production, the test in tests).
+struct ProgramEnded {
+    int exitCode = 0;
+};
+
+class Services {
+public:
+    virtual ~Services() = default;
+
+    virtual Answer messageBox(const QString &text, int style, const QString &title) = 0;
+    // Returns nullopt when the user cancels.
+    virtual std::optional<QString> inputBox(const QString &prompt, const QString &title,
+                                            const QString &defaultText) = 0;
+    // Each returns an empty text when the user cancels.
+    virtual QString openFileName(const QString &caption, const QString &startPath, const QString &filter) = 0;
+    virtual QString saveFileName(const QString &caption, const QString &startPath, const QString &filter) = 0;
+    virtual QString folderName(const QString &caption, const QString &startPath) = 0;
+    virtual std::optional<QColor> chooseColor(const QColor &initial) = 0;
+    virtual std::optional<FontChoice> chooseFont(const FontChoice &initial) = 0;
+    // Name of the printer the user picked; nullopt on cancel.
+    virtual std::optional<QString> choosePrinter(const QString &current) = 0;
+
+    virtual bool ctrlHeld() = 0;
+    virtual bool shiftHeld() = 0;
+
+    // Start a program without a shell, every argument passed as it is.
+    virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
+    // Open a file or address with the desktop's associated program.
+    virtual bool shellOpen(const QString &pathOrUrl) = 0;
+
+    virtual QDateTime now() = 0;
+    virtual void sleep(int milliseconds) = 0;
+    virtual void setBusy(bool busy) = 0;
+    // Ends the run at once; never returns (throws ProgramEnded).
+    [[noreturn]] virtual void endProgram(int exitCode) = 0;
+    // True when this is the only running instance under that title.
+    virtual bool acquireSingleInstance(const QString &appTitle) = 0;
+};
+
+Services &services();
+// Installs a new implementation and returns the previous one.
+std::unique_ptr<Services> install(std::unique_ptr<Services> impl);
+
+// The Qt implementation used by the program.
+std::unique_ptr<Services> makeQtServices();
+
+inline constexpr const char *kAppTitle = "Quarvel Merix";
+
+// The classic call: text, style (buttons + icon), caption "Quarvel Merix" unless given.
+Answer MsgBox(const QString &text, int style = OkOnly, const QString &title = QString::fromLatin1(kAppTitle));
+
+// Busy mouse pointer for a scope.
+class BusyCursor {
+public:
+    BusyCursor() { services().setBusy(true); }
+    ~BusyCursor() { services().setBusy(false); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+} // namespace ui

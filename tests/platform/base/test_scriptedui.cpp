@@ -1,0 +1,32 @@
+#include "platform/base/ui.h"
+#include "support/ScriptedUi.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+TEST(ScriptedUi, AnswersFromTheQueueAndRecords)
+{
+    ScriptedUiGuard ui;
+    ui->answerMessage(ui::Yes, "löschen").answerInput(QString("42"));
+    EXPECT_EQ(ui::MsgBox("Wirklich löschen?", ui::YesNo + ui::Question), ui::Yes);
+    EXPECT_EQ(ui::services().inputBox("Startnummer", "Quarvel Merix", ""), QString("42"));
+    ASSERT_EQ(ui->shown().size(), 2u);
+    EXPECT_EQ(ui->shown()[0].title, "Quarvel Merix");
+    EXPECT_EQ(ui->shown()[0].style, ui::YesNo + ui::Question);
+}
+
+TEST(ScriptedUi, UnexpectedDialogFailsTheTest)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedUiGuard ui;
+            ui::MsgBox("Keiner hat mit mir gerechnet");
+        },
+        "unexpected message dialog");
+}
+
+TEST(ScriptedUi, EndProgramThrows)
+{
+    ScriptedUiGuard ui;
+    EXPECT_THROW(ui::services().endProgram(0), ui::ProgramEnded);
+}

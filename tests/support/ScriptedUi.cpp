@@ -1,0 +1,170 @@
+#include "ScriptedUi.h"
+
+#include <gtest/gtest.h>
+
+ScriptedUi &ScriptedUi::answerMessage(ui::Answer answer, const QString &textContains)
+{
+    Answer a;
+    a.kind = QStringLiteral("message");
+    a.message = answer;
+    a.textContains = textContains;
+    m_queue.push_back(a);
+    return *this;
+}
+
+ScriptedUi &ScriptedUi::answerInput(std::optional<QString> text)
+{
+    Answer a;
+    a.kind = QStringLiteral("input");
+    a.text = std::move(text);
+    m_queue.push_back(a);
+    return *this;
+}
+
+ScriptedUi &ScriptedUi::answerFile(const QString &path)
+{
+    Answer a;
+    a.kind = QStringLiteral("file");
+    a.text = path;
+    m_queue.push_back(a);
+    return *this;
+}
+
+ScriptedUi &ScriptedUi::answerColor(std::optional<QColor> color)
+{
+    Answer a;
+    a.kind = QStringLiteral("color");
+    a.color = color;
+    m_queue.push_back(a);
+    return *this;
+}
+
+ScriptedUi &ScriptedUi::answerFont(std::optional<ui::FontChoice> font)
+{
+    Answer a;
+    a.kind = QStringLiteral("font");
+    a.font = std::move(font);
+    m_queue.push_back(a);
+    return *this;
+}
+
+ScriptedUi &ScriptedUi::answerPrinter(std::optional<QString> printer)
+{
+    Answer a;
+    a.kind = QStringLiteral("printer");
+    a.text = std::move(printer);
+    m_queue.push_back(a);
+    return *this;
+}
+
+std::vector<QString> ScriptedUi::messages() const
+{
+    std::vector<QString> out;
+    for (const auto &s : m_shown)
+        if (s.kind == QStringLiteral("message"))
+            out.push_back(s.text);
+    return out;
+}
+
+std::optional<ScriptedUi::Answer> ScriptedUi::take(const QString &kind, const QString &shownText)
+{
+    if (m_queue.empty()) {
+        ADD_FAILURE() << "unexpected " << kind.toStdString() << " dialog: " << shownText.toStdString();
+        return std::nullopt;
+    }
+    Answer a = m_queue.front();
+    m_queue.pop_front();
+    if (a.kind != kind) {
+        ADD_FAILURE() << "expected a " << a.kind.toStdString() << " dialog, got " << kind.toStdString() << ": "
+                      << shownText.toStdString();
+        return std::nullopt;
+    }
+    if (!a.textContains.isEmpty() && !shownText.contains(a.textContains))
+        ADD_FAILURE() << "dialog text \"" << shownText.toStdString() << "\" lacks \"" << a.textContains.toStdString()
+                      << "\"";
+    return a;
+}
+
+ui::Answer ScriptedUi::messageBox(const QString &text, int style, const QString &title)
+{
+    m_shown.push_back({QStringLiteral("message"), text, style, title});
+    auto a = take(QStringLiteral("message"), text);
+    if (!a)
+        return ui::buttonsOf(style) == ui::OkOnly ? ui::Ok : ui::Cancel;
+    return a->message;
+}
+
+std::optional<QString> ScriptedUi::inputBox(const QString &prompt, const QString &title, const QString &)
+{
+    m_shown.push_back({QStringLiteral("input"), prompt, 0, title});
+    auto a = take(QStringLiteral("input"), prompt);
+    return a ? a->text : std::nullopt;
+}
+
+QString ScriptedUi::openFileName(const QString &caption, const QString &startPath, const QString &)
+{
+    m_shown.push_back({QStringLiteral("open"), startPath, 0, caption});
+    auto a = take(QStringLiteral("file"), caption);
+    return a && a->text ? *a->text : QString();
+}
+
+QString ScriptedUi::saveFileName(const QString &caption, const QString &startPath, const QString &)
+{
+    m_shown.push_back({QStringLiteral("save"), startPath, 0, caption});
+    auto a = take(QStringLiteral("file"), caption);
+    return a && a->text ? *a->text : QString();
+}
+
+QString ScriptedUi::folderName(const QString &caption, const QString &startPath)
+{
+    m_shown.push_back({QStringLiteral("folder"), startPath, 0, caption});
+    auto a = take(QStringLiteral("file"), caption);
+    return a && a->text ? *a->text : QString();
+}
+
+std::optional<QColor> ScriptedUi::chooseColor(const QColor &initial)
+{
+    m_shown.push_back({QStringLiteral("color"), initial.name(), 0, QString()});
+    auto a = take(QStringLiteral("color"), initial.name());
+    return a ? a->color : std::nullopt;
+}
+
+std::optional<ui::FontChoice> ScriptedUi::chooseFont(const ui::FontChoice &initial)
+{
+    m_shown.push_back({QStringLiteral("font"), initial.name, 0, QString()});
+    auto a = take(QStringLiteral("font"), initial.name);
+    return a ? a->font : std::nullopt;
+}
+
+std::optional<QString> ScriptedUi::choosePrinter(const QString &current)
+{
+    m_shown.push_back({QStringLiteral("printer"), current, 0, QString()});
+    auto a = take(QStringLiteral("printer"), current);
+    return a ? a->text : std::nullopt;
+}
+
+bool ScriptedUi::startProgram(const QString &program, const QStringList &arguments)
+{
+    startedPrograms.emplace_back(program, arguments);
+    return true;
+}
+
+bool ScriptedUi::shellOpen(const QString &pathOrUrl)
+{
+    openedByShell.push_back(pathOrUrl);
+    return true;
+}
+
+ScriptedUiGuard::ScriptedUiGuard()
+{
+    auto impl = std::make_unique<ScriptedUi>();
+    m_ui = impl.get();
+    m_previous = ui::install(std::move(impl));
+}
+
+ScriptedUiGuard::~ScriptedUiGuard()
+{
+    if (!m_ui->allAnswersUsed())
+        ADD_FAILURE() << "queued dialog answers were never asked for";
+    ui::install(std::move(m_previous));
+}

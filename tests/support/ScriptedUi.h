@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/base/ui.h"
+
+#include <QString>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The scripted stand-in for ui::Services. A test queues the answers it expects
+// to give; a dialog with no queued answer fails the test. Everything shown is
+// recorded for assertions.
+class ScriptedUi final : public ui::Services {
+public:
+    struct Shown {
+        QString kind; // "message", "input", "open", "save", "folder", "color", "font", "printer"
+        QString text;
+        int style = 0;
+        QString title;
+    };
+
+    // Queue answers, in the order the dialogs will come. textContains, when given,
+    // must occur in the text the dialog shows.
+    ScriptedUi &answerMessage(ui::Answer answer, const QString &textContains = QString());
+    ScriptedUi &answerInput(std::optional<QString> text);
+    ScriptedUi &answerFile(const QString &path); // open, save or folder; "" = cancelled
+    ScriptedUi &answerColor(std::optional<QColor> color);
+    ScriptedUi &answerFont(std::optional<ui::FontChoice> font);
+    ScriptedUi &answerPrinter(std::optional<QString> printer);
+
+    const std::vector<Shown> &shown() const { return m_shown; }
+    std::vector<QString> messages() const;
+    bool allAnswersUsed() const { return m_queue.empty(); }
+
+    bool ctrl = false;
+    bool shift = false;
+    QDateTime clock = QDateTime(QDate(2026, 5, 1), QTime(10, 0, 0));
+    bool otherInstanceRunning = false;
+    std::vector<std::pair<QString, QStringList>> startedPrograms;
+    std::vector<QString> openedByShell;
+    int sleptMilliseconds = 0;
+
+    ui::Answer messageBox(const QString &text, int style, const QString &title) override;
+    std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
+    QString openFileName(const QString &caption, const QString &startPath, const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &startPath, const QString &filter) override;
+    QString folderName(const QString &caption, const QString &startPath) override;
+    std::optional<QColor> chooseColor(const QColor &initial) override;
+    std::optional<ui::FontChoice> chooseFont(const ui::FontChoice &initial) override;
+    std::optional<QString> choosePrinter(const QString &current) override;
+    bool ctrlHeld() override { return ctrl; }
+    bool shiftHeld() override { return shift; }
+    bool startProgram(const QString &program, const QStringList &arguments) override;
+    bool shellOpen(const QString &pathOrUrl) override;
+    QDateTime now() override { return clock; }
+    void sleep(int milliseconds) override { sleptMilliseconds += milliseconds; }
+    void setBusy(bool) override {}
+    [[noreturn]] void endProgram(int exitCode) override { throw ui::ProgramEnded{exitCode}; }
+    bool acquireSingleInstance(const QString &) override { return !otherInstanceRunning; }
+
+private:
+    struct Answer {
+        QString kind;
+        QString textContains;
+        ui::Answer message = ui::Ok;
+        std::optional<QString> text;
+        std::optional<QColor> color;
+        std::optional<ui::FontChoice> font;
+    };
+    std::optional<Answer> take(const QString &kind, const QString &shownText);
+
+    std::deque<Answer> m_queue;
+    std::vector<Shown> m_shown;
+};
+
+// Installs a ScriptedUi for the lifetime of the guard and restores the previous
+// services afterwards. Fails the test when queued answers were left unused.
+class ScriptedUiGuard {
+public:
+    ScriptedUiGuard();
+    ~ScriptedUiGuard();
+    ScriptedUi &operator*() { return *m_ui; }
+    ScriptedUi *operator->() { return m_ui; }
+    ScriptedUi &get() { return *m_ui; }
+
+private:
+    ScriptedUi *m_ui;
+    std::unique_ptr<ui::Services> m_previous;
+};
