@@ -57,6 +57,28 @@ ScriptedUi &ScriptedUi::answerPrinter(std::optional<QString> printer)
     return *this;
 }
 
+ScriptedUi &ScriptedUi::answerError(const QString &answer, const QString &procedure)
+{
+    Answer a;
+    a.kind = QStringLiteral("error");
+    a.text = answer;
+    a.textContains = procedure;
+    m_queue.push_back(a);
+    return *this;
+}
+
+QString ScriptedUi::showError(const ui::ErrorReport &report)
+{
+    m_errors.push_back(report);
+    m_shown.push_back({QStringLiteral("error"), report.procedure + QStringLiteral(": ") + report.message, 0,
+                       QString::number(report.number)});
+    auto a = take(QStringLiteral("error"), report.procedure);
+    const QString answer = a && a->text ? *a->text : QStringLiteral("w");
+    if (answer != QStringLiteral("w"))
+        endProgram(1);
+    return answer;
+}
+
 std::vector<QString> ScriptedUi::messages() const
 {
     std::vector<QString> out;

@@ -14,7 +14,7 @@
 class ScriptedUi final : public ui::Services {
 public:
     struct Shown {
-        QString kind; // "message", "input", "open", "save", "folder", "color", "font", "printer"
+        QString kind; // "error", "message", "input", "open", "save", "folder", "color", "font", "printer"
         QString text;
         int style = 0;
         QString title;
@@ -28,6 +28,9 @@ public:
     ScriptedUi &answerColor(std::optional<QColor> color);
     ScriptedUi &answerFont(std::optional<ui::FontChoice> font);
     ScriptedUi &answerPrinter(std::optional<QString> printer);
+    // The common error dialog: "w" for "&weiter", "e" for "&beenden" (ends the program).
+    ScriptedUi &answerError(const QString &answer = QStringLiteral("w"), const QString &procedure = QString());
+    const std::vector<ui::ErrorReport> &errors() const { return m_errors; }
 
     const std::vector<Shown> &shown() const { return m_shown; }
     std::vector<QString> messages() const;
@@ -49,6 +52,7 @@ public:
     std::optional<QColor> chooseColor(const QColor &initial) override;
     std::optional<ui::FontChoice> chooseFont(const ui::FontChoice &initial) override;
     std::optional<QString> choosePrinter(const QString &current) override;
+    QString showError(const ui::ErrorReport &report) override;
     bool ctrlHeld() override { return ctrl; }
     bool shiftHeld() override { return shift; }
     bool startProgram(const QString &program, const QStringList &arguments) override;
@@ -72,6 +76,7 @@ private:
 
     std::deque<Answer> m_queue;
     std::vector<Shown> m_shown;
+    std::vector<ui::ErrorReport> m_errors;
 };
 
 // Installs a ScriptedUi for the lifetime of the guard and restores the previous

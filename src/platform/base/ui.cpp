@@ -11,6 +11,7 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QThread>
 #include <QUrl>
 
@@ -49,8 +50,34 @@ std::vector<Answer> answersOf(int style)
     }
 }
 
+std::function<QString(const ErrorReport &)> &errorDialogSlot()
+{
+    static std::function<QString(const ErrorReport &)> d;
+    return d;
+}
+
 class QtServices final : public Services {
 public:
+    QString showError(const ErrorReport &report) override
+    {
+        if (errorDialogSlot())
+            return errorDialogSlot()(report);
+        QMessageBox box;
+        box.setWindowTitle(QString::fromLatin1(kAppTitle));
+        box.setIcon(QMessageBox::Critical);
+        box.setText(QStringLiteral("%1\n\nFehler %2 (%3)\n%4\n\n%5")
+                        .arg(report.procedure)
+                        .arg(report.number)
+                        .arg(report.source, report.description, report.message));
+        QPushButton *weiter = box.addButton(QStringLiteral("&weiter"), QMessageBox::AcceptRole);
+        QPushButton *beenden = box.addButton(QStringLiteral("&beenden"), QMessageBox::DestructiveRole);
+        box.setEscapeButton(weiter);
+        box.exec();
+        if (box.clickedButton() == beenden)
+            endProgram(1);
+        return QStringLiteral("w");
+    }
+
     Answer messageBox(const QString &text, int style, const QString &title) override
     {
         QMessageBox box;
@@ -190,6 +217,11 @@ std::unique_ptr<Services> install(std::unique_ptr<Services> impl)
     auto previous = std::move(slot());
     slot() = std::move(impl);
     return previous;
+}
+
+void setErrorDialog(std::function<QString(const ErrorReport &)> dialog)
+{
+    errorDialogSlot() = std::move(dialog);
 }
 
 std::unique_ptr<Services> makeQtServices()

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -42,6 +43,16 @@ struct FontChoice {
     bool strikeOut = false;
 };
 
+// What the common error dialog shows: the error being handled, the caller's
+// extra message and the name of the procedure that reports it.
+struct ErrorReport {
+    int number = 0;
+    QString source;
+    QString description;
+    QString message;
+    QString procedure;
+};
+
 // Thrown by endProgram in every implementation: the run ends where it is caught
 // (main() in production, the test in tests).
 struct ProgramEnded {
@@ -65,6 +76,10 @@ public:
     // Name of the printer the user picked; nullopt on cancel.
     virtual std::optional<QString> choosePrinter(const QString &current) = 0;
 
+    // The common error dialog. Returns "w" when the user chose "&weiter"; "&beenden"
+    // ends the program (endProgram). Closing by the frame counts as "&weiter".
+    virtual QString showError(const ErrorReport &report) = 0;
+
     virtual bool ctrlHeld() = 0;
     virtual bool shiftHeld() = 0;
 
@@ -85,6 +100,11 @@ public:
 Services &services();
 // Installs a new implementation and returns the previous one.
 std::unique_ptr<Services> install(std::unique_ptr<Services> impl);
+
+// The window that the Qt implementation shows for showError; the program's own
+// error window registers itself here at start-up. Without one a plain message box
+// with "&weiter"/"&beenden" stands in.
+void setErrorDialog(std::function<QString(const ErrorReport &)> dialog);
 
 // The Qt implementation used by the program.
 std::unique_ptr<Services> makeQtServices();

@@ -30,3 +30,14 @@ TEST(ScriptedUi, EndProgramThrows)
     ScriptedUiGuard ui;
     EXPECT_THROW(ui::services().endProgram(0), ui::ProgramEnded);
 }
+
+TEST(ScriptedUi, ErrorDialogAnswers)
+{
+    ScriptedUiGuard ui;
+    ui->answerError("w", "CheckLauf").answerError("e");
+    const ui::ErrorReport r{3022, "DAO", "doppelt", "", "CheckLauf"};
+    EXPECT_EQ(ui::services().showError(r), "w");
+    EXPECT_THROW(ui::services().showError(r), ui::ProgramEnded);
+    ASSERT_EQ(ui->errors().size(), 2u);
+    EXPECT_EQ(ui->errors()[0].number, 3022);
+}
