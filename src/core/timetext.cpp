@@ -1,0 +1,252 @@
+#include "core/timetext.h"
+
+#include "core/errordialog.h"
+#include "platform/base/AppError.h"
+#include "platform/base/settings.h"
+#include "platform/base/ui.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+const QString kAppTitle = QString::fromLatin1(ui::kAppTitle);
+
+QString readResolutionCode(const char *section)
+{
+    return settings::GetSetting(kAppTitle, QString::fromLatin1(section), QStringLiteral("Auflösung"), QString());
+}
+
+// At least two digits; a negative value keeps its own minus sign in front.
+QString twoDigits(qint64 value)
+{
+    const QString digits = QString::number(value < 0 ? -value : value).rightJustified(2, QLatin1Char('0'));
+    return value < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+QString fixedDigits(qint64 value, int width)
+{
+    const QString digits = QString::number(value < 0 ? -value : value).rightJustified(width, QLatin1Char('0'));
+    return value < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+AppError typeMismatch()
+{
+    return AppError(13, kAppTitle, QStringLiteral("Typen unverträglich"));
+}
+
+AppError overflow()
+{
+    return AppError(6, kAppTitle, QStringLiteral("Überlauf"));
+}
+
+// Whole milliseconds of a value that may be a number or a number written as text.
+qint64 wholeMillSek(const QVariant &value)
+{
+    double v = 0;
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return value.toLongLong();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        v = value.toDouble();
+        break;
+    case QMetaType::QString: {
+        const QString text = value.toString().trimmed();
+        bool ok = false;
+        v = text.toDouble(&ok);
+        if (!ok)
+            v = QLocale(QLocale::German).toDouble(text, &ok);
+        if (!ok)
+            throw typeMismatch();
+        break;
+    }
+    default:
+        throw typeMismatch();
+    }
+    if (!std::isfinite(v) || std::fabs(v) >= 9.0e18)
+        throw overflow();
+    return static_cast<qint64>(std::trunc(v));
+}
+
+// Dates and times as the platform's date test accepts them in German forms; a
+// time alone lies on the zero date. Hours of 24 or more are no time of day.
+std::optional<QDateTime> parseDateOrTime(const QString &input)
+{
+    const QString text = input.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    static const QRegularExpression timeRe(QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?$"));
+    static const QRegularExpression dateRe(
+        QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{2}|\\d{4})(?:\\s+(\\d{1,2}:\\d{1,2}(?::\\d{1,2})?))?$"));
+    static const QRegularExpression isoRe(
+        QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:\\s+(\\d{1,2}:\\d{1,2}(?::\\d{1,2})?))?$"));
+    auto parseTime = [](const QString &t) -> std::optional<QTime> {
+        const auto m = timeRe.match(t);
+        if (!m.hasMatch())
+            return std::nullopt;
+        const QTime time(m.captured(1).toInt(), m.captured(2).toInt(),
+                         m.captured(3).isEmpty() ? 0 : m.captured(3).toInt());
+        if (!time.isValid())
+            return std::nullopt;
+        return time;
+    };
+    if (const auto t = parseTime(text))
+        return QDateTime(QDate(1899, 12, 30), *t);
+    auto withTime = [&](const QDate &date, const QString &timePart) -> std::optional<QDateTime> {
+        if (!date.isValid())
+            return std::nullopt;
+        if (timePart.isEmpty())
+            return QDateTime(date, QTime(0, 0));
+        const auto t = parseTime(timePart);
+        if (!t)
+            return std::nullopt;
+        return QDateTime(date, *t);
+    };
+    if (const auto m = dateRe.match(text); m.hasMatch()) {
+        int year = m.captured(3).toInt();
+        if (m.captured(3).size() == 2)
+            year += year < 30 ? 2000 : 1900;
+        return withTime(QDate(year, m.captured(2).toInt(), m.captured(1).toInt()), m.captured(4));
+    }
+    if (const auto m = isoRe.match(text); m.hasMatch())
+        return withTime(QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()), m.captured(4));
+    return std::nullopt;
+}
+
+} // namespace
+
+Resolution resolutionFromCode(const QString &code)
+{
+    if (code == QLatin1String("MillSek"))
+        return Resolution::MillSek;
+    if (code == QLatin1String("HundSek"))
+        return Resolution::HundSek;
+    if (code == QLatin1String("ZehnSek"))
+        return Resolution::ZehnSek;
+    return Resolution::Sek;
+}
+
+Resolution rankingResolution()
+{
+    return resolutionFromCode(readResolutionCode("LastUser"));
+}
+
+Resolution listResolution()
+{
+    return resolutionFromCode(readResolutionCode("Listendruck"));
+}
+
+qint64 roundHalfEven(double value)
+{
+    const double floored = std::floor(value);
+    const double diff = value - floored;
+    double result = floored;
+    if (diff > 0.5 || (diff == 0.5 && std::fmod(floored, 2.0) != 0.0))
+        result = floored + 1.0;
+    if (!(std::fabs(result) < 9.2e18))
+        throw overflow();
+    return static_cast<qint64>(result);
+}
+
+qint64 millSekToUnit(qint64 ms, Resolution resolution)
+{
+    switch (resolution) {
+    case Resolution::MillSek:
+        return ms;
+    case Resolution::HundSek:
+        return roundHalfEven(static_cast<double>(ms) / 10.0);
+    case Resolution::ZehnSek:
+        return roundHalfEven(static_cast<double>(ms) / 100.0);
+    case Resolution::Sek:
+        break;
+    }
+    return roundHalfEven(static_cast<double>(ms) / 1000.0);
+}
+
+qint64 PRJ_MillSekToUnit(qint64 ms)
+{
+    return millSekToUnit(ms, rankingResolution());
+}
+
+QString timeText(const QVariant &ms, Resolution resolution)
+{
+    if (!ms.isValid() || ms.isNull())
+        return QStringLiteral("00:00:00");
+
+    qint64 seconds = 0;
+    qint64 thousandths = 0;
+    try {
+        const qint64 value = wholeMillSek(ms);
+        seconds = value / 1000;
+        thousandths = value % 1000;
+    } catch (const AppError &e) {
+        // The user is told; the text then shows 0 ms at the current resolution.
+        PRJ_ShowError(e, QStringLiteral("Fehler in Funktion!"), QStringLiteral("PRJ_GetTimeText"));
+    }
+
+    switch (resolution) {
+    case Resolution::MillSek:
+        return PRJ_SecToTime(seconds) + QLatin1Char(',') + fixedDigits(thousandths, 3);
+    case Resolution::HundSek: {
+        qint64 hundredths = roundHalfEven(static_cast<double>(thousandths) / 10.0);
+        if (hundredths == 100 || hundredths == -100) {
+            seconds += hundredths / 100;
+            hundredths = 0;
+        }
+        return PRJ_SecToTime(seconds) + QLatin1Char(',') + fixedDigits(hundredths, 2);
+    }
+    case Resolution::ZehnSek: {
+        qint64 tenths = roundHalfEven(static_cast<double>(thousandths) / 100.0);
+        if (tenths == 10 || tenths == -10) {
+            seconds += tenths / 10;
+            tenths = 0;
+        }
+        return PRJ_SecToTime(seconds) + QLatin1Char(',') + fixedDigits(tenths, 1);
+    }
+    case Resolution::Sek:
+        break;
+    }
+    return PRJ_SecToTime(seconds);
+}
+
+QString PRJ_GetTimeText(const QVariant &ms)
+{
+    if (!ms.isValid() || ms.isNull())
+        return QStringLiteral("00:00:00");
+    return timeText(ms, listResolution());
+}
+
+QString PRJ_SecToTime(qint64 seconds)
+{
+    const qint64 hours = seconds / 3600;
+    const qint64 minutes = seconds / 60 - 60 * hours;
+    const qint64 rest = seconds - 60 * minutes - 3600 * hours;
+    return twoDigits(hours) + QLatin1Char(':') + twoDigits(minutes) + QLatin1Char(':') + twoDigits(rest);
+}
+
+bool PRJ_IsBruttoWertung()
+{
+    return settings::GetSetting(kAppTitle, QStringLiteral("LastUser"), QStringLiteral("Wertungsmodus"),
+                                QStringLiteral("1")) == QLatin1String("1");
+}
+
+QString PRJ_GetMeisterText(qint64 place, const QString &timeText, const QString &recordTimeText,
+                           const QString &noteText)
+{
+    if (place != 1 || recordTimeText.trimmed().isEmpty())
+        return QString();
+    const auto record = parseDateOrTime(recordTimeText);
+    const auto time = parseDateOrTime(timeText);
+    if (!record || !time)
+        return QString();
+    return *time < *record ? noteText : QString();
+}

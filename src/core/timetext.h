@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// Times are whole milliseconds. A resolution decides how finely they are shown in
+// lists (setting Auflösung of Listendruck) and how finely ties are decided in the
+// ranking (setting Auflösung of LastUser). The two settings are independent.
+enum class Resolution { MillSek, HundSek, ZehnSek, Sek };
+
+// "MillSek", "HundSek", "ZehnSek" exactly as written; anything else (other letter
+// case and the empty text included) is whole seconds.
+Resolution resolutionFromCode(const QString &code);
+Resolution rankingResolution(); // LastUser/Auflösung
+Resolution listResolution();    // Listendruck/Auflösung
+
+// Nearest integer, halves to the even neighbour (12.5 -> 12, 13.5 -> 14).
+qint64 roundHalfEven(double value);
+
+// The time in units of the given resolution, rounded halves to even.
+qint64 millSekToUnit(qint64 ms, Resolution resolution);
+
+// The time in units of the ranking resolution; reads the setting on every call.
+qint64 PRJ_MillSekToUnit(qint64 ms);
+
+// Time text at the given resolution: "hh:mm:ss" plus ",f", ",ff" or ",fff".
+// Whole seconds are cut off, never rounded; a rounded fraction that reaches the
+// next second carries into it. Null gives "00:00:00" at every resolution. A value
+// that is no number is reported through the common error dialog and counts as 0.
+QString timeText(const QVariant &ms, Resolution resolution);
+
+// Time text at the list resolution; reads the setting on every call.
+QString PRJ_GetTimeText(const QVariant &ms);
+
+// Hours, minutes and seconds, each at least two digits; hours do not wrap at 24.
+QString PRJ_SecToTime(qint64 seconds);
+
+// True when places are decided on gross times (LastUser/Wertungsmodus is "1",
+// the default); otherwise on net times.
+bool PRJ_IsBruttoWertung();
+
+// The note when a class winner (place 1) beat the record time: both texts must be
+// valid times of day and the time strictly earlier than the record. Otherwise "".
+QString PRJ_GetMeisterText(qint64 place, const QString &timeText, const QString &recordTimeText,
+                           const QString &noteText);
