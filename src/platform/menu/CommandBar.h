@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIcon>
+#include <QObject>
+#include <QString>
+#include <deque>
+#include <vector>
+
+// The menu and toolbar control of the main window: bands (menu bar, pop-up menus,
+// toolbars) holding tools with numeric command ids. Every click reaches one
+// signal carrying the id; presenters (MenuPresenter) turn the model into Qt menus
+// and toolbars and rebuild them when the model changes.
+namespace menu {
+
+enum class BandType { MenuBar, Popup, Toolbar };
+
+struct Tool {
+    int id = 0;
+    QString name;
+    QString caption;
+    QString toolTip;
+    QString category;
+    // Name of the pop-up band this tool opens (a menu title, a sub-menu); empty
+    // for a tool that runs a command.
+    QString subBand;
+    // A separator is drawn before the tool.
+    bool beginGroup = false;
+    bool visible = true;
+    // Pictures are not part of the saved layout; they come from the built-in one.
+    QIcon icon;
+};
+
+struct Band {
+    QString name;
+    QString caption;
+    BandType type = BandType::Popup;
+    bool visible = true;
+    std::vector<Tool> tools;
+
+    // The first tool with that id, or nullptr.
+    Tool *tool(int id);
+    const Tool *tool(int id) const;
+};
+
+// Error numbers raised by the layout file routines.
+namespace err {
+constexpr int FileNotFound = 53;    // the layout file does not exist
+constexpr int FileAccess = 75;      // the layout file cannot be read or written
+constexpr int InvalidFormat = 321;  // the file is not a layout file of this program
+constexpr int BandNotFound = 35601; // no band of that name
+} // namespace err
+
+class CommandBar : public QObject {
+    Q_OBJECT
+public:
+    explicit CommandBar(QObject *parent = nullptr);
+
+    // Adds a band (or returns the existing one of that name, names compare without case).
+    Band &addBand(const QString &name, const QString &caption, BandType type);
+    Band *band(const QString &name);
+    const Band *band(const QString &name) const;
+    const std::deque<Band> &bands() const { return m_bands; }
+    void clear();
+
+    // Tool changes go through the bar so that presenters hear of them. Each throws
+    // AppError BandNotFound for an unknown band.
+    void addTool(const QString &bandName, const Tool &tool);
+    // Removes every tool of the band whose id, written in decimal, equals idText.
+    // Returns the number of tools removed.
+    int removeTool(const QString &bandName, const QString &idText);
+    void setToolCaption(const QString &bandName, int id, const QString &caption);
+    void setBandVisible(const QString &bandName, bool visible);
+
+    // Where the presenter keeps the toolbars' docking state; saved with the layout.
+    QByteArray dockState() const { return m_dockState; }
+    void setDockState(const QByteArray &state) { m_dockState = state; }
+
+    // A click on a tool: emits toolClick(id).
+    void click(int id);
+
+    // The layout file: our own format. save writes it whole or not at all; load
+    // replaces the current layout only when the whole file was read (pictures are
+    // kept for tools whose id the current layout knows). Both throw AppError.
+    void saveLayout(const QString &path);
+    void loadLayout(const QString &path);
+    // Deletes the layout file; false when there was none or it could not be removed.
+    static bool deleteLayout(const QString &path);
+
+signals:
+    void toolClick(int id);
+    void layoutChanged();
+    // Emitted at the start of saveLayout so that presenters can store their state.
+    void aboutToSave();
+
+private:
+    Band &requireBand(const QString &name);
+
+    std::deque<Band> m_bands;
+    QByteArray m_dockState;
+};
+
+} // namespace menu
