@@ -110,6 +110,7 @@ struct Parameter {
     FieldType type = FieldType::Text;
     QVariant value;
     bool set = false;
+    bool referenced = false; // the SQL text uses it
 };
 
 // A stored query opened by name. Parameters are set by name (case-insensitive)
@@ -138,7 +139,8 @@ private:
     friend class Database;
     Database *m_db = nullptr;
     QString m_name;
-    QString m_sql; // the stored text, PARAMETERS clause included
+    QString m_sql;    // the stored text, PARAMETERS clause included
+    QString m_runSql; // the statement as SQLite runs it: parameters as ?N
     std::vector<Parameter> m_params;
     int m_affected = 0;
 };
@@ -188,8 +190,8 @@ public:
     void rollback();    // 3034 without a transaction
     int transactionDepth() const { return m_depth; }
 
-    // Runs a query (SQL already in SQLite form with named parameters :pN).
-    // Used by QueryDef; exposed for the data controls.
+    // Runs one statement with values bound to ?1, ?2 ... (a Null QVariant binds
+    // Null); the statement stays prepared for the next call with the same text.
     Recordset select(const QString &sql, const QVariantList &values);
     int run(const QString &sql, const QVariantList &values, bool failOnError);
 
@@ -197,10 +199,14 @@ public:
 
 private:
     Database() = default;
+    static std::unique_ptr<Database> openFile(const QString &path, const QString &password, bool create);
     sqlite3_stmt *prepare(const QString &sql);
     void bindAll(sqlite3_stmt *stmt, const QVariantList &values);
-    [[noreturn]] void fail(int rc, const QString &sql);
+    Recordset collect(sqlite3_stmt *stmt, const QString &sql);
+    [[noreturn]] void fail(const QString &sql);
     void ensureQueryTable();
+    void runPlain(const QString &sql);
+    Recordset selectUncached(const QString &sql);
 
     sqlite3 *m_db = nullptr;
     QString m_path;

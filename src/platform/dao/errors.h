@@ -27,6 +27,7 @@ constexpr int ZeroLengthNotAllowed = 3315;  // empty text where the field refuse
 constexpr int NumericFieldOverflow = 3349;  // number outside its field's range
 constexpr int ConversionError = 3421;       // value cannot be converted to the declared type
 constexpr int SyntaxError = 3075;           // the SQL text could not be prepared
+constexpr int TableNotFound = 3078;         // the SQL names a table the file does not have
 
 // The engine's text for a number (without detail).
 QString describe(int number);

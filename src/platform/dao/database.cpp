@@ -1,0 +1,574 @@
+#include "platform/dao/dao.h"
+#include "platform/dao/jetcollation.h"
+#include "platform/dao/queryparser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+namespace dao {
+
+namespace {
+
+const QString kSource = QStringLiteral("DAO");
+
+[[noreturn]] void raise(int number, const QString &detail = QString())
+{
+    QString text = err::describe(number);
+    if (!detail.isEmpty())
+        text += QStringLiteral(" (") + detail + QLatin1Char(')');
+    throw AppError(number, kSource, text);
+}
+
+// Applies the cipher key and proves it by reading the schema.
+int applyKey(sqlite3 *db, const QString &password)
+{
+    const QByteArray key = password.toUtf8();
+    int rc = sqlite3_key(db, key.constData(), key.size());
+    if (rc != SQLITE_OK)
+        return rc;
+    return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+}
+
+QString quoteId(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+QString firstWord(const QString &sql)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\w+)"));
+    return re.match(sql).captured(1).toUpper();
+}
+
+} // namespace
+
+Database::~Database()
+{
+    close();
+}
+
+void Database::close()
+{
+    for (sqlite3_stmt *s : std::as_const(m_cache))
+        sqlite3_finalize(s);
+    m_cache.clear();
+    m_queryCache.clear();
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_depth = 0;
+}
+
+std::unique_ptr<Database> Database::create(const QString &path, const QString &password)
+{
+    return openFile(path, password, true);
+}
+
+std::unique_ptr<Database> Database::open(const QString &path, const QString &password)
+{
+    return openFile(path, password, false);
+}
+
+std::unique_ptr<Database> Database::openFile(const QString &path, const QString &password, bool create)
+{
+    const QFileInfo info(path);
+    if (path.trimmed().isEmpty() || !info.absoluteDir().exists())
+        raise(err::PathNotFound, path);
+    if (create && info.exists())
+        raise(err::DatabaseExists, path);
+    if (!create && !info.isFile())
+        raise(err::FileNotFound, path);
+
+    std::unique_ptr<Database> db(new Database);
+    db->m_path = info.absoluteFilePath();
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(QFile::encodeName(db->m_path).constData(), &db->m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        db->close();
+        if (create)
+            QFile::remove(db->m_path);
+        raise(create ? err::PathNotFound : err::FileNotFound, path);
+    }
+    sqlite3_extended_result_codes(db->m_db, 1);
+    jet::registerFunctions(db->m_db);
+    rc = applyKey(db->m_db, password);
+    if (rc != SQLITE_OK) {
+        db->close();
+        if (create)
+            QFile::remove(db->m_path);
+        raise(err::NotAValidPassword, path);
+    }
+    sqlite3_busy_timeout(db->m_db, 2000);
+    try {
+        db->runPlain(QStringLiteral("PRAGMA foreign_keys = ON"));
+        if (create)
+            db->ensureQueryTable();
+    } catch (...) {
+        db->close();
+        if (create)
+            QFile::remove(db->m_path);
+        throw;
+    }
+    return db;
+}
+
+void Database::ensureQueryTable()
+{
+    runPlain(QStringLiteral("CREATE TABLE IF NOT EXISTS MSysQueryDefs (Name TEXT NOT NULL COLLATE NOCASE "
+                            "PRIMARY KEY, SQL TEXT NOT NULL)"));
+}
+
+void Database::runPlain(const QString &sql)
+{
+    const QByteArray text = sql.toUtf8();
+    const char *tail = text.constData();
+    while (tail && *tail) {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, tail, -1, &stmt, &tail) != SQLITE_OK)
+            fail(sql);
+        if (!stmt)
+            continue; // blanks or a comment
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            sqlite3_finalize(stmt);
+            fail(sql);
+        }
+        m_affected = sqlite3_changes(m_db);
+        sqlite3_finalize(stmt);
+    }
+}
+
+sqlite3_stmt *Database::prepare(const QString &sql)
+{
+    if (!m_db)
+        raise(err::InvalidArgument, QStringLiteral("database closed"));
+    auto it = m_cache.find(sql);
+    if (it != m_cache.end())
+        return *it;
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, text.constData(), text.size(), &stmt, nullptr) != SQLITE_OK || !stmt) {
+        sqlite3_finalize(stmt);
+        fail(sql);
+    }
+    m_cache.insert(sql, stmt);
+    return stmt;
+}
+
+void Database::bindAll(sqlite3_stmt *stmt, const QVariantList &values)
+{
+    const int count = sqlite3_bind_parameter_count(stmt);
+    for (int i = 0; i < values.size() && i < count; ++i) {
+        const QVariant &v = values.at(i);
+        const int n = i + 1;
+        if (!v.isValid() || v.isNull()) {
+            sqlite3_bind_null(stmt, n);
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            sqlite3_bind_int(stmt, n, v.toBool() ? -1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::UChar:
+        case QMetaType::SChar:
+        case QMetaType::Char:
+            sqlite3_bind_int64(stmt, n, v.toLongLong());
+            break;
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(stmt, n, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            sqlite3_bind_blob(stmt, n, b.constData(), b.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDateTime:
+        case QMetaType::QDate:
+        case QMetaType::QTime: {
+            const QByteArray t = convertValue(v, FieldType::Date).toString().toUtf8();
+            sqlite3_bind_text(stmt, n, t.constData(), t.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            sqlite3_bind_text(stmt, n, t.constData(), t.size(), SQLITE_TRANSIENT);
+        }
+        }
+    }
+}
+
+Recordset Database::collect(sqlite3_stmt *stmt, const QString &sql)
+{
+    Recordset rs;
+    const int columns = sqlite3_column_count(stmt);
+    std::vector<FieldType> kinds(columns, FieldType::Text);
+    std::vector<bool> isDate(columns, false), isBool(columns, false);
+    QStringList tables;
+    for (int c = 0; c < columns; ++c) {
+        rs.m_names << QString::fromUtf8(sqlite3_column_name(stmt, c));
+        const char *table = sqlite3_column_table_name(stmt, c);
+        tables << (table ? QString::fromUtf8(table) : QString());
+        const char *decl = sqlite3_column_decltype(stmt, c);
+        if (decl) {
+            const QByteArray d = QByteArray(decl).toUpper();
+            isDate[c] = d == "DATETIME";
+            isBool[c] = d == "BIT";
+        }
+    }
+    // A name the row holds twice is read with its table's name in front.
+    QHash<QString, int> seen;
+    for (const QString &n : std::as_const(rs.m_names))
+        ++seen[n.toLower()];
+    for (int c = 0; c < columns; ++c) {
+        const QString bare = rs.m_names.at(c).toLower();
+        if (seen.value(bare) > 1 && !tables.at(c).isEmpty())
+            rs.m_names[c] = tables.at(c) + QLatin1Char('.') + rs.m_names.at(c);
+    }
+    for (int c = 0; c < columns; ++c) {
+        const QString key = rs.m_names.at(c).toLower();
+        if (!rs.m_index.contains(key))
+            rs.m_index.insert(key, c);
+    }
+    for (int c = 0; c < columns; ++c) {
+        if (tables.at(c).isEmpty())
+            continue;
+        const QString qualified =
+            (tables.at(c) + QLatin1Char('.') + QString::fromUtf8(sqlite3_column_name(stmt, c))).toLower();
+        if (!rs.m_index.contains(qualified))
+            rs.m_index.insert(qualified, c);
+    }
+
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        std::vector<QVariant> row(columns);
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER: {
+                const qint64 v = sqlite3_column_int64(stmt, c);
+                if (v >= INT_MIN && v <= INT_MAX)
+                    row[c] = static_cast<int>(v);
+                else
+                    row[c] = v;
+                break;
+            }
+            case SQLITE_FLOAT:
+                row[c] = sqlite3_column_double(stmt, c);
+                break;
+            case SQLITE_TEXT: {
+                const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
+                                                       sqlite3_column_bytes(stmt, c));
+                if (isDate[c]) {
+                    QDateTime d = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                    row[c] = d.isValid() ? QVariant(d) : QVariant(text);
+                } else {
+                    row[c] = text;
+                }
+                break;
+            }
+            case SQLITE_BLOB:
+                row[c] =
+                    QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)), sqlite3_column_bytes(stmt, c));
+                break;
+            default:
+                break; // Null
+            }
+        }
+        rs.m_rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(stmt);
+        fail(sql);
+    }
+    sqlite3_reset(stmt);
+    rs.m_pos = 0;
+    return rs;
+}
+
+Recordset Database::selectUncached(const QString &sql)
+{
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, text.constData(), text.size(), &stmt, nullptr) != SQLITE_OK || !stmt) {
+        sqlite3_finalize(stmt);
+        fail(sql);
+    }
+    struct Finalizer {
+        sqlite3_stmt *s;
+        ~Finalizer() { sqlite3_finalize(s); }
+    } guard{stmt};
+    return collect(stmt, sql);
+}
+
+Recordset Database::select(const QString &sql, const QVariantList &values)
+{
+    sqlite3_stmt *stmt = prepare(sql);
+    sqlite3_clear_bindings(stmt);
+    bindAll(stmt, values);
+    return collect(stmt, sql);
+}
+
+int Database::run(const QString &sql, const QVariantList &values, bool failOnError)
+{
+    sqlite3_stmt *stmt = prepare(sql);
+    sqlite3_clear_bindings(stmt);
+    bindAll(stmt, values);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(stmt);
+        m_affected = 0;
+        if (failOnError || (rc & 0xFF) != SQLITE_CONSTRAINT)
+            fail(sql);
+        return 0;
+    }
+    m_affected = sqlite3_changes(m_db);
+    sqlite3_reset(stmt);
+    return m_affected;
+}
+
+Recordset Database::openRecordset(const QString &sql)
+{
+    return select(sql, {});
+}
+
+Recordset Database::openRecordset(const QString &sql, const QVariantList &values)
+{
+    return select(sql, values);
+}
+
+int Database::execute(const QString &sql, bool failOnError)
+{
+    if (!m_db)
+        raise(err::InvalidArgument, QStringLiteral("database closed"));
+    try {
+        runPlain(sql);
+    } catch (const AppError &e) {
+        m_affected = 0;
+        const bool constraint = e.number == err::DuplicateKey || e.number == err::RelatedRecordsExist ||
+                                e.number == err::RelatedRecordRequired || e.number == err::FieldRequired ||
+                                e.number == err::ZeroLengthNotAllowed || e.number == err::FieldTooSmall ||
+                                e.number == err::NumericFieldOverflow;
+        if (failOnError || !constraint)
+            throw;
+    }
+    return m_affected;
+}
+
+int Database::execute(const QString &sql, const QVariantList &values, bool failOnError)
+{
+    return run(sql, values, failOnError);
+}
+
+qint64 Database::lastInsertId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+// Every engine refusal becomes its number here and nowhere else.
+void Database::fail(const QString &sql)
+{
+    const int code = sqlite3_extended_errcode(m_db);
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    switch (code) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        raise(err::DuplicateKey, message);
+    case SQLITE_CONSTRAINT_NOTNULL:
+        raise(err::FieldRequired, message);
+    case SQLITE_CONSTRAINT_FOREIGNKEY: {
+        const QString kind = firstWord(sql);
+        if (kind == QLatin1String("DELETE"))
+            raise(err::RelatedRecordsExist, message);
+        if (kind == QLatin1String("UPDATE")) {
+            // A key that other rows refer to is changed: refused for the referring rows' sake.
+            static const QRegularExpression tableRe(QStringLiteral("^\\s*UPDATE\\s+\\[?(\\w+)\\]?"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+            const QString table = tableRe.match(sql).captured(1);
+            const qsizetype set = sql.indexOf(QLatin1String("SET"), 0, Qt::CaseInsensitive);
+            qsizetype where = sql.indexOf(QLatin1String("WHERE"), set, Qt::CaseInsensitive);
+            const QString assignments = sql.mid(set, where < 0 ? -1 : where - set);
+            bool keyChanged = false;
+            for (const QString &child : tableNames()) {
+                Recordset fks = selectUncached(QStringLiteral("PRAGMA foreign_key_list(%1)").arg(quoteId(child)));
+                for (; !fks.eof(); fks.moveNext()) {
+                    if (fks.field(QStringLiteral("table")).toString().compare(table, Qt::CaseInsensitive) != 0)
+                        continue;
+                    const QString column = fks.field(QStringLiteral("to")).toString();
+                    const QRegularExpression assign(
+                        QStringLiteral("\\b%1\\]?\\s*=").arg(QRegularExpression::escape(column)),
+                        QRegularExpression::CaseInsensitiveOption);
+                    if (assign.match(assignments).hasMatch())
+                        keyChanged = true;
+                }
+            }
+            raise(keyChanged ? err::RelatedRecordsExist : err::RelatedRecordRequired, message);
+        }
+        raise(err::RelatedRecordRequired, message);
+    }
+    case SQLITE_CONSTRAINT_CHECK: {
+        // Our CHECK constraints are named "<rule>:<Table>.<Field>".
+        const qsizetype colon = message.indexOf(QLatin1String("failed: "));
+        const QString name = colon >= 0 ? message.mid(colon + 8) : QString();
+        if (name.startsWith(QLatin1String("zls:")))
+            raise(err::ZeroLengthNotAllowed, name.mid(4));
+        if (name.startsWith(QLatin1String("len:")))
+            raise(err::FieldTooSmall, name.mid(4));
+        if (name.startsWith(QLatin1String("rng:")))
+            raise(err::NumericFieldOverflow, name.mid(4));
+        raise(err::Generic, message);
+    }
+    case SQLITE_NOTADB:
+        raise(err::NotAValidPassword, message);
+    default:
+        break;
+    }
+    if (message.startsWith(QLatin1String("no such table")))
+        raise(err::TableNotFound, message);
+    if (message.startsWith(QLatin1String("no such column")))
+        raise(err::TooFewParameters, message);
+    if (message.contains(QLatin1String("syntax error")))
+        raise(err::SyntaxError, message);
+    raise(err::Generic, message + QStringLiteral(" [") + sql.simplified().left(200) + QLatin1Char(']'));
+}
+
+// ---- stored queries ----
+
+QueryDef Database::queryDef(const QString &name)
+{
+    const QString key = name.toLower();
+    auto it = m_queryCache.find(key);
+    if (it != m_queryCache.end())
+        return *it;
+    Recordset rs = select(QStringLiteral("SELECT Name, SQL FROM MSysQueryDefs WHERE Name = ?1"), {name});
+    if (rs.eof())
+        raise(err::ItemNotFound, name);
+    QueryDef q;
+    q.m_db = this;
+    q.m_name = rs.field(0).toString();
+    q.m_sql = rs.field(1).toString();
+    ParsedQuery parsed = parseQuery(q.m_sql);
+    q.m_params = std::move(parsed.parameters);
+    q.m_runSql = std::move(parsed.sql);
+    m_queryCache.insert(key, q);
+    return q;
+}
+
+bool Database::hasQueryDef(const QString &name)
+{
+    return !select(QStringLiteral("SELECT 1 FROM MSysQueryDefs WHERE Name = ?1"), {name}).eof();
+}
+
+QStringList Database::queryDefNames()
+{
+    QStringList names;
+    Recordset rs = select(QStringLiteral("SELECT Name FROM MSysQueryDefs ORDER BY rowid"), {});
+    for (; !rs.eof(); rs.moveNext())
+        names << rs.field(0).toString();
+    return names;
+}
+
+void Database::createQueryDef(const QString &name, const QString &sql)
+{
+    if (name.isEmpty())
+        raise(err::InvalidArgument, QStringLiteral("query name"));
+    parseQuery(sql); // refuses a broken PARAMETERS clause
+    m_queryCache.remove(name.toLower());
+    run(QStringLiteral("DELETE FROM MSysQueryDefs WHERE Name = ?1"), {name}, true);
+    run(QStringLiteral("INSERT INTO MSysQueryDefs (Name, SQL) VALUES (?1, ?2)"), {name, sql}, true);
+}
+
+void Database::deleteQueryDef(const QString &name)
+{
+    m_queryCache.remove(name.toLower());
+    if (run(QStringLiteral("DELETE FROM MSysQueryDefs WHERE Name = ?1"), {name}, true) == 0)
+        raise(err::ItemNotFound, name);
+}
+
+// ---- schema facts ----
+
+QStringList Database::tableNames()
+{
+    QStringList names;
+    Recordset rs = select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                         "'sqlite~_%' ESCAPE '~' AND name NOT LIKE 'MSys%' ORDER BY rowid"),
+                          {});
+    for (; !rs.eof(); rs.moveNext())
+        names << rs.field(0).toString();
+    return names;
+}
+
+QStringList Database::fieldNames(const QString &table)
+{
+    QStringList names;
+    Recordset rs = selectUncached(QStringLiteral("PRAGMA table_info(%1)").arg(quoteId(table)));
+    for (; !rs.eof(); rs.moveNext())
+        names << rs.field(QStringLiteral("name")).toString();
+    return names;
+}
+
+bool Database::tableExists(const QString &table)
+{
+    return !select(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"),
+                   {table})
+                .eof();
+}
+
+bool Database::fieldExists(const QString &table, const QString &field)
+{
+    return fieldNames(table).contains(field, Qt::CaseInsensitive);
+}
+
+// ---- transactions ----
+
+void Database::beginTrans()
+{
+    if (m_depth == 0)
+        runPlain(QStringLiteral("BEGIN"));
+    else
+        runPlain(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+    ++m_depth;
+}
+
+void Database::commitTrans()
+{
+    if (m_depth == 0)
+        raise(err::NoTransaction);
+    if (m_depth == 1)
+        runPlain(QStringLiteral("COMMIT"));
+    else
+        runPlain(QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
+    --m_depth;
+}
+
+void Database::rollback()
+{
+    if (m_depth == 0)
+        raise(err::NoTransaction);
+    --m_depth;
+    if (m_depth == 0) {
+        if (!sqlite3_get_autocommit(m_db))
+            runPlain(QStringLiteral("ROLLBACK"));
+    } else {
+        runPlain(QStringLiteral("ROLLBACK TO sp%1; RELEASE sp%1").arg(m_depth));
+    }
+    m_queryCache.clear(); // stored queries written inside may be gone
+}
+
+} // namespace dao

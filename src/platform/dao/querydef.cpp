@@ -1,0 +1,71 @@
+#include "platform/dao/dao.h"
+
+namespace dao {
+
+namespace {
+
+Parameter *find(std::vector<Parameter> &params, const QString &name)
+{
+    for (Parameter &p : params)
+        if (p.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &p;
+    return nullptr;
+}
+
+} // namespace
+
+void QueryDef::setParameter(const QString &name, const QVariant &value)
+{
+    Parameter *p = find(m_params, name);
+    if (!p)
+        throw AppError(err::ItemNotFound, QStringLiteral("DAO"),
+                       err::describe(err::ItemNotFound) + QStringLiteral(" (%1 in %2)").arg(name, m_name));
+    p->value = convertValue(value, p->type);
+    p->set = true;
+}
+
+QVariant QueryDef::parameter(const QString &name) const
+{
+    for (const Parameter &p : m_params)
+        if (p.name.compare(name, Qt::CaseInsensitive) == 0)
+            return p.value;
+    throw AppError(err::ItemNotFound, QStringLiteral("DAO"),
+                   err::describe(err::ItemNotFound) + QStringLiteral(" (%1 in %2)").arg(name, m_name));
+}
+
+namespace {
+QVariantList boundValues(const std::vector<Parameter> &params, const QString &query)
+{
+    QVariantList values;
+    values.reserve(static_cast<qsizetype>(params.size()));
+    int missing = 0;
+    for (const Parameter &p : params) {
+        if (p.referenced && !p.set)
+            ++missing;
+        values << p.value;
+    }
+    if (missing > 0)
+        throw AppError(err::TooFewParameters, QStringLiteral("DAO"),
+                       err::describe(err::TooFewParameters) +
+                           QStringLiteral(" Erwartet: %1 (%2)").arg(missing).arg(query));
+    return values;
+}
+} // namespace
+
+Recordset QueryDef::openRecordset()
+{
+    if (!m_db)
+        throw AppError(err::InvalidArgument, QStringLiteral("DAO"), err::describe(err::InvalidArgument));
+    return m_db->select(m_runSql, boundValues(m_params, m_name));
+}
+
+int QueryDef::execute(bool failOnError)
+{
+    if (!m_db)
+        throw AppError(err::InvalidArgument, QStringLiteral("DAO"), err::describe(err::InvalidArgument));
+    m_affected = 0;
+    m_affected = m_db->run(m_runSql, boundValues(m_params, m_name), failOnError);
+    return m_affected;
+}
+
+} // namespace dao
