@@ -1,0 +1,207 @@
+#include "core/ergebnis.h"
+
+#include "core/timetext.h"
+#include "platform/base/AppError.h"
+#include "platform/base/ui.h"
+
+#include <QLocale>
+#include <utility>
+
+namespace {
+
+const QString kSource = QString::fromLatin1(ui::kAppTitle);
+
+[[noreturn]] void throwError(int number, const char *description)
+{
+    throw AppError(number, kSource, QString::fromUtf8(description));
+}
+
+// (low + high) / 2 with the half going to the even neighbour: 0..3 -> 2, 0..1 -> 0.
+qsizetype middleIndex(qsizetype low, qsizetype high)
+{
+    const qsizetype sum = low + high;
+    const qsizetype half = sum / 2;
+    if (sum % 2 == 0)
+        return half;
+    // sum is odd: the two neighbours are half and half + 1 (sums here are >= 0).
+    return half % 2 == 0 ? half : half + 1;
+}
+
+// The quicksort every sort of result rows and team records shares. The pivot value
+// is taken once; rows are compared by their key afresh each time. Both part
+// ranges are independent, so sorting the smaller one first by recursion and the
+// larger one in the loop gives the same order with a stack depth of log n.
+template <class Row, class KeyOf, class PivotOf>
+void quickSortRange(std::vector<Row> &rows, qsizetype low, qsizetype high, const KeyOf &keyOf, const PivotOf &pivotOf)
+{
+    while (low < high) {
+        const auto pivot = pivotOf(rows[static_cast<size_t>(middleIndex(low, high))]);
+        qsizetype i = low;
+        qsizetype j = high;
+        while (i <= j) {
+            while (i < high && keyOf(rows[static_cast<size_t>(i)]) < pivot)
+                ++i;
+            while (j > low && pivot < keyOf(rows[static_cast<size_t>(j)]))
+                --j;
+            if (i <= j) {
+                std::swap(rows[static_cast<size_t>(i)], rows[static_cast<size_t>(j)]);
+                ++i;
+                --j;
+            }
+        }
+        const bool sortLeft = low < j;
+        const bool sortRight = i < high;
+        if (sortLeft && sortRight) {
+            if (j - low < high - i) {
+                quickSortRange(rows, low, j, keyOf, pivotOf);
+                low = i;
+            } else {
+                quickSortRange(rows, i, high, keyOf, pivotOf);
+                high = j;
+            }
+        } else if (sortLeft) {
+            high = j;
+        } else if (sortRight) {
+            low = i;
+        } else {
+            return;
+        }
+    }
+}
+
+template <class Row, class KeyOf>
+void quickSort(std::vector<Row> &rows, qsizetype low, qsizetype high, const KeyOf &keyOf)
+{
+    if (high <= low)
+        return;
+    if (low < 0 || high >= static_cast<qsizetype>(rows.size()))
+        throwError(9, "Index außerhalb des gültigen Bereichs");
+    quickSortRange(rows, low, high, keyOf, keyOf);
+}
+
+// Windows-1252 code of a character; characters the code page lacks read as "?".
+int ansiCode(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
+    static const char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    for (int k = 0; k < 32; ++k)
+        if (high[k] != 0 && high[k] == u)
+            return 0x80 + k;
+    return '?';
+}
+
+QString fourDigits(qint32 value)
+{
+    const QString digits = QString::number(value < 0 ? -qint64(value) : qint64(value)).rightJustified(4, u'0');
+    return value < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+// Sort index formatted "0000" followed by the place formatted "0000", read as one
+// number; held in 64 bits, so large sort indexes cannot overflow.
+qint64 classAndPlaceKey(const TeilnehmerErgebnis &row)
+{
+    if (row.KL_SortIndex >= 0 && row.KL_SortIndex <= 9999 && row.WT_Platz >= 0 && row.WT_Platz <= 9999)
+        return qint64(row.KL_SortIndex) * 10000 + row.WT_Platz;
+    bool ok = false;
+    const qint64 value = (fourDigits(row.KL_SortIndex) + fourDigits(row.WT_Platz)).toLongLong(&ok);
+    if (!ok)
+        throwError(13, "Typen unverträglich");
+    return value;
+}
+
+qint64 initialKey(const TeilnehmerErgebnis &row)
+{
+    if (row.TN_Zuname.isEmpty())
+        throwError(5, "Ungültiger Prozeduraufruf oder ungültiges Argument");
+    return ansiCode(row.TN_Zuname.at(0).toUpper());
+}
+
+// The number a sort-key text holds; "0012" and "12" are equal.
+double sortKeyNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    double value = QLocale::c().toDouble(t, &ok);
+    if (!ok)
+        value = QLocale(QLocale::German).toDouble(t, &ok);
+    if (!ok)
+        throwError(13, "Typen unverträglich");
+    return value;
+}
+
+void sortBySortKeyText(TeilnehmerErgebnisse &rows, qsizetype low, qsizetype high)
+{
+    if (high <= low)
+        return;
+    if (low < 0 || high >= static_cast<qsizetype>(rows.size()))
+        throwError(9, "Index außerhalb des gültigen Bereichs");
+    // The pivot's text is taken as a whole number (rounded), each row's as it stands.
+    quickSortRange(
+        rows, low, high, [](const TeilnehmerErgebnis &r) { return sortKeyNumber(r.Sortierschluessel); },
+        [](const TeilnehmerErgebnis &r) {
+            return static_cast<double>(roundHalfEven(sortKeyNumber(r.Sortierschluessel)));
+        });
+}
+
+} // namespace
+
+void QS_SortWertungen(TeilnehmerErgebnisse &rows, qsizetype low, qsizetype high, int key)
+{
+    switch (key) {
+    case 1:
+        quickSort(rows, low, high, [](const TeilnehmerErgebnis &r) { return qint64(r.ZeitReduziert); });
+        return;
+    case 2:
+        quickSort(rows, low, high, [](const TeilnehmerErgebnis &r) { return qint64(r.WT_Platz); });
+        return;
+    case 3:
+        quickSort(rows, low, high, classAndPlaceKey);
+        return;
+    case 4:
+        quickSort(rows, low, high, initialKey);
+        return;
+    case 5:
+        quickSort(rows, low, high, [](const TeilnehmerErgebnis &r) { return qint64(r.MillSekBasis); });
+        return;
+    case 6:
+        quickSort(rows, low, high, [](const TeilnehmerErgebnis &r) { return qint64(r.PlatzGesamt); });
+        return;
+    default:
+        throwError(5, "Ungültiger Prozeduraufruf oder ungültiges Argument");
+    }
+}
+
+void QS_SortStaffelwertung(TeilnehmerErgebnisse &rows, qsizetype low, qsizetype high)
+{
+    sortBySortKeyText(rows, low, high);
+}
+
+void QS_SortMannschaftswertung(TeilnehmerErgebnisse &rows, qsizetype low, qsizetype high)
+{
+    sortBySortKeyText(rows, low, high);
+}
+
+void QS_SortStartlisteStaffel(TeilnehmerErgebnisse &rows, qsizetype low, qsizetype high)
+{
+    sortBySortKeyText(rows, low, high);
+}
+
+void QS_SortMannschaftenPlatz(MannschaftsErgebnisse &teams, qsizetype low, qsizetype high)
+{
+    quickSort(teams, low, high, [](const MannschaftsErgebnis &t) { return t.PlatzSumme; });
+}
+
+void QS_SortMannschaftenZeit(MannschaftsErgebnisse &teams, qsizetype low, qsizetype high)
+{
+    quickSort(teams, low, high, [](const MannschaftsErgebnis &t) { return t.ZeitSumme; });
+}
+
+void QS_SortMannschaftenPunkte(MannschaftsErgebnisse &teams, qsizetype low, qsizetype high)
+{
+    quickSort(teams, low, high, [](const MannschaftsErgebnis &t) { return t.EinlaufSumme; });
+}
