@@ -1,0 +1,201 @@
+#include "compression.h"
+
+#include "atomicfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <limits>
+
+#include <zip.h>
+
+namespace files {
+
+namespace {
+
+constexpr char entryName[] = "content";
+constexpr char marker[] = "Quarvel Merix compressed file 1";
+
+// Owns a zip source until it is handed to libzip.
+struct SourceGuard {
+    zip_source_t *src = nullptr;
+    ~SourceGuard()
+    {
+        if (src)
+            zip_source_free(src);
+    }
+    zip_source_t *release()
+    {
+        zip_source_t *s = src;
+        src = nullptr;
+        return s;
+    }
+};
+
+// Reads everything a zip source holds (after the archive on it was closed).
+bool readSource(zip_source_t *src, QByteArray &out)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_stat(src, &st) < 0 || !(st.valid & ZIP_STAT_SIZE))
+        return false;
+    if (zip_source_open(src) < 0)
+        return false;
+    out.resize(qsizetype(st.size));
+    const zip_int64_t got = zip_source_read(src, out.data(), st.size);
+    zip_source_close(src);
+    return got == zip_int64_t(st.size);
+}
+
+int readSourceFile(const QString &path, QByteArray &data)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || info.isDir())
+        return SourceMissing;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return SourceUnreadable;
+    data = file.readAll();
+    return file.error() == QFileDevice::NoError ? int(CompressionOk) : int(SourceUnreadable);
+}
+
+int writeTarget(const QString &path, const QByteArray &bytes)
+{
+    AtomicFile file(path);
+    return file.write(bytes) && file.commit() ? int(CompressionOk) : int(TargetUnwritable);
+}
+
+} // namespace
+
+int compressBytes(const QByteArray &data, QByteArray &out)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    SourceGuard buffer{zip_source_buffer_create(nullptr, 0, 0, &error)};
+    zip_error_fini(&error);
+    if (!buffer.src)
+        return CompressionFailed;
+    zip_t *archive = zip_open_from_source(buffer.src, ZIP_TRUNCATE, nullptr);
+    if (!archive)
+        return CompressionFailed;
+    // The archive frees its source on close; keep ours to read the result.
+    zip_source_keep(buffer.src);
+
+    zip_source_t *content = zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
+    zip_int64_t index = content ? zip_file_add(archive, entryName, content, ZIP_FL_ENC_UTF_8) : -1;
+    if (index < 0) {
+        if (content)
+            zip_source_free(content);
+        zip_discard(archive);
+        return CompressionFailed;
+    }
+    if (zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 9) < 0 ||
+        zip_set_archive_comment(archive, marker, zip_uint16_t(sizeof marker - 1)) < 0) {
+        zip_discard(archive);
+        return CompressionFailed;
+    }
+    if (zip_close(archive) < 0) {
+        zip_discard(archive);
+        return CompressionFailed;
+    }
+    return readSource(buffer.src, out) ? int(CompressionOk) : int(CompressionFailed);
+}
+
+int decompressBytes(const QByteArray &compressed, QByteArray &out)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    SourceGuard buffer{zip_source_buffer_create(compressed.constData(), zip_uint64_t(compressed.size()), 0, &error)};
+    zip_error_fini(&error);
+    if (!buffer.src)
+        return CompressionFailed;
+    zip_error_init(&error);
+    zip_t *archive = zip_open_from_source(buffer.src, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    const int openError = zip_error_code_zip(&error);
+    zip_error_fini(&error);
+    if (!archive)
+        return openError == ZIP_ER_NOZIP ? int(NotCompressedFile) : int(CompressedDamaged);
+    buffer.release(); // the archive owns it now
+
+    int length = 0;
+    const char *comment = zip_get_archive_comment(archive, &length, ZIP_FL_ENC_RAW);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (!comment || QByteArray(comment, length) != QByteArray(marker) || zip_get_num_entries(archive, 0) != 1 ||
+        zip_stat_index(archive, 0, 0, &st) < 0 || !(st.valid & ZIP_STAT_SIZE) ||
+        st.size > zip_uint64_t(std::numeric_limits<qsizetype>::max() / 2)) {
+        zip_discard(archive);
+        return NotCompressedFile;
+    }
+
+    zip_file_t *entry = zip_fopen_index(archive, 0, 0);
+    if (!entry) {
+        zip_discard(archive);
+        return CompressedDamaged;
+    }
+    QByteArray data(qsizetype(st.size), Qt::Uninitialized);
+    zip_int64_t total = 0;
+    bool ok = true;
+    while (total < zip_int64_t(st.size)) {
+        const zip_int64_t got = zip_fread(entry, data.data() + total, st.size - zip_uint64_t(total));
+        if (got <= 0) {
+            ok = false;
+            break;
+        }
+        total += got;
+    }
+    // Reading to the end is what makes libzip compare the checksum.
+    char probe;
+    if (ok && zip_fread(entry, &probe, 1) != 0)
+        ok = false;
+    zip_fclose(entry);
+    zip_discard(archive);
+    if (!ok)
+        return CompressedDamaged;
+    out = std::move(data);
+    return CompressionOk;
+}
+
+int compressFile(const QString &sourcePath, const QString &targetPath)
+{
+    QByteArray data;
+    if (const int r = readSourceFile(sourcePath, data); r != CompressionOk)
+        return r;
+    QByteArray packed;
+    if (const int r = compressBytes(data, packed); r != CompressionOk)
+        return r;
+    return writeTarget(targetPath, packed);
+}
+
+int decompressFile(const QString &sourcePath, const QString &targetPath)
+{
+    QByteArray packed;
+    if (const int r = readSourceFile(sourcePath, packed); r != CompressionOk)
+        return r;
+    QByteArray data;
+    if (const int r = decompressBytes(packed, data); r != CompressionOk)
+        return r;
+    return writeTarget(targetPath, data);
+}
+
+QString compressionResultText(int result)
+{
+    switch (result) {
+    case CompressionOk:
+        return QStringLiteral("Erfolgreich");
+    case SourceMissing:
+        return QStringLiteral("Die Quelldatei fehlt.");
+    case SourceUnreadable:
+        return QStringLiteral("Die Quelldatei kann nicht gelesen werden.");
+    case TargetUnwritable:
+        return QStringLiteral("Die Zieldatei kann nicht geschrieben werden.");
+    case NotCompressedFile:
+        return QStringLiteral("Die Datei ist keine komprimierte Datei dieses Programms.");
+    case CompressedDamaged:
+        return QStringLiteral("Die komprimierte Datei ist beschädigt.");
+    default:
+        return QStringLiteral("Die Komprimierung ist fehlgeschlagen.");
+    }
+}
+
+} // namespace files

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Single-file compression in a format of our own: a zip container (libzip,
+// deflate) holding exactly one entry, marked by its archive comment. The
+// container's checksum makes a damaged file fail instead of giving wrong bytes.
+// Both routines return a result code, 0 on success, and write their target only
+// whole (temporary file, then rename): on failure an existing target stays as it was.
+namespace files {
+
+enum CompressionResult : int {
+    CompressionOk = 0,
+    SourceMissing = 1,     // the source file does not exist
+    SourceUnreadable = 2,  // the source file cannot be read
+    TargetUnwritable = 3,  // the target file cannot be written
+    NotCompressedFile = 4, // the source is not a file of this format
+    CompressedDamaged = 5, // the compressed data fails its checksum or is cut short
+    CompressionFailed = 6, // the compression library refused
+};
+
+int compressFile(const QString &sourcePath, const QString &targetPath);
+int decompressFile(const QString &sourcePath, const QString &targetPath);
+
+// The same in memory; decompressBytes returns the code and fills out on success.
+int compressBytes(const QByteArray &data, QByteArray &out);
+int decompressBytes(const QByteArray &compressed, QByteArray &out);
+
+// A German text for a result code, for logs and messages.
+QString compressionResultText(int result);
+
+} // namespace files
