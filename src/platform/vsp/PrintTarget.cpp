@@ -1,0 +1,76 @@
+#include "platform/vsp/PrintTarget.h"
+
+#include "platform/base/ui.h"
+#include "platform/vsp/Renderer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+
+namespace vsp {
+
+PrintTarget &PrintTarget::instance()
+{
+    static PrintTarget target;
+    return target;
+}
+
+bool PrintTarget::systemHasPrinter()
+{
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+bool PrintTarget::choosePrinter()
+{
+    const std::optional<QString> chosen =
+        m_question ? m_question(m_printerName) : ui::services().choosePrinter(m_printerName);
+    if (!chosen)
+        return false;
+    m_printerName = *chosen;
+    return true;
+}
+
+bool PrintTarget::print(const Document &document, int fromPage, int toPage)
+{
+    m_lastPdf.clear();
+    const int from = fromPage > 0 ? fromPage : 1;
+    const int to = toPage > 0 ? toPage : document.PageCount();
+    QString pdf = m_outputFile;
+    if (pdf.isEmpty() && !systemHasPrinter()) {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        pdf = ui::services().saveFileName(QStringLiteral("Ausdruck als PDF-Datei speichern"),
+                                          QDir(documents).filePath(QStringLiteral("Ausdruck.pdf")),
+                                          QStringLiteral("PDF-Dateien (*.pdf)"));
+        if (pdf.isEmpty())
+            return false;
+    }
+    if (!pdf.isEmpty()) {
+        writePdf(document, pdf, from, to);
+        m_lastPdf = pdf;
+        return true;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    if (!m_printerName.isEmpty())
+        printer.setPrinterName(m_printerName);
+    printer.setDocName(document.Tag().isEmpty() ? QStringLiteral("Quarvel Merix") : document.Tag());
+    printDocument(document, printer, from, to);
+    return true;
+}
+
+void installPrinterDialog()
+{
+    PrintTarget::instance().setPrinterQuestion([](const QString &current) -> std::optional<QString> {
+        QPrinter printer;
+        if (!current.isEmpty())
+            printer.setPrinterName(current);
+        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return printer.printerName();
+    });
+}
+
+} // namespace vsp
