@@ -190,13 +190,12 @@ TEST(SortWertungen, LargeRangesSortCompletely)
             rows[size_t(k)].WT_REF = k;
         }
         QS_SortWertungen(rows, 0, n - 1, 1);
+        EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const auto &x, const auto &y) {
+            return x.ZeitReduziert < y.ZeitReduziert;
+        })) << pattern;
         std::vector<bool> seen(n);
-        for (int k = 0; k < n; ++k) {
-            if (k > 0) {
-                ASSERT_LE(rows[size_t(k - 1)].ZeitReduziert, rows[size_t(k)].ZeitReduziert) << pattern;
-            }
-            seen[size_t(rows[size_t(k)].WT_REF)] = true;
-        }
+        for (const auto &r : rows)
+            seen[size_t(r.WT_REF)] = true;
         EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](bool b) { return b; })) << pattern;
     }
 }
