@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/dao/dao.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+// The file made by the last successful DB_CreateDatabase of this run; it stays
+// open until the program ends. Creation never touches gDatenbank.
+inline std::unique_ptr<dao::Database> gDatenbankNeu;
+
+// Makes a new database file at path: its tables, indexes, relations, the stored
+// queries and the version row 1.0. All or nothing: when any step fails the file
+// is removed. A refused path or any failure shows "Datenbank konnte nicht
+// erstellt werden!" and returns False. progress receives ">>>name<<<" per
+// stored query (see CreateQueryDefs).
+bool DB_CreateDatabase(const QString &path, const std::function<void(const QString &)> &progress = {});

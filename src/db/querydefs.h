@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/dao/dao.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Installs the stored-query catalogue compiled into the program into the file:
+// every entry from the first to the last id (entries 9998 and 9999) replaces the
+// stored query of its name; queries of other names stay. A failing entry is
+// skipped. progress, when given, receives ">>>name<<<" for each entry; the
+// database chooser passes one that sets the first panel of its status bar and
+// repaints it. Writes "1" to LastUser/"Abfragen Filetime". Returns True.
+// failed, when given, receives the names (or ids) of the entries that failed.
+bool CreateQueryDefs(dao::Database &db, const std::function<void(const QString &)> &progress = {},
+                     QStringList *failed = nullptr);

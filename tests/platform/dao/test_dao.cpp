@@ -1,0 +1,331 @@
+#include "platform/dao/dao.h"
+#include "platform/dao/jetcollation.h"
+#include "platform/dao/queryparser.h"
+#include "support/TempFolder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using dao::Database;
+using dao::FieldType;
+
+namespace {
+
+int errorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const AppError &e) {
+        return e.number;
+    }
+    return 0;
+}
+
+// A small file with a parent and a child table, the kind of rules the program's
+// schema writes, and one stored query.
+struct SmallDb {
+    TempFolder folder;
+    std::unique_ptr<Database> db;
+    SmallDb()
+    {
+        db = Database::create(folder.file(QStringLiteral("t.mdb")), QStringLiteral("pw"));
+        db->execute(QStringLiteral(
+            "CREATE TABLE Club (VE_REF INTEGER PRIMARY KEY AUTOINCREMENT,"
+            " VE_Name VARCHAR COLLATE JET NOT NULL CONSTRAINT \"len:Club.VE_Name\" CHECK (length(VE_Name) <= 10)"
+            " CONSTRAINT \"zls:Club.VE_Name\" CHECK (length(VE_Name) > 0),"
+            " VE_Nummer SMALLINT CONSTRAINT \"rng:Club.VE_Nummer\" CHECK (VE_Nummer BETWEEN -32768 AND 32767),"
+            " VE_Datum DATETIME);"
+            "CREATE UNIQUE INDEX VE_Index ON Club (VE_Name);"
+            "CREATE TABLE Person (TN_REF INTEGER PRIMARY KEY AUTOINCREMENT, VE_REF INTEGER NOT NULL"
+            " REFERENCES Club (VE_REF), VE_Name VARCHAR COLLATE JET);"));
+        db->execute(QStringLiteral("INSERT INTO Club (VE_Name, VE_Nummer) VALUES ('Alpha', 1), ('Beta', 2)"));
+    }
+};
+
+} // namespace
+
+TEST(DaoFile, CreateAndOpenRefusals)
+{
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("a.mdb"));
+    Database::create(path, QStringLiteral("geheim"));
+
+    EXPECT_EQ(errorOf([&] { Database::create(path, QStringLiteral("geheim")); }), dao::err::DatabaseExists);
+    EXPECT_EQ(errorOf([&] { Database::create(folder.file(QStringLiteral("none/b.mdb")), QStringLiteral("x")); }),
+              dao::err::PathNotFound);
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("none/b.mdb"))));
+    EXPECT_EQ(errorOf([&] { Database::open(path, QStringLiteral("falsch")); }), dao::err::NotAValidPassword);
+    EXPECT_EQ(errorOf([&] { Database::open(path, QString()); }), dao::err::NotAValidPassword);
+    EXPECT_EQ(errorOf([&] { Database::open(folder.file(QStringLiteral("c.mdb")), QStringLiteral("x")); }),
+              dao::err::FileNotFound);
+    EXPECT_EQ(errorOf([&] { Database::open(folder.file(QStringLiteral("none/c.mdb")), QStringLiteral("x")); }),
+              dao::err::PathNotFound);
+
+    QFile text(folder.file(QStringLiteral("text.mdb")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray(4096, 'x'));
+    text.close();
+    EXPECT_EQ(errorOf([&] { Database::open(text.fileName(), QStringLiteral("geheim")); }), dao::err::NotAValidPassword);
+
+    EXPECT_NO_THROW(Database::open(path, QStringLiteral("geheim")));
+    QFile raw(path);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(raw.read(16).startsWith("SQLite format 3"));
+}
+
+TEST(DaoValues, ConversionsAsTheEngineDoes)
+{
+    struct Case {
+        QVariant in;
+        FieldType type;
+        QVariant expected; // invalid: Null expected
+        int error;
+    };
+    const Case cases[] = {
+        {QStringLiteral("5"), FieldType::Long, 5, 0},
+        {QStringLiteral(" 7 "), FieldType::Integer, 7, 0},
+        {2.5, FieldType::Long, 2, 0},
+        {3.5, FieldType::Long, 4, 0},
+        {-2.5, FieldType::Integer, -2, 0},
+        {QStringLiteral("2,5"), FieldType::Long, 2, 0},
+        {32767, FieldType::Integer, 32767, 0},
+        {32768, FieldType::Integer, {}, dao::err::Overflow},
+        {3e9, FieldType::Long, {}, dao::err::Overflow},
+        {QStringLiteral("abc"), FieldType::Long, {}, dao::err::ConversionError},
+        {QString(), FieldType::Long, {}, dao::err::ConversionError},
+        {true, FieldType::Boolean, -1, 0},
+        {5, FieldType::Boolean, -1, 0},
+        {0, FieldType::Boolean, 0, 0},
+        {QStringLiteral("Falsch"), FieldType::Boolean, 0, 0},
+        {true, FieldType::Long, -1, 0},
+        {1.23455, FieldType::Currency, 1.2346, 0},
+        {QDate(2024, 5, 1), FieldType::Date, QStringLiteral("2024-05-01 00:00:00"), 0},
+        {QStringLiteral("01.05.2024"), FieldType::Date, QStringLiteral("2024-05-01 00:00:00"), 0},
+        {QTime(10, 5, 0), FieldType::Date, QStringLiteral("1899-12-30 10:05:00"), 0},
+        {QStringLiteral("kein Datum"), FieldType::Date, {}, dao::err::ConversionError},
+        {42, FieldType::Text, QStringLiteral("42"), 0},
+        {QVariant(), FieldType::Long, {}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.in.toString().toStdString() + " as " + std::to_string(static_cast<int>(c.type)));
+        if (c.error) {
+            EXPECT_EQ(errorOf([&] { dao::convertValue(c.in, c.type); }), c.error);
+            continue;
+        }
+        const QVariant out = dao::convertValue(c.in, c.type);
+        if (!c.expected.isValid()) {
+            EXPECT_TRUE(out.isNull());
+        } else if (c.expected.typeId() == QMetaType::Double) {
+            EXPECT_NEAR(out.toDouble(), c.expected.toDouble(), 1e-9);
+        } else {
+            EXPECT_EQ(out.toString(), c.expected.toString());
+        }
+    }
+}
+
+TEST(DaoText, CollationAndLike)
+{
+    using dao::jet::compare;
+    EXPECT_EQ(compare(QStringLiteral("Müller"), QStringLiteral("MÜLLER")), 0);
+    EXPECT_EQ(compare(QStringLiteral("abc"), QStringLiteral("ABC")), 0);
+    EXPECT_LT(compare(QStringLiteral("apfel"), QStringLiteral("Birne")), 0);
+    EXPECT_LT(compare(QStringLiteral("Ärger"), QStringLiteral("Bach")), 0); // Ä sorts with A
+    EXPECT_GT(compare(QStringLiteral("Äpfel"), QStringLiteral("Apfel")), 0);
+    EXPECT_LT(compare(QStringLiteral("Äpfel"), QStringLiteral("Apfelx")), 0);
+    EXPECT_NE(compare(QStringLiteral("Muller"), QStringLiteral("Müller")), 0);
+    EXPECT_LT(compare(QStringLiteral("Strasse"), QStringLiteral("Straßex")), 0);
+
+    struct Case {
+        const char *value, *pattern;
+        bool match;
+    };
+    const Case cases[] = {
+        {"Müller", "m*", true},     {"MÜLLER", "*üll*", true}, {"abc", "a?c", true}, {"abc", "ab", false},
+        {"a1", "a#", true},         {"ab", "a#", false},       {"b", "[a-c]", true}, {"d", "[!a-c]", true},
+        {"b", "[!a-c]", false},     {"", "*", true},           {"x*y", "x*", true},  {"Schmidt", "Schmi*t", true},
+        {"Schmidt", "*mid", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(dao::jet::like(QString::fromUtf8(c.value), QString::fromUtf8(c.pattern)), c.match)
+            << c.value << " like " << c.pattern;
+
+    SmallDb s;
+    dao::Recordset rs = s.db->openRecordset(QStringLiteral("SELECT VE_Name FROM Club WHERE jet_like(VE_Name, 'a*')"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.field(0).toString(), QStringLiteral("Alpha"));
+    EXPECT_EQ(s.db->openRecordset(QStringLiteral("SELECT * FROM Club WHERE VE_Name = 'ALPHA'")).recordCount(), 1);
+}
+
+TEST(DaoQuery, ParametersByNameInAnyCase)
+{
+    const dao::ParsedQuery p = dao::parseQuery(QStringLiteral(
+        " \nPARAMETERS iVE_REF Long, [iVE Name] Text ( 80 ), iDatum DateTime;\n"
+        "SELECT * FROM Club WHERE (VE_REF = ive_ref OR iVE_Ref = 0) AND VE_Name <> 'iVE_REF' AND Club.iDatum = 1 "
+        "AND VE_Name = [IVE NAME]"));
+    ASSERT_EQ(p.parameters.size(), 3u);
+    EXPECT_EQ(p.parameters[1].name, QStringLiteral("iVE Name"));
+    EXPECT_EQ(p.parameters[1].type, FieldType::Text);
+    EXPECT_TRUE(p.parameters[0].referenced);
+    EXPECT_TRUE(p.parameters[1].referenced);
+    EXPECT_FALSE(p.parameters[2].referenced); // "Club.iDatum" is a field
+    EXPECT_EQ(p.sql, QStringLiteral("SELECT * FROM Club WHERE (VE_REF = ?1 OR ?1 = 0) AND VE_Name <> 'iVE_REF' AND "
+                                    "Club.iDatum = 1 AND VE_Name = ?2"));
+    EXPECT_EQ(errorOf([] { dao::parseQuery(QStringLiteral("PARAMETERS iX Widget; SELECT 1")); }),
+              dao::err::ConversionError);
+
+    SmallDb s;
+    s.db->createQueryDef(QStringLiteral("pS_Club"),
+                         QStringLiteral("PARAMETERS iVE_REF Long, iVE_Name Text;\nSELECT * FROM Club WHERE "
+                                        "(VE_REF = [iVE_Ref] OR iVE_REF = 0) AND jet_like(VE_Name, iVE_name)"));
+    dao::QueryDef q = s.db->queryDef(QStringLiteral("ps_club"));
+    EXPECT_EQ(q.name(), QStringLiteral("pS_Club"));
+    q.setParameter(QStringLiteral("IVE_REF"), QStringLiteral("2")); // text converted to Long
+    q.setParameter(QStringLiteral("ive_name"), QStringLiteral("*"));
+    EXPECT_EQ(q.parameter(QStringLiteral("iVE_REF")).typeId(), QMetaType::Int);
+    dao::Recordset rs = q.openRecordset();
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.field(QStringLiteral("ve_name")).toString(), QStringLiteral("Beta"));
+    q.setParameter(QStringLiteral("iVE_REF"), 0);
+    EXPECT_EQ(q.openRecordset().recordCount(), 2);
+
+    EXPECT_EQ(errorOf([&] { q.setParameter(QStringLiteral("iNichtDa"), 1); }), dao::err::ItemNotFound);
+    EXPECT_EQ(errorOf([&] { q.setParameter(QStringLiteral("iVE_REF"), QStringLiteral("x")); }),
+              dao::err::ConversionError);
+    dao::QueryDef fresh = s.db->queryDef(QStringLiteral("PS_CLUB"));
+    fresh.setParameter(QStringLiteral("iVE_REF"), 1);
+    EXPECT_EQ(errorOf([&] { fresh.openRecordset(); }), dao::err::TooFewParameters);
+    EXPECT_EQ(errorOf([&] { s.db->queryDef(QStringLiteral("pS_Fehlt")); }), dao::err::ItemNotFound);
+
+    s.db->createQueryDef(QStringLiteral("pI_Club"),
+                         QStringLiteral("PARAMETERS iName Text, iNr Long;\nINSERT INTO Club (VE_Name, VE_Nummer) "
+                                        "VALUES (iName, iNr)"));
+    dao::QueryDef ins = s.db->queryDef(QStringLiteral("pi_club"));
+    ins.setParameter(QStringLiteral("iname"), QStringLiteral("Gamma"));
+    ins.setParameter(QStringLiteral("iNR"), 4.5); // half to even
+    EXPECT_EQ(ins.execute(), 1);
+    EXPECT_EQ(ins.recordsAffected(), 1);
+    EXPECT_EQ(s.db->openRecordset(QStringLiteral("SELECT VE_Nummer FROM Club WHERE VE_Name = 'gamma'")).field(0), 4);
+}
+
+TEST(DaoQuery, RefusalsCarryTheirNumbers)
+{
+    SmallDb s;
+    struct Case {
+        const char *name;
+        const char *sql;
+        int error;
+    };
+    const Case cases[] = {
+        {"unique, other case", "INSERT INTO Club (VE_Name) VALUES ('ALPHA')", dao::err::DuplicateKey},
+        {"required empty", "INSERT INTO Club (VE_Nummer) VALUES (3)", dao::err::FieldRequired},
+        {"empty text", "INSERT INTO Club (VE_Name) VALUES ('')", dao::err::ZeroLengthNotAllowed},
+        {"one blank", "INSERT INTO Club (VE_Name) VALUES (' ')", 0},
+        {"too long", "INSERT INTO Club (VE_Name) VALUES ('12345678901')", dao::err::FieldTooSmall},
+        {"16-bit overflow", "INSERT INTO Club (VE_Name, VE_Nummer) VALUES ('X', 32768)",
+         dao::err::NumericFieldOverflow},
+        {"referred row missing", "INSERT INTO Person (VE_REF) VALUES (99)", dao::err::RelatedRecordRequired},
+        {"child key to missing row", "UPDATE Person SET VE_REF = 99", dao::err::RelatedRecordRequired},
+        {"delete referred row", "DELETE FROM Club WHERE VE_REF = 1", dao::err::RelatedRecordsExist},
+        {"change referred key", "UPDATE Club SET VE_REF = 50 WHERE VE_REF = 1", dao::err::RelatedRecordsExist},
+        {"no such table", "SELECT * FROM Nirgends", dao::err::TableNotFound},
+    };
+    s.db->execute(QStringLiteral("INSERT INTO Person (VE_REF) VALUES (1)"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(errorOf([&] { s.db->execute(QString::fromLatin1(c.sql)); }), c.error);
+        EXPECT_EQ(errorOf([&] { s.db->execute(QString::fromLatin1(c.sql), QVariantList{}, true); }),
+                  c.error == 0 ? dao::err::DuplicateKey : c.error); // the blank row exists now
+    }
+    // Without fail-on-error a refused statement changes nothing and raises nothing.
+    EXPECT_EQ(s.db->execute(QStringLiteral("INSERT INTO Club (VE_Name) VALUES ('ALPHA')"), false), 0);
+    // A statement fails as a whole.
+    EXPECT_EQ(errorOf([&] { s.db->execute(QStringLiteral("INSERT INTO Club (VE_Name) VALUES ('Neu'), ('')")); }),
+              dao::err::ZeroLengthNotAllowed);
+    EXPECT_EQ(s.db->openRecordset(QStringLiteral("SELECT * FROM Club WHERE VE_Name = 'Neu'")).recordCount(), 0);
+}
+
+TEST(DaoRecordset, MovesFieldsAndJoinNames)
+{
+    SmallDb s;
+    s.db->execute(QStringLiteral("INSERT INTO Person (VE_REF, VE_Name) VALUES (1, 'p1'), (2, 'p2')"));
+    s.db->execute(QStringLiteral("UPDATE Club SET VE_Datum = '2024-05-01 09:30:00' WHERE VE_REF = 1"));
+    dao::Recordset rs = s.db->openRecordset(
+        QStringLiteral("SELECT Person.*, Club.VE_Name, Club.VE_Datum, Club.VE_Nummer AS Nr FROM Person INNER JOIN "
+                       "Club ON Person.VE_REF = Club.VE_REF ORDER BY Person.TN_REF"));
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_FALSE(rs.bof());
+    EXPECT_EQ(rs.fieldName(1), QStringLiteral("VE_REF")); // once in the row: bare name
+    EXPECT_EQ(rs.fieldName(2), QStringLiteral("Person.VE_Name"));
+    EXPECT_EQ(rs.field(QStringLiteral("person.ve_name")).toString(), QStringLiteral("p1"));
+    EXPECT_EQ(rs.field(QStringLiteral("Club.VE_Name")).toString(), QStringLiteral("Alpha"));
+    EXPECT_EQ(errorOf([&] { rs.field(QStringLiteral("VE_Name")); }), dao::err::ItemNotFound); // ambiguous
+    EXPECT_EQ(rs.field(QStringLiteral("tn_ref")), 1);
+    EXPECT_EQ(rs.field(QStringLiteral("NR")), 1);
+    EXPECT_EQ(rs.field(QStringLiteral("VE_Datum")).toDateTime(), QDateTime(QDate(2024, 5, 1), QTime(9, 30)));
+    EXPECT_EQ(errorOf([&] { rs.field(QStringLiteral("Unbekannt")); }), dao::err::ItemNotFound);
+    EXPECT_EQ(errorOf([&] { rs.field(99); }), dao::err::ItemNotFound);
+
+    rs.moveNext();
+    EXPECT_EQ(rs.field(0), 2);
+    EXPECT_TRUE(rs.field(QStringLiteral("VE_Datum")).isNull());
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_EQ(errorOf([&] { rs.field(0); }), dao::err::NoCurrentRecord);
+    EXPECT_EQ(errorOf([&] { rs.moveNext(); }), dao::err::NoCurrentRecord);
+    rs.moveLast();
+    EXPECT_EQ(rs.field(0), 2);
+    rs.movePrevious();
+    rs.movePrevious();
+    EXPECT_TRUE(rs.bof());
+    EXPECT_EQ(errorOf([&] { rs.field(0); }), dao::err::NoCurrentRecord);
+    rs.moveFirst();
+    EXPECT_EQ(rs.field(0), 1);
+
+    dao::Recordset none = s.db->openRecordset(QStringLiteral("SELECT * FROM Club WHERE VE_REF = 0"));
+    EXPECT_TRUE(none.eof());
+    EXPECT_TRUE(none.bof());
+    EXPECT_EQ(none.recordCount(), 0);
+    EXPECT_EQ(errorOf([&] { none.moveFirst(); }), dao::err::NoCurrentRecord);
+}
+
+TEST(DaoTransactions, SavepointRolledBackInsideCommittedTransaction)
+{
+    SmallDb s;
+    Database &db = *s.db;
+    db.beginTrans();
+    db.execute(QStringLiteral("INSERT INTO Club (VE_Name) VALUES ('Aussen')"));
+    {
+        dao::Transaction inner(db);
+        EXPECT_EQ(db.transactionDepth(), 2);
+        db.execute(QStringLiteral("INSERT INTO Club (VE_Name) VALUES ('Innen')"));
+    } // not committed: rolled back to the savepoint
+    db.beginTrans();
+    db.execute(QStringLiteral("INSERT INTO Club (VE_Name) VALUES ('Behalten')"));
+    db.commitTrans();
+    db.commitTrans();
+    EXPECT_EQ(db.transactionDepth(), 0);
+
+    auto count = [&](const char *name) {
+        return db.openRecordset(QStringLiteral("SELECT * FROM Club WHERE VE_Name = ?"), {QString::fromLatin1(name)})
+            .recordCount();
+    };
+    EXPECT_EQ(count("Aussen"), 1);
+    EXPECT_EQ(count("Innen"), 0);
+    EXPECT_EQ(count("Behalten"), 1);
+
+    {
+        dao::Transaction t(db);
+        db.execute(QStringLiteral("INSERT INTO Club (VE_Name) VALUES ('Weg')"));
+    }
+    EXPECT_EQ(count("Weg"), 0);
+    EXPECT_EQ(errorOf([&] { db.commitTrans(); }), dao::err::NoTransaction);
+    EXPECT_EQ(errorOf([&] { db.rollback(); }), dao::err::NoTransaction);
+
+    // A refused statement inside a transaction leaves the transaction usable.
+    dao::Transaction t(db);
+    EXPECT_EQ(errorOf([&] { db.execute(QStringLiteral("INSERT INTO Club (VE_Name) VALUES ('')")); }),
+              dao::err::ZeroLengthNotAllowed);
+    db.execute(QStringLiteral("INSERT INTO Club (VE_Name) VALUES ('Danach')"));
+    t.commit();
+    EXPECT_EQ(count("Danach"), 1);
+}

@@ -1,0 +1,47 @@
+#include "TestDatabase.h"
+
+#include "core/globals.h"
+#include "db/createdatabase.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Built once per test program through DB_CreateDatabase; every fixture starts
+// from a copy of it, which keeps the tests quick.
+QString templateFile()
+{
+    static QTemporaryDir dir;
+    static QString path;
+    if (path.isEmpty()) {
+        const QString candidate = dir.filePath(QStringLiteral("Template.mdb"));
+        if (!DB_CreateDatabase(candidate))
+            throw std::runtime_error("DB_CreateDatabase failed for the test template");
+        gDatenbankNeu.reset();
+        path = candidate;
+    }
+    return path;
+}
+
+} // namespace
+
+TestDatabase::TestDatabase()
+{
+    m_path = m_folder.file(QStringLiteral("Merix.mdb"));
+    if (!QFile::copy(templateFile(), m_path))
+        throw std::runtime_error("cannot copy the test database");
+    m_db = dao::Database::open(m_path, QString::fromLatin1(dao::kPassword));
+    m_previous = gDatenbank;
+    m_previousPath = gDatenbankPfad;
+    gDatenbank = m_db.get();
+    gDatenbankPfad = m_path;
+}
+
+TestDatabase::~TestDatabase()
+{
+    gDatenbank = m_previous;
+    gDatenbankPfad = m_previousPath;
+    m_db.reset();
+}
