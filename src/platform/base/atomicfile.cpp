@@ -57,7 +57,11 @@ bool AtomicFile::open()
 {
     if (m_open)
         return true;
-    if (m_committed || m_errorNumber != 0)
+    if (m_finished) {
+        fail(QStringLiteral("der Schreibvorgang ist schon beendet"));
+        return false;
+    }
+    if (m_errorNumber != 0)
         return false;
     if (m_path.isEmpty()) {
         fail(QStringLiteral("kein Dateiname"));
@@ -102,16 +106,17 @@ bool AtomicFile::commit()
         return false;
     }
     m_open = false;
+    m_finished = true;
     if (!m_file.commit()) {
         fail(m_file.errorString());
         return false;
     }
-    m_committed = true;
     return true;
 }
 
 void AtomicFile::discard()
 {
+    m_finished = true;
     if (!m_open)
         return;
     m_open = false;

@@ -37,7 +37,8 @@ public:
     // Renames the temporary file over the target. False when any step failed;
     // the target then keeps its old content.
     bool commit();
-    // Drops what was written; the target keeps its old content.
+    // Drops what was written; the target keeps its old content. The writer is
+    // finished then: a later write or commit fails.
     void discard();
 
     QString path() const { return m_path; }
@@ -54,7 +55,7 @@ private:
     QString m_path;
     QSaveFile m_file;
     bool m_open = false;
-    bool m_committed = false;
+    bool m_finished = false; // committed or discarded: the writer takes nothing more
     QString m_error;
     int m_errorNumber = 0;
 };

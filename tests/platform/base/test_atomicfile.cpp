@@ -1,0 +1,166 @@
+#include "platform/base/AppError.h"
+#include "platform/base/atomicfile.h"
+
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+void writePlain(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Only the names given; no temporary file left behind.
+void expectFolderHolds(const QString &folder, QStringList names)
+{
+    QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    entries.removeAll(QStringLiteral("settings"));
+    entries.sort();
+    names.sort();
+    EXPECT_EQ(entries, names);
+}
+
+TEST(AtomicFile, WritesNewFileAndReplacesOldOneWhole)
+{
+    TempFolder tmp;
+    const QString path = tmp.file(QStringLiteral("liste.txt"));
+    files::writeFileAtomically(path, QByteArray("eine lange erste Fassung\r\n"));
+    EXPECT_EQ(readAll(path), QByteArray("eine lange erste Fassung\r\n"));
+
+    files::writeFileAtomically(path, QByteArray("kurz"));
+    EXPECT_EQ(readAll(path), QByteArray("kurz"));
+    expectFolderHolds(tmp.path(), {QStringLiteral("liste.txt")});
+}
+
+TEST(AtomicFile, TextIsWindows1252WithCrLf)
+{
+    TempFolder tmp;
+    const QString path = tmp.file(QStringLiteral("text.txt"));
+    files::writeTextFileAtomically(path, QStringLiteral("Müller\nStraße\r\n12 €\rEnde\n"));
+    EXPECT_EQ(readAll(path), QByteArray("M\xFCller\r\nStra\xDF"
+                                        "e\r\n12 \x80\r\nEnde\r\n"));
+}
+
+TEST(AtomicFile, LineBreaksBecomeCrLf)
+{
+    struct Case {
+        const char *name;
+        QString in;
+        QString out;
+    };
+    const Case cases[] = {
+        {"LF", QStringLiteral("a\nb"), QStringLiteral("a\r\nb")},
+        {"CR LF stays", QStringLiteral("a\r\nb"), QStringLiteral("a\r\nb")},
+        {"lone CR", QStringLiteral("a\rb"), QStringLiteral("a\r\nb")},
+        {"LF CR is two breaks", QStringLiteral("a\n\rb"), QStringLiteral("a\r\n\r\nb")},
+        {"empty lines", QStringLiteral("\n\n"), QStringLiteral("\r\n\r\n")},
+        {"none", QStringLiteral("abc"), QStringLiteral("abc")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(files::toCrLf(c.in), c.out);
+    }
+}
+
+TEST(AtomicFile, WriterWithoutCommitKeepsOldFileAndLeavesNoTemporary)
+{
+    TempFolder tmp;
+    const QString path = tmp.file(QStringLiteral("daten.exp"));
+    writePlain(path, "alt");
+    {
+        files::AtomicFile file(path);
+        ASSERT_TRUE(file.open());
+        ASSERT_TRUE(file.write("neu und halb"));
+        EXPECT_EQ(readAll(path), QByteArray("alt"));
+    }
+    EXPECT_EQ(readAll(path), QByteArray("alt"));
+    expectFolderHolds(tmp.path(), {QStringLiteral("daten.exp")});
+
+    files::AtomicFile file(path);
+    ASSERT_TRUE(file.writeText(QStringLiteral("neu")));
+    file.discard();
+    EXPECT_FALSE(file.commit());
+    EXPECT_EQ(readAll(path), QByteArray("alt"));
+    expectFolderHolds(tmp.path(), {QStringLiteral("daten.exp")});
+}
+
+TEST(AtomicFile, CommittedWriterReplacesTarget)
+{
+    TempFolder tmp;
+    const QString path = tmp.file(QStringLiteral("daten.exp"));
+    writePlain(path, "alt");
+    files::AtomicFile file(path);
+    ASSERT_TRUE(file.write("teil 1, "));
+    ASSERT_TRUE(file.write("teil 2"));
+    ASSERT_TRUE(file.commit());
+    EXPECT_EQ(file.errorNumber(), 0);
+    EXPECT_EQ(readAll(path), QByteArray("teil 1, teil 2"));
+    expectFolderHolds(tmp.path(), {QStringLiteral("daten.exp")});
+}
+
+TEST(AtomicFile, FailureIsReportedAndNothingIsChanged)
+{
+    TempFolder tmp;
+    struct Case {
+        const char *name;
+        QString path;
+        int number;
+    };
+    QDir(tmp.path()).mkdir(QStringLiteral("ordner"));
+    const Case cases[] = {
+        {"missing folder", tmp.file(QStringLiteral("fehlt/liste.txt")), files::err::PathNotFound},
+        {"target is a folder", tmp.file(QStringLiteral("ordner")), files::err::PathFileAccess},
+        {"empty path", QString(), files::err::PathFileAccess},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            files::writeFileAtomically(c.path, "x");
+            ADD_FAILURE() << "no error raised";
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.number, c.number);
+            EXPECT_FALSE(e.description.isEmpty());
+        }
+    }
+    EXPECT_TRUE(QFileInfo(tmp.file(QStringLiteral("ordner"))).isDir());
+    expectFolderHolds(tmp.path(), {QStringLiteral("ordner")});
+
+    files::AtomicFile file(tmp.file(QStringLiteral("fehlt/liste.txt")));
+    EXPECT_FALSE(file.write("x"));
+    EXPECT_FALSE(file.commit());
+    EXPECT_EQ(file.errorNumber(), files::err::PathNotFound);
+    EXPECT_TRUE(file.errorString().contains(QStringLiteral("liste.txt")));
+}
+
+TEST(AtomicFile, ReadWholeFile)
+{
+    TempFolder tmp;
+    const QString path = tmp.file(QStringLiteral("a.bin"));
+    const QByteArray bytes("a\0b\r\n", 5);
+    writePlain(path, bytes);
+    EXPECT_EQ(files::readWholeFile(path), bytes);
+    for (const QString &missing : {tmp.file(QStringLiteral("fehlt.txt")), tmp.path(), QString()}) {
+        try {
+            files::readWholeFile(missing);
+            ADD_FAILURE() << "no error for " << missing.toStdString();
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.number, files::err::FileNotFound);
+        }
+    }
+}
+
+} // namespace

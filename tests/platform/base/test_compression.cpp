@@ -1,0 +1,128 @@
+#include "platform/base/compression.h"
+
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+void writePlain(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Every byte value, in an order that is not trivially compressible, several times.
+QByteArray everyByte()
+{
+    QByteArray bytes;
+    for (int round = 0; round < 8; ++round) {
+        for (int b = 0; b < 256; ++b)
+            bytes.append(char((b * 167 + round * 31) & 0xFF));
+    }
+    return bytes;
+}
+
+TEST(Compression, FileRoundTripGivesBackTheExactBytes)
+{
+    TempFolder tmp;
+    struct Case {
+        const char *name;
+        QByteArray data;
+    };
+    const Case cases[] = {
+        {"every byte value", everyByte()},
+        {"empty file", QByteArray()},
+        {"text with CR LF", QByteArray("Name;Vorname\r\nM\xFCller;J\xF6rg\r\n")},
+        {"long repetitive", QByteArray(200000, 'x') + QByteArray("\0end", 4)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = tmp.file(QStringLiteral("quelle.tmp"));
+        const QString packed = tmp.file(QStringLiteral("Teilnehmer.exp"));
+        const QString restored = tmp.file(QStringLiteral("zurueck.tmp"));
+        writePlain(source, c.data);
+        ASSERT_EQ(files::compressFile(source, packed), files::CompressionOk);
+        ASSERT_EQ(files::decompressFile(packed, restored), files::CompressionOk);
+        EXPECT_EQ(readAll(restored), c.data);
+        EXPECT_EQ(readAll(source), c.data);
+    }
+}
+
+TEST(Compression, CompressedFormIsSmallerForRepetitiveData)
+{
+    QByteArray packed;
+    ASSERT_EQ(files::compressBytes(QByteArray(100000, 'a'), packed), files::CompressionOk);
+    EXPECT_LT(packed.size(), 2000);
+    EXPECT_FALSE(packed.contains(QByteArray(100, 'a')));
+}
+
+TEST(Compression, ForeignOrDamagedFileIsRefusedAndTargetKept)
+{
+    TempFolder tmp;
+    QByteArray good;
+    ASSERT_EQ(files::compressBytes(everyByte(), good), files::CompressionOk);
+    QByteArray flipped = good;
+    flipped[good.size() / 3] = char(flipped.at(good.size() / 3) ^ 0x55);
+    QByteArray foreignZip; // the same container under another mark is not ours
+    {
+        QByteArray one;
+        ASSERT_EQ(files::compressBytes("x", one), files::CompressionOk);
+        foreignZip = one;
+        foreignZip.replace("Quarvel Merix compressed file 1", "Somebody else's archive comment");
+    }
+    struct Case {
+        const char *name;
+        QByteArray content;
+        int expected;
+    };
+    const Case cases[] = {
+        {"plain text", QByteArray("Name;Vorname\r\n"), files::NotCompressedFile},
+        {"empty file", QByteArray(), files::NotCompressedFile},
+        {"damaged data", flipped, files::CompressedDamaged},
+        // Without its directory at the end the file is no longer recognisable.
+        {"cut short", good.left(good.size() / 2), files::NotCompressedFile},
+        {"zip without our mark", foreignZip, files::NotCompressedFile},
+    };
+    const QString target = tmp.file(QStringLiteral("ziel.tmp"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writePlain(target, "vorher");
+        const QString source = tmp.file(QStringLiteral("quelle.exp"));
+        writePlain(source, c.content);
+        const int result = files::decompressFile(source, target);
+        EXPECT_EQ(result, c.expected);
+        EXPECT_EQ(readAll(target), QByteArray("vorher"));
+    }
+}
+
+TEST(Compression, MissingSourceAndUnwritableTarget)
+{
+    TempFolder tmp;
+    const QString source = tmp.file(QStringLiteral("quelle.tmp"));
+    writePlain(source, "daten");
+    EXPECT_EQ(files::compressFile(tmp.file(QStringLiteral("fehlt.tmp")), tmp.file(QStringLiteral("z.exp"))),
+              files::SourceMissing);
+    EXPECT_EQ(files::decompressFile(tmp.file(QStringLiteral("fehlt.exp")), tmp.file(QStringLiteral("z.tmp"))),
+              files::SourceMissing);
+    EXPECT_EQ(files::compressFile(tmp.path(), tmp.file(QStringLiteral("z.exp"))), files::SourceMissing);
+    EXPECT_EQ(files::compressFile(source, tmp.file(QStringLiteral("fehlt/z.exp"))), files::TargetUnwritable);
+    EXPECT_FALSE(QFileInfo::exists(tmp.file(QStringLiteral("z.exp"))));
+    EXPECT_FALSE(QFileInfo::exists(tmp.file(QStringLiteral("z.tmp"))));
+    for (int r : {1, 2, 3, 4, 5, 6})
+        EXPECT_NE(files::compressionResultText(r), files::compressionResultText(files::CompressionOk));
+}
+
+} // namespace
