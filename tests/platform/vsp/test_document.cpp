@@ -19,7 +19,7 @@ TEST(Colors, WindowsNumberHasRedInTheLowByte)
         qint64 number;
         QColor color;
     } cases[] = {
-        {0x0000FF, QColor(255, 0, 0)},      {0x00FF00, QColor(0, 255, 0)},   {0xFF0000, QColor(0, 0, 255)},
+        {0x0000FF, QColor(255, 0, 0)},        {0x00FF00, QColor(0, 255, 0)}, {0xFF0000, QColor(0, 0, 255)},
         {0x336699, QColor(0x99, 0x66, 0x33)}, {0, QColor(0, 0, 0)},          {0xFFFFFF, QColor(255, 255, 255)},
     };
     for (const Case &c : cases) {

@@ -50,8 +50,10 @@ struct ClubList {
         doc.setFontBold(false);
         suppressHeading = false;
         for (int i = 1; i <= rows; ++i)
-            doc.AddTable(kFormat, QString(), QStringLiteral("%1|Läufer %1, Anna|LG Nordhausen|00:%2:00").arg(i).arg(
-                                                 20 + i % 40, 2, 10, QLatin1Char('0')));
+            doc.AddTable(kFormat, QString(),
+                         QStringLiteral("%1|Läufer %1, Anna|LG Nordhausen|00:%2:00")
+                             .arg(i)
+                             .arg(20 + i % 40, 2, 10, QLatin1Char('0')));
         doc.EndDoc();
     }
 };
@@ -114,6 +116,21 @@ TEST(Paging, ListOverThreePagesRepeatsGroupHeadingAndNumbersItsPages)
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(list.yAtNotification[i], list.doc.MarginTop());
         EXPECT_EQ(list.itemsAtNotification[i], 0u);
+    }
+}
+
+TEST(Paging, ATableWithAHeadingRowRepeatsItOnEveryPageItContinuesOn)
+{
+    vsp::Document doc;
+    doc.StartDoc();
+    QList<QStringList> rows;
+    for (int i = 1; i <= rowsForThreePages(); ++i)
+        rows.append({QString::number(i), QStringLiteral("Name %1").arg(i)});
+    doc.AddTableRows(QStringLiteral("<1000|<4000;"), {QStringLiteral("Nr"), QStringLiteral("Name")}, rows);
+    ASSERT_EQ(doc.PageCount(), 3);
+    for (int p = 1; p <= 3; ++p) {
+        EXPECT_EQ(doc.pageTexts(p).mid(0, 2), (QStringList{"Nr", "Name"})) << p;
+        EXPECT_EQ(doc.pageTexts(p).count(QStringLiteral("Nr")), 1) << p;
     }
 }
 

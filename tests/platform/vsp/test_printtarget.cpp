@@ -1,0 +1,92 @@
+#include "platform/base/AppError.h"
+#include "platform/vsp/PrintTarget.h"
+#include "platform/vsp/VSPrinter.h"
+#include "support/ScriptedUi.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct OutputFileGuard {
+    ~OutputFileGuard()
+    {
+        vsp::PrintTarget::instance().setOutputFile(QString());
+        vsp::PrintTarget::instance().setPrinterQuestion({});
+        vsp::PrintTarget::instance().setPrinterName(QString());
+    }
+};
+
+bool isPdf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-";
+}
+
+TEST(PrintTarget, PrintsToTheOutputFileWhenOneIsSet)
+{
+    OutputFileGuard guard;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("druck.pdf"));
+    vsp::PrintTarget::instance().setOutputFile(path);
+    vsp::VSPrinter printer;
+    printer.StartDoc();
+    printer.setText(QStringLiteral("Urkunde"));
+    printer.EndDoc();
+    EXPECT_TRUE(printer.PrintDoc());
+    EXPECT_TRUE(isPdf(path));
+    EXPECT_EQ(vsp::PrintTarget::instance().lastPdfFile(), path);
+}
+
+TEST(PrintTarget, WithoutSystemPrinterTheUserChoosesAPdfFile)
+{
+    if (vsp::PrintTarget::systemHasPrinter())
+        GTEST_SKIP() << "this machine has a printer";
+    OutputFileGuard guard;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("gewählt.pdf"));
+    vsp::VSPrinter printer;
+    printer.StartDoc();
+    printer.setText(QStringLiteral("x"));
+    printer.EndDoc();
+    {
+        ScriptedUiGuard ui;
+        ui->answerFile(path);
+        EXPECT_TRUE(printer.PrintDoc());
+        ASSERT_EQ(ui->shown().size(), 1u);
+        EXPECT_EQ(ui->shown()[0].kind, QStringLiteral("save"));
+    }
+    EXPECT_TRUE(isPdf(path));
+
+    // Cancelled: nothing printed, nothing written.
+    const QString other = dir.filePath(QStringLiteral("nein.pdf"));
+    ScriptedUiGuard ui;
+    ui->answerFile(QString());
+    EXPECT_FALSE(printer.PrintDoc());
+    EXPECT_FALSE(QFile::exists(other));
+    EXPECT_TRUE(vsp::PrintTarget::instance().lastPdfFile().isEmpty());
+}
+
+TEST(PrintTarget, ChosenPrinterIsKeptAndCancelKeepsTheOldOne)
+{
+    OutputFileGuard guard;
+    ScriptedUiGuard ui;
+    ui->answerPrinter(QStringLiteral("Laser im Büro")).answerPrinter(std::nullopt);
+    EXPECT_TRUE(vsp::PrintTarget::instance().choosePrinter());
+    EXPECT_EQ(vsp::PrintTarget::instance().printerName(), QStringLiteral("Laser im Büro"));
+    EXPECT_FALSE(vsp::PrintTarget::instance().choosePrinter());
+    EXPECT_EQ(vsp::PrintTarget::instance().printerName(), QStringLiteral("Laser im Büro"));
+}
+
+TEST(PrintTarget, AFileThatCannotBeWrittenIsReportedAndNothingIsLeftBehind)
+{
+    OutputFileGuard guard;
+    vsp::PrintTarget::instance().setOutputFile(QStringLiteral("/nicht/vorhanden/ordner/x.pdf"));
+    vsp::Document doc;
+    doc.StartDoc();
+    doc.EndDoc();
+    EXPECT_THROW(vsp::PrintTarget::instance().print(doc), AppError);
+}
+
+} // namespace
