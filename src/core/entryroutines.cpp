@@ -1,6 +1,7 @@
 #include "core/entryroutines.h"
 
 #include "core/globals.h"
+#include "core/nz.h"
 #include "core/timetext.h"
 #include "platform/base/AppError.h"
 #include "platform/base/settings.h"
@@ -26,46 +27,6 @@ dao::Recordset splitTimesOf(qint64 wtRef)
     dao::QueryDef query = database().queryDef(QStringLiteral("pS_ZZ_By_WT_Ref"));
     query.setParameter(QStringLiteral("iWT_Ref"), wtRef);
     return query.openRecordset();
-}
-
-// The leading number of a text as the classic value function reads it: blanks are
-// skipped, "." is the decimal point, reading stops at the first character that
-// cannot continue the number; no number gives 0.
-double leadingNumber(const QString &text)
-{
-    QString digits;
-    bool seenDigit = false, seenPoint = false, seenExponent = false, signAllowed = true;
-    for (const QChar c : text) {
-        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r')
-            continue;
-        if (c.isDigit() && c.unicode() < 128) {
-            digits += c;
-            seenDigit = true;
-            signAllowed = false;
-        } else if ((c == u'+' || c == u'-') && signAllowed) {
-            digits += c;
-            signAllowed = false;
-        } else if (c == u'.' && !seenPoint && !seenExponent) {
-            digits += c;
-            seenPoint = true;
-            signAllowed = false;
-        } else if ((c == u'e' || c == u'E' || c == u'd' || c == u'D') && seenDigit && !seenExponent) {
-            digits += u'e';
-            seenExponent = true;
-            signAllowed = true;
-        } else {
-            break;
-        }
-    }
-    // Drop a trailing part that does not complete a number ("12e", "12e-", "-").
-    while (!digits.isEmpty()) {
-        bool ok = false;
-        const double value = digits.toDouble(&ok);
-        if (ok)
-            return value;
-        digits.chop(1);
-    }
-    return 0;
 }
 
 // A whole number that fits 32 bits: rounded halves to even, held at the limits
@@ -141,9 +102,9 @@ AttribExtWerte PRJ_ParseAttribExt(const QVariant &attribute)
     const QStringList parts = text.split(u',');
     if (parts.size() < 4)
         return result;
-    result.StaffelPosition = wholeNumber(leadingNumber(parts[0]));
+    result.StaffelPosition = wholeNumber(readLeadingNumber(parts[0]));
     result.StaffelName = fixedLength(parts[1]);
-    result.StaffelStartNr = wholeNumber(leadingNumber(parts[2]));
+    result.StaffelStartNr = wholeNumber(readLeadingNumber(parts[2]));
     result.StaffelSoWe = fixedLength(parts[3]);
     return result;
 }

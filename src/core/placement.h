@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// Where routines that report per record write their log: lines starting "-I-"
+// (information) or "-E-" (error), and plain lines. A window hands in its output
+// grid; tests record the lines.
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void addLine(const QString &line) = 0;
+};
+
+// Re-ranks every timed entry of the current event (setting Default VA of LastUser)
+// per age class and writes each place to WT_Platz. Times are those of the scoring
+// basis (gross or net), compared at the ranking resolution; equal reduced times in
+// a class share a place and the next time gets its position (1, 1, 3). Entries of
+// 1000 ms or less are not ranked and keep their place.
+//
+// Runs in one transaction (a savepoint inside the caller's): a failure throws the
+// database's AppError and leaves every place as it was. With verbose, two lines
+// per ranked entry go to log (which may be null).
+void PRJ_SetPlatzierung(LogSink *log, bool verbose);
