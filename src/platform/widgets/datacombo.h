@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QComboBox>
+#include <QStringList>
+
+class QStandardItemModel;
+class QTableView;
+
+namespace widgets {
+
+// A drop-down list of rows of named cells (for instance "Beschreibung" shown and
+// "REF" hidden). Its text is free: writing it shows a text such as "-???-" or
+// "Alle Läufe anzeigen" without choosing a row. chosen() is emitted only when the
+// user picks a row (mouse or keyboard), never when code fills the list or writes
+// the text. The cells of the last chosen row stay readable until the list is
+// emptied.
+class DataCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DataCombo(QWidget *parent = nullptr);
+
+    // Column names, in order. Resets the rows.
+    void setColumns(const QStringList &names);
+    QStringList columns() const { return m_columns; }
+    int columnIndex(const QString &name) const; // case-insensitive, -1 when absent
+    void setColumnVisible(const QString &name, bool visible);
+    bool isColumnVisible(const QString &name) const;
+    // The column whose cell becomes the text when a row is chosen (default: the first).
+    void setDisplayColumn(const QString &name);
+
+    void removeAll();
+    // Cells in column order; missing cells are empty, extra cells are dropped.
+    void addRow(const QStringList &cells);
+    int rows() const;
+    QString cellAt(int row, const QString &column) const;
+
+    // The free text of the box.
+    QString text() const { return currentText(); }
+    void setText(const QString &text);
+
+    // The row chosen last (by the user or by choose()), -1 when none.
+    int chosenRow() const { return m_chosen; }
+    // A cell of the chosen row; empty when no row is chosen.
+    QString cell(const QString &column) const;
+    // Chooses a row from code: text and cells follow, chosen() is not emitted.
+    void choose(int row);
+
+signals:
+    void chosen(int row);
+
+private:
+    void onActivated(int row);
+    int displayColumn() const;
+
+    QStringList m_columns;
+    QList<bool> m_visible;
+    QString m_displayColumn;
+    int m_chosen = -1;
+    QStandardItemModel *m_model;
+    QTableView *m_view;
+};
+
+} // namespace widgets

@@ -1,0 +1,306 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+class QLabel;
+class QTableView;
+
+namespace widgets {
+
+class RowSet;
+class GridModel;
+class GridView;
+
+enum class Alignment { Left = 0, Right = 1, Center = 2 };
+
+// A named look for rows or cells; an invalid colour leaves the grid's own.
+struct StyleSet {
+    QColor foreColor;
+    QColor backColor;
+};
+
+// Which rows a print or export takes: bits that add up, 7 being all rows.
+enum RowRange : int { CurrentRow = 1, MarkedRows = 2, UnmarkedRows = 4, AllRows = 7 };
+
+// Kinds of file the export writes.
+enum ExportKind : int {
+    ExportText = 0, // cells separated by ";", a heading line of captions
+    ExportHtml = 1, // a table placed into the HTML template
+    ExportTabs = 2, // cells separated by tabs, a heading line of captions
+};
+
+class DataGrid;
+
+// One column of a grid, changed in place: grid.column(0).setCaption("REF").setVisible(false).
+class GridColumn {
+public:
+    GridColumn(DataGrid *grid, int index) : m_grid(grid), m_index(index) {}
+
+    int index() const { return m_index; }
+    QString name() const;
+    QString caption() const;
+    QString field() const;
+    int width() const; // twips
+    bool isVisible() const;
+    bool isLocked() const;
+    Alignment alignment() const;
+    QColor backColor() const;
+    bool isCheckBox() const;
+
+    GridColumn &setName(const QString &name);
+    GridColumn &setCaption(const QString &caption);
+    GridColumn &setField(const QString &field);
+    GridColumn &setWidth(int twips);
+    GridColumn &setVisible(bool visible);
+    GridColumn &setLocked(bool locked);
+    GridColumn &setAlignment(Alignment alignment);
+    GridColumn &setBackColor(const QColor &color);
+    // Cells drawn as check boxes; a value is ticked when it reads as true (-1, 1, "True").
+    GridColumn &setCheckBox(bool checkBox);
+
+private:
+    DataGrid *m_grid;
+    int m_index;
+};
+
+// The data grid: rows of cells under captioned columns. Unbound, the window adds
+// rows as lists of cells; bound, the rows are those of a RowSet and the grid's
+// current row is the row set's. Rows can be marked (multi-selection in the order
+// the user marked them). Sizes are in twips.
+class DataGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
+
+    // --- columns
+    int columnCount() const { return static_cast<int>(m_columns.size()); }
+    // Removes all columns (and, unbound, all rows).
+    void removeColumns();
+    // Appends a column; returns it.
+    GridColumn addColumn(const QString &caption = QString(), const QString &field = QString());
+    // Grows or shrinks the column set.
+    void setColumnCount(int count);
+    GridColumn column(int index); // AppError 3265 for an index out of range
+    // Index of the column with that name, else that field, else that caption
+    // (case-insensitive); -1 when none.
+    int columnIndex(const QString &name) const;
+
+    // --- rows
+    int rowCount() const;
+    // Unbound: empties the grid.
+    void removeAll();
+    // Unbound: appends a row (cells in column order) and raises rowLoaded.
+    void addRow(const QVariantList &cells);
+    void addRow(const QStringList &cells);
+    QVariant cellValue(int row, int column) const;
+    QString cellText(int row, int column) const;
+    QString cellText(int row, const QString &column) const;
+    // Unbound: writes a cell. Bound: writes the row set's field of the current row.
+    void setCellValue(int row, int column, const QVariant &value);
+    // Cells of the current row; empty when there is none.
+    QString currentCell(int column) const { return cellText(currentRow(), column); }
+    QString currentCell(const QString &column) const { return cellText(currentRow(), column); }
+
+    // --- binding
+    // Binds the grid to a row set (nullptr unbinds). Without columns, one column
+    // per field of the rows is made.
+    void setRowSet(RowSet *rowSet);
+    RowSet *rowSet() const { return m_rowSet; }
+    // Re-reads the bound rows and raises rowLoaded for each.
+    void rebind();
+
+    // --- current row and marked rows
+    int currentRow() const; // -1 when none
+    void setCurrentRow(int row);
+    QList<int> selectedRows() const { return m_marked; } // in marking order
+    int selectedCount() const { return static_cast<int>(m_marked.size()); }
+    bool isSelected(int row) const { return m_marked.contains(row); }
+    void selectRow(int row); // adds a row to the marked ones
+    void deselectRow(int row);
+    void clearSelection();
+    // Rows chosen by the range bits, in grid order.
+    QList<int> rowsInRange(int rangeFlags) const;
+
+    // --- look
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &caption);
+    QFont headFont() const { return m_headFont; }
+    void setHeadFont(const QFont &font);
+    int headFont3D() const { return m_headFont3D; }
+    void setHeadFont3D(int effect) { m_headFont3D = effect; }
+    QFont cellFont() const { return m_cellFont; }
+    void setCellFont(const QFont &font);
+    QColor backColor() const { return m_backColor; }
+    void setBackColor(const QColor &color);
+    QColor backColorEven() const { return m_backEven; }
+    void setBackColorEven(const QColor &color);
+    QColor backColorOdd() const { return m_backOdd; }
+    void setBackColorOdd(const QColor &color);
+    QColor foreColor() const { return m_foreColor; }
+    void setForeColor(const QColor &color);
+    QColor foreColorEven() const { return m_foreEven; }
+    void setForeColorEven(const QColor &color);
+    QColor foreColorOdd() const { return m_foreOdd; }
+    void setForeColorOdd(const QColor &color);
+    int rowHeight() const { return m_rowHeight; } // twips
+    void setRowHeight(int twips);
+
+    // Style sets by name (case-insensitive). addStyleSet refuses a name that exists
+    // (AppError); styleSet() finds or makes one.
+    void addStyleSet(const QString &name, const StyleSet &style = StyleSet());
+    bool hasStyleSet(const QString &name) const;
+    StyleSet styleSet(const QString &name) const;
+    void setStyleSet(const QString &name, const StyleSet &style);
+    QStringList styleSetNames() const;
+    // The style set of the current row ("" for none).
+    void setActiveRowStyle(const QString &name);
+    QString activeRowStyle() const { return m_activeRowStyle; }
+    // Styles of single rows and cells; usually set from rowLoaded.
+    void setRowStyle(int row, const QString &name);
+    void setCellStyle(int row, int column, const QString &name);
+    QString rowStyle(int row) const;
+    QString cellStyle(int row, int column) const;
+    // What a cell is drawn with: the active row's style, the cell's, the row's, the
+    // column's back colour, then even/odd rows and the grid's colours.
+    QColor effectiveBackColor(int row, int column) const;
+    QColor effectiveForeColor(int row, int column) const;
+
+    // --- behaviour
+    bool allowUpdate() const { return m_allowUpdate; }
+    void setAllowUpdate(bool allow);
+    bool multiSelect() const { return m_multiSelect; }
+    void setMultiSelect(bool multi);
+    bool recordSelectors() const;
+    void setRecordSelectors(bool on);
+    bool columnHeaders() const;
+    void setColumnHeaders(bool on);
+    // Separator characters of row texts; kept for windows that read them.
+    QString fieldSeparator() const { return m_fieldSeparator; }
+    QString fieldDelimiter() const { return m_fieldDelimiter; }
+    void setFieldSeparator(const QString &s) { m_fieldSeparator = s; }
+    void setFieldDelimiter(const QString &s) { m_fieldDelimiter = s; }
+
+    // Redrawing off holds back painting until it is switched on again.
+    bool redraw() const { return m_redraw; }
+    void setRedraw(bool on);
+
+    // --- print and export (gridexport.cpp)
+    // Writes the rows of the range (visible columns, a heading line of captions)
+    // to a file. ExportText and ExportTabs quote a cell holding the separator, a
+    // quote or a line break. ExportHtml reads the template and replaces {TITLE}
+    // (the grid's caption, else the file's base name), {TABLE} (the rows; without
+    // the marker the table goes before </body>) and {DATE}; a missing template gives
+    // a plain page. Windows-1252 (HTML: other characters as &#N;), CR LF; the old
+    // file stays when writing fails (AppError).
+    void exportRows(int kind, int rangeFlags, const QString &fileName, const QString &templatePath) const;
+    // Prints the rows of the range on the default printer; without a printer the
+    // user chooses a PDF file (a cancelled choice prints nothing).
+    void printRows(int rangeFlags, bool showDialog = false, bool noHeadings = false) const;
+    // Prints to a PDF file.
+    void printRowsToPdf(int rangeFlags, const QString &pdfPath) const;
+    // The HTML table of the rows of the range (visible columns only).
+    QString htmlTable(int rangeFlags) const;
+
+    QTableView *view() const;
+
+signals:
+    void clicked();
+    void doubleClicked();
+    void keyDown(int key, Qt::KeyboardModifiers modifiers);
+    void keyUp(int key, Qt::KeyboardModifiers modifiers);
+    void headClicked(int column);
+    // A row was added or (re)loaded: the moment to set its styles.
+    void rowLoaded(int row);
+    // The current row changed; lastRow is the one before.
+    void rowColChanged(int lastRow);
+
+private:
+    friend class GridColumn;
+    friend class GridModel;
+    friend class GridView;
+
+    struct Column {
+        QString name;
+        QString caption;
+        QString field;
+        int width = 1200;
+        bool visible = true;
+        bool locked = false;
+        Alignment alignment = Alignment::Left;
+        QColor backColor;
+        bool checkBox = false;
+    };
+
+    Column &col(int index);
+    const Column &col(int index) const;
+    void columnsChanged();
+    void applyColumn(int index);
+    void applyLook();
+    void resetModel();
+    void emitRowsLoaded();
+    void onCurrentChanged(int row, int previous);
+    void onSelectionChanged();
+    void onRowSetMoved();
+    void onRowSetReset();
+    void onSectionResized(int index, int newPixels);
+    void bindColumnsToFields();
+    bool isChecked(const QVariant &value) const;
+
+    std::vector<Column> m_columns;
+    std::vector<QVariantList> m_rows;
+    QHash<QString, StyleSet> m_styles; // lower-case name
+    QStringList m_styleOrder;
+    QHash<int, QString> m_rowStyles;
+    QHash<qint64, QString> m_cellStyles; // row * 65536 + column
+    QList<int> m_marked;
+    QString m_activeRowStyle;
+    QString m_caption;
+    QFont m_headFont;
+    QFont m_cellFont;
+    int m_headFont3D = 0;
+    QColor m_backColor;
+    QColor m_backEven;
+    QColor m_backOdd;
+    QColor m_foreColor;
+    QColor m_foreEven;
+    QColor m_foreOdd;
+    int m_rowHeight = 239;
+    bool m_allowUpdate = false;
+    bool m_multiSelect = true;
+    bool m_redraw = true;
+    bool m_settingWidths = false;
+    bool m_syncing = false;
+    int m_lastRow = -1;
+    QString m_fieldSeparator = QStringLiteral(";");
+    QString m_fieldDelimiter = QStringLiteral("|");
+    RowSet *m_rowSet = nullptr;
+    QLabel *m_captionLabel;
+    GridView *m_view;
+    GridModel *m_model;
+};
+
+// Switches a grid's redrawing off for a scope and back on at its end.
+class RedrawOff {
+public:
+    explicit RedrawOff(DataGrid &grid) : m_grid(grid), m_was(grid.redraw()) { m_grid.setRedraw(false); }
+    ~RedrawOff() { m_grid.setRedraw(m_was); }
+    RedrawOff(const RedrawOff &) = delete;
+    RedrawOff &operator=(const RedrawOff &) = delete;
+
+private:
+    DataGrid &m_grid;
+    bool m_was;
+};
+
+// Adds the style sets "Green" and "Red" (green and red text) and colours each
+// loaded row: red when the first cell begins with "-E-", green otherwise.
+void installLogColouring(DataGrid &grid);
+
+} // namespace widgets

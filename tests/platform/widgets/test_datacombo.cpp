@@ -1,0 +1,85 @@
+#include "platform/widgets/datacombo.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using widgets::DataCombo;
+
+namespace {
+
+struct RaceCombo : ::testing::Test {
+    DataCombo combo;
+    void SetUp() override
+    {
+        combo.setObjectName(QStringLiteral("cboLauf"));
+        combo.setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
+        combo.setColumnVisible(QStringLiteral("REF"), false);
+        combo.addRow({QStringLiteral("Alle Läufe anzeigen"), QStringLiteral("0")});
+        combo.addRow({QStringLiteral("10 km; Hauptlauf"), QStringLiteral("17")});
+        combo.addRow({QStringLiteral("Bambini"), QStringLiteral("23")});
+    }
+};
+
+} // namespace
+
+TEST_F(RaceCombo, FillingAndWritingTheTextChooseNothing)
+{
+    QSignalSpy spy(&combo, &DataCombo::chosen);
+    EXPECT_EQ(combo.text(), QString());
+    combo.setText(QStringLiteral("-\?\?\?-"));
+    combo.addRow({QStringLiteral("Staffel"), QStringLiteral("31")});
+    EXPECT_EQ(combo.text(), QStringLiteral("-\?\?\?-"));
+    EXPECT_EQ(combo.chosenRow(), -1);
+    EXPECT_EQ(combo.cell(QStringLiteral("REF")), QString());
+    combo.choose(2);
+    EXPECT_EQ(combo.cell(QStringLiteral("REF")), QStringLiteral("23"));
+    EXPECT_EQ(spy.count(), 0);
+}
+
+TEST_F(RaceCombo, AUserChoiceByKeyboardSignalsOnceAndGivesTheRowsCells)
+{
+    QSignalSpy spy(&combo, &DataCombo::chosen);
+    combo.choose(0);
+    QTest::keyClick(&combo, Qt::Key_Down);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 1);
+    // A cell that holds ";" comes back whole.
+    EXPECT_EQ(combo.text(), QStringLiteral("10 km; Hauptlauf"));
+    EXPECT_EQ(combo.cell(QStringLiteral("ref")), QStringLiteral("17"));
+
+    // Showing a name afterwards keeps the chosen row's cells readable.
+    combo.setText(QStringLiteral("-\?\?\?-"));
+    EXPECT_EQ(combo.text(), QStringLiteral("-\?\?\?-"));
+    EXPECT_EQ(combo.cell(QStringLiteral("REF")), QStringLiteral("17"));
+    EXPECT_EQ(spy.count(), 1);
+}
+
+TEST_F(RaceCombo, AChoiceFromTheDropDownListSignals)
+{
+    QSignalSpy spy(&combo, &DataCombo::chosen);
+    combo.show();
+    combo.showPopup();
+    QAbstractItemView *list = combo.view();
+    const QRect cell = list->visualRect(list->model()->index(2, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(combo.cell(QStringLiteral("REF")), QStringLiteral("23"));
+    EXPECT_EQ(combo.text(), QStringLiteral("Bambini"));
+}
+
+TEST_F(RaceCombo, TypedTextStaysFreeAndEmptyingTheListForgetsTheChoice)
+{
+    QSignalSpy spy(&combo, &DataCombo::chosen);
+    QTest::keyClicks(combo.lineEdit(), QStringLiteral("Bam"));
+    EXPECT_EQ(combo.text(), QStringLiteral("Bam"));
+    EXPECT_EQ(spy.count(), 0);
+    combo.choose(1);
+    combo.removeAll();
+    EXPECT_EQ(combo.rows(), 0);
+    EXPECT_EQ(combo.chosenRow(), -1);
+    EXPECT_EQ(combo.cell(QStringLiteral("REF")), QString());
+    EXPECT_EQ(combo.cellAt(0, QStringLiteral("REF")), QString());
+}

@@ -1,0 +1,324 @@
+#include "platform/widgets/datagrid.h"
+
+#include "platform/base/AppError.h"
+#include "support/ScriptedUi.h"
+#include "support/TempFolder.h"
+
+#include <QHeaderView>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using widgets::DataGrid;
+
+namespace {
+
+// A shown grid of five named rows; clicks land on real cells.
+struct FiveRows : ::testing::Test {
+    DataGrid grid;
+    void SetUp() override
+    {
+        grid.setObjectName(QStringLiteral("dbgTN"));
+        grid.addColumn(QStringLiteral("REF"), QStringLiteral("TN_REF")).setVisible(false);
+        grid.addColumn(QStringLiteral("Name"), QStringLiteral("TN_Vorname"));
+        grid.addColumn(QStringLiteral("Ort"));
+        for (int i = 0; i < 5; ++i)
+            grid.addRow(QStringList{QString::number(100 + i), QStringLiteral("Name %1").arg(i),
+                                    QStringLiteral("Ort %1").arg(i)});
+        grid.resize(600, 400);
+        grid.show();
+    }
+    QPoint cellCentre(int row, int column = 1) const
+    {
+        return grid.view()->visualRect(grid.view()->model()->index(row, column)).center();
+    }
+    void click(int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, modifiers, cellCentre(row));
+    }
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(DataGridCells, RowsKeepTheirCellsWholeAndColumnsAreFoundByNameFieldOrCaption)
+{
+    DataGrid grid;
+    grid.addColumn(QStringLiteral("Verein"), QStringLiteral("VE_Name")).setName(QStringLiteral("colVerein"));
+    grid.addColumn(QStringLiteral("Landesverbände"));
+    grid.addRow(QStringList{QStringLiteral("LG Nord; Süd"), QStringLiteral("/A|B/C")});
+    ASSERT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.cellText(0, 0), QStringLiteral("LG Nord; Süd"));
+    EXPECT_EQ(grid.cellText(0, 1), QStringLiteral("/A|B/C"));
+    EXPECT_EQ(grid.columnIndex(QStringLiteral("colverein")), 0);
+    EXPECT_EQ(grid.columnIndex(QStringLiteral("VE_NAME")), 0);
+    EXPECT_EQ(grid.columnIndex(QStringLiteral("landesverbände")), 1);
+    EXPECT_EQ(grid.columnIndex(QStringLiteral("nichts")), -1);
+    try {
+        grid.column(2);
+        ADD_FAILURE() << "column 2 exists";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.number, 3265);
+    }
+    grid.removeAll();
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_EQ(grid.columnCount(), 2);
+}
+
+TEST_F(FiveRows, AClickMakesTheCurrentRowAndCtrlClicksMarkRowsInTheirOrder)
+{
+    QSignalSpy clicks(&grid, &DataGrid::clicked);
+    QSignalSpy moves(&grid, &DataGrid::rowColChanged);
+    click(3);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(grid.currentRow(), 3);
+    EXPECT_EQ(grid.currentCell(QStringLiteral("REF")), QStringLiteral("103"));
+    EXPECT_EQ(grid.selectedRows(), QList<int>({3}));
+    EXPECT_GE(moves.count(), 1);
+
+    click(1, Qt::ControlModifier);
+    click(4, Qt::ControlModifier);
+    EXPECT_EQ(grid.selectedRows(), QList<int>({3, 1, 4}));
+    click(1, Qt::ControlModifier); // unmarks
+    EXPECT_EQ(grid.selectedRows(), QList<int>({3, 4}));
+
+    click(0); // a plain click marks only that row
+    EXPECT_EQ(grid.selectedRows(), QList<int>({0}));
+
+    grid.selectRow(2); // marking from code adds at the end
+    EXPECT_EQ(grid.selectedRows(), QList<int>({0, 2}));
+    grid.clearSelection();
+    EXPECT_EQ(grid.selectedCount(), 0);
+}
+
+TEST_F(FiveRows, KeyDownComesBeforeTheMoveAndKeyUpAfterIt)
+{
+    click(1);
+    QList<int> rowAtKeyDown;
+    QList<int> rowAtKeyUp;
+    QObject::connect(&grid, &DataGrid::keyDown, [&](int key, Qt::KeyboardModifiers) {
+        EXPECT_EQ(key, Qt::Key_Down);
+        rowAtKeyDown << grid.currentRow();
+    });
+    QObject::connect(&grid, &DataGrid::keyUp, [&](int, Qt::KeyboardModifiers) { rowAtKeyUp << grid.currentRow(); });
+    QTest::keyClick(grid.view(), Qt::Key_Down);
+    EXPECT_EQ(rowAtKeyDown, QList<int>({1}));
+    EXPECT_EQ(rowAtKeyUp, QList<int>({2}));
+    EXPECT_EQ(grid.currentRow(), 2);
+}
+
+TEST_F(FiveRows, HeadClickReportsTheColumnAndLeavesRowsAndMarksAlone)
+{
+    click(2);
+    QSignalSpy heads(&grid, &DataGrid::headClicked);
+    QHeaderView *header = grid.view()->horizontalHeader();
+    const int x = header->sectionViewportPosition(2) + header->sectionSize(2) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    ASSERT_EQ(heads.count(), 1);
+    EXPECT_EQ(heads.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(grid.selectedRows(), QList<int>({2}));
+    EXPECT_EQ(grid.cellText(0, 1), QStringLiteral("Name 0"));
+}
+
+TEST_F(FiveRows, RangeFlagsChooseCurrentMarkedAndUnmarkedRows)
+{
+    click(0);
+    click(3, Qt::ControlModifier);
+    grid.setCurrentRow(2);
+    ASSERT_EQ(grid.selectedRows(), QList<int>({0, 3}));
+    struct Case {
+        int flags;
+        QList<int> rows;
+    };
+    const Case cases[] = {
+        {1, {2}},       {2, {0, 3}},          {4, {1, 2, 4}},       {3, {0, 2, 3}},
+        {5, {1, 2, 4}}, {6, {0, 1, 2, 3, 4}}, {7, {0, 1, 2, 3, 4}}, {0, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.flags);
+        EXPECT_EQ(grid.rowsInRange(c.flags), c.rows);
+    }
+}
+
+TEST(DataGridLook, WidthsStayInTwipsAndFollowTheUsersDragging)
+{
+    DataGrid grid;
+    grid.addColumn(QStringLiteral("A")).setWidth(1234);
+    grid.addColumn(QStringLiteral("B")).setWidth(49);
+    grid.addColumn(QStringLiteral("C")).setVisible(false);
+    EXPECT_EQ(grid.column(0).width(), 1234);
+    EXPECT_EQ(grid.column(1).width(), 49);
+    EXPECT_EQ(grid.view()->horizontalHeader()->sectionSize(0), 82);
+    EXPECT_TRUE(grid.view()->isColumnHidden(2));
+    grid.view()->horizontalHeader()->resizeSection(0, 100);
+    EXPECT_EQ(grid.column(0).width(), 1500);
+    {
+        widgets::RedrawOff off(grid);
+        EXPECT_FALSE(grid.redraw());
+        EXPECT_FALSE(grid.view()->updatesEnabled());
+    }
+    EXPECT_TRUE(grid.redraw());
+    EXPECT_TRUE(grid.view()->updatesEnabled());
+}
+
+TEST_F(FiveRows, TheActiveRowStyleWinsOverRowColumnAndEvenOddColours)
+{
+    const QColor even(255, 255, 255), odd(255, 192, 192), red(255, 0, 0), face(200, 200, 200);
+    grid.setBackColorEven(even);
+    grid.setBackColorOdd(odd);
+    grid.setStyleSet(QStringLiteral("SelectedRow"), widgets::StyleSet{QColor(), red});
+    grid.setActiveRowStyle(QStringLiteral("SelectedRow"));
+    grid.column(2).setBackColor(face);
+    click(1);
+    EXPECT_EQ(grid.effectiveBackColor(1, 1), red);
+    EXPECT_EQ(grid.effectiveBackColor(1, 2), red);
+    EXPECT_EQ(grid.effectiveBackColor(0, 1), even);
+    EXPECT_EQ(grid.effectiveBackColor(3, 1), odd);
+    EXPECT_EQ(grid.effectiveBackColor(3, 2), face);
+    // What the view draws is what the grid says.
+    EXPECT_EQ(grid.view()->model()->index(1, 1).data(Qt::BackgroundRole).value<QColor>(), red);
+    click(4);
+    EXPECT_EQ(grid.effectiveBackColor(1, 1), odd);
+    EXPECT_EQ(grid.effectiveBackColor(4, 1), red);
+    EXPECT_THROW(grid.addStyleSet(QStringLiteral("selectedrow")), AppError);
+}
+
+TEST(DataGridLook, LogRowsShowRedForErrorsAndGreenOtherwise)
+{
+    DataGrid grid;
+    grid.addColumn(QStringLiteral("InfoText"));
+    widgets::installLogColouring(grid);
+    grid.addRow(QStringList{QStringLiteral("-I- 12 Teilnehmer gelesen")});
+    grid.addRow(QStringList{QStringLiteral("-E- Startnummer 7 doppelt")});
+    grid.addRow(QStringList{QStringLiteral("Lauf 1, M40, 10 km angelegt.")});
+    grid.addRow(QStringList{QStringLiteral(" -E- eingerückt")});
+    EXPECT_EQ(grid.effectiveForeColor(0, 0), QColor(0, 128, 0));
+    EXPECT_EQ(grid.effectiveForeColor(1, 0), QColor(255, 0, 0));
+    EXPECT_EQ(grid.effectiveForeColor(2, 0), QColor(0, 128, 0));
+    EXPECT_EQ(grid.effectiveForeColor(3, 0), QColor(0, 128, 0));
+}
+
+// ---------------------------------------------------------------- export
+
+namespace {
+
+struct ExportGrid : FiveRows {
+    TempFolder folder;
+    void SetUp() override
+    {
+        FiveRows::SetUp();
+        grid.removeAll();
+        grid.addColumn(QStringLiteral("Bezahlt")).setCheckBox(true);
+        grid.addRow(QStringList{QStringLiteral("1"), QStringLiteral("Müller; Hans"), QStringLiteral("Köln"),
+                                QStringLiteral("-1")});
+        grid.addRow(QStringList{QStringLiteral("2"), QStringLiteral("Say \"Hi\""), QStringLiteral("Łódź <PL> & €"),
+                                QStringLiteral("0")});
+        grid.addRow(QStringList{QStringLiteral("3"), QStringLiteral("Ohne"), QString(), QStringLiteral("0")});
+        grid.addRow(QStringList{QStringLiteral("4"), QStringLiteral("Zeile\nzwei"), QStringLiteral("Bonn"),
+                                QStringLiteral("-1")});
+        // Marked in the order 3, 1; the file lists them in grid order.
+        click(3);
+        click(1, Qt::ControlModifier);
+        grid.setCurrentRow(0);
+    }
+};
+
+} // namespace
+
+TEST_F(ExportGrid, TextExportOfMarkedRowsWritesVisibleColumnsInWindowsCodePage)
+{
+    const QString path = folder.file(QStringLiteral("marked.txt"));
+    grid.exportRows(widgets::ExportText, widgets::MarkedRows, path, QString());
+    const QByteArray expected = QByteArray("Name;Ort;Bezahlt\r\n") +
+                                "\"Say \"\"Hi\"\"\";?\xF3"
+                                "d? <PL> & \x80;Nein\r\n" +
+                                "\"Zeile\nzwei\";Bonn;Ja\r\n";
+    EXPECT_EQ(readAll(path), expected);
+
+    grid.exportRows(widgets::ExportText, widgets::CurrentRow, path, QString());
+    EXPECT_EQ(readAll(path), QByteArray("Name;Ort;Bezahlt\r\n\"M\xFCller; Hans\";K\xF6ln;Ja\r\n"));
+}
+
+TEST_F(ExportGrid, HtmlExportPutsTheEscapedTableIntoTheTemplate)
+{
+    const QString templatePath = folder.file(QStringLiteral("Template.html"));
+    {
+        QFile t(templatePath);
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write("<html><head><title>{TITLE}</title></head>\n<body class=\"\xE4\">\n{TABLE}\n</body></html>\n");
+    }
+    grid.setCaption(QStringLiteral("Teilnehmer & Gäste"));
+    const QString path = folder.file(QStringLiteral("rows.html"));
+    grid.exportRows(widgets::ExportHtml, widgets::UnmarkedRows, path, templatePath);
+    const QByteArray html = readAll(path);
+    EXPECT_TRUE(
+        html.startsWith("<html><head><title>Teilnehmer &amp; G\xE4ste</title></head>\r\n<body class=\"\xE4\">\r\n"
+                        "<table"));
+    EXPECT_TRUE(html.contains("<th>Name</th><th>Ort</th><th>Bezahlt</th>"));
+    EXPECT_FALSE(html.contains("<th>REF</th>"));
+    EXPECT_TRUE(html.contains("<td>M\xFCller; Hans</td>"));
+    EXPECT_TRUE(html.contains("<td>Ohne</td><td>&nbsp;</td><td>Nein</td>"));
+    // Unmarked rows only: rows 0 and 2.
+    EXPECT_FALSE(html.contains("Say"));
+    EXPECT_FALSE(html.contains("Bonn"));
+    EXPECT_FALSE(html.contains("\n\n"));
+
+    grid.exportRows(widgets::ExportHtml, widgets::AllRows, path, templatePath);
+    const QByteArray all = readAll(path);
+    EXPECT_TRUE(all.contains("<td>Say &quot;Hi&quot;</td><td>&#321;\xF3"
+                             "d&#378; &lt;PL&gt; &amp; \x80</td>"));
+}
+
+TEST_F(ExportGrid, HtmlExportWithoutTemplateStillWritesAPageAndAFailedWriteKeepsTheOldFile)
+{
+    const QString path = folder.file(QStringLiteral("rows.html"));
+    grid.exportRows(widgets::ExportHtml, widgets::AllRows, path, folder.file(QStringLiteral("missing.html")));
+    const QByteArray html = readAll(path);
+    EXPECT_TRUE(html.contains("<title>rows</title>"));
+    EXPECT_TRUE(html.contains("<td>Bonn</td>"));
+    EXPECT_TRUE(html.contains("\r\n</body>"));
+
+    try {
+        grid.exportRows(widgets::ExportText, widgets::AllRows, folder.file(QStringLiteral("no/such/dir/x.txt")),
+                        QString());
+        ADD_FAILURE() << "no error";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.number, 76); // the folder does not exist
+    }
+}
+
+TEST_F(ExportGrid, PrintingWithoutAPrinterGoesToThePdfTheUserChooses)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a printer";
+    ScriptedUiGuard ui;
+    const QString pdf = folder.file(QStringLiteral("druck.pdf"));
+    ui->answerFile(QString()); // cancelled: nothing printed
+    grid.printRows(widgets::MarkedRows, false, false);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+
+    ui->answerFile(pdf);
+    grid.printRows(widgets::MarkedRows, false, false);
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(ui->allAnswersUsed());
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        return;
+    QProcess p;
+    p.start(pdftotext, {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("Bonn")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Hi")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Köln")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Ohne")));
+}
