@@ -230,6 +230,12 @@ QString PRJ_ValidFileName(QString &text)
     return text;
 }
 
+QString PRJ_ValidFileName(const QString &text)
+{
+    QString copy = text;
+    return PRJ_ValidFileName(copy);
+}
+
 QString PRJ_ReplacePercent(const QString &text, const QString &valueText)
 {
     QString result = text;
@@ -295,6 +301,13 @@ QStringList PRJ_Split(const QString &text, QStringList &result, QString &delimit
     }
     result.append(text.mid(from));
     return result;
+}
+
+QStringList PRJ_Split(const QString &text, QStringList &result, const QString &delimiter, int limit,
+                      Qt::CaseSensitivity compare)
+{
+    QString copy = delimiter;
+    return PRJ_Split(text, result, copy, limit, compare);
 }
 
 bool PRJ_FileExists(const QString &path)

@@ -39,6 +39,8 @@ QString PRJ_BoolToJaNein(bool value);
 
 // Replaces "/", "$", "%", "&" and ":" by "_" in the caller's text and returns it.
 QString PRJ_ValidFileName(QString &text);
+// The same for a text the caller does not keep.
+QString PRJ_ValidFileName(const QString &text);
 
 // Every "%" in text becomes valueText ("Platz %" with "3" gives "Platz 3").
 QString PRJ_ReplacePercent(const QString &text, const QString &valueText);
@@ -62,6 +64,9 @@ QString PRJ_SplitNext(QString &text, const QString &delimiter, Qt::CaseSensitivi
 // parts; a positive limit gives at most that many, the last holding the rest.
 // Every part is kept as it stands, also one that reads like the end marker.
 QStringList PRJ_Split(const QString &text, QStringList &result, QString &delimiter, int limit = -1,
+                      Qt::CaseSensitivity compare = Qt::CaseSensitive);
+// The same for a delimiter the caller does not keep.
+QStringList PRJ_Split(const QString &text, QStringList &result, const QString &delimiter, int limit = -1,
                       Qt::CaseSensitivity compare = Qt::CaseSensitive);
 
 // True when the path names at least one ordinary, not hidden file; "*" and "?"

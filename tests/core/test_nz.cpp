@@ -177,6 +177,7 @@ TEST(ValidFileName, ReplacesOnlyTheFiveCharactersInPlace)
         QString text = in;
         EXPECT_EQ(PRJ_ValidFileName(text), out);
         EXPECT_EQ(text, out);
+        EXPECT_EQ(PRJ_ValidFileName(in + QStringLiteral("/x")), out + QStringLiteral("_x"));
     }
 }
 
@@ -284,6 +285,8 @@ TEST(Split, EmptyDelimiterBecomesBlankAlsoForTheCaller)
     PRJ_Split(QStringLiteral("Hans Peter  Meier"), result, delimiter, -1, Qt::CaseSensitive);
     EXPECT_EQ(delimiter, QStringLiteral(" "));
     EXPECT_EQ(result, (QStringList{"Hans", "Peter", "", "Meier"}));
+    EXPECT_EQ(PRJ_Split(QStringLiteral("a b"), result, QString()), (QStringList{"a", "b"}));
+    EXPECT_EQ(PRJ_Split(QStringLiteral("a|b"), result, QStringLiteral("|")), (QStringList{"a", "b"}));
 }
 
 TEST(FileExists, OrdinaryFilesOnlyWithWildcards)
