@@ -1,6 +1,11 @@
 #include "core/entryroutines.h"
 
+#include "platform/base/settings.h"
+#include "support/TestDatabase.h"
+
+#include <array>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -61,6 +66,158 @@ TEST(GeschlechtKz, PortalCodes)
     EXPECT_EQ(PRJ_GeschlechtKz(1), QStringLiteral("m"));
     EXPECT_EQ(PRJ_GeschlechtKz(2), QStringLiteral("0"));
     EXPECT_EQ(PRJ_GeschlechtKz(-1), QStringLiteral("0"));
+}
+
+class SplitTimes : public ::testing::Test {
+protected:
+    void addSplit(qint64 wt, double ms)
+    {
+        m_db->execute(QStringLiteral("INSERT INTO Zwischenzeit (WT_REF, ZZ_MillSek) VALUES (?1, ?2)"),
+                      QVariantList{wt, ms});
+    }
+
+    TestDatabase m_db;
+};
+
+TEST_F(SplitTimes, InRecordingOrderAsTextsValuesAndSum)
+{
+    settings::SaveSetting(QStringLiteral("Quarvel Merix"), QStringLiteral("Listendruck"), QStringLiteral("Auflösung"),
+                          QStringLiteral("HundSek"));
+    // Recorded out of time order; another entry's split in between.
+    addSplit(10, 65007);
+    addSplit(11, 1234);
+    addSplit(10, 3723456);
+    addSplit(10, 59996);
+
+    QStringList texts{QStringLiteral("alt")};
+    PRJ_GetZZTexte(10, texts);
+    EXPECT_EQ(texts, (QStringList{QString(), QStringLiteral("00:01:05,01"), QStringLiteral("01:02:03,46"),
+                                  QStringLiteral("00:01:00,00")}));
+
+    QVariantList values{QStringLiteral("alt")};
+    EXPECT_TRUE(PRJ_GetZZMillSek(10, values));
+    ASSERT_EQ(values.size(), 3);
+    EXPECT_EQ(values[0].toDouble(), 65007);
+    EXPECT_EQ(values[1].toDouble(), 3723456);
+    EXPECT_EQ(values[2].toDouble(), 59996);
+
+    EXPECT_EQ(PRJ_GetZZSumme(10), 65007 + 3723456 + 59996);
+    EXPECT_EQ(PRJ_GetZZSumme(11), 1234);
+}
+
+TEST_F(SplitTimes, AnEntryWithoutSplitTimes)
+{
+    addSplit(11, 1234);
+
+    QStringList texts{QStringLiteral("bleibt"), QStringLiteral("weg"), QStringLiteral("weg")};
+    PRJ_GetZZTexte(10, texts);
+    EXPECT_EQ(texts, QStringList{QStringLiteral("bleibt")}) << "cut to its first element";
+    QStringList none;
+    PRJ_GetZZTexte(10, none);
+    EXPECT_EQ(none, QStringList{QString()});
+
+    QVariantList values{1, 2};
+    EXPECT_FALSE(PRJ_GetZZMillSek(10, values));
+    EXPECT_EQ(values, (QVariantList{1, 2})) << "left as it was passed";
+
+    EXPECT_EQ(PRJ_GetZZSumme(10), 0);
+}
+
+TEST_F(SplitTimes, SumRoundsHalvesToEven)
+{
+    addSplit(20, 1000.25);
+    addSplit(20, 1000.25); // 2000.5 -> 2000
+    addSplit(21, 0.75);
+    addSplit(21, 2.75); // 3.5 -> 4
+    EXPECT_EQ(PRJ_GetZZSumme(20), 2000);
+    EXPECT_EQ(PRJ_GetZZSumme(21), 4);
+}
+
+// The highest start number of the current event only, with its two special cases.
+class MaxStartNumber : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const qint64 club = insert("INSERT INTO Verein (VE_Name) VALUES ('LG')");
+        const qint64 layout =
+            insert("INSERT INTO Urkunde (UK_Name, UK_Beschreibung, UK_Orientation) VALUES ('U', 'U', 0)");
+        for (int e = 0; e < 2; ++e) {
+            m_event[e] =
+                insert(QStringLiteral("INSERT INTO Veranstaltung (VA_Name, VE_REF, UK_REF) VALUES ('V', %1, %2)")
+                           .arg(club)
+                           .arg(layout));
+            for (int r = 0; r < 2; ++r) {
+                const qint64 race = insert(QStringLiteral("INSERT INTO Lauf (LA_Name, VA_REF, LA_AutoStartNr, "
+                                                          "LA_NKG_von, LA_NKG_bis) VALUES ('L', %1, 0, 1, 999)")
+                                               .arg(m_event[e]));
+                const qint64 kl = insert(QStringLiteral("INSERT INTO Altersklasse (LA_REF, KL_Kz, KL_Beschreibung, "
+                                                        "KL_Geschlecht, KL_JGvon, KL_JGbis, KL_Startgeld) VALUES "
+                                                        "(%1, 'K', 'K', 'm', 1900, 2020, 0)")
+                                             .arg(race));
+                const qint64 di = insert(
+                    QStringLiteral("INSERT INTO Disziplin (DI_Kz, KL_REF, DI_Besch) VALUES ('D', %1, 'D')").arg(kl));
+                m_race[e][r] = {race, kl, di};
+            }
+        }
+        m_participant = insert(QStringLiteral("INSERT INTO Teilnehmer (TN_Vorname, VE_REF, TN_Zuname, TN_Jahrgang) "
+                                              "VALUES ('M', %1, 'M', 1980)")
+                                   .arg(club));
+    }
+
+    qint64 insert(const QString &sql)
+    {
+        m_db->execute(sql);
+        return m_db->lastInsertId();
+    }
+
+    void addEntry(int event, int race, int startNr)
+    {
+        const auto &[la, kl, di] = m_race[event][race];
+        m_db->execute(QStringLiteral("INSERT INTO Wertung (DI_REF, LA_REF, KL_REF, WT_StartNr, TN_REF, WT_Platz, "
+                                     "WT_Sekunden, WT_MillSek) VALUES (?1, ?2, ?3, ?4, ?5, 0, 0, 0)"),
+                      QVariantList{di, la, kl, startNr, m_participant});
+    }
+
+    void setCurrentEvent(const QString &key)
+    {
+        settings::SaveSetting(QStringLiteral("Quarvel Merix"), QStringLiteral("LastUser"), QStringLiteral("Default VA"),
+                              key);
+    }
+
+    TestDatabase m_db;
+    qint64 m_event[2] = {};
+    std::array<std::array<std::tuple<qint64, qint64, qint64>, 2>, 2> m_race{};
+    qint64 m_participant = 0;
+};
+
+TEST_F(MaxStartNumber, HighestOverAllRacesOfTheCurrentEvent)
+{
+    setCurrentEvent(QString::number(m_event[0]));
+    EXPECT_EQ(PRJ_GetMaxStartNr(), 0) << "no entries";
+
+    addEntry(0, 0, 0);
+    addEntry(0, 1, 0);
+    addEntry(0, 0, 0);
+    addEntry(1, 0, 500); // another event
+    EXPECT_EQ(PRJ_GetMaxStartNr(), 1) << "entries without numbers: the first number handed out is 2";
+
+    addEntry(0, 0, 7);
+    addEntry(0, 1, 12);
+    addEntry(0, 0, 3);
+    EXPECT_EQ(PRJ_GetMaxStartNr(), 12);
+
+    setCurrentEvent(QString::number(m_event[1]));
+    EXPECT_EQ(PRJ_GetMaxStartNr(), 500);
+}
+
+TEST_F(MaxStartNumber, NeverFails)
+{
+    addEntry(0, 0, 7);
+    setCurrentEvent(QStringLiteral("kein Schlüssel"));
+    EXPECT_EQ(PRJ_GetMaxStartNr(), 0);
+    setCurrentEvent(QString::number(m_event[0]));
+    m_db->deleteQueryDef(QStringLiteral("pS_GetNextStartNr"));
+    EXPECT_EQ(PRJ_GetMaxStartNr(), 0) << "the query cannot run";
 }
 
 } // namespace
