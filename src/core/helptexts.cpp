@@ -1,0 +1,126 @@
+#include "core/helptexts.h"
+
+#include "core/programfolder.h"
+#include "platform/base/AppError.h"
+#include "platform/base/codec1252.h"
+#include "platform/base/ui.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+std::vector<HelpTopic> &table()
+{
+    static std::vector<HelpTopic> topics;
+    return topics;
+}
+
+// Only blanks count: a tab at the start of a line is part of its text.
+QString trimBlanks(const QString &line)
+{
+    qsizetype from = 0;
+    qsizetype to = line.size();
+    while (from < to && line.at(from) == QLatin1Char(' '))
+        ++from;
+    while (to > from && line.at(to - 1) == QLatin1Char(' '))
+        --to;
+    return line.mid(from, to - from);
+}
+
+// The leading whole number of a marker line ("#12", "# 12 Veranstaltungen").
+bool markerNumber(const QString &rest, int &number)
+{
+    static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?\\d+)"));
+    const auto m = leading.match(rest);
+    if (!m.hasMatch())
+        return false;
+    bool ok = false;
+    number = m.captured(1).toInt(&ok);
+    return ok;
+}
+
+} // namespace
+
+void HLP_LoadHilfe()
+{
+    const QString path = programFile(QStringLiteral("Hilfe.txt"));
+    if (!QFile::exists(path)) {
+        table().clear();
+        ui::MsgBox(QStringLiteral("Hilfe.txt nicht gefunden!"), ui::Information);
+        return;
+    }
+    loadHelpFile(path);
+}
+
+// File format: a line starting with ";" is a comment; a line "#n" starts topic n;
+// every other line (empty ones too) is a text line of the current topic, trimmed
+// of blanks. Lines before the first marker belong to the first topic; a marker
+// repeating the current number continues it; "#0" closes the current topic and
+// its following lines join the next one; a number that comes back later is
+// stored as a second record (the first one wins on look-up).
+void loadHelpFile(const QString &path)
+{
+    auto &topics = table();
+    topics.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty())
+        return;
+    ui::BusyCursor busy;
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = files::fromWindows1252(bytes).split(lineBreak);
+    // The break after the last line does not start another one.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+
+    int current = 0;
+    QString gathered;
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('#'))) {
+            int n = 0;
+            if (!markerNumber(line.mid(1), n))
+                continue; // a marker without a number is skipped like an unreadable line
+            if (current == 0 || n == current) {
+                current = n;
+            } else {
+                topics.push_back({current, gathered});
+                current = n;
+                gathered.clear();
+            }
+            continue;
+        }
+        gathered += trimBlanks(line) + QStringLiteral("\r\n");
+    }
+    if (current != 0)
+        topics.push_back({current, gathered});
+}
+
+QString HLP_GetHilfeText(int topic)
+{
+    const auto &topics = table();
+    if (topics.empty())
+        throw AppError(9, QStringLiteral("HLP_GetHilfeText"), QStringLiteral("Index außerhalb des gültigen Bereichs"));
+    for (const HelpTopic &t : topics)
+        if (t.number == topic)
+            return t.text;
+    return QStringLiteral("Keine Hilfe vorhanden!");
+}
+
+QString HLP_GetHilfeText(const QString &topic)
+{
+    bool ok = false;
+    const int number = topic.trimmed().toInt(&ok);
+    if (!ok)
+        throw AppError(13, QStringLiteral("HLP_GetHilfeText"), QStringLiteral("Typen unverträglich"));
+    return HLP_GetHilfeText(number);
+}
+
+const std::vector<HelpTopic> &helpTopics()
+{
+    return table();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+class QMdiArea;
+class QPoint;
+class QWidget;
+
+namespace menu {
+class CommandBar;
+}
+
+// The Window menu's list of open child windows. The main window registers its MDI
+// area and its command bar (band "bndWindow") once; every child window opens
+// through PRJ_ShowDialogWindow with the id of the command that opened it.
+
+inline const QString kWindowBand = QStringLiteral("bndWindow");
+
+// Where child windows live and where they are listed; nullptrs unregister.
+void setWindowHost(QMdiArea *area, menu::CommandBar *bar);
+QMdiArea *windowHostArea();
+
+// Opens the window as a child of the main window, or brings it to the front when
+// it is listed under that id already (a minimised one is restored first). A new
+// entry: id windowId, name "Dialog_<id>", the window's caption and icon, and a
+// separator before it when only the band's fixed tools precede it. The window's
+// tag becomes the id. When the window closes, all its entries leave the list.
+void PRJ_ShowDialogWindow(int windowId, QWidget *window);
+
+// Centres a child window (the widget inside the MDI frame, or the frame) in the
+// MDI area; a minimised or maximised child stays where it is; a child larger than
+// the area ends at 0,0.
+void PRJ_CenterForm(QMdiArea *area, QWidget *child);
+
+// The name of the control under the mouse, kept for the status-bar hover help.
+inline QString gHoverControlName;
+// Sets gHoverControlName to the control's name when the cursor (screen pixels)
+// lies over the control, edges included; otherwise leaves it unchanged.
+void PRJ_CheckMouseOver(QWidget *control);
+void PRJ_CheckMouseOver(QWidget *control, const QPoint &cursor);
+
+// True when the system has a printer to print on.
+bool PRJ_PrinterInstalled();
