@@ -94,7 +94,13 @@ bool AtomicFile::write(const QByteArray &bytes)
 
 bool AtomicFile::writeText(const QString &text)
 {
-    return write(toWindows1252(toCrLf(text)));
+    // A CR LF split over two calls is still one line break.
+    QStringView rest(text);
+    if (m_endedWithCr && rest.startsWith(u'\n'))
+        rest = rest.mid(1);
+    if (!text.isEmpty())
+        m_endedWithCr = text.endsWith(u'\r');
+    return write(toWindows1252(toCrLf(rest.toString())));
 }
 
 bool AtomicFile::commit()

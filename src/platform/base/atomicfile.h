@@ -55,6 +55,7 @@ private:
     QString m_path;
     QSaveFile m_file;
     bool m_open = false;
+    bool m_endedWithCr = false;
     bool m_finished = false; // committed or discarded: the writer takes nothing more
     QString m_error;
     int m_errorNumber = 0;
