@@ -3,8 +3,7 @@
 // Stored queries of entries (Wertung) and split times (Zwischenzeit).
 //
 // Time texts are taken as Text parameters "hh:mm:ss" so that hours are not
-// capped at 24. Yes/No marks that arrive as text or as a number are stored as
-// -1/0 the way the engine converts them.
+// capped at 24.
 
 namespace {
 
@@ -22,16 +21,6 @@ namespace {
 #define WT_WIDE_COLUMNS                                                                                                \
     "SELECT Lauf.*, Wertung.*, Teilnehmer.*, Verein.*, Disziplin.*,\n"                                                 \
     "Disziplin.*, Altersklasse.*, Veranstaltung.*, Lauf.*, Verein.*, Teilnehmer.*, Wertung.*\n"
-
-// A Yes/No value given as text ("-1", "1", "0", "True", "False", ...).
-#define YESNO_TEXT(p)                                                                                                  \
-    "(CASE WHEN " p " IS NULL THEN NULL"                                                                               \
-    " WHEN upper(trim(" p ")) IN ('TRUE','YES','ON','WAHR','JA') THEN -1"                                              \
-    " WHEN upper(trim(" p ")) IN ('FALSE','NO','OFF','FALSCH','NEIN','') THEN 0"                                       \
-    " WHEN CAST(" p " AS REAL) <> 0 THEN -1 ELSE 0 END)"
-
-// A Yes/No value given as a number: any value but 0 is true.
-#define YESNO_NUM(p) "(CASE WHEN " p " IS NULL THEN NULL WHEN " p " <> 0 THEN -1 ELSE 0 END)"
 
 constexpr CatalogString kQueries[] = {
     {0, ""},
@@ -78,9 +67,8 @@ INSERT INTO Wertung (DI_REF, KL_REF, LA_REF, TN_REF, WT_StartNr, WT_Sekunden, WT
 WT_SekundenNetto, WT_ZeitNetto, WT_MillSekNetto, WT_Platz, WT_Bezahlt, WT_Portobezahlt,
 WT_Titelverteidiger, WT_AttribExt, WT_SonderKz)
 VALUES (iDI_REF, iKL_REF, iLA_REF, iTN_REF, iWT_StartNr, iWT_Sekunden, iWT_Zeit, iWT_MillSek,
-iWT_SekundenNetto, iWT_ZeitNetto, iWT_MillSekNetto, iWT_Platz,
-)" YESNO_TEXT("iWT_Bezahlt") ",\n" YESNO_TEXT("iWT_Portobezahlt") ",\n" YESNO_TEXT("iWT_Titelverteidiger") R"(,
-iWT_AttribExt, iWT_SonderKz);)"},
+iWT_SekundenNetto, iWT_ZeitNetto, iWT_MillSekNetto, iWT_Platz, iWT_Bezahlt, iWT_Portobezahlt,
+iWT_Titelverteidiger, iWT_AttribExt, iWT_SonderKz);)"},
 
     {32, "pI_WT_Import§ "
          R"(
@@ -90,8 +78,7 @@ iWT_Portobezahlt Text, iWT_Titelverteidiger Text;
 INSERT INTO Wertung (WT_REF, DI_REF, KL_REF, LA_REF, TN_REF, WT_StartNr, WT_Sekunden, WT_MillSek,
 WT_Zeit, WT_Platz, WT_Bezahlt, WT_Portobezahlt, WT_Titelverteidiger)
 VALUES (iWT_REF, iDI_REF, iKL_REF, iLA_REF, iTN_REF, iWT_StartNr, iWT_Sekunden, iWT_MillSek,
-iWT_Zeit, iWT_Platz,
-)" YESNO_TEXT("iWT_Bezahlt") ",\n" YESNO_TEXT("iWT_Portobezahlt") ",\n" YESNO_TEXT("iWT_Titelverteidiger") R"();)"},
+iWT_Zeit, iWT_Platz, iWT_Bezahlt, iWT_Portobezahlt, iWT_Titelverteidiger);)"},
 
     {47, "pD_WT_all§ "
          R"(
@@ -138,9 +125,9 @@ DI_REF = iDI_REF, KL_REF = iKL_REF, LA_REF = iLA_REF, TN_REF = iTN_REF, WT_Start
 WT_Sekunden = iWT_Sekunden, WT_Zeit = iWT_Zeit, WT_MillSek = iWT_MillSek,
 WT_SekundenNetto = iWT_SekundenNetto, WT_ZeitNetto = iWT_ZeitNetto, WT_MillSekNetto = iWT_MillSekNetto,
 WT_Platz = iWT_Platz,
-WT_Bezahlt = )" YESNO_NUM("iWT_Bezahlt") R"(,
-WT_Portobezahlt = )" YESNO_NUM("iWT_Portobezahlt") R"(,
-WT_Titelverteidiger = )" YESNO_NUM("iWT_Titelverteidiger") R"(,
+WT_Bezahlt = iWT_Bezahlt,
+WT_Portobezahlt = iWT_Portobezahlt,
+WT_Titelverteidiger = iWT_Titelverteidiger,
 WT_AttribExt = iWT_AttribExt, WT_SonderKz = iWT_SonderKz
 WHERE WT_REF = iWT_Ref;)"},
 
@@ -359,8 +346,6 @@ WHERE LA_REF = iLA_Ref;)"},
 
 #undef WT_JOIN7
 #undef WT_WIDE_COLUMNS
-#undef YESNO_TEXT
-#undef YESNO_NUM
 
 } // namespace
 

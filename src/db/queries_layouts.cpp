@@ -5,9 +5,6 @@
 
 namespace {
 
-// A Yes/No value given as a number: any value but 0 is true.
-#define YESNO_NUM(p) "(CASE WHEN " p " IS NULL THEN NULL WHEN " p " <> 0 THEN -1 ELSE 0 END)"
-
 constexpr CatalogString kQueries[] = {
     {0, ""},
 
@@ -100,7 +97,7 @@ PARAMETERS iUK_REF Long, iUKZ_Zeile Long, iUKZ_DBField Text, iUKZ_Fontname Text,
 iUKZ_Fontsize Long, iUKZ_Farbe Long, iUKZ_XPos Long, iUKZ_YPos Long, iUKZ_DefaultText Text;
 INSERT INTO UrkundeZeilen (UK_REF, UKZ_Zeile, UKZ_DBField, UKZ_Fontname, UKZ_Fontbold, UKZ_Fontsize,
 UKZ_Farbe, UKZ_XPos, UKZ_YPos, UKZ_DefaultText)
-VALUES (iUK_REF, iUKZ_Zeile, iUKZ_DBField, iUKZ_Fontname, )" YESNO_NUM("iUKZ_Fontbold") R"(, iUKZ_Fontsize,
+VALUES (iUK_REF, iUKZ_Zeile, iUKZ_DBField, iUKZ_Fontname, iUKZ_Fontbold, iUKZ_Fontsize,
 iUKZ_Farbe, iUKZ_XPos, iUKZ_YPos, iUKZ_DefaultText);)"},
 
     {30, "pI_LBZ_Import§ "
@@ -109,7 +106,7 @@ PARAMETERS iLB_REF Long, iLBZ_Zeile Long, iLBZ_DBField Text, iLBZ_Fontname Text,
 iLBZ_Fontsize Long, iLBZ_Farbe Long, iLBZ_XPos Long, iLBZ_YPos Long, iLBZ_DefaultText Text;
 INSERT INTO Labelzeilen (LB_REF, LBZ_Zeile, LBZ_DBField, LBZ_Fontname, LBZ_Fontbold, LBZ_Fontsize,
 LBZ_Farbe, LBZ_XPos, LBZ_YPos, LBZ_DefaultText)
-VALUES (iLB_REF, iLBZ_Zeile, iLBZ_DBField, iLBZ_Fontname, )" YESNO_NUM("iLBZ_Fontbold") R"(, iLBZ_Fontsize,
+VALUES (iLB_REF, iLBZ_Zeile, iLBZ_DBField, iLBZ_Fontname, iLBZ_Fontbold, iLBZ_Fontsize,
 iLBZ_Farbe, iLBZ_XPos, iLBZ_YPos, iLBZ_DefaultText);)"},
 
     {37, "pD_UK_all§ "
@@ -305,7 +302,7 @@ PARAMETERS iLB_REF Long, iLBZ_DBField Text, iLBZ_Zeile Long, iLBZ_Fontname Text,
 iLBZ_Fontsize Long, iLBZ_Farbe Long, iLBZ_XPos Long, iLBZ_YPos Long, iLBZ_DefaultText Text;
 INSERT INTO Labelzeilen (LB_REF, LBZ_Zeile, LBZ_DBField, LBZ_Fontname, LBZ_Fontbold, LBZ_Fontsize,
 LBZ_Farbe, LBZ_XPos, LBZ_YPos, LBZ_DefaultText)
-VALUES (iLB_REF, iLBZ_Zeile, iLBZ_DBField, iLBZ_Fontname, )" YESNO_NUM("iLBZ_Fontbold") R"(, iLBZ_Fontsize,
+VALUES (iLB_REF, iLBZ_Zeile, iLBZ_DBField, iLBZ_Fontname, iLBZ_Fontbold, iLBZ_Fontsize,
 iLBZ_Farbe, iLBZ_XPos, iLBZ_YPos, iLBZ_DefaultText);)"},
 
     {187, "pU_LBZ_byZeile§ "
@@ -313,7 +310,7 @@ iLBZ_Farbe, iLBZ_XPos, iLBZ_YPos, iLBZ_DefaultText);)"},
 PARAMETERS iLB_REF Long, iLBZ_Zeile Long, iLBZ_DBField Text, iLBZ_Fontname Text, iLBZ_Fontbold Long,
 iLBZ_Fontsize Long, iLBZ_Farbe Long, iLBZ_XPos Long, iLBZ_YPos Long, iLBZ_DefaultText Text;
 UPDATE Labelzeilen SET
-LBZ_DBField = iLBZ_DBField, LBZ_Fontname = iLBZ_Fontname, LBZ_Fontbold = )" YESNO_NUM("iLBZ_Fontbold") R"(,
+LBZ_DBField = iLBZ_DBField, LBZ_Fontname = iLBZ_Fontname, LBZ_Fontbold = iLBZ_Fontbold,
 LBZ_Fontsize = iLBZ_Fontsize, LBZ_Farbe = iLBZ_Farbe, LBZ_XPos = iLBZ_XPos, LBZ_YPos = iLBZ_YPos,
 LBZ_DefaultText = iLBZ_DefaultText
 WHERE LB_REF = iLB_REF
@@ -326,7 +323,7 @@ PARAMETERS iLBZ_REF Long, iLB_REF Long, iLBZ_DBField Text, iLBZ_Zeile Long, iLBZ
 iLBZ_Fontbold Long, iLBZ_Fontsize Long, iLBZ_Farbe Long, iLBZ_XPos Long, iLBZ_YPos Long,
 iLBZ_DefaultText Text;
 UPDATE Labelzeilen SET
-LBZ_DBField = iLBZ_DBField, LBZ_Fontname = iLBZ_Fontname, LBZ_Fontbold = )" YESNO_NUM("iLBZ_Fontbold") R"(,
+LBZ_DBField = iLBZ_DBField, LBZ_Fontname = iLBZ_Fontname, LBZ_Fontbold = iLBZ_Fontbold,
 LBZ_Fontsize = iLBZ_Fontsize, LBZ_Farbe = iLBZ_Farbe, LBZ_XPos = iLBZ_XPos, LBZ_YPos = iLBZ_YPos,
 LBZ_DefaultText = iLBZ_DefaultText
 WHERE LBZ_Ref = iLBZ_REF;)"},
@@ -386,12 +383,10 @@ iUKZ_Fontbold Long, iUKZ_Fontsize Long, iUKZ_Farbe Long, iUKZ_XPos Long, iUKZ_YP
 iUKZ_DefaultText Text;
 UPDATE UrkundeZeilen SET
 UK_REF = iUK_REF, UKZ_Zeile = iUKZ_Zeile, UKZ_DBField = iUKZ_DBField, UKZ_Fontname = iUKZ_Fontname,
-UKZ_Fontbold = )" YESNO_NUM("iUKZ_Fontbold") R"(, UKZ_Fontsize = iUKZ_Fontsize, UKZ_Farbe = iUKZ_Farbe,
+UKZ_Fontbold = iUKZ_Fontbold, UKZ_Fontsize = iUKZ_Fontsize, UKZ_Farbe = iUKZ_Farbe,
 UKZ_XPos = iUKZ_XPos, UKZ_YPos = iUKZ_YPos, UKZ_DefaultText = iUKZ_DefaultText
 WHERE UKZ_REF = iUKZ_REF;)"},
 };
-
-#undef YESNO_NUM
 
 } // namespace
 
