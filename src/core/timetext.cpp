@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
-#include <limits>
 #include <optional>
 
 namespace {
