@@ -98,14 +98,14 @@ TEST(AtomicFile, WriterWithoutCommitKeepsOldFileAndLeavesNoTemporary)
     expectFolderHolds(tmp.path(), {QStringLiteral("daten.exp")});
 }
 
-TEST(AtomicFile, TextWrittenInPiecesKeepsItsLineBreaks)
+TEST(AtomicFile, TextWrittenInChunksKeepsItsLineBreaks)
 {
     TempFolder tmp;
     const QString path = tmp.file(QStringLiteral("stueck.txt"));
     files::AtomicFile file(path);
-    for (const QString &piece : {QStringLiteral("a\r"), QStringLiteral("\nb\n"), QStringLiteral("c\r"),
+    for (const QString &chunk : {QStringLiteral("a\r"), QStringLiteral("\nb\n"), QStringLiteral("c\r"),
                                  QStringLiteral(""), QStringLiteral("d")})
-        ASSERT_TRUE(file.writeText(piece));
+        ASSERT_TRUE(file.writeText(chunk));
     ASSERT_TRUE(file.commit());
     EXPECT_EQ(readAll(path), QByteArray("a\r\nb\r\nc\r\nd"));
 }
