@@ -27,22 +27,26 @@ QString quoted(const QString &identifier)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
-// The table named right after the first FROM of a SELECT ("FROM (Lauf INNER JOIN ..."
-// included); empty when there is none.
-QString firstTableAfterFrom(const QString &sql)
+// The tables a SELECT names after FROM and JOIN, in their order.
+QStringList tablesOf(const QString &sql)
 {
-    static const QRegularExpression from(
+    static const QRegularExpression table(
         QStringLiteral(
-            "\\bFROM\\s+[\\s(]*(?:\\[([^\\]]+)\\]|\"([^\"]+)\"|`([^`]+)`|([A-Za-z0-9_\\x{00C0}-\\x{024F}]+))"),
+            "\\b(?:FROM|JOIN)\\s+[\\s(]*(?:\\[([^\\]]+)\\]|\"([^\"]+)\"|`([^`]+)`|([A-Za-z0-9_\\x{00C0}-\\x{024F}]+))"),
         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = from.match(sql);
-    if (!m.hasMatch())
-        return QString();
-    for (int i = 1; i <= 4; ++i) {
-        if (!m.captured(i).isEmpty())
-            return m.captured(i);
+    QStringList tables;
+    auto it = table.globalMatch(sql);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        for (int i = 1; i <= 4; ++i) {
+            if (!m.captured(i).isEmpty()) {
+                if (!tables.contains(m.captured(i), Qt::CaseInsensitive))
+                    tables.append(m.captured(i));
+                break;
+            }
+        }
     }
-    return QString();
+    return tables;
 }
 
 // A column default as SQLite reports it: a literal becomes its value, anything
@@ -165,10 +169,8 @@ void RowSet::load(const dao::Recordset &rows, const QString &sql)
             values.append(v);
         m_rows.push_back(values);
     }
-    if (!m_baseTableFixed) {
-        const QString table = firstTableAfterFrom(sql);
-        m_baseTable = (m_db && !table.isEmpty() && m_db->tableExists(table)) ? table : QString();
-    }
+    if (!m_baseTableFixed)
+        m_baseTable = chooseBaseTable(sql);
     readTableInfo();
     m_mode = EditMode::None;
     m_pending.clear();
@@ -178,6 +180,44 @@ void RowSet::load(const dao::Recordset &rows, const QString &sql)
     emit rowsReset();
     showCurrent();
     emit currentChanged();
+}
+
+QString RowSet::chooseBaseTable(const QString &sql) const
+{
+    // The table behind most of the result's columns, its key among them: in
+    // "SELECT Lauf.*, Veranstaltung.VA_Name ... FROM Veranstaltung INNER JOIN Lauf"
+    // that is Lauf. A tie goes to the table named first.
+    QString best;
+    int bestScore = 0;
+    if (!m_db)
+        return best;
+    for (const QString &table : tablesOf(sql)) {
+        if (!m_db->tableExists(table))
+            continue;
+        dao::Recordset info = m_db->openRecordset(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)));
+        int score = 0;
+        bool keyShown = false;
+        for (const auto &row : info.rows()) {
+            const QString column = row.at(1).toString();
+            bool shown = false;
+            for (const QString &field : m_fields) {
+                const int dot = field.indexOf(QLatin1Char('.'));
+                const bool match = dot < 0 ? field.compare(column, Qt::CaseInsensitive) == 0
+                                           : field.left(dot).compare(table, Qt::CaseInsensitive) == 0 &&
+                                                 field.mid(dot + 1).compare(column, Qt::CaseInsensitive) == 0;
+                shown = shown || match;
+            }
+            if (shown)
+                ++score;
+            if (shown && row.at(5).toInt() != 0)
+                keyShown = true;
+        }
+        if (keyShown && score > bestScore) {
+            best = table;
+            bestScore = score;
+        }
+    }
+    return best;
 }
 
 void RowSet::readTableInfo()
@@ -293,6 +333,9 @@ QVariant RowSet::toStored(const QString &field, const QVariant &value) const
             type = f.type;
     }
     auto has = [&type](const char *part) { return type.contains(QLatin1String(part)); };
+    // Text and binary first: "LONGTEXT" must not read as a number.
+    if (type.isEmpty() || has("CHAR") || has("TEXT") || has("CLOB") || has("BLOB") || has("MEMO"))
+        return value;
     if (has("BOOL") || has("YESNO") || has("BIT"))
         return dao::convertValue(value, dao::FieldType::Boolean);
     if (has("DATE") || has("TIME"))
@@ -424,7 +467,7 @@ void RowSet::writePending()
                 continue; // the engine gives the key
             names.append(quoted(base));
             marks.append(QStringLiteral("?"));
-            values.append(m_pending.value(c));
+            values.append(toStored(m_fields[c], m_pending.value(c)));
         }
         const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_baseTable))
                                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -432,6 +475,10 @@ void RowSet::writePending()
                                                        marks.join(QStringLiteral(", ")));
         m_db->execute(sql, values);
         QVariantList row = m_pending;
+        for (int c = 0; c < row.size(); ++c) {
+            if (!baseFieldOf(c).isEmpty())
+                row[c] = toStored(m_fields[c], row[c]);
+        }
         QVariant key = keyColumn >= 0 ? row.value(keyColumn) : QVariant();
         if (key.isNull() && !m_keyField.isEmpty())
             key = m_db->lastInsertId();
@@ -472,7 +519,7 @@ void RowSet::writePending()
             continue;
         seen.append(base);
         sets.append(quoted(base) + QStringLiteral(" = ?"));
-        values.append(it.value());
+        values.append(toStored(m_fields[it.key()], it.value()));
     }
     if (!sets.isEmpty()) {
         if (keyColumn < 0)
@@ -483,8 +530,10 @@ void RowSet::writePending()
         m_db->execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                           .arg(quoted(m_baseTable), sets.join(QStringLiteral(", ")), quoted(m_keyField)),
                       values);
-        for (auto it = changed.cbegin(); it != changed.cend(); ++it)
-            stored[it.key()] = it.value();
+        for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
+            if (!baseFieldOf(it.key()).isEmpty())
+                stored[it.key()] = toStored(m_fields[it.key()], it.value());
+        }
         rereadRow(m_pos, key);
     }
     m_mode = EditMode::None;
@@ -655,14 +704,8 @@ void RowSet::onEditorChanged(QWidget *editor)
         const int c = fieldIndex(b.field);
         if (c < 0 || !isFieldUpdatable(b.field))
             return;
-        QVariant v;
-        try {
-            v = toStored(b.field, editorValue(b));
-        } catch (const AppError &) {
-            // A text that is no value of the field is written as typed; the engine
-            // refuses it when the row is written.
-            v = editorValue(b);
-        }
+        // Kept as typed; the write converts it and refuses what is no value of the field.
+        const QVariant v = editorValue(b);
         if (m_mode != EditMode::None) {
             m_pending[c] = v;
         } else if (hasCurrent()) {
@@ -680,7 +723,7 @@ void RowSet::setBoundValue(const QString &field, const QVariant &value)
         raise(3265, QStringLiteral("Element in dieser Auflistung nicht gefunden: %1").arg(field));
     if (!isFieldUpdatable(field))
         raise(3164, QStringLiteral("Das Feld '%1' kann nicht aktualisiert werden.").arg(field));
-    const QVariant v = toStored(field, value);
+    const QVariant v = value;
     if (m_mode != EditMode::None) {
         m_pending[c] = v;
     } else {

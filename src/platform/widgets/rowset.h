@@ -28,7 +28,8 @@ constexpr int NotUpdatable = 3027;      // the field or row set cannot be update
 
 // The data control: the rows of a record source (a stored query, a table or a
 // SELECT) with a current row, updatable through the one base table of the source
-// (the table after FROM); columns of joined tables are read-only. Editors bound to
+// (the table behind most of its columns, with its key); columns of joined tables
+// are read-only. Editors bound to
 // fields show the current row; what is typed into them is a pending change of the
 // row, written by update()/updateRecord() or when the current row changes. A write
 // the engine refuses throws AppError with its number and keeps the row current.
@@ -140,6 +141,7 @@ private:
 
     void load(const dao::Recordset &rows, const QString &sql);
     void readTableInfo();
+    QString chooseBaseTable(const QString &sql) const;
     QString baseFieldOf(int column) const; // base table field behind a result column, "" when none
     void writePending();
     void requireCurrent() const;

@@ -1,0 +1,336 @@
+#include "platform/widgets/rowset.h"
+
+#include "platform/dao/dao.h"
+#include "platform/widgets/datagrid.h"
+#include "platform/widgets/keybox.h"
+#include "support/ScriptedUi.h"
+#include "support/TempFolder.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using widgets::RowSet;
+
+namespace {
+
+int errorNumber(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const AppError &e) {
+        return e.number;
+    }
+    return 0;
+}
+
+// Events, their races and one entry, with the races' query joining the event's
+// name and place. Race 1 has an entry, so the relation refuses its deletion.
+struct RaceRows : ::testing::Test {
+    TempFolder folder;
+    std::unique_ptr<dao::Database> db;
+    RowSet rows;
+    QLineEdit name;
+    QLineEdit place; // bound to the joined event place: read-only
+    QLineEdit from;
+    widgets::KeyBox eventKey{3};
+    QCheckBox autoNumbers;
+
+    void SetUp() override
+    {
+        db = dao::Database::create(folder.file(QStringLiteral("Merix.mdb")), QString::fromLatin1(dao::kPassword));
+        for (const char *sql : {
+                 "CREATE TABLE Veranstaltung (VA_REF INTEGER PRIMARY KEY AUTOINCREMENT, "
+                 "VA_Name VARCHAR(80) NOT NULL, VA_Ort VARCHAR(80))",
+                 "CREATE TABLE Lauf (LA_REF INTEGER PRIMARY KEY AUTOINCREMENT, LA_Name VARCHAR(80) NOT NULL, "
+                 "VA_REF INTEGER NOT NULL REFERENCES Veranstaltung (VA_REF), LA_AutoStartNr BIT NOT NULL DEFAULT 0, "
+                 "LA_NKG_von SMALLINT NOT NULL DEFAULT 0, LA_NKG_bis SMALLINT NOT NULL DEFAULT 100)",
+                 "CREATE TABLE Wertung (WT_REF INTEGER PRIMARY KEY AUTOINCREMENT, "
+                 "LA_REF INTEGER NOT NULL REFERENCES Lauf (LA_REF), WT_StartNr INTEGER)",
+                 "INSERT INTO Veranstaltung (VA_Name, VA_Ort) VALUES ('Stadtlauf', 'Köln')",
+                 "INSERT INTO Veranstaltung (VA_Name, VA_Ort) VALUES ('adventslauf', 'Bonn')",
+                 "INSERT INTO Lauf (LA_Name, VA_REF, LA_NKG_von) VALUES ('10 km', 1, 100)",
+                 "INSERT INTO Lauf (LA_Name, VA_REF, LA_NKG_von) VALUES ('5 km', 1, 40)",
+                 "INSERT INTO Lauf (LA_Name, VA_REF, LA_NKG_von) VALUES ('Bambini', 2, 5)",
+                 "INSERT INTO Wertung (LA_REF, WT_StartNr) VALUES (1, 7)",
+             })
+            db->execute(QString::fromUtf8(sql));
+        db->createQueryDef(QStringLiteral("pS_frmPrefsLa"),
+                           QStringLiteral("PARAMETERS iVA_REF Long;\n"
+                                          "SELECT Lauf.*, Veranstaltung.VA_Name, Veranstaltung.VA_Ort\n"
+                                          "FROM Veranstaltung\n"
+                                          "INNER JOIN Lauf ON Veranstaltung.VA_REF = Lauf.VA_REF\n"
+                                          "WHERE (Lauf.VA_REF = iVA_REF OR iVA_REF = 0)\nORDER BY Lauf.LA_REF"));
+        rows.setDatabase(db.get());
+        openRaces(0);
+        rows.bind(&name, QStringLiteral("LA_Name"));
+        rows.bind(&place, QStringLiteral("VA_Ort"));
+        rows.bind(&from, QStringLiteral("LA_NKG_von"));
+        rows.bind(&eventKey, QStringLiteral("VA_REF"));
+        rows.bind(&autoNumbers, QStringLiteral("LA_AutoStartNr"));
+    }
+
+    void openRaces(int eventKey)
+    {
+        dao::QueryDef query = db->queryDef(QStringLiteral("pS_frmPrefsLa"));
+        query.setParameter(QStringLiteral("iVA_REF"), eventKey);
+        rows.open(query);
+    }
+
+    QVariant stored(const QString &sql) { return db->openRecordset(sql).field(0); }
+};
+
+} // namespace
+
+TEST_F(RaceRows, AJoinedQueryWritesBackOnlyItsBaseTableWhenTheRowChanges)
+{
+    EXPECT_EQ(rows.baseTable(), QStringLiteral("Lauf"));
+    EXPECT_TRUE(rows.isFieldUpdatable(QStringLiteral("LA_Name")));
+    EXPECT_TRUE(rows.isFieldUpdatable(QStringLiteral("VA_REF")));
+    EXPECT_FALSE(rows.isFieldUpdatable(QStringLiteral("VA_Ort")));
+    EXPECT_FALSE(rows.isFieldUpdatable(QStringLiteral("LA_REF")));
+    ASSERT_EQ(rows.recordCount(), 3);
+    EXPECT_EQ(name.text(), QStringLiteral("10 km"));
+    EXPECT_EQ(place.text(), QStringLiteral("Köln"));
+    EXPECT_EQ(eventKey.text(), QStringLiteral("1"));
+
+    QTest::keyClicks(&name, QStringLiteral(" Lauf"));
+    QTest::keyClicks(&place, QStringLiteral("-Sued"));
+    autoNumbers.click();
+    EXPECT_TRUE(rows.isDirty());
+    // Nothing is written before the row changes.
+    EXPECT_EQ(stored(QStringLiteral("SELECT LA_Name FROM Lauf WHERE LA_REF = 1")).toString(), QStringLiteral("10 km"));
+
+    rows.moveNext();
+    EXPECT_EQ(name.text(), QStringLiteral("5 km"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT LA_Name FROM Lauf WHERE LA_REF = 1")).toString(),
+              QStringLiteral("10 km Lauf"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT LA_AutoStartNr FROM Lauf WHERE LA_REF = 1")).toInt(), -1);
+    EXPECT_EQ(stored(QStringLiteral("SELECT VA_Ort FROM Veranstaltung WHERE VA_REF = 1")).toString(),
+              QStringLiteral("Köln"));
+    EXPECT_EQ(rows.value(0, QStringLiteral("LA_Name")).toString(), QStringLiteral("10 km Lauf"));
+    EXPECT_FALSE(rows.isDirty());
+}
+
+TEST_F(RaceRows, StoringWithoutAddNewOrEditIs3020AndMovingAwayAndBackWritesTheBoxes)
+{
+    rows.moveLast();
+    QTest::keyClicks(&from, QStringLiteral("0"));
+    EXPECT_EQ(errorNumber([&] { rows.update(); }), 3020);
+    EXPECT_EQ(stored(QStringLiteral("SELECT LA_NKG_von FROM Lauf WHERE LA_REF = 3")).toInt(), 5);
+
+    // The save of the row-bound windows: next row and back; from the last row that
+    // passes the end, where no row is current, and returns.
+    rows.moveNext();
+    EXPECT_TRUE(rows.eof());
+    EXPECT_EQ(errorNumber([&] { rows.field(QStringLiteral("LA_Name")); }), 3021);
+    EXPECT_EQ(name.text(), QString());
+    EXPECT_EQ(errorNumber([&] { rows.moveNext(); }), 3021);
+    rows.movePrevious();
+    EXPECT_EQ(rows.position(), 2);
+    EXPECT_EQ(from.text(), QStringLiteral("50"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT LA_NKG_von FROM Lauf WHERE LA_REF = 3")).toInt(), 50);
+
+    rows.edit();
+    rows.setField(QStringLiteral("LA_NKG_bis"), QStringLiteral("250"));
+    EXPECT_EQ(errorNumber([&] { rows.setField(QStringLiteral("VA_Name"), QStringLiteral("x")); }), 3164);
+    rows.update();
+    EXPECT_EQ(stored(QStringLiteral("SELECT LA_NKG_bis FROM Lauf WHERE LA_REF = 3")).toInt(), 250);
+    EXPECT_EQ(errorNumber([&] { rows.setField(QStringLiteral("LA_NKG_bis"), 1); }), 3020);
+}
+
+TEST_F(RaceRows, AddNewShowsTheTableDefaultsAndARequiredFieldLeftEmptyIs3314)
+{
+    QSignalSpy inserted(&rows, &RowSet::rowInserted);
+    rows.moveFirst();
+    rows.addNew();
+    EXPECT_EQ(name.text(), QString());
+    EXPECT_EQ(from.text(), QStringLiteral("0"));
+    EXPECT_FALSE(autoNumbers.isChecked());
+    EXPECT_EQ(rows.field(QStringLiteral("LA_NKG_bis")).toInt(), 100);
+    EXPECT_TRUE(rows.field(QStringLiteral("LA_REF")).isNull());
+    eventKey.setText(QStringLiteral("2"));
+
+    EXPECT_EQ(errorNumber([&] { rows.update(); }), 3314);
+    EXPECT_EQ(rows.editMode(), RowSet::EditMode::Add); // the new row stays pending
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Lauf")).toInt(), 3);
+    EXPECT_EQ(rows.recordCount(), 3);
+
+    QTest::keyClicks(&name, QStringLiteral("Staffel"));
+    rows.update();
+    EXPECT_EQ(rows.editMode(), RowSet::EditMode::None);
+    ASSERT_EQ(rows.recordCount(), 4);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(rows.position(), 3);
+    const qint64 key = rows.field(QStringLiteral("LA_REF")).toLongLong();
+    EXPECT_GT(key, 3);
+    dao::Recordset row = db->openRecordset(QStringLiteral("SELECT * FROM Lauf WHERE LA_REF = ?"), {key});
+    ASSERT_FALSE(row.eof());
+    EXPECT_EQ(row.field(QStringLiteral("LA_Name")).toString(), QStringLiteral("Staffel"));
+    EXPECT_EQ(row.field(QStringLiteral("VA_REF")).toInt(), 2);
+    EXPECT_EQ(row.field(QStringLiteral("LA_NKG_bis")).toInt(), 100);
+    EXPECT_EQ(row.field(QStringLiteral("LA_AutoStartNr")).toInt(), 0);
+}
+
+TEST_F(RaceRows, ANewRowNamingNoEventIsRefusedAndATextThatIsNoNumberToo)
+{
+    rows.addNew();
+    QTest::keyClicks(&name, QStringLiteral("Irgendwo"));
+    eventKey.setText(QStringLiteral("0"));
+    EXPECT_EQ(errorNumber([&] { rows.update(); }), 3201);
+    rows.cancelUpdate();
+    EXPECT_EQ(name.text(), QStringLiteral("10 km"));
+
+    QTest::keyClicks(&from, QStringLiteral("a"));
+    EXPECT_EQ(errorNumber([&] { rows.moveNext(); }), 3421);
+    EXPECT_EQ(rows.position(), 0); // the row stays, with what was typed
+    EXPECT_EQ(from.text(), QStringLiteral("100a"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT LA_NKG_von FROM Lauf WHERE LA_REF = 1")).toInt(), 100);
+}
+
+TEST_F(RaceRows, DeleteIsRefusedWhileEntriesReferToTheRaceAndOtherwiseLeavesAGap)
+{
+    EXPECT_EQ(errorNumber([&] { rows.deleteRecord(); }), 3200);
+    EXPECT_EQ(rows.recordCount(), 3);
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Lauf")).toInt(), 3);
+
+    rows.moveNext();
+    rows.deleteRecord();
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Lauf WHERE LA_REF = 2")).toInt(), 0);
+    EXPECT_EQ(rows.recordCount(), 2);
+    EXPECT_EQ(errorNumber([&] { rows.field(QStringLiteral("LA_Name")); }), 3167);
+    rows.moveNext(); // the row after the deleted one
+    EXPECT_EQ(name.text(), QStringLiteral("Bambini"));
+
+    rows.moveNext();
+    EXPECT_EQ(errorNumber([&] { rows.deleteRecord(); }), 3021);
+}
+
+TEST_F(RaceRows, AnEmptyResultHasNoCurrentRowAtEitherEnd)
+{
+    openRaces(99);
+    EXPECT_TRUE(rows.bof());
+    EXPECT_TRUE(rows.eof());
+    EXPECT_EQ(name.text(), QString());
+    EXPECT_EQ(errorNumber([&] { rows.moveNext(); }), 3021);
+    EXPECT_EQ(errorNumber([&] { rows.movePrevious(); }), 3021);
+    EXPECT_EQ(errorNumber([&] { rows.moveFirst(); }), 3021);
+    EXPECT_EQ(errorNumber([&] { rows.edit(); }), 3021);
+    EXPECT_EQ(errorNumber([&] { rows.field(QStringLiteral("LA_Name")); }), 3021);
+    EXPECT_EQ(errorNumber([&] { rows.field(QStringLiteral("Unbekannt")); }), 3265);
+}
+
+TEST_F(RaceRows, SortingOrdersNumbersByValueAndTextsInGermanOrderWithoutCase)
+{
+    rows.sort(QStringLiteral("LA_NKG_von"));
+    QStringList order;
+    for (int r = 0; r < rows.recordCount(); ++r)
+        order << rows.value(r, QStringLiteral("LA_Name")).toString();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("Bambini"), QStringLiteral("5 km"), QStringLiteral("10 km")}));
+    EXPECT_EQ(rows.position(), 0);
+
+    rows.sort(QStringLiteral("VA_Name")); // "adventslauf" before "Stadtlauf"
+    EXPECT_EQ(rows.value(0, QStringLiteral("LA_Name")).toString(), QStringLiteral("Bambini"));
+    // Edits after a sort still reach the right row.
+    QTest::keyClicks(&name, QStringLiteral("!"));
+    rows.updateRecord();
+    EXPECT_EQ(stored(QStringLiteral("SELECT LA_Name FROM Lauf WHERE LA_REF = 3")).toString(),
+              QStringLiteral("Bambini!"));
+}
+
+TEST_F(RaceRows, ABoundGridFollowsTheRowSetAndAClickWritesThePendingRow)
+{
+    widgets::DataGrid grid;
+    grid.addColumn(QStringLiteral("REF"), QStringLiteral("LA_REF")).setVisible(false);
+    grid.addColumn(QStringLiteral("Beschreibung"), QStringLiteral("LA_Name"));
+    grid.addColumn(QStringLiteral("Veranstaltung"), QStringLiteral("VA_Name"));
+    grid.addColumn(QStringLiteral("St.Nr."), QStringLiteral("LA_AutoStartNr")).setCheckBox(true);
+    grid.setRowSet(&rows);
+    grid.resize(600, 300);
+    grid.show();
+    ASSERT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.cellText(2, 1), QStringLiteral("Bambini"));
+    EXPECT_EQ(grid.cellText(2, QStringLiteral("Veranstaltung")), QStringLiteral("adventslauf"));
+    EXPECT_EQ(grid.currentRow(), 0);
+
+    QTest::keyClicks(&name, QStringLiteral(" neu"));
+    EXPECT_EQ(grid.cellText(0, 1), QStringLiteral("10 km neu")); // the grid shows the pending change
+    const QPoint cell = grid.view()->visualRect(grid.view()->model()->index(2, 1)).center();
+    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(rows.position(), 2);
+    EXPECT_EQ(name.text(), QStringLiteral("Bambini"));
+    EXPECT_EQ(grid.selectedRows(), QList<int>({2}));
+    EXPECT_EQ(stored(QStringLiteral("SELECT LA_Name FROM Lauf WHERE LA_REF = 1")).toString(),
+              QStringLiteral("10 km neu"));
+
+    // The row set moving moves the grid.
+    rows.moveFirst();
+    EXPECT_EQ(grid.currentRow(), 0);
+    // A new row appears once it is written.
+    rows.addNew();
+    QTest::keyClicks(&name, QStringLiteral("Staffel"));
+    eventKey.setText(QStringLiteral("1"));
+    rows.update();
+    EXPECT_EQ(grid.rowCount(), 4);
+    EXPECT_EQ(grid.currentRow(), 3);
+    EXPECT_EQ(grid.cellText(3, 2), QString()); // joined columns of a new row stay empty until a reload
+
+    // Export of the marked rows of the bound grid.
+    grid.clearSelection();
+    grid.selectRow(2);
+    grid.selectRow(0);
+    const QString file = folder.file(QStringLiteral("laeufe.txt"));
+    grid.exportRows(widgets::ExportText, widgets::MarkedRows, file, QString());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("Beschreibung;Veranstaltung;St.Nr.\r\n10 km neu;Stadtlauf;Nein\r\n"
+                                      "Bambini;adventslauf;Nein\r\n"));
+}
+
+TEST_F(RaceRows, AWriteRefusedWhenTheGridMovesKeepsTheRowAndWhatWasTyped)
+{
+    ScriptedUiGuard ui;
+    widgets::DataGrid grid;
+    grid.setRowSet(&rows); // columns from the fields
+    ASSERT_EQ(grid.columnCount(), 8);
+    grid.resize(800, 300);
+    grid.show();
+    name.clear(); // a race without a name
+    ui->answerMessage(ui::Ok, QStringLiteral("3314"));
+    const QPoint cell = grid.view()->visualRect(grid.view()->model()->index(1, 1)).center();
+    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(rows.position(), 0);
+    EXPECT_EQ(grid.currentRow(), 0);
+    EXPECT_TRUE(rows.isDirty());
+    EXPECT_EQ(stored(QStringLiteral("SELECT LA_Name FROM Lauf WHERE LA_REF = 1")).toString(), QStringLiteral("10 km"));
+}
+
+TEST_F(RaceRows, EditingACellInTheGridIsAPendingChangeOfThatRow)
+{
+    widgets::DataGrid grid;
+    grid.addColumn(QStringLiteral("Beschreibung"), QStringLiteral("LA_Name"));
+    grid.addColumn(QStringLiteral("Ort"), QStringLiteral("VA_Ort"));
+    grid.addColumn(QStringLiteral("St.Nr."), QStringLiteral("LA_AutoStartNr")).setCheckBox(true);
+    grid.setRowSet(&rows);
+    grid.setAllowUpdate(true);
+    QAbstractItemModel *model = grid.view()->model();
+    EXPECT_TRUE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable); // joined column
+    EXPECT_TRUE(model->flags(model->index(0, 2)) & Qt::ItemIsUserCheckable);
+    grid.column(0).setLocked(true);
+    EXPECT_FALSE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
+    grid.column(0).setLocked(false);
+
+    ASSERT_TRUE(model->setData(model->index(1, 0), QStringLiteral("5 km Walking"), Qt::EditRole));
+    ASSERT_TRUE(model->setData(model->index(1, 2), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(rows.position(), 1);
+    EXPECT_EQ(name.text(), QStringLiteral("5 km Walking"));
+    rows.moveFirst();
+    EXPECT_EQ(stored(QStringLiteral("SELECT LA_Name FROM Lauf WHERE LA_REF = 2")).toString(),
+              QStringLiteral("5 km Walking"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT LA_AutoStartNr FROM Lauf WHERE LA_REF = 2")).toInt(), -1);
+}
