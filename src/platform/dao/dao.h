@@ -57,6 +57,8 @@ QVariant convertValue(const QVariant &value, FieldType type);
 double roundHalfEven(double value);
 // The canonical stored text of a date/time value.
 QString dateTimeText(const QDateTime &value);
+// A user's text made literal for a jet_like pattern ("*", "?", "#", "[" match themselves).
+QString escapeLike(const QString &text);
 // The type named in a PARAMETERS clause ("Long", "Text", "DateTime", "YesNo", ...).
 // Throws 3421 on an unknown name.
 FieldType parseTypeName(const QString &name);

@@ -242,6 +242,23 @@ int compare(const QString &a, const QString &b)
     return compare(std::string_view(ua.constData(), ua.size()), std::string_view(ub.constData(), ub.size()));
 }
 
+} // namespace dao::jet
+
+QString dao::escapeLike(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 4);
+    for (QChar c : text) {
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('['))
+            out += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            out += c;
+    }
+    return out;
+}
+
+namespace dao::jet {
+
 bool like(const QString &value, const QString &pattern)
 {
     return likeFrom(folded(value), 0, folded(pattern), 0);

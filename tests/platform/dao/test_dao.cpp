@@ -149,6 +149,9 @@ TEST(DaoText, CollationAndLike)
         EXPECT_EQ(dao::jet::like(QString::fromUtf8(c.value), QString::fromUtf8(c.pattern)), c.match)
             << c.value << " like " << c.pattern;
 
+    EXPECT_TRUE(dao::jet::like(QStringLiteral("a*[b]?#"), dao::escapeLike(QStringLiteral("a*[b]?#")) + "*"));
+    EXPECT_FALSE(dao::jet::like(QStringLiteral("ax"), dao::escapeLike(QStringLiteral("a?"))));
+
     SmallDb s;
     dao::Recordset rs = s.db->openRecordset(QStringLiteral("SELECT VE_Name FROM Club WHERE jet_like(VE_Name, 'a*')"));
     ASSERT_EQ(rs.recordCount(), 1);
