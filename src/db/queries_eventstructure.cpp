@@ -83,8 +83,9 @@ INSERT INTO Lauf (VA_REF, LA_Name, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis)
 VALUES (iVA_Ref, iLA_Name,
         CASE WHEN iLA_AutoStartNr IS NULL THEN NULL WHEN iLA_AutoStartNr <> 0 THEN -1 ELSE 0 END,
         iLA_NKG_von, iLA_NKG_bis))"},
-    {33, "pI_LA_Import§ \n"
-         R"(PARAMETERS iLA_REF Long, iVA_Ref Long, iLA_Name Text, iLA_AutoStartNr Long, iLA_NKG_von Long, iLA_NKG_bis Long;
+    {33,
+     "pI_LA_Import§ \n"
+     R"(PARAMETERS iLA_REF Long, iVA_Ref Long, iLA_Name Text, iLA_AutoStartNr Long, iLA_NKG_von Long, iLA_NKG_bis Long;
 INSERT INTO Lauf (LA_REF, VA_REF, LA_Name, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis)
 VALUES (iLA_REF, iVA_Ref, iLA_Name,
         CASE WHEN iLA_AutoStartNr IS NULL THEN NULL WHEN iLA_AutoStartNr <> 0 THEN -1 ELSE 0 END,
@@ -96,12 +97,14 @@ VALUES (iLA_REF, iVA_Ref, iLA_Name,
           R"(PARAMETERS iVA_REF Long;
 SELECT * FROM VAZusatz
 WHERE VA_REF = iVA_REF)"},
-    {171, "pI_VAZ§ \n"
-          R"(PARAMETERS iVA_REF Long, iVAZ_PrintHeaderText Text, iVAZ_PrintHeaderBitmap Text, iVAZ_PrintFooterText Text, iVAZ_PrintFooterBitmap Text;
+    {171,
+     "pI_VAZ§ \n"
+     R"(PARAMETERS iVA_REF Long, iVAZ_PrintHeaderText Text, iVAZ_PrintHeaderBitmap Text, iVAZ_PrintFooterText Text, iVAZ_PrintFooterBitmap Text;
 INSERT INTO VAZusatz (VA_REF, VAZ_PrintHeaderText, VAZ_PrintHeaderBitmap, VAZ_PrintFooterText, VAZ_PrintFooterBitmap)
 VALUES (iVA_REF, iVAZ_PrintHeaderText, iVAZ_PrintHeaderBitmap, iVAZ_PrintFooterText, iVAZ_PrintFooterBitmap))"},
-    {172, "pU_VAZ§ \n"
-          R"(PARAMETERS iVA_REF Long, iVAZ_PrintHeaderText Text, iVAZ_PrintHeaderBitmap Text, iVAZ_PrintFooterText Text, iVAZ_PrintFooterBitmap Text;
+    {172,
+     "pU_VAZ§ \n"
+     R"(PARAMETERS iVA_REF Long, iVAZ_PrintHeaderText Text, iVAZ_PrintHeaderBitmap Text, iVAZ_PrintFooterText Text, iVAZ_PrintFooterBitmap Text;
 UPDATE VAZusatz
 SET VAZ_PrintHeaderText = iVAZ_PrintHeaderText, VAZ_PrintHeaderBitmap = iVAZ_PrintHeaderBitmap,
     VAZ_PrintFooterText = iVAZ_PrintFooterText, VAZ_PrintFooterBitmap = iVAZ_PrintFooterBitmap
@@ -188,20 +191,23 @@ WHERE LA_REF = iLA_Ref AND KL_Kz = iKL_Kz AND KL_Beschreibung = iKL_Beschreibung
 SELECT MAX(KL_SortIndex)
 FROM Altersklasse
 WHERE LA_REF = iLA_REF)"},
-    {11, "pI_KL_OhneReferenz§ \n"
-         R"(PARAMETERS iLA_REF Long, iKL_SortIndex Long, iKL_Kz Text, iKL_Beschreibung Text, iKL_Geschlecht Text, iKL_JGvon Long, iKL_JGbis Long, iKL_Startgeld Currency, iKL_SonderKz Text, iKL_MeisterZeit Text;
+    {11,
+     "pI_KL_OhneReferenz§ \n"
+     R"(PARAMETERS iLA_REF Long, iKL_SortIndex Long, iKL_Kz Text, iKL_Beschreibung Text, iKL_Geschlecht Text, iKL_JGvon Long, iKL_JGbis Long, iKL_Startgeld Currency, iKL_SonderKz Text, iKL_MeisterZeit Text;
 INSERT INTO Altersklasse (LA_REF, KL_SortIndex, KL_Kz, KL_Beschreibung, KL_Geschlecht, KL_JGvon, KL_JGbis,
                           KL_Startgeld, KL_SonderKz, KL_MeisterZeit)
 VALUES (iLA_REF, iKL_SortIndex, iKL_Kz, iKL_Beschreibung, iKL_Geschlecht, iKL_JGvon, iKL_JGbis,
         iKL_Startgeld, iKL_SonderKz, iKL_MeisterZeit))"},
-    {24, "pI_KL_Import§ \n"
-         R"(PARAMETERS iKL_REF Long, iLA_REF Long, iKL_SortIndex Long, iKL_Kz Text, iKL_Beschreibung Text, iKL_Geschlecht Text, iKL_JGvon Long, iKL_JGbis Long, iKL_Startgeld Currency;
+    {24,
+     "pI_KL_Import§ \n"
+     R"(PARAMETERS iKL_REF Long, iLA_REF Long, iKL_SortIndex Long, iKL_Kz Text, iKL_Beschreibung Text, iKL_Geschlecht Text, iKL_JGvon Long, iKL_JGbis Long, iKL_Startgeld Currency;
 INSERT INTO Altersklasse (KL_REF, LA_REF, KL_SortIndex, KL_Kz, KL_Beschreibung, KL_Geschlecht, KL_JGvon, KL_JGbis,
                           KL_Startgeld)
 VALUES (iKL_REF, iLA_REF, iKL_SortIndex, iKL_Kz, iKL_Beschreibung, iKL_Geschlecht, iKL_JGvon, iKL_JGbis,
         iKL_Startgeld))"},
-    {196, "pU_KL_by_KLRef§ \n"
-          R"(PARAMETERS iKL_REF Long, iLA_REF Long, iKL_SortIndex Long, iKL_Kz Text, iKL_Beschreibung Text, iKL_Geschlecht Text, iKL_JGvon Long, iKL_JGbis Long, iKL_Startgeld Currency, iKL_SonderKz Text, iKL_MeisterZeit Text;
+    {196,
+     "pU_KL_by_KLRef§ \n"
+     R"(PARAMETERS iKL_REF Long, iLA_REF Long, iKL_SortIndex Long, iKL_Kz Text, iKL_Beschreibung Text, iKL_Geschlecht Text, iKL_JGvon Long, iKL_JGbis Long, iKL_Startgeld Currency, iKL_SonderKz Text, iKL_MeisterZeit Text;
 UPDATE Altersklasse
 SET LA_REF = iLA_REF, KL_SortIndex = iKL_SortIndex, KL_Kz = iKL_Kz, KL_Beschreibung = iKL_Beschreibung,
     KL_Geschlecht = iKL_Geschlecht, KL_JGvon = iKL_JGvon, KL_JGbis = iKL_JGbis, KL_Startgeld = iKL_Startgeld,
@@ -292,14 +298,16 @@ WHERE VA_REF = iVA_REF AND MA_Beschreibung = iMA_Beschreibung)"},
 SELECT MAX(MA_SortIndex)
 FROM Mannschaften
 WHERE VA_REF = iVA_REF)"},
-    {221, "pI_MA_OhneReferenz§ \n"
-          R"(PARAMETERS iVA_REF Long, iMA_Beschreibung Text, iMA_Altersklassen Text, iMA_Wertungsmodus Long, iMA_AnzTeilnehmer Long, iMA_SortIndex Long, iMA_Meisterzeit Text;
+    {221,
+     "pI_MA_OhneReferenz§ \n"
+     R"(PARAMETERS iVA_REF Long, iMA_Beschreibung Text, iMA_Altersklassen Text, iMA_Wertungsmodus Long, iMA_AnzTeilnehmer Long, iMA_SortIndex Long, iMA_Meisterzeit Text;
 INSERT INTO Mannschaften (VA_REF, MA_Beschreibung, MA_Altersklassen, MA_Wertungsmodus, MA_AnzTeilnehmer,
                           MA_SortIndex, MA_Meisterzeit)
 VALUES (iVA_REF, iMA_Beschreibung, iMA_Altersklassen, iMA_Wertungsmodus, iMA_AnzTeilnehmer,
         iMA_SortIndex, iMA_Meisterzeit))"},
-    {222, "pU_MA_by_MARef§ \n"
-          R"(PARAMETERS iMA_REF Long, iVA_REF Long, iMA_Beschreibung Text, iMA_Altersklassen Text, iMA_Wertungsmodus Long, iMA_AnzTeilnehmer Long, iMA_SortIndex Long, iMA_Meisterzeit Text;
+    {222,
+     "pU_MA_by_MARef§ \n"
+     R"(PARAMETERS iMA_REF Long, iVA_REF Long, iMA_Beschreibung Text, iMA_Altersklassen Text, iMA_Wertungsmodus Long, iMA_AnzTeilnehmer Long, iMA_SortIndex Long, iMA_Meisterzeit Text;
 UPDATE Mannschaften
 SET VA_REF = iVA_REF, MA_Beschreibung = iMA_Beschreibung, MA_Altersklassen = iMA_Altersklassen,
     MA_Wertungsmodus = iMA_Wertungsmodus, MA_AnzTeilnehmer = iMA_AnzTeilnehmer, MA_SortIndex = iMA_SortIndex,

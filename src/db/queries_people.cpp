@@ -14,14 +14,16 @@ constexpr CatalogString kQueries[] = {
         R"(PARAMETERS iLVA_Kz Text, iLVA_Beschreibung Text;
 INSERT INTO Landesverband (LVA_Kz, LVA_Beschreibung)
 VALUES (iLVA_Kz, iLVA_Beschreibung))"},
-    {13, "pI_VE_OhneReferenz§ \n"
-         R"(PARAMETERS iVE_Nummer Long, iVE_Name Text, iVE_Landesverbände Text, iVE_Ansprechpartner Text, iVE_Straße Text, iVE_Plz Text, iVE_Ort Text, iVE_Tel Text, iVE_Fax Text, iVE_EMail Text, iVE_Http Text;
+    {13,
+     "pI_VE_OhneReferenz§ \n"
+     R"(PARAMETERS iVE_Nummer Long, iVE_Name Text, iVE_Landesverbände Text, iVE_Ansprechpartner Text, iVE_Straße Text, iVE_Plz Text, iVE_Ort Text, iVE_Tel Text, iVE_Fax Text, iVE_EMail Text, iVE_Http Text;
 INSERT INTO Verein (VE_Nummer, VE_Name, VE_Straße, VE_Landesverbände, VE_Ansprechpartner, VE_Plz, VE_Ort,
                     VE_Tel, VE_Fax, VE_EMail, VE_Http)
 VALUES (iVE_Nummer, iVE_Name, iVE_Straße, iVE_Landesverbände, iVE_Ansprechpartner, iVE_Plz, iVE_Ort,
         iVE_Tel, iVE_Fax, iVE_EMail, iVE_Http))"},
-    {26, "pI_VE_Import§ \n"
-         R"(PARAMETERS iVE_REF Long, iVE_Nummer Long, iVE_Name Text, iVE_Landesverbände Text, iVE_Ansprechpartner Text, iVE_Straße Text, iVE_Plz Text, iVE_Ort Text, iVE_Tel Text, iVE_Fax Text, iVE_EMail Text, iVE_Http Text;
+    {26,
+     "pI_VE_Import§ \n"
+     R"(PARAMETERS iVE_REF Long, iVE_Nummer Long, iVE_Name Text, iVE_Landesverbände Text, iVE_Ansprechpartner Text, iVE_Straße Text, iVE_Plz Text, iVE_Ort Text, iVE_Tel Text, iVE_Fax Text, iVE_EMail Text, iVE_Http Text;
 INSERT INTO Verein (VE_REF, VE_Nummer, VE_Name, VE_Straße, VE_Landesverbände, VE_Ansprechpartner, VE_Plz, VE_Ort,
                     VE_Tel, VE_Fax, VE_EMail, VE_Http)
 VALUES (iVE_REF, iVE_Nummer, iVE_Name, iVE_Straße, iVE_Landesverbände, iVE_Ansprechpartner, iVE_Plz, iVE_Ort,
@@ -84,8 +86,9 @@ WHERE VE_REF = iOldVE_Ref)"},
           R"(PARAMETERS iVE_REF Long;
 DELETE FROM Verein
 WHERE VE_REF = iVE_REF)"},
-    {168, "pU_Verein§ \n"
-          R"(PARAMETERS iVE_Ref Long, iVE_Nummer Long, iVE_Name Text, iVE_Landesverbände Text, iVE_Ansprechpartner Text, iVE_Straße Text, iVE_Plz Text, iVE_Ort Text, iVE_Tel Text, iVE_Fax Text, iVE_EMail Text, iVE_Http Text;
+    {168,
+     "pU_Verein§ \n"
+     R"(PARAMETERS iVE_Ref Long, iVE_Nummer Long, iVE_Name Text, iVE_Landesverbände Text, iVE_Ansprechpartner Text, iVE_Straße Text, iVE_Plz Text, iVE_Ort Text, iVE_Tel Text, iVE_Fax Text, iVE_EMail Text, iVE_Http Text;
 UPDATE Verein
 SET VE_Nummer = iVE_Nummer, VE_Name = iVE_Name, VE_Straße = iVE_Straße, VE_Landesverbände = iVE_Landesverbände,
     VE_Ansprechpartner = iVE_Ansprechpartner, VE_Plz = iVE_Plz, VE_Ort = iVE_Ort, VE_Tel = iVE_Tel,
@@ -109,14 +112,16 @@ ORDER BY Verein.VE_Name)"},
 
     // Participants
 
-    {8, "pI_TN_OhneReferenz§ \n"
-        R"(PARAMETERS iVE_REF Long, iTN_Vorname Text, iTN_Zuname Text, iTN_Jahrgang Long, iTN_Geschlecht Text, iTN_Straße Text, iTN_Plz Text, iTN_Ort Text, iTN_Tel Text, iTN_StartpassNr Text, iTN_Zusatzinfo Text;
+    {8,
+     "pI_TN_OhneReferenz§ \n"
+     R"(PARAMETERS iVE_REF Long, iTN_Vorname Text, iTN_Zuname Text, iTN_Jahrgang Long, iTN_Geschlecht Text, iTN_Straße Text, iTN_Plz Text, iTN_Ort Text, iTN_Tel Text, iTN_StartpassNr Text, iTN_Zusatzinfo Text;
 INSERT INTO Teilnehmer (TN_Vorname, VE_REF, TN_Zuname, TN_Jahrgang, TN_Straße, TN_Plz, TN_Ort, TN_Tel,
                         TN_StartpassNr, TN_Geschlecht, TN_Zusatzinfo)
 VALUES (iTN_Vorname, iVE_REF, iTN_Zuname, iTN_Jahrgang, iTN_Straße, iTN_Plz, iTN_Ort, iTN_Tel,
         iTN_StartpassNr, iTN_Geschlecht, iTN_Zusatzinfo))"},
-    {31, "pI_TN_Import§ \n"
-         R"(PARAMETERS iTN_REF Long, iVE_REF Long, iTN_Vorname Text, iTN_Zuname Text, iTN_Jahrgang Long, iTN_Geschlecht Text, iTN_Straße Text, iTN_Plz Text, iTN_Ort Text, iTN_Tel Text, iTN_StartpassNr Text, iTN_Zusatzinfo Text;
+    {31,
+     "pI_TN_Import§ \n"
+     R"(PARAMETERS iTN_REF Long, iVE_REF Long, iTN_Vorname Text, iTN_Zuname Text, iTN_Jahrgang Long, iTN_Geschlecht Text, iTN_Straße Text, iTN_Plz Text, iTN_Ort Text, iTN_Tel Text, iTN_StartpassNr Text, iTN_Zusatzinfo Text;
 INSERT INTO Teilnehmer (TN_REF, TN_Vorname, VE_REF, TN_Zuname, TN_Jahrgang, TN_Straße, TN_Plz, TN_Ort, TN_Tel,
                         TN_StartpassNr, TN_Geschlecht, TN_Zusatzinfo)
 VALUES (iTN_REF, iTN_Vorname, iVE_REF, iTN_Zuname, iTN_Jahrgang, iTN_Straße, iTN_Plz, iTN_Ort, iTN_Tel,
@@ -146,8 +151,9 @@ FROM Verein
 INNER JOIN Teilnehmer ON Verein.VE_REF = Teilnehmer.VE_REF
 WHERE jet_like(Teilnehmer.TN_Vorname, iTN_Vorname)
 ORDER BY Teilnehmer.TN_Vorname, Teilnehmer.TN_Zuname)"},
-    {101, "pS_SelTN_GetGrid§ \n"
-          R"(SELECT Teilnehmer.TN_REF, Teilnehmer.TN_Vorname, Teilnehmer.TN_Zuname, Teilnehmer.TN_Jahrgang, Verein.VE_Name
+    {101,
+     "pS_SelTN_GetGrid§ \n"
+     R"(SELECT Teilnehmer.TN_REF, Teilnehmer.TN_Vorname, Teilnehmer.TN_Zuname, Teilnehmer.TN_Jahrgang, Verein.VE_Name
 FROM Verein
 INNER JOIN Teilnehmer ON Verein.VE_REF = Teilnehmer.VE_REF
 ORDER BY Teilnehmer.TN_Vorname, Teilnehmer.TN_Zuname)"},
@@ -164,8 +170,9 @@ FROM Verein
 INNER JOIN Teilnehmer ON Verein.VE_REF = Teilnehmer.VE_REF
 WHERE jet_like(Teilnehmer.TN_Vorname, iTN_Vorname) AND jet_like(Teilnehmer.TN_Zuname, iTN_Zuname)
 ORDER BY Teilnehmer.TN_Vorname, Teilnehmer.TN_Zuname)"},
-    {115, "pU_TN_by_TNRef§ \n"
-          R"(PARAMETERS iTN_REF Long, iVE_REF Long, iTN_Vorname Text, iTN_Zuname Text, iTN_Jahrgang Long, iTN_Geschlecht Text, iTN_Zusatzinfo Text, iTN_StartpassNr Text;
+    {115,
+     "pU_TN_by_TNRef§ \n"
+     R"(PARAMETERS iTN_REF Long, iVE_REF Long, iTN_Vorname Text, iTN_Zuname Text, iTN_Jahrgang Long, iTN_Geschlecht Text, iTN_Zusatzinfo Text, iTN_StartpassNr Text;
 UPDATE Teilnehmer
 SET VE_REF = iVE_REF, TN_Vorname = iTN_Vorname, TN_Zuname = iTN_Zuname, TN_Jahrgang = iTN_Jahrgang,
     TN_Geschlecht = iTN_Geschlecht, TN_Zusatzinfo = iTN_Zusatzinfo, TN_StartpassNr = iTN_StartpassNr
@@ -202,8 +209,9 @@ FROM Verein
 INNER JOIN Teilnehmer ON Verein.VE_REF = Teilnehmer.VE_REF)"},
     // The club is written too: a declared parameter that the statement
     // silently ignored would lose the caller's change.
-    {167, "pU_Teilnehmer§ \n"
-          R"(PARAMETERS iVE_REF Long, iTN_Vorname Text, iTN_Zuname Text, iTN_Jahrgang Long, iTN_Geschlecht Text, iTN_Straße Text, iTN_Plz Text, iTN_Ort Text, iTN_Tel Text, iTN_StartpassNr Text, iTN_Zusatzinfo Text, iTN_REF Long;
+    {167,
+     "pU_Teilnehmer§ \n"
+     R"(PARAMETERS iVE_REF Long, iTN_Vorname Text, iTN_Zuname Text, iTN_Jahrgang Long, iTN_Geschlecht Text, iTN_Straße Text, iTN_Plz Text, iTN_Ort Text, iTN_Tel Text, iTN_StartpassNr Text, iTN_Zusatzinfo Text, iTN_REF Long;
 UPDATE Teilnehmer
 SET VE_REF = iVE_REF, TN_Vorname = iTN_Vorname, TN_Zuname = iTN_Zuname, TN_Jahrgang = iTN_Jahrgang,
     TN_Geschlecht = iTN_Geschlecht, TN_Straße = iTN_Straße, TN_Plz = iTN_Plz, TN_Ort = iTN_Ort, TN_Tel = iTN_Tel,
@@ -219,16 +227,18 @@ WHERE NOT EXISTS (SELECT 1 FROM Wertung WHERE Wertung.TN_REF = Teilnehmer.TN_REF
 
     // Registrations and chips
 
-    {9, "pI_AM_OhneReferenz§ \n"
-        R"(PARAMETERS iVA_REF Long, iAM_Name Text, iAM_Vorname Text, iAM_Jahrgang Long, iAM_Geschlecht Text, iAM_Verein Text, iAM_Chipnummer Long, iAM_StartpassNr Text, iAM_EMail Text, iAM_Lauf Text;
+    {9,
+     "pI_AM_OhneReferenz§ \n"
+     R"(PARAMETERS iVA_REF Long, iAM_Name Text, iAM_Vorname Text, iAM_Jahrgang Long, iAM_Geschlecht Text, iAM_Verein Text, iAM_Chipnummer Long, iAM_StartpassNr Text, iAM_EMail Text, iAM_Lauf Text;
 INSERT INTO Anmeldung (AM_Name, VA_REF, AM_Vorname, AM_Jahrgang, AM_Verein, AM_Chipnummer, AM_StartpassNr,
                        AM_Geschlecht, AM_EMail, AM_Lauf)
 VALUES (iAM_Name, iVA_REF, iAM_Vorname, iAM_Jahrgang, iAM_Verein, iAM_Chipnummer, iAM_StartpassNr,
         iAM_Geschlecht, iAM_EMail, iAM_Lauf))"},
     {44, "pD_AM_all§ \n"
          R"(DELETE FROM Anmeldung)"},
-    {106, "pS_CheckAnmeldung§ \n"
-          R"(PARAMETERS iAM_Name Text, iAM_Vorname Text, iAM_Jahrgang Long, iAM_Geschlecht Text, iAM_Verein Text, iVA_REF Long;
+    {106,
+     "pS_CheckAnmeldung§ \n"
+     R"(PARAMETERS iAM_Name Text, iAM_Vorname Text, iAM_Jahrgang Long, iAM_Geschlecht Text, iAM_Verein Text, iVA_REF Long;
 SELECT * FROM Anmeldung
 WHERE VA_REF = iVA_REF AND AM_Name = iAM_Name AND AM_Vorname = iAM_Vorname AND AM_Jahrgang = iAM_Jahrgang
   AND AM_Geschlecht = iAM_Geschlecht AND AM_Verein = iAM_Verein)"},
@@ -241,8 +251,9 @@ VALUES (iTN_REF, iCH_Chipnummer))"},
 UPDATE Chip
 SET CH_ChipNummer = iCH_Chipnummer
 WHERE TN_REF = iTN_REF)"},
-    {199, "pI_AM§ \n"
-          R"(PARAMETERS iVA_REF Long, iAM_Name Text, iAM_Vorname Text, iAM_Jahrgang Long, iAM_Geschlecht Text, iAM_Verein Text, iAM_Chipnummer Long, iAM_StartpassNr Text, iAM_EMail Text, iAM_Lauf Text;
+    {199,
+     "pI_AM§ \n"
+     R"(PARAMETERS iVA_REF Long, iAM_Name Text, iAM_Vorname Text, iAM_Jahrgang Long, iAM_Geschlecht Text, iAM_Verein Text, iAM_Chipnummer Long, iAM_StartpassNr Text, iAM_EMail Text, iAM_Lauf Text;
 INSERT INTO Anmeldung (AM_Name, VA_REF, AM_Vorname, AM_Jahrgang, AM_Verein, AM_Chipnummer, AM_StartpassNr,
                        AM_Geschlecht, AM_EMail, AM_Lauf)
 VALUES (iAM_Name, iVA_REF, iAM_Vorname, iAM_Jahrgang, iAM_Verein, iAM_Chipnummer, iAM_StartpassNr,
@@ -258,8 +269,9 @@ WHERE AM_REF = iAM_REF AND VA_REF = iVA_REF)"},
           R"(PARAMETERS iVA_REF Long;
 DELETE FROM Anmeldung
 WHERE VA_REF = iVA_REF)"},
-    {203, "pD_AM_TN§ \n"
-          R"(PARAMETERS iVA_REF Long, iAM_Name Text, iAM_Vorname Text, iAM_Jahrgang Long, iAM_Geschlecht Text, iAM_Verein Text;
+    {203,
+     "pD_AM_TN§ \n"
+     R"(PARAMETERS iVA_REF Long, iAM_Name Text, iAM_Vorname Text, iAM_Jahrgang Long, iAM_Geschlecht Text, iAM_Verein Text;
 DELETE FROM Anmeldung
 WHERE VA_REF = iVA_REF AND AM_Name = iAM_Name AND AM_Vorname = iAM_Vorname AND AM_Jahrgang = iAM_Jahrgang
   AND AM_Geschlecht = iAM_Geschlecht AND AM_Verein = iAM_Verein)"},

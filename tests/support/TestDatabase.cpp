@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "db/createdatabase.h"
+#include "db/upgrade.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,12 +26,28 @@ QString templateFile()
     return path;
 }
 
+// The template after the start-up upgrade, built once from the created one.
+QString upgradedTemplateFile()
+{
+    static QTemporaryDir dir;
+    static QString path;
+    if (path.isEmpty()) {
+        const QString candidate = dir.filePath(QStringLiteral("Upgraded.mdb"));
+        if (!QFile::copy(templateFile(), candidate))
+            throw std::runtime_error("cannot copy the test template");
+        auto db = dao::Database::open(candidate, QString::fromLatin1(dao::kPassword));
+        DB_UpgradeSchema(*db);
+        path = candidate;
+    }
+    return path;
+}
+
 } // namespace
 
-TestDatabase::TestDatabase()
+TestDatabase::TestDatabase(Schema schema)
 {
     m_path = m_folder.file(QStringLiteral("Merix.mdb"));
-    if (!QFile::copy(templateFile(), m_path))
+    if (!QFile::copy(schema == Schema::Upgraded ? upgradedTemplateFile() : templateFile(), m_path))
         throw std::runtime_error("cannot copy the test database");
     m_db = dao::Database::open(m_path, QString::fromLatin1(dao::kPassword));
     m_previous = gDatenbank;

@@ -12,7 +12,11 @@
 // restored afterwards. Link with the db library (tests/support does).
 class TestDatabase {
 public:
-    TestDatabase();
+    // Created: the file as DB_CreateDatabase leaves it (schema 1.0).
+    // Upgraded: then brought to 1.4 by the start-up upgrade (DB_UpgradeSchema).
+    enum class Schema { Created, Upgraded };
+
+    explicit TestDatabase(Schema schema = Schema::Created);
     ~TestDatabase();
     TestDatabase(const TestDatabase &) = delete;
     TestDatabase &operator=(const TestDatabase &) = delete;

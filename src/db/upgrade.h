@@ -1,0 +1,25 @@
+#pragma once
+
+namespace dao {
+class Database;
+}
+
+// The schema upgrade from 1.0 to 1.4. Each step adds what a file lacks and
+// leaves what it has, so the steps can run at every start; a single action that
+// fails is passed over and the next one runs.
+
+// Step 1: block shift of certificate layouts and the table of certificate fields.
+void DB_UpgradeUrkundefeld(dao::Database &db);
+// Step 2: relay attribute of an entry.
+void DB_UpgradeAttribExt(dao::Database &db);
+// Step 3: special-ranking codes and record time of an age class.
+void DB_UpgradeSonderKz(dao::Database &db);
+// Step 4: net times of an entry and record time of a team definition.
+void DB_UpgradeNetto(dao::Database &db);
+
+// The start-up sequence: reads the version row (inserting 1.0 when the table is
+// empty), runs the four steps and writes 1.4, keeping the row's date. Writes
+// 1.4 only when every table and field of 1.4 is present afterwards; otherwise
+// throws AppError naming what is missing and leaves the row as it was. Errors of
+// the version row pass to the caller.
+void DB_UpgradeSchema(dao::Database &db);
