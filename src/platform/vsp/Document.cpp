@@ -157,6 +157,7 @@ void Document::beginPage(bool raise)
     if (!m_pages.empty() && !m_pages.back().finished)
         finishPage(m_pages.back(), PageCount());
     Page page;
+    page.items.reserve(1024); // a full list page holds several hundred items
     page.orientation = m_orientation;
     const QSizeF points = m_paperSize.size(QPageSize::Point);
     const double w = std::round(points.width() * kTwipsPerPoint);

@@ -42,6 +42,11 @@ void PreviewWidget::setZoom(int percent)
     viewport()->update();
 }
 
+int PreviewWidget::PreviewPage() const
+{
+    return std::clamp(m_page, 1, std::max(1, previewPageCount()));
+}
+
 void PreviewWidget::setPreviewPage(int page)
 {
     const int count = previewPageCount();
@@ -61,8 +66,17 @@ void PreviewWidget::setPreview(bool on)
     invalidate();
 }
 
+void PreviewWidget::markChanged()
+{
+    m_cacheValid = false;
+    m_layoutStale = true;
+    if (isVisible())
+        viewport()->update();
+}
+
 void PreviewWidget::invalidate()
 {
+    m_layoutStale = false;
     m_cacheValid = false;
     if (m_page > std::max(1, previewPageCount()))
         m_page = std::max(1, previewPageCount());
@@ -105,6 +119,8 @@ void PreviewWidget::ensureRendered()
 
 void PreviewWidget::paintEvent(QPaintEvent *)
 {
+    if (m_layoutStale)
+        invalidate();
     ensureRendered();
     if (m_cache.isNull())
         return;

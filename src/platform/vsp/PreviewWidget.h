@@ -21,7 +21,7 @@ public:
     int Zoom() const { return m_zoom; }
     void setZoom(int percent);
     // Counted from 1; clamped to the pages there are.
-    int PreviewPage() const { return m_page; }
+    int PreviewPage() const;
     void setPreviewPage(int page);
     int previewPageCount() const;
 
@@ -40,6 +40,9 @@ public:
 public slots:
     // The document changed: draw again.
     void invalidate();
+    // Cheap form of invalidate for every step while a document is built: the
+    // page and scroll ranges are checked when the widget paints next.
+    void markChanged();
 
 signals:
     void zoomChangedByUser(int percent);
@@ -65,6 +68,7 @@ private:
     int m_cachePage = 0;
     int m_cacheZoom = 0;
     bool m_cacheValid = false;
+    bool m_layoutStale = false;
     int m_renderCount = 0;
 };
 
