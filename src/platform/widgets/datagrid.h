@@ -11,6 +11,10 @@
 class QLabel;
 class QTableView;
 
+namespace vsp {
+class Document;
+}
+
 namespace widgets {
 
 class RowSet;
@@ -200,11 +204,15 @@ public:
     // a plain page. Windows-1252 (HTML: other characters as &#N;), CR LF; the old
     // file stays when writing fails (AppError).
     void exportRows(int kind, int rangeFlags, const QString &fileName, const QString &templatePath) const;
-    // Prints the rows of the range on the default printer; without a printer the
-    // user chooses a PDF file (a cancelled choice prints nothing).
+    // Prints the rows of the range (visible columns, captions as heading row, the
+    // grid's caption as page header) through the print target: the chosen printer,
+    // or a PDF file the user picks when the system has none (a cancelled choice
+    // prints nothing).
     void printRows(int rangeFlags, bool showDialog = false, bool noHeadings = false) const;
     // Prints to a PDF file.
     void printRowsToPdf(int rangeFlags, const QString &pdfPath) const;
+    // The printout in a paged document (StartDoc to EndDoc).
+    void fillPrintDocument(vsp::Document &document, int rangeFlags) const;
     // The HTML table of the rows of the range (visible columns only).
     QString htmlTable(int rangeFlags) const;
 

@@ -5,13 +5,12 @@
 #include "platform/base/atomicfile.h"
 #include "platform/base/codec1252.h"
 #include "platform/base/ui.h"
+#include "platform/vsp/Document.h"
+#include "platform/vsp/PrintTarget.h"
 
 #include <QDir>
 #include <QFile>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QStandardPaths>
-#include <QTextDocument>
 
 namespace widgets {
 
@@ -176,56 +175,73 @@ void DataGrid::exportRows(int kind, int rangeFlags, const QString &fileName, con
     files::writeFileAtomically(fileName, bytes);
 }
 
-namespace {
-
-QString printPage(const DataGrid &grid, int rangeFlags)
+void DataGrid::fillPrintDocument(vsp::Document &document, int rangeFlags) const
 {
-    const QString title =
-        grid.caption().isEmpty() ? QString() : QStringLiteral("<h3>%1</h3>").arg(escapeHtml(grid.caption()));
-    return QStringLiteral("<html><body>%1%2</body></html>").arg(title, grid.htmlTable(rangeFlags));
+    const QList<int> columns = visibleColumns(*this);
+    auto &g = const_cast<DataGrid &>(*this);
+    document.setFontName(m_cellFont.family());
+    if (m_cellFont.pointSizeF() > 0)
+        document.setFontSize(m_cellFont.pointSizeF());
+    if (!m_caption.isEmpty())
+        document.setHeader(QStringLiteral("|") + m_caption + QStringLiteral("|"));
+    document.setFooter(QStringLiteral("||Seite %d"));
+    document.StartDoc();
+    // The grid's widths, narrowed together when they do not fit the page.
+    double total = 0;
+    for (int c : columns)
+        total += std::max(1, g.column(c).width());
+    const double room = document.PageWidth() - document.MarginLeft() - document.MarginRight();
+    const double scale = total > room && total > 0 ? room / total : 1.0;
+    QString format;
+    QStringList heading;
+    for (int c : columns) {
+        const Alignment a = g.column(c).alignment();
+        format += a == Alignment::Right    ? QLatin1Char('>')
+                  : a == Alignment::Center ? QLatin1Char('^')
+                                           : QLatin1Char('<');
+        format += QString::number(static_cast<int>(std::max(1, g.column(c).width()) * scale)) + QLatin1Char('|');
+        heading.append(g.column(c).caption());
+    }
+    if (!format.isEmpty())
+        format.chop(1);
+    format += QLatin1Char(';');
+    QList<QStringList> body;
+    for (int r : rowsInRange(rangeFlags)) {
+        QStringList cells;
+        for (int c : columns)
+            cells.append(exportedCell(*this, r, c));
+        body.append(cells);
+    }
+    document.setTableBorder(1);
+    if (!columns.isEmpty())
+        document.AddTableRows(format, heading, body, 0xC0C0C0, 0);
+    document.EndDoc();
 }
-
-void printDocument(const DataGrid &grid, int rangeFlags, QPrinter &printer)
-{
-    QTextDocument document;
-    document.setDefaultFont(grid.cellFont());
-    document.setHtml(printPage(grid, rangeFlags));
-    document.print(&printer);
-}
-
-} // namespace
 
 void DataGrid::printRowsToPdf(int rangeFlags, const QString &pdfPath) const
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdfPath);
-    printDocument(*this, rangeFlags, printer);
-    if (!QFileInfo::exists(pdfPath))
-        throw AppError(
-            75, QStringLiteral("DataGrid"),
-            QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(pdfPath)));
+    vsp::Document document;
+    fillPrintDocument(document, rangeFlags);
+    vsp::PrintTarget &target = vsp::PrintTarget::instance();
+    const QString before = target.outputFile();
+    target.setOutputFile(pdfPath);
+    try {
+        target.print(document);
+    } catch (...) {
+        target.setOutputFile(before);
+        throw;
+    }
+    target.setOutputFile(before);
 }
 
 void DataGrid::printRows(int rangeFlags, bool showDialog, bool noHeadings) const
 {
     Q_UNUSED(showDialog);
     Q_UNUSED(noHeadings);
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        // No printer on this system: the print goes to a PDF file of the user's choice.
-        const QString start =
-            QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                .filePath((m_caption.isEmpty() ? QStringLiteral("Liste") : m_caption) + QStringLiteral(".pdf"));
-        const QString path = ui::services().saveFileName(QStringLiteral("Druck als PDF-Datei speichern unter ..."),
-                                                         start, QStringLiteral("PDF-Dateien (*.pdf)"));
-        if (path.isEmpty())
-            return;
-        printRowsToPdf(rangeFlags, path);
-        return;
-    }
-    QPrinter printer(info, QPrinter::HighResolution);
-    printDocument(*this, rangeFlags, printer);
+    vsp::Document document;
+    fillPrintDocument(document, rangeFlags);
+    // Without a printer the target asks for a PDF file; a cancelled choice prints nothing.
+    vsp::PrintTarget::instance().print(document);
 }
 
 } // namespace widgets

@@ -1,11 +1,12 @@
 #include "platform/widgets/datagrid.h"
 
 #include "platform/base/AppError.h"
+#include "platform/vsp/Document.h"
+#include "platform/vsp/PrintTarget.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
 
 #include <QHeaderView>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -298,7 +299,7 @@ TEST_F(ExportGrid, HtmlExportWithoutTemplateStillWritesAPageAndAFailedWriteKeeps
 
 TEST_F(ExportGrid, PrintingWithoutAPrinterGoesToThePdfTheUserChooses)
 {
-    if (!QPrinterInfo::defaultPrinter().isNull())
+    if (vsp::PrintTarget::systemHasPrinter())
         GTEST_SKIP() << "this machine has a printer";
     ScriptedUiGuard ui;
     const QString pdf = folder.file(QStringLiteral("druck.pdf"));
@@ -321,4 +322,17 @@ TEST_F(ExportGrid, PrintingWithoutAPrinterGoesToThePdfTheUserChooses)
     EXPECT_TRUE(text.contains(QStringLiteral("Hi")));
     EXPECT_FALSE(text.contains(QStringLiteral("Köln")));
     EXPECT_FALSE(text.contains(QStringLiteral("Ohne")));
+}
+
+TEST_F(ExportGrid, ThePrintoutHoldsTheVisibleColumnsOfTheChosenRows)
+{
+    grid.setCaption(QStringLiteral("Teilnehmer"));
+    vsp::Document document;
+    grid.fillPrintDocument(document, widgets::MarkedRows);
+    ASSERT_EQ(document.PageCount(), 1);
+    const QString page = document.pageTexts(1).join(QLatin1Char('\n'));
+    for (const char *shown : {"Teilnehmer", "Name", "Ort", "Bezahlt", "Bonn", "Ja", "Nein"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(shown))) << shown;
+    for (const char *hidden : {"REF", "Köln", "Ohne"})
+        EXPECT_FALSE(page.contains(QString::fromUtf8(hidden))) << hidden;
 }
