@@ -2,31 +2,17 @@
 // every id from the first to the last holds a query, names are unique, and every
 // statement compiles against the schema the program works with.
 
-#include "db/createdatabase.h"
 #include "db/querycatalog.h"
-#include "db/querydefs.h"
-#include "db/upgrade.h"
 #include "platform/dao/queryparser.h"
 #include "support/ScriptedUi.h"
-#include "support/TempFolder.h"
+#include "support/TestDatabase.h"
 
+#include <QMap>
 #include <QSet>
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
 
 namespace {
-
-std::unique_ptr<dao::Database> freshUpgradedFile(const TempFolder &folder)
-{
-    const QString path = folder.file(QStringLiteral("Merix.mdb"));
-    if (!DB_CreateDatabase(path))
-        return nullptr;
-    gDatenbankNeu.reset();
-    auto db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
-    CreateQueryDefs(*db);
-    DB_UpgradeSchema(*db);
-    return db;
-}
 
 // Empty when the statement compiles, else SQLite's message.
 QString prepareError(dao::Database &db, const QString &storedSql)
@@ -49,6 +35,8 @@ TEST(CatalogueComplete, EveryIdFromFirstToLastHoldsOneUniquelyNamedQuery)
     ASSERT_EQ(catalogString(9998), QStringLiteral("1"));
     ASSERT_EQ(catalogString(9999), QStringLiteral("240"));
     QSet<QString> names;
+    QMap<QString, int> kinds; // name prefix -> entries
+    int withParameters = 0;
     for (int id = 1; id <= 240; ++id) {
         const QString entry = catalogString(id);
         const qsizetype split = entry.indexOf(QChar(0x00A7));
@@ -58,16 +46,21 @@ TEST(CatalogueComplete, EveryIdFromFirstToLastHoldsOneUniquelyNamedQuery)
         EXPECT_TRUE(entry.mid(split + 1).startsWith(QStringLiteral(" \n"))) << name.toStdString();
         EXPECT_FALSE(names.contains(name.toLower())) << "name twice: " << name.toStdString();
         names.insert(name.toLower());
+        kinds[name.left(3).toLower()] += 1;
+        if (entry.mid(split + 1).trimmed().startsWith(QStringLiteral("PARAMETERS ")))
+            ++withParameters;
     }
     EXPECT_EQ(names.size(), 240);
+    EXPECT_EQ(withParameters, 200);
+    const QMap<QString, int> expected = {{"ps_", 143}, {"pi_", 30}, {"pu_", 29}, {"pd_", 37}, {"che", 1}};
+    EXPECT_EQ(kinds, expected);
 }
 
 TEST(CatalogueComplete, AllQueriesPrepareOnAFreshUpgradedFile)
 {
     ScriptedUiGuard ui;
-    TempFolder folder;
-    auto db = freshUpgradedFile(folder);
-    ASSERT_TRUE(db);
+    TestDatabase file(TestDatabase::Schema::Upgraded);
+    dao::Database *db = &file.db();
 
     QStringList failures;
     for (int id = 1; id <= 240; ++id) {
