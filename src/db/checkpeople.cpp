@@ -1,0 +1,217 @@
+#include "db/checkpeople.h"
+
+#include "core/errordialog.h"
+#include "core/nz.h"
+#include "db/getters.h"
+#include "platform/base/AppError.h"
+#include "platform/base/ui.h"
+
+namespace {
+
+dao::QueryDef query(const char *name)
+{
+    return workingDatabase().queryDef(QString::fromLatin1(name));
+}
+
+void say(const QString &text)
+{
+    ui::MsgBox(text, ui::OkOnly);
+}
+
+qint32 firstKey(const dao::Recordset &rs, const char *field)
+{
+    return PRJ_NzLong(rs.field(QString::fromLatin1(field)));
+}
+
+QString wholeNumberText(const QString &text)
+{
+    return QString::number(PRJ_NzLong(text));
+}
+
+} // namespace
+
+bool CheckTeilnehmer(const QString &surname, const QString &firstName, const QString &year, const QString &sex,
+                     const QString &phone, const QString &startPass, qint32 veRef, const QString &info, qint32 &tnRef)
+{
+    try {
+        const QString storedSurname = PRJ_NzStr(surname);
+        const QString storedFirstName = PRJ_NzStr(firstName);
+        auto lookUp = [&] {
+            dao::QueryDef def = query("pS_CheckTeilnehmer");
+            def.setParameter(QStringLiteral("iTN_Vorname"), storedSurname);
+            def.setParameter(QStringLiteral("iTN_Zuname"), storedFirstName);
+            def.setParameter(QStringLiteral("iTN_Jahrgang"), year);
+            def.setParameter(QStringLiteral("iTN_Geschlecht"), storedText(sex));
+            def.setParameter(QStringLiteral("iVE_REF"), veRef);
+            return def.openRecordset();
+        };
+
+        const dao::Recordset found = lookUp();
+        if (!found.eof()) {
+            tnRef = firstKey(found, "TN_REF");
+            dao::QueryDef update = query("pU_TN_by_TNRef");
+            update.setParameter(QStringLiteral("iTN_REF"), tnRef);
+            update.setParameter(QStringLiteral("iVE_REF"), veRef);
+            update.setParameter(QStringLiteral("iTN_Vorname"), storedSurname);
+            update.setParameter(QStringLiteral("iTN_Zuname"), storedFirstName);
+            update.setParameter(QStringLiteral("iTN_Jahrgang"), year);
+            update.setParameter(QStringLiteral("iTN_Geschlecht"), storedText(sex));
+            update.setParameter(QStringLiteral("iTN_Zusatzinfo"), storedText(info));
+            update.setParameter(QStringLiteral("iTN_StartpassNr"), wholeNumberText(startPass));
+            if (update.execute() == 0) {
+                say(QStringLiteral("-E- Kann Teilnehmer: %1,%2 nicht ändern!").arg(surname, firstName));
+                return false;
+            }
+            return true;
+        }
+
+        dao::QueryDef insert = query("pI_TN_OhneReferenz");
+        insert.setParameter(QStringLiteral("iVE_REF"), veRef);
+        insert.setParameter(QStringLiteral("iTN_Vorname"), storedSurname);
+        insert.setParameter(QStringLiteral("iTN_Zuname"), storedFirstName);
+        insert.setParameter(QStringLiteral("iTN_Jahrgang"), PRJ_NzLong(year));
+        insert.setParameter(QStringLiteral("iTN_Geschlecht"), storedText(sex));
+        insert.setParameter(QStringLiteral("iTN_Straße"), QStringLiteral("-"));
+        insert.setParameter(QStringLiteral("iTN_Plz"), QStringLiteral("-"));
+        insert.setParameter(QStringLiteral("iTN_Ort"), QStringLiteral("-"));
+        insert.setParameter(QStringLiteral("iTN_Tel"), phone.isEmpty() ? QStringLiteral("-") : phone);
+        insert.setParameter(QStringLiteral("iTN_StartpassNr"), wholeNumberText(startPass));
+        insert.setParameter(QStringLiteral("iTN_Zusatzinfo"), storedText(info));
+        if (insert.execute() == 0) {
+            say(QStringLiteral("-E- Kann Teilnehmer: %1,%2 nicht einfügen!").arg(surname, firstName));
+            return false;
+        }
+        const qint32 key = firstKey(lookUp(), "TN_REF");
+        tnRef = key;
+        return true;
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), QStringLiteral("CheckTeilnehmer"));
+        return false;
+    }
+}
+
+bool CheckAnmeldung(const QString &name, const QString &firstName, const QString &year, const QString &sex,
+                    const QString &club, const QString &unused, qint32 vaRef, qint32 &amRef)
+{
+    Q_UNUSED(unused);
+    try {
+        auto setKey = [&](dao::QueryDef &def) {
+            def.setParameter(QStringLiteral("iVA_REF"), vaRef);
+            def.setParameter(QStringLiteral("iAM_Name"), storedText(name));
+            def.setParameter(QStringLiteral("iAM_Vorname"), storedText(firstName));
+            def.setParameter(QStringLiteral("iAM_Jahrgang"), year);
+            def.setParameter(QStringLiteral("iAM_Geschlecht"), storedText(sex));
+            def.setParameter(QStringLiteral("iAM_Verein"), storedText(club));
+        };
+        auto lookUp = [&] {
+            dao::QueryDef def = query("pS_CheckAnmeldung");
+            setKey(def);
+            return def.openRecordset();
+        };
+
+        const dao::Recordset found = lookUp();
+        if (!found.eof()) {
+            amRef = firstKey(found, "AM_REF");
+            return true;
+        }
+        dao::QueryDef insert = query("pI_AM_OhneReferenz");
+        setKey(insert);
+        insert.setParameter(QStringLiteral("iAM_StartpassNr"), QStringLiteral(" "));
+        insert.setParameter(QStringLiteral("iAM_Chipnummer"), 0);
+        insert.setParameter(QStringLiteral("iAM_EMail"), QStringLiteral(" "));
+        insert.setParameter(QStringLiteral("iAM_Lauf"), QStringLiteral(" "));
+        if (insert.execute() == 0) {
+            say(QStringLiteral("-E- Kann Anmeldung: %1,%2 nicht einfügen!").arg(name, firstName));
+            return false;
+        }
+        const qint32 key = firstKey(lookUp(), "AM_REF");
+        amRef = key;
+        return true;
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), QStringLiteral("CheckAnmeldung"));
+        return false;
+    }
+}
+
+bool CheckVerein(const QString &name, const QString &number, const QString &associations, qint32 &veRef)
+{
+    try {
+        auto lookUp = [&] {
+            dao::QueryDef def = query("pS_CheckVerein");
+            def.setParameter(QStringLiteral("iVE_Name"), name);
+            return def.openRecordset();
+        };
+        const dao::Recordset found = lookUp();
+        if (!found.eof()) {
+            veRef = firstKey(found, "VE_REF");
+            return true;
+        }
+        const QString dash = QStringLiteral("-");
+        dao::QueryDef insert = query("pI_VE_OhneReferenz");
+        insert.setParameter(QStringLiteral("iVE_Nummer"), PRJ_NzLong(number));
+        insert.setParameter(QStringLiteral("iVE_Name"), name);
+        insert.setParameter(QStringLiteral("iVE_Landesverbände"), PRJ_NzStr(associations));
+        for (const char *field :
+             {"iVE_Ansprechpartner", "iVE_Straße", "iVE_Plz", "iVE_Ort", "iVE_Tel", "iVE_Fax", "iVE_EMail", "iVE_Http"})
+            insert.setParameter(QString::fromUtf8(field), dash);
+        if (insert.execute() == 0) {
+            say(QStringLiteral("-E- Kann Verein: %1 nicht einfügen!").arg(name));
+            return false;
+        }
+        const qint32 key = firstKey(lookUp(), "VE_REF");
+        veRef = key;
+        return true;
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), QStringLiteral("CheckVerein"));
+        return false;
+    }
+}
+
+bool DB_InsertVerein(QString &name)
+{
+    try {
+        if (name.trimmed().isEmpty())
+            name = QStringLiteral("Default Verein");
+        dao::QueryDef lookUp = query("pS_CheckVerein");
+        lookUp.setParameter(QStringLiteral("iVE_Name"), name);
+        if (!lookUp.openRecordset().eof())
+            return true;
+        const QString blank = QStringLiteral(" ");
+        dao::QueryDef insert = query("pI_VE_OhneReferenz");
+        insert.setParameter(QStringLiteral("iVE_Nummer"), 0);
+        insert.setParameter(QStringLiteral("iVE_Name"), name);
+        for (const char *field : {"iVE_Landesverbände", "iVE_Ansprechpartner", "iVE_Straße", "iVE_Plz", "iVE_Ort",
+                                  "iVE_Tel", "iVE_Fax", "iVE_EMail", "iVE_Http"})
+            insert.setParameter(QString::fromUtf8(field), blank);
+        return insert.execute() > 0;
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), QStringLiteral("DB_InsertVerein"));
+        return false;
+    }
+}
+
+bool DB_InsertLandesverband(const QString &description, const QString &code)
+{
+    try {
+        dao::QueryDef insert = query("pI_LVA_OhneReferenz");
+        insert.setParameter(QStringLiteral("iLVA_Kz"), PRJ_NzStr(code));
+        insert.setParameter(QStringLiteral("iLVA_Beschreibung"), PRJ_NzStr(description));
+        insert.execute();
+    } catch (const AppError &) {
+        // Passed over: the booking goes on without this association.
+    }
+    return true;
+}
+
+bool deleteParticipant(qint32 tnRef)
+{
+    dao::Database &db = workingDatabase();
+    dao::Transaction transaction(db);
+    db.execute(QStringLiteral("DELETE FROM Chip WHERE TN_REF = ?"), QVariantList{tnRef});
+    dao::QueryDef remove = query("pD_TN_By_TN_Ref");
+    remove.setParameter(QStringLiteral("iTN_REF"), tnRef);
+    if (remove.execute() == 0)
+        return false; // rolls the chip delete back
+    transaction.commit();
+    return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+// Find-or-create of clubs, participants and registrations by natural key, and
+// the plain insert of a regional association. A find-or-create answers True and
+// hands the key back through its last argument; an insert that stores no row
+// shows "-E- Kann …" and answers False; a database error goes to the common
+// error dialog with the routine's name and the answer is False. An empty text
+// is stored as one blank.
+
+// Found by trimmed surname (TN_Vorname) and first name (TN_Zuname), year, sex
+// and club: then its club, names, year, sex, additional info and start pass are
+// rewritten; street, postcode, town and telephone stay. The start pass is stored
+// as the whole number the text begins with ("0123" -> "123", "A17" -> "0").
+bool CheckTeilnehmer(const QString &surname, const QString &firstName, const QString &year, const QString &sex,
+                     const QString &phone, const QString &startPass, qint32 veRef, const QString &info, qint32 &tnRef);
+
+// Found by event and the five texts as given (not trimmed); a found one is left
+// as it is. The sixth argument is not used.
+bool CheckAnmeldung(const QString &name, const QString &firstName, const QString &year, const QString &sex,
+                    const QString &club, const QString &unused, qint32 vaRef, qint32 &amRef);
+
+// Found by name as given: left as it is. A new club gets "-" for its address texts.
+bool CheckVerein(const QString &name, const QString &number, const QString &associations, qint32 &veRef);
+
+// Finds or creates the club by name; a blank name becomes "Default Verein",
+// also in the caller's variable. No key is returned.
+bool DB_InsertVerein(QString &name);
+
+// Adds an association with the trimmed texts; always True, failures are passed over.
+bool DB_InsertLandesverband(const QString &description, const QString &code);
+
+// Deletes a participant together with its chip numbers, in one transaction.
+// False when there was no such participant; an entry still naming the
+// participant refuses the delete (AppError 3200) and nothing is removed.
+bool deleteParticipant(qint32 tnRef);

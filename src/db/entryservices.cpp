@@ -1,0 +1,304 @@
+#include "db/entryservices.h"
+
+#include "core/nz.h"
+#include "core/timetext.h"
+#include "db/getters.h"
+#include "platform/base/AppError.h"
+#include "platform/base/settings.h"
+#include "platform/base/ui.h"
+#include "platform/dao/dao.h"
+
+#include <QRegularExpression>
+#include <QTime>
+
+namespace {
+
+dao::QueryDef query(const char *name)
+{
+    return workingDatabase().queryDef(QString::fromLatin1(name));
+}
+
+// Times of day in the fixed forms a time text takes, a fraction of a second
+// allowed; dates count too.
+bool readsAsTime(const QString &text)
+{
+    QString t = text;
+    const qsizetype fraction = t.indexOf(QRegularExpression(QStringLiteral("[,.]\\d+$")));
+    if (fraction > 0 && t.count(QLatin1Char(':')) == 2)
+        t.truncate(fraction);
+    for (const char *form : {"H:mm:ss", "HH:mm:ss", "H:mm", "HH:mm"}) {
+        if (QTime::fromString(t, QString::fromLatin1(form)).isValid())
+            return true;
+    }
+    for (const char *form : {"dd.MM.yyyy", "d.M.yyyy", "yyyy-MM-dd"}) {
+        if (QDate::fromString(t, QString::fromLatin1(form)).isValid())
+            return true;
+    }
+    return false;
+}
+
+struct StoredTime {
+    QString text = QStringLiteral("00:00:00");
+    qint64 seconds = 0;
+    qint64 ms = 0;
+};
+
+// Completes the caller's text and derives the stored time from the milliseconds
+// when the text holds a time at all.
+StoredTime storedTime(QString &timeText, qint32 ms)
+{
+    const QString trimmed = timeText.trimmed();
+    if (trimmed.size() == 5)
+        timeText = QStringLiteral("00:") + timeText;
+    else if (trimmed.size() == 4)
+        timeText = QStringLiteral("00:0") + timeText;
+    StoredTime stored;
+    if (readsAsTime(timeText.trimmed())) {
+        stored.seconds = roundHalfEven(ms / 1000.0);
+        stored.text = PRJ_SecToTime(stored.seconds);
+        stored.ms = ms;
+    }
+    return stored;
+}
+
+qint32 splitTimeCount()
+{
+    const qint32 count = PRJ_NzLong(settings::GetSetting(QString::fromLatin1(ui::kAppTitle), QStringLiteral("LastUser"),
+                                                         QStringLiteral("AnzZZ"), QStringLiteral("0")));
+    return count > 0 ? count : 3;
+}
+
+template <class Text> void readSplitTimes(qint32 wtRef, QStringList &splitTimes, Text text)
+{
+    dao::QueryDef def = query("pS_ZZ_By_WT_Ref");
+    def.setParameter(QStringLiteral("iWT_REF"), wtRef);
+    dao::Recordset rs = def.openRecordset();
+    const qint32 upper = splitTimeCount();
+    QStringList list;
+    list.reserve(upper + 1);
+    for (qint32 i = 0; i <= upper; ++i)
+        list << QString();
+    splitTimes = list;
+    for (qint32 i = 0; !rs.eof() && i < upper; rs.moveNext(), ++i)
+        splitTimes[i] = text(rs.field(QStringLiteral("ZZ_MillSek")));
+}
+
+WertungSatz singleEntry(dao::QueryDef &def, bool withStartNr)
+{
+    WertungSatz record;
+    const dao::Recordset rs = def.openRecordset();
+    if (rs.recordCount() != 1)
+        return record;
+    record.WT_AttribExt = fixedText(rs.field(QStringLiteral("Wertung.WT_AttribExt")).toString(), 255);
+    if (withStartNr)
+        record.WT_StartNr = PRJ_NzLong(rs.field(QStringLiteral("Wertung.WT_StartNr")));
+    return record;
+}
+
+} // namespace
+
+bool DB_CheckWertung(qint32 laRef, qint32 tnRef, qint32 klRef, qint32 diRef, qint32 place, QString &timeText,
+                     qint32 startNr, qint32 paid, qint32 ms, const QString &relayAttribute, const QString &specialCode,
+                     QString &netTimeText, qint32 netMs, qint32 &wtRef)
+{
+    auto lookUp = [&] {
+        dao::QueryDef def = query("pS_CheckWertung");
+        def.setParameter(QStringLiteral("iLA_REF"), laRef);
+        def.setParameter(QStringLiteral("iTN_REF"), tnRef);
+        return def.openRecordset();
+    };
+    const StoredTime gross = storedTime(timeText, ms);
+    const StoredTime net = storedTime(netTimeText, netMs);
+    auto setValues = [&](dao::QueryDef &def) {
+        def.setParameter(QStringLiteral("iLA_REF"), laRef);
+        def.setParameter(QStringLiteral("iTN_REF"), tnRef);
+        def.setParameter(QStringLiteral("iKL_REF"), klRef);
+        def.setParameter(QStringLiteral("iDI_REF"), diRef);
+        def.setParameter(QStringLiteral("iWT_Platz"), place);
+        def.setParameter(QStringLiteral("iWT_StartNr"), startNr);
+        def.setParameter(QStringLiteral("iWT_Bezahlt"), paid);
+        def.setParameter(QStringLiteral("iWT_Portobezahlt"), 0);
+        def.setParameter(QStringLiteral("iWT_Titelverteidiger"), 0);
+        def.setParameter(QStringLiteral("iWT_AttribExt"), storedText(relayAttribute));
+        def.setParameter(QStringLiteral("iWT_SonderKz"), storedText(specialCode));
+        def.setParameter(QStringLiteral("iWT_Zeit"), gross.text);
+        def.setParameter(QStringLiteral("iWT_Sekunden"), gross.seconds);
+        def.setParameter(QStringLiteral("iWT_MillSek"), gross.ms);
+        def.setParameter(QStringLiteral("iWT_ZeitNetto"), net.text);
+        def.setParameter(QStringLiteral("iWT_SekundenNetto"), net.seconds);
+        def.setParameter(QStringLiteral("iWT_MillSekNetto"), net.ms);
+    };
+
+    const dao::Recordset found = lookUp();
+    if (!found.eof()) {
+        const qint32 key = PRJ_NzLong(found.field(QStringLiteral("WT_REF")));
+        wtRef = key;
+        dao::QueryDef update = query("pU_WT_by_WTRef");
+        update.setParameter(QStringLiteral("iWT_REF"), key);
+        setValues(update);
+        if (update.execute() == 0) {
+            ui::MsgBox(QStringLiteral("-E- Kann Wertung nicht ändern!"), ui::OkOnly);
+            return false;
+        }
+        return true;
+    }
+    dao::QueryDef insert = query("pI_WT_OhneReferenz");
+    setValues(insert);
+    if (insert.execute() == 0) {
+        ui::MsgBox(QStringLiteral("-E- Kann Wertung nicht einfügen!"), ui::OkOnly);
+        return false;
+    }
+    const dao::Recordset inserted = lookUp();
+    if (!inserted.eof())
+        wtRef = PRJ_NzLong(inserted.field(QStringLiteral("WT_REF")));
+    return true;
+}
+
+bool DB_DeleteWertung(qint32 mode, qint32 wtRef)
+{
+    if (mode != 1)
+        return false;
+    dao::Database &db = workingDatabase();
+    dao::Transaction transaction(db);
+    dao::QueryDef splits = query("pD_ZZ_By_WT_Ref");
+    splits.setParameter(QStringLiteral("iWT_REF"), wtRef);
+    splits.execute();
+    dao::QueryDef entry = query("pD_WT_By_WT_Ref");
+    entry.setParameter(QStringLiteral("iWT_REF"), wtRef);
+    if (entry.execute() == 0)
+        return false; // no such entry: its split times stay as they were
+    transaction.commit();
+    return true;
+}
+
+bool DB_DeleteZwischenzeiten(qint32 mode, qint32 wtRef)
+{
+    if (mode != 1)
+        return false;
+    dao::QueryDef splits = query("pD_ZZ_By_WT_Ref");
+    splits.setParameter(QStringLiteral("iWT_REF"), wtRef);
+    return splits.execute() > 0;
+}
+
+bool DB_WT_CheckStartNr(qint32 laRef, qint32 startNr, qint32 tnRef)
+{
+    dao::QueryDef def = query("pS_WT_CheckStartNr");
+    def.setParameter(QStringLiteral("iLA_REF"), laRef);
+    def.setParameter(QStringLiteral("iWT_StartNr"), startNr);
+    def.setParameter(QStringLiteral("iVA_REF"), currentEventKey());
+    dao::Recordset rs = def.openRecordset();
+    for (; !rs.eof(); rs.moveNext()) {
+        if (PRJ_NzLong(rs.field(QStringLiteral("TN_REF"))) != tnRef)
+            return false;
+    }
+    return true;
+}
+
+qint32 DB_WT_GetEinlPlatz(qint32 laRef, qint32 tnRef)
+{
+    dao::QueryDef def = query("pS_WT_GetEinlPlatz");
+    def.setParameter(QStringLiteral("iLA_Ref"), laRef);
+    dao::Recordset rs = def.openRecordset();
+    qint32 position = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        if (PRJ_MillSekToUnit(PRJ_NzLong(rs.field(QStringLiteral("WT_MillSek")))) != 0)
+            ++position;
+        if (PRJ_NzLong(rs.field(QStringLiteral("TN_REF"))) == tnRef)
+            return position;
+    }
+    return 0;
+}
+
+void DB_SetChipnummer(qint32 tnRef, const QString &chipNumber)
+{
+    auto run = [&](const char *name) {
+        dao::QueryDef def = query(name);
+        def.setParameter(QStringLiteral("iTN_REF"), tnRef);
+        def.setParameter(QStringLiteral("iCH_Chipnummer"), chipNumber);
+        return def.execute();
+    };
+    try {
+        if (run("pI_CHIP") > 0)
+            return;
+    } catch (const AppError &e) {
+        if (e.number != dao::err::DuplicateKey)
+            return;
+        int changed = 0;
+        try {
+            changed = run("pU_CHIP");
+        } catch (const AppError &) {
+            changed = 0;
+        }
+        if (changed == 0)
+            ui::MsgBox(QStringLiteral("Chipnummer konnte nicht geändert werden!"), ui::Critical);
+    }
+}
+
+void DB_ZZ_GetByWTRef(qint32 wtRef, QStringList &splitTimes)
+{
+    readSplitTimes(wtRef, splitTimes, [](const QVariant &ms) { return PRJ_GetTimeText(ms); });
+}
+
+bool DB_ZZ_GetByWTRefText(qint32 wtRef, QStringList &splitTimes)
+{
+    try {
+        readSplitTimes(wtRef, splitTimes, [](const QVariant &ms) {
+            return ms.isNull() ? QStringLiteral("0") : QString::number(roundHalfEven(ms.toDouble()));
+        });
+        return true;
+    } catch (const AppError &) {
+        return false;
+    }
+}
+
+qint32 DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef)
+{
+    qint64 result = 0;
+    try {
+        dao::QueryDef def = query("pS_GetNextStartNr");
+        def.setParameter(QStringLiteral("iVA_Ref"), currentEventKey());
+        def.setParameter(QStringLiteral("iLA_Ref"), laRef);
+        const dao::Recordset rs = def.openRecordset();
+        if (!rs.eof()) {
+            const QVariant highest = rs.field(0);
+            if (highest.isNull())
+                result = startNrFrom;
+            else if (highest.toLongLong() == 0)
+                result = 1;
+            else
+                result = highest.toLongLong();
+        }
+    } catch (const AppError &) {
+        return 0;
+    }
+    if (result < 1 || result < startNrFrom || result >= startNrTo)
+        return 0;
+    return static_cast<qint32>(result);
+}
+
+WertungSatz DB_WT_ByStartNr(qint32 vaRef, qint32 startNr)
+{
+    dao::QueryDef def = query("pS_WT_by_StartNr");
+    def.setParameter(QStringLiteral("iVA_Ref"), vaRef);
+    def.setParameter(QStringLiteral("iWT_StartNr"), startNr);
+    return singleEntry(def, false);
+}
+
+WertungSatz DB_WT_ByAttribExt(qint32 vaRef, const QString &pattern)
+{
+    dao::QueryDef def = query("pS_WT_by_AttribExt");
+    def.setParameter(QStringLiteral("iVA_Ref"), vaRef);
+    def.setParameter(QStringLiteral("iWT_AttribExt"), pattern);
+    return singleEntry(def, true);
+}
+
+void DB_ResetLaufZeiten(qint32 laRef)
+{
+    dao::QueryDef def = query("pU_WT_4");
+    def.setParameter(QStringLiteral("iLA_Ref"), laRef);
+    def.setParameter(QStringLiteral("iWT_Zeit"), QStringLiteral("00:00:00"));
+    def.setParameter(QStringLiteral("iWT_ZeitNetto"), QStringLiteral("00:00:00"));
+    for (const char *zero : {"iWT_Sekunden", "iWT_MillSek", "iWT_SekundenNetto", "iWT_MillSekNetto", "iWT_Platz"})
+        def.setParameter(QString::fromLatin1(zero), 0);
+    def.execute();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Entries of participants in races: store, number, rank, reset, delete, and the
+// split times of an entry.
+
+// One entry as the relay import uses it. An empty record has every number 0
+// and an empty WT_AttribExt; a filled one holds 255 characters, blank-padded.
+struct WertungSatz {
+    qint32 WT_REF = 0;
+    qint32 DI_REF = 0;
+    qint32 KL_REF = 0;
+    qint32 LA_REF = 0;
+    qint32 TN_REF = 0;
+    qint32 WT_StartNr = 0;
+    QString WT_AttribExt;
+};
+
+// Stores the participant's entry in the race: rewritten when it exists, else
+// inserted; the entry's key comes back through wtRef either way. A time text of
+// four or five characters is completed ("41:40" -> "00:41:40", also in the
+// caller's variable); a text that is no time stores no time ("00:00:00", 0, 0),
+// otherwise the stored time is derived from the milliseconds. A write that
+// stores or changes no row shows "-E- Kann Wertung …" and answers False;
+// database errors pass to the caller.
+bool DB_CheckWertung(qint32 laRef, qint32 tnRef, qint32 klRef, qint32 diRef, qint32 place, QString &timeText,
+                     qint32 startNr, qint32 paid, qint32 ms, const QString &relayAttribute, const QString &specialCode,
+                     QString &netTimeText, qint32 netMs, qint32 &wtRef);
+
+// Mode 1 deletes the entry together with its split times, in one transaction;
+// True when the entry was deleted. Other modes do nothing and answer False.
+bool DB_DeleteWertung(qint32 mode, qint32 wtRef);
+// Mode 1 deletes the entry's split times; True when at least one was deleted.
+bool DB_DeleteZwischenzeiten(qint32 mode, qint32 wtRef);
+
+// True when the start number is free in the race or used only by entries of
+// this participant. Race 0 looks at every race of the current event.
+bool DB_WT_CheckStartNr(qint32 laRef, qint32 startNr, qint32 tnRef);
+
+// Finish position of the participant in the race (entries with a time at the
+// ranking resolution, fastest first); 0 when it has none.
+qint32 DB_WT_GetEinlPlatz(qint32 laRef, qint32 tnRef);
+
+// Gives the participant this chip number (replacing one it has). A number held
+// by another participant shows "Chipnummer konnte nicht geändert werden!".
+void DB_SetChipnummer(qint32 tnRef, const QString &chipNumber);
+
+// Split times of the entry: a list of AnzZZ + 1 texts (4 when AnzZZ is 0 or
+// less), the first AnzZZ holding the split times in recorded order, the rest
+// empty. As time texts at the list resolution, respectively as whole milliseconds.
+void DB_ZZ_GetByWTRef(qint32 wtRef, QStringList &splitTimes);
+bool DB_ZZ_GetByWTRefText(qint32 wtRef, QStringList &splitTimes);
+
+// The highest start number of the race in the current event, so that the
+// callers propose one above it: the lower bound for a race without entries,
+// 1 when its entries have no numbers; 0 when the number lies outside
+// from..to-1 or nothing can be proposed. Never fails.
+qint32 DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef);
+
+// The entry of the event with that start number, respectively whose relay
+// attribute matches the pattern ("*" any text); the empty record unless exactly
+// one entry matches. Only WT_AttribExt is filled (and WT_StartNr by attribute).
+WertungSatz DB_WT_ByStartNr(qint32 vaRef, qint32 startNr);
+WertungSatz DB_WT_ByAttribExt(qint32 vaRef, const QString &pattern);
+
+// Clears gross and net times and places of every entry of the race.
+void DB_ResetLaufZeiten(qint32 laRef);

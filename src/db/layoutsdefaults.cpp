@@ -1,0 +1,219 @@
+#include "db/layoutsdefaults.h"
+
+#include "core/errordialog.h"
+#include "core/globals.h"
+#include "core/nz.h"
+#include "db/checkpeople.h"
+#include "db/getters.h"
+#include "platform/base/AppError.h"
+#include "platform/base/settings.h"
+#include "platform/base/ui.h"
+
+namespace {
+
+const QString kDefaultLayout = QStringLiteral("Default Urkunde");
+const QString kNoClub = QStringLiteral("ohne Verein");
+const QString kDefaultClub = QStringLiteral("Default Verein");
+
+dao::QueryDef query(const char *name)
+{
+    return workingDatabase().queryDef(QString::fromLatin1(name));
+}
+
+dao::Recordset layoutNamed(const QString &name)
+{
+    dao::QueryDef def = query("pS_CheckUrkunde");
+    def.setParameter(QStringLiteral("iUK_Name"), name);
+    return def.openRecordset();
+}
+
+qint32 clubKeyNamed(const QString &name)
+{
+    dao::QueryDef def = query("pS_CheckVerein");
+    def.setParameter(QStringLiteral("iVE_Name"), name);
+    const dao::Recordset rs = def.openRecordset();
+    return rs.eof() ? 0 : PRJ_NzLong(rs.field(QStringLiteral("VE_REF")));
+}
+
+// The colour as the whole number its decimal text gives.
+qint32 colourValue(const QString &text)
+{
+    bool ok = false;
+    const qint32 value = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw AppError(13, QStringLiteral("DB_CheckUrkundeZeile"),
+                       QStringLiteral("Typen unverträglich: \"%1\" ist keine Farbe").arg(text));
+    return value;
+}
+
+void reportNotCreated(const QString &text)
+{
+    ui::MsgBox(text, ui::OkOnly | ui::Critical);
+}
+
+} // namespace
+
+bool DB_CheckUrkunde(const QString &name, const QString &description, const QString &background, qint32 orientation,
+                     qint32 shiftX, qint32 shiftY, qint32 &ukRef)
+{
+    auto setValues = [&](dao::QueryDef &def) {
+        def.setParameter(QStringLiteral("iUK_Name"), name);
+        def.setParameter(QStringLiteral("iUK_Beschreibung"), PRJ_NzStr(description));
+        def.setParameter(QStringLiteral("iUK_Hintergrund"), storedText(background));
+        def.setParameter(QStringLiteral("iUK_Orientation"), orientation);
+        def.setParameter(QStringLiteral("iUK_BlockverschiebungX"), shiftX);
+        def.setParameter(QStringLiteral("iUK_BlockverschiebungY"), shiftY);
+    };
+    const dao::Recordset found = layoutNamed(name);
+    if (!found.eof()) {
+        ukRef = PRJ_NzLong(found.field(QStringLiteral("UK_REF")));
+        dao::QueryDef update = query("pU_UK_by_UKRef");
+        update.setParameter(QStringLiteral("iUK_REF"), ukRef);
+        setValues(update);
+        if (update.execute() == 0) {
+            ui::MsgBox(QStringLiteral("-E- Urkunde: %1 kann nicht modifiziert einfügen!").arg(name), ui::OkOnly);
+            return false;
+        }
+        return true;
+    }
+    dao::QueryDef insert = query("pI_UK_Import");
+    setValues(insert);
+    if (insert.execute() == 0) {
+        ui::MsgBox(QStringLiteral("-E- Kann Urkunde: %1 nicht einfügen!").arg(name), ui::OkOnly);
+        return false;
+    }
+    ukRef = PRJ_NzLong(layoutNamed(name).field(QStringLiteral("UK_REF")));
+    return true;
+}
+
+bool DB_CheckUrkundeZeile(qint32 ukRef, qint32 line, const QString &dbField, const QString &fontName, qint32 bold,
+                          qint32 fontSize, const QString &colour, qint32 x, qint32 y, const QString &defaultText,
+                          qint32 &ukzRef)
+{
+    auto lookUp = [&] {
+        dao::QueryDef def = query("pS_CheckUrkundenzeilen");
+        def.setParameter(QStringLiteral("iUK_REF"), ukRef);
+        def.setParameter(QStringLiteral("iUKZ_Zeile"), line);
+        return def.openRecordset();
+    };
+    const qint32 colourNumber = colourValue(colour);
+    auto setValues = [&](dao::QueryDef &def) {
+        def.setParameter(QStringLiteral("iUK_REF"), ukRef);
+        def.setParameter(QStringLiteral("iUKZ_Zeile"), line);
+        def.setParameter(QStringLiteral("iUKZ_DBField"), storedText(dbField));
+        def.setParameter(QStringLiteral("iUKZ_Fontname"), fontName);
+        def.setParameter(QStringLiteral("iUKZ_Fontbold"), bold);
+        def.setParameter(QStringLiteral("iUKZ_Fontsize"), fontSize);
+        def.setParameter(QStringLiteral("iUKZ_Farbe"), colourNumber);
+        def.setParameter(QStringLiteral("iUKZ_XPos"), x);
+        def.setParameter(QStringLiteral("iUKZ_YPos"), y);
+        def.setParameter(QStringLiteral("iUKZ_DefaultText"), storedText(defaultText));
+    };
+    const dao::Recordset found = lookUp();
+    if (!found.eof()) {
+        ukzRef = PRJ_NzLong(found.field(QStringLiteral("UKZ_REF")));
+        dao::QueryDef update = query("pU_UKZ_by_UKZRef");
+        update.setParameter(QStringLiteral("iUKZ_REF"), ukzRef);
+        setValues(update);
+        if (update.execute() == 0) {
+            ui::MsgBox(QStringLiteral("-E- Kann Urkundezeile: %1 nicht ändern!").arg(line), ui::OkOnly);
+            return false;
+        }
+        return true;
+    }
+    dao::QueryDef insert = query("pI_UKZ_Import");
+    setValues(insert);
+    if (insert.execute() == 0) {
+        ui::MsgBox(QStringLiteral("-E- Kann Urkundezeile: %1 nicht einfügen!").arg(line), ui::OkOnly);
+        return false;
+    }
+    ukzRef = PRJ_NzLong(lookUp().field(QStringLiteral("UKZ_REF")));
+    return true;
+}
+
+bool DB_InsertUrkunde(const QString &name)
+{
+    try {
+        if (!layoutNamed(name).eof())
+            return true;
+        dao::QueryDef insert = query("pI_UK_Import");
+        insert.setParameter(QStringLiteral("iUK_Name"), kDefaultLayout);
+        insert.setParameter(QStringLiteral("iUK_Beschreibung"), QStringLiteral("Hier kommt die Beschreibung hin"));
+        insert.setParameter(QStringLiteral("iUK_Hintergrund"), storedText(QString()));
+        insert.setParameter(QStringLiteral("iUK_Orientation"), 0);
+        insert.setParameter(QStringLiteral("iUK_BlockverschiebungX"), 0);
+        insert.setParameter(QStringLiteral("iUK_BlockverschiebungY"), 0);
+        return insert.execute() > 0;
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), QStringLiteral("DB_InsertUrkunde"));
+        return false;
+    }
+}
+
+void DB_CheckDefaults(QString &organiser)
+{
+    if (!DB_InsertUrkunde(kDefaultLayout))
+        reportNotCreated(QStringLiteral("Urkunde (Default Urkunde) konnte nicht angelegt werden!"));
+    QString noClub = kNoClub;
+    if (!DB_InsertVerein(noClub))
+        reportNotCreated(QStringLiteral("Verein (ohne Verein) konnte nicht angelegt werden!"));
+    if (!DB_InsertVerein(organiser))
+        reportNotCreated(QStringLiteral("Verein (%1) konnte nicht angelegt werden!").arg(organiser));
+}
+
+QString organiserSetting()
+{
+    return settings::GetSetting(QString::fromLatin1(ui::kAppTitle), QStringLiteral("LastUser"),
+                                QStringLiteral("Veranstalter"), QString());
+}
+
+void ensureDefaultRecords()
+{
+    gVeranstalterVerein = organiserSetting();
+    DB_CheckDefaults(gVeranstalterVerein);
+}
+
+QString DB_SpaceIfEmpty(QString &value)
+{
+    if (value.isEmpty())
+        value = QStringLiteral(" ");
+    return value;
+}
+
+qint32 DB_ValLong(const QVariant &value)
+{
+    if (value.isNull())
+        return 0;
+    QString text;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        text = QString::number(value.toDouble(), 'g', 17);
+        break;
+    default:
+        text = value.toString();
+    }
+    return PRJ_NzLong(text);
+}
+
+qint32 defaultLayoutKey(bool create)
+{
+    dao::Recordset found = layoutNamed(kDefaultLayout);
+    if (found.eof() && create) {
+        if (!DB_InsertUrkunde(kDefaultLayout))
+            throw AppError(3021, QStringLiteral("DB"),
+                           QStringLiteral("Urkunde (Default Urkunde) konnte nicht angelegt werden!"));
+        found = layoutNamed(kDefaultLayout);
+    }
+    return found.eof() ? 0 : PRJ_NzLong(found.field(QStringLiteral("UK_REF")));
+}
+
+qint32 noClubKey()
+{
+    return clubKeyNamed(kNoClub);
+}
+
+qint32 organiserClubKey(const QString &organiser)
+{
+    return clubKeyNamed(organiser.trimmed().isEmpty() ? kDefaultClub : organiser);
+}
