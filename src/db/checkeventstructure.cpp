@@ -166,8 +166,8 @@ bool DB_CheckAltersklasse(const QString &description, const QString &code, const
     QVariant storedRecordTime = recordTime;
     if (!recordTime.isNull() && recordTime.toString().isEmpty())
         storedRecordTime = QStringLiteral(" ");
-    auto setValues = [&](dao::QueryDef &def) {
-        def.setParameter(QStringLiteral("iLA_REF"), laRef);
+    auto setValues = [&](dao::QueryDef &def, qint32 race) {
+        def.setParameter(QStringLiteral("iLA_REF"), race);
         def.setParameter(QStringLiteral("iKL_SortIndex"), PRJ_NzLong(sortIndex));
         def.setParameter(QStringLiteral("iKL_Kz"), storedCode);
         def.setParameter(QStringLiteral("iKL_Beschreibung"), storedDescription);
@@ -182,9 +182,11 @@ bool DB_CheckAltersklasse(const QString &description, const QString &code, const
     const dao::Recordset found = lookUp();
     if (!found.eof()) {
         const qint32 key = firstKey(found, "KL_REF");
+        // Found in any race (-1): the class stays in the race it belongs to.
+        const qint32 race = laRef == -1 ? firstKey(found, "LA_REF") : laRef;
         dao::QueryDef update = query("pU_KL_by_KLRef");
         update.setParameter(QStringLiteral("iKL_REF"), key);
-        setValues(update);
+        setValues(update, race);
         if (update.execute() == 0) {
             say(cannotChange(QStringLiteral("Altersklasse"), description));
             return false;
@@ -193,7 +195,7 @@ bool DB_CheckAltersklasse(const QString &description, const QString &code, const
         return true;
     }
     dao::QueryDef insert = query("pI_KL_OhneReferenz");
-    setValues(insert);
+    setValues(insert, laRef);
     if (insert.execute() == 0) {
         say(cannotInsert(QStringLiteral("Altersklasse"), description));
         return false;

@@ -1,0 +1,430 @@
+#include "db/checkeventstructure.h"
+#include "support/RaceDayFixture.h"
+#include "support/ScriptedUi.h"
+
+#include <gtest/gtest.h>
+
+// Find-or-create of events, races, age classes, disciplines and team
+// definitions on the shared race day (rows in RaceDayFixture.h).
+
+namespace {
+
+// Makes every INSERT or UPDATE on the table a silent no-op, so that a write
+// runs without error but stores nothing.
+void ignoreWrites(dao::Database &db, const char *table, const char *statement)
+{
+    db.execute(QStringLiteral("CREATE TEMP TRIGGER ignore_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(IGNORE); END")
+                   .arg(QString::fromLatin1(table), QString::fromLatin1(statement)));
+}
+
+QVariant value(dao::Database &db, const QString &sql, const QVariantList &args = {})
+{
+    dao::Recordset rs = db.openRecordset(sql, args);
+    return rs.eof() ? QVariant() : rs.field(0);
+}
+
+int count(dao::Database &db, const char *table)
+{
+    return value(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table))).toInt();
+}
+
+class EventStructureChecks : public ::testing::Test {
+protected:
+    RaceDayFixture day;
+    ScriptedUiGuard ui;
+
+    QVariantList eventRow(qint32 vaRef)
+    {
+        dao::Recordset rs = day->openRecordset(
+            QStringLiteral("SELECT VA_Name, VA_Ort, VA_Datum, VE_REF, UK_REF FROM Veranstaltung WHERE VA_REF = ?"),
+            {vaRef});
+        if (rs.eof())
+            return {};
+        return {rs.field(0), rs.field(1), rs.field(2), rs.field(3), rs.field(4)};
+    }
+};
+
+// ---- events
+
+TEST_F(EventStructureChecks, EventIsCreatedWithTrimmedNameAndFoundAgainByIt)
+{
+    qint32 key = -7;
+    ASSERT_TRUE(CheckVeranstaltung(QStringLiteral("  Sommerlauf "), QStringLiteral("01.06.2024"),
+                                   QStringLiteral("21244"), QStringLiteral("Buchholz"), 3, key));
+    EXPECT_EQ(key, 3);
+    const QVariantList row = eventRow(3);
+    ASSERT_EQ(row.size(), 5);
+    EXPECT_EQ(row[0].toString(), QStringLiteral("Sommerlauf"));
+    EXPECT_EQ(row[1].toString(), QStringLiteral("21244/Buchholz"));
+    EXPECT_EQ(row[2].toDateTime(), QDateTime(QDate(2024, 6, 1), QTime(0, 0)));
+    EXPECT_EQ(row[3].toInt(), 3);
+    EXPECT_EQ(row[4].toInt(), 1);
+
+    qint32 again = 0;
+    ASSERT_TRUE(CheckVeranstaltung(QStringLiteral("Sommerlauf"), QStringLiteral("02.06.2024"), QStringLiteral("21244"),
+                                   QString(), 2, again));
+    EXPECT_EQ(again, 3);
+    EXPECT_EQ(count(day.db(), "Veranstaltung"), 3);
+    EXPECT_EQ(eventRow(3)[1].toString(), QStringLiteral("21244/"));
+}
+
+TEST_F(EventStructureChecks, FoundEventGetsPlaceDateClubAndTheDefaultLayoutRewritten)
+{
+    day->execute(QStringLiteral("INSERT INTO Urkunde (UK_REF, UK_Name, UK_Beschreibung, UK_Orientation,"
+                                " UK_BlockVerschiebungX, UK_BlockVerschiebungY) VALUES (2, 'Eigene', ' ', 0, 0, 0)"));
+    day->execute(QStringLiteral("UPDATE Veranstaltung SET UK_REF = 2 WHERE VA_REF = 2"));
+
+    qint32 key = 0;
+    ASSERT_TRUE(CheckVeranstaltung(QStringLiteral("herbstlauf"), QStringLiteral("2025-10-04"), QStringLiteral("70174"),
+                                   QStringLiteral("Stuttgart-Mitte"), 2, key));
+    EXPECT_EQ(key, 2);
+    const QVariantList row = eventRow(2);
+    EXPECT_EQ(row[0].toString(), QStringLiteral("herbstlauf"));
+    EXPECT_EQ(row[1].toString(), QStringLiteral("70174/Stuttgart-Mitte"));
+    EXPECT_EQ(row[2].toDateTime().date(), QDate(2025, 10, 4));
+    EXPECT_EQ(row[3].toInt(), 2);
+    EXPECT_EQ(row[4].toInt(), 1) << "the event's layout is the default one";
+}
+
+TEST_F(EventStructureChecks, EventLayoutIsTheDefaultLayoutByNameNotByKeyOne)
+{
+    // Layout 1 is no longer the default: it was renamed, and the default is missing.
+    day->execute(QStringLiteral("UPDATE Urkunde SET UK_Name = 'Sieger' WHERE UK_REF = 1"));
+    qint32 key = 0;
+    ASSERT_TRUE(CheckVeranstaltung(QStringLiteral("Winterlauf"), QStringLiteral("1.2.2025"), QStringLiteral("1"),
+                                   QStringLiteral("Ort"), 1, key));
+    const QVariant defaultKey =
+        value(day.db(), QStringLiteral("SELECT UK_REF FROM Urkunde WHERE UK_Name = 'Default Urkunde'"));
+    ASSERT_FALSE(defaultKey.isNull()) << "the missing default layout is created";
+    EXPECT_NE(defaultKey.toInt(), 1);
+    EXPECT_EQ(eventRow(key)[4].toInt(), defaultKey.toInt());
+}
+
+TEST_F(EventStructureChecks, EventDatesAreReadInFixedFormsOnly)
+{
+    struct Case {
+        const char *text;
+        QDateTime stored; // invalid: refused
+        bool null = false;
+    };
+    const Case cases[] = {
+        {"01.06.2024", QDateTime(QDate(2024, 6, 1), QTime(0, 0))},
+        {"1.6.2024", QDateTime(QDate(2024, 6, 1), QTime(0, 0))},
+        {"2024-06-01", QDateTime(QDate(2024, 6, 1), QTime(0, 0))},
+        {" 01.06.2024 09:30:00", QDateTime(QDate(2024, 6, 1), QTime(9, 30))},
+        {"2024-06-01T09:30:00", QDateTime(QDate(2024, 6, 1), QTime(9, 30))},
+        {"", QDateTime(), true},
+        {"   ", QDateTime(), true},
+        {"31.02.2024", QDateTime()},
+        {"06/01/2024", QDateTime()},
+        {"1. Juni 2024", QDateTime()},
+        {"12:30", QDateTime()},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString name = QStringLiteral("Lauf %1").arg(++n);
+        const bool refused = !c.null && !c.stored.isValid();
+        if (refused)
+            ui->answerError(QStringLiteral("w"), QStringLiteral("CheckVeranstaltung"));
+        qint32 key = -1;
+        const bool answer =
+            CheckVeranstaltung(name, QString::fromUtf8(c.text), QStringLiteral("1"), QStringLiteral("Ort"), 1, key);
+        if (refused) {
+            EXPECT_FALSE(answer);
+            EXPECT_EQ(key, -1);
+            EXPECT_TRUE(
+                value(day.db(), QStringLiteral("SELECT VA_REF FROM Veranstaltung WHERE VA_Name = ?"), {name}).isNull());
+            continue;
+        }
+        ASSERT_TRUE(answer);
+        const QVariant date = eventRow(key)[2];
+        if (c.null)
+            EXPECT_TRUE(date.isNull());
+        else
+            EXPECT_EQ(date.toDateTime(), c.stored);
+    }
+    EXPECT_EQ(ui->errors().size(), 4u);
+}
+
+TEST_F(EventStructureChecks, EventWritesThatStoreNothingOrFailAreReported)
+{
+    // A club that does not exist: the relation refuses the event.
+    ui->answerError(QStringLiteral("w"), QStringLiteral("CheckVeranstaltung"));
+    qint32 key = -1;
+    EXPECT_FALSE(CheckVeranstaltung(QStringLiteral("Neu"), QStringLiteral("01.01.2025"), QStringLiteral("1"),
+                                    QStringLiteral("Ort"), 99, key));
+    EXPECT_EQ(key, -1);
+    EXPECT_EQ(ui->errors().back().number, 3201);
+    EXPECT_EQ(ui->errors().back().message, QString());
+
+    ignoreWrites(day.db(), "Veranstaltung", "INSERT");
+    ignoreWrites(day.db(), "Veranstaltung", "UPDATE");
+    ui->answerMessage(ui::Ok, QStringLiteral("-E- Kann Veranstaltung:  Neu  nicht einfügen!"));
+    EXPECT_FALSE(CheckVeranstaltung(QStringLiteral(" Neu "), QStringLiteral("01.01.2025"), QStringLiteral("1"),
+                                    QStringLiteral("Ort"), 1, key));
+    EXPECT_EQ(key, -1);
+
+    // An update that changes no row is no success.
+    ui->answerMessage(ui::Ok, QStringLiteral("-E- Kann Veranstaltung: Stadtlauf nicht ändern!"));
+    EXPECT_FALSE(CheckVeranstaltung(QStringLiteral("Stadtlauf"), QStringLiteral("01.01.2025"), QStringLiteral("1"),
+                                    QStringLiteral("Ort"), 1, key));
+    EXPECT_EQ(key, 1) << "the found key is handed back before the update";
+    EXPECT_EQ(ui->shown().back().style, ui::OkOnly);
+}
+
+// ---- races
+
+TEST_F(EventStructureChecks, RaceIsFoundInItsEventAndNeverChanged)
+{
+    struct Case {
+        const char *name;
+        qint32 event;
+        qint32 expectedKey;
+    };
+    const Case cases[] = {
+        {"10 km", 1, 1},
+        {"10 KM", 1, 1},
+        {"5 km", 1, 2},
+        {"10 km", 2, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        qint32 key = 0;
+        ASSERT_TRUE(CheckLauf(QString::fromLatin1(c.name), c.event, 0, 1, 9, key));
+        EXPECT_EQ(key, c.expectedKey);
+    }
+    const QVariant range = value(day.db(), QStringLiteral("SELECT LA_AutoStartNr || '/' || LA_NKG_von || '/' ||"
+                                                          " LA_NKG_bis FROM Lauf WHERE LA_REF = 1"));
+    EXPECT_EQ(range.toString(), QStringLiteral("-1/100/199"));
+    EXPECT_EQ(count(day.db(), "Lauf"), 3);
+}
+
+TEST_F(EventStructureChecks, NewRaceIsInsertedWithItsNumberRange)
+{
+    qint32 key = 0;
+    ASSERT_TRUE(CheckLauf(QStringLiteral("5 km"), 2, -1, 500, 599, key));
+    EXPECT_EQ(key, 4);
+    const QVariant row = value(day.db(), QStringLiteral("SELECT VA_REF || '/' || LA_AutoStartNr || '/' || LA_NKG_von"
+                                                        " || '/' || LA_NKG_bis FROM Lauf WHERE LA_REF = 4"));
+    EXPECT_EQ(row.toString(), QStringLiteral("2/-1/500/599"));
+
+    ui->answerError(QStringLiteral("w"), QStringLiteral("CheckLauf"));
+    qint32 untouched = -1;
+    EXPECT_FALSE(CheckLauf(QStringLiteral("Staffel"), 99, 0, 1, 9, untouched));
+    EXPECT_EQ(untouched, -1);
+
+    ignoreWrites(day.db(), "Lauf", "INSERT");
+    ui->answerMessage(ui::Ok, QStringLiteral("-E- Kann Lauf: Staffel nicht einfügen!"));
+    EXPECT_FALSE(CheckLauf(QStringLiteral("Staffel"), 1, 0, 1, 9, untouched));
+    EXPECT_EQ(untouched, -1);
+}
+
+// ---- age classes
+
+TEST_F(EventStructureChecks, FoundAgeClassGetsEveryValueRewritten)
+{
+    qint32 key = 0;
+    ASSERT_TRUE(DB_CheckAltersklasse(QStringLiteral(" Männer 30 "), QStringLiteral("M30 "), QStringLiteral("1980"),
+                                     QStringLiteral("1989"), QStringLiteral("w"), QStringLiteral("12,50"),
+                                     QStringLiteral("7"), QStringLiteral("LM"), QStringLiteral("00:31:00"), 1, key));
+    EXPECT_EQ(key, 1);
+    dao::Recordset rs = day->openRecordset(
+        QStringLiteral("SELECT KL_JGvon, KL_JGbis, KL_Geschlecht, KL_Startgeld, KL_SortIndex, KL_SonderKz,"
+                       " KL_MeisterZeit, KL_Beschreibung, KL_Kz FROM Altersklasse WHERE KL_REF = 1"));
+    EXPECT_EQ(rs.field(0).toInt(), 1980);
+    EXPECT_EQ(rs.field(1).toInt(), 1989);
+    EXPECT_EQ(rs.field(2).toString(), QStringLiteral("w"));
+    EXPECT_DOUBLE_EQ(rs.field(3).toDouble(), 12.5);
+    EXPECT_EQ(rs.field(4).toInt(), 7);
+    EXPECT_EQ(rs.field(5).toString(), QStringLiteral("LM"));
+    EXPECT_EQ(rs.field(6).toString(), QStringLiteral("00:31:00"));
+    EXPECT_EQ(rs.field(7).toString(), QStringLiteral("Männer 30"));
+    EXPECT_EQ(rs.field(8).toString(), QStringLiteral("M30"));
+    EXPECT_EQ(count(day.db(), "Altersklasse"), 4);
+
+    // Race -1 finds the class in any race.
+    qint32 anyRace = 0;
+    ASSERT_TRUE(DB_CheckAltersklasse(QStringLiteral("Männer Hauptklasse"), QStringLiteral("MHK"),
+                                     QStringLiteral("1986"), QStringLiteral("2005"), QStringLiteral("m"),
+                                     QStringLiteral("8.5"), QStringLiteral("1"), QString(), QVariant(), -1, anyRace));
+    EXPECT_EQ(anyRace, 3);
+    EXPECT_EQ(value(day.db(), QStringLiteral("SELECT LA_REF FROM Altersklasse WHERE KL_REF = 3")).toInt(), 2)
+        << "a class found in any race stays in its own";
+}
+
+TEST_F(EventStructureChecks, NewAgeClassFeesAndEmptyTexts)
+{
+    struct Case {
+        const char *description;
+        const char *fee;
+        double stored;
+    };
+    const Case cases[] = {
+        {"Jugend A", "", 0.0},     {"Jugend B", "   ", 0.0}, {"Jugend C", "8,50", 8.5},
+        {"Jugend D", "8.50", 8.5}, {"Jugend E", "12", 12.0}, {"", "3", 3.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.description);
+        qint32 key = 0;
+        ASSERT_TRUE(DB_CheckAltersklasse(QString::fromLatin1(c.description), QStringLiteral("J"),
+                                         QStringLiteral("2008"), QStringLiteral("2009"), QString(),
+                                         QString::fromLatin1(c.fee), QString(), QString(), QVariant(), 2, key));
+        ASSERT_GT(key, 4);
+        dao::Recordset rs = day->openRecordset(QStringLiteral("SELECT KL_Startgeld, KL_Beschreibung, KL_Geschlecht,"
+                                                              " KL_SonderKz, KL_MeisterZeit, KL_SortIndex"
+                                                              " FROM Altersklasse WHERE KL_REF = ?"),
+                                               {key});
+        EXPECT_DOUBLE_EQ(rs.field(0).toDouble(), c.stored);
+        EXPECT_EQ(rs.field(1).toString(), *c.description ? QString::fromLatin1(c.description) : QStringLiteral(" "));
+        EXPECT_EQ(rs.field(2).toString(), QStringLiteral(" "));
+        EXPECT_EQ(rs.field(3).toString(), QStringLiteral(" "));
+        EXPECT_TRUE(rs.field(4).isNull()) << "a Null record time stays Null";
+        EXPECT_EQ(rs.field(5).toInt(), 0);
+    }
+}
+
+TEST_F(EventStructureChecks, AgeClassErrorsPassToTheCallerAndEmptyWritesAreReported)
+{
+    qint32 key = -1;
+    EXPECT_THROW(DB_CheckAltersklasse(QStringLiteral("Neu"), QStringLiteral("N"), QStringLiteral("abc"),
+                                      QStringLiteral("2000"), QStringLiteral("m"), QStringLiteral("1"), QString(),
+                                      QString(), QVariant(), 1, key),
+                 AppError);
+    EXPECT_THROW(DB_CheckAltersklasse(QStringLiteral("Neu"), QStringLiteral("N"), QStringLiteral("1999"),
+                                      QStringLiteral("2000"), QStringLiteral("m"), QStringLiteral("zehn Euro"),
+                                      QString(), QString(), QVariant(), 1, key),
+                 AppError);
+    EXPECT_EQ(key, -1);
+
+    ignoreWrites(day.db(), "Altersklasse", "UPDATE");
+    ignoreWrites(day.db(), "Altersklasse", "INSERT");
+    ui->answerMessage(ui::Ok, QStringLiteral("-E- Kann Altersklasse: Frauen 30 nicht ändern!"));
+    EXPECT_FALSE(DB_CheckAltersklasse(QStringLiteral("Frauen 30"), QStringLiteral("W30"), QStringLiteral("1985"),
+                                      QStringLiteral("1994"), QStringLiteral("w"), QStringLiteral("10"), QString(),
+                                      QString(), QVariant(), 1, key));
+    EXPECT_EQ(key, -1);
+    ui->answerMessage(ui::Ok, QStringLiteral("-E- Kann Altersklasse: Neu nicht einfügen!"));
+    EXPECT_FALSE(DB_CheckAltersklasse(QStringLiteral("Neu"), QStringLiteral("N"), QStringLiteral("1999"),
+                                      QStringLiteral("2000"), QStringLiteral("m"), QStringLiteral("1"), QString(),
+                                      QString(), QVariant(), 1, key));
+    EXPECT_EQ(key, -1);
+}
+
+// ---- disciplines
+
+TEST_F(EventStructureChecks, DisciplineIsFoundByClassAndDescriptionAndKeepsItsCode)
+{
+    struct Case {
+        const char *description;
+        const char *code;
+        qint32 klRef;
+        qint32 expectedKey; // 0: a new one
+    };
+    const Case cases[] = {
+        {"10 km Lauf", "XX", 1, 1},
+        {" 10 km walking ", "", 1, 2},
+        {"10 km Lauf", "10", 2, 3},
+        {"5 km Lauf", " 5K ", 1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.description);
+        qint32 key = 0;
+        ASSERT_TRUE(DB_CheckDisziplin(QString::fromLatin1(c.description), QString::fromLatin1(c.code), c.klRef, key));
+        if (c.expectedKey)
+            EXPECT_EQ(key, c.expectedKey);
+        else
+            EXPECT_EQ(key, 6);
+    }
+    EXPECT_EQ(value(day.db(), QStringLiteral("SELECT DI_Kz FROM Disziplin WHERE DI_REF = 1")).toString(),
+              QStringLiteral("10"));
+    EXPECT_EQ(
+        value(day.db(), QStringLiteral("SELECT DI_Kz || '|' || DI_Besch FROM Disziplin WHERE DI_REF = 6")).toString(),
+        QStringLiteral("5K|5 km Lauf"));
+
+    ui->answerError(QStringLiteral("w"), QStringLiteral("DB_CheckDisziplin"));
+    qint32 key = -1;
+    EXPECT_FALSE(DB_CheckDisziplin(QStringLiteral("Lauf"), QStringLiteral("L"), 99, key));
+    EXPECT_EQ(key, -1);
+
+    ignoreWrites(day.db(), "Disziplin", "INSERT");
+    ui->answerMessage(ui::Ok, QStringLiteral("-E- Kann Disziplin: Lauf nicht einfügen!"));
+    EXPECT_FALSE(DB_CheckDisziplin(QStringLiteral("Lauf"), QStringLiteral("L"), 1, key));
+}
+
+// ---- team definitions
+
+TEST_F(EventStructureChecks, TeamDefinitionCollectsItsClassesOnce)
+{
+    struct Step {
+        const char *classKey;
+        const char *list;
+    };
+    const Step steps[] = {{"12", "/12/"}, {"5", "/12/5/"}, {" 12 ", "/12/5/"}, {"2", "/12/5/2/"}, {"1", "/12/5/2/1/"}};
+    qint32 first = 0;
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.classKey);
+        qint32 key = 0;
+        ASSERT_TRUE(DB_CheckMannschaft(1, QStringLiteral(" Männer "), QString::fromLatin1(s.classKey),
+                                       QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                                       QStringLiteral("01:30:00"), key));
+        if (!first)
+            first = key;
+        EXPECT_EQ(key, first);
+        EXPECT_EQ(value(day.db(), QStringLiteral("SELECT MA_Altersklassen FROM Mannschaften WHERE MA_REF = ?"), {key})
+                      .toString(),
+                  QString::fromLatin1(s.list));
+    }
+    dao::Recordset rs = day->openRecordset(QStringLiteral(
+        "SELECT VA_REF, MA_Beschreibung, MA_Wertungsmodus, MA_AnzTeilnehmer, MA_SortIndex, MA_MeisterZeit"
+        " FROM Mannschaften"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.field(0).toInt(), 1);
+    EXPECT_EQ(rs.field(1).toString(), QStringLiteral("Männer"));
+    EXPECT_EQ(rs.field(2).toInt(), 2);
+    EXPECT_EQ(rs.field(3).toInt(), 3);
+    EXPECT_EQ(rs.field(4).toInt(), 4);
+    EXPECT_EQ(rs.field(5).toString(), QStringLiteral("01:30:00"));
+
+    // The same description in another event is another definition.
+    qint32 other = 0;
+    ASSERT_TRUE(DB_CheckMannschaft(2, QStringLiteral("Männer"), QStringLiteral("4"), QStringLiteral("1"),
+                                   QStringLiteral("3"), QString(), QString(), other));
+    EXPECT_NE(other, first);
+}
+
+TEST_F(EventStructureChecks, TeamDefinitionWhoseUpdateFailsAnswersFalse)
+{
+    // A class list one class short of its 255 characters.
+    QString list = QStringLiteral("/");
+    for (int k = 1000; list.size() < 250; ++k)
+        list += QString::number(k) + QLatin1Char('/');
+    day->execute(QStringLiteral("INSERT INTO Mannschaften (VA_REF, MA_Altersklassen, MA_Beschreibung,"
+                                " MA_Wertungsmodus, MA_AnzTeilnehmer, MA_SortIndex) VALUES (1, ?, 'Voll', 1, 3, 1)"),
+                 {list});
+    qint32 key = -1;
+    ui->answerError(QStringLiteral("w"), QStringLiteral("DB_CheckMannschaft"));
+    EXPECT_FALSE(DB_CheckMannschaft(1, QStringLiteral("Voll"), QStringLiteral("123456"), QStringLiteral("1"),
+                                    QStringLiteral("3"), QStringLiteral("1"), QString(), key));
+    EXPECT_EQ(key, 1) << "the found key is handed back before the update";
+    EXPECT_EQ(value(day.db(), QStringLiteral("SELECT MA_Altersklassen FROM Mannschaften")).toString(), list);
+
+    ignoreWrites(day.db(), "Mannschaften", "UPDATE");
+    ui->answerMessage(ui::Ok, QStringLiteral("-E- Kann Mannschaft: Voll nicht ändern!"));
+    EXPECT_FALSE(DB_CheckMannschaft(1, QStringLiteral("Voll"), QStringLiteral("1"), QStringLiteral("1"),
+                                    QStringLiteral("3"), QStringLiteral("1"), QString(), key));
+
+    ignoreWrites(day.db(), "Mannschaften", "INSERT");
+    ui->answerMessage(ui::Ok, QStringLiteral("-E- Kann Mannschaft: Neu nicht einfügen!"));
+    qint32 newKey = -1;
+    EXPECT_FALSE(DB_CheckMannschaft(1, QStringLiteral("Neu"), QStringLiteral("1"), QStringLiteral("1"),
+                                    QStringLiteral("3"), QStringLiteral("1"), QString(), newKey));
+    EXPECT_EQ(newKey, -1);
+
+    // A scoring mode that is no number is a database error.
+    ui->answerError(QStringLiteral("w"), QStringLiteral("DB_CheckMannschaft"));
+    EXPECT_FALSE(DB_CheckMannschaft(1, QStringLiteral("Neu"), QStringLiteral("1"), QString(), QStringLiteral("3"),
+                                    QStringLiteral("1"), QString(), newKey));
+}
+
+} // namespace
