@@ -1,0 +1,123 @@
+#include "db/maintenance.h"
+
+#include "core/errordialog.h"
+#include "core/globals.h"
+#include "db/frmInfo.h"
+#include "platform/base/atomicfile.h"
+#include "platform/base/ui.h"
+#include "platform/dao/maintenance.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <optional>
+
+namespace {
+
+// Shows the info window for a scope and hides it again however the scope ends.
+class InfoShown {
+public:
+    InfoShown() : m_window(infoWindow())
+    {
+        if (!m_window)
+            return;
+        m_window->show();
+        m_window->repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    ~InfoShown()
+    {
+        if (m_window)
+            m_window->hide();
+    }
+    InfoShown(const InfoShown &) = delete;
+    InfoShown &operator=(const InfoShown &) = delete;
+
+private:
+    QWidget *m_window;
+};
+
+// Copies source to target so that target is either the whole copy or stays as
+// it was. Throws AppError 53/75/76.
+void copyWhole(const QString &source, const QString &target)
+{
+    const QString shownSource = QDir::toNativeSeparators(source);
+    const QString shownTarget = QDir::toNativeSeparators(target);
+    QFile in(source);
+    if (!in.exists())
+        throw AppError(files::err::FileNotFound, QStringLiteral("DB_CopyDatabase"),
+                       QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(shownSource));
+    if (!in.open(QIODevice::ReadOnly))
+        throw AppError(
+            files::err::PathFileAccess, QStringLiteral("DB_CopyDatabase"),
+            QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden (%2).").arg(shownSource, in.errorString()));
+    QSaveFile out(target);
+    auto fail = [&](const QString &reason) {
+        out.cancelWriting();
+        throw AppError(
+            files::err::PathFileAccess, QStringLiteral("DB_CopyDatabase"),
+            QStringLiteral("Die Sicherungskopie \"%1\" konnte nicht angelegt werden (%2).").arg(shownTarget, reason));
+    };
+    if (!out.open(QIODevice::WriteOnly))
+        fail(out.errorString());
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+        if (out.write(chunk) != chunk.size())
+            fail(out.errorString());
+    }
+    if (in.error() != QFileDevice::NoError)
+        fail(in.errorString());
+    if (!out.commit())
+        fail(out.errorString());
+}
+
+} // namespace
+
+QString datedCopyPath(const QString &path, const QDate &date)
+{
+    QString base = path;
+    if (base.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
+        base.chop(4);
+    return base + QLatin1Char('_') + date.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1String(".mdb");
+}
+
+void DB_CompactDatabase()
+{
+    std::optional<AppError> failure;
+    {
+        InfoShown info;
+        ui::BusyCursor busy;
+        try {
+            dao::rebuildFile(gDatenbankPfad, QString::fromLatin1(dao::kPassword));
+        } catch (const AppError &e) {
+            failure = e;
+        }
+    }
+    if (failure) {
+        const AppError &e = *failure;
+        ui::MsgBox(QStringLiteral("Die Datenbank konnte nicht komprimiert werden:\n%1\n\nDie Datei bleibt "
+                                  "unverändert.")
+                       .arg(e.description),
+                   ui::OkOnly | ui::Exclamation);
+    }
+}
+
+void DB_RepairDatabase()
+{
+    {
+        ui::BusyCursor busy;
+        dao::rebuildFile(gDatenbankPfad, QString::fromLatin1(dao::kPassword));
+    }
+    ui::MsgBox(QStringLiteral("Reperatur der Datenbank abgeschlossen!"), ui::OkOnly | ui::Information);
+}
+
+void DB_CopyDatabase()
+{
+    try {
+        const QString target = datedCopyPath(gDatenbankPfad, ui::services().now().date());
+        copyWhole(gDatenbankPfad, target);
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), QStringLiteral("DB_CopyDatabase"));
+    }
+}
