@@ -47,11 +47,12 @@ struct StoredTime {
 // when the text holds a time at all.
 StoredTime storedTime(QString &timeText, qint32 ms)
 {
+    // Completed from the trimmed text: blanks around "41:40" must not hide the time.
     const QString trimmed = timeText.trimmed();
     if (trimmed.size() == 5)
-        timeText = QStringLiteral("00:") + timeText;
+        timeText = QStringLiteral("00:") + trimmed;
     else if (trimmed.size() == 4)
-        timeText = QStringLiteral("00:0") + timeText;
+        timeText = QStringLiteral("00:0") + trimmed;
     StoredTime stored;
     if (readsAsTime(timeText.trimmed())) {
         stored.seconds = roundHalfEven(ms / 1000.0);
