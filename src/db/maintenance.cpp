@@ -5,11 +5,13 @@
 #include "db/frmInfo.h"
 #include "platform/base/atomicfile.h"
 #include "platform/base/ui.h"
+#include "platform/dao/dao.h"
 #include "platform/dao/maintenance.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <optional>
 
@@ -72,6 +74,18 @@ void copyWhole(const QString &source, const QString &target)
         fail(out.errorString());
 }
 
+// The rewrite replaces the file; a connection of this program still open on it
+// would go on writing into the replaced file and lose that work.
+void rebuildClosedFile()
+{
+    if (gDatenbank && gDatenbank->handle() && !gDatenbankPfad.isEmpty() &&
+        QFileInfo(gDatenbank->path()).canonicalFilePath() == QFileInfo(gDatenbankPfad).canonicalFilePath())
+        throw AppError(dao::err::FileInUse, QStringLiteral("DAO"),
+                       QStringLiteral("Die Datenbank \"%1\" ist im Programm geöffnet.")
+                           .arg(QDir::toNativeSeparators(gDatenbankPfad)));
+    dao::rebuildFile(gDatenbankPfad, QString::fromLatin1(dao::kPassword));
+}
+
 } // namespace
 
 QString datedCopyPath(const QString &path, const QDate &date)
@@ -89,7 +103,7 @@ void DB_CompactDatabase()
         InfoShown info;
         ui::BusyCursor busy;
         try {
-            dao::rebuildFile(gDatenbankPfad, QString::fromLatin1(dao::kPassword));
+            rebuildClosedFile();
         } catch (const AppError &e) {
             failure = e;
         }
@@ -107,7 +121,7 @@ void DB_RepairDatabase()
 {
     {
         ui::BusyCursor busy;
-        dao::rebuildFile(gDatenbankPfad, QString::fromLatin1(dao::kPassword));
+        rebuildClosedFile();
     }
     ui::MsgBox(QStringLiteral("Reperatur der Datenbank abgeschlossen!"), ui::OkOnly | ui::Information);
 }

@@ -238,6 +238,26 @@ TEST_F(ClosedRaceDay, FileThatAnotherProgramIsWritingStaysAsItIs)
     EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT count(*) FROM Landesverband")).field(0).toInt(), 1);
 }
 
+TEST(Compaction, FileThisProgramHasOpenIsNotReplacedUnderItsConnection)
+{
+    RaceDayFixture day; // open as gDatenbank
+    const QByteArray before = bytesOf(gDatenbankPfad);
+    ScriptedUiGuard ui;
+    ui->answerMessage(ui::Ok, kNotCompacted);
+
+    DB_CompactDatabase();
+    EXPECT_EQ(errorOf([] { DB_RepairDatabase(); }), dao::err::FileInUse);
+
+    EXPECT_EQ(bytesOf(gDatenbankPfad), before);
+    day.db().execute(QStringLiteral("INSERT INTO Landesverband (LVA_Kz, LVA_Beschreibung) VALUES ('W', 'West')"));
+    day.db().close();
+    EXPECT_EQ(dao::Database::open(gDatenbankPfad, kPassword)
+                  ->openRecordset(QStringLiteral("SELECT count(*) FROM Landesverband"))
+                  .field(0)
+                  .toInt(),
+              1);
+}
+
 TEST_F(ClosedRaceDay, RepairOfASoundFileKeepsItsContentAndReports)
 {
     ScriptedUiGuard ui;
