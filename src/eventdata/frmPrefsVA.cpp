@@ -1,0 +1,396 @@
+#include "eventdata/frmPrefsVA.h"
+
+#include "core/gridlook.h"
+#include "core/formlook.h"
+#include "core/nz.h"
+#include "db/getters.h"
+#include "eventdata/veranstaltungen.h"
+#include "platform/base/AppError.h"
+#include "platform/base/ui.h"
+#include "platform/dao/dao.h"
+#include "platform/widgets/datacombo.h"
+#include "platform/widgets/datagrid.h"
+#include "platform/widgets/keybox.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+
+namespace {
+
+frmStammdaten::Config vaConfig()
+{
+    frmStammdaten::Config c;
+    c.caption = QStringLiteral("Veranstaltungen verwalten");
+    c.section = QStringLiteral("VA");
+    return c;
+}
+
+template <typename F> void step(F &&f)
+{
+    try {
+        f();
+    } catch (const AppError &) {
+    }
+}
+
+QString dateText(const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    QDateTime d = value.toDateTime();
+    if (!d.isValid())
+        d = QDateTime::fromString(value.toString().trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!d.isValid())
+        d = QDateTime(QDate::fromString(value.toString().trimmed(), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    return d.isValid() ? d.date().toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+QString text(const dao::Recordset &rs, const QString &field)
+{
+    const QVariant v = rs.field(field);
+    return v.isNull() ? QString() : v.toString();
+}
+
+int currentYear()
+{
+    return ui::services().now().date().year();
+}
+
+} // namespace
+
+frmPrefsVA::frmPrefsVA(QWidget *parent) : frmStammdaten(vaConfig(), parent)
+{
+    setObjectName(QStringLiteral("frmPrefsVA"));
+
+    dbgVA = new widgets::DataGrid(this);
+    dbgVA->setObjectName(QStringLiteral("dbgVA"));
+    dbgVA->setMinimumSize(720, 220);
+    content()->addWidget(dbgVA);
+    setMainGrid(dbgVA);
+
+    auto *grid = new QGridLayout(editPanel());
+    auto addBox = [&](int index, const QString &label, int row) {
+        auto *b = new widgets::KeyBox(index, editPanel());
+        b->setObjectName(QStringLiteral("edtDisplay_%1").arg(index));
+        edtDisplay[index] = b;
+        if (!label.isEmpty()) {
+            auto *l = new QLabel(label, editPanel());
+            l->setObjectName(QStringLiteral("lblDisplay_%1").arg(index));
+            grid->addWidget(l, row, 0);
+            grid->addWidget(b, row, 1);
+        } else {
+            b->hide();
+        }
+        return b;
+    };
+    addBox(2, QStringLiteral("Name:"), 0);
+    addBox(3, QStringLiteral("PLZ/Ort:"), 1);
+    addBox(4, QStringLiteral("Datum:"), 2)->setMaxLength(10);
+    addBox(1, QString(), 0);
+    addBox(12, QString(), 0);
+    addBox(0, QString(), 0)->setLocked(true);
+
+    cboVerein = new widgets::DataCombo(editPanel());
+    cboVerein->setObjectName(QStringLiteral("cboVerein"));
+    cboVerein->setColumns({QStringLiteral("Vereinsname"), QStringLiteral("REF")});
+    cboUrkunde = new widgets::DataCombo(editPanel());
+    cboUrkunde->setObjectName(QStringLiteral("cboUrkunde"));
+    cboUrkunde->setColumns({QStringLiteral("Name"), QStringLiteral("Beschr."), QStringLiteral("REF")});
+    auto *lblVerein = new QLabel(QStringLiteral("Verein:"), editPanel());
+    auto *lblUrkunde = new QLabel(QStringLiteral("Urkunde:"), editPanel());
+    grid->addWidget(lblVerein, 0, 2);
+    grid->addWidget(cboVerein, 0, 3);
+    grid->addWidget(lblUrkunde, 1, 2);
+    grid->addWidget(cboUrkunde, 1, 3);
+
+    addCommand(Einfuegen, QStringLiteral("&Einfügen"));
+    addCommand(Speichern, QStringLiteral("&Speichern"));
+    addCommand(Loeschen, QStringLiteral("&Löschen"));
+    addCommand(Bearbeitungsmodus, QStringLiteral("Bearbeitungs&modus"));
+    addCommand(DefaultVeranst, QStringLiteral("Default &Veranst."));
+
+    for (auto &[index, b] : edtDisplay)
+        b->setChangeHandler([this](int i) { edtDisplay_Change(i); });
+    connect(dbgVA, &widgets::DataGrid::clicked, this, [this] { step([&] { RowToPanel(); }); });
+    connect(dbgVA, &widgets::DataGrid::rowColChanged, this, [this](int) { step([&] { RowToPanel(); }); });
+    connect(cboUrkunde, &widgets::DataCombo::chosen, this,
+            [this](int) { setBox(0, cboUrkunde->cell(QStringLiteral("REF"))); });
+    connect(cboVerein, &widgets::DataCombo::chosen, this,
+            [this](int) { setBox(12, cboVerein->cell(QStringLiteral("REF"))); });
+
+    // Form_Load
+    step([&] { InitGridColumns(); });
+    step([&] { FillComboUrkunde(); });
+    step([&] { FillComboVerein(); });
+}
+
+QString frmPrefsVA::box(int index) const
+{
+    return edtDisplay.at(index)->text();
+}
+
+void frmPrefsVA::setBox(int index, const QString &text)
+{
+    edtDisplay.at(index)->setText(text);
+}
+
+void frmPrefsVA::InitGridColumns()
+{
+    PU_SetGridLayout(*dbgVA);
+    PU_InitGrid(*dbgVA);
+    dbgVA->removeColumns();
+    struct Col {
+        const char *caption;
+        int width;
+        widgets::Alignment align;
+    };
+    const Col cols[] = {{"Veranstaltung", 2900, widgets::Alignment::Left},
+                        {"Veranstaltungsort", 1800, widgets::Alignment::Left},
+                        {"Datum", 1400, widgets::Alignment::Center},
+                        {"Verein", 2900, widgets::Alignment::Left},
+                        {"Urkundenname", 1000, widgets::Alignment::Left},
+                        {"REF", 900, widgets::Alignment::Center},
+                        {"VE_REF", 900, widgets::Alignment::Center},
+                        {"UK_REF", 900, widgets::Alignment::Center}};
+    const QColor buttonFace = QApplication::palette().color(QPalette::Button);
+    for (int i = 0; i < 8; ++i) {
+        widgets::GridColumn c = dbgVA->addColumn(QString::fromLatin1(cols[i].caption));
+        c.setWidth(cols[i].width).setAlignment(cols[i].align);
+        if (i >= 5)
+            c.setVisible(false).setLocked(true).setBackColor(buttonFace);
+    }
+}
+
+void frmPrefsVA::FillComboUrkunde()
+{
+    cboUrkunde->removeAll();
+    dao::Recordset rs = workingDatabase().queryDef(QStringLiteral("pS_UK_GetAllValues")).openRecordset();
+    for (; !rs.eof(); rs.moveNext())
+        cboUrkunde->addRow({text(rs, QStringLiteral("UK_Name")), text(rs, QStringLiteral("UK_Beschreibung")),
+                            text(rs, QStringLiteral("UK_REF"))});
+}
+
+void frmPrefsVA::FillComboVerein()
+{
+    cboVerein->removeAll();
+    const QString organiser = organiserText();
+    dao::Recordset rs = workingDatabase().queryDef(QStringLiteral("pS_VE_GetAllValues")).openRecordset();
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString name = text(rs, QStringLiteral("VE_Name"));
+        if (name == organiser || name == QStringLiteral("Default Verein"))
+            cboVerein->addRow({name, text(rs, QStringLiteral("VE_REF"))});
+    }
+}
+
+void frmPrefsVA::Form_Activate()
+{
+    step([&] { sizeWindow(); });
+    step([&] { LoadFormLayout(); });
+    step([&] { PRJ_ShowFormInfo(this); });
+    step([&] {
+        if (isDefaultClubMode())
+            enterDefaultClubMode();
+    });
+    step([&] { RefreshGrid(); });
+}
+
+void frmPrefsVA::enterDefaultClubMode()
+{
+    cboVerein->setEnabled(false);
+    setBox(12, QString::number(defaultClubKey()));
+}
+
+void frmPrefsVA::RefreshGrid()
+{
+    int count = 0;
+    {
+        widgets::RedrawOff redraw(*dbgVA);
+        dbgVA->removeAll();
+        dbgVA->clearSelection();
+        dao::Recordset rs = workingDatabase().queryDef(QStringLiteral("pS_VA_GetDialGrid")).openRecordset();
+        if (rs.eof()) {
+            ui::MsgBox(QStringLiteral("keine Daten gefunden ..."), ui::OkOnly | ui::Information);
+        } else {
+            for (; !rs.eof(); rs.moveNext()) {
+                dbgVA->addRow(QStringList{text(rs, QStringLiteral("VA_Name")), text(rs, QStringLiteral("VA_Ort")),
+                                          dateText(rs.field(QStringLiteral("VA_Datum"))),
+                                          text(rs, QStringLiteral("VE_Name")), text(rs, QStringLiteral("UK_Name")),
+                                          text(rs, QStringLiteral("VA_REF")),
+                                          text(rs, QStringLiteral("Veranstaltung.VE_REF")),
+                                          text(rs, QStringLiteral("Veranstaltung.UK_REF"))});
+                ++count;
+            }
+            if (dbgVA->currentRow() < 0)
+                dbgVA->setCurrentRow(0);
+            RowToPanel();
+            dbgVA->selectRow(dbgVA->currentRow());
+        }
+    }
+    dbgVA->setCaption(QStringLiteral("Erfasste Veranstaltungen: %1").arg(count));
+}
+
+void frmPrefsVA::RowToPanel()
+{
+    const int row = dbgVA->currentRow();
+    if (row < 0)
+        return;
+    setBox(2, dbgVA->cellText(row, 0));
+    setBox(3, dbgVA->cellText(row, 1));
+    setBox(4, dbgVA->cellText(row, 2));
+    setBox(1, dbgVA->cellText(row, 5));
+    setBox(12, dbgVA->cellText(row, 6));
+    setBox(0, dbgVA->cellText(row, 7));
+}
+
+void frmPrefsVA::edtDisplay_Change(int index)
+{
+    const QString t = box(index).trimmed();
+    if (t.isEmpty() || (index != 0 && index != 12))
+        return;
+    step([&] {
+        if (index == 0) {
+            dao::Recordset rs = DB_UK_GetByIndex(PRJ_NzLong(t));
+            cboUrkunde->setText(rs.eof() ? QStringLiteral("keine Urkunde") : text(rs, QStringLiteral("UK_Name")));
+        } else {
+            dao::Recordset rs = DB_VE_GetByIndex(PRJ_NzLong(t));
+            cboVerein->setText(rs.eof() ? QStringLiteral("kein Verein") : text(rs, QStringLiteral("VE_Name")));
+        }
+    });
+}
+
+void frmPrefsVA::onCommand(int index)
+{
+    switch (index) {
+    case Einfuegen:
+        newEvent();
+        break;
+    case Speichern:
+        saveEvent();
+        break;
+    case Loeschen:
+        deleteEvent();
+        break;
+    case DefaultVeranst:
+        makeDefaultEvent();
+        break;
+    case Bearbeitungsmodus:
+        switchEditMode();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmPrefsVA::newEvent()
+{
+    std::optional<AppError> failed;
+    auto run = [&](auto &&f) {
+        try {
+            f();
+        } catch (const AppError &e) {
+            failed = e;
+        }
+    };
+    run([&] { setEditMode(); });
+    run([&] {
+        if (isDefaultClubMode())
+            setBox(12, QString::number(defaultClubKey()));
+    });
+    run([&] { setBox(0, QString::number(defaultLayoutKeyForNewEvent())); });
+    run([&] {
+        for (int i : {2, 3, 4, 1})
+            setBox(i, QString());
+    });
+    run([&] { edtDisplay.at(2)->setFocus(); });
+    if (failed)
+        showStepError(*failed);
+}
+
+void frmPrefsVA::saveEvent()
+{
+    const int year = currentYear();
+    if (!isValidEventDate(box(4), year)) {
+        edtDisplay.at(4)->setFocus();
+        ui::MsgBox(QStringLiteral("Kein gültiges Datum angegeben!"), ui::OkOnly | ui::Information);
+        return;
+    }
+    if (box(0).isEmpty() || box(12).isEmpty()) {
+        ui::MsgBox(QStringLiteral("Bitte elle Felder mit Werten befüllen!"), ui::OkOnly | ui::Information);
+        return;
+    }
+    if (box(3).isEmpty() || !box(3).contains(QLatin1Char('/'))) {
+        ui::MsgBox(QStringLiteral("Bitte geben Sie PLZ/Ort der VA an ... Format: PLZ/Ort!!!"),
+                   ui::OkOnly | ui::Information);
+        return;
+    }
+    const VeranstaltungEingabe va{box(1), box(2), box(3), box(4), box(12), box(0)};
+    int updated = 0;
+    try {
+        updated = UpdateVeranstaltung(va, year);
+    } catch (const AppError &) {
+        // a refused update changes no row; the insert below reports
+    }
+    if (updated > 0) {
+        ui::MsgBox(QStringLiteral("Speichern erfolgreich ..."), ui::OkOnly | ui::Information);
+    } else {
+        int inserted = 0;
+        try {
+            inserted = InsertVeranstaltung(va, year);
+        } catch (const AppError &e) {
+            if (e.number != 3022)
+                ui::MsgBox(QStringLiteral("-E- Kann Veranstaltung: ") + box(2) + QStringLiteral(" nicht einfügen!"),
+                           ui::OkOnly);
+        }
+        if (inserted > 0)
+            ui::MsgBox(QStringLiteral("Speichern erfolgreich ..."), ui::OkOnly | ui::Information);
+        else
+            ui::MsgBox(QStringLiteral("Fehler beim speichern!"), ui::OkOnly | ui::Critical);
+    }
+    step([&] { RefreshGrid(); });
+    switchEditMode();
+}
+
+void frmPrefsVA::deleteEvent()
+{
+    if (dbgVA->selectedCount() == 0) {
+        ui::MsgBox(QStringLiteral("Bitte einen Datensatz markieren!"), ui::OkOnly | ui::Information);
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Datensatz wirklich löschen???"), ui::YesNo | ui::Information) != ui::Yes)
+        return;
+    const QString name = box(2);
+    int deleted = 0;
+    QString reason;
+    try {
+        deleted = DeleteVeranstaltung(PRJ_NzLong(box(1)));
+    } catch (const AppError &e) {
+        reason = e.description;
+    }
+    if (deleted > 0) {
+        ui::MsgBox(QStringLiteral("Löschen erfolgreich ..."), ui::OkOnly | ui::Information);
+    } else {
+        QString message = QStringLiteral("-E- Kann Veranstaltung: ") + name + QStringLiteral(" nicht löschen!");
+        if (!reason.isEmpty())
+            message += QStringLiteral("\r") + reason;
+        ui::MsgBox(message, ui::OkOnly);
+    }
+    step([&] { RefreshGrid(); });
+}
+
+void frmPrefsVA::makeDefaultEvent()
+{
+    const qint32 key = PRJ_NzLong(box(1));
+    bool exists = false;
+    step([&] { exists = veranstaltungExists(key); });
+    if (!exists) {
+        // An event not yet stored (or none shown) cannot become current.
+        ui::MsgBox(QStringLiteral("Bitte zuerst eine gespeicherte Veranstaltung auswählen!"),
+                   ui::OkOnly | ui::Information);
+        return;
+    }
+    makeCurrentVeranstaltung(key);
+    ui::MsgBox(QStringLiteral("> ") + box(2) + QStringLiteral(" < ist die neue default Veranstaltung!"),
+               ui::OkOnly | ui::Information);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/frmStammdaten.h"
+
+#include <map>
+
+namespace widgets {
+class DataCombo;
+class DataGrid;
+class KeyBox;
+} // namespace widgets
+
+// "Veranstaltungen verwalten": the events of the file, and the choice of the
+// current event (setting Default VA) whose list header and footer go into the
+// list-printing settings. Settings section "VA".
+class frmPrefsVA : public frmStammdaten {
+    Q_OBJECT
+public:
+    explicit frmPrefsVA(QWidget *parent = nullptr);
+
+    // Commands of SSCommand1 by index.
+    enum Command : int { Einfuegen = 0, Speichern = 1, Loeschen = 2, DefaultVeranst = 3, Bearbeitungsmodus = 4 };
+
+protected:
+    void Form_Activate() override;
+    void onCommand(int index) override;
+    void onRefresh() override { RefreshGrid(); }
+
+private:
+    void InitGridColumns();
+    void FillComboUrkunde();
+    void FillComboVerein();
+    void RefreshGrid();
+    void RowToPanel();
+    void edtDisplay_Change(int index);
+    void newEvent();
+    void saveEvent();
+    void deleteEvent();
+    void makeDefaultEvent();
+    void enterDefaultClubMode();
+    QString box(int index) const;
+    void setBox(int index, const QString &text);
+
+    widgets::DataGrid *dbgVA;
+    widgets::DataCombo *cboVerein;
+    widgets::DataCombo *cboUrkunde;
+    std::map<int, widgets::KeyBox *> edtDisplay;
+};
