@@ -1,0 +1,722 @@
+#include "shell/frmPrefsGrundeinst.h"
+
+#include "core/errordialog.h"
+#include "core/globals.h"
+#include "core/listheaderdefaults.h"
+#include "core/programfolder.h"
+#include "core/textroutines.h"
+#include "db/getters.h"
+#include "platform/base/AppError.h"
+#include "platform/base/settings.h"
+#include "platform/base/ui.h"
+#include "platform/dao/dao.h"
+#include "platform/menu/CommandBar.h"
+#include "platform/widgets/datacombo.h"
+#include "platform/widgets/keybox.h"
+#include "shell/gridlookprefs.h"
+#include "shell/settingsfields.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kLastUser = QStringLiteral("LastUser");
+const QString kHtml = QStringLiteral("HTML Listen");
+const QString kCsv = QStringLiteral("CSV Listen");
+const QString kSection = QStringLiteral("Grundeinst");
+const QString kLoadProcedure = QStringLiteral("frmPrefsGrundeinst - Form_Load");
+const QString kFileBand = QStringLiteral("&File");
+
+// The HTML colour fields with their key and the colour shown when it is absent,
+// in the order a save writes them.
+struct HtmlColour {
+    int index;
+    const char *key;
+    qint64 defaultValue;
+};
+constexpr HtmlColour kHtmlColours[] = {
+    {3, "Text", 0}, {2, "Dokument", 12362580}, {1, "Tabellenheader", 12632319}, {0, "Tabelle", 11976544}};
+
+QLineEdit *lineEdit(const QString &name, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    return edit;
+}
+
+QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QRadioButton *option(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *o = new QRadioButton(caption, parent);
+    o->setObjectName(name);
+    return o;
+}
+
+// Sets an option without letting an exclusive group refuse "neither selected".
+void setOption(QRadioButton *o, bool on)
+{
+    if (on) {
+        o->setChecked(true);
+        return;
+    }
+    const bool exclusive = o->autoExclusive();
+    o->setAutoExclusive(false);
+    o->setChecked(false);
+    o->setAutoExclusive(exclusive);
+}
+
+QString flag(bool on)
+{
+    return settings::fromBool(on);
+}
+
+// A path box with its chooser button in one row.
+QHBoxLayout *pathRow(QLineEdit *box, QPushButton *chooser)
+{
+    auto *row = new QHBoxLayout();
+    row->addWidget(box, 1);
+    chooser->setMaximumWidth(30);
+    row->addWidget(chooser);
+    return row;
+}
+
+} // namespace
+
+frmPrefsGrundeinst::frmPrefsGrundeinst(QWidget *parent) : MdiChild(parent)
+{
+    setObjectName(QStringLiteral("frmPrefsGrundeinst"));
+    setWindowTitle(QStringLiteral("Grundeinstellungen"));
+
+    m_bar = new menu::CommandBar(this);
+    m_bar->setObjectName(QStringLiteral("ActiveBar1"));
+    buildMenu();
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("sstOptions"));
+    auto *database = new QWidget(m_tabs);
+    m_gridLook = new GridLookTab(m_tabs);
+    auto *event = new QWidget(m_tabs);
+    auto *html = new QWidget(m_tabs);
+    auto *csv = new QWidget(m_tabs);
+    buildDatabaseTab(database);
+    buildEventTab(event);
+    buildHtmlTab(html);
+    buildCsvTab(csv);
+    m_tabs->addTab(database, QStringLiteral("Datenbanken"));
+    m_tabs->addTab(m_gridLook, QStringLiteral("Anzeige Bildschirm"));
+    m_tabs->addTab(event, QStringLiteral("Veranstaltung"));
+    m_tabs->addTab(html, QStringLiteral("HTML-Listen"));
+    m_tabs->addTab(csv, QStringLiteral("CSV-Listen"));
+    body()->addWidget(m_tabs, 1);
+
+    auto *control = new QFrame(this);
+    control->setObjectName(QStringLiteral("ssfControl"));
+    auto *controlRow = new QHBoxLayout(control);
+    controlRow->addStretch(1);
+    auto *abbruch = button(QStringLiteral("cmdAbbruch"), QStringLiteral("&Abbrechen"), control);
+    auto *beenden = button(QStringLiteral("cmdBeenden"), QStringLiteral("&Beenden"), control);
+    controlRow->addWidget(abbruch);
+    controlRow->addWidget(beenden);
+    body()->addWidget(control);
+    connect(abbruch, &QPushButton::clicked, this, &QWidget::close);
+    connect(beenden, &QPushButton::clicked, this, &frmPrefsGrundeinst::cmdBeenden_Click);
+
+    connectControls();
+    load();
+    m_tabs->setCurrentIndex(2);
+}
+
+void frmPrefsGrundeinst::buildMenu()
+{
+    m_bar->addBand(QStringLiteral("Menu"), QString(), menu::BandType::MenuBar);
+    m_bar->addBand(kFileBand, kFileBand, menu::BandType::Popup);
+    const struct {
+        int id;
+        const char *caption;
+        const char *tip;
+    } tools[] = {{20001, "&Abbrechen", "Abbrechen - nicht speichern !!!"},
+                 {20002, "&Speichern", "Speichert die Einstellungen"},
+                 {20003, "&Ende", "Beendet den Dialog und speichert"}};
+    auto *menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("ActiveBar1Menu"));
+    QMenu *file = menuBar->addMenu(kFileBand);
+    file->setToolTipsVisible(true);
+    for (const auto &t : tools) {
+        menu::Tool tool;
+        tool.id = t.id;
+        tool.name = QStringLiteral("Tool_%1").arg(t.id);
+        tool.caption = QString::fromUtf8(t.caption);
+        tool.toolTip = QString::fromUtf8(t.tip);
+        tool.category = QStringLiteral("File");
+        m_bar->addTool(kFileBand, tool);
+        QAction *action = file->addAction(tool.caption);
+        action->setToolTip(tool.toolTip);
+        const int id = t.id;
+        connect(action, &QAction::triggered, m_bar, [this, id] { m_bar->click(id); });
+    }
+    static_cast<QVBoxLayout *>(layout())->setMenuBar(menuBar);
+    connect(m_bar, &menu::CommandBar::toolClick, this, &frmPrefsGrundeinst::ActiveBar1_ToolClick);
+}
+
+void frmPrefsGrundeinst::buildDatabaseTab(QWidget *tab)
+{
+    auto *layout = new QVBoxLayout(tab);
+
+    auto *own = new QGroupBox(QStringLiteral("Quarvel Merix Datenbank"), tab);
+    auto *ownLayout = new QVBoxLayout(own);
+    ownLayout->addWidget(new QLabel(QStringLiteral("Access Datenbank:"), own));
+    m_edtDatabase = lineEdit(QStringLiteral("edtDatabase"), own);
+    ownLayout->addLayout(
+        pathRow(m_edtDatabase, button(QStringLiteral("cmdSelDatabase_0"), QStringLiteral("..."), own)));
+    layout->addWidget(own);
+
+    auto *series = new QGroupBox(QStringLiteral("Quarvel Serie Datenbank"), tab);
+    auto *seriesLayout = new QVBoxLayout(series);
+    seriesLayout->addWidget(new QLabel(QStringLiteral("Access Datenbank:"), series));
+    m_edtDatabaseSer = lineEdit(QStringLiteral("edtDatabaseSer"), series);
+    seriesLayout->addLayout(
+        pathRow(m_edtDatabaseSer, button(QStringLiteral("cmdSelDatabase_2"), QStringLiteral("..."), series)));
+    layout->addWidget(series);
+
+    auto *compact = new QGroupBox(QStringLiteral("autom. komprimieren der Datenbank beim Programmstart"), tab);
+    auto *compactLayout = new QHBoxLayout(compact);
+    m_autKompJa = option(QStringLiteral("ssoAutKompJA"), QStringLiteral("Ja"), compact);
+    m_autKompNein = option(QStringLiteral("ssoAutKompNein"), QStringLiteral("Nein"), compact);
+    compactLayout->addWidget(m_autKompJa);
+    compactLayout->addWidget(m_autKompNein);
+    compactLayout->addStretch(1);
+    layout->addWidget(compact);
+    layout->addStretch(1);
+}
+
+void frmPrefsGrundeinst::buildEventTab(QWidget *tab)
+{
+    auto *layout = new QVBoxLayout(tab);
+
+    auto *choose = new QGroupBox(QStringLiteral("Veranstaltung auswählen"), tab);
+    auto *chooseLayout = new QHBoxLayout(choose);
+    chooseLayout->addWidget(new QLabel(QStringLiteral("Veranstaltung:"), choose));
+    m_cboVeranstaltung = new widgets::DataCombo(choose);
+    m_cboVeranstaltung->setObjectName(QStringLiteral("cboVeranstaltung_0"));
+    m_cboVeranstaltung->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
+    m_cboVeranstaltung->setColumnVisible(QStringLiteral("REF"), false);
+    chooseLayout->addWidget(m_cboVeranstaltung, 1);
+    m_keyBox = new widgets::KeyBox(3, choose);
+    m_keyBox->setObjectName(QStringLiteral("edtDisplay_3"));
+    m_keyBox->setLocked(true);
+    m_keyBox->setVisible(false);
+    chooseLayout->addWidget(m_keyBox);
+    layout->addWidget(choose);
+
+    auto *list = new QGroupBox(QStringLiteral("Einstellungen für den Listendruck"), tab);
+    auto *listLayout = new QGridLayout(list);
+    m_edtKopfzeile = lineEdit(QStringLiteral("edtKopfzeile"), list);
+    m_edtFusszeile = lineEdit(QStringLiteral("edtFußzeile"), list);
+    m_edtFusszeile->setReadOnly(true);
+    m_edtHeadBitmap = lineEdit(QStringLiteral("edtHeadBitmap"), list);
+    m_edtFooterBitmap = lineEdit(QStringLiteral("edtFooterBitmap"), list);
+    // The event's row holds at most 200 characters per text.
+    for (QLineEdit *e : {m_edtKopfzeile, m_edtFusszeile, m_edtHeadBitmap, m_edtFooterBitmap})
+        e->setMaxLength(200);
+    listLayout->addWidget(new QLabel(QStringLiteral("Text Kopfzeile:"), list), 0, 0);
+    listLayout->addWidget(m_edtKopfzeile, 0, 1, 1, 2);
+    listLayout->addWidget(new QLabel(QStringLiteral("Text Fußzeile:"), list), 1, 0);
+    listLayout->addWidget(m_edtFusszeile, 1, 1, 1, 2);
+    listLayout->addWidget(new QLabel(QStringLiteral("Bitmap Kopfzeile:"), list), 2, 0);
+    listLayout->addLayout(
+        pathRow(m_edtHeadBitmap, button(QStringLiteral("cmdSelBitmap_0"), QStringLiteral("..."), list)), 2, 1, 1, 2);
+    listLayout->addWidget(new QLabel(QStringLiteral("Bitmap Fußzeile:"), list), 3, 0);
+    listLayout->addLayout(
+        pathRow(m_edtFooterBitmap, button(QStringLiteral("cmdSelBitmap_1"), QStringLiteral("..."), list)), 3, 1, 1, 2);
+    layout->addWidget(list);
+
+    auto *row = new QHBoxLayout();
+    auto *resolution = new QGroupBox(QStringLiteral("Genauigkeit für Zeit <-> Platz Zuordnung"), tab);
+    auto *resolutionLayout = new QVBoxLayout(resolution);
+    m_optSekunden = option(QStringLiteral("optSekunden"), QStringLiteral("Sekunden (1.0)"), resolution);
+    m_optZehntel = option(QStringLiteral("optZehntel"), QStringLiteral("Zehntel (0.1)"), resolution);
+    m_optHundertstel = option(QStringLiteral("optHundertstel"), QStringLiteral("Hundertstel (0.01)"), resolution);
+    m_optTausendstel = option(QStringLiteral("optTausendstel"), QStringLiteral("Tausendstel (0.001)"), resolution);
+    for (QRadioButton *o : {m_optSekunden, m_optZehntel, m_optHundertstel, m_optTausendstel})
+        resolutionLayout->addWidget(o);
+    m_optSekunden->setChecked(true);
+    row->addWidget(resolution);
+
+    auto *right = new QVBoxLayout();
+    auto *splits = new QGroupBox(QStringLiteral("Zwischenzeiten (Triathlon)"), tab);
+    auto *splitsLayout = new QHBoxLayout(splits);
+    m_edtAnzZwischenzeiten = lineEdit(QStringLiteral("edtAnzZwischenzeiten"), splits);
+    splitsLayout->addWidget(m_edtAnzZwischenzeiten);
+    right->addWidget(splits);
+    auto *mode = new QGroupBox(QStringLiteral("Wertungsmodus (brutto bzw. netto Zeit)"), tab);
+    auto *modeLayout = new QHBoxLayout(mode);
+    m_optWertungsZeit[0] = option(QStringLiteral("optWertungsZeit_0"), QStringLiteral("Bruttozeit"), mode);
+    m_optWertungsZeit[1] = option(QStringLiteral("optWertungsZeit_1"), QStringLiteral("Nettozeit"), mode);
+    modeLayout->addWidget(m_optWertungsZeit[0]);
+    modeLayout->addWidget(m_optWertungsZeit[1]);
+    right->addWidget(mode);
+    row->addLayout(right, 1);
+    layout->addLayout(row);
+
+    auto *currency = new QGroupBox(tab);
+    auto *currencyLayout = new QHBoxLayout(currency);
+    currencyLayout->addWidget(new QLabel(QStringLiteral("Währung für Finanzfunktionen:"), currency));
+    m_edtWaehrung = lineEdit(QStringLiteral("edtWährung"), currency);
+    currencyLayout->addWidget(m_edtWaehrung);
+    auto *sysCurrency = button(QStringLiteral("cmdGetSysCurrency"), QStringLiteral("..."), currency);
+    sysCurrency->setToolTip(QStringLiteral("Währungssymbol aus den Systemeinstellungen laden"));
+    sysCurrency->setMaximumWidth(30);
+    currencyLayout->addWidget(sysCurrency);
+    currencyLayout->addStretch(1);
+    layout->addWidget(currency);
+    layout->addStretch(1);
+}
+
+void frmPrefsGrundeinst::buildHtmlTab(QWidget *tab)
+{
+    auto *layout = new QVBoxLayout(tab);
+
+    auto *look = new QGroupBox(QStringLiteral("Layout"), tab);
+    auto *lookLayout = new QVBoxLayout(look);
+    m_optHTMLLayoutCSS =
+        option(QStringLiteral("optHTMLLayoutCSS"), QStringLiteral("benutze CSS Style Sheet  (Classic.css)"), look);
+    m_optHTMLLayoutStandart =
+        option(QStringLiteral("optHTMLLayoutStandart"), QStringLiteral("benutze Standart Einstellungen"), look);
+    auto *cssNote = new QLabel(QStringLiteral("Die Datei Classic.css muss sich im gleichen Verzeichniss wie Ihre "
+                                              "HTML-Dateien liegen. Ein vordefiniertes Style-Sheet finden Sie im "
+                                              "Programmverzeichniss von Quarvel Merix."),
+                               look);
+    cssNote->setWordWrap(true);
+    lookLayout->addWidget(m_optHTMLLayoutCSS);
+    lookLayout->addWidget(cssNote);
+    lookLayout->addWidget(m_optHTMLLayoutStandart);
+    lookLayout->addWidget(new QLabel(QStringLiteral("Es werden die Einstellungen in diesen Dialog benutzt"), look));
+    layout->addWidget(look);
+
+    auto colourRow = [this](QGroupBox *frame, QGridLayout *grid, int row, int index, const QString &label) {
+        grid->addWidget(new QLabel(label, frame), row, 0);
+        auto *field = new ColorField(frame);
+        field->setObjectName(QStringLiteral("shaFarbe_%1").arg(index));
+        m_htmlColours[index] = field;
+        grid->addWidget(field, row, 1);
+        auto *b = button(QStringLiteral("cmdSelectColor2_%1").arg(index), QStringLiteral("..."), frame);
+        b->setMaximumWidth(30);
+        grid->addWidget(b, row, 2);
+        connect(b, &QPushButton::clicked, this, [this, index] { cmdSelectColor2_Click(index); });
+    };
+    auto *backgrounds = new QGroupBox(QStringLiteral("Hintergrundfarben"), tab);
+    auto *backgroundsLayout = new QGridLayout(backgrounds);
+    colourRow(backgrounds, backgroundsLayout, 0, 2, QStringLiteral("Dokument:"));
+    colourRow(backgrounds, backgroundsLayout, 1, 1, QStringLiteral("Tabellenüberschrift:"));
+    colourRow(backgrounds, backgroundsLayout, 2, 0, QStringLiteral("Tabelle:"));
+    auto *texts = new QGroupBox(QStringLiteral("Textfarben"), tab);
+    auto *textsLayout = new QGridLayout(texts);
+    colourRow(texts, textsLayout, 0, 3, QStringLiteral("normale Textstellen:"));
+    for (const HtmlColour &c : kHtmlColours)
+        m_htmlColours[c.index]->setNumber(c.defaultValue);
+    auto *colourFrames = new QHBoxLayout();
+    colourFrames->addWidget(backgrounds);
+    colourFrames->addWidget(texts);
+    layout->addLayout(colourFrames);
+
+    auto *viewer = new QGroupBox(QStringLiteral("HTML Anzeiger"), tab);
+    auto *viewerLayout = new QVBoxLayout(viewer);
+    m_sscHTMLAnzeiger = new QCheckBox(QStringLiteral("HTML-Datei nach der Erstellung anzeigen mit ..."), viewer);
+    m_sscHTMLAnzeiger->setObjectName(QStringLiteral("sscHTMLAnzeiger"));
+    viewerLayout->addWidget(m_sscHTMLAnzeiger);
+    m_edtHTMLAnzeiger = lineEdit(QStringLiteral("edtHTMLAnzeiger"), viewer);
+    auto *choose = button(QStringLiteral("cmdSelHTMLAnzeiger"), QStringLiteral("..."), viewer);
+    viewerLayout->addLayout(pathRow(m_edtHTMLAnzeiger, choose));
+    connect(choose, &QPushButton::clicked, this, [this] { cmdSelViewer_Click(m_edtHTMLAnzeiger); });
+    layout->addWidget(viewer);
+    layout->addStretch(1);
+}
+
+void frmPrefsGrundeinst::buildCsvTab(QWidget *tab)
+{
+    auto *layout = new QVBoxLayout(tab);
+
+    auto *options = new QGroupBox(QStringLiteral("CSV Einstellungen"), tab);
+    auto *optionsLayout = new QGridLayout(options);
+    optionsLayout->addWidget(new QLabel(QStringLiteral("Listen mit Tabellenüberschrift:"), options), 0, 0);
+    m_sscCSVTableHeader = new QCheckBox(options);
+    m_sscCSVTableHeader->setObjectName(QStringLiteral("sscCSVTableHeader"));
+    optionsLayout->addWidget(m_sscCSVTableHeader, 0, 1);
+    optionsLayout->addWidget(new QLabel(QStringLiteral("Trennzeichen der Felder:"), options), 1, 0);
+    m_edtCSVFielsSep = lineEdit(QStringLiteral("edtCSVFielsSep"), options);
+    m_edtCSVFielsSep->setMaxLength(1);
+    m_edtCSVFielsSep->setMaximumWidth(30);
+    optionsLayout->addWidget(m_edtCSVFielsSep, 1, 1);
+    layout->addWidget(options);
+
+    auto *viewer = new QGroupBox(QStringLiteral("CSV Anzeiger"), tab);
+    auto *viewerLayout = new QVBoxLayout(viewer);
+    m_sscCSVAnzeiger = new QCheckBox(QStringLiteral("CSV-Datei nach der Erstellung anzeigen mit ..."), viewer);
+    m_sscCSVAnzeiger->setObjectName(QStringLiteral("sscCSVAnzeiger"));
+    viewerLayout->addWidget(m_sscCSVAnzeiger);
+    m_edtCSVAnzeiger = lineEdit(QStringLiteral("edtCSVAnzeiger"), viewer);
+    auto *choose = button(QStringLiteral("cmdSelCSVAnzeiger"), QStringLiteral("..."), viewer);
+    viewerLayout->addLayout(pathRow(m_edtCSVAnzeiger, choose));
+    connect(choose, &QPushButton::clicked, this, [this] { cmdSelViewer_Click(m_edtCSVAnzeiger); });
+    layout->addWidget(viewer);
+    layout->addStretch(1);
+}
+
+void frmPrefsGrundeinst::connectControls()
+{
+    for (int index : {0, 2})
+        if (auto *b = findChild<QPushButton *>(QStringLiteral("cmdSelDatabase_%1").arg(index)))
+            connect(b, &QPushButton::clicked, this, [this, index] { cmdSelDatabase_Click(index); });
+    for (int index : {0, 1})
+        if (auto *b = findChild<QPushButton *>(QStringLiteral("cmdSelBitmap_%1").arg(index)))
+            connect(b, &QPushButton::clicked, this, [this, index] { cmdSelBitmap_Click(index); });
+    if (auto *b = findChild<QPushButton *>(QStringLiteral("cmdGetSysCurrency")))
+        connect(b, &QPushButton::clicked, this, &frmPrefsGrundeinst::cmdGetSysCurrency_Click);
+    m_keyBox->setChangeHandler([this](int) { onKeyBoxChange(); });
+    connect(m_cboVeranstaltung, &widgets::DataCombo::chosen, this, &frmPrefsGrundeinst::onEventChosen);
+}
+
+// --- loading
+
+void frmPrefsGrundeinst::load()
+{
+    try {
+        m_position = storedWindowPosition(kSection);
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), kLoadProcedure);
+    }
+    const std::pair<const char *, void (frmPrefsGrundeinst::*)()> steps[] = {
+        {"InitSheetGrundEinst", &frmPrefsGrundeinst::InitSheetGrundEinst},
+        {"InitSheetAnzeige", nullptr},
+        {"InitSheetAllgemein", &frmPrefsGrundeinst::InitSheetAllgemein},
+        {"InitSheetHTMLListen", &frmPrefsGrundeinst::InitSheetHTMLListen},
+        {"InitSheetCSVListen", &frmPrefsGrundeinst::InitSheetCSVListen}};
+    for (const auto &[name, step] : steps) {
+        try {
+            if (step)
+                (this->*step)();
+            else
+                m_gridLook->InitSheetAnzeige();
+        } catch (const AppError &e) {
+            PRJ_ShowError(e, QString::fromLatin1(name), kLoadProcedure);
+        }
+    }
+}
+
+void frmPrefsGrundeinst::InitSheetGrundEinst()
+{
+    m_edtDatabase->setText(
+        appSetting(kLastUser, QStringLiteral("Datenbank"), programFile(QStringLiteral("Merix.mdb"))));
+    m_edtDatabaseSer->setText(appSetting(kLastUser, QStringLiteral("Datenbank Serienwertung"),
+                                         programFile(QStringLiteral("Serienwertung.mdb"))));
+    // False selects neither option: the stored choice is only ever "Ja" or not.
+    setOption(m_autKompJa, settings::toBool(appSetting(kLastUser, QStringLiteral("AutoKomp"), QStringLiteral("0"))));
+    const QString mode = appSetting(kLastUser, QStringLiteral("Wertungsmodus"), QStringLiteral("1"));
+    if (mode == QStringLiteral("1"))
+        setOption(m_optWertungsZeit[0], true);
+    else if (mode == QStringLiteral("2"))
+        setOption(m_optWertungsZeit[1], true);
+}
+
+void frmPrefsGrundeinst::InitSheetAllgemein()
+{
+    FillVACombo();
+    m_keyBox->setText(appSetting(kLastUser, QStringLiteral("Default VA"), QStringLiteral("1")));
+    onKeyBoxChange();
+    LoadListenSettings();
+
+    m_edtAnzZwischenzeiten->setText(appSetting(kLastUser, QStringLiteral("AnzZZ"), QStringLiteral("0")));
+    const QString code = appSetting(kLastUser, QStringLiteral("Auflösung"), QString());
+    QRadioButton *chosen = m_optSekunden;
+    if (code == QStringLiteral("MillSek"))
+        chosen = m_optTausendstel;
+    else if (code == QStringLiteral("HundSek"))
+        chosen = m_optHundertstel;
+    else if (code == QStringLiteral("ZehnSek"))
+        chosen = m_optZehntel;
+    chosen->setChecked(true);
+    m_edtWaehrung->setText(
+        appSetting(QStringLiteral("Urkundendruck"), QStringLiteral("Währung"), QStringLiteral("DM")));
+}
+
+void frmPrefsGrundeinst::InitSheetHTMLListen()
+{
+    for (const HtmlColour &c : kHtmlColours)
+        m_htmlColours[c.index]->setNumber(colourSetting(kHtml, QString::fromLatin1(c.key), c.defaultValue));
+    m_sscHTMLAnzeiger->setChecked(settings::toBool(appSetting(kHtml, QStringLiteral("Anzeigen"), QStringLiteral("0"))));
+    m_edtHTMLAnzeiger->setText(appSetting(kHtml, QStringLiteral("Anzeigeprog"), QString()));
+    // Set in this order, so that both stored as true leave the standard layout chosen.
+    setOption(m_optHTMLLayoutCSS,
+              settings::toBool(appSetting(kHtml, QStringLiteral("LayoutStyleSheet"), QStringLiteral("0"))));
+    setOption(m_optHTMLLayoutStandart,
+              settings::toBool(appSetting(kHtml, QStringLiteral("LayoutStyleStandart"), QStringLiteral("-1"))));
+}
+
+void frmPrefsGrundeinst::InitSheetCSVListen()
+{
+    m_sscCSVTableHeader->setChecked(settings::toBool(appSetting(kCsv, QStringLiteral("Header"), QStringLiteral("0"))));
+    m_edtCSVFielsSep->setText(appSetting(kCsv, QStringLiteral("FieldSep"), QStringLiteral(";")));
+    m_sscCSVAnzeiger->setChecked(settings::toBool(appSetting(kCsv, QStringLiteral("Anzeigen"), QStringLiteral("0"))));
+    m_edtCSVAnzeiger->setText(appSetting(kCsv, QStringLiteral("Anzeigeprog"), QString()));
+}
+
+void frmPrefsGrundeinst::FillVACombo()
+{
+    m_cboVeranstaltung->removeAll();
+    if (!gDatenbank)
+        return;
+    dao::Recordset events = gDatenbank->queryDef(QStringLiteral("pS_VA_GetAllValues")).openRecordset();
+    for (; !events.eof(); events.moveNext()) {
+        const QString place = events.field(QStringLiteral("VA_Ort")).toString();
+        m_cboVeranstaltung->addRow({events.field(QStringLiteral("VA_Name")).toString() + QLatin1Char(' ') + place,
+                                    events.field(QStringLiteral("VA_REF")).toString()});
+    }
+}
+
+void frmPrefsGrundeinst::onKeyBoxChange()
+{
+    const QString key = m_keyBox->text().trimmed();
+    if (key == QStringLiteral("0")) {
+        m_cboVeranstaltung->setText(QStringLiteral("Alle Veranstaltungen"));
+        return;
+    }
+    bool found = false;
+    try {
+        bool ok = false;
+        const qint32 vaRef = key.toInt(&ok);
+        if (ok && gDatenbank) {
+            dao::Recordset event = DB_VA_GetByIndex(vaRef);
+            if (!event.eof()) {
+                m_cboVeranstaltung->setText(event.field(QStringLiteral("VA_Name")).toString() + QLatin1Char(' ') +
+                                            event.field(QStringLiteral("VA_Ort")).toString());
+                found = true;
+            }
+        }
+    } catch (const AppError &) {
+        found = false;
+    }
+    if (!found) {
+        m_cboVeranstaltung->setText(QStringLiteral("-?\?\?-"));
+        return;
+    }
+    LoadListenSettings();
+}
+
+void frmPrefsGrundeinst::onEventChosen(int row)
+{
+    m_keyBox->setText(m_cboVeranstaltung->cellAt(row, QStringLiteral("REF")));
+}
+
+void frmPrefsGrundeinst::LoadListenSettings()
+{
+    try {
+        if (!gDatenbank)
+            throw AppError(91, QStringLiteral("LoadListenSettings"), QStringLiteral("Keine Datenbank geöffnet."));
+        dao::QueryDef query = gDatenbank->queryDef(QStringLiteral("pS_VAZ"));
+        query.setParameter(QStringLiteral("iVA_Ref"), m_keyBox->text());
+        dao::Recordset row = query.openRecordset();
+        if (row.eof()) {
+            m_edtKopfzeile->setText(defaultListHeaderText());
+            m_edtFusszeile->setText(defaultListFooterText());
+            m_edtHeadBitmap->clear();
+            m_edtFooterBitmap->clear();
+            return;
+        }
+        const std::pair<const char *, QLineEdit *> fields[] = {{"VAZ_PrintHeaderText", m_edtKopfzeile},
+                                                               {"VAZ_PrintFooterText", m_edtFusszeile},
+                                                               {"VAZ_PrintHeaderBitmap", m_edtHeadBitmap},
+                                                               {"VAZ_PrintFooterBitmap", m_edtFooterBitmap}};
+        for (const auto &[name, box] : fields) {
+            const QVariant value = row.field(QString::fromLatin1(name));
+            if (!value.isNull())
+                box->setText(value.toString());
+        }
+    } catch (const AppError &) {
+        // the boxes keep what they hold
+    }
+}
+
+// --- saving
+
+void frmPrefsGrundeinst::SaveListenSettings()
+{
+    if (!gDatenbank)
+        return;
+    const QVariantList values = {m_keyBox->text(), m_edtKopfzeile->text().trimmed(), m_edtHeadBitmap->text().trimmed(),
+                                 m_edtFusszeile->text().trimmed(), m_edtFooterBitmap->text().trimmed()};
+    const QString names[] = {QStringLiteral("iVA_Ref"), QStringLiteral("iVAZ_PrintHeaderText"),
+                             QStringLiteral("iVAZ_PrintHeaderBitmap"), QStringLiteral("iVAZ_PrintFooterText"),
+                             QStringLiteral("iVAZ_PrintFooterBitmap")};
+    auto run = [&](const QString &queryName) {
+        dao::QueryDef query = gDatenbank->queryDef(queryName);
+        for (int i = 0; i < 5; ++i)
+            query.setParameter(names[i], values.at(i));
+        return query.execute(true);
+    };
+    int inserted = 0;
+    try {
+        inserted = run(QStringLiteral("pI_VAZ"));
+    } catch (const AppError &) {
+        inserted = 0; // normally: the event has its row already
+    }
+    if (inserted > 0)
+        return;
+    try {
+        run(QStringLiteral("pU_VAZ"));
+    } catch (const AppError &) {
+        // no event of that key: nothing to store
+    }
+}
+
+bool frmPrefsGrundeinst::SaveAllSettings()
+{
+    if (!m_gridLook->checkSizes()) {
+        m_tabs->setCurrentWidget(m_gridLook);
+        return false;
+    }
+    saveAppSetting(kLastUser, QStringLiteral("Datenbank"), m_edtDatabase->text());
+    saveAppSetting(kLastUser, QStringLiteral("Datenbank Serienwertung"), m_edtDatabaseSer->text());
+    m_gridLook->saveSettings();
+    saveAppSetting(kLastUser, QStringLiteral("Default VA"), m_keyBox->text());
+    saveAppSetting(kLastUser, QStringLiteral("AutoKomp"), flag(m_autKompJa->isChecked()));
+    saveAppSetting(kLastUser, QStringLiteral("AnzZZ"), m_edtAnzZwischenzeiten->text());
+    const std::pair<QRadioButton *, const char *> resolutions[] = {{m_optTausendstel, "MillSek"},
+                                                                   {m_optHundertstel, "HundSek"},
+                                                                   {m_optZehntel, "ZehnSek"},
+                                                                   {m_optSekunden, "Sek"}};
+    for (const auto &[o, code] : resolutions)
+        if (o->isChecked()) {
+            saveAppSetting(kLastUser, QStringLiteral("Auflösung"), QString::fromLatin1(code));
+            break;
+        }
+    if (m_optWertungsZeit[0]->isChecked())
+        saveAppSetting(kLastUser, QStringLiteral("Wertungsmodus"), QStringLiteral("1"));
+    else if (m_optWertungsZeit[1]->isChecked())
+        saveAppSetting(kLastUser, QStringLiteral("Wertungsmodus"), QStringLiteral("2"));
+    saveAppSetting(QStringLiteral("Urkundendruck"), QStringLiteral("Währung"), m_edtWaehrung->text());
+    saveAppSetting(QStringLiteral("Listendruck"), QStringLiteral("Headertext"), m_edtKopfzeile->text());
+    saveAppSetting(QStringLiteral("Listendruck"), QStringLiteral("Footertext"), m_edtFusszeile->text());
+    for (const HtmlColour &c : kHtmlColours)
+        saveAppSetting(kHtml, QString::fromLatin1(c.key), QString::number(m_htmlColours.at(c.index)->number()));
+    saveAppSetting(kHtml, QStringLiteral("Anzeigeprog"), m_edtHTMLAnzeiger->text());
+    saveAppSetting(kHtml, QStringLiteral("Anzeigen"), flag(m_sscHTMLAnzeiger->isChecked()));
+    saveAppSetting(kHtml, QStringLiteral("LayoutStyleSheet"), flag(m_optHTMLLayoutCSS->isChecked()));
+    saveAppSetting(kHtml, QStringLiteral("LayoutStyleStandart"), flag(m_optHTMLLayoutStandart->isChecked()));
+    saveAppSetting(kCsv, QStringLiteral("Anzeigeprog"), m_edtCSVAnzeiger->text());
+    saveAppSetting(kCsv, QStringLiteral("Anzeigen"), flag(m_sscCSVAnzeiger->isChecked()));
+    saveAppSetting(kCsv, QStringLiteral("Header"), flag(m_sscCSVTableHeader->isChecked()));
+    saveAppSetting(kCsv, QStringLiteral("FieldSep"), m_edtCSVFielsSep->text());
+    return true;
+}
+
+// --- commands
+
+void frmPrefsGrundeinst::cmdBeenden_Click()
+{
+    if (!m_gridLook->checkSizes()) {
+        m_tabs->setCurrentWidget(m_gridLook);
+        return;
+    }
+    SaveListenSettings();
+    if (SaveAllSettings())
+        close();
+}
+
+void frmPrefsGrundeinst::ActiveBar1_ToolClick(int id)
+{
+    switch (id) {
+    case 20001:
+        close();
+        break;
+    case 20002:
+        SaveAllSettings();
+        break;
+    case 20003:
+        cmdBeenden_Click();
+        break;
+    default:
+        ui::MsgBox(QStringLiteral("ToolID nicht definiert!"), ui::OkOnly);
+        break;
+    }
+}
+
+void frmPrefsGrundeinst::cmdSelDatabase_Click(int index)
+{
+    QLineEdit *box = index == 0 ? m_edtDatabase : m_edtDatabaseSer;
+    const QString before = box->text();
+    const QString chosen = ui::services().saveFileName(QString(), before, QStringLiteral("Access (*.mdb)"));
+    if (chosen.isEmpty())
+        return; // cancelled
+    box->setText(chosen);
+    if (index == 0 && chosen != before) {
+        saveAppSetting(kLastUser, QStringLiteral("Abfragen Filetime"), QStringLiteral("0"));
+        ui::MsgBox(QStringLiteral("Um die ausgewählte Datenbank verwenden zu können,\n"
+                                  "müssen Sie das Programm neu starten!"),
+                   ui::OkOnly | ui::Information);
+    }
+}
+
+void frmPrefsGrundeinst::cmdSelBitmap_Click(int index)
+{
+    QLineEdit *box = index == 0 ? m_edtHeadBitmap : m_edtFooterBitmap;
+    const QString chosen = ui::services().saveFileName(QString(), box->text(), QStringLiteral("Bitmaps (*.bmp)"));
+    if (!chosen.isEmpty())
+        box->setText(chosen);
+}
+
+void frmPrefsGrundeinst::cmdSelViewer_Click(QLineEdit *box)
+{
+    // Programs of this platform carry no file extension.
+    const QString chosen = ui::services().openFileName(QString(), box->text(), QStringLiteral("Programm (*)"));
+    if (!chosen.isEmpty())
+        box->setText(chosen);
+}
+
+void frmPrefsGrundeinst::cmdSelectColor2_Click(int index)
+{
+    if (auto it = m_htmlColours.find(index); it != m_htmlColours.end())
+        chooseColourFor(*it->second);
+}
+
+void frmPrefsGrundeinst::cmdGetSysCurrency_Click()
+{
+    m_edtWaehrung->setText(PRJ_GetSysCurrency());
+}
+
+// --- window
+
+void frmPrefsGrundeinst::showEvent(QShowEvent *event)
+{
+    MdiChild::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        placeWindow(this, m_position);
+    }
+}
+
+bool frmPrefsGrundeinst::queryUnload()
+{
+    try {
+        saveWindowPosition(this, kSection);
+    } catch (const AppError &) {
+        // the position is a convenience; closing goes on
+    }
+    return true;
+}

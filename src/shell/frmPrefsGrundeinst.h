@@ -1,0 +1,109 @@
+#pragma once
+
+#include "core/MdiChild.h"
+
+#include <map>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class ColorField;
+class GridLookTab;
+
+namespace menu {
+class CommandBar;
+}
+namespace widgets {
+class DataCombo;
+class KeyBox;
+} // namespace widgets
+
+// The basic settings: database paths, compaction at start, the current event
+// with its list header and footer (table VAZusatz), tie resolution, split-time
+// count, ranking basis, currency, grid look, HTML and CSV list options. Nothing
+// takes effect before a save; "&Beenden" also stores the event's header and
+// footer row.
+class frmPrefsGrundeinst : public MdiChild {
+    Q_OBJECT
+public:
+    explicit frmPrefsGrundeinst(QWidget *parent = nullptr);
+
+    menu::CommandBar *commandBar() const { return m_bar; }
+    GridLookTab *gridLookTab() const { return m_gridLook; }
+
+    // The window's menu (tools 20001 "&Abbrechen", 20002 "&Speichern", 20003 "&Ende").
+    void ActiveBar1_ToolClick(int id);
+    // Stores every key of the dialog; false (nothing written) when a font size
+    // holds no number.
+    bool SaveAllSettings();
+    // Stores the four header and footer boxes as the chosen event's row.
+    void SaveListenSettings();
+
+protected:
+    bool queryUnload() override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildDatabaseTab(QWidget *tab);
+    void buildEventTab(QWidget *tab);
+    void buildHtmlTab(QWidget *tab);
+    void buildCsvTab(QWidget *tab);
+    void buildMenu();
+    void connectControls();
+
+    void load();
+    void InitSheetGrundEinst();
+    void InitSheetAllgemein();
+    void InitSheetHTMLListen();
+    void InitSheetCSVListen();
+    void FillVACombo();
+    void LoadListenSettings();
+    void onKeyBoxChange();
+    void onEventChosen(int row);
+
+    void cmdBeenden_Click();
+    void cmdSelDatabase_Click(int index);
+    void cmdSelBitmap_Click(int index);
+    void cmdSelViewer_Click(QLineEdit *box);
+    void cmdSelectColor2_Click(int index);
+    void cmdGetSysCurrency_Click();
+
+    menu::CommandBar *m_bar;
+    QTabWidget *m_tabs;
+    GridLookTab *m_gridLook;
+
+    QLineEdit *m_edtDatabase;
+    QLineEdit *m_edtDatabaseSer;
+    QRadioButton *m_autKompJa;
+    QRadioButton *m_autKompNein;
+
+    widgets::DataCombo *m_cboVeranstaltung;
+    widgets::KeyBox *m_keyBox;
+    QLineEdit *m_edtKopfzeile;
+    QLineEdit *m_edtFusszeile;
+    QLineEdit *m_edtHeadBitmap;
+    QLineEdit *m_edtFooterBitmap;
+    QRadioButton *m_optSekunden;
+    QRadioButton *m_optZehntel;
+    QRadioButton *m_optHundertstel;
+    QRadioButton *m_optTausendstel;
+    QLineEdit *m_edtAnzZwischenzeiten;
+    QRadioButton *m_optWertungsZeit[2];
+    QLineEdit *m_edtWaehrung;
+
+    QRadioButton *m_optHTMLLayoutCSS;
+    QRadioButton *m_optHTMLLayoutStandart;
+    std::map<int, ColorField *> m_htmlColours;
+    QCheckBox *m_sscHTMLAnzeiger;
+    QLineEdit *m_edtHTMLAnzeiger;
+
+    QCheckBox *m_sscCSVTableHeader;
+    QLineEdit *m_edtCSVFielsSep;
+    QCheckBox *m_sscCSVAnzeiger;
+    QLineEdit *m_edtCSVAnzeiger;
+
+    QPoint m_position;
+    bool m_placed = false;
+};

@@ -1,0 +1,382 @@
+#include "shell/frmPrefsListendruck.h"
+
+#include "core/errordialog.h"
+#include "core/textroutines.h"
+#include "core/timetext.h"
+#include "platform/base/AppError.h"
+#include "platform/base/settings.h"
+#include "platform/base/ui.h"
+#include "platform/menu/CommandBar.h"
+#include "platform/widgets/units.h"
+#include "shell/settingsfields.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSection = QStringLiteral("Listendruck");
+const QString kFileBand = QStringLiteral("&File");
+
+// One font row: its index, label, keys and what is shown when a key is absent.
+// Sizes of every row but the column headings show as whole numbers.
+struct FontRow {
+    int index;
+    const char *label;
+    const char *nameKey;
+    const char *sizeKey;
+    const char *styleKey;
+    const char *defaultSize;
+    bool wholeSize;
+};
+constexpr FontRow kFontRows[] = {
+    {100, "Kopf- bzw. Fußzeile", "Footer Fontname", "Footer FontSize", "Footer FontArt", "12", true},
+    {101, "Tabellenüberschrift", "Gruppen Fontname", "Gruppen FontSize", "Gruppen FontArt", "10", true},
+    {102, "Spaltenüberschrift", "Gruppenueberschrift Fontname", "Gruppenueberschrift FontSize",
+     "Gruppenueberschrift FontArt", "10", false},
+    {103, "Zeilenfont", "Listen Fontname Klein", "Listen FontSize Klein", "Listen FontArt Klein", "10", true},
+    {104, "Zeilenfont", "Listen Fontname Groß", "Listen FontSize Groß", "Listen FontArt Groß", "10", true}};
+
+QString text(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QRadioButton *option(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *o = new QRadioButton(caption, parent);
+    o->setObjectName(name);
+    return o;
+}
+
+// A stored size as the row shows it: whole rows round a fraction half to even.
+QString shownSize(const QString &stored, bool whole)
+{
+    if (!whole)
+        return stored;
+    const auto size = fontSizeNumber(stored);
+    return size ? QString::number(roundHalfEven(*size)) : stored;
+}
+
+} // namespace
+
+frmPrefsListendruck::frmPrefsListendruck(QWidget *parent) : MdiChild(parent)
+{
+    setObjectName(QStringLiteral("frmPrefsListendruck"));
+    setWindowTitle(QStringLiteral("Listendruck Einstellungen"));
+
+    m_bar = new menu::CommandBar(this);
+    m_bar->setObjectName(QStringLiteral("ActiveBar1"));
+    buildMenu();
+
+    auto *fonts = new QGroupBox(QStringLiteral("Fonts"), this);
+    auto *fontsLayout = new QGridLayout(fonts);
+    int line = 0;
+    for (const FontRow &r : kFontRows) {
+        const int i = r.index;
+        auto *label = new QLabel(text(r.label), fonts);
+        label->setObjectName(QStringLiteral("lblFont_%1").arg(i));
+        Row row;
+        row.name = new QLineEdit(fonts);
+        row.name->setObjectName(QStringLiteral("edtFontname_%1").arg(i));
+        row.size = new QLineEdit(fonts);
+        row.size->setObjectName(QStringLiteral("edtGroesse_%1").arg(i));
+        row.size->setMaximumWidth(50);
+        row.style = new QLineEdit(fonts);
+        row.style->setObjectName(QStringLiteral("edtArt_%1").arg(i));
+        row.style->setMaximumWidth(90);
+        auto *select = new QPushButton(QStringLiteral("..."), fonts);
+        select->setObjectName(QStringLiteral("cmdSelect_%1").arg(i));
+        select->setMaximumWidth(30);
+        connect(select, &QPushButton::clicked, this, [this, i] { cmdSelect_Click(i); });
+        fontsLayout->addWidget(label, line, 0);
+        fontsLayout->addWidget(row.name, line, 1);
+        fontsLayout->addWidget(row.size, line, 2);
+        if (i != 104) {
+            auto *arrows = new QWidget(fonts);
+            arrows->setObjectName(QStringLiteral("udFontSize_%1").arg(i));
+            auto *arrowsLayout = new QVBoxLayout(arrows);
+            arrowsLayout->setContentsMargins(0, 0, 0, 0);
+            arrowsLayout->setSpacing(0);
+            for (const auto &[name, arrow, step] :
+                 {std::tuple{"up", Qt::UpArrow, 1}, std::tuple{"down", Qt::DownArrow, -1}}) {
+                auto *b = new QToolButton(arrows);
+                b->setObjectName(QString::fromLatin1(name));
+                b->setArrowType(arrow);
+                b->setFixedSize(16, 10);
+                const int s = step;
+                connect(b, &QToolButton::clicked, this, [this, i, s] { udFontSize_Change(i, s); });
+                arrowsLayout->addWidget(b);
+            }
+            fontsLayout->addWidget(arrows, line, 3);
+        }
+        fontsLayout->addWidget(row.style, line, 4);
+        fontsLayout->addWidget(select, line, 5);
+        if (i == 104) {
+            // Kept and saved for its keys' sake; nothing shows or reads it.
+            for (QWidget *w :
+                 {static_cast<QWidget *>(label), static_cast<QWidget *>(row.name), static_cast<QWidget *>(row.size),
+                  static_cast<QWidget *>(row.style), static_cast<QWidget *>(select)})
+                w->setVisible(false);
+        }
+        m_rows[i] = row;
+        ++line;
+    }
+    body()->addWidget(fonts);
+
+    auto *lower = new QHBoxLayout();
+    auto *colours = new QGroupBox(QStringLiteral("Farben"), this);
+    auto *coloursLayout = new QGridLayout(colours);
+    auto colourRow = [this, colours, coloursLayout](int row, int index, const QString &name, const QString &label) {
+        coloursLayout->addWidget(new QLabel(label, colours), row, 0);
+        auto *field = new ColorField(colours);
+        field->setObjectName(name);
+        coloursLayout->addWidget(field, row, 1);
+        auto *b = new QPushButton(QStringLiteral("..."), colours);
+        b->setObjectName(QStringLiteral("cmdSelect_%1").arg(index));
+        b->setMaximumWidth(30);
+        coloursLayout->addWidget(b, row, 2);
+        connect(b, &QPushButton::clicked, this, [this, index] { cmdSelect_Click(index); });
+        return field;
+    };
+    m_shape1 = colourRow(0, 5, QStringLiteral("Shape1"), QStringLiteral("Tabellenüberschrift"));
+    m_shape2 = colourRow(1, 6, QStringLiteral("Shape2"), QStringLiteral("Spaltenüberschrift"));
+    lower->addWidget(colours);
+
+    auto *grid = new QGroupBox(QStringLiteral("Gitterlinien anzeigen"), this);
+    auto *gridLayout = new QVBoxLayout(grid);
+    m_optGitterJa = option(QStringLiteral("optGitterJa"), QStringLiteral("Ja"), grid);
+    m_optGitterNein = option(QStringLiteral("optGitterNein"), QStringLiteral("Nein"), grid);
+    gridLayout->addWidget(m_optGitterJa);
+    gridLayout->addWidget(m_optGitterNein);
+    lower->addWidget(grid);
+
+    auto *resolution = new QGroupBox(QStringLiteral("Genauigkeit für Zeitanzeigen"), this);
+    auto *resolutionLayout = new QVBoxLayout(resolution);
+    m_optSekunden = option(QStringLiteral("optSekunden"), QStringLiteral("Sekunden (1.0)"), resolution);
+    m_optZehntel = option(QStringLiteral("optZehntel"), QStringLiteral("Zehntel (0.1)"), resolution);
+    m_optHundertstel = option(QStringLiteral("optHundertstel"), QStringLiteral("Hundertstel (0.01)"), resolution);
+    m_optTausendstel = option(QStringLiteral("optTausendstel"), QStringLiteral("Tausendstel (0.001)"), resolution);
+    for (QRadioButton *o : {m_optSekunden, m_optZehntel, m_optHundertstel, m_optTausendstel})
+        resolutionLayout->addWidget(o);
+    lower->addWidget(resolution);
+    body()->addLayout(lower);
+
+    auto *control = new QFrame(this);
+    control->setObjectName(QStringLiteral("ssfControl"));
+    auto *controlRow = new QHBoxLayout(control);
+    controlRow->addStretch(1);
+    auto *abbruch = new QPushButton(QStringLiteral("&Abbrechen"), control);
+    abbruch->setObjectName(QStringLiteral("cmdAbbruch"));
+    auto *beenden = new QPushButton(QStringLiteral("&Beenden"), control);
+    beenden->setObjectName(QStringLiteral("cmdBeenden"));
+    controlRow->addWidget(abbruch);
+    controlRow->addWidget(beenden);
+    body()->addWidget(control);
+    connect(abbruch, &QPushButton::clicked, this, &QWidget::close);
+    connect(beenden, &QPushButton::clicked, this, &frmPrefsListendruck::cmdBeenden_Click);
+
+    load();
+    resize(widgets::twipsToPixels(6795), widgets::twipsToPixels(5775 + 350));
+}
+
+void frmPrefsListendruck::buildMenu()
+{
+    m_bar->addBand(QStringLiteral("Menu"), QString(), menu::BandType::MenuBar);
+    m_bar->addBand(kFileBand, kFileBand, menu::BandType::Popup);
+    const struct {
+        int id;
+        const char *caption;
+        const char *tip;
+    } tools[] = {{20001, "&Abbrechen", "Abbrechen - nicht speichern !!!"},
+                 {20002, "&Speichern", "Speichert die Einstellungen"},
+                 {20003, "&Ende", "Beendet den Dialog und speichert"}};
+    auto *menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("ActiveBar1Menu"));
+    QMenu *file = menuBar->addMenu(kFileBand);
+    file->setToolTipsVisible(true);
+    for (const auto &t : tools) {
+        menu::Tool tool;
+        tool.id = t.id;
+        tool.name = QStringLiteral("Tool_%1").arg(t.id);
+        tool.caption = text(t.caption);
+        tool.toolTip = text(t.tip);
+        tool.category = QStringLiteral("File");
+        m_bar->addTool(kFileBand, tool);
+        QAction *action = file->addAction(tool.caption);
+        action->setToolTip(tool.toolTip);
+        const int id = t.id;
+        connect(action, &QAction::triggered, m_bar, [this, id] { m_bar->click(id); });
+    }
+    static_cast<QVBoxLayout *>(layout())->setMenuBar(menuBar);
+    connect(m_bar, &menu::CommandBar::toolClick, this, &frmPrefsListendruck::ActiveBar1_ToolClick);
+}
+
+void frmPrefsListendruck::load()
+{
+    try {
+        m_position = storedWindowPosition(kSection);
+    } catch (const AppError &) {
+        m_position = QPoint(); // an unreadable position puts the window at the corner
+    }
+    for (const FontRow &r : kFontRows) {
+        Row &row = m_rows[r.index];
+        row.name->setText(appSetting(kSection, text(r.nameKey), QStringLiteral("Arial")));
+        row.size->setText(shownSize(appSetting(kSection, text(r.sizeKey), text(r.defaultSize)), r.wholeSize));
+        row.style->setText(appSetting(kSection, text(r.styleKey), QStringLiteral("Standart")));
+    }
+    // A colour text that is no number shows black, as an absent one does.
+    auto colour = [](const QString &key) {
+        try {
+            return colourSetting(kSection, key, 0);
+        } catch (const AppError &) {
+            return qint64(0);
+        }
+    };
+    m_shape1->setNumber(colour(QStringLiteral("Color Gruppe")));
+    m_shape2->setNumber(colour(QStringLiteral("Color Listenkopf")));
+
+    if (settings::toBool(appSetting(kSection, QStringLiteral("Gitter"), QStringLiteral("0"))))
+        m_optGitterJa->setChecked(true);
+    else
+        m_optGitterNein->setChecked(true);
+
+    const QString code = appSetting(kSection, QStringLiteral("Auflösung"), QString());
+    QRadioButton *chosen = m_optSekunden;
+    if (code == QStringLiteral("MillSek"))
+        chosen = m_optTausendstel;
+    else if (code == QStringLiteral("HundSek"))
+        chosen = m_optHundertstel;
+    else if (code == QStringLiteral("ZehnSek"))
+        chosen = m_optZehntel;
+    chosen->setChecked(true);
+}
+
+bool frmPrefsListendruck::saveSettings()
+{
+    std::vector<QLineEdit *> sizes;
+    for (const FontRow &r : kFontRows)
+        sizes.push_back(m_rows.at(r.index).size);
+    if (!checkFontSizes(sizes))
+        return false;
+    for (const FontRow &r : kFontRows) {
+        const Row &row = m_rows.at(r.index);
+        saveAppSetting(kSection, text(r.nameKey), row.name->text());
+        saveAppSetting(kSection, text(r.sizeKey), row.size->text());
+        saveAppSetting(kSection, text(r.styleKey), row.style->text());
+    }
+    saveAppSetting(kSection, QStringLiteral("Color Gruppe"), QString::number(m_shape1->number()));
+    saveAppSetting(kSection, QStringLiteral("Color Listenkopf"), QString::number(m_shape2->number()));
+    const std::pair<QRadioButton *, const char *> resolutions[] = {{m_optTausendstel, "MillSek"},
+                                                                   {m_optHundertstel, "HundSek"},
+                                                                   {m_optZehntel, "ZehnSek"},
+                                                                   {m_optSekunden, "Sek"}};
+    for (const auto &[o, code] : resolutions)
+        if (o->isChecked()) {
+            saveAppSetting(kSection, QStringLiteral("Auflösung"), QString::fromLatin1(code));
+            break;
+        }
+    saveAppSetting(kSection, QStringLiteral("Gitter"), settings::fromBool(m_optGitterJa->isChecked()));
+    return true;
+}
+
+void frmPrefsListendruck::cmdBeenden_Click()
+{
+    if (saveSettings())
+        close();
+}
+
+void frmPrefsListendruck::ActiveBar1_ToolClick(int id)
+{
+    switch (id) {
+    case 20001:
+        close();
+        break;
+    case 20002:
+        saveSettings();
+        break;
+    case 20003:
+        cmdBeenden_Click();
+        break;
+    default:
+        ui::MsgBox(QStringLiteral("ToolID nicht definiert!"), ui::OkOnly);
+        break;
+    }
+}
+
+void frmPrefsListendruck::cmdSelect_Click(int index)
+{
+    try {
+        if (m_rows.count(index))
+            chooseFont(index);
+        else if (index == 5 || index == 6)
+            chooseColour(index);
+    } catch (const AppError &e) {
+        // "&beenden" ends the program inside the error dialog; any answer leaves the command.
+        PRJ_ShowError(e, QStringLiteral("cmdSelect_Click"), QStringLiteral("cmdSelect_Click"));
+    }
+}
+
+void frmPrefsListendruck::chooseFont(int index)
+{
+    Row &row = m_rows.at(index);
+    ui::FontChoice preset;
+    preset.name = row.name->text();
+    if (const auto size = fontSizeNumber(row.size->text()))
+        preset.size = *size;
+    else
+        ui::MsgBox(QStringLiteral("Fehler in Funktion InitFontReq Error: Typen unverträglich"), ui::OkOnly);
+    preset.bold = m_dialogBold;
+    preset.italic = m_dialogItalic;
+    const auto chosen = ui::services().chooseFont(preset);
+    if (!chosen)
+        return; // cancelled: the row keeps name, size and style
+    m_dialogBold = chosen->bold;
+    m_dialogItalic = chosen->italic;
+    row.name->setText(chosen->name);
+    row.size->setText(fontSizeText(chosen->size));
+    row.style->setText(PRJ_GetFontArtName(chosen->bold, chosen->italic));
+}
+
+void frmPrefsListendruck::chooseColour(int index)
+{
+    chooseColourFor(index == 5 ? *m_shape1 : *m_shape2);
+}
+
+void frmPrefsListendruck::udFontSize_Change(int row, int step)
+{
+    auto it = m_rows.find(row);
+    if (it == m_rows.end())
+        return;
+    // A box that holds no number is left for the user to correct.
+    if (const auto size = fontSizeNumber(it->second.size->text()))
+        it->second.size->setText(fontSizeText(*size + step));
+}
+
+void frmPrefsListendruck::showEvent(QShowEvent *event)
+{
+    MdiChild::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        placeWindow(this, m_position);
+    }
+}
+
+bool frmPrefsListendruck::queryUnload()
+{
+    try {
+        saveWindowPosition(this, kSection);
+    } catch (const AppError &) {
+        // failures while closing are ignored
+    }
+    return true;
+}
