@@ -1,18 +1,19 @@
+#include "core/frmError.h"
+#include "core/helptexts.h"
 #include "platform/base/ui.h"
+#include "shell/frmMain.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quarvel Merix V 5.0.59"));
-    window.setCentralWidget(new QMdiArea(&window));
-    window.resize(1024, 700);
-    window.show();
+    QApplication::setApplicationName(QString::fromLatin1(ui::kAppTitle));
+    installErrorDialog();
     try {
+        HLP_LoadHilfe();
+        frmMain window;
+        window.showMaximized();
         return app.exec();
     } catch (const ui::ProgramEnded &end) {
         return end.exitCode;
