@@ -4,6 +4,8 @@
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -122,9 +124,15 @@ TEST_F(HelpTexts, EmptyFileLoadsNothingSilently)
 
 TEST_F(HelpTexts, ShippedHelpFileHasTopicsForTheWindows)
 {
-    const QString resources = qEnvironmentVariable("MERIX_RESOURCE_DIR");
-    if (resources.isEmpty())
-        GTEST_SKIP() << "MERIX_RESOURCE_DIR not set";
+    // The resources folder: named by the environment, else found above the test program.
+    QString resources = qEnvironmentVariable("MERIX_RESOURCE_DIR");
+    for (QDir dir(QCoreApplication::applicationDirPath()); resources.isEmpty();) {
+        if (dir.exists(QStringLiteral("resources/Hilfe.txt")))
+            resources = dir.filePath(QStringLiteral("resources"));
+        else if (!dir.cdUp())
+            break;
+    }
+    ASSERT_FALSE(resources.isEmpty()) << "resources folder not found";
     setProgramFolder(resources);
     HLP_LoadHilfe();
     for (int topic : {40010, 40020, 40060, 40070, 99001}) {
