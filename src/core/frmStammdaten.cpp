@@ -373,8 +373,7 @@ void frmStammdaten::cmdExpSpeichern_Click()
     QString start = m_lastExportFolder;
     if (start.isEmpty())
         start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString file =
-        ui::services().saveFileName(QStringLiteral("Datei speichern unter ..."), start, QString());
+    const QString file = ui::services().saveFileName(QStringLiteral("Datei speichern unter ..."), start, QString());
     if (!file.isEmpty() && m_grid) {
         m_lastExportFolder = QFileInfo(file).absolutePath();
         try {

@@ -1,7 +1,7 @@
 #include "eventdata/frmPrefsVA.h"
 
-#include "core/gridlook.h"
 #include "core/formlook.h"
+#include "core/gridlook.h"
 #include "core/nz.h"
 #include "db/getters.h"
 #include "eventdata/veranstaltungen.h"
@@ -146,14 +146,11 @@ void frmPrefsVA::InitGridColumns()
         int width;
         widgets::Alignment align;
     };
-    const Col cols[] = {{"Veranstaltung", 2900, widgets::Alignment::Left},
-                        {"Veranstaltungsort", 1800, widgets::Alignment::Left},
-                        {"Datum", 1400, widgets::Alignment::Center},
-                        {"Verein", 2900, widgets::Alignment::Left},
-                        {"Urkundenname", 1000, widgets::Alignment::Left},
-                        {"REF", 900, widgets::Alignment::Center},
-                        {"VE_REF", 900, widgets::Alignment::Center},
-                        {"UK_REF", 900, widgets::Alignment::Center}};
+    const Col cols[] = {
+        {"Veranstaltung", 2900, widgets::Alignment::Left}, {"Veranstaltungsort", 1800, widgets::Alignment::Left},
+        {"Datum", 1400, widgets::Alignment::Center},       {"Verein", 2900, widgets::Alignment::Left},
+        {"Urkundenname", 1000, widgets::Alignment::Left},  {"REF", 900, widgets::Alignment::Center},
+        {"VE_REF", 900, widgets::Alignment::Center},       {"UK_REF", 900, widgets::Alignment::Center}};
     const QColor buttonFace = QApplication::palette().color(QPalette::Button);
     for (int i = 0; i < 8; ++i) {
         widgets::GridColumn c = dbgVA->addColumn(QString::fromLatin1(cols[i].caption));

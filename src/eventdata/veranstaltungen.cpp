@@ -149,7 +149,6 @@ void SaveListHeaderFooter(const QString &header, const QString &footer)
 void makeCurrentVeranstaltung(qint32 vaRef)
 {
     const VAZusatzTexte texts = LoadVAZusatz(vaRef);
-    settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("Default VA"),
-                          QString::number(vaRef));
+    settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("Default VA"), QString::number(vaRef));
     SaveListHeaderFooter(texts.headerText, texts.footerText);
 }

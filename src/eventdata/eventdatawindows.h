@@ -1,0 +1,9 @@
+#pragma once
+
+#include "core/windowregistry.h"
+
+#include <vector>
+
+// The windows of the event structure that the main window opens by command id:
+// 40010 events, 40120 team definitions.
+std::vector<WindowEntry> eventdataWindows();

@@ -1,0 +1,481 @@
+#include "eventdata/frmPrefsMA.h"
+
+#include "core/formlook.h"
+#include "core/gridlook.h"
+#include "core/nz.h"
+#include "db/getters.h"
+#include "eventdata/mannschaften.h"
+#include "platform/base/AppError.h"
+#include "platform/base/settings.h"
+#include "platform/base/ui.h"
+#include "platform/dao/dao.h"
+#include "platform/widgets/datacombo.h"
+#include "platform/widgets/datagrid.h"
+#include "platform/widgets/keybox.h"
+#include "platform/widgets/rowset.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+frmStammdaten::Config maConfig()
+{
+    frmStammdaten::Config c;
+    c.caption = QStringLiteral("Mannschaften verwalten");
+    c.section = QStringLiteral("MA");
+    return c;
+}
+
+template <typename F> void step(F &&f)
+{
+    try {
+        f();
+    } catch (const AppError &) {
+    }
+}
+
+QString text(const dao::Recordset &rs, int column)
+{
+    const QVariant v = rs.field(column);
+    return v.isNull() ? QString() : v.toString();
+}
+
+const QString kUnknownEvent = QStringLiteral("-?\?\?-");
+
+} // namespace
+
+frmPrefsMA::frmPrefsMA(QWidget *parent) : frmStammdaten(maConfig(), parent)
+{
+    setObjectName(QStringLiteral("frmPrefsMA"));
+
+    auto newBox = [&](int index, QWidget *owner) {
+        auto *b = new widgets::KeyBox(index, owner);
+        b->setObjectName(QStringLiteral("edtDisplay_%1").arg(index));
+        edtDisplay[index] = b;
+        return b;
+    };
+
+    // Event and race
+    auto *ssfVeranstaltung = new QGroupBox(this);
+    ssfVeranstaltung->setObjectName(QStringLiteral("ssfVeranstaltung"));
+    auto *eventRow = new QHBoxLayout(ssfVeranstaltung);
+    cboVeranstaltung = new widgets::DataCombo(ssfVeranstaltung);
+    cboVeranstaltung->setObjectName(QStringLiteral("cboVeranstaltung_0"));
+    cboVeranstaltung->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
+    cboVeranstaltung->setColumnVisible(QStringLiteral("REF"), false);
+    cboLauf = new widgets::DataCombo(ssfVeranstaltung);
+    cboLauf->setObjectName(QStringLiteral("cboLauf_0"));
+    cboLauf->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
+    cboLauf->setColumnVisible(QStringLiteral("REF"), false);
+    eventRow->addWidget(new QLabel(QStringLiteral("Veranstaltung:"), ssfVeranstaltung));
+    eventRow->addWidget(cboVeranstaltung, 1);
+    eventRow->addWidget(new QLabel(QStringLiteral("Lauf:"), ssfVeranstaltung));
+    eventRow->addWidget(cboLauf, 1);
+    newBox(3, ssfVeranstaltung)->hide();
+    newBox(11, ssfVeranstaltung)->hide();
+    content()->addWidget(ssfVeranstaltung);
+
+    // Team definitions beside the age-class picker
+    auto *lists = new QHBoxLayout();
+    dbgMA = new widgets::DataGrid(this);
+    dbgMA->setObjectName(QStringLiteral("dbgMA"));
+    dbgMA->setMinimumSize(480, 220);
+    lists->addWidget(dbgMA, 2);
+    auto *SSFrame2 = new QGroupBox(QStringLiteral("Altersklassen für eine Mannschaft auswählen"), this);
+    SSFrame2->setObjectName(QStringLiteral("SSFrame2"));
+    auto *picker = new QVBoxLayout(SSFrame2);
+    dbgKL = new widgets::DataGrid(SSFrame2);
+    dbgKL->setObjectName(QStringLiteral("dbgKL"));
+    dbgKL->setMinimumSize(240, 180);
+    picker->addWidget(dbgKL, 1);
+    auto *pickerRow = new QHBoxLayout();
+    pickerRow->addWidget(newBox(0, SSFrame2), 1);
+    cmdOK = new QPushButton(SSFrame2);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+    cmdOK->setToolTip(QStringLiteral("markierte Altersklassen übernehmen"));
+    pickerRow->addWidget(cmdOK);
+    picker->addLayout(pickerRow);
+    lists->addWidget(SSFrame2, 1);
+    content()->addLayout(lists, 1);
+    setMainGrid(dbgMA);
+
+    // Edit panel
+    auto *grid = new QGridLayout(editPanel());
+    auto addLabelled = [&](int index, const QString &label, int row) {
+        auto *l = new QLabel(label, editPanel());
+        l->setObjectName(QStringLiteral("lblDisplay_%1").arg(index));
+        grid->addWidget(l, row, 0);
+        grid->addWidget(newBox(index, editPanel()), row, 1);
+    };
+    addLabelled(6, QStringLiteral("Beschreibung:"), 0);
+    cboWertMode = new widgets::DataCombo(editPanel());
+    cboWertMode->setObjectName(QStringLiteral("cboWertMode_1"));
+    cboWertMode->setColumns({QStringLiteral("Modus"), QStringLiteral("KZ")});
+    cboWertMode->setColumnVisible(QStringLiteral("KZ"), false);
+    grid->addWidget(
+        new QLabel(QStringLiteral("Wertungsmodus der Mannschaft (Platzierung, Zeit oder Einlauf)"), editPanel()), 1, 0);
+    grid->addWidget(cboWertMode, 1, 1);
+    newBox(5, editPanel())->hide();
+    addLabelled(2, QStringLiteral("Sortierreihenfolge für den Ausdruck"), 2);
+    addLabelled(1, QStringLiteral("Anzahl der Teilnehmer für eine Mannschaft"), 3);
+    addLabelled(7, QStringLiteral("Meisterzeit:"), 4);
+    newBox(4, editPanel())->hide();
+
+    addCommand(Einfuegen, QStringLiteral("&Einfügen"));
+    addCommand(Speichern, QStringLiteral("&Speichern"));
+    addCommand(Loeschen, QStringLiteral("&Löschen"));
+    addCommand(Bearbeitungsmodus, QStringLiteral("&Bearbeitungsmodus"));
+
+    datMA = new widgets::RowSet(this);
+    datMA->setObjectName(QStringLiteral("datMA"));
+    datKL = new widgets::RowSet(this);
+    datKL->setObjectName(QStringLiteral("datKL"));
+    datKL->setReadOnly(true);
+
+    // Connections
+    for (auto &[index, b] : edtDisplay)
+        b->setChangeHandler([this](int i) { edtDisplay_Change(i); });
+    connect(cboVeranstaltung, &widgets::DataCombo::chosen, this,
+            [this](int) { setBox(3, cboVeranstaltung->cell(QStringLiteral("REF"))); });
+    connect(cboLauf, &widgets::DataCombo::chosen, this, [this](int) {
+        setBox(11, cboLauf->cell(QStringLiteral("REF")));
+        step([&] { rereadTeams(); });
+    });
+    connect(cboWertMode, &widgets::DataCombo::chosen, this,
+            [this](int) { setBox(5, cboWertMode->cell(QStringLiteral("KZ"))); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { step([&] { cmdOK_Click(); }); });
+    connect(dbgMA, &widgets::DataGrid::headClicked, this, [this](int column) { step([&] { sortTeams(column); }); });
+
+    // Form_Load
+    step([&] { setUpTeamGrid(); });
+    step([&] { setUpClassGrid(); });
+    step([&] { fillEventBox(); });
+    step([&] { fillModeBox(); });
+    step([&] {
+        datMA->setDatabase(&workingDatabase());
+        datKL->setDatabase(&workingDatabase());
+        datMA->bind(edtDisplay.at(6), QStringLiteral("MA_Beschreibung"));
+        datMA->bind(edtDisplay.at(5), QStringLiteral("MA_Wertungsmodus"));
+        datMA->bind(edtDisplay.at(2), QStringLiteral("MA_SortIndex"));
+        datMA->bind(edtDisplay.at(1), QStringLiteral("MA_AnzTeilnehmer"));
+        datMA->bind(edtDisplay.at(7), QStringLiteral("MA_MeisterZeit"));
+        datMA->bind(edtDisplay.at(4), QStringLiteral("VA_REF"));
+        datMA->bind(edtDisplay.at(0), QStringLiteral("MA_Altersklassen"));
+        dbgMA->setRowSet(datMA);
+        dbgKL->setRowSet(datKL);
+    });
+    step([&] { LoadFormLayout(); });
+}
+
+QString frmPrefsMA::box(int index) const
+{
+    return edtDisplay.at(index)->text();
+}
+
+void frmPrefsMA::setBox(int index, const QString &text)
+{
+    edtDisplay.at(index)->setText(text);
+}
+
+qint32 frmPrefsMA::eventKey() const
+{
+    return PRJ_NzLong(box(3));
+}
+
+void frmPrefsMA::setUpTeamGrid()
+{
+    if (dbgMA->columnCount() > 0 && dbgMA->column(0).caption() == QStringLiteral("REF"))
+        return;
+    PU_SetGridLayout(*dbgMA);
+    PU_InitGrid(*dbgMA);
+    dbgMA->removeColumns();
+    const char *const cols[][2] = {{"REF", "MA_REF"},
+                                   {"VA", "VA_REF"},
+                                   {"Beschreibung", "MA_Beschreibung"},
+                                   {"Altersklassen", "MA_Altersklassen"},
+                                   {"Modus", "MA_Wertungsmodus"},
+                                   {"Anz. TN", "MA_AnzTeilnehmer"},
+                                   {"Sort. Index", "MA_SortIndex"},
+                                   {"Meisterzeit", "MA_MeisterZeit"}};
+    for (const auto &c : cols)
+        dbgMA->addColumn(QString::fromUtf8(c[0]), QString::fromLatin1(c[1])).setAlignment(widgets::Alignment::Center);
+    dbgMA->column(0).setVisible(false).setLocked(true);
+    dbgMA->column(1).setVisible(false);
+    dbgMA->column(3).setVisible(false);
+    dbgMA->setCaption(QStringLiteral("Mannschaften"));
+}
+
+void frmPrefsMA::setUpClassGrid()
+{
+    if (dbgKL->columnCount() > 0 && dbgKL->column(0).caption() == QStringLiteral("REF"))
+        return;
+    PU_SetGridLayout(*dbgKL);
+    PU_InitGrid(*dbgKL);
+    dbgKL->removeColumns();
+    dbgKL->addColumn(QStringLiteral("Kurz"), QStringLiteral("KL_Kz"));
+    dbgKL->addColumn(QStringLiteral("Beschreibung"), QStringLiteral("KL_Beschreibung"));
+    dbgKL->addColumn(QStringLiteral("REF"), QStringLiteral("KL_REF")).setVisible(false);
+    for (int i = 0; i < 3; ++i)
+        dbgKL->column(i).setLocked(true).setAlignment(widgets::Alignment::Left);
+    dbgKL->setCaption(QStringLiteral("Altersklassen"));
+}
+
+void frmPrefsMA::fillEventBox()
+{
+    cboVeranstaltung->removeAll();
+    dao::Recordset rs = workingDatabase().queryDef(QStringLiteral("pS_VA_GetAllValues")).openRecordset();
+    for (; !rs.eof(); rs.moveNext())
+        cboVeranstaltung->addRow({text(rs, 1), text(rs, 0)});
+}
+
+void frmPrefsMA::fillModeBox()
+{
+    cboWertMode->removeAll();
+    for (const Wertungsmodus &m : wertungsmodi())
+        cboWertMode->addRow({m.text, QString::number(m.code)});
+    cboWertMode->choose(0);
+}
+
+void frmPrefsMA::Form_Activate()
+{
+    frmStammdaten::Form_Activate();
+    step([&] {
+        setBox(3, settings::GetSetting(QString::fromLatin1(ui::kAppTitle), QStringLiteral("LastUser"),
+                                       QStringLiteral("Default VA"), QStringLiteral("0")));
+    });
+    step([&] {
+        if (cboVeranstaltung->text() != kUnknownEvent) {
+            takeEvent();
+            rereadTeams();
+        }
+    });
+    update();
+}
+
+void frmPrefsMA::edtDisplay_Change(int index)
+{
+    switch (index) {
+    case 0:
+        step([&] { MarkAltersklassen(); });
+        break;
+    case 3:
+        step([&] { takeEvent(); });
+        break;
+    case 5:
+        if (const auto t = wertungsmodusText(box(5)))
+            cboWertMode->setText(*t);
+        break;
+    case 11:
+        step([&] { takeRace(); });
+        break;
+    default:
+        break;
+    }
+}
+
+void frmPrefsMA::takeEvent()
+{
+    const QString key = box(3).trimmed();
+    if (key == QStringLiteral("0")) {
+        cboVeranstaltung->setText(QStringLiteral("Alle Veranstaltungen"));
+        return;
+    }
+    dao::Recordset va = DB_VA_GetByIndex(PRJ_NzLong(key));
+    if (va.eof()) {
+        cboVeranstaltung->setText(kUnknownEvent);
+        ui::MsgBox(QStringLiteral("Bitte eine Veranstaltung auswählen!\rMenü: Grundeinstellungen -> Veranstaltung "
+                                  "auswählen"),
+                   ui::OkOnly | ui::Information);
+        return;
+    }
+    cboVeranstaltung->setText(va.field(QStringLiteral("VA_Name")).toString());
+    step([&] {
+        cboLauf->removeAll();
+        dao::QueryDef q = workingDatabase().queryDef(QStringLiteral("pS_LA_GetBy_VARef"));
+        q.setParameter(QStringLiteral("iVA_REF"), PRJ_NzLong(key));
+        dao::Recordset races = q.openRecordset();
+        for (; !races.eof(); races.moveNext())
+            cboLauf->addRow({text(races, 1), text(races, 0)});
+    });
+    // The class list always follows the event, also when the race key was "0".
+    if (box(11) == QStringLiteral("0"))
+        step([&] { takeRace(); });
+    else
+        setBox(11, QStringLiteral("0"));
+    step([&] { rereadTeams(); });
+}
+
+void frmPrefsMA::takeRace()
+{
+    const QString key = box(11).trimmed();
+    if (key.isEmpty())
+        return;
+    step([&] {
+        dao::Recordset la = DB_LA_GetByIndex(PRJ_NzLong(key));
+        cboLauf->setText(la.eof() ? QStringLiteral("--?\?\?---") : la.field(QStringLiteral("LA_Name")).toString());
+    });
+    dao::QueryDef q = workingDatabase().queryDef(QStringLiteral("pS_frmPrefsMA_KLs"));
+    q.setParameter(QStringLiteral("iVA_REF"), eventKey());
+    q.setParameter(QStringLiteral("iLA_Ref"), PRJ_NzLong(key));
+    datKL->open(q);
+    dbgKL->rebind();
+    MarkAltersklassen();
+}
+
+bool frmPrefsMA::settlePendingRow()
+{
+    if (!datMA->isDirty())
+        return true;
+    try {
+        datMA->updateRecord();
+        return true;
+    } catch (const AppError &e) {
+        const ui::Answer a = ui::MsgBox(QStringLiteral("Der Datensatz konnte nicht gespeichert werden:\r") +
+                                            e.description + QStringLiteral("\r\rÄnderungen verwerfen?"),
+                                        ui::YesNo | ui::Question);
+        if (a != ui::Yes)
+            return false;
+        datMA->cancelUpdate();
+        return true;
+    }
+}
+
+void frmPrefsMA::rereadTeams()
+{
+    if (!settlePendingRow())
+        return;
+    dao::QueryDef q = workingDatabase().queryDef(QStringLiteral("pS_frmPrefsMA"));
+    q.setParameter(QStringLiteral("iVA_Ref"), eventKey());
+    datMA->open(q);
+}
+
+void frmPrefsMA::sortTeams(int column)
+{
+    const QString field = dbgMA->column(column).field();
+    if (field.isEmpty())
+        return;
+    widgets::RedrawOff redraw(*dbgMA);
+    rereadTeams();
+    if (!datMA->isDirty())
+        datMA->sort(field);
+}
+
+void frmPrefsMA::MarkAltersklassen()
+{
+    const QString chosen = box(0).trimmed();
+    if (chosen.isEmpty())
+        return;
+    widgets::RedrawOff redraw(*dbgKL);
+    dbgKL->clearSelection();
+    const int ref = dbgKL->columnIndex(QStringLiteral("REF"));
+    for (int row = 0; row < dbgKL->rowCount(); ++row)
+        if (altersklasseGewaehlt(box(0), dbgKL->cellText(row, ref)))
+            dbgKL->selectRow(row);
+}
+
+void frmPrefsMA::cmdOK_Click()
+{
+    const int ref = dbgKL->columnIndex(QStringLiteral("REF"));
+    QStringList keys;
+    for (int row : dbgKL->selectedRows())
+        keys << dbgKL->cellText(row, ref);
+    setBox(0, altersklassenText(keys));
+}
+
+void frmPrefsMA::onCommand(int index)
+{
+    switch (index) {
+    case Einfuegen:
+        newTeam();
+        break;
+    case Speichern:
+        saveTeam();
+        break;
+    case Loeschen:
+        deleteTeam();
+        break;
+    case Bearbeitungsmodus:
+        switchEditMode();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmPrefsMA::newTeam()
+{
+    std::optional<AppError> failed;
+    auto run = [&](auto &&f) {
+        try {
+            f();
+        } catch (const AppError &e) {
+            failed = e;
+        }
+    };
+    run([&] { setEditMode(); });
+    run([&] { datMA->addNew(); });
+    run([&] {
+        edtDisplay.at(6)->update();
+        edtDisplay.at(0)->setFocus();
+    });
+    run([&] { setBox(2, QString::number(GetNextManSortIdx(eventKey()))); });
+    run([&] { setBox(4, QString::number(eventKey())); });
+    run([&] { dbgKL->clearSelection(); });
+    if (failed)
+        showStepError(*failed);
+}
+
+void frmPrefsMA::saveTeam()
+{
+    try {
+        try {
+            datMA->update();
+        } catch (const AppError &e) {
+            if (e.number != widgets::rowerr::UpdateWithoutEdit)
+                throw;
+            // No new row: the changed fields of the current row are written.
+            widgets::RedrawOff redraw(*dbgMA);
+            datMA->updateRecord();
+        }
+    } catch (const AppError &e) {
+        if (e.number == 3314)
+            ui::MsgBox(QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!"),
+                       ui::OkOnly | ui::Information);
+        else
+            showStepError(e);
+    }
+    setDisplayMode();
+}
+
+void frmPrefsMA::deleteTeam()
+{
+    const QList<int> marked = dbgMA->selectedRows();
+    if (marked.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Bitte einen Datensatz markieren!"), ui::OkOnly | ui::Information);
+    } else if (ui::MsgBox(QStringLiteral("Datensatz wirklich löschen ???"), ui::YesNo | ui::Information) == ui::Yes) {
+        // The marked row goes: the current one when it is marked, else the one marked last.
+        const int target = marked.contains(dbgMA->currentRow()) ? dbgMA->currentRow() : marked.last();
+        try {
+            if (datMA->editMode() == widgets::RowSet::EditMode::Add)
+                datMA->cancelUpdate();
+            datMA->move(target);
+            datMA->deleteRecord();
+            step([&] { datMA->moveNext(); });
+            if (datMA->eof())
+                step([&] { datMA->movePrevious(); });
+        } catch (const AppError &e) {
+            if (e.number == 3021)
+                ui::MsgBox(QStringLiteral("Kein Datensatz ausgewählt!"), ui::OkOnly | ui::Information);
+            else
+                ui::MsgBox(e.description, ui::OkOnly | ui::Critical);
+        }
+    }
+    setDisplayMode();
+}

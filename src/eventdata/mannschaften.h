@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Small rules of the team definitions that the team definitions window uses.
+
+// The class list of a team definition: "/" followed by each key and a further
+// "/" ("/12/15/"); no key gives "/".
+QString altersklassenText(const QStringList &klRefs);
+// True when "/", the key and "/" occur one after the other in the text ("/3/"
+// holds 3 but not 13 or 31).
+bool altersklasseGewaehlt(const QString &altersklassen, const QString &klRef);
+
+// The rows of the scoring-mode box: display text and code.
+struct Wertungsmodus {
+    QString text;
+    int code;
+};
+const std::vector<Wertungsmodus> &wertungsmodi();
+// The display text of a stored code; nullopt for a code outside the table or a
+// text that is no number.
+std::optional<QString> wertungsmodusText(const QString &code);
+
+// The sort index proposed for a new team definition of the event: 1 when the
+// event has none, 2 when the highest is 0, else the highest + 1. Failures give 1.
+qint32 GetNextManSortIdx(qint32 vaRef);
