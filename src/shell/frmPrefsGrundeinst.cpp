@@ -529,25 +529,29 @@ void frmPrefsGrundeinst::LoadListenSettings()
     try {
         if (!gDatenbank)
             throw AppError(91, QStringLiteral("LoadListenSettings"), QStringLiteral("Keine Datenbank geöffnet."));
-        dao::QueryDef query = gDatenbank->queryDef(QStringLiteral("pS_VAZ"));
-        query.setParameter(QStringLiteral("iVA_Ref"), m_keyBox->text());
-        dao::Recordset row = query.openRecordset();
-        if (row.eof()) {
+        bool isKey = false;
+        const qint32 vaRef = m_keyBox->text().trimmed().toInt(&isKey);
+        dao::Recordset row;
+        if (isKey) {
+            dao::QueryDef query = gDatenbank->queryDef(QStringLiteral("pS_VAZ"));
+            query.setParameter(QStringLiteral("iVA_Ref"), vaRef);
+            row = query.openRecordset();
+        }
+        if (!isKey || row.eof()) {
             m_edtKopfzeile->setText(defaultListHeaderText());
             m_edtFusszeile->setText(defaultListFooterText());
             m_edtHeadBitmap->clear();
             m_edtFooterBitmap->clear();
             return;
         }
+        // An empty field is stored as Null; the box then shows it empty, so that
+        // no text of the event shown before stays behind.
         const std::pair<const char *, QLineEdit *> fields[] = {{"VAZ_PrintHeaderText", m_edtKopfzeile},
                                                                {"VAZ_PrintFooterText", m_edtFusszeile},
                                                                {"VAZ_PrintHeaderBitmap", m_edtHeadBitmap},
                                                                {"VAZ_PrintFooterBitmap", m_edtFooterBitmap}};
-        for (const auto &[name, box] : fields) {
-            const QVariant value = row.field(QString::fromLatin1(name));
-            if (!value.isNull())
-                box->setText(value.toString());
-        }
+        for (const auto &[name, box] : fields)
+            box->setText(row.field(QString::fromLatin1(name)).toString());
     } catch (const AppError &) {
         // the boxes keep what they hold
     }
@@ -559,8 +563,13 @@ void frmPrefsGrundeinst::SaveListenSettings()
 {
     if (!gDatenbank)
         return;
-    const QVariantList values = {m_keyBox->text(), m_edtKopfzeile->text().trimmed(), m_edtHeadBitmap->text().trimmed(),
-                                 m_edtFusszeile->text().trimmed(), m_edtFooterBitmap->text().trimmed()};
+    // The table takes no empty text: an empty box is stored as Null.
+    auto value = [](const QLineEdit *box) {
+        const QString text = box->text().trimmed();
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    };
+    const QVariantList values = {m_keyBox->text(), value(m_edtKopfzeile), value(m_edtHeadBitmap), value(m_edtFusszeile),
+                                 value(m_edtFooterBitmap)};
     const QString names[] = {QStringLiteral("iVA_Ref"), QStringLiteral("iVAZ_PrintHeaderText"),
                              QStringLiteral("iVAZ_PrintHeaderBitmap"), QStringLiteral("iVAZ_PrintFooterText"),
                              QStringLiteral("iVAZ_PrintFooterBitmap")};

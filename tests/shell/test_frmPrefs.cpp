@@ -1,0 +1,472 @@
+#include "core/listheaderdefaults.h"
+#include "core/programfolder.h"
+#include "platform/base/settings.h"
+#include "platform/base/ui.h"
+#include "platform/widgets/datacombo.h"
+#include "shell/frmPrefsGrundeinst.h"
+#include "shell/settingsfields.h"
+#include "support/RaceDayFixture.h"
+#include "support/ScriptedUi.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kAbsent = QStringLiteral("<absent>");
+
+QString stored(const QString &section, const QString &key)
+{
+    return settings::GetSetting(QString::fromLatin1(ui::kAppTitle), section, key, kAbsent);
+}
+
+void store(const QString &section, const QString &key, const QString &value)
+{
+    settings::SaveSetting(QString::fromLatin1(ui::kAppTitle), section, key, value);
+}
+
+struct Setting {
+    const char *section;
+    const char *key;
+    const char *value;
+};
+
+class BasicSettings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setProgramFolder(QStringLiteral("/opt/merix"));
+        settings::DeleteSetting(QString::fromLatin1(ui::kAppTitle), QStringLiteral("LastUser"),
+                                QStringLiteral("Default VA"));
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        setProgramFolder(QString());
+    }
+    void open()
+    {
+        window = new frmPrefsGrundeinst;
+        window->show();
+    }
+
+    template <typename T> T *control(const QString &name) const
+    {
+        auto *c = window->findChild<T *>(name);
+        EXPECT_NE(c, nullptr) << name.toStdString();
+        return c;
+    }
+    QString text(const QString &name) const { return control<QLineEdit>(name)->text(); }
+    void type(const QString &name, const QString &value) { control<QLineEdit>(name)->setText(value); }
+    bool checked(const QString &name) const
+    {
+        if (auto *o = window->findChild<QRadioButton *>(name))
+            return o->isChecked();
+        return control<QCheckBox>(name)->isChecked();
+    }
+    widgets::DataCombo *events() const { return control<widgets::DataCombo>(QStringLiteral("cboVeranstaltung_0")); }
+    void chooseEvent(int row) { emit events()->activated(row); }
+
+    void addListTexts(int vaRef, const QString &header, const QString &footer, const QString &headBmp = QString(),
+                      const QString &footBmp = QString())
+    {
+        auto orNull = [](const QString &t) { return t.isEmpty() ? QVariant() : QVariant(t); };
+        dao::QueryDef q = race->queryDef(QStringLiteral("pI_VAZ"));
+        q.setParameter(QStringLiteral("iVA_Ref"), vaRef);
+        q.setParameter(QStringLiteral("iVAZ_PrintHeaderText"), orNull(header));
+        q.setParameter(QStringLiteral("iVAZ_PrintHeaderBitmap"), orNull(headBmp));
+        q.setParameter(QStringLiteral("iVAZ_PrintFooterText"), orNull(footer));
+        q.setParameter(QStringLiteral("iVAZ_PrintFooterBitmap"), orNull(footBmp));
+        q.execute();
+    }
+    // The event's row of VAZusatz as "header|headBmp|footer|footBmp", "" when none.
+    QString listTexts(int vaRef)
+    {
+        dao::Recordset r = race->openRecordset(QStringLiteral("SELECT * FROM VAZusatz WHERE VA_REF = %1").arg(vaRef));
+        if (r.eof())
+            return QString();
+        return QStringList{r.field(QStringLiteral("VAZ_PrintHeaderText")).toString(),
+                           r.field(QStringLiteral("VAZ_PrintHeaderBitmap")).toString(),
+                           r.field(QStringLiteral("VAZ_PrintFooterText")).toString(),
+                           r.field(QStringLiteral("VAZ_PrintFooterBitmap")).toString()}
+            .join(QLatin1Char('|'));
+    }
+    int listTextRows() { return race->openRecordset(QStringLiteral("SELECT * FROM VAZusatz")).recordCount(); }
+
+    RaceDayFixture race;
+    ScriptedUiGuard ui;
+    QPointer<frmPrefsGrundeinst> window;
+};
+
+// What the first save from an empty store writes.
+const Setting kDefaults[] = {{"LastUser", "Datenbank", "/opt/merix/Merix.mdb"},
+                             {"LastUser", "Datenbank Serienwertung", "/opt/merix/Serienwertung.mdb"},
+                             {"Grid", "FontName", "MS Sans Serif"},
+                             {"Grid", "FontSize", "8"},
+                             {"Grid", "FontBold", ""},
+                             {"Grid", "HeadFontName", "MS Sans Serif"},
+                             {"Grid", "HeadFontSize", "8"},
+                             {"Grid", "HeadFontBold", ""},
+                             {"Grid", "BackColorEven", "16777215"},
+                             {"Grid", "BackColorOdd", "12632319"},
+                             {"Grid", "BackColor", "-2147483633"},
+                             {"Grid", "ActRowColor", "255"},
+                             {"LastUser", "Default VA", "1"},
+                             {"LastUser", "AutoKomp", "0"},
+                             {"LastUser", "AnzZZ", "0"},
+                             {"LastUser", "Auflösung", "Sek"},
+                             {"LastUser", "Wertungsmodus", "1"},
+                             {"Urkundendruck", "Währung", "DM"},
+                             {"HTML Listen", "Text", "0"},
+                             {"HTML Listen", "Dokument", "12362580"},
+                             {"HTML Listen", "Tabellenheader", "12632319"},
+                             {"HTML Listen", "Tabelle", "11976544"},
+                             {"HTML Listen", "Anzeigeprog", ""},
+                             {"HTML Listen", "Anzeigen", "0"},
+                             {"HTML Listen", "LayoutStyleSheet", "0"},
+                             {"HTML Listen", "LayoutStyleStandart", "-1"},
+                             {"CSV Listen", "Anzeigeprog", ""},
+                             {"CSV Listen", "Anzeigen", "0"},
+                             {"CSV Listen", "Header", "0"},
+                             {"CSV Listen", "FieldSep", ";"}};
+
+TEST_F(BasicSettings, EmptyStoreShowsTheDefaultsAndTheFirstSaveWritesThem)
+{
+    open();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Grundeinstellungen"));
+    EXPECT_EQ(control<QTabWidget>(QStringLiteral("sstOptions"))->currentIndex(), 2);
+    EXPECT_EQ(text(QStringLiteral("edtDatabase")), QStringLiteral("/opt/merix/Merix.mdb"));
+    EXPECT_FALSE(checked(QStringLiteral("ssoAutKompJA")));
+    EXPECT_FALSE(checked(QStringLiteral("ssoAutKompNein")));
+    EXPECT_EQ(events()->text(), QStringLiteral("Stadtlauf 21244/Buchholz"));
+    EXPECT_EQ(events()->rows(), 2);
+    EXPECT_EQ(text(QStringLiteral("edtDisplay_3")), QStringLiteral("1"));
+    EXPECT_EQ(text(QStringLiteral("edtKopfzeile")), defaultListHeaderText());
+    EXPECT_EQ(text(QStringLiteral("edtFußzeile")), defaultListFooterText());
+    EXPECT_TRUE(checked(QStringLiteral("optSekunden")));
+    EXPECT_TRUE(checked(QStringLiteral("optWertungsZeit_0")));
+    EXPECT_EQ(text(QStringLiteral("edtWährung")), QStringLiteral("DM"));
+    EXPECT_TRUE(checked(QStringLiteral("optHTMLLayoutStandart")));
+    EXPECT_FALSE(checked(QStringLiteral("optHTMLLayoutCSS")));
+    EXPECT_EQ(control<ColorField>(QStringLiteral("shaFarbe_2"))->number(), 0xBCA354);
+    EXPECT_EQ(text(QStringLiteral("edtCSVFielsSep")), QStringLiteral(";"));
+
+    window->ActiveBar1_ToolClick(20002);
+    for (const Setting &s : kDefaults)
+        EXPECT_EQ(stored(QString::fromUtf8(s.section), QString::fromUtf8(s.key)), QString::fromUtf8(s.value))
+            << s.section << "/" << s.key;
+    EXPECT_EQ(stored(QStringLiteral("Listendruck"), QStringLiteral("Headertext")), defaultListHeaderText());
+    EXPECT_EQ(stored(QStringLiteral("Listendruck"), QStringLiteral("Footertext")), defaultListFooterText());
+    EXPECT_EQ(stored(QStringLiteral("Grid"), QStringLiteral("HeadFont3D")), kAbsent);
+    EXPECT_EQ(listTextRows(), 0) << "saving by the menu stores no header row";
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(BasicSettings, EveryKeyRoundTripsUnchanged)
+{
+    addListTexts(2, QStringLiteral("Herbstlauf Kopf"), QStringLiteral("Herbstlauf Fuß"));
+    const Setting values[] = {{"LastUser", "Datenbank", "/data/lauf/Merix 2024.mdb"},
+                              {"LastUser", "Datenbank Serienwertung", "/data/serie/Serie.mdb"},
+                              {"Grid", "FontName", "Liberation Sans"},
+                              {"Grid", "FontSize", "9,75"},
+                              {"Grid", "FontBold", "Fett"},
+                              {"Grid", "HeadFontName", "Liberation Serif"},
+                              {"Grid", "HeadFontSize", "11"},
+                              {"Grid", "HeadFontBold", "Kursiv/Fett"},
+                              {"Grid", "BackColorEven", "15790320"},
+                              {"Grid", "BackColorOdd", "13434828"},
+                              {"Grid", "BackColor", "-2147483643"},
+                              {"Grid", "ActRowColor", "65535"},
+                              {"Grid", "HeadFont3D", "1"},
+                              {"LastUser", "Default VA", "2"},
+                              {"LastUser", "AutoKomp", "-1"},
+                              {"LastUser", "AnzZZ", "3"},
+                              {"LastUser", "Auflösung", "ZehnSek"},
+                              {"LastUser", "Wertungsmodus", "2"},
+                              {"Urkundendruck", "Währung", "€"},
+                              {"Listendruck", "Headertext", "Herbstlauf Kopf"},
+                              {"Listendruck", "Footertext", "Herbstlauf Fuß"},
+                              {"HTML Listen", "Text", "128"},
+                              {"HTML Listen", "Dokument", "16777215"},
+                              {"HTML Listen", "Tabellenheader", "8421504"},
+                              {"HTML Listen", "Tabelle", "12632256"},
+                              {"HTML Listen", "Anzeigeprog", "/usr/bin/firefox"},
+                              {"HTML Listen", "Anzeigen", "-1"},
+                              {"HTML Listen", "LayoutStyleSheet", "-1"},
+                              {"HTML Listen", "LayoutStyleStandart", "0"},
+                              {"CSV Listen", "Anzeigeprog", "/usr/bin/libreoffice"},
+                              {"CSV Listen", "Anzeigen", "-1"},
+                              {"CSV Listen", "Header", "-1"},
+                              {"CSV Listen", "FieldSep", "\t"}};
+    for (const Setting &s : values)
+        store(QString::fromUtf8(s.section), QString::fromUtf8(s.key), QString::fromUtf8(s.value));
+    open();
+    EXPECT_TRUE(checked(QStringLiteral("ssoAutKompJA")));
+    EXPECT_TRUE(checked(QStringLiteral("optZehntel")));
+    EXPECT_TRUE(checked(QStringLiteral("optWertungsZeit_1")));
+    EXPECT_TRUE(checked(QStringLiteral("optHTMLLayoutCSS")));
+    EXPECT_TRUE(checked(QStringLiteral("sscCSVTableHeader")));
+    EXPECT_EQ(events()->text(), QStringLiteral("Herbstlauf 70173/Stuttgart"));
+    EXPECT_EQ(text(QStringLiteral("edtKopfzeile")), QStringLiteral("Herbstlauf Kopf"));
+
+    control<QPushButton>(QStringLiteral("cmdBeenden"))->click();
+    EXPECT_FALSE(window->isVisible());
+    for (const Setting &s : values)
+        EXPECT_EQ(stored(QString::fromUtf8(s.section), QString::fromUtf8(s.key)), QString::fromUtf8(s.value))
+            << s.section << "/" << s.key;
+    EXPECT_EQ(listTexts(2), QStringLiteral("Herbstlauf Kopf||Herbstlauf Fuß|"));
+}
+
+TEST_F(BasicSettings, EditedControlsAreStoredAndShownAgain)
+{
+    open();
+    type(QStringLiteral("edtAnzZwischenzeiten"), QStringLiteral("2"));
+    control<QRadioButton>(QStringLiteral("optTausendstel"))->setChecked(true);
+    control<QRadioButton>(QStringLiteral("optWertungsZeit_1"))->setChecked(true);
+    control<QRadioButton>(QStringLiteral("ssoAutKompJA"))->setChecked(true);
+    control<QCheckBox>(QStringLiteral("sscHTMLAnzeiger"))->setChecked(true);
+    control<QRadioButton>(QStringLiteral("optHTMLLayoutCSS"))->setChecked(true);
+    type(QStringLiteral("edtCSVFielsSep"), QStringLiteral(",;"));
+    EXPECT_EQ(text(QStringLiteral("edtCSVFielsSep")), QStringLiteral(",")) << "one character at most";
+    ui->answerColor(QColor(255, 255, 0));
+    control<QPushButton>(QStringLiteral("cmdSelectColor2_3"))->click();
+    window->ActiveBar1_ToolClick(20003);
+
+    EXPECT_EQ(stored(QStringLiteral("LastUser"), QStringLiteral("Auflösung")), QStringLiteral("MillSek"));
+    EXPECT_EQ(stored(QStringLiteral("LastUser"), QStringLiteral("Wertungsmodus")), QStringLiteral("2"));
+    EXPECT_EQ(stored(QStringLiteral("HTML Listen"), QStringLiteral("Text")), QStringLiteral("65535"));
+    EXPECT_EQ(stored(QStringLiteral("HTML Listen"), QStringLiteral("LayoutStyleStandart")), QStringLiteral("0"));
+
+    open();
+    EXPECT_EQ(text(QStringLiteral("edtAnzZwischenzeiten")), QStringLiteral("2"));
+    EXPECT_TRUE(checked(QStringLiteral("optTausendstel")));
+    EXPECT_TRUE(checked(QStringLiteral("optWertungsZeit_1")));
+    EXPECT_TRUE(checked(QStringLiteral("ssoAutKompJA")));
+    EXPECT_TRUE(checked(QStringLiteral("sscHTMLAnzeiger")));
+    EXPECT_TRUE(checked(QStringLiteral("optHTMLLayoutCSS")));
+    EXPECT_FALSE(checked(QStringLiteral("optHTMLLayoutStandart")));
+    EXPECT_EQ(text(QStringLiteral("edtCSVFielsSep")), QStringLiteral(","));
+    EXPECT_EQ(control<ColorField>(QStringLiteral("shaFarbe_3"))->number(), 65535);
+}
+
+TEST_F(BasicSettings, FinishingStoresTheEventsRowTrimmedAndTheListHeaderAsTyped)
+{
+    open();
+    type(QStringLiteral("edtKopfzeile"), QStringLiteral("  Stadtlauf 2024  "));
+    type(QStringLiteral("edtHeadBitmap"), QStringLiteral(" /bilder/logo.bmp"));
+    control<QPushButton>(QStringLiteral("cmdBeenden"))->click();
+    EXPECT_EQ(listTexts(1),
+              QStringLiteral("Stadtlauf 2024|/bilder/logo.bmp|") + defaultListFooterText() + QStringLiteral("|"));
+    EXPECT_EQ(stored(QStringLiteral("Listendruck"), QStringLiteral("Headertext")),
+              QStringLiteral("  Stadtlauf 2024  "));
+
+    // A second finish updates the row the first one made.
+    open();
+    EXPECT_EQ(text(QStringLiteral("edtKopfzeile")), QStringLiteral("Stadtlauf 2024"));
+    type(QStringLiteral("edtKopfzeile"), QStringLiteral("Stadtlauf 2025"));
+    window->ActiveBar1_ToolClick(20003);
+    EXPECT_EQ(listTexts(1).section(QLatin1Char('|'), 0, 0), QStringLiteral("Stadtlauf 2025"));
+    EXPECT_EQ(listTextRows(), 1);
+}
+
+TEST_F(BasicSettings, ChoosingAnotherEventReplacesTheBoxesAndDropsTheEdit)
+{
+    addListTexts(1, QStringLiteral("Stadt Kopf"), QStringLiteral("Stadt Fuß"), QString(),
+                 QStringLiteral("/a/fuss.bmp"));
+    addListTexts(2, QStringLiteral("Herbst Kopf"), QStringLiteral("Herbst Fuß"), QStringLiteral("/b/herbst.bmp"));
+    open();
+    EXPECT_EQ(text(QStringLiteral("edtFooterBitmap")), QStringLiteral("/a/fuss.bmp"));
+    type(QStringLiteral("edtKopfzeile"), QStringLiteral("Geändert für Stadtlauf"));
+    chooseEvent(1);
+    EXPECT_EQ(text(QStringLiteral("edtDisplay_3")), QStringLiteral("2"));
+    EXPECT_EQ(events()->text(), QStringLiteral("Herbstlauf 70173/Stuttgart"));
+    EXPECT_EQ(text(QStringLiteral("edtKopfzeile")), QStringLiteral("Herbst Kopf"));
+    EXPECT_EQ(text(QStringLiteral("edtHeadBitmap")), QStringLiteral("/b/herbst.bmp"));
+    EXPECT_EQ(text(QStringLiteral("edtFooterBitmap")), QString()) << "no picture of the other event stays behind";
+
+    type(QStringLiteral("edtKopfzeile"), QStringLiteral("Herbst neu"));
+    control<QPushButton>(QStringLiteral("cmdBeenden"))->click();
+    EXPECT_EQ(listTexts(2), QStringLiteral("Herbst neu|/b/herbst.bmp|Herbst Fuß|"));
+    EXPECT_EQ(listTexts(1), QStringLiteral("Stadt Kopf||Stadt Fuß|/a/fuss.bmp"))
+        << "the edit for the event left is gone";
+    EXPECT_EQ(stored(QStringLiteral("LastUser"), QStringLiteral("Default VA")), QStringLiteral("2"));
+    EXPECT_EQ(stored(QStringLiteral("Listendruck"), QStringLiteral("Headertext")), QStringLiteral("Herbst neu"));
+}
+
+TEST_F(BasicSettings, EmptyBoxesAreStoredAsAnEmptyRowForAnEventWithoutOne)
+{
+    store(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("2"));
+    open();
+    EXPECT_EQ(text(QStringLiteral("edtKopfzeile")), defaultListHeaderText());
+    type(QStringLiteral("edtKopfzeile"), QStringLiteral("   "));
+    control<QPushButton>(QStringLiteral("cmdBeenden"))->click();
+    EXPECT_EQ(listTexts(2), QStringLiteral("||") + defaultListFooterText() + QStringLiteral("|"));
+    open();
+    EXPECT_EQ(text(QStringLiteral("edtKopfzeile")), QString()) << "an emptied header stays empty";
+}
+
+TEST_F(BasicSettings, StoredEventKeyWithoutAnEvent)
+{
+    struct Case {
+        const char *key;
+        const char *shown;
+    } cases[] = {{"0", "Alle Veranstaltungen"}, {"99", "-?\?\?-"}, {"abc", "-?\?\?-"}};
+    for (const Case &c : cases) {
+        store(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QString::fromLatin1(c.key));
+        open();
+        EXPECT_EQ(events()->text(), QString::fromUtf8(c.shown)) << c.key;
+        EXPECT_EQ(text(QStringLiteral("edtKopfzeile")), defaultListHeaderText()) << c.key;
+        control<QPushButton>(QStringLiteral("cmdBeenden"))->click();
+        EXPECT_EQ(stored(QStringLiteral("LastUser"), QStringLiteral("Default VA")), QString::fromLatin1(c.key));
+        EXPECT_EQ(stored(QStringLiteral("Listendruck"), QStringLiteral("Headertext")), defaultListHeaderText());
+        EXPECT_EQ(listTextRows(), 0) << c.key;
+        delete window.data();
+    }
+}
+
+TEST_F(BasicSettings, OptionsFromUnusualStoredValues)
+{
+    store(QStringLiteral("LastUser"), QStringLiteral("Wertungsmodus"), QStringLiteral("3"));
+    store(QStringLiteral("LastUser"), QStringLiteral("Auflösung"), QStringLiteral("Minuten"));
+    store(QStringLiteral("HTML Listen"), QStringLiteral("LayoutStyleSheet"), QStringLiteral("0"));
+    store(QStringLiteral("HTML Listen"), QStringLiteral("LayoutStyleStandart"), QStringLiteral("0"));
+    open();
+    EXPECT_FALSE(checked(QStringLiteral("optWertungsZeit_0")));
+    EXPECT_FALSE(checked(QStringLiteral("optWertungsZeit_1")));
+    EXPECT_TRUE(checked(QStringLiteral("optSekunden")));
+    EXPECT_FALSE(checked(QStringLiteral("optHTMLLayoutCSS")));
+    EXPECT_FALSE(checked(QStringLiteral("optHTMLLayoutStandart")));
+    window->ActiveBar1_ToolClick(20002);
+    EXPECT_EQ(stored(QStringLiteral("LastUser"), QStringLiteral("Wertungsmodus")), QStringLiteral("3"));
+    EXPECT_EQ(stored(QStringLiteral("LastUser"), QStringLiteral("Auflösung")), QStringLiteral("Sek"));
+    EXPECT_EQ(stored(QStringLiteral("HTML Listen"), QStringLiteral("LayoutStyleSheet")), QStringLiteral("0"));
+    EXPECT_EQ(stored(QStringLiteral("HTML Listen"), QStringLiteral("LayoutStyleStandart")), QStringLiteral("0"));
+    delete window.data();
+
+    store(QStringLiteral("HTML Listen"), QStringLiteral("LayoutStyleSheet"), QStringLiteral("-1"));
+    store(QStringLiteral("HTML Listen"), QStringLiteral("LayoutStyleStandart"), QStringLiteral("-1"));
+    open();
+    EXPECT_FALSE(checked(QStringLiteral("optHTMLLayoutCSS")));
+    EXPECT_TRUE(checked(QStringLiteral("optHTMLLayoutStandart")));
+}
+
+TEST_F(BasicSettings, SaveByMenuThenCancelKeepsTheSettingsButStoresNoRow)
+{
+    open();
+    type(QStringLiteral("edtKopfzeile"), QStringLiteral("Nur gespeichert"));
+    window->ActiveBar1_ToolClick(20002);
+    type(QStringLiteral("edtWährung"), QStringLiteral("EUR"));
+    window->move(300, 60);
+    control<QPushButton>(QStringLiteral("cmdAbbruch"))->click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(stored(QStringLiteral("Listendruck"), QStringLiteral("Headertext")), QStringLiteral("Nur gespeichert"));
+    EXPECT_EQ(stored(QStringLiteral("Urkundendruck"), QStringLiteral("Währung")), QStringLiteral("DM"));
+    EXPECT_EQ(listTextRows(), 0);
+    EXPECT_EQ(stored(QStringLiteral("Grundeinst"), QStringLiteral("Form Left")), QStringLiteral("4500"));
+    EXPECT_EQ(stored(QStringLiteral("Grundeinst"), QStringLiteral("Form Top")), QStringLiteral("900"));
+}
+
+TEST_F(BasicSettings, DatabaseChooserIsPresetWithThePathAndACancelChangesNothing)
+{
+    store(QStringLiteral("LastUser"), QStringLiteral("Datenbank"), QStringLiteral("/data/lauf:2024/Merix.mdb"));
+    open();
+    ui->answerFile(QString());
+    control<QPushButton>(QStringLiteral("cmdSelDatabase_0"))->click();
+    EXPECT_EQ(ui->shown().back().text, QStringLiteral("/data/lauf:2024/Merix.mdb"));
+    EXPECT_EQ(text(QStringLiteral("edtDatabase")), QStringLiteral("/data/lauf:2024/Merix.mdb"));
+    EXPECT_EQ(stored(QStringLiteral("LastUser"), QStringLiteral("Abfragen Filetime")), kAbsent);
+
+    ui->answerFile(QStringLiteral("/data/lauf:2024/Merix.mdb"));
+    control<QPushButton>(QStringLiteral("cmdSelDatabase_0"))->click();
+    EXPECT_EQ(stored(QStringLiteral("LastUser"), QStringLiteral("Abfragen Filetime")), kAbsent) << "same file";
+
+    ui->answerFile(QStringLiteral("/data/neu/Lauf.mdb"));
+    ui->answerMessage(ui::Ok, QStringLiteral("müssen Sie das Programm neu starten!"));
+    control<QPushButton>(QStringLiteral("cmdSelDatabase_0"))->click();
+    EXPECT_EQ(text(QStringLiteral("edtDatabase")), QStringLiteral("/data/neu/Lauf.mdb"));
+    EXPECT_EQ(stored(QStringLiteral("LastUser"), QStringLiteral("Abfragen Filetime")), QStringLiteral("0"));
+    EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Information);
+    EXPECT_EQ(stored(QStringLiteral("LastUser"), QStringLiteral("Datenbank")),
+              QStringLiteral("/data/lauf:2024/Merix.mdb"))
+        << "the path is stored only by a save";
+}
+
+TEST_F(BasicSettings, OtherFileChoosersArePresetWithTheirBoxAndKeepItOnCancel)
+{
+    struct Case {
+        const char *button;
+        const char *box;
+        const char *kind;
+    } cases[] = {{"cmdSelDatabase_2", "edtDatabaseSer", "save"},
+                 {"cmdSelBitmap_0", "edtHeadBitmap", "save"},
+                 {"cmdSelBitmap_1", "edtFooterBitmap", "save"},
+                 {"cmdSelHTMLAnzeiger", "edtHTMLAnzeiger", "open"},
+                 {"cmdSelCSVAnzeiger", "edtCSVAnzeiger", "open"}};
+    open();
+    for (const Case &c : cases) {
+        const QString before = QStringLiteral("/home/läufer/%1&x").arg(QString::fromLatin1(c.box));
+        type(QString::fromLatin1(c.box), before);
+        ui->answerFile(QString());
+        control<QPushButton>(QString::fromLatin1(c.button))->click();
+        EXPECT_EQ(ui->shown().back().kind, QString::fromLatin1(c.kind)) << c.button;
+        EXPECT_EQ(ui->shown().back().text, before) << c.button;
+        EXPECT_EQ(text(QString::fromLatin1(c.box)), before) << c.button;
+        ui->answerFile(QStringLiteral("/gewählt/datei"));
+        control<QPushButton>(QString::fromLatin1(c.button))->click();
+        EXPECT_EQ(text(QString::fromLatin1(c.box)), QStringLiteral("/gewählt/datei")) << c.button;
+    }
+}
+
+TEST_F(BasicSettings, HtmlColourDialogCancelKeepsTheColour)
+{
+    open();
+    ui->answerColor(std::nullopt);
+    control<QPushButton>(QStringLiteral("cmdSelectColor2_1"))->click();
+    EXPECT_EQ(control<ColorField>(QStringLiteral("shaFarbe_1"))->number(), 12632319);
+    ui->answerColor(QColor(0x12, 0x34, 0x56));
+    control<QPushButton>(QStringLiteral("cmdSelectColor2_0"))->click();
+    EXPECT_EQ(control<ColorField>(QStringLiteral("shaFarbe_0"))->number(), 0x563412);
+}
+
+TEST_F(BasicSettings, AFailingLoadStepIsReportedAndTheOthersStillLoad)
+{
+    store(QStringLiteral("HTML Listen"), QStringLiteral("Dokument"), QStringLiteral("blau"));
+    store(QStringLiteral("CSV Listen"), QStringLiteral("FieldSep"), QStringLiteral("|"));
+    ui->answerError(QStringLiteral("w"), QStringLiteral("frmPrefsGrundeinst - Form_Load"));
+    open();
+    ASSERT_EQ(ui->errors().size(), 1u);
+    EXPECT_EQ(ui->errors()[0].message, QStringLiteral("InitSheetHTMLListen"));
+    EXPECT_EQ(ui->errors()[0].number, 13);
+    EXPECT_EQ(text(QStringLiteral("edtCSVFielsSep")), QStringLiteral("|"));
+}
+
+TEST_F(BasicSettings, GridFontSizeThatIsNoNumberIsRefusedOnSave)
+{
+    open();
+    type(QStringLiteral("edtFontSize_1"), QStringLiteral("acht"));
+    type(QStringLiteral("edtWährung"), QStringLiteral("EUR"));
+    ui->answerMessage(ui::Ok, QStringLiteral("keine Zahl"));
+    window->ActiveBar1_ToolClick(20002);
+    ui->answerMessage(ui::Ok, QStringLiteral("keine Zahl"));
+    control<QPushButton>(QStringLiteral("cmdBeenden"))->click();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(control<QTabWidget>(QStringLiteral("sstOptions"))->currentIndex(), 1);
+    EXPECT_EQ(stored(QStringLiteral("Urkundendruck"), QStringLiteral("Währung")), kAbsent);
+    EXPECT_EQ(stored(QStringLiteral("Grid"), QStringLiteral("HeadFontSize")), kAbsent);
+    EXPECT_EQ(listTextRows(), 0);
+}
+
+TEST_F(BasicSettings, UnknownToolIsReported)
+{
+    open();
+    ui->answerMessage(ui::Ok, QStringLiteral("ToolID nicht definiert!"));
+    window->ActiveBar1_ToolClick(10090);
+    EXPECT_TRUE(window->isVisible());
+}
+
+} // namespace
