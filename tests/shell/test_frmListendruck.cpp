@@ -1,12 +1,18 @@
 #include "core/listprint.h"
+#include "core/windowlist.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
+#include "platform/menu/CommandBar.h"
+#include "shell/frmPrefsGrundeinst.h"
 #include "shell/frmPrefsListendruck.h"
+#include "shell/settingsdialogs.h"
 #include "shell/settingsfields.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
 
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -350,6 +356,54 @@ TEST_F(ListPrintingDialog, UnknownToolIsReported)
     ui->answerMessage(ui::Ok, QStringLiteral("ToolID nicht definiert!"));
     window->ActiveBar1_ToolClick(20004);
     EXPECT_EQ(stored(QStringLiteral("Footer Fontname")), QStringLiteral("<absent>"));
+}
+
+TEST(SettingsWindows, OpenThroughTheWindowListAtTheirStoredPosition)
+{
+    TempFolder folder;
+    ScriptedUiGuard ui;
+    const auto entries = settingsWindows();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].ids, (std::vector<int>{30011, 4}));
+    EXPECT_EQ(entries[1].ids, (std::vector<int>{30020, 6}));
+
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    menu::CommandBar bar;
+    setWindowHost(&area, &bar);
+    store(QStringLiteral("Form Left"), QStringLiteral("1500"));
+    store(QStringLiteral("Form Top"), QStringLiteral("600"));
+
+    struct Case {
+        size_t entry;
+        const char *className;
+        const char *caption;
+    } cases[] = {{0, "frmPrefsListendruck", "Listendruck Einstellungen"},
+                 {1, "frmPrefsGrundeinst", "Grundeinstellungen"}};
+    for (const Case &c : cases) {
+        QPointer<QWidget> window = entries[c.entry].factory();
+        ASSERT_TRUE(window);
+        EXPECT_STREQ(window->metaObject()->className(), c.className);
+        PRJ_ShowDialogWindow(entries[c.entry].ids[0], window);
+        auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        if (c.entry == 0) {
+            EXPECT_EQ(sub->pos(), QPoint(100, 40));
+        }
+        ASSERT_NE(bar.band(kWindowBand)->tool(entries[c.entry].ids[0]), nullptr);
+        EXPECT_EQ(bar.band(kWindowBand)->tool(entries[c.entry].ids[0])->caption, QString::fromUtf8(c.caption));
+
+        sub->move(30, 20);
+        window->close();
+        EXPECT_EQ(bar.band(kWindowBand)->tool(entries[c.entry].ids[0]), nullptr);
+        delete window.data();
+    }
+    EXPECT_EQ(stored(QStringLiteral("Form Left")), QStringLiteral("450"));
+    EXPECT_EQ(settings::GetSetting(QString::fromLatin1(ui::kAppTitle), QStringLiteral("Grundeinst"),
+                                   QStringLiteral("Form Top")),
+              QStringLiteral("300"));
+    setWindowHost(nullptr, nullptr);
 }
 
 } // namespace
