@@ -1,0 +1,261 @@
+#include "eventdata/frmPrefsMA.h"
+#include "eventdata/mannschaften.h"
+#include "platform/base/settings.h"
+#include "platform/widgets/rowset.h"
+#include "support/RaceDayFixture.h"
+#include "support/ScriptedUi.h"
+#include "windowtesting.h"
+
+#include <QGroupBox>
+
+namespace {
+
+const QString kApp = QStringLiteral("Quarvel Merix");
+
+void setCurrentEvent(const QString &key)
+{
+    settings::SaveSetting(kApp, QStringLiteral("LastUser"), QStringLiteral("Default VA"), key);
+}
+
+// The race day file (current event 1 "Stadtlauf" with the races "10 km" and
+// "5 km" and the classes 1 M30, 2 W30, 3 MHK) and the team definitions window.
+class TeamsWindow : public ::testing::Test {
+protected:
+    frmPrefsMA *open()
+    {
+        auto *w = new frmPrefsMA;
+        PRJ_ShowDialogWindow(40120, w);
+        teams = control<widgets::DataGrid>(w, QStringLiteral("dbgMA"));
+        classes = control<widgets::DataGrid>(w, QStringLiteral("dbgKL"));
+        return w;
+    }
+    int count(const QString &sql) { return file->openRecordset(sql).field(0).toInt(); }
+    void addTeam(const QString &name, const QString &classes, int sortIndex)
+    {
+        file->execute(QStringLiteral("INSERT INTO Mannschaften (VA_REF, MA_Beschreibung, MA_Altersklassen, "
+                                     "MA_Wertungsmodus, MA_AnzTeilnehmer, MA_SortIndex) VALUES (1, ?, ?, 1, 3, ?)"),
+                      {name, classes, sortIndex});
+    }
+    QStringList classKeys(QWidget *w, const QList<int> &rows)
+    {
+        Q_UNUSED(w);
+        QStringList keys;
+        for (int r : rows)
+            keys << classes->cellText(r, QStringLiteral("REF"));
+        return keys;
+    }
+
+    ScriptedUiGuard ui;
+    RaceDayFixture file;
+    WindowHost host;
+    widgets::DataGrid *teams = nullptr;
+    widgets::DataGrid *classes = nullptr;
+};
+
+} // namespace
+
+TEST_F(TeamsWindow, TakesTheCurrentEventWithTheClassesOfAllItsRaces)
+{
+    addTeam(QStringLiteral("Männer"), QStringLiteral("/1/3/"), 1);
+    frmPrefsMA *w = open();
+    EXPECT_EQ(control<widgets::DataCombo>(w, QStringLiteral("cboVeranstaltung_0"))->text(),
+              QStringLiteral("Stadtlauf"));
+    EXPECT_EQ(control<widgets::DataCombo>(w, QStringLiteral("cboLauf_0"))->text(), QStringLiteral("--?\?\?---"));
+    ASSERT_EQ(classes->rowCount(), 3);
+    ASSERT_EQ(teams->rowCount(), 1);
+    EXPECT_EQ(teams->cellText(0, QStringLiteral("Beschreibung")), QStringLiteral("Männer"));
+    EXPECT_EQ(boxText(w, 0), QStringLiteral("/1/3/"));
+    QStringList marked = classKeys(w, classes->selectedRows());
+    marked.sort();
+    EXPECT_EQ(marked, (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    EXPECT_EQ(control<widgets::DataCombo>(w, QStringLiteral("cboWertMode_1"))->text(), QStringLiteral("Punkte AK"));
+
+    // One race narrows the classes; the team's classes stay marked.
+    pick(control<widgets::DataCombo>(w, QStringLiteral("cboLauf_0")), 1);
+    EXPECT_EQ(control<widgets::DataCombo>(w, QStringLiteral("cboLauf_0"))->text(), QStringLiteral("5 km"));
+    ASSERT_EQ(classes->rowCount(), 1);
+    EXPECT_EQ(classKeys(w, classes->selectedRows()), QStringList{QStringLiteral("3")});
+}
+
+TEST_F(TeamsWindow, NewDefinitionWithTwoClassesModeCountSortIndexAndRecordTime)
+{
+    addTeam(QStringLiteral("Frauen"), QStringLiteral("/2/"), 4);
+    frmPrefsMA *w = open();
+    press(w, QStringLiteral("SSCommand1_0"));
+    EXPECT_EQ(control<QGroupBox>(w, QStringLiteral("ssfDisplay"))->title(), QStringLiteral("Bearbeitungs - Modus"));
+    EXPECT_EQ(boxText(w, 2), QStringLiteral("5")); // highest sort index 4
+    EXPECT_EQ(boxText(w, 4), QStringLiteral("1"));
+    EXPECT_EQ(boxText(w, 0), QStringLiteral("0"));
+    EXPECT_TRUE(classes->selectedRows().isEmpty());
+
+    typeInto(w, 6, QStringLiteral("Vereinswertung"));
+    // Mark the classes with the keys 1 and 3 and take them over.
+    int row1 = -1, row3 = -1;
+    for (int r = 0; r < classes->rowCount(); ++r) {
+        if (classes->cellText(r, QStringLiteral("REF")) == QStringLiteral("1"))
+            row1 = r;
+        if (classes->cellText(r, QStringLiteral("REF")) == QStringLiteral("3"))
+            row3 = r;
+    }
+    ASSERT_GE(row1, 0);
+    ASSERT_GE(row3, 0);
+    clickRow(classes, row1);
+    clickRow(classes, row3, Qt::ControlModifier);
+    press(w, QStringLiteral("cmdOK"));
+    EXPECT_EQ(boxText(w, 0), QStringLiteral("/1/3/"));
+    pick(control<widgets::DataCombo>(w, QStringLiteral("cboWertMode_1")), 2);
+    EXPECT_EQ(boxText(w, 5), QStringLiteral("2"));
+    typeInto(w, 1, QStringLiteral("3"));
+    typeInto(w, 7, QStringLiteral("00:31:12"));
+    press(w, QStringLiteral("SSCommand1_1"));
+
+    EXPECT_EQ(control<QGroupBox>(w, QStringLiteral("ssfDisplay"))->title(), QStringLiteral("Anzeige - Modus"));
+    dao::Recordset row =
+        file->openRecordset(QStringLiteral("SELECT * FROM Mannschaften WHERE MA_Beschreibung = 'Vereinswertung'"));
+    ASSERT_FALSE(row.eof());
+    EXPECT_EQ(row.field(QStringLiteral("VA_REF")).toInt(), 1);
+    EXPECT_EQ(row.field(QStringLiteral("MA_Altersklassen")).toString(), QStringLiteral("/1/3/"));
+    EXPECT_EQ(row.field(QStringLiteral("MA_Wertungsmodus")).toInt(), 2);
+    EXPECT_EQ(row.field(QStringLiteral("MA_AnzTeilnehmer")).toInt(), 3);
+    EXPECT_EQ(row.field(QStringLiteral("MA_SortIndex")).toInt(), 5);
+    EXPECT_EQ(row.field(QStringLiteral("MA_MeisterZeit")).toString(), QStringLiteral("00:31:12"));
+    EXPECT_EQ(teams->rowCount(), 2);
+
+    // A required field left empty is refused with the window's message.
+    press(w, QStringLiteral("SSCommand1_0"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Mannschaften")), 2);
+}
+
+TEST_F(TeamsWindow, DeleteRemovesTheMarkedRowNotMerelyTheCurrentOne)
+{
+    addTeam(QStringLiteral("Männer"), QStringLiteral("/1/"), 1);
+    addTeam(QStringLiteral("Frauen"), QStringLiteral("/2/"), 2);
+    frmPrefsMA *w = open();
+    ASSERT_EQ(teams->rowCount(), 2);
+    clickRow(teams, 1);
+    clickRow(teams, 0, Qt::ControlModifier); // current row 0, marked 0 and 1
+    clickRow(teams, 0, Qt::ControlModifier); // row 0 unmarked again, still current
+    ASSERT_EQ(teams->selectedRows(), QList<int>{1});
+
+    ui->answerMessage(ui::No, QStringLiteral("Datensatz wirklich löschen ???"));
+    press(w, QStringLiteral("SSCommand1_2"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Mannschaften")), 2);
+    EXPECT_EQ(control<QGroupBox>(w, QStringLiteral("ssfDisplay"))->title(), QStringLiteral("Anzeige - Modus"));
+
+    ui->answerMessage(ui::Yes, QStringLiteral("Datensatz wirklich löschen ???"));
+    press(w, QStringLiteral("SSCommand1_2"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Mannschaften WHERE MA_Beschreibung = 'Frauen'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Mannschaften WHERE MA_Beschreibung = 'Männer'")), 1);
+
+    teams->clearSelection();
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte einen Datensatz markieren!"));
+    press(w, QStringLiteral("SSCommand1_2"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Mannschaften")), 1);
+}
+
+TEST_F(TeamsWindow, ReReadingStoresAPendingRowAndDropsARefusedOneOnlyWhenTheUserSaysSo)
+{
+    frmPrefsMA *w = open();
+    widgets::RowSet *rows = w->teams();
+
+    // A complete new row is stored before the list is read again.
+    press(w, QStringLiteral("SSCommand1_0"));
+    typeInto(w, 6, QStringLiteral("Staffel"));
+    press(w, QStringLiteral("cmdRefresh"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Mannschaften WHERE MA_Beschreibung = 'Staffel'")), 1);
+    EXPECT_EQ(teams->rowCount(), 1);
+
+    // A row the database refuses is kept unless the user drops it.
+    press(w, QStringLiteral("SSCommand1_0"));
+    ui->answerMessage(ui::No, QStringLiteral("Änderungen verwerfen?"));
+    press(w, QStringLiteral("cmdRefresh"));
+    EXPECT_TRUE(rows->isDirty());
+    EXPECT_EQ(rows->editMode(), widgets::RowSet::EditMode::Add);
+    typeInto(w, 6, QStringLiteral("Jugend"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Mannschaften WHERE MA_Beschreibung = 'Jugend'")), 1);
+
+    press(w, QStringLiteral("SSCommand1_0"));
+    ui->answerMessage(ui::Yes, QStringLiteral("Änderungen verwerfen?"));
+    press(w, QStringLiteral("cmdRefresh"));
+    EXPECT_FALSE(rows->isDirty());
+    EXPECT_EQ(teams->rowCount(), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Mannschaften")), 2);
+}
+
+TEST(TeamsWindowEvent, NoOrAnUnknownCurrentEvent)
+{
+    ScriptedUiGuard ui;
+    RaceDayFixture file;
+    WindowHost host;
+
+    setCurrentEvent(QStringLiteral("0"));
+    auto *w = new frmPrefsMA;
+    PRJ_ShowDialogWindow(40120, w);
+    EXPECT_EQ(control<widgets::DataCombo>(w, QStringLiteral("cboVeranstaltung_0"))->text(),
+              QStringLiteral("Alle Veranstaltungen"));
+    EXPECT_EQ(control<widgets::DataGrid>(w, QStringLiteral("dbgMA"))->rowCount(), 0);
+    EXPECT_EQ(control<widgets::DataGrid>(w, QStringLiteral("dbgKL"))->rowCount(), 0);
+    // No event has the key 0: the new row is refused with the error box.
+    press(w, QStringLiteral("SSCommand1_0"));
+    typeInto(w, 6, QStringLiteral("Ohne Veranstaltung"));
+    ui->answerMessage(ui::Ok);
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Critical);
+    EXPECT_EQ(file->openRecordset(QStringLiteral("SELECT COUNT(*) FROM Mannschaften")).field(0).toInt(), 0);
+    delete w->parentWidget();
+
+    setCurrentEvent(QStringLiteral("99"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte eine Veranstaltung auswählen!\rMenü: Grundeinstellungen -> "
+                                             "Veranstaltung auswählen"));
+    auto *unknown = new frmPrefsMA;
+    PRJ_ShowDialogWindow(40120, unknown);
+    EXPECT_EQ(control<widgets::DataCombo>(unknown, QStringLiteral("cboVeranstaltung_0"))->text(),
+              QStringLiteral("-?\?\?-"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+TEST(TeamRules, ClassListTextAndMembership)
+{
+    EXPECT_EQ(altersklassenText({QStringLiteral("12"), QStringLiteral("15")}), QStringLiteral("/12/15/"));
+    EXPECT_EQ(altersklassenText({}), QStringLiteral("/"));
+    struct Case {
+        const char *text;
+        const char *key;
+        bool member;
+    };
+    const Case cases[] = {{"/3/", "3", true},      {"/3/", "13", false}, {"/3/", "31", false}, {"/13/31/", "3", false},
+                          {"/12/15/", "15", true}, {"0", "0", false},    {"/", "", false},     {" /7/ ", "7", true}};
+    for (const Case &c : cases)
+        EXPECT_EQ(altersklasseGewaehlt(QString::fromLatin1(c.text), QString::fromLatin1(c.key)), c.member)
+            << c.text << " " << c.key;
+}
+
+TEST(TeamRules, ScoringModeTextsAndSortIndexProposal)
+{
+    EXPECT_EQ(wertungsmodusText(QStringLiteral("0")), QStringLiteral("Punkte Gesamteinlauf"));
+    EXPECT_EQ(wertungsmodusText(QStringLiteral("1")), QStringLiteral("Punkte AK"));
+    EXPECT_EQ(wertungsmodusText(QStringLiteral("2")), QStringLiteral("Zeit"));
+    EXPECT_FALSE(wertungsmodusText(QStringLiteral("3")).has_value());
+    EXPECT_FALSE(wertungsmodusText(QStringLiteral(" ")).has_value());
+
+    RaceDayFixture file;
+    struct Case {
+        const char *name;
+        std::vector<int> stored;
+        int proposed;
+    };
+    const Case cases[] = {{"no definition", {}, 1}, {"highest 0", {0, 0}, 2}, {"highest 4", {4, 1}, 5}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        file->execute(QStringLiteral("DELETE FROM Mannschaften"));
+        for (int idx : c.stored)
+            file->execute(QStringLiteral("INSERT INTO Mannschaften (VA_REF, MA_Beschreibung, MA_SortIndex) "
+                                         "VALUES (1, 'x', ?)"),
+                          QVariantList{QVariant(idx)});
+        EXPECT_EQ(GetNextManSortIdx(1), c.proposed);
+        EXPECT_EQ(GetNextManSortIdx(2), 1); // another event's definitions do not count
+    }
+}
