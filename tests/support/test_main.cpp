@@ -10,6 +10,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                        : qgetenv("QT_QPA_PLATFORM"));
+    // Tests that read the shipped program files find them in the source tree.
+    if (qEnvironmentVariableIsEmpty("MERIX_RESOURCE_DIR"))
+        qputenv("MERIX_RESOURCE_DIR", QByteArray(MERIX_RESOURCE_DIR_DEFAULT));
     QApplication app(argc, argv);
     QTemporaryDir settingsDir;
     settings::setStoreFolder(settingsDir.path());
