@@ -1,7 +1,7 @@
 #include "eventdata/veranstaltungen.h"
 
 #include "core/globals.h"
-#include "core/makertexts.h"
+#include "core/listheaderdefaults.h"
 #include "core/nz.h"
 #include "db/getters.h"
 #include "db/layoutsdefaults.h"
@@ -130,7 +130,7 @@ VAZusatzTexte LoadVAZusatz(qint32 vaRef)
     q.setParameter(QStringLiteral("iVA_REF"), vaRef);
     dao::Recordset rs = q.openRecordset();
     if (rs.eof()) {
-        t.footerText = kMakerWebAddress;
+        t.footerText = defaultListFooterText();
         return t;
     }
     t.headerText = textOf(rs, QStringLiteral("VAZ_PrintHeaderText"));

@@ -46,7 +46,7 @@ int DeleteVeranstaltung(qint32 vaRef);
 bool veranstaltungExists(qint32 vaRef);
 
 // The list header and footer of an event (table VAZusatz). Without a row: empty
-// header, the maker's web address as footer.
+// header, the default list footer (the maker's web address).
 struct VAZusatzTexte {
     QString headerText;
     QString headerBitmap;

@@ -1,5 +1,5 @@
 #include "core/globals.h"
-#include "core/makertexts.h"
+#include "core/listheaderdefaults.h"
 #include "eventdata/frmPrefsVA.h"
 #include "platform/base/settings.h"
 #include "support/RaceDayFixture.h"
@@ -208,7 +208,7 @@ TEST_F(EventsWindow, MakingAnEventCurrentWritesItsKeyAndListHeaderAndFooter)
     press(w, QStringLiteral("SSCommand1_3"));
     EXPECT_EQ(setting(QStringLiteral("LastUser"), QStringLiteral("Default VA")), QStringLiteral("2"));
     EXPECT_EQ(setting(QStringLiteral("Listendruck"), QStringLiteral("Headertext")), QString());
-    EXPECT_EQ(setting(QStringLiteral("Listendruck"), QStringLiteral("Footertext")), kMakerWebAddress);
+    EXPECT_EQ(setting(QStringLiteral("Listendruck"), QStringLiteral("Footertext")), defaultListFooterText());
 
     clickRow(grid, 0);
     ui->answerMessage(ui::Ok, QStringLiteral("> Stadtlauf <"));
