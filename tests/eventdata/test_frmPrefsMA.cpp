@@ -7,6 +7,7 @@
 #include "windowtesting.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 
 namespace {
 
@@ -258,4 +259,33 @@ TEST(TeamRules, ScoringModeTextsAndSortIndexProposal)
         EXPECT_EQ(GetNextManSortIdx(1), c.proposed);
         EXPECT_EQ(GetNextManSortIdx(2), 1); // another event's definitions do not count
     }
+}
+
+TEST_F(TeamsWindow, HeadingSortsAndAnotherEventLastsUntilTheNextActivation)
+{
+    addTeam(QStringLiteral("Zweier"), QStringLiteral("/1/"), 2);
+    addTeam(QStringLiteral("Achter"), QStringLiteral("/2/"), 1);
+    file->execute(QStringLiteral("INSERT INTO Mannschaften (VA_REF, MA_Beschreibung, MA_Altersklassen) "
+                                 "VALUES (2, 'Herbstteam', '/4/')"));
+    frmPrefsMA *w = open();
+    ASSERT_EQ(teams->rowCount(), 2);
+    const int description = teams->columnIndex(QStringLiteral("Beschreibung"));
+    QHeaderView *head = teams->view()->horizontalHeader();
+    QTest::mouseClick(head->viewport(), Qt::LeftButton, {},
+                      QPoint(head->sectionViewportPosition(description) + 5, head->height() / 2));
+    EXPECT_EQ(teams->cellText(0, description), QStringLiteral("Achter"));
+    EXPECT_EQ(teams->cellText(1, description), QStringLiteral("Zweier"));
+
+    pick(control<widgets::DataCombo>(w, QStringLiteral("cboVeranstaltung_0")), 1);
+    EXPECT_EQ(boxText(w, 3), QStringLiteral("2"));
+    ASSERT_EQ(teams->rowCount(), 1);
+    EXPECT_EQ(teams->cellText(0, description), QStringLiteral("Herbstteam"));
+    EXPECT_EQ(classes->rowCount(), 1);
+
+    // Another window comes to the front, then this one again: back at the current event.
+    PRJ_ShowDialogWindow(40010, new QWidget);
+    PRJ_ShowDialogWindow(40120, w);
+    EXPECT_EQ(boxText(w, 3), QStringLiteral("1"));
+    EXPECT_EQ(teams->rowCount(), 2);
+    EXPECT_EQ(classes->rowCount(), 3);
 }
