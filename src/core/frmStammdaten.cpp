@@ -428,6 +428,8 @@ void frmStammdaten::LoadFormLayout()
         sub->move(pos);
     else if (!isWindow())
         move(pos);
+    else
+        m_pendingPos = pos;
 }
 
 void frmStammdaten::setEditMode()
@@ -526,6 +528,10 @@ void frmStammdaten::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     QMdiSubWindow *sub = subWindow();
+    if (sub && m_pendingPos) {
+        sub->move(*m_pendingPos);
+        m_pendingPos.reset();
+    }
     if (!sub || !sub->mdiArea()) {
         runActivation();
         return;

@@ -2,7 +2,9 @@
 
 #include "core/MdiChild.h"
 
+#include <QPoint>
 #include <QString>
+#include <optional>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -149,6 +151,8 @@ private:
     QButtonGroup *m_expMode = nullptr;
     QFrame *m_expModeFrame = nullptr;
     QString m_lastExportFolder;
+    // A position restored before the window had its frame in the main window.
+    std::optional<QPoint> m_pendingPos;
     bool m_watching = false;
     bool m_active = false;
     bool m_activating = false;

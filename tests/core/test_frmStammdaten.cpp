@@ -158,6 +158,16 @@ TEST_F(MasterDataFrame, LayoutIsFittedOnFirstOpeningAndComesBackAfterClosing)
     EXPECT_EQ(frameOf(again)->pos(), QPoint(30, 45));
 }
 
+TEST_F(MasterDataFrame, APositionRestoredWhileLoadingAppliesOnceTheWindowIsShown)
+{
+    settings::SaveSetting(kApp, QStringLiteral("VE"), QStringLiteral("Form Top"), QStringLiteral("300"));
+    settings::SaveSetting(kApp, QStringLiteral("VE"), QStringLiteral("Form Left"), QStringLiteral("1500"));
+    auto *w = new ClubWindow(clubConfig());
+    w->LoadFormLayout();
+    PRJ_ShowDialogWindow(40060, w);
+    EXPECT_EQ(frameOf(w)->pos(), QPoint(100, 20));
+}
+
 TEST_F(MasterDataFrame, AnyStoredWidthBelowFiftyTwipsFitsEveryColumn)
 {
     struct Case {
