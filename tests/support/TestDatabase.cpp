@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "db/createdatabase.h"
 #include "db/upgrade.h"
+#include "platform/base/settings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,7 +19,13 @@ QString templateFile()
     static QString path;
     if (path.isEmpty()) {
         const QString candidate = dir.filePath(QStringLiteral("Template.mdb"));
-        if (!DB_CreateDatabase(candidate))
+        // Creation writes settings; they must not leak into the test that happens
+        // to build the template first.
+        const QString testSettings = settings::storeFolder();
+        settings::setStoreFolder(dir.filePath(QStringLiteral("settings")));
+        const bool created = DB_CreateDatabase(candidate);
+        settings::setStoreFolder(testSettings);
+        if (!created)
             throw std::runtime_error("DB_CreateDatabase failed for the test template");
         gDatenbankNeu.reset();
         path = candidate;
