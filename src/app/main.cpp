@@ -1,21 +1,8 @@
-#include "core/frmError.h"
-#include "core/helptexts.h"
-#include "platform/base/ui.h"
-#include "shell/frmMain.h"
-
-#include <QApplication>
+#include "eventdata/eventdatawindows.h"
+#include "shell/startup.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(ui::kAppTitle));
-    installErrorDialog();
-    try {
-        HLP_LoadHilfe();
-        frmMain window;
-        window.showMaximized();
-        return app.exec();
-    } catch (const ui::ProgramEnded &end) {
-        return end.exitCode;
-    }
+    MerixApplication app(argc, argv);
+    return runMerix(eventdataWindows());
 }

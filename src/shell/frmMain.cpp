@@ -5,10 +5,12 @@
 #include "core/programfolder.h"
 #include "core/windowlist.h"
 #include "platform/base/AppError.h"
+#include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/menu/CommandBar.h"
 #include "platform/menu/MenuPresenter.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -16,10 +18,20 @@
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
 constexpr int kPanelCount = 7;
+constexpr int kTwipsPerPixel = 15;
+
+// Commands the main window carries out itself: window arrangement and exit.
+constexpr int kOwnCommands[] = {60010, 60020, 60030, 10090};
+
+void saveLastUser(const QString &key, const QString &value)
+{
+    settings::SaveSetting(QString::fromLatin1(ui::kAppTitle), QStringLiteral("LastUser"), key, value);
+}
 
 struct ToolRow {
     int id;
@@ -92,6 +104,9 @@ mdiMerix::mdiMerix(QWidget *parent) : QMainWindow(parent)
 
     setWindowHost(m_area, m_bar);
     connect(m_bar, &menu::CommandBar::toolClick, this, &mdiMerix::runCommand);
+    // After the presenter has rebuilt its menus (it connected first).
+    connect(m_bar, &menu::CommandBar::layoutChanged, this, &mdiMerix::updateCommandStates);
+    updateCommandStates();
     m_area->viewport()->installEventFilter(this);
     PRJ_SetFormStyle(this);
 }
@@ -104,15 +119,46 @@ mdiMerix::~mdiMerix()
 
 void mdiMerix::registerWindow(std::initializer_list<int> ids, WindowFactory factory)
 {
+    registerWindow(std::vector<int>(ids), std::move(factory));
+}
+
+void mdiMerix::registerWindow(const std::vector<int> &ids, WindowFactory factory)
+{
     auto kind = std::make_unique<WindowKind>();
-    kind->ids.assign(ids.begin(), ids.end());
+    kind->ids = ids;
     kind->factory = std::move(factory);
     m_kinds.push_back(std::move(kind));
+    updateCommandStates();
 }
 
 void mdiMerix::registerCommand(int id, std::function<void()> action)
 {
     m_commands[id] = std::move(action);
+    updateCommandStates();
+}
+
+void mdiMerix::registerGuard(std::initializer_list<int> ids, std::function<bool()> allow)
+{
+    for (int id : ids)
+        m_guards[id] = allow;
+}
+
+bool mdiMerix::isCommandAvailable(int id) const
+{
+    if (kindOf(id) || m_commands.count(id))
+        return true;
+    return std::find(std::begin(kOwnCommands), std::end(kOwnCommands), id) != std::end(kOwnCommands);
+}
+
+void mdiMerix::updateCommandStates()
+{
+    for (const menu::Band &band : m_bar->bands())
+        for (QAction *action : m_presenter->actionsOf(band.name)) {
+            bool ok = false;
+            const int id = action->data().toInt(&ok);
+            if (ok && id != 0)
+                action->setEnabled(isCommandAvailable(id));
+        }
 }
 
 mdiMerix::WindowKind *mdiMerix::kindOf(int id)
@@ -156,6 +202,8 @@ QWidget *mdiMerix::openedWindow(int id) const
 void mdiMerix::runCommand(int id)
 {
     try {
+        if (auto guard = m_guards.find(id); guard != m_guards.end() && !guard->second())
+            return;
         if (openWindow(id))
             return;
         if (auto it = m_commands.find(id); it != m_commands.end()) {
@@ -236,12 +284,37 @@ void mdiMerix::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         }
+    MDIForm_Unload();
+    event->accept();
+}
+
+void mdiMerix::MDIForm_Activate()
+{
+    raise();
+    saveLastUser(QStringLiteral("Unload"), QStringLiteral("0"));
+}
+
+void mdiMerix::MDIForm_Unload()
+{
+    // Position and size are kept for reference only; nothing reads them back.
+    const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+    saveLastUser(QStringLiteral("MDILastTopPos"), QString::number(r.top() * kTwipsPerPixel));
+    saveLastUser(QStringLiteral("MDILastLeftPos"), QString::number(r.left() * kTwipsPerPixel));
+    saveLastUser(QStringLiteral("MDILastHeight"), QString::number(r.height() * kTwipsPerPixel));
+    saveLastUser(QStringLiteral("MDILastWidth"), QString::number(r.width() * kTwipsPerPixel));
     try {
         saveMenuLayout();
     } catch (const AppError &) {
-        // a layout that cannot be saved does not keep the program from ending
+        // a layout that cannot be saved does not keep the clean-end mark from being written
     }
-    event->accept();
+    saveLastUser(QStringLiteral("Unload"), QStringLiteral("1"));
+}
+
+bool mdiMerix::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        MDIForm_Activate();
+    return QMainWindow::event(event);
 }
 
 bool mdiMerix::eventFilter(QObject *watched, QEvent *event)

@@ -33,8 +33,16 @@ public:
     // made on first use and again after it has closed.
     using WindowFactory = std::function<QWidget *()>;
     void registerWindow(std::initializer_list<int> ids, WindowFactory factory);
+    void registerWindow(const std::vector<int> &ids, WindowFactory factory);
     // A command that acts without a window.
     void registerCommand(int id, std::function<void()> action);
+    // A check that runs before the command of any of these ids; when it answers
+    // false the command does not run (it says why itself).
+    void registerGuard(std::initializer_list<int> ids, std::function<bool()> allow);
+
+    // True when a window, a command or the main window itself serves the id. Menu
+    // entries and buttons of other ids are shown disabled.
+    bool isCommandAvailable(int id) const;
 
     // Runs the command of a tool click. Errors inside a command are not reported.
     void runCommand(int id);
@@ -57,9 +65,17 @@ public:
     // The built-in menu bar, pop-up menus and toolbars with their command ids.
     static void buildDefaultLayout(menu::CommandBar &bar);
 
+    // Every activation: to the front, and the run counts as not ended cleanly
+    // ("Unload" = "0") until the window closes.
+    void MDIForm_Activate();
+    // After the child windows have closed: window rectangle, menu layout and the
+    // clean-end mark ("Unload" = "1"); each step's failure is passed over.
+    void MDIForm_Unload();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     struct WindowKind {
@@ -71,6 +87,7 @@ private:
     const WindowKind *kindOf(int id) const;
     void centreAll();
     void refreshDate();
+    void updateCommandStates();
 
     QMdiArea *m_area;
     menu::CommandBar *m_bar;
@@ -78,6 +95,7 @@ private:
     std::vector<QLabel *> m_panels;
     std::vector<std::unique_ptr<WindowKind>> m_kinds;
     std::map<int, std::function<void()>> m_commands;
+    std::map<int, std::function<bool()>> m_guards;
 };
 
 // The name the rest of the program knows the main window by.

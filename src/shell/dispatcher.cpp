@@ -1,0 +1,123 @@
+#include "shell/dispatcher.h"
+
+#include "core/frmAbout.h"
+#include "core/globals.h"
+#include "core/programfolder.h"
+#include "core/windowlist.h"
+#include "db/deleteall.h"
+#include "db/querydefs.h"
+#include "platform/base/settings.h"
+#include "platform/base/ui.h"
+#include "platform/vsp/PrintTarget.h"
+#include "shell/frmGetDatabase.h"
+#include "shell/frmMain.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+void scheduleAction(const char *action, const QString &message)
+{
+    settings::SaveSetting(QString::fromLatin1(ui::kAppTitle), QStringLiteral("LastUser"),
+                          QStringLiteral("DBStartupAction"), QString::fromLatin1(action));
+    ui::MsgBox(message, ui::OkOnly | ui::Information);
+}
+
+// The chooser from the menu: it only changes the stored path, so the user may go
+// on working while it is open. A second call brings the open one to the front.
+void showChooser(mdiMerix &main)
+{
+    for (frmGetDatabase *open : main.findChildren<frmGetDatabase *>())
+        if (open->isVisible()) {
+            open->raise();
+            open->activateWindow();
+            return;
+        }
+    auto *chooser = new frmGetDatabase(&main);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    chooser->setMode(QStringLiteral("1"));
+    chooser->setModal(false);
+    chooser->show();
+}
+
+} // namespace
+
+void installDispatcher(mdiMerix &main, DispatcherServices services)
+{
+    if (!services.printerInstalled)
+        services.printerInstalled = [] { return PRJ_PrinterInstalled(); };
+
+    // Ids whose tools exist but do nothing.
+    for (int id : {10010, 10020, 50050, 50060, 70030})
+        main.registerCommand(id, [] {});
+
+    main.registerCommand(20010, [] {
+        scheduleAction("2", QStringLiteral("Beim nächsten Programmstart wird die Datenbank repariert!"));
+    });
+    main.registerCommand(20020, [] {
+        scheduleAction("1", QStringLiteral("Beim nächsten Programmstart wird die Datenbank komprimiert!"));
+    });
+    main.registerCommand(20025, [] {
+        scheduleAction("3", QStringLiteral("Beim nächsten Programmstart wird eine Sicherungskopie der Datenbank "
+                                           "angelegt!"));
+    });
+    main.registerCommand(20060, [] {
+        if (gDatenbank && CreateQueryDefs(*gDatenbank))
+            ui::MsgBox(QStringLiteral("SQL-Abfragen erfolgreich eingelesen!"), ui::OkOnly | ui::Information);
+    });
+    main.registerCommand(20070, [&main] { showChooser(main); });
+    main.registerCommand(20080, [] {
+        if (gDatenbank)
+            DB_DeleteAllData();
+    });
+    main.registerCommand(20090, [] {
+        if (gDatenbank)
+            DB_DeleteUnusedData();
+    });
+    main.registerCommand(30013, [] { vsp::PrintTarget::instance().choosePrinter(); });
+
+    if (services.hardcopy) {
+        auto hardcopy = services.hardcopy;
+        main.registerCommand(30014, [&main, hardcopy] {
+            // The hardcopy is of a working window; the main window alone has none.
+            QMdiSubWindow *sub = main.mdiArea()->currentSubWindow();
+            if (!sub || !sub->widget()) {
+                ui::MsgBox(QStringLiteral("Kein Dialog geöffnet!"), ui::OkOnly | ui::Information);
+                return;
+            }
+            try {
+                ui::BusyCursor busy;
+                sub->widget()->setFocus();
+                sub->widget()->repaint();
+                hardcopy(sub->widget(), 0, 1.0, 1, 10, 10, true);
+            } catch (const AppError &) {
+                // the pointer is normal again; the command ends without a message
+            }
+        });
+    }
+
+    const auto openManual = [] { ui::services().shellOpen(programFile(kManualFile)); };
+    main.registerCommand(90010, openManual);
+    main.registerCommand(90020, openManual);
+    main.registerCommand(90030, [&main] {
+        frmAbout about(&main);
+        about.runModal();
+    });
+    main.registerCommand(90040, [] { ui::services().shellOpen(kHomepage); });
+
+    auto printerCheck = [installed = services.printerInstalled] {
+        if (installed())
+            return true;
+        ui::MsgBox(QStringLiteral("Keinen Drucker gefunden - Bitte installieren Sie einen Drucker!"),
+                   ui::OkOnly | ui::Information);
+        return false;
+    };
+    main.registerGuard({30012, 5, 30015, 7, 70010}, printerCheck);
+}
+
+void registerWindows(mdiMerix &main, const std::vector<WindowEntry> &windows)
+{
+    for (const WindowEntry &entry : windows)
+        main.registerWindow(entry.ids, entry.factory);
+}

@@ -1,0 +1,278 @@
+#include "shell/startup.h"
+
+#include "core/appversion.h"
+#include "core/errordialog.h"
+#include "core/formlook.h"
+#include "core/frmError.h"
+#include "core/frmSplash.h"
+#include "core/globals.h"
+#include "core/helptexts.h"
+#include "core/programfolder.h"
+#include "db/createdatabase.h"
+#include "db/layoutsdefaults.h"
+#include "db/maintenance.h"
+#include "db/querydefs.h"
+#include "db/upgrade.h"
+#include "platform/base/AppError.h"
+#include "platform/base/settings.h"
+#include "platform/base/ui.h"
+#include "platform/dao/dao.h"
+#include "platform/vsp/PrintTarget.h"
+#include "shell/dispatcher.h"
+#include "shell/frmGetDatabase.h"
+#include "shell/frmMain.h"
+#include "shell/settingsdialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstdlib>
+
+namespace {
+
+const QString kApp = QString::fromLatin1(ui::kAppTitle);
+const QString kSection = QStringLiteral("LastUser");
+
+QString lastUser(const QString &key, const QString &defaultValue = QString())
+{
+    return settings::GetSetting(kApp, kSection, key, defaultValue);
+}
+
+void saveLastUser(const QString &key, const QString &value)
+{
+    settings::SaveSetting(kApp, kSection, key, value);
+}
+
+std::unique_ptr<dao::Database> &workingDatabase()
+{
+    static std::unique_ptr<dao::Database> db;
+    return db;
+}
+
+// Error numbers of the start-up's handler.
+constexpr int kFileNotFound = 53;
+constexpr int kPathNotFound = 76;
+
+// Only the length is read: a missing file or folder fails here, before the
+// maintenance works on the file.
+void checkDatabaseFile(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.dir().exists())
+        throw AppError(kPathNotFound, kApp, QStringLiteral("Pfad nicht gefunden: %1").arg(path));
+    if (!file.isFile())
+        throw AppError(kFileNotFound, kApp, QStringLiteral("Datei nicht gefunden: %1").arg(path));
+    (void)file.size();
+}
+
+struct Step {
+    std::function<void()> run;
+    // Steps from the opening of the database on cannot run without it.
+    bool needsDatabase = false;
+};
+
+[[noreturn]] void endRun()
+{
+    ui::services().endProgram(0);
+    throw ui::ProgramEnded{0}; // not reached: every implementation ends the run
+}
+
+// The chooser after a failed start; when the user closes it without a choice
+// there is no database to work on, so the run ends as well.
+[[noreturn]] void chooseAnotherDatabase()
+{
+    MDI_ShowGetDatabase(-1);
+    endRun();
+}
+
+} // namespace
+
+short GetWinVersion()
+{
+    return 0;
+}
+
+void openWorkingDatabase()
+{
+    closeWorkingDatabase();
+    workingDatabase() = dao::Database::open(gDatenbankPfad, QString::fromLatin1(dao::kPassword));
+    gDatenbank = workingDatabase().get();
+}
+
+void closeWorkingDatabase()
+{
+    if (gDatenbank && gDatenbank == workingDatabase().get())
+        gDatenbank = nullptr;
+    workingDatabase().reset();
+}
+
+bool MDI_ShowGetDatabase(int mode)
+{
+    saveLastUser(QStringLiteral("DBStartupAction"), QStringLiteral("1"));
+    frmGetDatabase chooser;
+    chooser.setMode(mode == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+    chooser.runModal();
+    gDatenbankNeu.reset();
+    if (chooser.endRequested())
+        endRun();
+    return chooser.confirmed();
+}
+
+void MDI_StartupMaintenance()
+{
+    const bool endedCleanly = settings::toBool(lastUser(QStringLiteral("Unload"), QStringLiteral("0")));
+    const bool autoCompact = settings::toBool(lastUser(QStringLiteral("AutoKomp"), QStringLiteral("0")));
+    if (!endedCleanly || autoCompact)
+        DB_CompactDatabase();
+    switch (lastUser(QStringLiteral("DBStartupAction"), QStringLiteral("0")).trimmed().toInt()) {
+    case 1:
+        DB_CompactDatabase();
+        break;
+    case 2:
+        DB_RepairDatabase();
+        break;
+    case 3:
+        DB_CopyDatabase();
+        break;
+    default:
+        break;
+    }
+    saveLastUser(QStringLiteral("DBStartupAction"), QStringLiteral("0"));
+}
+
+void MDI_ReadSQLQueries()
+{
+    try {
+        if (gDatenbank)
+            CreateQueryDefs(*gDatenbank);
+    } catch (const AppError &) {
+    }
+}
+
+void MDI_UpgradeSchema()
+{
+    DB_UpgradeSchema(*gDatenbank);
+}
+
+void MDIForm_Load(mdiMerix &main)
+{
+    const std::vector<Step> steps = {
+        {[] {
+            if (!ui::services().acquireSingleInstance(kApp)) {
+                ui::MsgBox(kApp + QStringLiteral(" läuft bereits!"), ui::OkOnly | ui::Information);
+                endRun();
+            }
+        }},
+        {[] { gHelpFile = programFile(QStringLiteral("Merixerfassung.hlp")); }},
+        {[] { gTemplatePath = programFile(QStringLiteral("Template.html")); }},
+        {[] { saveLastUser(QStringLiteral("AppPath"), programFolder()); }},
+        {[] { HLP_LoadHilfe(); }},
+        {[] {
+            if (PRJ_IsCtrlDown() &&
+                ui::MsgBox(QStringLiteral("Menu-Einstellungen löschen?"), ui::YesNo | ui::Question) == ui::Yes)
+                mdiMerix::deleteMenuLayout();
+        }},
+        {[] {
+            if (PRJ_IsShiftDown())
+                MDI_ShowGetDatabase(0);
+        }},
+        {[] { gDatenbankPfad = lastUser(QStringLiteral("Datenbank"), programFile(QStringLiteral("Merix.mdb"))); }},
+        {[] { checkDatabaseFile(gDatenbankPfad); }},
+        {[] { MDI_StartupMaintenance(); }},
+        {[] { openWorkingDatabase(); }, true},
+        {[] { MDI_ReadSQLQueries(); }, true},
+        {[] { MDI_UpgradeSchema(); }, true},
+        {[&main] { main.setPanelText(2, QDir::toNativeSeparators(gDatenbankPfad)); }, true},
+        {[] {
+            if (settings::toBool(lastUser(QStringLiteral("Splashscreen"), QStringLiteral("True")), true)) {
+                frmSplash splash;
+                splash.run();
+            }
+        }},
+        {[&main] { main.setWindowTitle(kApp + QStringLiteral(" V ") + versionText()); }},
+        {[] { GetWinVersion(); }},
+        {[] { ensureDefaultRecords(); }, true},
+        {[&main] {
+            if (QFileInfo::exists(mdiMerix::menuLayoutPath()))
+                main.loadMenuLayout();
+        }},
+        {[&main] { PRJ_SetFormStyle(&main); }},
+    };
+
+    for (const Step &step : steps) {
+        // A step that needs the database never runs past a failed opening.
+        if (step.needsDatabase && !gDatenbank)
+            chooseAnotherDatabase();
+        try {
+            step.run();
+        } catch (const AppError &e) {
+            switch (e.number) {
+            case kFileNotFound:
+            case kPathNotFound:
+            case dao::err::PathNotFound:
+            case dao::err::FileNotFound:
+                chooseAnotherDatabase();
+            case dao::err::NotAValidPassword:
+                ui::MsgBox(QStringLiteral("Keine gültige Datenbank! (Passwort stimmt nicht)"),
+                           ui::OkOnly | ui::Critical);
+                chooseAnotherDatabase();
+            default:
+                if (PRJ_ShowError(e, QString(), QStringLiteral("MDIForm_Load")) != QStringLiteral("w"))
+                    endRun();
+                break;
+            }
+        } catch (const std::exception &e) {
+            const AppError wrapped(dao::err::Generic, kApp, QString::fromLocal8Bit(e.what()));
+            if (PRJ_ShowError(wrapped, QString(), QStringLiteral("MDIForm_Load")) != QStringLiteral("w"))
+                endRun();
+        }
+    }
+}
+
+MerixApplication::MerixApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    setApplicationName(kApp);
+}
+
+bool MerixApplication::notify(QObject *receiver, QEvent *event)
+{
+    const auto endNow = [](const ui::ProgramEnded &end) {
+        // "At once": settings are written as they change; the database closes cleanly.
+        closeWorkingDatabase();
+        std::exit(end.exitCode);
+    };
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const ui::ProgramEnded &end) {
+        endNow(end);
+    } catch (const AppError &e) {
+        try {
+            PRJ_ShowError(e, QString(), receiver ? receiver->objectName() : QString());
+        } catch (const ui::ProgramEnded &end) {
+            endNow(end);
+        }
+    }
+    return false;
+}
+
+int runMerix(const std::vector<WindowEntry> &windows)
+{
+    installErrorDialog();
+    vsp::installPrinterDialog();
+    int code = 0;
+    {
+        mdiMerix window;
+        installDispatcher(window);
+        registerWindows(window, settingsWindows());
+        registerWindows(window, windows);
+        try {
+            MDIForm_Load(window);
+            window.showMaximized();
+            window.activateWindow();
+            code = QApplication::exec();
+        } catch (const ui::ProgramEnded &end) {
+            code = end.exitCode;
+        }
+    }
+    closeWorkingDatabase();
+    return code;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/windowregistry.h"
+
+#include <QString>
+#include <vector>
+
+class mdiMerix;
+
+// The start of the program: one instance, the database file found (or chosen),
+// maintained, opened, its stored queries installed and its schema upgraded, the
+// default records ensured, the saved menu layout loaded. Everything that talks to
+// the user goes through ui::services(), so tests script a whole start.
+
+// The application help file and the HTML list template, both in the program folder.
+inline QString gHelpFile;
+inline QString gTemplatePath;
+
+// The start-up sequence on the main window (not yet shown). Returns when the main
+// window may be shown; when the program must end instead it ends it through
+// ui::services().endProgram (a refused second instance, a database that cannot
+// be opened, the chooser's restart message, "&beenden" in the error dialog).
+void MDIForm_Load(mdiMerix &main);
+
+// Opens the database chooser modally: mode 0 on request (Shift at start-up),
+// any other mode after a failed start. Schedules a compaction for the next
+// maintenance run. Ends the program when a chooser of the failure mode was
+// confirmed; otherwise returns whether a path was confirmed.
+bool MDI_ShowGetDatabase(int mode);
+
+// Maintenance of the closed database file: compaction after an unclean end or
+// with automatic compaction on, then the pending action (1 compact, 2 repair,
+// 3 dated copy), which is reset afterwards. Failures pass to the caller.
+void MDI_StartupMaintenance();
+// Installs the stored queries into the open database; failures are passed over.
+void MDI_ReadSQLQueries();
+// The schema upgrade of the open database; failures pass to the caller.
+void MDI_UpgradeSchema();
+// 0: this program never runs on the old platform family it asked for.
+short GetWinVersion();
+
+// Opens gDatenbankPfad with the program password as gDatenbank (closing a
+// database this routine opened before).
+void openWorkingDatabase();
+// Closes the database opened at start-up; gDatenbank becomes null.
+void closeWorkingDatabase();
+
+// The whole program: main window, dispatcher with every window offered by the
+// program's subsystems, start-up, event loop, shutdown. Returns the exit code.
+int runMerix(const std::vector<WindowEntry> &windows);
+
+#include <QApplication>
+
+// The program's application object: an end requested from inside the event loop
+// (the error dialog's "&beenden") ends the run there; an error that escaped a
+// window's handler is shown instead of taking the program down.
+class MerixApplication : public QApplication {
+public:
+    MerixApplication(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+};
