@@ -178,7 +178,7 @@ void MDIForm_Load(mdiMerix &main)
         {[] { gDatenbankPfad = lastUser(QStringLiteral("Datenbank"), programFile(QStringLiteral("Merix.mdb"))); }},
         {[] { checkDatabaseFile(gDatenbankPfad); }},
         {[] { MDI_StartupMaintenance(); }},
-        {[] { openWorkingDatabase(); }, true},
+        {[] { openWorkingDatabase(); }},
         {[] { MDI_ReadSQLQueries(); }, true},
         {[] { MDI_UpgradeSchema(); }, true},
         {[&main] { main.setPanelText(2, QDir::toNativeSeparators(gDatenbankPfad)); }, true},

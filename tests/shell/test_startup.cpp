@@ -1,0 +1,402 @@
+#include "core/globals.h"
+#include "core/programfolder.h"
+#include "db/createdatabase.h"
+#include "db/maintenance.h"
+#include "platform/base/settings.h"
+#include "platform/dao/dao.h"
+#include "platform/menu/CommandBar.h"
+#include "shell/frmGetDatabase.h"
+#include "shell/frmMain.h"
+#include "shell/startup.h"
+#include "support/ScriptedUi.h"
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+// Readable texts in failure messages.
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const QString kApp = QStringLiteral("Quarvel Merix");
+
+QString lastUser(const QString &key)
+{
+    return settings::GetSetting(kApp, QStringLiteral("LastUser"), key, QStringLiteral("<absent>"));
+}
+
+void setLastUser(const QString &key, const QString &value)
+{
+    settings::SaveSetting(kApp, QStringLiteral("LastUser"), key, value);
+}
+
+// What the chooser looked like when start-up opened it, and what the user did.
+struct ChooserVisit {
+    bool opened = false;
+    bool onRequest = false;
+    QString shownPath;
+};
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setProgramFolder(folder.path());
+        // The shipped help texts, so that start-up has nothing to say about them.
+        const QString help = QDir(qEnvironmentVariable("MERIX_RESOURCE_DIR")).filePath(QStringLiteral("Hilfe.txt"));
+        ASSERT_TRUE(QFile::copy(help, folder.file(QStringLiteral("Hilfe.txt"))));
+        setLastUser(QStringLiteral("Splashscreen"), QStringLiteral("0"));
+    }
+    void TearDown() override
+    {
+        frmGetDatabase::setModalRunner({});
+        closeWorkingDatabase();
+        gDatenbankPfad.clear();
+        setProgramFolder(QString());
+    }
+
+    // A database file as the program makes it.
+    QString makeDatabase(const QString &name = QStringLiteral("Merix.mdb"))
+    {
+        const QString path = folder.file(name);
+        EXPECT_TRUE(DB_CreateDatabase(path));
+        gDatenbankNeu.reset();
+        return path;
+    }
+    // A file with this database in use, ended cleanly last time, nothing pending.
+    QString useDatabase(const QString &name = QStringLiteral("Merix.mdb"))
+    {
+        const QString path = makeDatabase(name);
+        setLastUser(QStringLiteral("Datenbank"), path);
+        setLastUser(QStringLiteral("Unload"), QStringLiteral("1"));
+        setLastUser(QStringLiteral("DBStartupAction"), QStringLiteral("0"));
+        return path;
+    }
+    // The chooser records its look; pickFile browses (the test queues the file
+    // dialog's answer), confirm presses "&weitermachen", else it is closed.
+    void onChooser(bool confirm, bool pickFile = false)
+    {
+        frmGetDatabase::setModalRunner([this, confirm, pickFile](frmGetDatabase &chooser) {
+            visit.opened = true;
+            visit.onRequest = chooser.onRequest();
+            visit.shownPath = chooser.edtDatabase()->text();
+            if (pickFile)
+                chooser.cmdSelDatabase_Click();
+            if (confirm)
+                chooser.cmdOK_Click();
+        });
+    }
+
+    ScriptedUiGuard ui;
+    TempFolder folder;
+    ChooserVisit visit;
+};
+
+qint64 rowCount(const QString &sql)
+{
+    dao::Recordset rs = gDatenbank->openRecordset(sql);
+    return rs.eof() ? 0 : rs.field(0).toLongLong();
+}
+
+// Makes the file large with data that is then deleted: only a compaction gives
+// the room back.
+void bloat(const QString &path)
+{
+    auto db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
+    db->execute(QStringLiteral("CREATE TABLE Ballast (B BLOB)"));
+    for (int i = 0; i < 40; ++i)
+        db->execute(QStringLiteral("INSERT INTO Ballast VALUES (zeroblob(50000))"));
+    db->execute(QStringLiteral("DROP TABLE Ballast"));
+}
+
+} // namespace
+
+TEST_F(Startup, FirstStartOnAnEmptyFolderCreatesTheProposedFileAndAsksForARestart)
+{
+    onChooser(true);
+    ui->answerMessage(ui::Ok, QStringLiteral("Datenbank erfolgreich angelegt!"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Quarvel Merix wird jetzt beendet, bitte neu starten!"));
+    {
+        frmMain main;
+        EXPECT_THROW(MDIForm_Load(main), ui::ProgramEnded);
+    }
+    EXPECT_TRUE(visit.opened);
+    EXPECT_FALSE(visit.onRequest);
+    const QString proposed = folder.file(QStringLiteral("Merix.mdb"));
+    EXPECT_EQ(visit.shownPath, proposed);
+    EXPECT_TRUE(QFile::exists(proposed));
+    EXPECT_EQ(lastUser(QStringLiteral("Datenbank")), proposed);
+    EXPECT_EQ(lastUser(QStringLiteral("DBStartupAction")), QStringLiteral("1"));
+    EXPECT_EQ(gDatenbank, nullptr);
+    // The run ended before its window was activated: the clean-end mark stays absent.
+    EXPECT_EQ(lastUser(QStringLiteral("Unload")), QStringLiteral("<absent>"));
+
+    // The restart works on the new file; the pending compaction is done and reset.
+    frmMain main;
+    MDIForm_Load(main);
+    ASSERT_NE(gDatenbank, nullptr);
+    EXPECT_EQ(gDatenbankPfad, proposed);
+    EXPECT_EQ(lastUser(QStringLiteral("DBStartupAction")), QStringLiteral("0"));
+    EXPECT_EQ(rowCount(QStringLiteral("SELECT COUNT(*) FROM Verein WHERE VE_Name = 'ohne Verein'")), 1);
+}
+
+TEST_F(Startup, NormalStartOpensUpgradesEnsuresDefaultsAndTheRunEndsCleanly)
+{
+    const QString path = useDatabase();
+    dao::Database::open(path, QString::fromLatin1(dao::kPassword))
+        ->deleteQueryDef(QStringLiteral("pS_VE_GetAllValues"));
+    setLastUser(QStringLiteral("Splashscreen"), QStringLiteral("True"));
+    frmMain main;
+    MDIForm_Load(main);
+
+    ASSERT_NE(gDatenbank, nullptr);
+    EXPECT_EQ(gDatenbank->path(), path);
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Quarvel Merix V 5.0.59"));
+    EXPECT_EQ(main.panelText(2), QDir::toNativeSeparators(path));
+    EXPECT_EQ(lastUser(QStringLiteral("AppPath")), folder.path());
+    EXPECT_EQ(lastUser(QStringLiteral("DBStartupAction")), QStringLiteral("0"));
+    EXPECT_EQ(gTemplatePath, folder.file(QStringLiteral("Template.html")));
+    {
+        dao::Recordset v =
+            gDatenbank->openRecordset(QStringLiteral("SELECT VER_Database, VER_SQLQueries FROM Version"));
+        ASSERT_FALSE(v.eof());
+        EXPECT_DOUBLE_EQ(v.field(0).toDouble(), 1.4);
+        EXPECT_DOUBLE_EQ(v.field(1).toDouble(), 1.4);
+    }
+    EXPECT_TRUE(gDatenbank->fieldExists(QStringLiteral("Wertung"), QStringLiteral("WT_ZeitNetto")));
+    EXPECT_EQ(rowCount(QStringLiteral("SELECT COUNT(*) FROM Verein WHERE VE_Name = 'ohne Verein'")), 1);
+    EXPECT_EQ(rowCount(QStringLiteral("SELECT COUNT(*) FROM Urkunde WHERE UK_Name = 'Default Urkunde'")), 1);
+    // The stored query lost from the file is installed again.
+    EXPECT_TRUE(gDatenbank->hasQueryDef(QStringLiteral("pS_VE_GetAllValues")));
+
+    // Working: the run counts as not ended cleanly until the window closes.
+    main.MDIForm_Activate();
+    EXPECT_EQ(lastUser(QStringLiteral("Unload")), QStringLiteral("0"));
+    main.resize(800, 600);
+    EXPECT_TRUE(main.close());
+    EXPECT_EQ(lastUser(QStringLiteral("Unload")), QStringLiteral("1"));
+    EXPECT_EQ(lastUser(QStringLiteral("MDILastWidth")), QStringLiteral("12000"));
+    EXPECT_EQ(lastUser(QStringLiteral("MDILastHeight")), QStringLiteral("9000"));
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("USERLAYOUT.TB"))));
+}
+
+TEST_F(Startup, DatabaseThatCannotBeOpenedEndsTheRunAfterTheChooser)
+{
+    struct Case {
+        const char *name;
+        const char *kind; // "password", "text", "missing", "nofolder", "empty"
+        bool confirm;
+        bool passwordMessage;
+    };
+    const Case cases[] = {
+        {"other password, chooser closed", "password", false, true},
+        {"other password, chooser confirmed", "password", true, true},
+        {"not a database", "text", false, true},
+        {"missing file", "missing", false, false},
+        {"missing file, chooser confirmed", "missing", true, false},
+        {"missing folder", "nofolder", false, false},
+        {"empty stored path", "empty", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString kind = QString::fromLatin1(c.kind);
+        QString path = folder.file(QStringLiteral("Lauf.mdb"));
+        QFile::remove(path);
+        if (kind == QStringLiteral("password")) {
+            dao::Database::create(path, QStringLiteral("anderes"));
+        } else if (kind == QStringLiteral("text")) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("keine Datenbank\r\n");
+        } else if (kind == QStringLiteral("nofolder")) {
+            path = folder.file(QStringLiteral("fehlt/Lauf.mdb"));
+        } else if (kind == QStringLiteral("empty")) {
+            path.clear();
+        }
+        setLastUser(QStringLiteral("Datenbank"), path);
+        setLastUser(QStringLiteral("Unload"), QStringLiteral("1"));
+        setLastUser(QStringLiteral("DBStartupAction"), QStringLiteral("0"));
+        // The chooser stores the proposed new file when confirmed.
+        const QString other = folder.file(QStringLiteral("Neu.mdb"));
+        QFile::remove(other);
+        visit = {};
+        onChooser(c.confirm, c.confirm);
+        if (c.passwordMessage)
+            ui->answerMessage(ui::Ok, QStringLiteral("Keine gültige Datenbank! (Passwort stimmt nicht)"));
+        if (c.confirm) {
+            ui->answerFile(other);
+            ui->answerMessage(ui::Ok, QStringLiteral("Datenbank erfolgreich angelegt!"));
+            ui->answerMessage(ui::Ok, QStringLiteral("bitte neu starten!"));
+        }
+        const size_t shownBefore = ui->shown().size();
+        frmMain main;
+        EXPECT_THROW(MDIForm_Load(main), ui::ProgramEnded);
+        EXPECT_TRUE(visit.opened);
+        EXPECT_FALSE(visit.onRequest);
+        EXPECT_EQ(gDatenbank, nullptr);
+        EXPECT_EQ(lastUser(QStringLiteral("DBStartupAction")), QStringLiteral("1"));
+        EXPECT_EQ(lastUser(QStringLiteral("Datenbank")), c.confirm ? other : path);
+        if (c.passwordMessage) {
+            ASSERT_GT(ui->shown().size(), shownBefore);
+            EXPECT_EQ(ui->shown()[shownBefore].style, ui::OkOnly | ui::Critical);
+        }
+        EXPECT_TRUE(ui->allAnswersUsed());
+    }
+}
+
+TEST_F(Startup, SecondInstanceIsRefusedBeforeAnythingElse)
+{
+    useDatabase();
+    setLastUser(QStringLiteral("Unload"), QStringLiteral("0"));
+    ui->otherInstanceRunning = true;
+    ui->answerMessage(ui::Ok, QStringLiteral("Quarvel Merix läuft bereits!"));
+    frmMain main;
+    EXPECT_THROW(MDIForm_Load(main), ui::ProgramEnded);
+    ASSERT_EQ(ui->shown().size(), 1u);
+    EXPECT_EQ(ui->shown()[0].text, QStringLiteral("Quarvel Merix läuft bereits!"));
+    EXPECT_EQ(ui->shown()[0].style, ui::OkOnly | ui::Information);
+    EXPECT_EQ(gDatenbank, nullptr);
+    EXPECT_EQ(lastUser(QStringLiteral("AppPath")), QStringLiteral("<absent>"));
+    EXPECT_EQ(lastUser(QStringLiteral("Unload")), QStringLiteral("0"));
+}
+
+TEST_F(Startup, CtrlHeldOffersToDeleteTheMenuLayout)
+{
+    useDatabase();
+    struct Case {
+        bool fileThere;
+        ui::Answer answer;
+        bool fileAfter;
+    };
+    const Case cases[] = {{true, ui::Yes, false}, {true, ui::No, true}, {false, ui::Yes, false}};
+    const QString layout = folder.file(QStringLiteral("USERLAYOUT.TB"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fileThere << " " << c.answer);
+        closeWorkingDatabase();
+        QFile::remove(layout);
+        if (c.fileThere) {
+            frmMain saver;
+            saver.commandBar()->setToolCaption(QStringLiteral("bndDatei"), 10030, QStringLiteral("Eigener Text"));
+            saver.saveMenuLayout();
+        }
+        ui->ctrl = true;
+        ui->answerMessage(c.answer, QStringLiteral("Menu-Einstellungen löschen?"));
+        frmMain main;
+        MDIForm_Load(main);
+        EXPECT_EQ(QFile::exists(layout), c.fileAfter);
+        // A kept layout is loaded at the end of the start.
+        EXPECT_EQ(main.commandBar()->band(QStringLiteral("bndDatei"))->tool(10030)->caption,
+                  c.fileAfter ? QStringLiteral("Eigener Text") : QStringLiteral("Text-Datei einlesen"));
+        EXPECT_EQ(ui->shown().back().style, ui::YesNo | ui::Question);
+    }
+}
+
+TEST_F(Startup, ShiftHeldChoosesAnotherFileThatIsUsedAndCompactedInTheSameStart)
+{
+    useDatabase();
+    const QString other = makeDatabase(QStringLiteral("Zweite.mdb"));
+    bloat(other);
+    const qint64 before = QFileInfo(other).size();
+    ui->shift = true;
+    onChooser(true, true);
+    ui->answerFile(other);
+    frmMain main;
+    MDIForm_Load(main);
+    EXPECT_TRUE(visit.onRequest);
+    ASSERT_NE(gDatenbank, nullptr);
+    EXPECT_EQ(gDatenbank->path(), other);
+    EXPECT_EQ(lastUser(QStringLiteral("Datenbank")), other);
+    EXPECT_EQ(lastUser(QStringLiteral("DBStartupAction")), QStringLiteral("0"));
+    EXPECT_LT(QFileInfo(other).size(), before / 2);
+}
+
+TEST_F(Startup, ShiftHeldAndChooserClosedGoesOnWithTheStoredFile)
+{
+    const QString path = useDatabase();
+    ui->shift = true;
+    onChooser(false);
+    frmMain main;
+    MDIForm_Load(main);
+    EXPECT_TRUE(visit.opened);
+    ASSERT_NE(gDatenbank, nullptr);
+    EXPECT_EQ(gDatenbank->path(), path);
+}
+
+TEST_F(Startup, MaintenanceCarriesOutThePendingActionAndResetsIt)
+{
+    struct Case {
+        const char *name;
+        const char *unload;
+        const char *autoKomp;
+        const char *action;
+        bool compacted;
+        bool copy;
+        bool repairMessage;
+    };
+    const Case cases[] = {
+        {"clean end, nothing pending", "1", "0", "0", false, false, false},
+        {"unclean end", "0", "0", "0", true, false, false},
+        {"clean end, automatic compaction", "-1", "-1", "0", true, false, false},
+        {"compact", "1", "0", "1", true, false, false},
+        {"repair", "1", "0", "2", true, false, true},
+        {"dated copy", "1", "0", "3", false, true, false},
+        {"unknown action", "1", "0", "7", false, false, false},
+    };
+    const QString path = useDatabase();
+    bloat(path);
+    const QString bloated = folder.file(QStringLiteral("Vorlage.mdb"));
+    ASSERT_TRUE(QFile::copy(path, bloated));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(bloated, path));
+        const QString copy = datedCopyPath(path, ui->clock.date());
+        QFile::remove(copy);
+        const qint64 before = QFileInfo(path).size();
+        setLastUser(QStringLiteral("Unload"), QString::fromLatin1(c.unload));
+        setLastUser(QStringLiteral("AutoKomp"), QString::fromLatin1(c.autoKomp));
+        setLastUser(QStringLiteral("DBStartupAction"), QString::fromLatin1(c.action));
+        if (c.repairMessage)
+            ui->answerMessage(ui::Ok, QStringLiteral("Reperatur der Datenbank abgeschlossen!"));
+        gDatenbankPfad = path;
+        MDI_StartupMaintenance();
+        EXPECT_EQ(QFileInfo(path).size() < before / 2, c.compacted);
+        EXPECT_EQ(QFile::exists(copy), c.copy);
+        EXPECT_EQ(lastUser(QStringLiteral("DBStartupAction")), QStringLiteral("0"));
+        EXPECT_TRUE(ui->allAnswersUsed());
+        // The file still opens with the program's password.
+        EXPECT_NO_THROW(dao::Database::open(path, QString::fromLatin1(dao::kPassword)));
+    }
+}
+
+TEST_F(Startup, OtherFailureGoesToTheErrorDialogAndResumesOrEnds)
+{
+    useDatabase();
+    QFile garbage(folder.file(QStringLiteral("USERLAYOUT.TB")));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("kein Layout");
+    garbage.close();
+
+    {
+        ui->answerError(QStringLiteral("w"), QStringLiteral("MDIForm_Load"));
+        frmMain main;
+        MDIForm_Load(main);
+        ASSERT_EQ(ui->errors().size(), 1u);
+        EXPECT_EQ(ui->errors()[0].procedure, QStringLiteral("MDIForm_Load"));
+        EXPECT_TRUE(ui->errors()[0].message.isEmpty());
+        // The layout is skipped, the start completes on the built-in one.
+        ASSERT_NE(gDatenbank, nullptr);
+        EXPECT_EQ(main.commandBar()->band(QStringLiteral("bndDatei"))->tool(10030)->caption,
+                  QStringLiteral("Text-Datei einlesen"));
+    }
+    closeWorkingDatabase();
+    ui->answerError(QStringLiteral("e"), QStringLiteral("MDIForm_Load"));
+    frmMain main;
+    EXPECT_THROW(MDIForm_Load(main), ui::ProgramEnded);
+}
