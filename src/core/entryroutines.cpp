@@ -42,8 +42,11 @@ qint32 wholeNumber(double value)
     return static_cast<qint32>(roundHalfEven(value));
 }
 
-QString fixedLength(const QString &text)
+// Exactly 80 characters, padded with blanks; a NUL stored in the field is dropped
+// so that no text built from it ends early.
+QString fixedLength(QString text)
 {
+    text.remove(QChar(u'\0'));
     return text.left(kFixedTextLength).leftJustified(kFixedTextLength, u' ');
 }
 

@@ -35,6 +35,9 @@ TEST(ParseAttribExt, FourPartsWithFixedLengthTexts)
          QString(QStringLiteral("1,") + QString(100, u'n') + QStringLiteral(",2,") + QString(90, u'k')), 1,
          QString(80, u'n'), 2, QString(80, u'k')},
         {"absurd number held at the limit", QStringLiteral("1e30,N,5,"), 2147483647, padded("N"), 5, padded("")},
+        {"NUL characters in the field are dropped",
+         QStringLiteral("1,Sta") + QChar(0) + QStringLiteral("ffel,5,C") + QChar(0) + QChar(0), 1, padded("Staffel"), 5,
+         padded("C")},
     };
     for (const auto &c : cases) {
         const AttribExtWerte w = PRJ_ParseAttribExt(c.attribute);

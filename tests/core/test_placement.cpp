@@ -244,6 +244,29 @@ TEST_F(PlaceAssignment, VerboseLogsTwoLinesPerEntryInRankingOrder)
     EXPECT_TRUE(log.lines.isEmpty()) << "silent runs log nothing";
 }
 
+TEST_F(PlaceAssignment, AnUpdateThatChangesNoRowIsLoggedAndThePassGoesOn)
+{
+    setSetting(QStringLiteral("Auflösung"), QStringLiteral("MillSek"));
+    const qint64 kl = addClass(m_race);
+    const std::vector<qint64> entries = {addEntry(kl, 3, 10000, 0, 5), addEntry(kl, 4, 20000, 0, 6),
+                                         addEntry(kl, 5, 30000, 0, 7)};
+    // The engine skips the update of the middle entry without an error.
+    db().execute(QStringLiteral("CREATE TRIGGER skip_place BEFORE UPDATE OF WT_Platz ON Wertung "
+                                "WHEN NEW.WT_REF = %1 BEGIN SELECT RAISE(IGNORE); END")
+                     .arg(entries[1]));
+    RecordingLog log;
+    PRJ_SetPlatzierung(&log, true);
+    EXPECT_EQ(log.lines, (QStringList{
+                             QStringLiteral("Startnummer: 3 gewertet auf Platz: 1"),
+                             QStringLiteral("-I- Startnummer: 3 Platz zugeteilt!"),
+                             QStringLiteral("Startnummer: 4 gewertet auf Platz: 2"),
+                             QStringLiteral("-E- Startnummer: 4 konnte kein Platz zugeteilt werden!"),
+                             QStringLiteral("Startnummer: 5 gewertet auf Platz: 3"),
+                             QStringLiteral("-I- Startnummer: 5 Platz zugeteilt!"),
+                         }));
+    EXPECT_EQ(placesOf(entries), (std::vector<int>{1, 6, 3}));
+}
+
 TEST_F(PlaceAssignment, AFailureLeavesEveryPlaceAsItWas)
 {
     setSetting(QStringLiteral("Auflösung"), QStringLiteral("MillSek"));
