@@ -2,6 +2,7 @@
 
 #include "core/timetext.h"
 #include "platform/base/AppError.h"
+#include "platform/base/codec1252.h"
 #include "platform/base/ui.h"
 
 #include <QLocale>
@@ -82,17 +83,8 @@ void quickSort(std::vector<Row> &rows, qsizetype low, qsizetype high, const KeyO
 // Windows-1252 code of a character; characters the code page lacks read as "?".
 int ansiCode(QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return u;
-    static const char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    for (int k = 0; k < 32; ++k)
-        if (high[k] != 0 && high[k] == u)
-            return 0x80 + k;
-    return '?';
+    const int code = files::windows1252Byte(c.unicode());
+    return code >= 0 ? code : int(files::unencodable1252);
 }
 
 QString fourDigits(qint32 value)

@@ -27,29 +27,17 @@ bool isBlankChar(QChar c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
-// Half to even, whatever the floating-point rounding mode.
-double roundHalfEven(double x)
-{
-    const double lower = std::floor(x);
-    const double diff = x - lower;
-    if (diff < 0.5)
-        return lower;
-    if (diff > 0.5)
-        return lower + 1.0;
-    return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
-}
-
 [[noreturn]] void raiseOverflow(const QString &procedure)
 {
     throw AppError(nzerr::Overflow, procedure, QStringLiteral("Überlauf"));
 }
 
-qint32 checkedLong(double x, const QString &procedure)
+qint64 checkedWide(double x, const QString &procedure)
 {
-    if (!std::isfinite(x) || x < double(std::numeric_limits<qint32>::min()) ||
-        x > double(std::numeric_limits<qint32>::max()))
+    // 2^63 itself does not fit; every double below it does.
+    if (!std::isfinite(x) || x < -9223372036854775808.0 || x >= 9223372036854775808.0)
         raiseOverflow(procedure);
-    return qint32(x);
+    return qint64(x);
 }
 
 } // namespace
@@ -150,7 +138,19 @@ double readLeadingNumber(const QString &text)
     return number.startsWith('-') ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
 }
 
-qint32 PRJ_NzLong(const QVariant &value)
+double roundToEven(double x)
+{
+    // Half to even, whatever the floating-point rounding mode.
+    const double lower = std::floor(x);
+    const double diff = x - lower;
+    if (diff < 0.5)
+        return lower;
+    if (diff > 0.5)
+        return lower + 1.0;
+    return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
+}
+
+qint64 nzLongWide(const QVariant &value)
 {
     static const QString procedure = QStringLiteral("PRJ_NzLong");
     if (isNull(value))
@@ -164,28 +164,31 @@ qint32 PRJ_NzLong(const QVariant &value)
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::UChar:
-        return value.toInt();
     case QMetaType::UInt:
     case QMetaType::Long:
-    case QMetaType::LongLong: {
-        const qlonglong v = value.toLongLong();
-        if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
-            raiseOverflow(procedure);
-        return qint32(v);
-    }
+    case QMetaType::LongLong:
+        return value.toLongLong();
     case QMetaType::ULong:
     case QMetaType::ULongLong: {
         const qulonglong v = value.toULongLong();
-        if (v > qulonglong(std::numeric_limits<qint32>::max()))
+        if (v > qulonglong(std::numeric_limits<qint64>::max()))
             raiseOverflow(procedure);
-        return qint32(v);
+        return qint64(v);
     }
     case QMetaType::Double:
     case QMetaType::Float:
-        return checkedLong(std::trunc(value.toDouble()), procedure);
+        return checkedWide(std::trunc(value.toDouble()), procedure);
     default:
-        return checkedLong(roundHalfEven(readLeadingNumber(valueText(value))), procedure);
+        return checkedWide(roundToEven(readLeadingNumber(valueText(value))), procedure);
     }
+}
+
+qint32 PRJ_NzLong(const QVariant &value)
+{
+    const qint64 v = nzLongWide(value);
+    if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+        raiseOverflow(QStringLiteral("PRJ_NzLong"));
+    return qint32(v);
 }
 
 QString PRJ_NzStr(const QVariant &value)

@@ -23,10 +23,17 @@ QString valueText(const QVariant &value);
 // leading number gives 0.
 double readLeadingNumber(const QString &text);
 
+// Nearest whole number, halves to the even neighbour (12.5 -> 12, 13.5 -> 14).
+// Stays a double so that callers can check the range before converting.
+double roundToEven(double x);
+
 // Null gives 0. A text is read as its leading number and rounded half to even;
 // a number value loses its fraction (cut toward zero). Throws AppError 6 when the
 // result does not fit a 32-bit integer.
 qint32 PRJ_NzLong(const QVariant &value);
+// The same reading held in 64 bits, for keys, times and sums; AppError 6 only
+// beyond that range.
+qint64 nzLongWide(const QVariant &value);
 
 // Null gives " ". Otherwise the value's text without leading and trailing spaces;
 // when nothing is left, " " (one blank).

@@ -8,8 +8,6 @@
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
 
-#include <cmath>
-
 namespace {
 
 dao::Database &database()
@@ -34,29 +32,6 @@ int requiredColumn(const dao::Recordset &rows, const QString &name)
         throw AppError(dao::err::ItemNotFound, QStringLiteral("DAO.Fields"),
                        QStringLiteral("Element in dieser Auflistung nicht gefunden: ") + name);
     return c;
-}
-
-// A key or time read null-safely: null is 0, a number loses its fraction, a text
-// counts by its leading number. Held in 64 bits so no real value overflows.
-qint64 wideValue(const QVariant &value)
-{
-    if (value.isNull())
-        return 0;
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return value.toLongLong();
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double v = std::trunc(value.toDouble());
-        return std::fabs(v) < 9.0e18 ? static_cast<qint64>(v) : 0;
-    }
-    default:
-        return roundHalfEven(readLeadingNumber(value.toString()));
-    }
 }
 
 QString startNumberText(const QVariant &value)
@@ -104,12 +79,12 @@ void PRJ_SetPlatzierung(LogSink *log, bool verbose)
     qint64 previousReduced = 0;
     qint64 previousPlace = 0;
     for (const auto &row : ranked.rows()) {
-        const qint64 classKey = wideValue(row[size_t(classColumn)]);
+        const qint64 classKey = nzLongWide(row[size_t(classColumn)]);
         const bool sameClass = classKey == previousClass;
         position = sameClass ? position + 1 : 1;
         previousClass = classKey;
 
-        const qint64 reduced = millSekToUnit(wideValue(row[size_t(timeColumn)]), resolution);
+        const qint64 reduced = millSekToUnit(nzLongWide(row[size_t(timeColumn)]), resolution);
         const qint64 place = sameClass && reduced == previousReduced ? previousPlace : position;
 
         const QVariant &startNumber = row[size_t(startColumn)];
@@ -118,7 +93,7 @@ void PRJ_SetPlatzierung(LogSink *log, bool verbose)
                          QStringLiteral(" gewertet auf Platz: ") + QString::number(place));
 
         const bool unchanged =
-            placeColumn >= 0 && !row[size_t(placeColumn)].isNull() && wideValue(row[size_t(placeColumn)]) == place;
+            placeColumn >= 0 && !row[size_t(placeColumn)].isNull() && nzLongWide(row[size_t(placeColumn)]) == place;
         if (!unchanged) {
             update.setParameter(QStringLiteral("iWT_Ref"), row[size_t(keyColumn)]);
             update.setParameter(QStringLiteral("iWT_Platz"), place);

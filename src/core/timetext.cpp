@@ -1,6 +1,7 @@
 #include "core/timetext.h"
 
 #include "core/errordialog.h"
+#include "core/nz.h"
 #include "platform/base/AppError.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
@@ -20,13 +21,7 @@ QString readResolutionCode(const char *section)
     return settings::GetSetting(kAppTitle, QString::fromLatin1(section), QStringLiteral("Auflösung"), QString());
 }
 
-// At least two digits; a negative value keeps its own minus sign in front.
-QString twoDigits(qint64 value)
-{
-    const QString digits = QString::number(value < 0 ? -value : value).rightJustified(2, QLatin1Char('0'));
-    return value < 0 ? QLatin1Char('-') + digits : digits;
-}
-
+// At least width digits; a negative value keeps its own minus sign in front.
 QString fixedDigits(qint64 value, int width)
 {
     const QString digits = QString::number(value < 0 ? -value : value).rightJustified(width, QLatin1Char('0'));
@@ -146,11 +141,7 @@ Resolution listResolution()
 
 qint64 roundHalfEven(double value)
 {
-    const double floored = std::floor(value);
-    const double diff = value - floored;
-    double result = floored;
-    if (diff > 0.5 || (diff == 0.5 && std::fmod(floored, 2.0) != 0.0))
-        result = floored + 1.0;
+    const double result = roundToEven(value);
     if (!(std::fabs(result) < 9.2e18))
         throw overflow();
     return static_cast<qint64>(result);
@@ -229,7 +220,7 @@ QString PRJ_SecToTime(qint64 seconds)
     const qint64 hours = seconds / 3600;
     const qint64 minutes = seconds / 60 - 60 * hours;
     const qint64 rest = seconds - 60 * minutes - 3600 * hours;
-    return twoDigits(hours) + QLatin1Char(':') + twoDigits(minutes) + QLatin1Char(':') + twoDigits(rest);
+    return fixedDigits(hours, 2) + QLatin1Char(':') + fixedDigits(minutes, 2) + QLatin1Char(':') + fixedDigits(rest, 2);
 }
 
 bool PRJ_IsBruttoWertung()

@@ -114,6 +114,29 @@ TEST(NzLong, OverflowRaisesError6)
     }
 }
 
+TEST(NzLong, WideReadingKeepsKeysAndTimesBeyond32Bits)
+{
+    const std::pair<QVariant, qint64> cases[] = {
+        {QVariant(), 0},
+        {QStringLiteral("5000000000.5"), 5000000000},
+        {QStringLiteral("5000000001.5"), 5000000002},
+        {QVariant(5e9 + 0.7), 5000000000},
+        {QVariant(qlonglong(1) << 40), qint64(1) << 40},
+        {QVariant(quint32(3000000000u)), 3000000000},
+        {QStringLiteral("12abc"), 12},
+    };
+    for (const auto &[value, expected] : cases)
+        EXPECT_EQ(nzLongWide(value), expected) << value.toString().toStdString();
+    for (const QVariant &value : {QVariant(1e19), QVariant(QStringLiteral("1e19")), QVariant(qulonglong(1) << 63)}) {
+        try {
+            nzLongWide(value);
+            ADD_FAILURE() << "no overflow for " << value.toString().toStdString();
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.number, 6);
+        }
+    }
+}
+
 TEST(NzStr, NullAndBlankGiveOneBlank)
 {
     struct Case {

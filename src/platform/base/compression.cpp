@@ -1,9 +1,7 @@
 #include "compression.h"
 
+#include "AppError.h"
 #include "atomicfile.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 #include <limits>
 
@@ -49,14 +47,12 @@ bool readSource(zip_source_t *src, QByteArray &out)
 
 int readSourceFile(const QString &path, QByteArray &data)
 {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists() || info.isDir())
-        return SourceMissing;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return SourceUnreadable;
-    data = file.readAll();
-    return file.error() == QFileDevice::NoError ? int(CompressionOk) : int(SourceUnreadable);
+    try {
+        data = readWholeFile(path);
+        return CompressionOk;
+    } catch (const AppError &e) {
+        return e.number == err::FileNotFound ? int(SourceMissing) : int(SourceUnreadable);
+    }
 }
 
 int writeTarget(const QString &path, const QByteArray &bytes)
