@@ -1,0 +1,216 @@
+#include "core/formlook.h"
+#include "core/programfolder.h"
+#include "db/createdatabase.h"
+#include "platform/base/settings.h"
+#include "platform/dao/dao.h"
+#include "shell/frmGetDatabase.h"
+#include "support/ScriptedUi.h"
+#include "support/TempFolder.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const QString kApp = QStringLiteral("Quarvel Merix");
+
+QString lastUser(const QString &key)
+{
+    return settings::GetSetting(kApp, QStringLiteral("LastUser"), key, QStringLiteral("<absent>"));
+}
+
+class Chooser : public ::testing::Test {
+protected:
+    void SetUp() override { setProgramFolder(folder.path()); }
+    void TearDown() override { setProgramFolder(QString()); }
+
+    QString existingFile()
+    {
+        const QString path = folder.file(QStringLiteral("Alt.mdb"));
+        EXPECT_TRUE(DB_CreateDatabase(path));
+        gDatenbankNeu.reset();
+        return path;
+    }
+    static bool opensAsDatabase(const QString &path)
+    {
+        try {
+            dao::Database::open(path, QString::fromLatin1(dao::kPassword));
+            return true;
+        } catch (const AppError &) {
+            return false;
+        }
+    }
+
+    ScriptedUiGuard ui;
+    TempFolder folder;
+};
+
+const QString kCreated = QStringLiteral("Datenbank erfolgreich angelegt!");
+const QString kExists = QStringLiteral("Es gibt bereits einen Datenbank mit diesem Namen!");
+const QString kRestart = QStringLiteral("Quarvel Merix wird jetzt beendet, bitte neu starten!");
+
+} // namespace
+
+TEST_F(Chooser, OpensWithTheStoredPathOrProposesTheProgramFoldersFile)
+{
+    {
+        frmGetDatabase fresh;
+        EXPECT_EQ(fresh.edtDatabase()->text(), folder.file(QStringLiteral("Merix.mdb")));
+        EXPECT_TRUE(fresh.edtDatabase()->isReadOnly());
+        EXPECT_EQ(fresh.windowTitle(), QStringLiteral("Quarvel Merix V 5.0.59"));
+    }
+    settings::SaveSetting(kApp, QStringLiteral("LastUser"), QStringLiteral("Datenbank"),
+                          QStringLiteral("/daten/Lauf.mdb"));
+    frmGetDatabase chooser;
+    EXPECT_EQ(chooser.edtDatabase()->text(), QStringLiteral("/daten/Lauf.mdb"));
+
+    // Only the mode text "1" means on request.
+    const std::pair<const char *, bool> modes[] = {
+        {"1", true}, {" 1", true}, {"0", false}, {"-1", false}, {"x", false}};
+    for (const auto &[text, onRequest] : modes) {
+        chooser.setMode(QString::fromLatin1(text));
+        EXPECT_EQ(chooser.onRequest(), onRequest) << text;
+        EXPECT_EQ(controlTag(&chooser), QString::fromLatin1(text));
+    }
+}
+
+TEST_F(Chooser, CreateActionMakesANewFileOrRefusesAnExistingOne)
+{
+    const QString existing = existingFile();
+    struct Case {
+        const char *name;
+        QString path;
+        QString expectedPath;
+        QString message;
+    };
+    const Case cases[] = {
+        {"new file", folder.file(QStringLiteral("Neu.mdb")), folder.file(QStringLiteral("Neu.mdb")), kCreated},
+        {"existing file", existing, existing, kExists},
+        {"empty path", QStringLiteral("  "), folder.file(QStringLiteral("Merix.mdb")), kCreated},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(c.expectedPath);
+        const QByteArray before = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        file.close();
+        frmGetDatabase chooser;
+        chooser.edtDatabase()->setText(c.path);
+        ui->answerMessage(ui::Ok, c.message);
+        chooser.cmdGenDatabase_Click();
+        EXPECT_EQ(chooser.edtDatabase()->text(), c.expectedPath);
+        EXPECT_TRUE(opensAsDatabase(c.expectedPath));
+        EXPECT_EQ(ui->shown().back().style, c.message == kCreated ? ui::OkOnly | ui::Information : ui::OkOnly);
+        if (c.message == kCreated) {
+            EXPECT_TRUE(ui->shown().back().text.contains(QStringLiteral("muß das Program neu gestartet werden!")));
+            // The status bar followed the stored queries as they were written.
+            EXPECT_TRUE(chooser.statusText().startsWith(QStringLiteral(">>>")));
+        }
+        if (c.message == kExists) {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), before); // an existing file is never made over
+        }
+        // Creating stores nothing.
+        EXPECT_EQ(lastUser(QStringLiteral("Datenbank")), QStringLiteral("<absent>"));
+    }
+}
+
+TEST_F(Chooser, EnterInThePathFieldRunsTheCreateAction)
+{
+    const QString existing = existingFile();
+    frmGetDatabase chooser;
+    chooser.edtDatabase()->setText(existing);
+    QSignalSpy accepted(&chooser, &QDialog::accepted);
+    ui->answerMessage(ui::Ok, kExists);
+    QTest::keyClick(chooser.edtDatabase(), Qt::Key_Return);
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(accepted.count(), 0); // the key goes to the field, not to the dialog
+    EXPECT_EQ(lastUser(QStringLiteral("Datenbank")), QStringLiteral("<absent>"));
+}
+
+TEST_F(Chooser, ConfirmStoresThePathAndEndsTheRunOnlyAfterAFailedStart)
+{
+    const QString existing = existingFile();
+    struct Case {
+        const char *name;
+        const char *mode;
+        QString path;
+        QString stored;
+        QStringList messages;
+        bool endRequested;
+    };
+    const QString fresh = folder.file(QStringLiteral("Frisch.mdb"));
+    const QString standard = folder.file(QStringLiteral("Merix.mdb"));
+    const Case cases[] = {
+        {"existing file on request", "1", existing, existing, {}, false},
+        {"existing file after failure", "0", existing, existing, {kRestart}, true},
+        {"new file after failure", "0", fresh, fresh, {kCreated, kRestart}, true},
+        {"empty path stores the proposed file", "1", QString(), standard, {kCreated}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        settings::SaveSetting(kApp, QStringLiteral("LastUser"), QStringLiteral("Abfragen Filetime"),
+                              QStringLiteral("1"));
+        frmGetDatabase chooser;
+        chooser.setMode(QString::fromLatin1(c.mode));
+        chooser.edtDatabase()->setText(c.path);
+        for (const QString &m : c.messages)
+            ui->answerMessage(ui::Ok, m);
+        const size_t shownBefore = ui->shown().size();
+        chooser.cmdOK_Click();
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(ui->shown().size() - shownBefore, size_t(c.messages.size()));
+        EXPECT_TRUE(chooser.confirmed());
+        EXPECT_EQ(chooser.endRequested(), c.endRequested);
+        EXPECT_EQ(chooser.result(), int(QDialog::Accepted));
+        EXPECT_EQ(lastUser(QStringLiteral("Datenbank")), c.stored);
+        EXPECT_EQ(lastUser(QStringLiteral("Abfragen Filetime")), QStringLiteral("0"));
+        EXPECT_TRUE(opensAsDatabase(c.stored));
+    }
+}
+
+TEST_F(Chooser, PathWhoseFileCannotBeMadeIsNotStored)
+{
+    frmGetDatabase chooser;
+    chooser.setMode(QStringLiteral("0"));
+    chooser.edtDatabase()->setText(folder.file(QStringLiteral("fehlt/Lauf.mdb")));
+    ui->answerMessage(ui::Ok, QStringLiteral("Datenbank konnte nicht erstellt werden!"));
+    chooser.cmdOK_Click();
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_FALSE(chooser.confirmed());
+    EXPECT_FALSE(chooser.endRequested());
+    EXPECT_EQ(lastUser(QStringLiteral("Datenbank")), QStringLiteral("<absent>"));
+
+    // A folder of that name is no database file either.
+    chooser.edtDatabase()->setText(folder.path());
+    ui->answerMessage(ui::Ok, kExists);
+    chooser.cmdOK_Click();
+    EXPECT_FALSE(chooser.confirmed());
+    EXPECT_EQ(lastUser(QStringLiteral("Datenbank")), QStringLiteral("<absent>"));
+}
+
+TEST_F(Chooser, BrowseTakesTheChosenNameAndACancelChangesNothing)
+{
+    frmGetDatabase chooser;
+    chooser.edtDatabase()->setText(folder.file(QStringLiteral("Lauf 1:2&3.mdb")));
+    ui->answerFile(folder.file(QStringLiteral("Gewählt.mdb")));
+    chooser.cmdSelDatabase_Click();
+    ASSERT_EQ(ui->shown().size(), 1u);
+    EXPECT_EQ(ui->shown()[0].kind, QStringLiteral("save"));
+    // The file name is made safe, the folder of the path stays as it is.
+    EXPECT_EQ(ui->shown()[0].text, folder.file(QStringLiteral("Lauf 1_2_3.mdb")));
+    EXPECT_EQ(chooser.edtDatabase()->text(), folder.file(QStringLiteral("Gewählt.mdb")));
+
+    ui->answerFile(QString());
+    chooser.cmdSelDatabase_Click();
+    EXPECT_EQ(chooser.edtDatabase()->text(), folder.file(QStringLiteral("Gewählt.mdb")));
+    EXPECT_EQ(lastUser(QStringLiteral("Datenbank")), QStringLiteral("<absent>"));
+}
