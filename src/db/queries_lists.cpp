@@ -37,9 +37,13 @@ namespace {
     "Verein.VE_Name, Verein.VE_Landesverbände, Verein.VE_Nummer, Altersklasse.KL_Beschreibung, Altersklasse.KL_Kz,\n" \
     "Disziplin.DI_Besch, Veranstaltung.VA_Name, Veranstaltung.VA_Ort, Veranstaltung.VA_Datum, Lauf.LA_Name\n"
 
+// The event's races; the age-class and relay lists stay inside the event even for a given race.
 #define START_FILTER                                                                                                   \
     "WHERE Lauf.VA_REF = iVA_REF\n"                                                                                    \
     "AND (Wertung.LA_REF = iLA_REF OR iLA_REF = 0)\n"
+
+// A given race whatever its event; race 0 every race of the event.
+#define START_FILTER_RACE "WHERE (Wertung.LA_REF = iLA_REF OR (iLA_REF = 0 AND Lauf.VA_REF = iVA_REF))\n"
 
 // Wertung twice, as the overall finish list and the relay data give it.
 #define FINISH_COLUMNS                                                                                                 \
@@ -131,18 +135,18 @@ Disziplin.DI_Besch, Veranstaltung.VA_Name, Veranstaltung.VA_Ort, Veranstaltung.V
     {129, "pS_GetStartlisteSTN§ "
           R"(
 PARAMETERS iVA_REF Long, iLA_REF Long;
-)" START_COLUMNS("WT_SonderKz") ENTRY_JOIN START_FILTER R"(ORDER BY Wertung.LA_REF, Wertung.WT_StartNr;)"},
+)" START_COLUMNS("WT_SonderKz") ENTRY_JOIN START_FILTER_RACE R"(ORDER BY Wertung.LA_REF, Wertung.WT_StartNr;)"},
 
     {130, "pS_GetStartlisteTN§ "
           R"(
 PARAMETERS iVA_REF Long, iLA_REF Long;
-)" START_COLUMNS("WT_SonderKz") ENTRY_JOIN START_FILTER
+)" START_COLUMNS("WT_SonderKz") ENTRY_JOIN START_FILTER_RACE
      R"(ORDER BY Wertung.LA_REF, Teilnehmer.TN_Vorname, Teilnehmer.TN_Zuname, Wertung.WT_StartNr;)"},
 
     {131, "pS_GetStartlisteVE§ "
           R"(
 PARAMETERS iVA_REF Long, iLA_REF Long;
-)" START_COLUMNS("WT_SonderKz") ENTRY_JOIN START_FILTER
+)" START_COLUMNS("WT_SonderKz") ENTRY_JOIN START_FILTER_RACE
      R"(ORDER BY Wertung.LA_REF, Verein.VE_Name, Wertung.WT_StartNr;)"},
 
     {132, "pS_GetGesamteinlaufB§ "
@@ -340,6 +344,7 @@ ORDER BY Wertung.LA_REF, Wertung.WT_MillSekNetto;)"},
 #undef ENTRY_JOIN_NO_DI
 #undef START_COLUMNS
 #undef START_FILTER
+#undef START_FILTER_RACE
 #undef FINISH_COLUMNS
 #undef FINISH_FILTER
 #undef SEX_COLUMNS_KL

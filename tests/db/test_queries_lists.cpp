@@ -153,6 +153,21 @@ const QueryCase kStartLists[] = {
      .params = {{"iVA_REF", 2}, {"iLA_REF", 0}},
      .columns = "WT_StartNr, TN_Vorname",
      .rows = {"101|Gerdes"}},
+    // A given race is listed whatever its event, also without a current event.
+    {.query = "pS_GetStartlisteSTN",
+     .params = {{"iVA_REF", 1}, {"iLA_REF", 3}},
+     .columns = "WT_StartNr, TN_Vorname, VA_Name",
+     .rows = {"101|Gerdes|Herbstlauf"}},
+    {.query = "pS_GetStartlisteTN",
+     .params = {{"iVA_REF", 0}, {"iLA_REF", 2}},
+     .columns = "TN_Vorname, WT_StartNr",
+     .rows = {"Albers|202", "Carstens|203", "Ehlers|201"},
+     .order = Order::Exact},
+    {.query = "pS_GetStartlisteVE",
+     .params = {{"iVA_REF", 2}, {"iLA_REF", 2}},
+     .columns = "VE_Name, WT_StartNr",
+     .rows = {"LG Nordheide|202", "ohne Verein|201", "TV Südstadt|203"},
+     .order = Order::Exact},
     {.query = "pS_GetStartlisteTN",
      .params = kEvent1,
      .columns = "TN_Vorname, WT_StartNr",
@@ -175,6 +190,11 @@ const QueryCase kStartLists[] = {
      .params = {{"iVA_REF", 2}, {"iLA_REF", 0}},
      .columns = "WT_StartNr",
      .rows = {"101"}},
+    // The relay list stays inside the current event.
+    {.query = "pS_GetStartlisteStaffel",
+     .params = {{"iVA_REF", 1}, {"iLA_REF", 3}},
+     .columns = "WT_StartNr",
+     .rows = {}},
 };
 
 const QueryCase kFinishLists[] = {
