@@ -11,6 +11,9 @@ VSPrinter::VSPrinter(QWidget *parent) : PreviewWidget(parent)
 
 bool VSPrinter::PrintDoc(int fromPage, int toPage)
 {
+    // A document printed while still open would lose the last page's header and
+    // footer, which are placed when a page ends.
+    EndDoc();
     return PrintTarget::instance().print(*this, fromPage, toPage);
 }
 

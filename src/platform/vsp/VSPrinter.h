@@ -13,7 +13,8 @@ public:
     explicit VSPrinter(QWidget *parent = nullptr);
 
     // Prints pages from..to (0, 0: all) on the chosen printer, or to PDF when there
-    // is none. True when printed; false when the user cancelled the PDF file choice.
+    // is none; a document still open is ended first. True when printed; false when
+    // the user cancelled the PDF file choice.
     bool PrintDoc(int fromPage = 0, int toPage = 0);
     // Repaint.
     void Refresh() { invalidate(); }

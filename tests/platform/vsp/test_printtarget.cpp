@@ -39,6 +39,24 @@ TEST(PrintTarget, PrintsToTheOutputFileWhenOneIsSet)
     EXPECT_EQ(vsp::PrintTarget::instance().lastPdfFile(), path);
 }
 
+TEST(PrintTarget, ADocumentStillOpenIsEndedSoItsLastPageKeepsTheFooter)
+{
+    OutputFileGuard guard;
+    QTemporaryDir dir;
+    vsp::PrintTarget::instance().setOutputFile(dir.filePath(QStringLiteral("offen.pdf")));
+    vsp::VSPrinter printer;
+    printer.setFooter(QStringLiteral("||Seite %d"));
+    printer.StartDoc();
+    printer.setText(QStringLiteral("erste"));
+    printer.NewPage();
+    printer.setText(QStringLiteral("letzte"));
+    // Printed straight away, as without the preview, with no EndDoc before.
+    EXPECT_TRUE(printer.PrintDoc());
+    EXPECT_FALSE(printer.IsDocOpen());
+    EXPECT_TRUE(printer.pageTexts(2).contains(QStringLiteral("Seite 2")));
+    EXPECT_EQ(printer.pageTexts(2).count(QStringLiteral("Seite 2")), 1);
+}
+
 TEST(PrintTarget, WithoutSystemPrinterTheUserChoosesAPdfFile)
 {
     if (vsp::PrintTarget::systemHasPrinter())
