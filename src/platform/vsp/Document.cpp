@@ -22,9 +22,19 @@ QRgb rgbOf(qint64 number)
     return colorFromRgbNumber(number).rgba();
 }
 
-struct HeaderLine {
-    QString text;
-};
+void appendText(Page &page, const QFontMetricsF &fm, double x, double y, double width, const QString &text, int font,
+                QRgb color)
+{
+    TextItem item;
+    item.x = x;
+    item.y = y;
+    item.baseline = y + fm.ascent();
+    item.width = width;
+    item.text = text;
+    item.font = font;
+    item.color = color;
+    page.items.emplace_back(std::in_place_type<TextItem>, std::move(item));
+}
 
 // The lines of one part of a header or footer.
 QStringList partLines(QString part, int pageNumber, bool rich)
@@ -159,11 +169,9 @@ void Document::beginPage(bool raise)
     Page page;
     page.items.reserve(1024); // a full list page holds several hundred items
     page.orientation = m_orientation;
-    const QSizeF points = m_paperSize.size(QPageSize::Point);
-    const double w = std::round(points.width() * kTwipsPerPoint);
-    const double h = std::round(points.height() * kTwipsPerPoint);
-    page.width = m_orientation == 1 ? std::max(w, h) : std::min(w, h);
-    page.height = m_orientation == 1 ? std::min(w, h) : std::max(w, h);
+    const QSizeF paper = paperTwips();
+    page.width = paper.width();
+    page.height = paper.height();
     m_pages.push_back(std::move(page));
     m_currentX = m_marginLeft;
     m_currentY = m_marginTop;
@@ -221,15 +229,7 @@ void Document::finishPage(Page &page, int number)
                     x = (left + right - width) / 2;
                 else if (part == 2)
                     x = right - width;
-                TextItem item;
-                item.x = x;
-                item.y = y + l * lineHeight;
-                item.baseline = item.y + fm.ascent();
-                item.width = width;
-                item.text = line;
-                item.font = font;
-                item.color = black;
-                page.items.emplace_back(std::in_place_type<decltype(item)>, std::move(item));
+                appendText(page, fm, x, y + l * lineHeight, width, line, font, black);
             }
         }
     };
@@ -257,24 +257,26 @@ void Document::setOrientation(int orientation)
     }
 }
 
+QSizeF Document::paperTwips() const
+{
+    const QSizeF points = m_paperSize.size(QPageSize::Point);
+    const double w = std::round(points.width() * kTwipsPerPoint);
+    const double h = std::round(points.height() * kTwipsPerPoint);
+    return m_orientation == 1 ? QSizeF(std::max(w, h), std::min(w, h)) : QSizeF(std::min(w, h), std::max(w, h));
+}
+
 double Document::PageWidth() const
 {
     if (m_open && !m_pages.empty())
         return m_pages.back().width;
-    const QSizeF points = m_paperSize.size(QPageSize::Point);
-    const double w = std::round(points.width() * kTwipsPerPoint);
-    const double h = std::round(points.height() * kTwipsPerPoint);
-    return m_orientation == 1 ? std::max(w, h) : std::min(w, h);
+    return paperTwips().width();
 }
 
 double Document::PageHeight() const
 {
     if (m_open && !m_pages.empty())
         return m_pages.back().height;
-    const QSizeF points = m_paperSize.size(QPageSize::Point);
-    const double w = std::round(points.width() * kTwipsPerPoint);
-    const double h = std::round(points.height() * kTwipsPerPoint);
-    return m_orientation == 1 ? std::min(w, h) : std::max(w, h);
+    return paperTwips().height();
 }
 
 // --- text ---
@@ -297,15 +299,7 @@ double Document::TextHeight(const QString &text) const
 void Document::addText(double x, double y, const QString &text, int font, QRgb color)
 {
     const QFontMetricsF &fm = metrics(font);
-    TextItem item;
-    item.x = x;
-    item.y = y;
-    item.baseline = y + fm.ascent();
-    item.width = fm.horizontalAdvance(text);
-    item.text = text;
-    item.font = font;
-    item.color = color;
-    current().items.emplace_back(std::in_place_type<decltype(item)>, std::move(item));
+    appendText(current(), fm, x, y, fm.horizontalAdvance(text), text, font, color);
 }
 
 void Document::setText(const QString &text)
@@ -477,15 +471,7 @@ void Document::placeRow(const QList<TableColumn> &columns, const Row &row, const
                     tx = x + (column.width - width) / 2;
                 else if (column.align == Align::Right)
                     tx = x + column.width - kCellHorizontalPadding - width;
-                TextItem item;
-                item.x = tx;
-                item.y = textTop + l * lineHeight;
-                item.baseline = item.y + fm.ascent();
-                item.width = width;
-                item.text = line;
-                item.font = font;
-                item.color = color;
-                page.items.emplace_back(std::in_place_type<decltype(item)>, std::move(item));
+                appendText(page, fm, tx, textTop + l * lineHeight, width, line, font, color);
             }
         }
         x += column.width;

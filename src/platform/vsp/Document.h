@@ -195,6 +195,8 @@ private:
     };
 
     void ensureDocument();
+    // The paper of the orientation now set, in twips.
+    QSizeF paperTwips() const;
     void beginPage(bool raise);
     void finishPage(Page &page, int number);
     Page &current() { return m_pages.back(); }

@@ -32,6 +32,22 @@ QPageLayout layoutOf(const Document &document, const Page &page)
                        QMarginsF(0, 0, 0, 0));
 }
 
+// Pages of the range on a device already begun with the first page's layout;
+// scale turns twips into device units.
+void paintRange(const Document &document, QPagedPaintDevice &device, QPainter &painter, const Range &range,
+                double scale)
+{
+    for (int number = range.from; number <= range.to; ++number) {
+        if (number > range.from) {
+            device.setPageLayout(layoutOf(document, document.page(number)));
+            device.newPage();
+        }
+        painter.resetTransform();
+        painter.scale(scale, scale);
+        renderPage(painter, document, number);
+    }
+}
+
 } // namespace
 
 void renderPage(QPainter &painter, const Document &document, int number)
@@ -84,15 +100,7 @@ void printDocument(const Document &document, QPrinter &printer, int fromPage, in
     QPainter painter;
     if (!painter.begin(&printer))
         throw AppError(482, QStringLiteral("PrintDoc"), QStringLiteral("Druckerfehler"));
-    for (int number = range.from; number <= range.to; ++number) {
-        if (number > range.from) {
-            printer.setPageLayout(layoutOf(document, document.page(number)));
-            printer.newPage();
-        }
-        painter.resetTransform();
-        painter.scale(printer.resolution() / kTwipsPerInch, printer.resolution() / kTwipsPerInch);
-        renderPage(painter, document, number);
-    }
+    paintRange(document, printer, painter, range, printer.resolution() / kTwipsPerInch);
     painter.end();
 }
 
@@ -113,13 +121,7 @@ void writePdf(const Document &document, const QString &path, int fromPage, int t
         QPainter painter;
         if (!painter.begin(&writer))
             throw AppError(75, QStringLiteral("writePdf"), QStringLiteral("PDF kann nicht erzeugt werden"));
-        for (int number = range.from; number <= range.to; ++number) {
-            if (number > range.from) {
-                writer.setPageLayout(layoutOf(document, document.page(number)));
-                writer.newPage();
-            }
-            renderPage(painter, document, number);
-        }
+        paintRange(document, writer, painter, range, 1.0);
         painter.end();
     }
     if (!file.commit())
