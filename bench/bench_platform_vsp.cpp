@@ -1,6 +1,7 @@
 #include "platform/vsp/Document.h"
 #include "platform/vsp/PreviewWidget.h"
 #include "platform/vsp/Renderer.h"
+#include "platform/vsp/VSPrinter.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -25,7 +26,7 @@ void buildList(vsp::Document &doc, int rows)
     doc.setTag(QStringLiteral("StartlisteVE"));
     doc.setFooter(QStringLiteral("01.05.2026 10:00|Stadtlauf|Seite %d"));
     doc.StartDoc();
-    doc.setFontSize(12);
+    doc.setFontSize(12.5); // forty rows a page: 500 pages
     for (int i = 0; i < rows; ++i) {
         if (i % 400 == 0) {
             title = QStringLiteral("Verein %1").arg(i / 400 + 1);
@@ -55,6 +56,20 @@ void BM_BuildList(benchmark::State &state)
     }
 }
 BENCHMARK(BM_BuildList)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same list built in the print window's control, whose preview is told of
+// every step.
+void BM_BuildListInPrintControl(benchmark::State &state)
+{
+    for (auto _ : state) {
+        vsp::VSPrinter printer;
+        printer.resize(900, 700);
+        printer.show();
+        buildList(printer, kRows);
+        state.counters["pages"] = printer.PageCount();
+    }
+}
+BENCHMARK(BM_BuildListInPrintControl)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_BuildAndWritePdf(benchmark::State &state)
 {
