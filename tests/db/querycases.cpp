@@ -226,3 +226,46 @@ void expectEveryQueryRuns(dao::Database &db, const QStringList &names)
         }
     }
 }
+
+void QueryGroupTest::SetUp()
+{
+    for (const QString &sql : m_fixture)
+        db().execute(sql);
+}
+
+QStringList catalogNames(std::span<const CatalogString> group)
+{
+    QStringList names;
+    for (const CatalogString &s : group)
+        names << QString::fromUtf8(s.text).section(QChar(0x00A7), 0, 0);
+    return names;
+}
+
+void expectEveryQueryHasACase(std::span<const CatalogString> group,
+                              std::initializer_list<std::span<const QueryCase>> tables)
+{
+    QStringList covered;
+    for (std::span<const QueryCase> cases : tables)
+        for (const QueryCase &c : cases)
+            covered << QString::fromUtf8(c.query).toLower();
+    for (const QString &name : catalogNames(group))
+        EXPECT_TRUE(covered.contains(name.toLower())) << name.toStdString();
+}
+
+void expectColumnLayouts(dao::Database &db, std::span<const ColumnLayout> layouts)
+{
+    for (const ColumnLayout &l : layouts) {
+        SCOPED_TRACE(l.query);
+        EXPECT_EQ(queryColumns(db, QString::fromUtf8(l.query), l.params), expectedColumns(l.parts));
+    }
+}
+
+void expectCatalogEntries(std::span<const CatalogString> group, std::span<const std::pair<int, const char *>> expected)
+{
+    EXPECT_EQ(group.size(), expected.size());
+    for (const auto &[id, name] : expected) {
+        const QString text = catalogString(id);
+        EXPECT_EQ(text.section(QChar(0x00A7), 0, 0).toStdString(), name) << id;
+        EXPECT_TRUE(text.section(QChar(0x00A7), 1).startsWith(QStringLiteral(" \n"))) << id;
+    }
+}

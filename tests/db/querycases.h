@@ -1,10 +1,14 @@
 #pragma once
 
+#include "db/querycatalog.h"
 #include "platform/dao/dao.h"
+#include "support/TestDatabase.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <gtest/gtest.h>
+#include <initializer_list>
 #include <span>
 #include <utility>
 #include <vector>
@@ -61,3 +65,37 @@ QStringList queryColumns(dao::Database &db, const QString &query, const QueryPar
 // Every name of the group prepares and runs against db: selects are opened,
 // action queries executed inside a rolled-back transaction.
 void expectEveryQueryRuns(dao::Database &db, const QStringList &names);
+
+// A file at schema 1.4 holding the fixture rows that the derived test of a
+// query group hands over.
+class QueryGroupTest : public ::testing::Test {
+protected:
+    explicit QueryGroupTest(QStringList fixture) : m_fixture(std::move(fixture)) {}
+    void SetUp() override;
+    dao::Database &db() { return m_file.db(); }
+
+private:
+    QStringList m_fixture;
+    TestDatabase m_file{TestDatabase::Schema::Upgraded};
+};
+
+// The query names of a catalogue group, in its order.
+QStringList catalogNames(std::span<const CatalogString> group);
+
+// Every query of the group is the subject of at least one case of the tables.
+void expectEveryQueryHasACase(std::span<const CatalogString> group,
+                              std::initializer_list<std::span<const QueryCase>> tables);
+
+// A select and the parts its rows are made of, as expectedColumns takes them.
+struct ColumnLayout {
+    const char *query;
+    QueryParams params;
+    QStringList parts;
+};
+
+// Each select returns exactly the columns of its parts, in their order.
+void expectColumnLayouts(dao::Database &db, std::span<const ColumnLayout> layouts);
+
+// The group holds exactly these ids, each with its name and an SQL text that
+// starts with a blank and a line feed.
+void expectCatalogEntries(std::span<const CatalogString> group, std::span<const std::pair<int, const char *>> expected);

@@ -1,5 +1,4 @@
 #include "querycases.h"
-#include "support/TestDatabase.h"
 
 #include "db/querycatalog.h"
 
@@ -371,25 +370,10 @@ const std::vector<QueryCase> kTeamCases = {
 };
 // clang-format on
 
-class EventStructureQueries : public ::testing::Test {
+class EventStructureQueries : public QueryGroupTest {
 protected:
-    void SetUp() override
-    {
-        for (const QString &sql : kFixture)
-            db().execute(sql);
-    }
-    dao::Database &db() { return m_file.db(); }
-
-    TestDatabase m_file{TestDatabase::Schema::Upgraded};
+    EventStructureQueries() : QueryGroupTest(kFixture) {}
 };
-
-QStringList groupNames()
-{
-    QStringList names;
-    for (const CatalogString &s : catalogEventStructure())
-        names << QString::fromUtf8(s.text).section(QChar(0x00A7), 0, 0);
-    return names;
-}
 
 } // namespace
 
@@ -410,22 +394,12 @@ TEST_F(EventStructureQueries, TeamDefinitionsAndWindowGrids)
 
 TEST_F(EventStructureQueries, EveryQueryOfTheGroupIsCoveredByACase)
 {
-    QStringList covered;
-    for (const auto *cases : {&kEventCases, &kClassCases, &kTeamCases})
-        for (const QueryCase &c : *cases)
-            covered << QString::fromUtf8(c.query).toLower();
-    for (const QString &name : groupNames())
-        EXPECT_TRUE(covered.contains(name.toLower())) << name.toStdString();
+    expectEveryQueryHasACase(catalogEventStructure(), {kEventCases, kClassCases, kTeamCases});
 }
 
 TEST_F(EventStructureQueries, RowsHoldAllFieldsInTheirOrderWithSharedNamesQualified)
 {
-    struct Layout {
-        const char *query;
-        QueryParams params;
-        QStringList parts;
-    };
-    const std::vector<Layout> layouts = {
+    const ColumnLayout layouts[] = {
         {"pS_VA_GetByIndex", {{"iVA_REF", 1}}, {"Veranstaltung"}},
         {"pS_LA_GetByIndex", {{"iLA_REF", 10}}, {"Lauf"}},
         {"pS_KL_GetByIndex", {{"iKL_REF", 100}}, {"Altersklasse"}},
@@ -452,22 +426,19 @@ TEST_F(EventStructureQueries, RowsHoldAllFieldsInTheirOrderWithSharedNamesQualif
         {"pS_frmPrefsMA_KLs", {{"iVA_REF", 1}, {"iLA_Ref", 0}}, {"Altersklasse", "Lauf"}},
         {"pS_frmPrefsDI", {{"iVA_REF", 1}}, {"Disziplin", "Altersklasse.KL_Beschreibung"}},
     };
-    for (const Layout &l : layouts) {
-        SCOPED_TRACE(l.query);
-        EXPECT_EQ(queryColumns(db(), QString::fromUtf8(l.query), l.params), expectedColumns(l.parts));
-    }
+    expectColumnLayouts(db(), layouts);
 }
 
 TEST_F(EventStructureQueries, EveryQueryIsInstalledAndRuns)
 {
-    const QStringList names = groupNames();
+    const QStringList names = catalogNames(catalogEventStructure());
     EXPECT_EQ(names.size(), 69);
     expectEveryQueryRuns(db(), names);
 }
 
 TEST(EventStructureCatalogue, IdsAndNamesAsCallersAskForThem)
 {
-    const std::vector<std::pair<int, const char *>> expected = {
+    const std::pair<int, const char *> expected[] = {
         {11, "pI_KL_OhneReferenz"},
         {12, "pI_DI_OhneReferenz"},
         {14, "pI_VA_OhneReferenz"},
@@ -538,10 +509,5 @@ TEST(EventStructureCatalogue, IdsAndNamesAsCallersAskForThem)
         {229, "pS_KL_SonderKz_GetBy_LARef"},
         {230, "pS_KL_GetBy_VARef2"},
     };
-    EXPECT_EQ(static_cast<int>(catalogEventStructure().size()), static_cast<int>(expected.size()));
-    for (const auto &[id, name] : expected) {
-        const QString text = catalogString(id);
-        EXPECT_EQ(text.section(QChar(0x00A7), 0, 0).toStdString(), name) << id;
-        EXPECT_TRUE(text.section(QChar(0x00A7), 1).startsWith(QStringLiteral(" \n"))) << id;
-    }
+    expectCatalogEntries(catalogEventStructure(), expected);
 }

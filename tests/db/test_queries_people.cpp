@@ -1,5 +1,4 @@
 #include "querycases.h"
-#include "support/TestDatabase.h"
 
 #include "db/querycatalog.h"
 
@@ -362,25 +361,10 @@ const std::vector<QueryCase> kRegistrationCases = {
 };
 // clang-format on
 
-class PeopleQueries : public ::testing::Test {
+class PeopleQueries : public QueryGroupTest {
 protected:
-    void SetUp() override
-    {
-        for (const QString &sql : kFixture)
-            db().execute(sql);
-    }
-    dao::Database &db() { return m_file.db(); }
-
-    TestDatabase m_file{TestDatabase::Schema::Upgraded};
+    PeopleQueries() : QueryGroupTest(kFixture) {}
 };
-
-QStringList groupNames()
-{
-    QStringList names;
-    for (const CatalogString &s : catalogPeople())
-        names << QString::fromUtf8(s.text).section(QChar(0x00A7), 0, 0);
-    return names;
-}
 
 } // namespace
 
@@ -401,22 +385,12 @@ TEST_F(PeopleQueries, RegistrationsAndChips)
 
 TEST_F(PeopleQueries, EveryQueryOfTheGroupIsCoveredByACase)
 {
-    QStringList covered;
-    for (const auto *cases : {&kClubCases, &kParticipantCases, &kRegistrationCases})
-        for (const QueryCase &c : *cases)
-            covered << QString::fromUtf8(c.query).toLower();
-    for (const QString &name : groupNames())
-        EXPECT_TRUE(covered.contains(name.toLower())) << name.toStdString();
+    expectEveryQueryHasACase(catalogPeople(), {kClubCases, kParticipantCases, kRegistrationCases});
 }
 
 TEST_F(PeopleQueries, RowsHoldAllFieldsInTheirOrderWithSharedNamesQualified)
 {
-    struct Layout {
-        const char *query;
-        QueryParams params;
-        QStringList parts;
-    };
-    const std::vector<Layout> layouts = {
+    const ColumnLayout layouts[] = {
         {"pS_VE_GetByIndex", {{"iVE_REF", 2}}, {"Verein"}},
         {"pS_LVA_GetAllValues", {}, {"Landesverband"}},
         {"pS_TN_GetByIndex", {{"iTN_REF", 1}}, {"Teilnehmer"}},
@@ -448,22 +422,19 @@ TEST_F(PeopleQueries, RowsHoldAllFieldsInTheirOrderWithSharedNamesQualified)
          {"Wertung"}},
         {"pS_Stammdaten", {}, {"Teilnehmer", "Verein"}},
     };
-    for (const Layout &l : layouts) {
-        SCOPED_TRACE(l.query);
-        EXPECT_EQ(queryColumns(db(), QString::fromUtf8(l.query), l.params), expectedColumns(l.parts));
-    }
+    expectColumnLayouts(db(), layouts);
 }
 
 TEST_F(PeopleQueries, EveryQueryIsInstalledAndRuns)
 {
-    const QStringList names = groupNames();
+    const QStringList names = catalogNames(catalogPeople());
     EXPECT_EQ(names.size(), 51);
     expectEveryQueryRuns(db(), names);
 }
 
 TEST(PeopleCatalogue, IdsAndNamesAsCallersAskForThem)
 {
-    const std::vector<std::pair<int, const char *>> expected = {
+    const std::pair<int, const char *> expected[] = {
         {7, "pI_LVA_OhneReferenz"},
         {8, "pI_TN_OhneReferenz"},
         {9, "pI_AM_OhneReferenz"},
@@ -516,12 +487,7 @@ TEST(PeopleCatalogue, IdsAndNamesAsCallersAskForThem)
         {207, "pS_Chipnummer"},
         {224, "pS_VE_GetBy_LARef"},
     };
-    EXPECT_EQ(static_cast<int>(catalogPeople().size()), static_cast<int>(expected.size()));
-    for (const auto &[id, name] : expected) {
-        const QString text = catalogString(id);
-        EXPECT_EQ(text.section(QChar(0x00A7), 0, 0).toStdString(), name) << id;
-        EXPECT_TRUE(text.section(QChar(0x00A7), 1).startsWith(QStringLiteral(" \n"))) << id;
-    }
+    expectCatalogEntries(catalogPeople(), expected);
 }
 
 TEST_F(PeopleQueries, CallersMayAskForNamesInAnotherCase)

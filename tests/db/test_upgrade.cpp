@@ -113,6 +113,7 @@ TEST(Upgrade, NewFileReachesVersion14WithTheAddedTableAndFieldsInOrder)
     dao::Database &db = t.db();
     const VersionSatz created = versionOf(db);
     ASSERT_EQ(created.VER_Database, 1.0);
+    ASSERT_EQ(created.VER_SQLQueries, 1.0);
     ASSERT_FALSE(db.tableExists(QStringLiteral("Urkundefeld")));
     // A layout written before the upgrade.
     db.execute(QStringLiteral(
