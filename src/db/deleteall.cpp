@@ -7,6 +7,7 @@
 #include "platform/dao/dao.h"
 
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -32,11 +33,6 @@ const char *const kEmptiedTables[] = {
 };
 
 const QString kNoClub = QStringLiteral("ohne Verein");
-
-QString organiserName()
-{
-    return gVeranstalterVerein.trimmed().isEmpty() ? QStringLiteral("Default Verein") : gVeranstalterVerein;
-}
 
 void reportFailure(const AppError &e)
 {
@@ -66,20 +62,43 @@ void requireDefaults()
                        QStringLiteral("Die Standard-Datensätze konnten nicht wieder angelegt werden."));
 }
 
-} // namespace
-
-void DB_DeleteAllData()
+// Asks first; then runs the work in one transaction while the progress window
+// shows its steps. A refusal rolls everything back and is reported; otherwise
+// the closing message says it is done.
+void deleteConfirmed(const QString &question, int steps, const std::function<void(dao::Database &, Progress &)> &work,
+                     const QString &done)
 {
-    if (ui::MsgBox(QStringLiteral("Wirkliche alle Daten löschen?"), ui::YesNo | ui::Critical) != ui::Yes)
+    if (ui::MsgBox(question, ui::YesNo | ui::Critical) != ui::Yes)
         return;
     if (!gDatenbank)
         return;
     dao::Database &db = *gDatenbank;
     std::optional<AppError> failure;
     {
-        Progress progress(static_cast<int>(std::size(kDeleteAllQueries) + std::size(kDeleteAllPlain)));
+        Progress progress(steps);
         try {
             dao::Transaction transaction(db);
+            work(db, progress);
+            transaction.commit();
+        } catch (const AppError &e) {
+            failure = e;
+        }
+    }
+    if (failure) {
+        reportFailure(*failure);
+        return;
+    }
+    ui::MsgBox(done, ui::OkOnly | ui::Information);
+}
+
+} // namespace
+
+void DB_DeleteAllData()
+{
+    deleteConfirmed(
+        QStringLiteral("Wirkliche alle Daten löschen?"),
+        static_cast<int>(std::size(kDeleteAllQueries) + std::size(kDeleteAllPlain)),
+        [](dao::Database &db, Progress &progress) {
             for (const char *name : kDeleteAllQueries) {
                 db.queryDef(QString::fromLatin1(name)).execute();
                 progress.step();
@@ -91,31 +110,15 @@ void DB_DeleteAllData()
             resetKeyCounters(db);
             DB_CheckDefaults(gVeranstalterVerein);
             requireDefaults();
-            transaction.commit();
-        } catch (const AppError &e) {
-            failure = e;
-        }
-    }
-    if (failure) {
-        reportFailure(*failure);
-        return;
-    }
-    ui::MsgBox(QStringLiteral("Alle Daten erfolgreich gelöscht!"), ui::OkOnly | ui::Information);
+        },
+        QStringLiteral("Alle Daten erfolgreich gelöscht!"));
 }
 
 void DB_DeleteUnusedData()
 {
-    if (ui::MsgBox(QStringLiteral("Wirkliche unnötige Daten aus den Stammdaten löschen?"), ui::YesNo | ui::Critical) !=
-        ui::Yes)
-        return;
-    if (!gDatenbank)
-        return;
-    dao::Database &db = *gDatenbank;
-    std::optional<AppError> failure;
-    {
-        Progress progress(2);
-        try {
-            dao::Transaction transaction(db);
+    deleteConfirmed(
+        QStringLiteral("Wirkliche unnötige Daten aus den Stammdaten löschen?"), 2,
+        [](dao::Database &db, Progress &progress) {
             db.queryDef(QStringLiteral("pD_TN_clean")).execute();
             db.execute(QStringLiteral(
                 "DELETE FROM Chip WHERE NOT EXISTS (SELECT 1 FROM Teilnehmer WHERE Teilnehmer.TN_REF = Chip.TN_REF)"));
@@ -128,16 +131,8 @@ void DB_DeleteUnusedData()
                                " AND NOT EXISTS (SELECT 1 FROM Veranstaltung"
                                " WHERE Veranstaltung.VE_REF = Verein.VE_REF)"
                                " AND VE_Name <> ?1 AND VE_Name <> ?2"),
-                {kNoClub, organiserName()});
+                {kNoClub, organiserClubName(gVeranstalterVerein)});
             progress.step();
-            transaction.commit();
-        } catch (const AppError &e) {
-            failure = e;
-        }
-    }
-    if (failure) {
-        reportFailure(*failure);
-        return;
-    }
-    ui::MsgBox(QStringLiteral("Daten erfolgreich gelöscht!"), ui::OkOnly | ui::Information);
+        },
+        QStringLiteral("Daten erfolgreich gelöscht!"));
 }

@@ -213,7 +213,12 @@ qint32 noClubKey()
     return clubKeyNamed(kNoClub);
 }
 
+QString organiserClubName(const QString &organiser)
+{
+    return organiser.trimmed().isEmpty() ? kDefaultClub : organiser;
+}
+
 qint32 organiserClubKey(const QString &organiser)
 {
-    return clubKeyNamed(organiser.trimmed().isEmpty() ? kDefaultClub : organiser);
+    return clubKeyNamed(organiserClubName(organiser));
 }

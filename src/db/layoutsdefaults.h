@@ -44,6 +44,8 @@ qint32 DB_ValLong(const QVariant &value);
 qint32 defaultLayoutKey(bool create = false);
 qint32 noClubKey();                                // "ohne Verein"
 qint32 organiserClubKey(const QString &organiser); // blank: "Default Verein"
+// The name the organiser's club is stored under: "Default Verein" for a blank text.
+QString organiserClubName(const QString &organiser);
 
 // The organiser text of the settings; "" when none is set.
 QString organiserSetting();
