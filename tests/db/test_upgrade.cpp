@@ -205,6 +205,12 @@ TEST(Upgrade, HalfUpgradedFileKeepsItsFieldsAndRowsAndGetsTheRest)
 
     EXPECT_EQ(fields(db, QStringLiteral("Wertung")), lower(kWertung));
     EXPECT_EQ(db.openRecordset(QStringLiteral("SELECT WT_AttribExt FROM Wertung")).field(0).toString(), longAttribute);
+    // The entry from before the net fields reads 0, not Null, so readers that convert without a guard still work.
+    dao::Recordset net = db.openRecordset(QStringLiteral("SELECT WT_MillSekNetto, WT_SekundenNetto FROM Wertung"));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(net.field(i).isNull()) << i;
+        EXPECT_EQ(net.field(i).toInt(), 0) << i;
+    }
     EXPECT_EQ(db.openRecordset(QStringLiteral("SELECT UKF_REF, UKF_Name, UKF_Text FROM Urkundefeld")).rows().size(),
               1u);
     EXPECT_EQ(errorOf(db, QStringLiteral("INSERT INTO Urkundefeld (UKF_Name, UKF_Text) VALUES ('feld', 'x')")), 3022);
