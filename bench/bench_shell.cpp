@@ -1,0 +1,156 @@
+// The start of the program on a race-day file of 20,000 entries: opening the
+// file, installing the stored queries, the schema upgrade and the default
+// records; and the whole start-up sequence on the main window (splash off,
+// nothing pending, last run ended cleanly).
+
+#include "core/globals.h"
+#include "core/programfolder.h"
+#include "db/createdatabase.h"
+#include "db/layoutsdefaults.h"
+#include "db/upgrade.h"
+#include "platform/base/settings.h"
+#include "platform/dao/dao.h"
+#include "shell/frmMain.h"
+#include "shell/startup.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kEntries = 20000;
+constexpr int kClasses = 100;
+const QString kApp = QStringLiteral("Quarvel Merix");
+
+class RaceDayFile {
+public:
+    RaceDayFile()
+    {
+        settings::setStoreFolder(m_dir.filePath(QStringLiteral("settings")));
+        setProgramFolder(m_dir.path());
+        QFile help(m_dir.filePath(QStringLiteral("Hilfe.txt")));
+        help.open(QIODevice::WriteOnly);
+        help.close();
+        m_path = m_dir.filePath(QStringLiteral("Merix.mdb"));
+        if (!DB_CreateDatabase(m_path))
+            throw std::runtime_error("cannot create the benchmark database");
+        gDatenbankNeu.reset();
+        {
+            auto db = dao::Database::open(m_path, QString::fromLatin1(dao::kPassword));
+            DB_UpgradeSchema(*db);
+            fill(*db);
+        }
+        const auto save = [](const char *key, const QString &value) {
+            settings::SaveSetting(kApp, QStringLiteral("LastUser"), QString::fromLatin1(key), value);
+        };
+        save("Datenbank", m_path);
+        save("Unload", QStringLiteral("1"));
+        save("AutoKomp", QStringLiteral("0"));
+        save("DBStartupAction", QStringLiteral("0"));
+        save("Splashscreen", QStringLiteral("0"));
+        gDatenbankPfad = m_path;
+    }
+    QString path() const { return m_path; }
+
+private:
+    static qint64 insert(dao::Database &db, const QString &sql, const QVariantList &values)
+    {
+        db.execute(sql, values);
+        return db.lastInsertId();
+    }
+
+    static void fill(dao::Database &db)
+    {
+        dao::Transaction t(db);
+        const qint64 club = insert(db, QStringLiteral("INSERT INTO Verein (VE_Name) VALUES ('LG')"), {});
+        const qint64 layout = insert(
+            db, QStringLiteral("INSERT INTO Urkunde (UK_Name, UK_Beschreibung, UK_Orientation) VALUES ('U', 'U', 0)"),
+            {});
+        const qint64 event =
+            insert(db, QStringLiteral("INSERT INTO Veranstaltung (VA_Name, VE_REF, UK_REF) VALUES ('Lauf', ?1, ?2)"),
+                   {club, layout});
+        const qint64 race = insert(db,
+                                   QStringLiteral("INSERT INTO Lauf (LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, "
+                                                  "LA_NKG_bis) VALUES ('10 km', ?1, 0, 1, 30000)"),
+                                   {event});
+        std::vector<qint64> classes, disciplines;
+        for (int k = 0; k < kClasses; ++k) {
+            classes.push_back(insert(db,
+                                     QStringLiteral("INSERT INTO Altersklasse (LA_REF, KL_Kz, KL_Beschreibung, "
+                                                    "KL_Geschlecht, KL_JGvon, KL_JGbis, KL_Startgeld) "
+                                                    "VALUES (?1, ?2, 'K', 'm', 1900, 2020, 0)"),
+                                     {race, QStringLiteral("K%1").arg(k)}));
+            disciplines.push_back(
+                insert(db, QStringLiteral("INSERT INTO Disziplin (DI_Kz, KL_REF, DI_Besch) VALUES ('D', ?1, 'D')"),
+                       {classes.back()}));
+        }
+        for (int n = 0; n < kEntries; ++n) {
+            const size_t k = size_t(n % kClasses);
+            const qint64 tn = insert(db,
+                                     QStringLiteral("INSERT INTO Teilnehmer (TN_Vorname, VE_REF, TN_Zuname, "
+                                                    "TN_Jahrgang) VALUES ('Muster', ?1, 'Max', 1980)"),
+                                     {club});
+            insert(db,
+                   QStringLiteral("INSERT INTO Wertung (DI_REF, LA_REF, KL_REF, WT_StartNr, TN_REF, WT_Platz, "
+                                  "WT_Sekunden, WT_MillSek) VALUES (?1, ?2, ?3, ?4, ?5, 0, 0, ?6)"),
+                   {disciplines[k], race, classes[k], n + 1, tn, 1'800'000.0 + n * 50});
+        }
+        t.commit();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+RaceDayFile &raceDay()
+{
+    static RaceDayFile file;
+    return file;
+}
+
+} // namespace
+
+// Open, install the stored queries, upgrade, ensure the default records.
+static void BM_OpenInstallUpgradeDefaults(benchmark::State &state)
+{
+    raceDay();
+    for (auto _ : state) {
+        openWorkingDatabase();
+        MDI_ReadSQLQueries();
+        MDI_UpgradeSchema();
+        ensureDefaultRecords();
+        state.PauseTiming();
+        closeWorkingDatabase();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenInstallUpgradeDefaults)->Unit(benchmark::kMillisecond);
+
+// The whole start-up sequence on a new main window.
+static void BM_StartupSequence(benchmark::State &state)
+{
+    raceDay();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto main = std::make_unique<frmMain>();
+        state.ResumeTiming();
+        MDIForm_Load(*main);
+        state.PauseTiming();
+        main.reset();
+        closeWorkingDatabase();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartupSequence)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
