@@ -3,6 +3,7 @@
 #include "platform/dao/dao.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/keybox.h"
+#include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
 
@@ -333,4 +334,61 @@ TEST_F(RaceRows, EditingACellInTheGridIsAPendingChangeOfThatRow)
     EXPECT_EQ(stored(QStringLiteral("SELECT LA_Name FROM Lauf WHERE LA_REF = 2")).toString(),
               QStringLiteral("5 km Walking"));
     EXPECT_EQ(stored(QStringLiteral("SELECT LA_AutoStartNr FROM Lauf WHERE LA_REF = 2")).toInt(), -1);
+}
+
+// The races window's own query on a real, upgraded file: races of event 1 with the
+// event's name and place joined in.
+TEST(RowSetOnRealFile, TheRacesQueryWritesOnlyLaufAndRefusesAnUnnamedRaceAndAReferredOne)
+{
+    RaceDayFixture day;
+    auto stored = [&](const QString &sql) { return day->openRecordset(sql).field(0); };
+    RowSet rows;
+    rows.setDatabase(&day.db());
+    dao::QueryDef query = day->queryDef(QStringLiteral("pS_frmPrefsLa"));
+    query.setParameter(QStringLiteral("iVA_REF"), 1);
+    rows.open(query);
+    QLineEdit name;
+    QLineEdit place;
+    rows.bind(&name, QStringLiteral("LA_Name"));
+    rows.bind(&place, QStringLiteral("VA_Ort"));
+
+    EXPECT_EQ(rows.baseTable(), QStringLiteral("Lauf"));
+    EXPECT_FALSE(rows.isFieldUpdatable(QStringLiteral("VA_Ort")));
+    EXPECT_FALSE(rows.isFieldUpdatable(QStringLiteral("VA_Name")));
+    ASSERT_EQ(rows.recordCount(), 2);
+    const int first = rows.field(QStringLiteral("LA_REF")).toInt();
+    const QString placeBefore = stored(QStringLiteral("SELECT VA_Ort FROM Veranstaltung WHERE VA_REF = 1")).toString();
+    EXPECT_EQ(place.text(), placeBefore);
+
+    const QString renamed = name.text() + QStringLiteral(" Lauf");
+    QTest::keyClicks(&name, QStringLiteral(" Lauf"));
+    QTest::keyClicks(&place, QStringLiteral("-Nord"));
+    rows.moveNext();
+    EXPECT_EQ(stored(QStringLiteral("SELECT LA_Name FROM Lauf WHERE LA_REF = %1").arg(first)).toString(), renamed);
+    EXPECT_EQ(stored(QStringLiteral("SELECT VA_Ort FROM Veranstaltung WHERE VA_REF = 1")).toString(), placeBefore);
+
+    // A new race with every required field but its name.
+    const int racesBefore = stored(QStringLiteral("SELECT COUNT(*) FROM Lauf")).toInt();
+    rows.addNew();
+    rows.setField(QStringLiteral("VA_REF"), 1);
+    rows.setField(QStringLiteral("LA_AutoStartNr"), false);
+    rows.setField(QStringLiteral("LA_NKG_von"), 300);
+    rows.setField(QStringLiteral("LA_NKG_bis"), 399);
+    EXPECT_EQ(errorNumber([&] { rows.update(); }), 3314);
+    EXPECT_EQ(rows.editMode(), RowSet::EditMode::Add);
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Lauf")).toInt(), racesBefore);
+    QTest::keyClicks(&name, QStringLiteral("Halbmarathon"));
+    rows.update();
+    EXPECT_EQ(rows.recordCount(), 3);
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Lauf WHERE LA_Name = 'Halbmarathon' AND VA_REF = 1 "
+                                    "AND LA_NKG_von = 300"))
+                  .toInt(),
+              1);
+
+    // Race 1 has entries, so the relation refuses its deletion.
+    rows.moveFirst();
+    while (rows.field(QStringLiteral("LA_REF")).toInt() != 1)
+        rows.moveNext();
+    EXPECT_EQ(errorNumber([&] { rows.deleteRecord(); }), 3200);
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Lauf WHERE LA_REF = 1")).toInt(), 1);
 }
