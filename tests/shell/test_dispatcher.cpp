@@ -1,5 +1,6 @@
 #include "core/formlook.h"
 #include "core/frmAbout.h"
+#include "core/frmStammdaten.h"
 #include "core/globals.h"
 #include "core/programfolder.h"
 #include "platform/base/AppError.h"
@@ -343,4 +344,27 @@ TEST_F(Dispatcher, ExitCommandEndsTheRunCleanly)
     EXPECT_FALSE(main->isVisible());
     EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty() || !main->mdiArea()->subWindowList()[0]->isVisible());
     EXPECT_EQ(lastUser(QStringLiteral("Unload")), QStringLiteral("1"));
+}
+
+TEST_F(Dispatcher, ToolIdsOfAChildWindowStayWithTheChild)
+{
+    install();
+    registerWindows(*main, {{{40060}, [] {
+                                 frmStammdaten::Config config;
+                                 config.caption = QStringLiteral("Vereine");
+                                 config.section = QStringLiteral("frmPrefsVE");
+                                 return static_cast<QWidget *>(new frmStammdaten(config));
+                             }}});
+    main->commandBar()->click(40060);
+    auto *child = qobject_cast<frmStammdaten *>(main->openedWindow(40060));
+    ASSERT_NE(child, nullptr);
+    main->MDIForm_Activate();
+
+    // 10010 and 10020 mean nothing to the main window, 10090 would end the program.
+    child->toolBar()->click(frmStammdaten::ToolPrint);
+    child->toolBar()->click(frmStammdaten::ToolClose);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(main->openedWindow(40060), nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(lastUser(QStringLiteral("Unload")), QStringLiteral("0"));
 }
