@@ -245,6 +245,28 @@ Recordset Database::collect(sqlite3_stmt *stmt, const QString &sql)
         if (!rs.m_index.contains(key))
             rs.m_index.insert(key, c);
     }
+    // A name that a row holds twice only because one table's field is listed twice
+    // (a query that selects all of a table again) stays readable by its bare name:
+    // every copy holds the same value. Names shared by different tables stay
+    // qualified-only.
+    QHash<QString, QString> origin; // bare name -> "table.field" of its copies, empty when mixed
+    for (int c = 0; c < columns; ++c) {
+        const char *field = sqlite3_column_origin_name(stmt, c);
+        const QString bare = QString::fromUtf8(sqlite3_column_name(stmt, c)).toLower();
+        const QString from = field && !tables.at(c).isEmpty()
+                                 ? (tables.at(c) + QLatin1Char('.') + QString::fromUtf8(field)).toLower()
+                                 : QString();
+        auto it = origin.find(bare);
+        if (it == origin.end())
+            origin.insert(bare, from);
+        else if (*it != from)
+            it->clear();
+    }
+    for (int c = 0; c < columns; ++c) {
+        const QString bare = QString::fromUtf8(sqlite3_column_name(stmt, c)).toLower();
+        if (seen.value(bare) > 1 && !origin.value(bare).isEmpty() && !rs.m_index.contains(bare))
+            rs.m_index.insert(bare, c);
+    }
     for (int c = 0; c < columns; ++c) {
         if (tables.at(c).isEmpty())
             continue;

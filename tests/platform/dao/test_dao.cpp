@@ -268,6 +268,14 @@ TEST(DaoRecordset, MovesFieldsAndJoinNames)
     EXPECT_EQ(errorOf([&] { rs.field(QStringLiteral("Unbekannt")); }), dao::err::ItemNotFound);
     EXPECT_EQ(errorOf([&] { rs.field(99); }), dao::err::ItemNotFound);
 
+    // One table listed twice: its fields stay readable by their bare names too.
+    dao::Recordset twice = s.db->openRecordset(QStringLiteral(
+        "SELECT Person.*, Club.VE_Name, Person.* FROM Person INNER JOIN Club ON Person.VE_REF = Club.VE_REF "
+        "ORDER BY Person.TN_REF"));
+    EXPECT_EQ(twice.field(QStringLiteral("TN_REF")), 1);
+    EXPECT_EQ(twice.field(QStringLiteral("Person.TN_REF")), 1);
+    EXPECT_EQ(errorOf([&] { twice.field(QStringLiteral("VE_Name")); }), dao::err::ItemNotFound); // two tables
+
     rs.moveNext();
     EXPECT_EQ(rs.field(0), 2);
     EXPECT_TRUE(rs.field(QStringLiteral("VE_Datum")).isNull());
