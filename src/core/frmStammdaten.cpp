@@ -47,15 +47,6 @@ QString rangeCaption(int index)
     return captions[index];
 }
 
-// Runs one step of a sequence whose steps each ignore their own failure.
-template <typename F> void step(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-    }
-}
-
 } // namespace
 
 frmStammdaten::frmStammdaten(const Config &config, QWidget *parent) : MdiChild(parent), m_config(config)
@@ -138,7 +129,7 @@ void frmStammdaten::buildMenu()
         tools.push_back({ToolDefinitionFile, "mnuImportDef", "Definitionsdatei laden", "Open"});
     if (m_config.printAndExport) {
         tools.push_back({ToolExport, "mnuExport", "&Export", "Gridinhalte exportieren"});
-        tools.push_back({ToolGridWidth, "mnuChecgeGridWidth", "&Gridgröße anpassen", ""});
+        tools.push_back({ToolGridWidth, "mnuChecgeGridWidth", nullptr, ""});
     }
     tools.push_back({ToolClose, "mnuSystemEnde", "&Ende", "Dialog beenden"});
 
@@ -148,7 +139,7 @@ void frmStammdaten::buildMenu()
         menu::Tool t;
         t.id = e.id;
         t.name = QString::fromLatin1(e.name);
-        t.caption = QString::fromUtf8(e.caption);
+        t.caption = e.caption ? QString::fromUtf8(e.caption) : m_config.gridWidthCaption;
         t.toolTip = QString::fromLatin1(e.tip);
         m_bar->addTool(kPopup, t);
         QAction *action = popup->addAction(t.caption);
@@ -474,6 +465,20 @@ void frmStammdaten::showStepError(const AppError &error)
     ui::MsgBox(error.source + QStringLiteral("\r") + error.description + QStringLiteral("\r") +
                    QString::number(error.number),
                ui::OkOnly | ui::Critical);
+}
+
+void frmStammdaten::runNewRecordSteps(std::initializer_list<std::function<void()>> steps)
+{
+    std::optional<AppError> failed;
+    for (const auto &f : steps) {
+        try {
+            f();
+        } catch (const AppError &e) {
+            failed = e;
+        }
+    }
+    if (failed)
+        showStepError(*failed);
 }
 
 void frmStammdaten::sizeWindow()

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/MdiChild.h"
+#include "platform/base/AppError.h"
 
 #include <QPoint>
 #include <QString>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 
 class QAbstractButton;
@@ -16,7 +19,6 @@ class QMenuBar;
 class QPushButton;
 class QShowEvent;
 class QVBoxLayout;
-struct AppError;
 
 namespace menu {
 class CommandBar;
@@ -47,6 +49,8 @@ public:
         QString overwriteQuestionEnd = QStringLiteral("Soll ich weitermachen?");
         // Tool 10040 "Definitionsdatei laden".
         bool definitionTool = false;
+        // Caption of tool 10030; some windows show it without an access key.
+        QString gridWidthCaption = QStringLiteral("&Gridgröße anpassen");
         // Print and export panels with tools 10010, 10020, 10030; without them the
         // menu holds only 10090.
         bool printAndExport = true;
@@ -120,6 +124,17 @@ protected:
     // The failure box of the new-record command: source, description and number,
     // one per line, critical icon.
     static void showStepError(const AppError &error);
+    // The new-record command's preparation: every step runs even when one before
+    // it failed; afterwards the last failure, if any, shows in the failure box.
+    static void runNewRecordSteps(std::initializer_list<std::function<void()>> steps);
+    // One step of a sequence whose steps each ignore their own failure.
+    template <typename F> static void step(F &&f)
+    {
+        try {
+            f();
+        } catch (const AppError &) {
+        }
+    }
 
     bool queryUnload() override;
     void showEvent(QShowEvent *event) override;

@@ -32,14 +32,6 @@ frmStammdaten::Config maConfig()
     return c;
 }
 
-template <typename F> void step(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-    }
-}
-
 QString text(const dao::Recordset &rs, int column)
 {
     const QVariant v = rs.field(column);
@@ -411,25 +403,13 @@ void frmPrefsMA::onCommand(int index)
 
 void frmPrefsMA::newTeam()
 {
-    std::optional<AppError> failed;
-    auto run = [&](auto &&f) {
-        try {
-            f();
-        } catch (const AppError &e) {
-            failed = e;
-        }
-    };
-    run([&] { setEditMode(); });
-    run([&] { datMA->addNew(); });
-    run([&] {
-        edtDisplay.at(6)->update();
-        edtDisplay.at(0)->setFocus();
-    });
-    run([&] { setBox(2, QString::number(GetNextManSortIdx(eventKey()))); });
-    run([&] { setBox(4, QString::number(eventKey())); });
-    run([&] { dbgKL->clearSelection(); });
-    if (failed)
-        showStepError(*failed);
+    runNewRecordSteps({[&] { setEditMode(); }, [&] { datMA->addNew(); },
+                       [&] {
+                           edtDisplay.at(6)->update();
+                           edtDisplay.at(0)->setFocus();
+                       },
+                       [&] { setBox(2, QString::number(GetNextManSortIdx(eventKey()))); },
+                       [&] { setBox(4, QString::number(eventKey())); }, [&] { dbgKL->clearSelection(); }});
 }
 
 void frmPrefsMA::saveTeam()

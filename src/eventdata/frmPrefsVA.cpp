@@ -27,14 +27,6 @@ frmStammdaten::Config vaConfig()
     return c;
 }
 
-template <typename F> void step(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-    }
-}
-
 QString dateText(const QVariant &value)
 {
     if (value.isNull())
@@ -282,27 +274,17 @@ void frmPrefsVA::onCommand(int index)
 
 void frmPrefsVA::newEvent()
 {
-    std::optional<AppError> failed;
-    auto run = [&](auto &&f) {
-        try {
-            f();
-        } catch (const AppError &e) {
-            failed = e;
-        }
-    };
-    run([&] { setEditMode(); });
-    run([&] {
-        if (isDefaultClubMode())
-            setBox(12, QString::number(defaultClubKey()));
-    });
-    run([&] { setBox(0, QString::number(defaultLayoutKeyForNewEvent())); });
-    run([&] {
-        for (int i : {2, 3, 4, 1})
-            setBox(i, QString());
-    });
-    run([&] { edtDisplay.at(2)->setFocus(); });
-    if (failed)
-        showStepError(*failed);
+    runNewRecordSteps({[&] { setEditMode(); },
+                       [&] {
+                           if (isDefaultClubMode())
+                               setBox(12, QString::number(defaultClubKey()));
+                       },
+                       [&] { setBox(0, QString::number(defaultLayoutKeyForNewEvent())); },
+                       [&] {
+                           for (int i : {2, 3, 4, 1})
+                               setBox(i, QString());
+                       },
+                       [&] { edtDisplay.at(2)->setFocus(); }});
 }
 
 void frmPrefsVA::saveEvent()
@@ -383,8 +365,7 @@ void frmPrefsVA::makeDefaultEvent()
     step([&] { exists = veranstaltungExists(key); });
     if (!exists) {
         // An event not yet stored (or none shown) cannot become current.
-        ui::MsgBox(QStringLiteral("Bitte zuerst eine gespeicherte Veranstaltung auswählen!"),
-                   ui::OkOnly | ui::Information);
+        ui::MsgBox(QStringLiteral("Bitte eine Veranstaltung auswählen!"), ui::OkOnly | ui::Information);
         return;
     }
     makeCurrentVeranstaltung(key);

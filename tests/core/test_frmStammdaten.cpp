@@ -199,6 +199,53 @@ TEST_F(MasterDataFrame, AnyStoredWidthBelowFiftyTwipsFitsEveryColumn)
     }
 }
 
+TEST_F(MasterDataFrame, WindowMenuHoldsTheToolsOfItsWindowInOrder)
+{
+    struct Case {
+        const char *name;
+        bool printAndExport;
+        bool definitionTool;
+        const char *gridWidthCaption; // nullptr: the default
+        std::vector<std::pair<int, QString>> tools;
+    };
+    const Case cases[] = {
+        {"the four of every window",
+         true,
+         false,
+         nullptr,
+         {{10010, QStringLiteral("Drucken")},
+          {10020, QStringLiteral("&Export")},
+          {10030, QStringLiteral("&Gridgröße anpassen")},
+          {10090, QStringLiteral("&Ende")}}},
+        {"definition file tool after print, fitting without access key",
+         true,
+         true,
+         "Gridgröße anpassen",
+         {{10010, QStringLiteral("Drucken")},
+          {10040, QStringLiteral("Definitionsdatei laden")},
+          {10020, QStringLiteral("&Export")},
+          {10030, QStringLiteral("Gridgröße anpassen")},
+          {10090, QStringLiteral("&Ende")}}},
+        {"no panels: only closing", false, false, nullptr, {{10090, QStringLiteral("&Ende")}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmStammdaten::Config config = clubConfig();
+        config.printAndExport = c.printAndExport;
+        config.definitionTool = c.definitionTool;
+        if (c.gridWidthCaption)
+            config.gridWidthCaption = QString::fromUtf8(c.gridWidthCaption);
+        ClubWindow w(config);
+        const menu::Band *popup = w.toolBar()->band(QStringLiteral("popSystem"));
+        ASSERT_NE(popup, nullptr);
+        ASSERT_EQ(popup->tools.size(), c.tools.size());
+        for (size_t i = 0; i < c.tools.size(); ++i) {
+            EXPECT_EQ(popup->tools[i].id, c.tools[i].first);
+            EXPECT_EQ(popup->tools[i].caption, c.tools[i].second);
+        }
+    }
+}
+
 TEST_F(MasterDataFrame, ToolsOpenThePanelsFitTheGridCloseAndRefuseOtherIds)
 {
     ClubWindow *w = open();

@@ -221,7 +221,7 @@ TEST_F(EventsWindow, MakingAnEventCurrentWritesItsKeyAndListHeaderAndFooter)
 
     // A new event not yet stored cannot become current.
     press(w, QStringLiteral("SSCommand1_0"));
-    ui->answerMessage(ui::Ok, QStringLiteral("Bitte zuerst eine gespeicherte Veranstaltung auswählen!"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte eine Veranstaltung auswählen!"));
     press(w, QStringLiteral("SSCommand1_3"));
     EXPECT_EQ(setting(QStringLiteral("LastUser"), QStringLiteral("Default VA")), QStringLiteral("1"));
     EXPECT_EQ(setting(QStringLiteral("Listendruck"), QStringLiteral("Headertext")),
