@@ -22,8 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -36,7 +34,6 @@ const QString kHtml = QStringLiteral("HTML Listen");
 const QString kCsv = QStringLiteral("CSV Listen");
 const QString kSection = QStringLiteral("Grundeinst");
 const QString kLoadProcedure = QStringLiteral("frmPrefsGrundeinst - Form_Load");
-const QString kFileBand = QStringLiteral("&File");
 
 // The HTML colour fields with their key and the colour shown when it is absent,
 // in the order a save writes them.
@@ -60,13 +57,6 @@ QPushButton *button(const QString &name, const QString &caption, QWidget *parent
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(name);
     return b;
-}
-
-QRadioButton *option(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *o = new QRadioButton(caption, parent);
-    o->setObjectName(name);
-    return o;
 }
 
 // Sets an option without letting an exclusive group refuse "neither selected".
@@ -126,52 +116,18 @@ frmPrefsGrundeinst::frmPrefsGrundeinst(QWidget *parent) : MdiChild(parent)
     m_tabs->addTab(csv, QStringLiteral("CSV-Listen"));
     body()->addWidget(m_tabs, 1);
 
-    auto *control = new QFrame(this);
-    control->setObjectName(QStringLiteral("ssfControl"));
-    auto *controlRow = new QHBoxLayout(control);
-    controlRow->addStretch(1);
-    auto *abbruch = button(QStringLiteral("cmdAbbruch"), QStringLiteral("&Abbrechen"), control);
-    auto *beenden = button(QStringLiteral("cmdBeenden"), QStringLiteral("&Beenden"), control);
-    controlRow->addWidget(abbruch);
-    controlRow->addWidget(beenden);
-    body()->addWidget(control);
-    connect(abbruch, &QPushButton::clicked, this, &QWidget::close);
-    connect(beenden, &QPushButton::clicked, this, &frmPrefsGrundeinst::cmdBeenden_Click);
+    connect(addSettingsControlBar(this, body()), &QPushButton::clicked, this, &frmPrefsGrundeinst::cmdBeenden_Click);
 
     connectControls();
     load();
     m_tabs->setCurrentIndex(2);
 }
 
+frmPrefsGrundeinst::~frmPrefsGrundeinst() = default;
+
 void frmPrefsGrundeinst::buildMenu()
 {
-    m_bar->addBand(QStringLiteral("Menu"), QString(), menu::BandType::MenuBar);
-    m_bar->addBand(kFileBand, kFileBand, menu::BandType::Popup);
-    const struct {
-        int id;
-        const char *caption;
-        const char *tip;
-    } tools[] = {{20001, "&Abbrechen", "Abbrechen - nicht speichern !!!"},
-                 {20002, "&Speichern", "Speichert die Einstellungen"},
-                 {20003, "&Ende", "Beendet den Dialog und speichert"}};
-    auto *menuBar = new QMenuBar(this);
-    menuBar->setObjectName(QStringLiteral("ActiveBar1Menu"));
-    QMenu *file = menuBar->addMenu(kFileBand);
-    file->setToolTipsVisible(true);
-    for (const auto &t : tools) {
-        menu::Tool tool;
-        tool.id = t.id;
-        tool.name = QStringLiteral("Tool_%1").arg(t.id);
-        tool.caption = QString::fromUtf8(t.caption);
-        tool.toolTip = QString::fromUtf8(t.tip);
-        tool.category = QStringLiteral("File");
-        m_bar->addTool(kFileBand, tool);
-        QAction *action = file->addAction(tool.caption);
-        action->setToolTip(tool.toolTip);
-        const int id = t.id;
-        connect(action, &QAction::triggered, m_bar, [this, id] { m_bar->click(id); });
-    }
-    static_cast<QVBoxLayout *>(layout())->setMenuBar(menuBar);
+    buildSettingsMenu(this, m_bar);
     connect(m_bar, &menu::CommandBar::toolClick, this, &frmPrefsGrundeinst::ActiveBar1_ToolClick);
 }
 
@@ -197,8 +153,8 @@ void frmPrefsGrundeinst::buildDatabaseTab(QWidget *tab)
 
     auto *compact = new QGroupBox(QStringLiteral("autom. komprimieren der Datenbank beim Programmstart"), tab);
     auto *compactLayout = new QHBoxLayout(compact);
-    m_autKompJa = option(QStringLiteral("ssoAutKompJA"), QStringLiteral("Ja"), compact);
-    m_autKompNein = option(QStringLiteral("ssoAutKompNein"), QStringLiteral("Nein"), compact);
+    m_autKompJa = namedOption(QStringLiteral("ssoAutKompJA"), QStringLiteral("Ja"), compact);
+    m_autKompNein = namedOption(QStringLiteral("ssoAutKompNein"), QStringLiteral("Nein"), compact);
     compactLayout->addWidget(m_autKompJa);
     compactLayout->addWidget(m_autKompNein);
     compactLayout->addStretch(1);
@@ -249,14 +205,7 @@ void frmPrefsGrundeinst::buildEventTab(QWidget *tab)
 
     auto *row = new QHBoxLayout();
     auto *resolution = new QGroupBox(QStringLiteral("Genauigkeit für Zeit <-> Platz Zuordnung"), tab);
-    auto *resolutionLayout = new QVBoxLayout(resolution);
-    m_optSekunden = option(QStringLiteral("optSekunden"), QStringLiteral("Sekunden (1.0)"), resolution);
-    m_optZehntel = option(QStringLiteral("optZehntel"), QStringLiteral("Zehntel (0.1)"), resolution);
-    m_optHundertstel = option(QStringLiteral("optHundertstel"), QStringLiteral("Hundertstel (0.01)"), resolution);
-    m_optTausendstel = option(QStringLiteral("optTausendstel"), QStringLiteral("Tausendstel (0.001)"), resolution);
-    for (QRadioButton *o : {m_optSekunden, m_optZehntel, m_optHundertstel, m_optTausendstel})
-        resolutionLayout->addWidget(o);
-    m_optSekunden->setChecked(true);
+    m_resolution = std::make_unique<ResolutionOptions>(resolution);
     row->addWidget(resolution);
 
     auto *right = new QVBoxLayout();
@@ -267,8 +216,8 @@ void frmPrefsGrundeinst::buildEventTab(QWidget *tab)
     right->addWidget(splits);
     auto *mode = new QGroupBox(QStringLiteral("Wertungsmodus (brutto bzw. netto Zeit)"), tab);
     auto *modeLayout = new QHBoxLayout(mode);
-    m_optWertungsZeit[0] = option(QStringLiteral("optWertungsZeit_0"), QStringLiteral("Bruttozeit"), mode);
-    m_optWertungsZeit[1] = option(QStringLiteral("optWertungsZeit_1"), QStringLiteral("Nettozeit"), mode);
+    m_optWertungsZeit[0] = namedOption(QStringLiteral("optWertungsZeit_0"), QStringLiteral("Bruttozeit"), mode);
+    m_optWertungsZeit[1] = namedOption(QStringLiteral("optWertungsZeit_1"), QStringLiteral("Nettozeit"), mode);
     modeLayout->addWidget(m_optWertungsZeit[0]);
     modeLayout->addWidget(m_optWertungsZeit[1]);
     right->addWidget(mode);
@@ -296,9 +245,9 @@ void frmPrefsGrundeinst::buildHtmlTab(QWidget *tab)
     auto *look = new QGroupBox(QStringLiteral("Layout"), tab);
     auto *lookLayout = new QVBoxLayout(look);
     m_optHTMLLayoutCSS =
-        option(QStringLiteral("optHTMLLayoutCSS"), QStringLiteral("benutze CSS Style Sheet  (Classic.css)"), look);
+        namedOption(QStringLiteral("optHTMLLayoutCSS"), QStringLiteral("benutze CSS Style Sheet  (Classic.css)"), look);
     m_optHTMLLayoutStandart =
-        option(QStringLiteral("optHTMLLayoutStandart"), QStringLiteral("benutze Standart Einstellungen"), look);
+        namedOption(QStringLiteral("optHTMLLayoutStandart"), QStringLiteral("benutze Standart Einstellungen"), look);
     auto *cssNote = new QLabel(QStringLiteral("Die Datei Classic.css muss sich im gleichen Verzeichniss wie Ihre "
                                               "HTML-Dateien liegen. Ein vordefiniertes Style-Sheet finden Sie im "
                                               "Programmverzeichniss von Quarvel Merix."),
@@ -443,15 +392,7 @@ void frmPrefsGrundeinst::InitSheetAllgemein()
     LoadListenSettings();
 
     m_edtAnzZwischenzeiten->setText(appSetting(kLastUser, QStringLiteral("AnzZZ"), QStringLiteral("0")));
-    const QString code = appSetting(kLastUser, QStringLiteral("Auflösung"), QString());
-    QRadioButton *chosen = m_optSekunden;
-    if (code == QStringLiteral("MillSek"))
-        chosen = m_optTausendstel;
-    else if (code == QStringLiteral("HundSek"))
-        chosen = m_optHundertstel;
-    else if (code == QStringLiteral("ZehnSek"))
-        chosen = m_optZehntel;
-    chosen->setChecked(true);
+    m_resolution->select(appSetting(kLastUser, QStringLiteral("Auflösung"), QString()));
     m_edtWaehrung->setText(
         appSetting(QStringLiteral("Urkundendruck"), QStringLiteral("Währung"), QStringLiteral("DM")));
 }
@@ -606,15 +547,8 @@ bool frmPrefsGrundeinst::SaveAllSettings()
     saveAppSetting(kLastUser, QStringLiteral("Default VA"), m_keyBox->text());
     saveAppSetting(kLastUser, QStringLiteral("AutoKomp"), flag(m_autKompJa->isChecked()));
     saveAppSetting(kLastUser, QStringLiteral("AnzZZ"), m_edtAnzZwischenzeiten->text());
-    const std::pair<QRadioButton *, const char *> resolutions[] = {{m_optTausendstel, "MillSek"},
-                                                                   {m_optHundertstel, "HundSek"},
-                                                                   {m_optZehntel, "ZehnSek"},
-                                                                   {m_optSekunden, "Sek"}};
-    for (const auto &[o, code] : resolutions)
-        if (o->isChecked()) {
-            saveAppSetting(kLastUser, QStringLiteral("Auflösung"), QString::fromLatin1(code));
-            break;
-        }
+    if (const auto code = m_resolution->code())
+        saveAppSetting(kLastUser, QStringLiteral("Auflösung"), *code);
     if (m_optWertungsZeit[0]->isChecked())
         saveAppSetting(kLastUser, QStringLiteral("Wertungsmodus"), QStringLiteral("1"));
     else if (m_optWertungsZeit[1]->isChecked())
@@ -650,20 +584,8 @@ void frmPrefsGrundeinst::cmdBeenden_Click()
 
 void frmPrefsGrundeinst::ActiveBar1_ToolClick(int id)
 {
-    switch (id) {
-    case 20001:
-        close();
-        break;
-    case 20002:
-        SaveAllSettings();
-        break;
-    case 20003:
-        cmdBeenden_Click();
-        break;
-    default:
-        ui::MsgBox(QStringLiteral("ToolID nicht definiert!"), ui::OkOnly);
-        break;
-    }
+    settingsToolClick(
+        id, this, [this] { SaveAllSettings(); }, [this] { cmdBeenden_Click(); });
 }
 
 void frmPrefsGrundeinst::cmdSelDatabase_Click(int index)
@@ -676,7 +598,7 @@ void frmPrefsGrundeinst::cmdSelDatabase_Click(int index)
     box->setText(chosen);
     if (index == 0 && chosen != before) {
         saveAppSetting(kLastUser, QStringLiteral("Abfragen Filetime"), QStringLiteral("0"));
-        ui::MsgBox(QStringLiteral("Um die ausgewählte Datenbank verwenden zu können,\n"
+        ui::MsgBox(QStringLiteral("Um die ausgewählte Datenbank verwenden zu können,\r"
                                   "müssen Sie das Programm neu starten!"),
                    ui::OkOnly | ui::Information);
     }

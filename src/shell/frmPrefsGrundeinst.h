@@ -3,6 +3,7 @@
 #include "core/MdiChild.h"
 
 #include <map>
+#include <memory>
 
 class QCheckBox;
 class QLineEdit;
@@ -11,6 +12,7 @@ class QRadioButton;
 class QTabWidget;
 class ColorField;
 class GridLookTab;
+class ResolutionOptions;
 
 namespace menu {
 class CommandBar;
@@ -29,6 +31,7 @@ class frmPrefsGrundeinst : public MdiChild {
     Q_OBJECT
 public:
     explicit frmPrefsGrundeinst(QWidget *parent = nullptr);
+    ~frmPrefsGrundeinst() override;
 
     menu::CommandBar *commandBar() const { return m_bar; }
     GridLookTab *gridLookTab() const { return m_gridLook; }
@@ -85,10 +88,7 @@ private:
     QLineEdit *m_edtFusszeile;
     QLineEdit *m_edtHeadBitmap;
     QLineEdit *m_edtFooterBitmap;
-    QRadioButton *m_optSekunden;
-    QRadioButton *m_optZehntel;
-    QRadioButton *m_optHundertstel;
-    QRadioButton *m_optTausendstel;
+    std::unique_ptr<ResolutionOptions> m_resolution;
     QLineEdit *m_edtAnzZwischenzeiten;
     QRadioButton *m_optWertungsZeit[2];
     QLineEdit *m_edtWaehrung;

@@ -15,8 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -25,7 +23,6 @@
 namespace {
 
 const QString kSection = QStringLiteral("Listendruck");
-const QString kFileBand = QStringLiteral("&File");
 
 // One font row: its index, label, keys and what is shown when a key is absent.
 // Sizes of every row but the column headings show as whole numbers.
@@ -49,13 +46,6 @@ constexpr FontRow kFontRows[] = {
 QString text(const char *utf8)
 {
     return QString::fromUtf8(utf8);
-}
-
-QRadioButton *option(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *o = new QRadioButton(caption, parent);
-    o->setObjectName(name);
-    return o;
 }
 
 // A stored size as the row shows it: whole rows round a fraction half to even.
@@ -154,70 +144,28 @@ frmPrefsListendruck::frmPrefsListendruck(QWidget *parent) : MdiChild(parent)
 
     auto *grid = new QGroupBox(QStringLiteral("Gitterlinien anzeigen"), this);
     auto *gridLayout = new QVBoxLayout(grid);
-    m_optGitterJa = option(QStringLiteral("optGitterJa"), QStringLiteral("Ja"), grid);
-    m_optGitterNein = option(QStringLiteral("optGitterNein"), QStringLiteral("Nein"), grid);
+    m_optGitterJa = namedOption(QStringLiteral("optGitterJa"), QStringLiteral("Ja"), grid);
+    m_optGitterNein = namedOption(QStringLiteral("optGitterNein"), QStringLiteral("Nein"), grid);
     gridLayout->addWidget(m_optGitterJa);
     gridLayout->addWidget(m_optGitterNein);
     lower->addWidget(grid);
 
     auto *resolution = new QGroupBox(QStringLiteral("Genauigkeit für Zeitanzeigen"), this);
-    auto *resolutionLayout = new QVBoxLayout(resolution);
-    m_optSekunden = option(QStringLiteral("optSekunden"), QStringLiteral("Sekunden (1.0)"), resolution);
-    m_optZehntel = option(QStringLiteral("optZehntel"), QStringLiteral("Zehntel (0.1)"), resolution);
-    m_optHundertstel = option(QStringLiteral("optHundertstel"), QStringLiteral("Hundertstel (0.01)"), resolution);
-    m_optTausendstel = option(QStringLiteral("optTausendstel"), QStringLiteral("Tausendstel (0.001)"), resolution);
-    for (QRadioButton *o : {m_optSekunden, m_optZehntel, m_optHundertstel, m_optTausendstel})
-        resolutionLayout->addWidget(o);
+    m_resolution = std::make_unique<ResolutionOptions>(resolution);
     lower->addWidget(resolution);
     body()->addLayout(lower);
 
-    auto *control = new QFrame(this);
-    control->setObjectName(QStringLiteral("ssfControl"));
-    auto *controlRow = new QHBoxLayout(control);
-    controlRow->addStretch(1);
-    auto *abbruch = new QPushButton(QStringLiteral("&Abbrechen"), control);
-    abbruch->setObjectName(QStringLiteral("cmdAbbruch"));
-    auto *beenden = new QPushButton(QStringLiteral("&Beenden"), control);
-    beenden->setObjectName(QStringLiteral("cmdBeenden"));
-    controlRow->addWidget(abbruch);
-    controlRow->addWidget(beenden);
-    body()->addWidget(control);
-    connect(abbruch, &QPushButton::clicked, this, &QWidget::close);
-    connect(beenden, &QPushButton::clicked, this, &frmPrefsListendruck::cmdBeenden_Click);
+    connect(addSettingsControlBar(this, body()), &QPushButton::clicked, this, &frmPrefsListendruck::cmdBeenden_Click);
 
     load();
     resize(widgets::twipsToPixels(6795), widgets::twipsToPixels(5775 + 350));
 }
 
+frmPrefsListendruck::~frmPrefsListendruck() = default;
+
 void frmPrefsListendruck::buildMenu()
 {
-    m_bar->addBand(QStringLiteral("Menu"), QString(), menu::BandType::MenuBar);
-    m_bar->addBand(kFileBand, kFileBand, menu::BandType::Popup);
-    const struct {
-        int id;
-        const char *caption;
-        const char *tip;
-    } tools[] = {{20001, "&Abbrechen", "Abbrechen - nicht speichern !!!"},
-                 {20002, "&Speichern", "Speichert die Einstellungen"},
-                 {20003, "&Ende", "Beendet den Dialog und speichert"}};
-    auto *menuBar = new QMenuBar(this);
-    menuBar->setObjectName(QStringLiteral("ActiveBar1Menu"));
-    QMenu *file = menuBar->addMenu(kFileBand);
-    file->setToolTipsVisible(true);
-    for (const auto &t : tools) {
-        menu::Tool tool;
-        tool.id = t.id;
-        tool.name = QStringLiteral("Tool_%1").arg(t.id);
-        tool.caption = text(t.caption);
-        tool.toolTip = text(t.tip);
-        tool.category = QStringLiteral("File");
-        m_bar->addTool(kFileBand, tool);
-        QAction *action = file->addAction(tool.caption);
-        action->setToolTip(tool.toolTip);
-        const int id = t.id;
-        connect(action, &QAction::triggered, m_bar, [this, id] { m_bar->click(id); });
-    }
-    static_cast<QVBoxLayout *>(layout())->setMenuBar(menuBar);
+    buildSettingsMenu(this, m_bar);
     connect(m_bar, &menu::CommandBar::toolClick, this, &frmPrefsListendruck::ActiveBar1_ToolClick);
 }
 
@@ -250,15 +198,7 @@ void frmPrefsListendruck::load()
     else
         m_optGitterNein->setChecked(true);
 
-    const QString code = appSetting(kSection, QStringLiteral("Auflösung"), QString());
-    QRadioButton *chosen = m_optSekunden;
-    if (code == QStringLiteral("MillSek"))
-        chosen = m_optTausendstel;
-    else if (code == QStringLiteral("HundSek"))
-        chosen = m_optHundertstel;
-    else if (code == QStringLiteral("ZehnSek"))
-        chosen = m_optZehntel;
-    chosen->setChecked(true);
+    m_resolution->select(appSetting(kSection, QStringLiteral("Auflösung"), QString()));
 }
 
 bool frmPrefsListendruck::saveSettings()
@@ -276,15 +216,8 @@ bool frmPrefsListendruck::saveSettings()
     }
     saveAppSetting(kSection, QStringLiteral("Color Gruppe"), QString::number(m_shape1->number()));
     saveAppSetting(kSection, QStringLiteral("Color Listenkopf"), QString::number(m_shape2->number()));
-    const std::pair<QRadioButton *, const char *> resolutions[] = {{m_optTausendstel, "MillSek"},
-                                                                   {m_optHundertstel, "HundSek"},
-                                                                   {m_optZehntel, "ZehnSek"},
-                                                                   {m_optSekunden, "Sek"}};
-    for (const auto &[o, code] : resolutions)
-        if (o->isChecked()) {
-            saveAppSetting(kSection, QStringLiteral("Auflösung"), QString::fromLatin1(code));
-            break;
-        }
+    if (const auto code = m_resolution->code())
+        saveAppSetting(kSection, QStringLiteral("Auflösung"), *code);
     saveAppSetting(kSection, QStringLiteral("Gitter"), settings::fromBool(m_optGitterJa->isChecked()));
     return true;
 }
@@ -297,20 +230,8 @@ void frmPrefsListendruck::cmdBeenden_Click()
 
 void frmPrefsListendruck::ActiveBar1_ToolClick(int id)
 {
-    switch (id) {
-    case 20001:
-        close();
-        break;
-    case 20002:
-        saveSettings();
-        break;
-    case 20003:
-        cmdBeenden_Click();
-        break;
-    default:
-        ui::MsgBox(QStringLiteral("ToolID nicht definiert!"), ui::OkOnly);
-        break;
-    }
+    settingsToolClick(
+        id, this, [this] { saveSettings(); }, [this] { cmdBeenden_Click(); });
 }
 
 void frmPrefsListendruck::cmdSelect_Click(int index)
@@ -329,12 +250,7 @@ void frmPrefsListendruck::cmdSelect_Click(int index)
 void frmPrefsListendruck::chooseFont(int index)
 {
     Row &row = m_rows.at(index);
-    ui::FontChoice preset;
-    preset.name = row.name->text();
-    if (const auto size = fontSizeNumber(row.size->text()))
-        preset.size = *size;
-    else
-        ui::MsgBox(QStringLiteral("Fehler in Funktion InitFontReq Error: Typen unverträglich"), ui::OkOnly);
+    ui::FontChoice preset = fontPreset(row.name, row.size);
     preset.bold = m_dialogBold;
     preset.italic = m_dialogItalic;
     const auto chosen = ui::services().chooseFont(preset);

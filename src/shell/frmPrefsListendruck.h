@@ -3,10 +3,12 @@
 #include "core/MdiChild.h"
 
 #include <map>
+#include <memory>
 
 class QLineEdit;
 class QRadioButton;
 class ColorField;
+class ResolutionOptions;
 
 namespace menu {
 class CommandBar;
@@ -20,6 +22,7 @@ class frmPrefsListendruck : public MdiChild {
     Q_OBJECT
 public:
     explicit frmPrefsListendruck(QWidget *parent = nullptr);
+    ~frmPrefsListendruck() override;
 
     menu::CommandBar *commandBar() const { return m_bar; }
 
@@ -57,10 +60,7 @@ private:
     ColorField *m_shape2;
     QRadioButton *m_optGitterJa;
     QRadioButton *m_optGitterNein;
-    QRadioButton *m_optSekunden;
-    QRadioButton *m_optZehntel;
-    QRadioButton *m_optHundertstel;
-    QRadioButton *m_optTausendstel;
+    std::unique_ptr<ResolutionOptions> m_resolution;
     // What the font dialog keeps between uses: its bold and italic state.
     bool m_dialogBold = false;
     bool m_dialogItalic = false;

@@ -182,15 +182,10 @@ void GridLookTab::cmdSelectFont_Click(int index)
     if (index < 0 || index > 1)
         return;
     // InitFontReq: each preset that fails is reported and the next one runs.
-    ui::FontChoice preset;
     bool bold = false;
     bool italic = false;
     PRJ_ParseFontArt(bold, italic, m_fontBold[index]->text());
-    preset.name = m_fontName[index]->text();
-    if (const auto size = fontSizeNumber(m_fontSize[index]->text()))
-        preset.size = *size;
-    else
-        ui::MsgBox(QStringLiteral("Fehler in Funktion InitFontReq Error: Typen unverträglich"), ui::OkOnly);
+    ui::FontChoice preset = fontPreset(m_fontName[index], m_fontSize[index]);
     preset.bold = bold;
     preset.italic = italic;
 

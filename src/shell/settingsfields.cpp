@@ -3,10 +3,19 @@
 #include "platform/base/AppError.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
+#include "platform/menu/CommandBar.h"
 #include "platform/widgets/units.h"
 
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -108,6 +117,134 @@ bool checkFontSizes(const std::vector<QLineEdit *> &boxes)
         return false;
     }
     return true;
+}
+
+ui::FontChoice fontPreset(const QLineEdit *name, const QLineEdit *size)
+{
+    ui::FontChoice preset;
+    preset.name = name->text();
+    if (const auto number = fontSizeNumber(size->text()))
+        preset.size = *number;
+    else
+        ui::MsgBox(QStringLiteral("Fehler in Funktion InitFontReq Error: Typen unverträglich"), ui::OkOnly);
+    return preset;
+}
+
+QRadioButton *namedOption(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *o = new QRadioButton(caption, parent);
+    o->setObjectName(name);
+    return o;
+}
+
+namespace {
+struct Resolution {
+    const char *name;
+    const char *caption;
+    const char *code;
+};
+// Shown in this order; a save tests them from the last to the first.
+constexpr Resolution kResolutions[4] = {{"optSekunden", "Sekunden (1.0)", "Sek"},
+                                        {"optZehntel", "Zehntel (0.1)", "ZehnSek"},
+                                        {"optHundertstel", "Hundertstel (0.01)", "HundSek"},
+                                        {"optTausendstel", "Tausendstel (0.001)", "MillSek"}};
+} // namespace
+
+ResolutionOptions::ResolutionOptions(QGroupBox *frame)
+{
+    auto *layout = new QVBoxLayout(frame);
+    for (int i = 0; i < 4; ++i) {
+        m_options[i] =
+            namedOption(QString::fromLatin1(kResolutions[i].name), QString::fromLatin1(kResolutions[i].caption), frame);
+        layout->addWidget(m_options[i]);
+    }
+    m_options[0]->setChecked(true);
+}
+
+void ResolutionOptions::select(const QString &code)
+{
+    int chosen = 0;
+    for (int i = 1; i < 4; ++i)
+        if (code == QLatin1String(kResolutions[i].code))
+            chosen = i;
+    m_options[chosen]->setChecked(true);
+}
+
+std::optional<QString> ResolutionOptions::code() const
+{
+    for (int i = 3; i >= 0; --i)
+        if (m_options[i]->isChecked())
+            return QString::fromLatin1(kResolutions[i].code);
+    return std::nullopt;
+}
+
+void buildSettingsMenu(QWidget *window, menu::CommandBar *bar)
+{
+    const QString fileBand = QStringLiteral("&File");
+    bar->addBand(QStringLiteral("Menu"), QString(), menu::BandType::MenuBar);
+    bar->addBand(fileBand, fileBand, menu::BandType::Popup);
+    const struct {
+        int id;
+        const char *caption;
+        const char *tip;
+    } tools[] = {{20001, "&Abbrechen", "Abbrechen - nicht speichern !!!"},
+                 {20002, "&Speichern", "Speichert die Einstellungen"},
+                 {20003, "&Ende", "Beendet den Dialog und speichert"}};
+    auto *menuBar = new QMenuBar(window);
+    menuBar->setObjectName(QStringLiteral("ActiveBar1Menu"));
+    QMenu *file = menuBar->addMenu(fileBand);
+    file->setToolTipsVisible(true);
+    for (const auto &t : tools) {
+        menu::Tool tool;
+        tool.id = t.id;
+        tool.name = QStringLiteral("Tool_%1").arg(t.id);
+        tool.caption = QString::fromUtf8(t.caption);
+        tool.toolTip = QString::fromUtf8(t.tip);
+        tool.category = QStringLiteral("File");
+        bar->addTool(fileBand, tool);
+        QAction *action = file->addAction(tool.caption);
+        action->setToolTip(tool.toolTip);
+        const int id = t.id;
+        QObject::connect(action, &QAction::triggered, bar, [bar, id] { bar->click(id); });
+    }
+    if (auto *outer = qobject_cast<QVBoxLayout *>(window->layout()))
+        outer->setMenuBar(menuBar);
+}
+
+void settingsToolClick(int id, QWidget *window, const std::function<void()> &save,
+                       const std::function<void()> &saveAndClose)
+{
+    switch (id) {
+    case 20001:
+        window->close();
+        break;
+    case 20002:
+        save();
+        break;
+    case 20003:
+        saveAndClose();
+        break;
+    default:
+        ui::MsgBox(QStringLiteral("ToolID nicht definiert!"), ui::OkOnly);
+        break;
+    }
+}
+
+QPushButton *addSettingsControlBar(QWidget *window, QLayout *layout)
+{
+    auto *control = new QFrame(window);
+    control->setObjectName(QStringLiteral("ssfControl"));
+    auto *row = new QHBoxLayout(control);
+    row->addStretch(1);
+    auto *abbruch = new QPushButton(QStringLiteral("&Abbrechen"), control);
+    abbruch->setObjectName(QStringLiteral("cmdAbbruch"));
+    auto *beenden = new QPushButton(QStringLiteral("&Beenden"), control);
+    beenden->setObjectName(QStringLiteral("cmdBeenden"));
+    row->addWidget(abbruch);
+    row->addWidget(beenden);
+    layout->addWidget(control);
+    QObject::connect(abbruch, &QPushButton::clicked, window, &QWidget::close);
+    return beenden;
 }
 
 QPoint storedWindowPosition(const QString &section)

@@ -1,12 +1,23 @@
 #pragma once
 
+#include "platform/base/ui.h"
+
 #include <QFrame>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
+class QGroupBox;
+class QLayout;
 class QLineEdit;
+class QPushButton;
+class QRadioButton;
 class QWidget;
+
+namespace menu {
+class CommandBar;
+}
 
 // Small pieces the settings dialogs share: store access under the program's
 // title, colour fields, font sizes as the user types them, window positions.
@@ -44,6 +55,42 @@ QString fontSizeText(double size);
 // Checks every size box; the first one that holds no number gets a message and
 // the focus, and the answer is false.
 bool checkFontSizes(const std::vector<QLineEdit *> &boxes);
+
+// The font dialog's preset of a row: its name box and its size box read as a
+// number. A size that is no number is reported ("Fehler in Funktion InitFontReq
+// Error: ...") and left at the dialog's own preset.
+ui::FontChoice fontPreset(const QLineEdit *name, const QLineEdit *size);
+
+// A radio button with its control name.
+QRadioButton *namedOption(const QString &name, const QString &caption, QWidget *parent);
+
+// The four options of a time resolution, "Sekunden (1.0)" to "Tausendstel
+// (0.001)", with their stored codes "Sek", "ZehnSek", "HundSek", "MillSek".
+class ResolutionOptions {
+public:
+    // Puts the four options into the frame, one under the other.
+    explicit ResolutionOptions(QGroupBox *frame);
+    // The option of a stored code; any other text selects "Sekunden (1.0)".
+    void select(const QString &code);
+    // The code of the selected option, tested from "Tausendstel" down; nullopt
+    // when none is selected.
+    std::optional<QString> code() const;
+
+private:
+    QRadioButton *m_options[4];
+};
+
+// The menu "&File" of the settings windows with the tools 20001 "&Abbrechen",
+// 20002 "&Speichern" and 20003 "&Ende", held by the bar and shown as the
+// window's menu bar; a click reaches the bar's toolClick.
+void buildSettingsMenu(QWidget *window, menu::CommandBar *bar);
+// The bar's tools: 20001 closes the window unsaved, 20002 saves, 20003 saves and
+// closes; any other id: "ToolID nicht definiert!".
+void settingsToolClick(int id, QWidget *window, const std::function<void()> &save,
+                       const std::function<void()> &saveAndClose);
+// The frame ssfControl with "&Abbrechen" (closes the window unsaved) and
+// "&Beenden"; returns the "&Beenden" button.
+QPushButton *addSettingsControlBar(QWidget *window, QLayout *layout);
 
 // A window's position in twips from "Form Top" and "Form Left" of its section;
 // a stored text that is no number throws AppError 13.

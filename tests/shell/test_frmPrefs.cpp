@@ -386,7 +386,8 @@ TEST_F(BasicSettings, DatabaseChooserIsPresetWithThePathAndACancelChangesNothing
     EXPECT_EQ(stored(QStringLiteral("LastUser"), QStringLiteral("Abfragen Filetime")), kAbsent) << "same file";
 
     ui->answerFile(QStringLiteral("/data/neu/Lauf.mdb"));
-    ui->answerMessage(ui::Ok, QStringLiteral("müssen Sie das Programm neu starten!"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Um die ausgewählte Datenbank verwenden zu können,\r"
+                                             "müssen Sie das Programm neu starten!"));
     control<QPushButton>(QStringLiteral("cmdSelDatabase_0"))->click();
     EXPECT_EQ(text(QStringLiteral("edtDatabase")), QStringLiteral("/data/neu/Lauf.mdb"));
     EXPECT_EQ(stored(QStringLiteral("LastUser"), QStringLiteral("Abfragen Filetime")), QStringLiteral("0"));
