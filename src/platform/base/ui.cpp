@@ -27,13 +27,20 @@ std::unique_ptr<Services> &slot()
 QMessageBox::StandardButton toQt(Answer a)
 {
     switch (a) {
-    case Ok: return QMessageBox::Ok;
-    case Cancel: return QMessageBox::Cancel;
-    case Abort: return QMessageBox::Abort;
-    case Retry: return QMessageBox::Retry;
-    case Ignore: return QMessageBox::Ignore;
-    case Yes: return QMessageBox::Yes;
-    case No: return QMessageBox::No;
+    case Ok:
+        return QMessageBox::Ok;
+    case Cancel:
+        return QMessageBox::Cancel;
+    case Abort:
+        return QMessageBox::Abort;
+    case Retry:
+        return QMessageBox::Retry;
+    case Ignore:
+        return QMessageBox::Ignore;
+    case Yes:
+        return QMessageBox::Yes;
+    case No:
+        return QMessageBox::No;
     }
     return QMessageBox::Ok;
 }
@@ -41,12 +48,18 @@ QMessageBox::StandardButton toQt(Answer a)
 std::vector<Answer> answersOf(int style)
 {
     switch (buttonsOf(style)) {
-    case OkCancel: return {Ok, Cancel};
-    case AbortRetryIgnore: return {Abort, Retry, Ignore};
-    case YesNoCancel: return {Yes, No, Cancel};
-    case YesNo: return {Yes, No};
-    case RetryCancel: return {Retry, Cancel};
-    default: return {Ok};
+    case OkCancel:
+        return {Ok, Cancel};
+    case AbortRetryIgnore:
+        return {Abort, Retry, Ignore};
+    case YesNoCancel:
+        return {Yes, No, Cancel};
+    case YesNo:
+        return {Yes, No};
+    case RetryCancel:
+        return {Retry, Cancel};
+    default:
+        return {Ok};
     }
 }
 
@@ -82,13 +95,25 @@ public:
     {
         QMessageBox box;
         box.setWindowTitle(title);
-        box.setText(text);
+        // Message texts break lines with CR as the classic message box did; Qt breaks on LF.
+        box.setText(QString(text)
+                        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                        .replace(QLatin1Char('\r'), QLatin1Char('\n')));
         switch (iconOf(style)) {
-        case Critical: box.setIcon(QMessageBox::Critical); break;
-        case Question: box.setIcon(QMessageBox::Question); break;
-        case Exclamation: box.setIcon(QMessageBox::Warning); break;
-        case Information: box.setIcon(QMessageBox::Information); break;
-        default: break;
+        case Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
         }
         const auto answers = answersOf(style);
         for (Answer a : answers)
@@ -107,8 +132,8 @@ public:
     std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText) override
     {
         bool ok = false;
-        QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal,
-                                             defaultText, &ok);
+        QString text =
+            QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
         if (!ok)
             return std::nullopt;
         return text;
@@ -149,8 +174,8 @@ public:
         QFont chosen = QFontDialog::getFont(&ok, f, QApplication::activeWindow());
         if (!ok)
             return std::nullopt;
-        return FontChoice{chosen.family(), chosen.pointSizeF(), chosen.bold(), chosen.italic(),
-                          chosen.underline(), chosen.strikeOut()};
+        return FontChoice{chosen.family(), chosen.pointSizeF(), chosen.bold(),
+                          chosen.italic(), chosen.underline(),  chosen.strikeOut()};
     }
 
     std::optional<QString> choosePrinter(const QString &current) override
