@@ -54,7 +54,9 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     image->setScaledContents(true);
     image->setPixmap(programIcon().pixmap(48, 48));
 
-    const QFont big(QStringLiteral("MS Sans Serif"), 13, QFont::Bold);
+    QFont big(QStringLiteral("MS Sans Serif"));
+    big.setPointSizeF(13.5);
+    big.setBold(true);
     m_title = new QLabel(QString::fromLatin1(ui::kAppTitle), panel);
     m_title->setObjectName(QStringLiteral("lblTitle"));
     m_title->setGeometry(twips(2055, 225, 4365, 840));
@@ -66,7 +68,9 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     m_version->adjustSize();
     m_fileTime = new QLabel(fileTimeText(QCoreApplication::applicationFilePath()), panel);
     m_fileTime->setObjectName(QStringLiteral("lblFiletime"));
-    m_fileTime->setFont(QFont(QStringLiteral("MS Serif"), 7));
+    QFont small(QStringLiteral("MS Serif"));
+    small.setPointSizeF(6.75);
+    m_fileTime->setFont(small);
     m_fileTime->move(2055 / kTwips, 1440 / kTwips);
     m_fileTime->adjustSize();
     for (QLabel *label : {m_title, m_version, m_fileTime})

@@ -199,8 +199,9 @@ void frmGetDatabase::cmdOK_Click()
     if (m_path->text().trimmed().isEmpty())
         m_path->setText(defaultPath());
     const QString path = m_path->text();
-    // A file that cannot be made is not stored: the user chooses again.
-    if (!PRJ_FileExists(path)) {
+    // A file that cannot be made is not stored: the user chooses again. Any file
+    // that is there counts, one under a dot name too.
+    if (!QFileInfo(path).isFile()) {
         bool made = false;
         try {
             if (QFileInfo::exists(path)) // a folder or an unreadable entry of that name

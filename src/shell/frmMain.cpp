@@ -19,6 +19,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -215,7 +216,7 @@ void mdiMerix::runCommand(int id)
             m_area->cascadeSubWindows();
             break;
         case 60020:
-            m_area->tileSubWindows();
+            tileHorizontally();
             break;
         case 60030:
             centreAll();
@@ -227,8 +228,32 @@ void mdiMerix::runCommand(int id)
             ui::MsgBox(QString::number(id), ui::OkOnly);
             break;
         }
-    } catch (const AppError &) {
-        // A failing command is not reported here; windows report through their own handling.
+    } catch (const std::exception &) {
+        // A failing command (our AppError or a fault of a library) is not reported
+        // here; windows report through their own handling.
+    }
+}
+
+void mdiMerix::tileHorizontally()
+{
+    // One strip per window, the whole width of the area, the front window on top;
+    // minimised windows keep their place.
+    QList<QMdiSubWindow *> windows;
+    const QList<QMdiSubWindow *> stacked = m_area->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stacked.rbegin(); it != stacked.rend(); ++it)
+        if ((*it)->isVisible() && !(*it)->isMinimized())
+            windows << *it;
+    if (windows.isEmpty())
+        return;
+    const QRect area = m_area->viewport()->rect();
+    const int strip = area.height() / int(windows.size());
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow *sub = windows[i];
+        if (sub->isMaximized())
+            sub->showNormal();
+        const int top = i * strip;
+        const int height = i + 1 == windows.size() ? area.height() - top : strip;
+        sub->setGeometry(area.left(), area.top() + top, area.width(), height);
     }
 }
 

@@ -85,6 +85,7 @@ private:
     };
     WindowKind *kindOf(int id);
     const WindowKind *kindOf(int id) const;
+    void tileHorizontally();
     void centreAll();
     void refreshDate();
     void updateCommandStates();

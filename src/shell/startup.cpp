@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -82,6 +83,20 @@ struct Step {
 {
     MDI_ShowGetDatabase(-1);
     endRun();
+}
+
+// A fault outside our own errors (a bad index, no memory) as the error dialog shows it.
+AppError libraryFault(const std::exception &e)
+{
+    return AppError(dao::err::Generic, kApp, QString::fromLocal8Bit(e.what()));
+}
+
+// An end requested from inside the event loop: "at once". Settings are written as
+// they change; the database closes cleanly.
+[[noreturn]] void endNow(const ui::ProgramEnded &end)
+{
+    closeWorkingDatabase();
+    std::exit(end.exitCode);
 }
 
 } // namespace
@@ -178,6 +193,7 @@ void MDIForm_Load(mdiMerix &main)
         {[] { gDatenbankPfad = lastUser(QStringLiteral("Datenbank"), programFile(QStringLiteral("Merix.mdb"))); }},
         {[] { checkDatabaseFile(gDatenbankPfad); }},
         {[] { MDI_StartupMaintenance(); }},
+        // No workspace of its own: transactions run on the open database.
         {[] { openWorkingDatabase(); }},
         {[] { MDI_ReadSQLQueries(); }, true},
         {[] { MDI_UpgradeSchema(); }, true},
@@ -221,8 +237,7 @@ void MDIForm_Load(mdiMerix &main)
                 break;
             }
         } catch (const std::exception &e) {
-            const AppError wrapped(dao::err::Generic, kApp, QString::fromLocal8Bit(e.what()));
-            if (PRJ_ShowError(wrapped, QString(), QStringLiteral("MDIForm_Load")) != QStringLiteral("w"))
+            if (PRJ_ShowError(libraryFault(e), QString(), QStringLiteral("MDIForm_Load")) != QStringLiteral("w"))
                 endRun();
         }
     }
@@ -235,21 +250,27 @@ MerixApplication::MerixApplication(int &argc, char **argv) : QApplication(argc, 
 
 bool MerixApplication::notify(QObject *receiver, QEvent *event)
 {
-    const auto endNow = [](const ui::ProgramEnded &end) {
-        // "At once": settings are written as they change; the database closes cleanly.
-        closeWorkingDatabase();
-        std::exit(end.exitCode);
-    };
+    return deliverGuarded([&] { return QApplication::notify(receiver, event); },
+                          receiver ? receiver->objectName() : QString());
+}
+
+bool deliverGuarded(const std::function<bool()> &deliver, const QString &where)
+{
+    std::optional<AppError> escaped;
     try {
-        return QApplication::notify(receiver, event);
+        return deliver();
     } catch (const ui::ProgramEnded &end) {
         endNow(end);
     } catch (const AppError &e) {
-        try {
-            PRJ_ShowError(e, QString(), receiver ? receiver->objectName() : QString());
-        } catch (const ui::ProgramEnded &end) {
-            endNow(end);
-        }
+        escaped = e;
+    } catch (const std::exception &e) {
+        // An exception that left the event loop would take the program down.
+        escaped = libraryFault(e);
+    }
+    try {
+        PRJ_ShowError(*escaped, QString(), where);
+    } catch (const ui::ProgramEnded &end) {
+        endNow(end);
     }
     return false;
 }

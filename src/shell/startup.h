@@ -3,6 +3,7 @@
 #include "core/windowregistry.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 class mdiMerix;
@@ -59,3 +60,8 @@ public:
     MerixApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
 };
+
+// One event delivery of the application object: an end requested inside it ends
+// the run at once; any other exception that escaped a window's handler is shown
+// in the error dialog under where, and the delivery counts as not handled.
+bool deliverGuarded(const std::function<bool()> &deliver, const QString &where);

@@ -279,6 +279,14 @@ TEST_F(Dispatcher, AboutWindowShowsNameVersionAndFileTime)
         EXPECT_EQ(about.windowTitle(), QStringLiteral("Über Quarvel Merix"));
         EXPECT_EQ(about.lblTitle()->text(), QStringLiteral("Quarvel Merix"));
         EXPECT_EQ(about.lblVersion()->text(), QStringLiteral("Version 5.0.59"));
+        // Their own fonts, kept through the common form look.
+        for (QLabel *label : {about.lblTitle(), about.lblVersion()}) {
+            EXPECT_EQ(label->font().family(), QStringLiteral("MS Sans Serif"));
+            EXPECT_DOUBLE_EQ(label->font().pointSizeF(), 13.5);
+            EXPECT_TRUE(label->font().bold());
+        }
+        EXPECT_EQ(about.lblFiletime()->font().family(), QStringLiteral("MS Serif"));
+        EXPECT_DOUBLE_EQ(about.lblFiletime()->font().pointSizeF(), 6.75);
         // Without the program update its button cannot be pressed.
         EXPECT_FALSE(about.cmdCheckNewVersion()->isEnabled());
         ui->answerMessage(ui::Ok, QStringLiteral("System Information Is Unavailable At This Time"));

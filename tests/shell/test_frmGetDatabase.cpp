@@ -110,7 +110,9 @@ TEST_F(Chooser, CreateActionMakesANewFileOrRefusesAnExistingOne)
         EXPECT_TRUE(opensAsDatabase(c.expectedPath));
         EXPECT_EQ(ui->shown().back().style, c.message == kCreated ? ui::OkOnly | ui::Information : ui::OkOnly);
         if (c.message == kCreated) {
-            EXPECT_TRUE(ui->shown().back().text.contains(QStringLiteral("muß das Program neu gestartet werden!")));
+            EXPECT_EQ(ui->shown().back().text,
+                      QStringLiteral("Datenbank erfolgreich angelegt!\r\rUm die neue Datenbank verwenden zu können,\r"
+                                     "muß das Program neu gestartet werden!"));
             // The status bar followed the stored queries as they were written.
             EXPECT_TRUE(chooser.statusText().startsWith(QStringLiteral(">>>")));
         }
@@ -149,8 +151,12 @@ TEST_F(Chooser, ConfirmStoresThePathAndEndsTheRunOnlyAfterAFailedStart)
     };
     const QString fresh = folder.file(QStringLiteral("Frisch.mdb"));
     const QString standard = folder.file(QStringLiteral("Merix.mdb"));
+    const QString dotName = folder.file(QStringLiteral(".Lauf.mdb"));
+    ASSERT_TRUE(DB_CreateDatabase(dotName));
+    gDatenbankNeu.reset();
     const Case cases[] = {
         {"existing file on request", "1", existing, existing, {}, false},
+        {"existing file under a dot name", "1", dotName, dotName, {}, false},
         {"existing file after failure", "0", existing, existing, {kRestart}, true},
         {"new file after failure", "0", fresh, fresh, {kCreated, kRestart}, true},
         {"empty path stores the proposed file", "1", QString(), standard, {kCreated}, false},

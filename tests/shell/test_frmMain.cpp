@@ -17,6 +17,8 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -136,9 +138,27 @@ TEST_F(MainWindow, CommandsWithoutWindow)
     EXPECT_EQ(ui->shown()[0].text, QStringLiteral("30010"));
     EXPECT_EQ(ui->shown()[0].style, ui::OkOnly);
 
-    // A failing command is not reported.
+    // A failing command is not reported, whatever failed in it; a window that
+    // fails while it is made does not take the program down either.
     main->registerCommand(20090, [] { throw AppError(3200, QStringLiteral("DAO"), QStringLiteral("verweigert")); });
-    EXPECT_NO_THROW(main->commandBar()->click(20090));
+    main->registerCommand(20080, [] { throw std::out_of_range("vector::_M_range_check"); });
+    main->registerWindow({40050}, []() -> QWidget * { throw std::bad_alloc(); });
+    for (int id : {20090, 20080, 40050})
+        EXPECT_NO_THROW(main->commandBar()->click(id)) << id;
+    EXPECT_EQ(ui->shown().size(), 1u);
+}
+
+TEST_F(MainWindow, TileCommandStacksTheWindowsInFullWidthStrips)
+{
+    main->commandBar()->click(40010);
+    main->commandBar()->click(40070);
+    main->commandBar()->click(60020);
+    const QRect area = main->mdiArea()->viewport()->rect();
+    // The front window on top, each as wide as the area.
+    const QRect front = main->mdiArea()->subWindowList()[1]->geometry();
+    const QRect back = main->mdiArea()->subWindowList()[0]->geometry();
+    EXPECT_EQ(front, QRect(0, 0, area.width(), area.height() / 2));
+    EXPECT_EQ(back, QRect(0, area.height() / 2, area.width(), area.height() - area.height() / 2));
 }
 
 TEST_F(MainWindow, CentringCommandCentresEveryChildButMaximisedOnes)

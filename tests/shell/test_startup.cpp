@@ -2,6 +2,7 @@
 #include "core/programfolder.h"
 #include "db/createdatabase.h"
 #include "db/maintenance.h"
+#include "platform/base/AppError.h"
 #include "platform/base/settings.h"
 #include "platform/dao/dao.h"
 #include "platform/menu/CommandBar.h"
@@ -14,7 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 // Readable texts in failure messages.
 static void PrintTo(const QString &text, std::ostream *os)
@@ -399,4 +402,38 @@ TEST_F(Startup, OtherFailureGoesToTheErrorDialogAndResumesOrEnds)
     ui->answerError(QStringLiteral("e"), QStringLiteral("MDIForm_Load"));
     frmMain main;
     EXPECT_THROW(MDIForm_Load(main), ui::ProgramEnded);
+}
+
+TEST_F(Startup, ErrorThatEscapedAWindowIsShownAndTheRunGoesOn)
+{
+    struct Case {
+        const char *name;
+        std::function<bool()> deliver;
+        int number; // 0: nothing escaped, no dialog
+        QString description;
+    };
+    const Case cases[] = {
+        {"handled event", [] { return true; }, 0, QString()},
+        {"error of the program",
+         []() -> bool { throw AppError(3022, QStringLiteral("DAO"), QStringLiteral("doppelter Schlüssel")); }, 3022,
+         QStringLiteral("doppelter Schlüssel")},
+        {"fault of the library", []() -> bool { throw std::out_of_range("vector::_M_range_check"); }, 3000,
+         QStringLiteral("vector::_M_range_check")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = ui->errors().size();
+        if (c.number)
+            ui->answerError(QStringLiteral("w"), QStringLiteral("frmPrefsVA"));
+        bool handled = false;
+        EXPECT_NO_THROW(handled = deliverGuarded(c.deliver, QStringLiteral("frmPrefsVA")));
+        EXPECT_EQ(handled, c.number == 0);
+        ASSERT_EQ(ui->errors().size() - before, c.number ? 1u : 0u);
+        if (c.number) {
+            EXPECT_EQ(ui->errors().back().number, c.number);
+            EXPECT_EQ(ui->errors().back().description, c.description);
+            EXPECT_EQ(ui->errors().back().procedure, QStringLiteral("frmPrefsVA"));
+        }
+        EXPECT_TRUE(ui->allAnswersUsed());
+    }
 }
