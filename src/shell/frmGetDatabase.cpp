@@ -155,7 +155,7 @@ void frmGetDatabase::cmdSelDatabase_Click()
         QString start = m_path->text().trimmed().isEmpty()
                             ? defaultPath()
                             : current.dir().filePath(PRJ_ValidFileName(current.fileName()));
-        const QString chosen = ui::services().saveFileName(QString(), start, QStringLiteral("Access (*.mdb)"));
+        const QString chosen = ui::services().saveFileName(QString(), start, QStringLiteral("Access (*.mdb)"), false);
         if (chosen.isEmpty())
             return; // a cancelled dialog changes nothing
         m_path->setText(chosen);

@@ -592,7 +592,7 @@ void frmPrefsGrundeinst::cmdSelDatabase_Click(int index)
 {
     QLineEdit *box = index == 0 ? m_edtDatabase : m_edtDatabaseSer;
     const QString before = box->text();
-    const QString chosen = ui::services().saveFileName(QString(), before, QStringLiteral("Access (*.mdb)"));
+    const QString chosen = ui::services().saveFileName(QString(), before, QStringLiteral("Access (*.mdb)"), false);
     if (chosen.isEmpty())
         return; // cancelled
     box->setText(chosen);
@@ -607,7 +607,8 @@ void frmPrefsGrundeinst::cmdSelDatabase_Click(int index)
 void frmPrefsGrundeinst::cmdSelBitmap_Click(int index)
 {
     QLineEdit *box = index == 0 ? m_edtHeadBitmap : m_edtFooterBitmap;
-    const QString chosen = ui::services().saveFileName(QString(), box->text(), QStringLiteral("Bitmaps (*.bmp)"));
+    const QString chosen =
+        ui::services().saveFileName(QString(), box->text(), QStringLiteral("Bitmaps (*.bmp)"), false);
     if (!chosen.isEmpty())
         box->setText(chosen);
 }

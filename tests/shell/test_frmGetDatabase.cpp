@@ -211,6 +211,7 @@ TEST_F(Chooser, BrowseTakesTheChosenNameAndACancelChangesNothing)
     chooser.cmdSelDatabase_Click();
     ASSERT_EQ(ui->shown().size(), 1u);
     EXPECT_EQ(ui->shown()[0].kind, QStringLiteral("save"));
+    EXPECT_EQ(ui->shown()[0].style, 0) << "an existing file is chosen, never offered for replacing";
     // The file name is made safe, the folder of the path stays as it is.
     EXPECT_EQ(ui->shown()[0].text, folder.file(QStringLiteral("Lauf 1_2_3.mdb")));
     EXPECT_EQ(chooser.edtDatabase()->text(), folder.file(QStringLiteral("Gewählt.mdb")));

@@ -415,6 +415,7 @@ TEST_F(BasicSettings, OtherFileChoosersArePresetWithTheirBoxAndKeepItOnCancel)
         ui->answerFile(QString());
         control<QPushButton>(QString::fromLatin1(c.button))->click();
         EXPECT_EQ(ui->shown().back().kind, QString::fromLatin1(c.kind)) << c.button;
+        EXPECT_EQ(ui->shown().back().style, 0) << c.button << ": an existing file is chosen, not replaced";
         EXPECT_EQ(ui->shown().back().text, before) << c.button;
         EXPECT_EQ(text(QString::fromLatin1(c.box)), before) << c.button;
         ui->answerFile(QStringLiteral("/gewählt/datei"));

@@ -130,9 +130,10 @@ QString ScriptedUi::openFileName(const QString &caption, const QString &startPat
     return a && a->text ? *a->text : QString();
 }
 
-QString ScriptedUi::saveFileName(const QString &caption, const QString &startPath, const QString &)
+QString ScriptedUi::saveFileName(const QString &caption, const QString &startPath, const QString &,
+                                 bool confirmOverwrite)
 {
-    m_shown.push_back({QStringLiteral("save"), startPath, 0, caption});
+    m_shown.push_back({QStringLiteral("save"), startPath, confirmOverwrite ? 1 : 0, caption});
     auto a = take(QStringLiteral("file"), caption);
     return a && a->text ? *a->text : QString();
 }

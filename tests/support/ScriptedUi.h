@@ -16,7 +16,7 @@ public:
     struct Shown {
         QString kind; // "error", "message", "input", "open", "save", "folder", "color", "font", "printer"
         QString text;
-        int style = 0;
+        int style = 0; // a "save" dialog: 1 when it confirms replacing an existing file
         QString title;
     };
 
@@ -47,7 +47,8 @@ public:
     ui::Answer messageBox(const QString &text, int style, const QString &title) override;
     std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
     QString openFileName(const QString &caption, const QString &startPath, const QString &filter) override;
-    QString saveFileName(const QString &caption, const QString &startPath, const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &startPath, const QString &filter,
+                         bool confirmOverwrite) override;
     QString folderName(const QString &caption, const QString &startPath) override;
     std::optional<QColor> chooseColor(const QColor &initial) override;
     std::optional<ui::FontChoice> chooseFont(const ui::FontChoice &initial) override;

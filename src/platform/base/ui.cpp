@@ -144,9 +144,12 @@ public:
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, startPath, filter);
     }
 
-    QString saveFileName(const QString &caption, const QString &startPath, const QString &filter) override
+    QString saveFileName(const QString &caption, const QString &startPath, const QString &filter,
+                         bool confirmOverwrite) override
     {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, startPath, filter);
+        const QFileDialog::Options options =
+            confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, startPath, filter, nullptr, options);
     }
 
     QString folderName(const QString &caption, const QString &startPath) override

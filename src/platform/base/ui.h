@@ -31,8 +31,14 @@ enum Style : int {
 
 enum Answer : int { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
-inline int buttonsOf(int style) { return style & 0x0F; }
-inline int iconOf(int style) { return style & 0xF0; }
+inline int buttonsOf(int style)
+{
+    return style & 0x0F;
+}
+inline int iconOf(int style)
+{
+    return style & 0xF0;
+}
 
 struct FontChoice {
     QString name;
@@ -69,7 +75,10 @@ public:
                                             const QString &defaultText) = 0;
     // Each returns an empty text when the user cancels.
     virtual QString openFileName(const QString &caption, const QString &startPath, const QString &filter) = 0;
-    virtual QString saveFileName(const QString &caption, const QString &startPath, const QString &filter) = 0;
+    // The save form, which also takes a name that does not exist yet. Without
+    // confirmOverwrite an existing file is simply chosen (paths of files to open).
+    virtual QString saveFileName(const QString &caption, const QString &startPath, const QString &filter,
+                                 bool confirmOverwrite = true) = 0;
     virtual QString folderName(const QString &caption, const QString &startPath) = 0;
     virtual std::optional<QColor> chooseColor(const QColor &initial) = 0;
     virtual std::optional<FontChoice> chooseFont(const FontChoice &initial) = 0;

@@ -74,6 +74,7 @@ TEST(PrintTarget, WithoutSystemPrinterTheUserChoosesAPdfFile)
         EXPECT_TRUE(printer.PrintDoc());
         ASSERT_EQ(ui->shown().size(), 1u);
         EXPECT_EQ(ui->shown()[0].kind, QStringLiteral("save"));
+        EXPECT_EQ(ui->shown()[0].style, 1) << "an existing PDF file is replaced only on confirmation";
     }
     EXPECT_TRUE(isPdf(path));
 
