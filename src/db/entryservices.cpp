@@ -26,6 +26,10 @@ bool readsAsTime(const QString &text)
     const qsizetype fraction = t.indexOf(QRegularExpression(QStringLiteral("[,.]\\d+$")));
     if (fraction > 0 && t.count(QLatin1Char(':')) == 2)
         t.truncate(fraction);
+    // Elapsed times run past 24 hours in long races ("25:10:00"), which no time of day does.
+    static const QRegularExpression elapsed(QStringLiteral("^[0-9]+:[0-5]?[0-9]:[0-5]?[0-9]$"));
+    if (elapsed.match(t).hasMatch())
+        return true;
     for (const char *form : {"H:mm:ss", "HH:mm:ss", "H:mm", "HH:mm"}) {
         if (QTime::fromString(t, QString::fromLatin1(form)).isValid())
             return true;

@@ -95,6 +95,10 @@ TEST_F(EntryServices, TimeTextsDecideWhetherThereIsATimeAndMillisecondsWhichOne)
         {"   ", 2400000, "   ", "00:00:00|0|0"},
         {"abc", 5000, "abc", "00:00:00|0|0"},
         {"99:99", 5000, "00:99:99", "00:00:00|0|0"},
+        // Long races: elapsed times past 24 hours are times all the same.
+        {"25:10:00", 90600000, "25:10:00", "25:10:00|90600|90600000"},
+        {"100:00:01,5", 360001500, "100:00:01,5", "100:00:02|360002|360001500"},
+        {"24:60:00", 90000000, "24:60:00", "00:00:00|0|0"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
