@@ -262,8 +262,13 @@ bool DB_CheckMannschaft(qint32 vaRef, const QString &description, const QString 
             maRef = firstKey(found, "MA_REF");
             QString classes = found.field(QStringLiteral("MA_Altersklassen")).toString();
             const QString entry = QLatin1Char('/') + classKey.trimmed() + QLatin1Char('/');
-            if (!classes.contains(entry, Qt::CaseInsensitive))
+            if (!classes.contains(entry, Qt::CaseInsensitive)) {
+                // A list that does not end in "/" (the field's default "0", a blank) would fuse
+                // the new key with its last character: "0" + "12/" lists no class 12.
+                if (!classes.endsWith(QLatin1Char('/')))
+                    classes += QLatin1Char('/');
                 classes += PRJ_NzStr(classKey) + QLatin1Char('/');
+            }
             dao::QueryDef update = query("pU_MA_by_MARef");
             update.setParameter(QStringLiteral("iMA_REF"), maRef);
             setValues(update, classes);

@@ -1,4 +1,5 @@
 #include "db/checkeventstructure.h"
+#include "db/getters.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
 
@@ -391,6 +392,34 @@ TEST_F(EventStructureChecks, TeamDefinitionCollectsItsClassesOnce)
     ASSERT_TRUE(DB_CheckMannschaft(2, QStringLiteral("Männer"), QStringLiteral("4"), QStringLiteral("1"),
                                    QStringLiteral("3"), QString(), QString(), other));
     EXPECT_NE(other, first);
+}
+
+TEST_F(EventStructureChecks, TeamDefinitionClassListNotEndingInASlashGetsTheClassAsAKeyOfItsOwn)
+{
+    struct Case {
+        const char *stored; // nullptr: the field's default
+        const char *after;
+    };
+    const Case cases[] = {{nullptr, "0/12/"}, {" ", " /12/"}, {"/5", "/5/12/"}, {"/5/", "/5/12/"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "default");
+        day->execute(QStringLiteral("DELETE FROM Mannschaften"));
+        if (c.stored)
+            day->execute(
+                QStringLiteral("INSERT INTO Mannschaften (VA_REF, MA_Altersklassen, MA_Beschreibung,"
+                               " MA_Wertungsmodus, MA_AnzTeilnehmer, MA_SortIndex) VALUES (1, ?, 'Team', 1, 3, 1)"),
+                {QString::fromLatin1(c.stored)});
+        else
+            day->execute(QStringLiteral("INSERT INTO Mannschaften (VA_REF, MA_Beschreibung, MA_Wertungsmodus,"
+                                        " MA_AnzTeilnehmer, MA_SortIndex) VALUES (1, 'Team', 1, 3, 1)"));
+        qint32 key = 0;
+        ASSERT_TRUE(DB_CheckMannschaft(1, QStringLiteral("Team"), QStringLiteral("12"), QStringLiteral("1"),
+                                       QStringLiteral("3"), QStringLiteral("1"), QString(), key));
+        EXPECT_EQ(value(day.db(), QStringLiteral("SELECT MA_Altersklassen FROM Mannschaften")).toString(),
+                  QString::fromLatin1(c.after));
+        std::vector<MannschaftsDefinition> teams;
+        EXPECT_TRUE(DB_MA_GetBy_VARef(1, 12, teams)) << "class 12 is listed";
+    }
 }
 
 TEST_F(EventStructureChecks, TeamDefinitionWhoseUpdateFailsAnswersFalse)
