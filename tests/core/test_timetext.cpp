@@ -97,11 +97,15 @@ const TextCase kTexts[] = {
     {360000000.0, {"100:00:00,000", "100:00:00,00", "100:00:00,0", "100:00:00"}}, // a double field
     {QStringLiteral("65007"), {"00:01:05,007", "00:01:05,01", "00:01:05,0", "00:01:05"}},
     {qint64(3'000'000'000LL), {"833:20:00,000", "833:20:00,00", "833:20:00,0", "833:20:00"}},
+    // Whole numbers of every width and sign are times, not "no number".
+    {QVariant::fromValue(long(59996)), {"00:00:59,996", "00:01:00,00", "00:01:00,0", "00:00:59"}},
+    {QVariant::fromValue(qulonglong(59996)), {"00:00:59,996", "00:01:00,00", "00:01:00,0", "00:00:59"}},
 };
 
 TEST(TimeText, EveryResolutionFromTheListSetting)
 {
     TempFolder folder;
+    ScriptedUiGuard ui;                              // any error dialog fails the test
     setRankingResolution(QStringLiteral("MillSek")); // must not matter
     for (int r = 0; r < kCodes.size(); ++r) {
         setListResolution(kCodes[r]);
