@@ -3,7 +3,7 @@
 # Sourced by run.sh and test.sh; installs only what is missing.
 MERIX_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
-  qt6-base-dev libqt6sql6-sqlite
+  qt6-base-dev
   libsqlcipher-dev libzip-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 poppler-utils
@@ -16,15 +16,17 @@ merix_install_deps() {
   done
   if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
-    local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    # env, not a prefix assignment: sudo would drop it.
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
   fi
 }
 
+# Configures and builds into the given folder; MERIX_JOBS limits the parallel jobs.
 merix_build() {
   local dir="$1"; shift
   cmake -S "$(dirname "${BASH_SOURCE[0]}")" -B "$dir" -G Ninja "$@"
-  cmake --build "$dir" --parallel "$(nproc)"
+  cmake --build "$dir" --parallel "${MERIX_JOBS:-$(nproc)}"
 }

@@ -6,4 +6,4 @@ source ./deps.sh
 merix_install_deps
 merix_build build-tests -DMERIX_BUILD_TESTS=ON -DMERIX_BUILD_BENCH=ON
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build-tests --output-on-failure --parallel "$(nproc)" "$@"
+ctest --test-dir build-tests --output-on-failure --no-tests=error --parallel "${MERIX_JOBS:-$(nproc)}" "$@"

@@ -37,7 +37,9 @@ function(merix_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} merix_test_support GTest::gtest GTest::gmock)
   target_precompile_headers(${name} PRIVATE ${MERIX_PCH_HEADERS} <gtest/gtest.h>)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # A test that hangs (a modal window nobody closes) fails after two minutes
+  # instead of holding the run for ctest's default 25.
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
 endfunction()

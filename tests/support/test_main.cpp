@@ -1,4 +1,5 @@
 #include "platform/base/settings.h"
+#include "support/ScriptedUi.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -8,14 +9,17 @@
 // throw-away folder unless a test sets its own.
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                       : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     // Tests that read the shipped program files find them in the source tree.
     if (qEnvironmentVariableIsEmpty("MERIX_RESOURCE_DIR"))
         qputenv("MERIX_RESOURCE_DIR", QByteArray(MERIX_RESOURCE_DIR_DEFAULT));
     QApplication app(argc, argv);
     QTemporaryDir settingsDir;
     settings::setStoreFolder(settingsDir.path());
+    // Without a test's own script every dialog is unexpected: it fails the test
+    // instead of waiting for a user who never comes.
+    ui::install(std::make_unique<ScriptedUi>());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -23,6 +23,26 @@ TEST(ScriptedUi, UnexpectedDialogFailsTheTest)
             ui::MsgBox("Keiner hat mit mir gerechnet");
         },
         "unexpected message dialog");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedUiGuard ui;
+            ui->answerMessage(ui::Ok);
+            ui::services().openFileName("Datei öffnen", "", "");
+        },
+        "expected a message dialog, got file");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedUiGuard ui;
+            ui->answerMessage(ui::Yes, "löschen");
+        },
+        "never asked for");
+}
+
+// A test that scripts nothing still never waits for a real dialog.
+TEST(ScriptedUi, DialogWithoutAnyScriptFailsInsteadOfWaiting)
+{
+    EXPECT_NONFATAL_FAILURE(ui::MsgBox("Niemand klickt hier"), "unexpected message dialog");
+    EXPECT_NONFATAL_FAILURE(ui::services().inputBox("Startnummer", "Quarvel Merix", ""), "unexpected input dialog");
 }
 
 TEST(ScriptedUi, EndProgramThrows)
