@@ -66,6 +66,12 @@ TEST(DaoFile, CreateAndOpenRefusals)
     text.write(QByteArray(4096, 'x'));
     text.close();
     EXPECT_EQ(errorOf([&] { Database::open(text.fileName(), QStringLiteral("geheim")); }), dao::err::NotAValidPassword);
+    QFile empty(folder.file(QStringLiteral("leer.mdb")));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    EXPECT_EQ(errorOf([&] { Database::open(empty.fileName(), QStringLiteral("geheim")); }),
+              dao::err::NotAValidPassword);
+    EXPECT_EQ(empty.size(), 0); // left as it was
 
     EXPECT_NO_THROW(Database::open(path, QStringLiteral("geheim")));
     QFile raw(path);
