@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <limits>
 
 using dao::Database;
 using dao::FieldType;
@@ -97,6 +98,8 @@ TEST(DaoValues, ConversionsAsTheEngineDoes)
         {32767, FieldType::Integer, 32767, 0},
         {32768, FieldType::Integer, {}, dao::err::Overflow},
         {3e9, FieldType::Long, {}, dao::err::Overflow},
+        {std::numeric_limits<double>::quiet_NaN(), FieldType::Long, {}, dao::err::Overflow},
+        {std::numeric_limits<double>::infinity(), FieldType::Integer, {}, dao::err::Overflow},
         {QStringLiteral("abc"), FieldType::Long, {}, dao::err::ConversionError},
         {QString(), FieldType::Long, {}, dao::err::ConversionError},
         {true, FieldType::Boolean, -1, 0},
