@@ -264,6 +264,29 @@ TEST(CreateDatabase, RefusedPathsShowTheMessageAndLeaveFilesAlone)
     EXPECT_NO_THROW(dao::Database::open(first, QStringLiteral("4quorntal")));
 }
 
+TEST(CreateDatabase, ABuildThatFailsHalfWayLeavesNoFile)
+{
+    ScriptedUiGuard ui;
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("Halb.mdb"));
+    // The stored queries stop installing after the tables and relations exist.
+    int reported = 0;
+    ui->answerMessage(ui::Ok, kFailure);
+    EXPECT_FALSE(DB_CreateDatabase(path, [&](const QString &) {
+        if (++reported == 100)
+            throw AppError(dao::err::Generic, QStringLiteral("Test"), QStringLiteral("Abbruch"));
+    }));
+    EXPECT_EQ(reported, 100);
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_FALSE(gDatenbankNeu);
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty())
+        << QDir(folder.path()).entryList().join(' ').toStdString();
+
+    // The path is free for the next attempt.
+    EXPECT_TRUE(DB_CreateDatabase(path));
+    gDatenbankNeu.reset();
+}
+
 TEST(CreateDatabase, EngineRulesRefuseWithTheirNumbers)
 {
     TestDatabase t;
