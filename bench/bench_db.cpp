@@ -1,5 +1,6 @@
 #include "db/createdatabase.h"
 #include "db/querydefs.h"
+#include "platform/base/settings.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -54,7 +55,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The installer writes a setting; keep it out of the user's store.
     QTemporaryDir settingsDir;
+    settings::setStoreFolder(settingsDir.path());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -19,10 +19,15 @@ bool CreateQueryDefs(dao::Database &db, const std::function<void(const QString &
         note(QStringLiteral("9998/9999"));
     } else {
         try {
-            // Stored texts by name: an unchanged query needs no write.
+            // Stored texts by name: an unchanged query needs no write. A stored
+            // query that cannot be read is left out, so it is written anew.
             QHash<QString, QString> stored;
-            for (const QString &name : db.queryDefNames())
-                stored.insert(name, db.queryDef(name).sql());
+            for (const QString &name : db.queryDefNames()) {
+                try {
+                    stored.insert(name, db.queryDef(name).sql());
+                } catch (const AppError &) {
+                }
+            }
             dao::Transaction transaction(db);
             for (int id = first; id <= last; ++id) {
                 const QString entry = catalogString(id);

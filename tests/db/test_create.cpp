@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -66,7 +67,7 @@ QStringList selectAllFields(dao::Database &db, const QString &table)
 
 } // namespace
 
-TEST(CreateDatabase, NewFileHoldsTheTablesRelationsAndVersionRow)
+TEST(CreateDatabase, NewFileHoldsTheTablesAndVersionRow)
 {
     ScriptedUiGuard ui;
     TempFolder folder;
@@ -87,17 +88,6 @@ TEST(CreateDatabase, NewFileHoldsTheTablesRelationsAndVersionRow)
         EXPECT_EQ(selectAllFields(*db, QString::fromUtf8(table)), QString::fromUtf8(fields).split(QLatin1Char(' ')));
     }
 
-    dao::Recordset rel = db->openRecordset(QStringLiteral("SELECT Name FROM MSysRelationships ORDER BY rowid"));
-    QStringList relations;
-    for (; !rel.eof(); rel.moveNext())
-        relations << rel.field(0).toString();
-    EXPECT_EQ(relations.join(QLatin1Char(' ')), QStringLiteral("R/91 R/89 R/101 R/92 R/81 R/90 R/83 R/77 R/86 R/85 "
-                                                               "R/79 R/78 R/88 R/93 R/95 R/99"));
-    int foreignKeys = 0;
-    for (const QString &t : expectedTables)
-        foreignKeys += db->openRecordset(QStringLiteral("PRAGMA foreign_key_list(\"%1\")").arg(t)).recordCount();
-    EXPECT_EQ(foreignKeys, 16);
-
     VersionSatz v;
     ASSERT_TRUE(DB_GetVersion(*db, v));
     EXPECT_EQ(v.VER_Database, 1.0);
@@ -110,10 +100,126 @@ TEST(CreateDatabase, NewFileHoldsTheTablesRelationsAndVersionRow)
     EXPECT_EQ(progress.front().left(3), QStringLiteral(">>>"));
     EXPECT_TRUE(progress.back().endsWith(QStringLiteral("<<<")));
 
-    // Only the program password opens it.
+    // Only the program password opens it; a reader without the key sees no database.
     EXPECT_EQ(errorOf([&] { dao::Database::open(path, QStringLiteral("4QUORNTAL")); }), dao::err::NotAValidPassword);
     EXPECT_EQ(errorOf([&] { dao::Database::open(path, QString()); }), dao::err::NotAValidPassword);
+    sqlite3 *plain = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &plain, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(plain, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), SQLITE_NOTADB);
+    sqlite3_close(plain);
     gDatenbankNeu.reset();
+}
+
+TEST(CreateDatabase, NewFileHoldsTheIndexesAndRelationsAsListed)
+{
+    // Per table: its indexes in creation order, "!" after a unique one; the
+    // primary key as "PrimaryKey".
+    const std::vector<std::pair<const char *, const char *>> indexes = {
+        {"Verein", "PrimaryKey(VE_REF) VE_Index_3(VE_Name)! VE_Index_2(VE_Nummer) XIE2Verein(VE_Name)"},
+        {"Urkunde", "PrimaryKey(UK_REF)"},
+        {"Veranstaltung",
+         "PrimaryKey(VA_REF) XIF89Veranstaltung(UK_REF) XIF91Veranstaltung(VE_REF) VA_Index_2(VA_Name)"},
+        {"Anmeldung", "PrimaryKey(AM_REF) XAK1Anmeldung(VA_REF,AM_Name,AM_Vorname,AM_Jahrgang,AM_Geschlecht,"
+                      "AM_Verein)! XIF101Anmeldung(VA_REF)"},
+        {"Version", "PrimaryKey(VER_Database)"},
+        {"Mannschaften", "PrimaryKey(MA_REF) XIF92Mannschaften(VA_REF) MA_Index_2(VA_REF)"},
+        {"Lauf", "PrimaryKey(LA_REF) XIF81Lauf(VA_REF)"},
+        {"Altersklasse", "PrimaryKey(KL_REF) KL_Index_2(LA_REF,KL_Kz,KL_Beschreibung)! XIF90Altersklasse(LA_REF)"},
+        {"Disziplin", "PrimaryKey(DI_REF) XIF83Disziplin(KL_REF)"},
+        {"Teilnehmer", "PrimaryKey(TN_REF) XIF77Teilnehmer(VE_REF) XIE1Teilnehmer(TN_Vorname) "
+                       "XIE2Teilnehmer(TN_Zuname) XIE3Teilnehmer(TN_Jahrgang) XIE4Teilnehmer(TN_Vorname,TN_Zuname)"},
+        {"Wertung", "PrimaryKey(WT_REF) XIF78Wertung(TN_REF) XIF79Wertung(LA_REF) XIF85Wertung(KL_REF) "
+                    "XIF86Wertung(DI_REF) WT_Index_2(LA_REF)"},
+        {"Landesverband", "PrimaryKey(LVA_REF)"},
+        {"Urkundezeilen", "PrimaryKey(UKZ_REF) XAK1Urkundezeilen(UK_REF,UKZ_Zeile)! XIF88Urkundezeilen(UK_REF) "
+                          "XIE1Urkundezeilen(UK_REF)"},
+        {"Veranstaltungsbericht", "PrimaryKey(VB_Ref) XIF93Veranstaltungsbericht(VA_REF)"},
+        {"VAZusatz", "PrimaryKey(VA_REF)"},
+        {"Label", "PrimaryKey(LB_REF) XAK1Label(LB_Name)! XIE1Label(LB_Name)"},
+        {"Labelzeilen", "PrimaryKey(LBZ_REF) XAK1Labelzeilen(LB_REF,LBZ_Zeile)! XIF99Labelzeilen(LB_REF) "
+                        "XIE1Labelzeilen(LB_REF)"},
+        {"Chip", "PrimaryKey(CH_REF) XAK1Chip(TN_REF)! XAK2Chip(CH_ChipNummer)! XIF102Chip(TN_REF)"},
+        {"Zwischenzeit", "PrimaryKey(ZZ_REF) XIF104Zwischenzeit(WT_REF)"},
+    };
+    // Name, primary table, foreign table, the field on both sides.
+    const char *const relations[][4] = {
+        {"R/91", "Verein", "Veranstaltung", "VE_REF"},
+        {"R/89", "Urkunde", "Veranstaltung", "UK_REF"},
+        {"R/101", "Veranstaltung", "Anmeldung", "VA_REF"},
+        {"R/92", "Veranstaltung", "Mannschaften", "VA_REF"},
+        {"R/81", "Veranstaltung", "Lauf", "VA_REF"},
+        {"R/90", "Lauf", "Altersklasse", "LA_REF"},
+        {"R/83", "Altersklasse", "Disziplin", "KL_REF"},
+        {"R/77", "Verein", "Teilnehmer", "VE_REF"},
+        {"R/86", "Disziplin", "Wertung", "DI_REF"},
+        {"R/85", "Altersklasse", "Wertung", "KL_REF"},
+        {"R/79", "Lauf", "Wertung", "LA_REF"},
+        {"R/78", "Teilnehmer", "Wertung", "TN_REF"},
+        {"R/88", "Urkunde", "Urkundezeilen", "UK_REF"},
+        {"R/93", "Veranstaltung", "Veranstaltungsbericht", "VA_REF"},
+        {"R/95", "Veranstaltung", "VAZusatz", "VA_REF"},
+        {"R/99", "Label", "Labelzeilen", "LB_REF"},
+    };
+
+    TestDatabase t;
+    dao::Database &db = t.db();
+    for (const auto &[table, expected] : indexes) {
+        SCOPED_TRACE(table);
+        const QString name = QString::fromUtf8(table);
+        QStringList got;
+        dao::Recordset key = db.openRecordset(QStringLiteral("PRAGMA table_info(\"%1\")").arg(name));
+        for (; !key.eof(); key.moveNext())
+            if (key.field(QStringLiteral("pk")).toInt() == 1)
+                got << QStringLiteral("PrimaryKey(%1)").arg(key.field(QStringLiteral("name")).toString());
+        dao::Recordset list = db.openRecordset(
+            QStringLiteral("SELECT name, sql LIKE 'CREATE UNIQUE%' FROM sqlite_master WHERE type = 'index' AND "
+                           "tbl_name = ?1 AND sql IS NOT NULL ORDER BY rowid"),
+            {name});
+        for (; !list.eof(); list.moveNext()) {
+            QStringList columns;
+            dao::Recordset info =
+                db.openRecordset(QStringLiteral("PRAGMA index_info(\"%1\")").arg(list.field(0).toString()));
+            for (; !info.eof(); info.moveNext())
+                columns << info.field(QStringLiteral("name")).toString();
+            got << QStringLiteral("%1(%2)%3")
+                       .arg(list.field(0).toString(), columns.join(QLatin1Char(',')),
+                            list.field(1).toInt() ? QStringLiteral("!") : QString());
+        }
+        EXPECT_EQ(got.join(QLatin1Char(' ')), QString::fromUtf8(expected));
+    }
+
+    // Each relation is enforced on its field, with neither cascade.
+    QStringList listed;
+    dao::Recordset rel =
+        db.openRecordset(QStringLiteral("SELECT Name, PrimaryTable, ForeignTable, Field FROM MSysRelationships "
+                                        "ORDER BY rowid"));
+    for (; !rel.eof(); rel.moveNext())
+        listed << QStringList{rel.field(0).toString(), rel.field(1).toString(), rel.field(2).toString(),
+                              rel.field(3).toString()}
+                      .join(QLatin1Char(' '));
+    QStringList expectedList;
+    int foreignKeys = 0;
+    for (const auto &r : relations) {
+        SCOPED_TRACE(r[0]);
+        expectedList << QStringLiteral("%1 %2 %3 %4").arg(r[0], r[1], r[2], r[3]);
+        dao::Recordset fk = db.openRecordset(QStringLiteral("PRAGMA foreign_key_list(\"%1\")").arg(r[2]));
+        int found = 0;
+        for (; !fk.eof(); fk.moveNext()) {
+            if (fk.field(QStringLiteral("table")).toString() != QLatin1String(r[1]))
+                continue;
+            ++found;
+            EXPECT_EQ(fk.field(QStringLiteral("from")).toString(), QLatin1String(r[3]));
+            EXPECT_EQ(fk.field(QStringLiteral("to")).toString(), QLatin1String(r[3]));
+            EXPECT_EQ(fk.field(QStringLiteral("on_update")).toString(), QStringLiteral("NO ACTION"));
+            EXPECT_EQ(fk.field(QStringLiteral("on_delete")).toString(), QStringLiteral("NO ACTION"));
+        }
+        EXPECT_EQ(found, 1);
+    }
+    for (const auto &[table, expected] : indexes)
+        foreignKeys += db.openRecordset(QStringLiteral("PRAGMA foreign_key_list(\"%1\")").arg(QString::fromUtf8(table)))
+                           .recordCount();
+    EXPECT_EQ(foreignKeys, 16);
+    EXPECT_EQ(listed, expectedList);
 }
 
 TEST(CreateDatabase, RefusedPathsShowTheMessageAndLeaveFilesAlone)
@@ -156,6 +262,29 @@ TEST(CreateDatabase, RefusedPathsShowTheMessageAndLeaveFilesAlone)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), firstBytes);
     EXPECT_NO_THROW(dao::Database::open(first, QStringLiteral("4quorntal")));
+}
+
+TEST(CreateDatabase, ABuildThatFailsHalfWayLeavesNoFile)
+{
+    ScriptedUiGuard ui;
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("Halb.mdb"));
+    // The stored queries stop installing after the tables and relations exist.
+    int reported = 0;
+    ui->answerMessage(ui::Ok, kFailure);
+    EXPECT_FALSE(DB_CreateDatabase(path, [&](const QString &) {
+        if (++reported == 100)
+            throw AppError(dao::err::Generic, QStringLiteral("Test"), QStringLiteral("Abbruch"));
+    }));
+    EXPECT_EQ(reported, 100);
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_FALSE(gDatenbankNeu);
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty())
+        << QDir(folder.path()).entryList().join(' ').toStdString();
+
+    // The path is free for the next attempt.
+    EXPECT_TRUE(DB_CreateDatabase(path));
+    gDatenbankNeu.reset();
 }
 
 TEST(CreateDatabase, EngineRulesRefuseWithTheirNumbers)

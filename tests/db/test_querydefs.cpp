@@ -45,6 +45,10 @@ TEST(CreateQueryDefs, InstallsTheCatalogueKeepsOthersAndRestoresChanged)
     }
     db.createQueryDef(names.last(), QStringLiteral("SELECT 'geändert'"));
     db.createQueryDef(QStringLiteral("pS_Eigene"), QStringLiteral("SELECT 42 AS Antwort"));
+    // Texts that no longer read as a query, written into the file by other means.
+    db.execute(QStringLiteral("INSERT INTO MSysQueryDefs (Name, SQL) VALUES (?1, 'PARAMETERS iX Widget; SELECT 1'), "
+                              "('pS_Kaputt', 'PARAMETERS iX Widget; SELECT 1')"),
+               {names.first()});
     settings::SaveSetting(QStringLiteral("Quarvel Merix"), QStringLiteral("LastUser"),
                           QStringLiteral("Abfragen Filetime"), QStringLiteral("0"));
 
@@ -63,6 +67,7 @@ TEST(CreateQueryDefs, InstallsTheCatalogueKeepsOthersAndRestoresChanged)
         EXPECT_EQ(db.queryDef(n).sql(), catalogString(id).section(QChar(0x00A7), 1));
     }
     EXPECT_EQ(db.queryDef(QStringLiteral("PS_EIGENE")).openRecordset().field(QStringLiteral("antwort")), 42);
+    EXPECT_TRUE(db.hasQueryDef(QStringLiteral("pS_Kaputt")));
     ASSERT_EQ(progress.size(), static_cast<size_t>(names.size()));
     EXPECT_EQ(progress.back(), QStringLiteral(">>>") + names.last() + QStringLiteral("<<<"));
     EXPECT_EQ(abfragenFiletime(), QStringLiteral("1"));
@@ -71,7 +76,7 @@ TEST(CreateQueryDefs, InstallsTheCatalogueKeepsOthersAndRestoresChanged)
     settings::SaveSetting(QStringLiteral("Quarvel Merix"), QStringLiteral("LastUser"),
                           QStringLiteral("Abfragen Filetime"), QStringLiteral("0"));
     EXPECT_TRUE(CreateQueryDefs(db));
-    EXPECT_EQ(db.queryDefNames().size(), names.size() + 1);
+    EXPECT_EQ(db.queryDefNames().size(), names.size() + 2);
     EXPECT_EQ(abfragenFiletime(), QStringLiteral("1"));
 }
 

@@ -176,7 +176,8 @@ public:
     QueryDef queryDef(const QString &name); // 3265 when there is none
     bool hasQueryDef(const QString &name);
     QStringList queryDefNames();
-    // Creates or replaces a stored query; the SQL is checked by preparing it.
+    // Creates or replaces a stored query. Only its PARAMETERS clause is checked:
+    // the statement may name tables or fields that a later upgrade adds.
     void createQueryDef(const QString &name, const QString &sql);
     void deleteQueryDef(const QString &name);
 

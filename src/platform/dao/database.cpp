@@ -83,6 +83,10 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
         raise(err::DatabaseExists, path);
     if (!create && !info.isFile())
         raise(err::FileNotFound, path);
+    // The engine would take an empty file for an empty database and write one
+    // into it; it is no database of this program.
+    if (!create && info.size() == 0)
+        raise(err::NotAValidPassword, path);
 
     std::unique_ptr<Database> db(new Database);
     db->m_path = info.absoluteFilePath();

@@ -194,7 +194,7 @@ QVariant convertValue(const QVariant &value, FieldType type)
             lo = -32768;
             hi = 32767;
         }
-        if (r < lo || r > hi)
+        if (!std::isfinite(r) || r < lo || r > hi)
             overflow(value);
         return static_cast<int>(r);
     }

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <limits>
 
 using dao::Database;
 using dao::FieldType;
@@ -66,6 +67,12 @@ TEST(DaoFile, CreateAndOpenRefusals)
     text.write(QByteArray(4096, 'x'));
     text.close();
     EXPECT_EQ(errorOf([&] { Database::open(text.fileName(), QStringLiteral("geheim")); }), dao::err::NotAValidPassword);
+    QFile empty(folder.file(QStringLiteral("leer.mdb")));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    EXPECT_EQ(errorOf([&] { Database::open(empty.fileName(), QStringLiteral("geheim")); }),
+              dao::err::NotAValidPassword);
+    EXPECT_EQ(empty.size(), 0); // left as it was
 
     EXPECT_NO_THROW(Database::open(path, QStringLiteral("geheim")));
     QFile raw(path);
@@ -91,6 +98,8 @@ TEST(DaoValues, ConversionsAsTheEngineDoes)
         {32767, FieldType::Integer, 32767, 0},
         {32768, FieldType::Integer, {}, dao::err::Overflow},
         {3e9, FieldType::Long, {}, dao::err::Overflow},
+        {std::numeric_limits<double>::quiet_NaN(), FieldType::Long, {}, dao::err::Overflow},
+        {std::numeric_limits<double>::infinity(), FieldType::Integer, {}, dao::err::Overflow},
         {QStringLiteral("abc"), FieldType::Long, {}, dao::err::ConversionError},
         {QString(), FieldType::Long, {}, dao::err::ConversionError},
         {true, FieldType::Boolean, -1, 0},
