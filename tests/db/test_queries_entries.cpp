@@ -125,6 +125,12 @@ const QueryCase kLookups[] = {
      .columns = "Wertung.WT_REF, DI_Besch, KL_Kz, LA_Name, TN_Vorname, VE_Name, Teilnehmer.VE_REF",
      .rows = {"4|10 km Lauf|W30|10 km|Brandt|LG Nordheide|2"}},
     {.query = "pS_WT_SchnellZeit", .params = {{"iWT_Ref", 9}}, .columns = "WT_REF, WT_Zeit", .rows = {"9|00:40:50"}},
+    // An entry whose race has lost its event is not offered.
+    {.query = "pS_WT_SchnellZeit",
+     .params = {{"iWT_Ref", 9}},
+     .setup = {"PRAGMA defer_foreign_keys = ON", "DELETE FROM Veranstaltung WHERE VA_REF = 2"},
+     .columns = "WT_REF",
+     .rows = {}},
     {.query = "pS_GetWertungenByTNR",
      .params = {{"iTN_REF", 1}},
      .columns = "TN_REF, WT_Platz",
@@ -136,6 +142,14 @@ const QueryCase kLookups[] = {
               "103|Fuchs|LG Nordheide|10 km|00:00:01", "104|Brandt|LG Nordheide|10 km|00:44:50",
               "105|Dahl|TV Südstadt|10 km|00:00:00", "201|Ehlers|ohne Verein|5 km|00:00:00",
               "202|Albers|LG Nordheide|5 km|00:24:10", "203|Carstens|TV Südstadt|5 km|00:26:30"},
+     .order = Order::Exact},
+    // By start number alone, whatever the race or the order of entry.
+    {.query = "pS_WTErf_GetGrid",
+     .params = {{"iVA_REF", 1}, {"iLA_REF", 0}, {"iVE_REF", 0}},
+     .setup = {"UPDATE Wertung SET WT_StartNr = 150 WHERE WT_REF = 1",
+               "UPDATE Wertung SET WT_StartNr = 99 WHERE WT_REF = 7"},
+     .columns = "WT_REF, WT_Startnr",
+     .rows = {"7|99", "2|102", "3|103", "4|104", "5|105", "1|150", "6|201", "8|203"},
      .order = Order::Exact},
     {.query = "pS_WTErf_GetGrid",
      .params = {{"iVA_REF", 1}, {"iLA_REF", 1}, {"iVE_REF", 3}},
@@ -187,6 +201,21 @@ const QueryCase kRanking[] = {
      .rows = {"3", "1", "2", "4", "6", "8"},
      .order = Order::Exact},
     {.query = "pS_CountPlatzierungB", .params = {{"iVA_Ref", 2}}, .columns = "WT_REF", .rows = {"9"}},
+    // The discipline takes no part; a missing participant drops the entry.
+    {.query = "pS_CountPlatzierungB",
+     .params = {{"iVA_Ref", 1}},
+     .setup = {"PRAGMA defer_foreign_keys = ON", "DELETE FROM Disziplin WHERE DI_REF = 1",
+               "DELETE FROM Teilnehmer WHERE TN_REF = 5"},
+     .columns = "WT_REF",
+     .rows = {"1", "2", "4", "8"},
+     .order = Order::Exact},
+    {.query = "pS_CountPlatzierungN",
+     .params = {{"iVA_Ref", 1}},
+     .setup = {"PRAGMA defer_foreign_keys = ON", "DELETE FROM Disziplin WHERE DI_REF = 1",
+               "DELETE FROM Altersklasse WHERE KL_REF = 3"},
+     .columns = "WT_REF",
+     .rows = {"3", "2", "1", "4"},
+     .order = Order::Exact},
     // Net input: ordered by the net time, which differs from the gross order in class 1.
     {.query = "pS_CountPlatzierungN",
      .params = {{"iVA_Ref", 1}},
@@ -239,7 +268,7 @@ const QueryCase kEntryWrites[] = {
                 {"iWT_StartNr", 204},
                 {"iWT_Sekunden", 1700},
                 {"iWT_MillSek", 1700400},
-                {"iWT_Zeit", "00:28:20"},
+                {"iWT_Zeit", "28:20:00"},
                 {"iWT_Platz", 3},
                 {"iWT_Bezahlt", "True"},
                 {"iWT_Portobezahlt", "0"},
@@ -247,7 +276,7 @@ const QueryCase kEntryWrites[] = {
      .affected = 1,
      .check = "SELECT WT_REF, LA_REF, TN_REF, WT_StartNr, WT_Zeit, WT_MillSek, WT_Bezahlt, WT_AttribExt, WT_SonderKz,"
               " WT_MillSekNetto, WT_SekundenNetto, WT_ZeitNetto FROM Wertung WHERE WT_REF = 50",
-     .checkRows = {"50|2|7|204|00:28:20|1700400|-1|<null>|<null>|0|0|<null>"}},
+     .checkRows = {"50|2|7|204|28:20:00|1700400|-1|<null>|<null>|0|0|<null>"}},
     {.query = "pU_WT_by_WTRef",
      .params = plus({{"iWT_REF", 2},
                      {"iDI_REF", 2},
@@ -274,12 +303,13 @@ const QueryCase kEntryWrites[] = {
                    "8|4|2|3|3|203|2|00:26:40|1600|1600000|00:26:30|1590|1590000|0|0|0|2,Nordlichter,300,| ",
                    "9|5|3|4|7|101|1|00:40:50|2450|2450000|00:40:40|2440|2440000|0|0|0|0,keine Staffel,0,| "}},
     {.query = "pU_WT_by_WTRef2",
-     .params = plus(times("00:50:00", 3000, 3000000, "00:49:00", 2940, 2940000), {{"iWT_Platz", 7}, {"iWT_Ref", 5}}),
+     .params =
+         plus(times("100:00:00", 360000, 360000000, "99:59:00", 359940, 359940000), {{"iWT_Platz", 7}, {"iWT_Ref", 5}}),
      .affected = 1,
      .check = "SELECT WT_REF, WT_Zeit, WT_Sekunden, WT_MillSek, WT_ZeitNetto, WT_SekundenNetto, WT_MillSekNetto,"
               " WT_Platz FROM Wertung WHERE WT_REF IN (4, 5)",
      .checkRows = {"4|00:45:00|2700|2700000|00:44:50|2690|2690000|1",
-                   "5|00:50:00|3000|3000000|00:49:00|2940|2940000|7"}},
+                   "5|100:00:00|360000|360000000|99:59:00|359940|359940000|7"}},
     // Without the entry key the statement is refused instead of reaching every row.
     {.query = "pU_WT_by_WTRef2",
      .params = plus(times("00:50:00", 3000, 3000000, "00:49:00", 2940, 2940000), {{"iWT_Platz", 7}}),
@@ -306,12 +336,13 @@ const QueryCase kEntryWrites[] = {
               " WT_Platz FROM Wertung WHERE WT_StartNr = 101",
      .checkRows = {"1|00:41:00|2460|2460000|00:40:30|2430|2430000|1",
                    "9|00:40:50|2450|2450000|00:40:40|2440|2440000|1"}},
+    // A given race is reached whatever its event.
     {.query = "pU_WT_3",
      .params = plus({{"iLA_Ref", 3}, {"iWT_StartNr", 101}, {"iVA_REF", 1}},
-                    times("00:41:00", 2460, 2460000, "00:40:30", 2430, 2430000)),
+                    times("24:41:00", 88860, 88860000, "24:40:30", 88830, 88830000)),
      .affected = 1,
-     .check = "SELECT WT_REF, WT_MillSek FROM Wertung WHERE WT_StartNr = 101",
-     .checkRows = {"1|2400000", "9|2460000"}},
+     .check = "SELECT WT_REF, WT_Zeit, WT_MillSek, WT_ZeitNetto FROM Wertung WHERE WT_StartNr = 101",
+     .checkRows = {"1|00:40:00|2400000|00:39:55", "9|24:41:00|88860000|24:40:30"}},
     {.query = "pU_WT_3",
      .params = plus({{"iLA_Ref", 0}, {"iWT_StartNr", 301}, {"iVA_REF", 1}},
                     times("00:41:00", 2460, 2460000, "00:40:30", 2430, 2430000)),
@@ -423,4 +454,75 @@ TEST_F(EntryQueries, JoinedRowsComeWithTheirTableQualifiedNames)
                          "Wertung.WT_SonderKz", "Wertung.WT_ZeitNetto", "Teilnehmer.TN_Vorname", "Teilnehmer.TN_Zuname",
                          "Teilnehmer.TN_Jahrgang", "Teilnehmer.TN_StartpassNr", "Verein.VE_Name", "Altersklasse.KL_Kz",
                          "Disziplin.DI_Besch", "Lauf.LA_Name"}));
+}
+
+// Selects of one table return its fields in their order, the upgrade's included;
+// joins that only filter add no columns.
+TEST_F(EntryQueries, SelectsOfOneTableReturnItsFields)
+{
+    const ColumnLayout layouts[] = {
+        {"pS_WT_GetAllValues", {}, {"Wertung"}},
+        {"pS_WT_GetBy_WTRef", {{"iWT_REF", 1}}, {"Wertung"}},
+        {"pS_CheckWertung", {{"iLA_REF", 1}, {"iTN_REF", 1}}, {"Wertung"}},
+        {"pS_WT_CheckTN", {{"iLA_REF", 1}, {"iTN_Ref", 1}}, {"Wertung"}},
+        {"pS_WT_CheckStartNr", {{"iLA_REF", 0}, {"iWT_StartNr", 101}, {"iVA_REF", 1}}, {"Wertung"}},
+        {"pS_WTRef_by_CHChipNr", {{"iLA_REF", 1}, {"iCH_Chipnummer", "A100"}}, {"Wertung"}},
+        {"pS_WT_SchnellZeit", {{"iWT_Ref", 1}}, {"Wertung"}},
+        {"pS_WT_GetEinlPlatz", {{"iLA_Ref", 1}}, {"Wertung"}},
+        {"pS_GetWertungenByTNR", {{"iTN_REF", 1}}, {"Teilnehmer.TN_REF", "Wertung.WT_Platz"}},
+    };
+    expectColumnLayouts(day.db(), layouts);
+
+    QStringList splits;
+    for (const QString &f : day->fieldNames("Zwischenzeit"))
+        splits << f.toLower();
+    EXPECT_EQ(queryColumns(day.db(), "pS_ZZ_By_WT_Ref", {{"iWT_REF", 1}}), splits);
+}
+
+TEST_F(EntryQueries, EveryQueryOfTheGroupIsCoveredByACase)
+{
+    expectEveryQueryHasACase(catalogEntries(), {kLookups, kRanking, kEntryWrites, kSplitTimes});
+}
+
+TEST(EntryCatalogue, IdsAndNames)
+{
+    const std::pair<int, const char *> expected[] = {
+        {2, "pD_ZZ_By_WT_Ref"},
+        {3, "pD_ZZ_By_ZZ_Ref"},
+        {4, "pS_ZZ_By_WT_Ref"},
+        {5, "pI_ZZ_OhneReferenz"},
+        {6, "pS_WT_by_StartNr"},
+        {10, "pI_WT_OhneReferenz"},
+        {32, "pI_WT_Import"},
+        {47, "pD_WT_all"},
+        {58, "pS_WT_GetAllValues"},
+        {74, "pS_WT_GetBy_WTRef"},
+        {78, "pS_WT_CheckStartNr"},
+        {102, "pS_CheckWertung"},
+        {119, "pU_WT_by_WTRef"},
+        {120, "pU_WT_by_WTRef2"},
+        {121, "pU_WT_Zeiten"},
+        {122, "pU_WT_2"},
+        {123, "pU_WT_3"},
+        {125, "pS_GetWertungenByTNR"},
+        {137, "pS_WTErf_GetGrid"},
+        {138, "pS_GetNextStartNr"},
+        {141, "pS_CountPlatzierungB"},
+        {142, "pS_WertErf_Alles"},
+        {158, "pD_WT_By_WT_Ref"},
+        {161, "pS_WT_by_WTStartNr"},
+        {162, "pS_WT_SchnellZeit"},
+        {163, "pS_WT_CheckMillSek"},
+        {195, "pS_WT_GetEinlPlatz"},
+        {208, "pS_WTRef_by_CHChipNr"},
+        {209, "pS_WT_GetActCount"},
+        {210, "pS_WT_CheckTN"},
+        {213, "pU_ZZ_By_ZZ_Ref"},
+        {214, "pS_ZZ_Ges_By_WT_Ref"},
+        {215, "pS_GetStoppuhrDaten"},
+        {226, "pS_WT_by_AttribExt"},
+        {231, "pS_CountPlatzierungN"},
+        {238, "pU_WT_4"},
+    };
+    expectCatalogEntries(catalogEntries(), expected);
 }

@@ -138,6 +138,12 @@ const QueryCase kCertificates[] = {
      .error = 3200,
      .check = "SELECT COUNT(*) FROM Urkunde",
      .checkRows = {"4"}},
+    // Every layout goes, whatever still names it once the relations are put off.
+    {.query = "pD_UK_all",
+     .setup = {"PRAGMA defer_foreign_keys = ON"},
+     .affected = 4,
+     .check = "SELECT (SELECT COUNT(*) FROM Urkunde), (SELECT COUNT(*) FROM Urkundezeilen)",
+     .checkRows = {"0|4"}},
     {.query = "pS_UKZ_GetAllValues", .columns = "UKZ_REF", .rows = {"1", "2", "3", "4"}},
     {.query = "pS_UKZ_GetBy_UKRef",
      .params = {{"iUK_REF", 2}},
@@ -480,4 +486,67 @@ TEST_F(LayoutQueries, SelectsReturnAllFieldsInTableOrder)
         joined << (f.compare("UK_REF", Qt::CaseInsensitive) == 0 ? "Urkundezeilen.UK_REF" : f).toLower();
     EXPECT_EQ(queryColumns(day.db(), "pS_UKZ_OnlineGet", {}), joined);
     EXPECT_EQ(day->fieldNames("Urkunde").mid(5), QStringList({"UK_BlockVerschiebungX", "UK_BlockVerschiebungY"}));
+}
+
+TEST_F(LayoutQueries, EveryQueryOfTheGroupIsCoveredByACase)
+{
+    expectEveryQueryHasACase(catalogLayouts(), {kCertificates, kLabels, kReports});
+}
+
+TEST(LayoutCatalogue, IdsAndNames)
+{
+    const std::pair<int, const char *> expected[] = {
+        {16, "pI_VB_Import"},
+        {17, "pU_VB_byVB_Ref"},
+        {18, "pS_VB_byVA_Ref"},
+        {19, "pS_VB_byVB_Ref"},
+        {20, "pD_VB_byVA_Ref"},
+        {21, "pD_UK_byUK_Ref"},
+        {22, "pD_UKZ_byUK_Ref"},
+        {23, "pD_VB_byVB_Ref"},
+        {27, "pI_UK_Import"},
+        {28, "pI_LB_Import"},
+        {29, "pI_UKZ_Import"},
+        {30, "pI_LBZ_Import"},
+        {37, "pD_UK_all"},
+        {38, "pD_UKZ_all"},
+        {39, "pD_LB_all"},
+        {40, "pD_LBZ_all"},
+        {41, "pD_VB_all"},
+        {53, "pS_LB_GetAllValues"},
+        {54, "pS_UK_GetAllValues"},
+        {55, "pS_UKZ_GetAllValues"},
+        {65, "pS_UKZ_GetBy_UKRef"},
+        {66, "pS_UKZ_GetMaxUKZeile"},
+        {67, "pS_UKZ_GetByUKZZeile"},
+        {83, "pS_UK_GetByIndex"},
+        {84, "pS_LB_GetByIndex"},
+        {88, "pS_UKZ_GetByIndex"},
+        {110, "pS_CheckUrkunde"},
+        {111, "pS_CheckLabel"},
+        {116, "pU_UK_by_UKRef"},
+        {117, "pU_LB_by_LBRef"},
+        {174, "pI_LAB_OhneReferenz"},
+        {177, "pU_LABEL_byRef"},
+        {178, "pU_LABEL_byRef2"},
+        {179, "pS_LABEL_AllValues"},
+        {180, "pS_LABEL_ByIndex"},
+        {181, "pD_LABEL_ByIndex"},
+        {182, "pD_LB_byLB_Ref"},
+        {183, "pS_LBZ_GetBy_LBRef"},
+        {184, "ps_LBZ_GetByLBZZeile"},
+        {185, "pS_LBZ_GetBy_Zeile"},
+        {186, "pI_LBZ_OhneReferenz"},
+        {187, "pU_LBZ_byZeile"},
+        {188, "pU_LBZ_by_LBZ_Ref"},
+        {189, "pS_LBZ_MaxLBZZeile"},
+        {190, "pD_LBZ_ByKey"},
+        {191, "pD_LBZ_By_LB_Ref"},
+        {219, "pS_UKF_GetAllValues"},
+        {220, "pS_UKF_GetbyName"},
+        {225, "pS_UKZ_OnlineGet"},
+        {239, "pS_CheckUrkundenzeilen"},
+        {240, "pU_UKZ_by_UKZRef"},
+    };
+    expectCatalogEntries(catalogLayouts(), expected);
 }

@@ -149,6 +149,14 @@ const QueryCase kStartLists[] = {
      .columns = "WT_StartNr",
      .rows = {"101", "102", "103", "104", "105", "201", "202", "203"},
      .order = Order::Exact},
+    // Race first, then the number, whatever the order of entry.
+    {.query = "pS_GetStartlisteSTN",
+     .params = kEvent1,
+     .setup = {"UPDATE Wertung SET WT_StartNr = 150 WHERE WT_REF = 1",
+               "UPDATE Wertung SET WT_StartNr = 99 WHERE WT_REF = 7"},
+     .columns = "WT_StartNr",
+     .rows = {"102", "103", "104", "105", "150", "99", "201", "203"},
+     .order = Order::Exact},
     {.query = "pS_GetStartlisteSTN",
      .params = {{"iVA_REF", 2}, {"iLA_REF", 0}},
      .columns = "WT_StartNr, TN_Vorname",
@@ -185,6 +193,12 @@ const QueryCase kStartLists[] = {
      .params = kEvent1,
      .columns = "WT_StartNr, WT_AttribExt",
      .rows = {"201|1,Nordlichter,300,", "203|2,Nordlichter,300,"},
+     .order = Order::Exact},
+    {.query = "pS_GetStartlisteStaffel",
+     .params = kEvent1,
+     .setup = {"UPDATE Wertung SET WT_AttribExt = '3,Nordlichter,300,' WHERE WT_REF = 6"},
+     .columns = "WT_StartNr",
+     .rows = {"203", "201"},
      .order = Order::Exact},
     {.query = "pS_GetStartlisteStaffel",
      .params = {{"iVA_REF", 2}, {"iLA_REF", 0}},
@@ -268,6 +282,13 @@ const QueryCase kFinishLists[] = {
      .params = {{"iLA_REF", 1}, {"iKL_Geschlecht", "w"}, {"iVA_REF", 1}},
      .columns = "WT_REF",
      .rows = {"4"}},
+    // A Null net time is no net time.
+    {.query = "pS_GetGesamteinlaufN",
+     .params = kEvent1,
+     .setup = {"UPDATE Wertung SET WT_MillSekNetto = NULL WHERE WT_REF = 2"},
+     .columns = "Wertung.WT_REF",
+     .rows = {"3", "1", "4", "7", "8"},
+     .order = Order::Exact},
 };
 
 const QueryCase kTeamsAndRelays[] = {
@@ -286,6 +307,19 @@ const QueryCase kTeamsAndRelays[] = {
      .params = {{"iVA_Ref", 1}},
      .columns = "Verein.VE_REF, WT_Platz",
      .rows = {"1|1", "2|0", "2|1", "2|1", "3|2", "3|2"},
+     .order = Order::Exact},
+    // The place decides within a club, not the time.
+    {.query = "pS_GetMADaten_Platz",
+     .params = {{"iVA_Ref", 1}},
+     .setup = {"UPDATE Wertung SET WT_Platz = 3 WHERE WT_REF = 3"},
+     .columns = "Verein.VE_REF, WT_Platz",
+     .rows = {"1|1", "2|1", "2|1", "2|3", "3|2", "3|2"},
+     .order = Order::Exact},
+    {.query = "pS_GetMADaten_PlatzN",
+     .params = {{"iVA_Ref", 1}},
+     .setup = {"UPDATE Wertung SET WT_Platz = 3 WHERE WT_REF = 3"},
+     .columns = "Verein.VE_REF, WT_Platz",
+     .rows = {"2|0", "2|1", "2|1", "2|3", "3|2", "3|2"},
      .order = Order::Exact},
     {.query = "pS_GetMADaten_Platz",
      .params = {{"iVA_Ref", 1}},
@@ -345,6 +379,13 @@ const QueryCase kCertificatesAndReceipts[] = {
      .rows = {"3|Fuchs|LG Nordheide|10 km Walking|Stadtlauf|10 km", "1|Albers|LG Nordheide|10 km Lauf|Stadtlauf|10 km",
               "2|Carstens|TV Südstadt|10 km Lauf|Stadtlauf|10 km"},
      .order = Order::Exact},
+    // Within a class by place, not by time.
+    {.query = "pS_GetUrkundenData",
+     .params = {{"iVA_Ref", 1}, {"iLA_Ref", 0}, {"iKL_Ref", 1}, {"iTN_Ref", 0}},
+     .setup = {"UPDATE Wertung SET WT_Platz = 3 WHERE WT_REF = 3"},
+     .columns = "Wertung.WT_REF",
+     .rows = {"1", "2", "3"},
+     .order = Order::Exact},
     {.query = "pS_GetUrkundenData",
      .params = {{"iVA_Ref", 0}, {"iLA_Ref", 0}, {"iKL_Ref", 0}, {"iTN_Ref", 3}},
      .columns = "Wertung.WT_REF",
@@ -383,6 +424,12 @@ const QueryCase kCertificatesAndReceipts[] = {
      .rows = {"1|Albers|Jan|LG Nordheide", "2|Brandt|Eva|LG Nordheide", "3|Carstens|Ole|TV Südstadt",
               "4|Dahl|Lena|TV Südstadt", "5|Ehlers|Tom|ohne Verein", "6|Fuchs|Max|LG Nordheide",
               "7|Gerdes|Paul|TV Südstadt"},
+     .order = Order::Exact},
+    {.query = "pS_GetUkTnList",
+     .params = {{"iLA_REF", 1}, {"iKL_REF", 0}, {"iTN_Vorname", "*"}, {"iTN_Zuname", "*"}},
+     .setup = {"UPDATE Teilnehmer SET TN_Vorname = 'Zander' WHERE TN_REF = 1"},
+     .columns = "TN_Vorname",
+     .rows = {"Brandt", "Carstens", "Dahl", "Fuchs", "Zander"},
      .order = Order::Exact},
     {.query = "pS_GetUkTnList",
      .params = {{"iLA_REF", 2}, {"iKL_REF", 0}, {"iTN_Vorname", "*"}, {"iTN_Zuname", "*"}},
@@ -429,6 +476,12 @@ const QueryCase kReportAndStatistics[] = {
      .order = Order::Exact},
     {.query = "pS_VABerichtCounter",
      .params = {{"iVA_REF", 1}},
+     .setup = {"UPDATE Wertung SET KL_REF = 3 WHERE WT_REF = 1"},
+     .columns = "Wertung.KL_REF",
+     .rows = {"1", "1", "2", "2", "3", "3", "3", "3"},
+     .order = Order::Exact},
+    {.query = "pS_VABerichtCounter",
+     .params = {{"iVA_REF", 1}},
      .columns = "WT_REF, TN_Geschlecht, TN_Jahrgang, KL_Kz",
      .rows = {"1|m|1990|M30", "2|m|1992|M30", "3|m|1986|M30", "4|w|1988|W30", "5|w|1991|W30", "6|m|1995|MHK",
               "7|m|1990|MHK", "8|m|1992|MHK"}},
@@ -436,6 +489,12 @@ const QueryCase kReportAndStatistics[] = {
      .params = {{"iVA_Ref", 1}},
      .columns = "Wertung.KL_REF",
      .rows = {"1", "1", "1", "2", "2", "3", "3", "3"},
+     .order = Order::Exact},
+    {.query = "pS_WT_by_VA_Ref",
+     .params = {{"iVA_Ref", 1}},
+     .setup = {"UPDATE Wertung SET KL_REF = 3 WHERE WT_REF = 1"},
+     .columns = "Wertung.KL_REF",
+     .rows = {"1", "1", "2", "2", "3", "3", "3", "3"},
      .order = Order::Exact},
     {.query = "pS_WT_by_VA_Ref2",
      .params = {{"iVA_Ref", 1}},
@@ -495,6 +554,40 @@ const QueryCase kUpload[] = {
      .rows = {}},
 };
 
+// Inner joins: an entry whose related row is gone (relations put off for the
+// case) is left out; the team data need no discipline, the receipt needs the
+// organising club.
+const QueryCase kMissingRows[] = {
+    {.query = "pS_GetGesamteinlaufB",
+     .params = kEvent1,
+     .setup = {"PRAGMA defer_foreign_keys = ON", "DELETE FROM Disziplin WHERE DI_REF = 4"},
+     .columns = "Wertung.WT_REF",
+     .rows = {"3", "1", "2", "4"},
+     .order = Order::Exact},
+    {.query = "pS_GetStartlisteSTN",
+     .params = kEvent1,
+     .setup = {"PRAGMA defer_foreign_keys = ON", "DELETE FROM Verein WHERE VE_REF = 3"},
+     .columns = "WT_StartNr",
+     .rows = {"101", "103", "104", "201", "202"},
+     .order = Order::Exact},
+    {.query = "pS_WT_by_VA_Ref",
+     .params = {{"iVA_Ref", 1}},
+     .setup = {"PRAGMA defer_foreign_keys = ON", "DELETE FROM Disziplin WHERE DI_REF = 4",
+               "DELETE FROM Teilnehmer WHERE TN_REF = 2"},
+     .columns = "Wertung.WT_REF",
+     .rows = {"1", "2", "3", "5", "6", "7", "8"}},
+    {.query = "pS_GetQuittung",
+     .params = {{"iVA_REF", 1}, {"iVE_REF", 3}},
+     .setup = {"PRAGMA defer_foreign_keys = ON", "DELETE FROM Verein WHERE VE_REF = 2"},
+     .columns = "WT_StartNr",
+     .rows = {}},
+    {.query = "pS_GetQuittung",
+     .params = {{"iVA_REF", 2}, {"iVE_REF", 3}},
+     .setup = {"PRAGMA defer_foreign_keys = ON", "DELETE FROM Verein WHERE VE_REF = 2"},
+     .columns = "WT_StartNr",
+     .rows = {"101"}},
+};
+
 class ListQueries : public ::testing::Test {
 protected:
     RaceDayFixture day;
@@ -530,6 +623,17 @@ TEST_F(ListQueries, EventReportAndStatistics)
 TEST_F(ListQueries, ResultsUpload)
 {
     runQueryCases(day.db(), kUpload);
+}
+
+TEST_F(ListQueries, EntriesWithoutTheirRelatedRowsAreLeftOut)
+{
+    runQueryCases(day.db(), kMissingRows);
+}
+
+TEST_F(ListQueries, EveryQueryOfTheGroupIsCoveredByACase)
+{
+    expectEveryQueryHasACase(catalogLists(), {kStartLists, kFinishLists, kTeamsAndRelays, kCertificatesAndReceipts,
+                                              kReportAndStatistics, kUpload});
 }
 
 // The names callers read the columns by, in the order the lists expect them.
@@ -603,4 +707,21 @@ TEST_F(ListQueries, DoubledEntryFieldsAreReadTableQualified)
     dao::Recordset teamRows = team.openRecordset();
     ASSERT_FALSE(teamRows.eof());
     EXPECT_EQ(teamRows.field("WT_MillSek").toLongLong(), 1500000);
+}
+
+TEST(ListCatalogue, IdsAndNames)
+{
+    const std::pair<int, const char *> expected[] = {
+        {1, "pS_GetGesEinlB"},         {113, "pS_TN_search_UK"},      {126, "pS_GetUkTnList"},
+        {127, "pS_GetUrkundenData"},   {128, "pS_GetStartlisteAK"},   {129, "pS_GetStartlisteSTN"},
+        {130, "pS_GetStartlisteTN"},   {131, "pS_GetStartlisteVE"},   {132, "pS_GetGesamteinlaufB"},
+        {133, "pS_GetGesEinlKlB"},     {134, "pS_GetQuittung"},       {144, "pS_VABerichtHeader"},
+        {146, "pS_VABerichtCounter"},  {148, "pS_GetMADaten_Time"},   {149, "pS_GetMADaten_Platz"},
+        {150, "pS_GetMADaten_Einl"},   {166, "pS_TN_Urkundendruck"},  {193, "pS_WT_by_VA_Ref"},
+        {194, "pS_WT_by_VA_Ref2"},     {198, "pS_GetAnzVereine"},     {204, "pS_StatDisziplin"},
+        {212, "pS_OnlineUpload"},      {227, "pS_GetStaffelLauf"},    {228, "pS_GetStartlisteStaffel"},
+        {232, "pS_GetGesamteinlaufN"}, {233, "pS_GetGesEinlKlN"},     {234, "pS_GetGesEinlN"},
+        {235, "pS_GetMADaten_TimeN"},  {236, "pS_GetMADaten_PlatzN"}, {237, "pS_GetMADaten_EinlN"},
+    };
+    expectCatalogEntries(catalogLists(), expected);
 }
