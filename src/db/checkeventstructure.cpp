@@ -5,37 +5,6 @@
 #include "db/getters.h"
 #include "db/layoutsdefaults.h"
 #include "platform/base/AppError.h"
-#include "platform/base/ui.h"
-
-namespace {
-
-dao::QueryDef query(const char *name)
-{
-    return workingDatabase().queryDef(QString::fromLatin1(name));
-}
-
-void say(const QString &text)
-{
-    ui::MsgBox(text, ui::OkOnly);
-}
-
-QString cannotInsert(const QString &entity, const QString &name)
-{
-    return QStringLiteral("-E- Kann %1: %2 nicht einfügen!").arg(entity, name);
-}
-
-QString cannotChange(const QString &entity, const QString &name)
-{
-    return QStringLiteral("-E- Kann %1: %2 nicht ändern!").arg(entity, name);
-}
-
-// Key of the first row, or AppError 3021 when the look-up found none.
-qint32 firstKey(const dao::Recordset &rs, const char *field)
-{
-    return PRJ_NzLong(rs.field(QString::fromLatin1(field)));
-}
-
-} // namespace
 
 std::optional<QDateTime> parseEventDate(const QString &text)
 {
@@ -82,30 +51,30 @@ bool CheckVeranstaltung(const QString &name, const QString &dateText, const QStr
             def.setParameter(QStringLiteral("iUK_Ref"), layout);
         };
         auto lookUp = [&] {
-            dao::QueryDef def = query("pS_CheckVeranstalt");
+            dao::QueryDef def = storedQuery("pS_CheckVeranstalt");
             def.setParameter(QStringLiteral("iVA_Name"), storedName);
             return def.openRecordset();
         };
 
         const dao::Recordset found = lookUp();
         if (!found.eof()) {
-            vaRef = firstKey(found, "VA_REF");
-            dao::QueryDef update = query("pU_Veranstaltung");
+            vaRef = keyField(found, "VA_REF");
+            dao::QueryDef update = storedQuery("pU_Veranstaltung");
             update.setParameter(QStringLiteral("iVA_Ref"), vaRef);
             setValues(update);
             if (update.execute() == 0) {
-                say(cannotChange(QStringLiteral("Veranstaltung"), name));
+                reportNotChanged(QStringLiteral("Veranstaltung"), name);
                 return false;
             }
             return true;
         }
-        dao::QueryDef insert = query("pI_VA_OhneReferenz");
+        dao::QueryDef insert = storedQuery("pI_VA_OhneReferenz");
         setValues(insert);
         if (insert.execute() == 0) {
-            say(cannotInsert(QStringLiteral("Veranstaltung"), name));
+            reportNotInserted(QStringLiteral("Veranstaltung"), name);
             return false;
         }
-        const qint32 key = firstKey(lookUp(), "VA_REF");
+        const qint32 key = keyField(lookUp(), "VA_REF");
         vaRef = key;
         return true;
     } catch (const AppError &e) {
@@ -119,27 +88,27 @@ bool CheckLauf(const QString &name, qint32 vaRef, qint32 autoStartNr, qint32 sta
 {
     try {
         auto lookUp = [&] {
-            dao::QueryDef def = query("pS_CheckLauf");
+            dao::QueryDef def = storedQuery("pS_CheckLauf");
             def.setParameter(QStringLiteral("iLA_Name"), name);
             def.setParameter(QStringLiteral("iVA_REF"), vaRef);
             return def.openRecordset();
         };
         const dao::Recordset found = lookUp();
         if (!found.eof()) {
-            laRef = firstKey(found, "LA_REF");
+            laRef = keyField(found, "LA_REF");
             return true;
         }
-        dao::QueryDef insert = query("pI_LA_OhneReferenz");
+        dao::QueryDef insert = storedQuery("pI_LA_OhneReferenz");
         insert.setParameter(QStringLiteral("iVA_Ref"), vaRef);
         insert.setParameter(QStringLiteral("iLA_Name"), name);
         insert.setParameter(QStringLiteral("iLA_AutoStartNr"), autoStartNr);
         insert.setParameter(QStringLiteral("iLA_NKG_von"), startNrFrom);
         insert.setParameter(QStringLiteral("iLA_NKG_bis"), startNrTo);
         if (insert.execute() == 0) {
-            say(cannotInsert(QStringLiteral("Lauf"), name));
+            reportNotInserted(QStringLiteral("Lauf"), name);
             return false;
         }
-        const qint32 key = firstKey(lookUp(), "LA_REF");
+        const qint32 key = keyField(lookUp(), "LA_REF");
         laRef = key;
         return true;
     } catch (const AppError &e) {
@@ -155,7 +124,7 @@ bool DB_CheckAltersklasse(const QString &description, const QString &code, const
     const QString storedDescription = PRJ_NzStr(description);
     const QString storedCode = PRJ_NzStr(code);
     auto lookUp = [&] {
-        dao::QueryDef def = query("pS_CheckAltersklasse");
+        dao::QueryDef def = storedQuery("pS_CheckAltersklasse");
         def.setParameter(QStringLiteral("iLA_Ref"), laRef);
         def.setParameter(QStringLiteral("iKL_Besch"), storedDescription);
         def.setParameter(QStringLiteral("iKL_Kz"), storedCode);
@@ -181,26 +150,26 @@ bool DB_CheckAltersklasse(const QString &description, const QString &code, const
 
     const dao::Recordset found = lookUp();
     if (!found.eof()) {
-        const qint32 key = firstKey(found, "KL_REF");
+        const qint32 key = keyField(found, "KL_REF");
         // Found in any race (-1): the class stays in the race it belongs to.
-        const qint32 race = laRef == -1 ? firstKey(found, "LA_REF") : laRef;
-        dao::QueryDef update = query("pU_KL_by_KLRef");
+        const qint32 race = laRef == -1 ? keyField(found, "LA_REF") : laRef;
+        dao::QueryDef update = storedQuery("pU_KL_by_KLRef");
         update.setParameter(QStringLiteral("iKL_REF"), key);
         setValues(update, race);
         if (update.execute() == 0) {
-            say(cannotChange(QStringLiteral("Altersklasse"), description));
+            reportNotChanged(QStringLiteral("Altersklasse"), description);
             return false;
         }
         klRef = key;
         return true;
     }
-    dao::QueryDef insert = query("pI_KL_OhneReferenz");
+    dao::QueryDef insert = storedQuery("pI_KL_OhneReferenz");
     setValues(insert, laRef);
     if (insert.execute() == 0) {
-        say(cannotInsert(QStringLiteral("Altersklasse"), description));
+        reportNotInserted(QStringLiteral("Altersklasse"), description);
         return false;
     }
-    klRef = firstKey(lookUp(), "KL_REF");
+    klRef = keyField(lookUp(), "KL_REF");
     return true;
 }
 
@@ -209,25 +178,25 @@ bool DB_CheckDisziplin(const QString &description, const QString &code, qint32 k
     try {
         const QString storedDescription = PRJ_NzStr(description);
         auto lookUp = [&] {
-            dao::QueryDef def = query("pS_CheckDisziplin");
+            dao::QueryDef def = storedQuery("pS_CheckDisziplin");
             def.setParameter(QStringLiteral("iKL_Ref"), klRef);
             def.setParameter(QStringLiteral("iDI_Besch"), storedDescription);
             return def.openRecordset();
         };
         const dao::Recordset found = lookUp();
         if (!found.eof()) {
-            diRef = firstKey(found, "DI_REF");
+            diRef = keyField(found, "DI_REF");
             return true;
         }
-        dao::QueryDef insert = query("pI_DI_OhneReferenz");
+        dao::QueryDef insert = storedQuery("pI_DI_OhneReferenz");
         insert.setParameter(QStringLiteral("iKL_REF"), klRef);
         insert.setParameter(QStringLiteral("iDI_KZ"), PRJ_NzStr(code));
         insert.setParameter(QStringLiteral("iDI_Besch"), storedDescription);
         if (insert.execute() == 0) {
-            say(cannotInsert(QStringLiteral("Disziplin"), description));
+            reportNotInserted(QStringLiteral("Disziplin"), description);
             return false;
         }
-        const qint32 key = firstKey(lookUp(), "DI_REF");
+        const qint32 key = keyField(lookUp(), "DI_REF");
         diRef = key;
         return true;
     } catch (const AppError &e) {
@@ -242,7 +211,7 @@ bool DB_CheckMannschaft(qint32 vaRef, const QString &description, const QString 
     try {
         const QString storedDescription = PRJ_NzStr(description);
         auto lookUp = [&] {
-            dao::QueryDef def = query("pS_CheckMannschaft");
+            dao::QueryDef def = storedQuery("pS_CheckMannschaft");
             def.setParameter(QStringLiteral("iVA_REF"), vaRef);
             def.setParameter(QStringLiteral("iMA_Beschreibung"), storedDescription);
             return def.openRecordset();
@@ -259,7 +228,7 @@ bool DB_CheckMannschaft(qint32 vaRef, const QString &description, const QString 
 
         const dao::Recordset found = lookUp();
         if (!found.eof()) {
-            maRef = firstKey(found, "MA_REF");
+            maRef = keyField(found, "MA_REF");
             QString classes = found.field(QStringLiteral("MA_Altersklassen")).toString();
             const QString entry = QLatin1Char('/') + classKey.trimmed() + QLatin1Char('/');
             if (!classes.contains(entry, Qt::CaseInsensitive)) {
@@ -269,22 +238,22 @@ bool DB_CheckMannschaft(qint32 vaRef, const QString &description, const QString 
                     classes += QLatin1Char('/');
                 classes += PRJ_NzStr(classKey) + QLatin1Char('/');
             }
-            dao::QueryDef update = query("pU_MA_by_MARef");
+            dao::QueryDef update = storedQuery("pU_MA_by_MARef");
             update.setParameter(QStringLiteral("iMA_REF"), maRef);
             setValues(update, classes);
             if (update.execute() == 0) {
-                say(cannotChange(QStringLiteral("Mannschaft"), description));
+                reportNotChanged(QStringLiteral("Mannschaft"), description);
                 return false;
             }
             return true;
         }
-        dao::QueryDef insert = query("pI_MA_OhneReferenz");
+        dao::QueryDef insert = storedQuery("pI_MA_OhneReferenz");
         setValues(insert, QLatin1Char('/') + PRJ_NzStr(classKey) + QLatin1Char('/'));
         if (insert.execute() == 0) {
-            say(cannotInsert(QStringLiteral("Mannschaft"), description));
+            reportNotInserted(QStringLiteral("Mannschaft"), description);
             return false;
         }
-        const qint32 key = firstKey(lookUp(), "MA_REF");
+        const qint32 key = keyField(lookUp(), "MA_REF");
         maRef = key;
         return true;
     } catch (const AppError &e) {

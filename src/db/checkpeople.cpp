@@ -4,24 +4,8 @@
 #include "core/nz.h"
 #include "db/getters.h"
 #include "platform/base/AppError.h"
-#include "platform/base/ui.h"
 
 namespace {
-
-dao::QueryDef query(const char *name)
-{
-    return workingDatabase().queryDef(QString::fromLatin1(name));
-}
-
-void say(const QString &text)
-{
-    ui::MsgBox(text, ui::OkOnly);
-}
-
-qint32 firstKey(const dao::Recordset &rs, const char *field)
-{
-    return PRJ_NzLong(rs.field(QString::fromLatin1(field)));
-}
 
 QString wholeNumberText(const QString &text)
 {
@@ -37,7 +21,7 @@ bool CheckTeilnehmer(const QString &surname, const QString &firstName, const QSt
         const QString storedSurname = PRJ_NzStr(surname);
         const QString storedFirstName = PRJ_NzStr(firstName);
         auto lookUp = [&] {
-            dao::QueryDef def = query("pS_CheckTeilnehmer");
+            dao::QueryDef def = storedQuery("pS_CheckTeilnehmer");
             def.setParameter(QStringLiteral("iTN_Vorname"), storedSurname);
             def.setParameter(QStringLiteral("iTN_Zuname"), storedFirstName);
             def.setParameter(QStringLiteral("iTN_Jahrgang"), year);
@@ -48,8 +32,8 @@ bool CheckTeilnehmer(const QString &surname, const QString &firstName, const QSt
 
         const dao::Recordset found = lookUp();
         if (!found.eof()) {
-            tnRef = firstKey(found, "TN_REF");
-            dao::QueryDef update = query("pU_TN_by_TNRef");
+            tnRef = keyField(found, "TN_REF");
+            dao::QueryDef update = storedQuery("pU_TN_by_TNRef");
             update.setParameter(QStringLiteral("iTN_REF"), tnRef);
             update.setParameter(QStringLiteral("iVE_REF"), veRef);
             update.setParameter(QStringLiteral("iTN_Vorname"), storedSurname);
@@ -59,13 +43,13 @@ bool CheckTeilnehmer(const QString &surname, const QString &firstName, const QSt
             update.setParameter(QStringLiteral("iTN_Zusatzinfo"), storedText(info));
             update.setParameter(QStringLiteral("iTN_StartpassNr"), wholeNumberText(startPass));
             if (update.execute() == 0) {
-                say(QStringLiteral("-E- Kann Teilnehmer: %1,%2 nicht ändern!").arg(surname, firstName));
+                reportNotChanged(QStringLiteral("Teilnehmer"), surname + QLatin1Char(',') + firstName);
                 return false;
             }
             return true;
         }
 
-        dao::QueryDef insert = query("pI_TN_OhneReferenz");
+        dao::QueryDef insert = storedQuery("pI_TN_OhneReferenz");
         insert.setParameter(QStringLiteral("iVE_REF"), veRef);
         insert.setParameter(QStringLiteral("iTN_Vorname"), storedSurname);
         insert.setParameter(QStringLiteral("iTN_Zuname"), storedFirstName);
@@ -78,10 +62,10 @@ bool CheckTeilnehmer(const QString &surname, const QString &firstName, const QSt
         insert.setParameter(QStringLiteral("iTN_StartpassNr"), wholeNumberText(startPass));
         insert.setParameter(QStringLiteral("iTN_Zusatzinfo"), storedText(info));
         if (insert.execute() == 0) {
-            say(QStringLiteral("-E- Kann Teilnehmer: %1,%2 nicht einfügen!").arg(surname, firstName));
+            reportNotInserted(QStringLiteral("Teilnehmer"), surname + QLatin1Char(',') + firstName);
             return false;
         }
-        const qint32 key = firstKey(lookUp(), "TN_REF");
+        const qint32 key = keyField(lookUp(), "TN_REF");
         tnRef = key;
         return true;
     } catch (const AppError &e) {
@@ -104,27 +88,27 @@ bool CheckAnmeldung(const QString &name, const QString &firstName, const QString
             def.setParameter(QStringLiteral("iAM_Verein"), storedText(club));
         };
         auto lookUp = [&] {
-            dao::QueryDef def = query("pS_CheckAnmeldung");
+            dao::QueryDef def = storedQuery("pS_CheckAnmeldung");
             setKey(def);
             return def.openRecordset();
         };
 
         const dao::Recordset found = lookUp();
         if (!found.eof()) {
-            amRef = firstKey(found, "AM_REF");
+            amRef = keyField(found, "AM_REF");
             return true;
         }
-        dao::QueryDef insert = query("pI_AM_OhneReferenz");
+        dao::QueryDef insert = storedQuery("pI_AM_OhneReferenz");
         setKey(insert);
         insert.setParameter(QStringLiteral("iAM_StartpassNr"), QStringLiteral(" "));
         insert.setParameter(QStringLiteral("iAM_Chipnummer"), 0);
         insert.setParameter(QStringLiteral("iAM_EMail"), QStringLiteral(" "));
         insert.setParameter(QStringLiteral("iAM_Lauf"), QStringLiteral(" "));
         if (insert.execute() == 0) {
-            say(QStringLiteral("-E- Kann Anmeldung: %1,%2 nicht einfügen!").arg(name, firstName));
+            reportNotInserted(QStringLiteral("Anmeldung"), name + QLatin1Char(',') + firstName);
             return false;
         }
-        const qint32 key = firstKey(lookUp(), "AM_REF");
+        const qint32 key = keyField(lookUp(), "AM_REF");
         amRef = key;
         return true;
     } catch (const AppError &e) {
@@ -137,17 +121,17 @@ bool CheckVerein(const QString &name, const QString &number, const QString &asso
 {
     try {
         auto lookUp = [&] {
-            dao::QueryDef def = query("pS_CheckVerein");
+            dao::QueryDef def = storedQuery("pS_CheckVerein");
             def.setParameter(QStringLiteral("iVE_Name"), name);
             return def.openRecordset();
         };
         const dao::Recordset found = lookUp();
         if (!found.eof()) {
-            veRef = firstKey(found, "VE_REF");
+            veRef = keyField(found, "VE_REF");
             return true;
         }
         const QString dash = QStringLiteral("-");
-        dao::QueryDef insert = query("pI_VE_OhneReferenz");
+        dao::QueryDef insert = storedQuery("pI_VE_OhneReferenz");
         insert.setParameter(QStringLiteral("iVE_Nummer"), PRJ_NzLong(number));
         insert.setParameter(QStringLiteral("iVE_Name"), name);
         insert.setParameter(QStringLiteral("iVE_Landesverbände"), PRJ_NzStr(associations));
@@ -155,10 +139,10 @@ bool CheckVerein(const QString &name, const QString &number, const QString &asso
              {"iVE_Ansprechpartner", "iVE_Straße", "iVE_Plz", "iVE_Ort", "iVE_Tel", "iVE_Fax", "iVE_EMail", "iVE_Http"})
             insert.setParameter(QString::fromUtf8(field), dash);
         if (insert.execute() == 0) {
-            say(QStringLiteral("-E- Kann Verein: %1 nicht einfügen!").arg(name));
+            reportNotInserted(QStringLiteral("Verein"), name);
             return false;
         }
-        const qint32 key = firstKey(lookUp(), "VE_REF");
+        const qint32 key = keyField(lookUp(), "VE_REF");
         veRef = key;
         return true;
     } catch (const AppError &e) {
@@ -172,12 +156,12 @@ bool DB_InsertVerein(QString &name)
     try {
         if (name.trimmed().isEmpty())
             name = QStringLiteral("Default Verein");
-        dao::QueryDef lookUp = query("pS_CheckVerein");
+        dao::QueryDef lookUp = storedQuery("pS_CheckVerein");
         lookUp.setParameter(QStringLiteral("iVE_Name"), name);
         if (!lookUp.openRecordset().eof())
             return true;
         const QString blank = QStringLiteral(" ");
-        dao::QueryDef insert = query("pI_VE_OhneReferenz");
+        dao::QueryDef insert = storedQuery("pI_VE_OhneReferenz");
         insert.setParameter(QStringLiteral("iVE_Nummer"), 0);
         insert.setParameter(QStringLiteral("iVE_Name"), name);
         for (const char *field : {"iVE_Landesverbände", "iVE_Ansprechpartner", "iVE_Straße", "iVE_Plz", "iVE_Ort",
@@ -193,7 +177,7 @@ bool DB_InsertVerein(QString &name)
 bool DB_InsertLandesverband(const QString &description, const QString &code)
 {
     try {
-        dao::QueryDef insert = query("pI_LVA_OhneReferenz");
+        dao::QueryDef insert = storedQuery("pI_LVA_OhneReferenz");
         insert.setParameter(QStringLiteral("iLVA_Kz"), PRJ_NzStr(code));
         insert.setParameter(QStringLiteral("iLVA_Beschreibung"), PRJ_NzStr(description));
         insert.execute();
@@ -208,7 +192,7 @@ bool deleteParticipant(qint32 tnRef)
     dao::Database &db = workingDatabase();
     dao::Transaction transaction(db);
     db.execute(QStringLiteral("DELETE FROM Chip WHERE TN_REF = ?"), QVariantList{tnRef});
-    dao::QueryDef remove = query("pD_TN_By_TN_Ref");
+    dao::QueryDef remove = storedQuery("pD_TN_By_TN_Ref");
     remove.setParameter(QStringLiteral("iTN_REF"), tnRef);
     if (remove.execute() == 0)
         return false; // rolls the chip delete back

@@ -13,11 +13,6 @@
 
 namespace {
 
-dao::QueryDef query(const char *name)
-{
-    return workingDatabase().queryDef(QString::fromLatin1(name));
-}
-
 // Times of day in the fixed forms a time text takes, a fraction of a second
 // allowed; dates count too.
 bool readsAsTime(const QString &text)
@@ -75,7 +70,7 @@ qint32 splitTimeCount()
 
 template <class Text> void readSplitTimes(qint32 wtRef, QStringList &splitTimes, Text text)
 {
-    dao::QueryDef def = query("pS_ZZ_By_WT_Ref");
+    dao::QueryDef def = storedQuery("pS_ZZ_By_WT_Ref");
     def.setParameter(QStringLiteral("iWT_REF"), wtRef);
     dao::Recordset rs = def.openRecordset();
     const qint32 upper = splitTimeCount();
@@ -107,7 +102,7 @@ bool DB_CheckWertung(qint32 laRef, qint32 tnRef, qint32 klRef, qint32 diRef, qin
                      QString &netTimeText, qint32 netMs, qint32 &wtRef)
 {
     auto lookUp = [&] {
-        dao::QueryDef def = query("pS_CheckWertung");
+        dao::QueryDef def = storedQuery("pS_CheckWertung");
         def.setParameter(QStringLiteral("iLA_REF"), laRef);
         def.setParameter(QStringLiteral("iTN_REF"), tnRef);
         return def.openRecordset();
@@ -138,7 +133,7 @@ bool DB_CheckWertung(qint32 laRef, qint32 tnRef, qint32 klRef, qint32 diRef, qin
     if (!found.eof()) {
         const qint32 key = PRJ_NzLong(found.field(QStringLiteral("WT_REF")));
         wtRef = key;
-        dao::QueryDef update = query("pU_WT_by_WTRef");
+        dao::QueryDef update = storedQuery("pU_WT_by_WTRef");
         update.setParameter(QStringLiteral("iWT_REF"), key);
         setValues(update);
         if (update.execute() == 0) {
@@ -147,7 +142,7 @@ bool DB_CheckWertung(qint32 laRef, qint32 tnRef, qint32 klRef, qint32 diRef, qin
         }
         return true;
     }
-    dao::QueryDef insert = query("pI_WT_OhneReferenz");
+    dao::QueryDef insert = storedQuery("pI_WT_OhneReferenz");
     setValues(insert);
     if (insert.execute() == 0) {
         ui::MsgBox(QStringLiteral("-E- Kann Wertung nicht einfügen!"), ui::OkOnly);
@@ -165,10 +160,10 @@ bool DB_DeleteWertung(qint32 mode, qint32 wtRef)
         return false;
     dao::Database &db = workingDatabase();
     dao::Transaction transaction(db);
-    dao::QueryDef splits = query("pD_ZZ_By_WT_Ref");
+    dao::QueryDef splits = storedQuery("pD_ZZ_By_WT_Ref");
     splits.setParameter(QStringLiteral("iWT_REF"), wtRef);
     splits.execute();
-    dao::QueryDef entry = query("pD_WT_By_WT_Ref");
+    dao::QueryDef entry = storedQuery("pD_WT_By_WT_Ref");
     entry.setParameter(QStringLiteral("iWT_REF"), wtRef);
     if (entry.execute() == 0)
         return false; // no such entry: its split times stay as they were
@@ -180,14 +175,14 @@ bool DB_DeleteZwischenzeiten(qint32 mode, qint32 wtRef)
 {
     if (mode != 1)
         return false;
-    dao::QueryDef splits = query("pD_ZZ_By_WT_Ref");
+    dao::QueryDef splits = storedQuery("pD_ZZ_By_WT_Ref");
     splits.setParameter(QStringLiteral("iWT_REF"), wtRef);
     return splits.execute() > 0;
 }
 
 bool DB_WT_CheckStartNr(qint32 laRef, qint32 startNr, qint32 tnRef)
 {
-    dao::QueryDef def = query("pS_WT_CheckStartNr");
+    dao::QueryDef def = storedQuery("pS_WT_CheckStartNr");
     def.setParameter(QStringLiteral("iLA_REF"), laRef);
     def.setParameter(QStringLiteral("iWT_StartNr"), startNr);
     def.setParameter(QStringLiteral("iVA_REF"), currentEventKey());
@@ -201,7 +196,7 @@ bool DB_WT_CheckStartNr(qint32 laRef, qint32 startNr, qint32 tnRef)
 
 qint32 DB_WT_GetEinlPlatz(qint32 laRef, qint32 tnRef)
 {
-    dao::QueryDef def = query("pS_WT_GetEinlPlatz");
+    dao::QueryDef def = storedQuery("pS_WT_GetEinlPlatz");
     def.setParameter(QStringLiteral("iLA_Ref"), laRef);
     dao::Recordset rs = def.openRecordset();
     qint32 position = 0;
@@ -217,7 +212,7 @@ qint32 DB_WT_GetEinlPlatz(qint32 laRef, qint32 tnRef)
 void DB_SetChipnummer(qint32 tnRef, const QString &chipNumber)
 {
     auto run = [&](const char *name) {
-        dao::QueryDef def = query(name);
+        dao::QueryDef def = storedQuery(name);
         def.setParameter(QStringLiteral("iTN_REF"), tnRef);
         def.setParameter(QStringLiteral("iCH_Chipnummer"), chipNumber);
         return def.execute();
@@ -260,7 +255,7 @@ qint32 DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef)
 {
     qint64 result = 0;
     try {
-        dao::QueryDef def = query("pS_GetNextStartNr");
+        dao::QueryDef def = storedQuery("pS_GetNextStartNr");
         def.setParameter(QStringLiteral("iVA_Ref"), currentEventKey());
         def.setParameter(QStringLiteral("iLA_Ref"), laRef);
         const dao::Recordset rs = def.openRecordset();
@@ -283,7 +278,7 @@ qint32 DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef)
 
 WertungSatz DB_WT_ByStartNr(qint32 vaRef, qint32 startNr)
 {
-    dao::QueryDef def = query("pS_WT_by_StartNr");
+    dao::QueryDef def = storedQuery("pS_WT_by_StartNr");
     def.setParameter(QStringLiteral("iVA_Ref"), vaRef);
     def.setParameter(QStringLiteral("iWT_StartNr"), startNr);
     return singleEntry(def, false);
@@ -291,7 +286,7 @@ WertungSatz DB_WT_ByStartNr(qint32 vaRef, qint32 startNr)
 
 WertungSatz DB_WT_ByAttribExt(qint32 vaRef, const QString &pattern)
 {
-    dao::QueryDef def = query("pS_WT_by_AttribExt");
+    dao::QueryDef def = storedQuery("pS_WT_by_AttribExt");
     def.setParameter(QStringLiteral("iVA_Ref"), vaRef);
     def.setParameter(QStringLiteral("iWT_AttribExt"), pattern);
     return singleEntry(def, true);
@@ -299,7 +294,7 @@ WertungSatz DB_WT_ByAttribExt(qint32 vaRef, const QString &pattern)
 
 void DB_ResetLaufZeiten(qint32 laRef)
 {
-    dao::QueryDef def = query("pU_WT_4");
+    dao::QueryDef def = storedQuery("pU_WT_4");
     def.setParameter(QStringLiteral("iLA_Ref"), laRef);
     def.setParameter(QStringLiteral("iWT_Zeit"), QStringLiteral("00:00:00"));
     def.setParameter(QStringLiteral("iWT_ZeitNetto"), QStringLiteral("00:00:00"));

@@ -10,7 +10,7 @@ namespace {
 
 dao::Recordset openByKey(const char *query, const char *parameter, qint32 key)
 {
-    dao::QueryDef def = workingDatabase().queryDef(QString::fromLatin1(query));
+    dao::QueryDef def = storedQuery(query);
     def.setParameter(QString::fromLatin1(parameter), key);
     return def.openRecordset();
 }
@@ -27,6 +27,26 @@ dao::Database &workingDatabase()
     if (!gDatenbank)
         throw AppError(91, QString::fromLatin1(ui::kAppTitle), QStringLiteral("Objektvariable nicht festgelegt"));
     return *gDatenbank;
+}
+
+dao::QueryDef storedQuery(const char *name)
+{
+    return workingDatabase().queryDef(QString::fromLatin1(name));
+}
+
+qint32 keyField(const dao::Recordset &rs, const char *field)
+{
+    return PRJ_NzLong(rs.field(QString::fromLatin1(field)));
+}
+
+void reportNotInserted(const QString &entity, const QString &name)
+{
+    ui::MsgBox(QStringLiteral("-E- Kann %1: %2 nicht einfügen!").arg(entity, name), ui::OkOnly);
+}
+
+void reportNotChanged(const QString &entity, const QString &name)
+{
+    ui::MsgBox(QStringLiteral("-E- Kann %1: %2 nicht ändern!").arg(entity, name), ui::OkOnly);
 }
 
 qint32 currentEventKey()
@@ -95,7 +115,7 @@ dao::Recordset DB_TN_GetByIndex(qint32 tnRef)
 
 bool DB_MA_GetByIndex(qint32 maRef, dao::Recordset &result)
 {
-    dao::QueryDef def = workingDatabase().queryDef(QStringLiteral("pS_MA_GetByIndex"));
+    dao::QueryDef def = storedQuery("pS_MA_GetByIndex");
     def.setParameter(QStringLiteral("iMA_Ref"), maRef);
     def.setParameter(QStringLiteral("iVA_Ref"), currentEventKey());
     result = def.openRecordset();
@@ -125,7 +145,7 @@ bool DB_LA_GetBy_LARef(qint32 laRef, LaufSatz &race)
 
 QString DB_UKF_GetByName(const QVariant &name)
 {
-    dao::QueryDef def = workingDatabase().queryDef(QStringLiteral("pS_UKF_GetbyName"));
+    dao::QueryDef def = storedQuery("pS_UKF_GetbyName");
     def.setParameter(QStringLiteral("iUKF_Name"), name.toString());
     const dao::Recordset rs = def.openRecordset();
     if (rs.recordCount() <= 0)

@@ -15,21 +15,16 @@ const QString kDefaultLayout = QStringLiteral("Default Urkunde");
 const QString kNoClub = QStringLiteral("ohne Verein");
 const QString kDefaultClub = QStringLiteral("Default Verein");
 
-dao::QueryDef query(const char *name)
-{
-    return workingDatabase().queryDef(QString::fromLatin1(name));
-}
-
 dao::Recordset layoutNamed(const QString &name)
 {
-    dao::QueryDef def = query("pS_CheckUrkunde");
+    dao::QueryDef def = storedQuery("pS_CheckUrkunde");
     def.setParameter(QStringLiteral("iUK_Name"), name);
     return def.openRecordset();
 }
 
 qint32 clubKeyNamed(const QString &name)
 {
-    dao::QueryDef def = query("pS_CheckVerein");
+    dao::QueryDef def = storedQuery("pS_CheckVerein");
     def.setParameter(QStringLiteral("iVE_Name"), name);
     const dao::Recordset rs = def.openRecordset();
     return rs.eof() ? 0 : PRJ_NzLong(rs.field(QStringLiteral("VE_REF")));
@@ -67,7 +62,7 @@ bool DB_CheckUrkunde(const QString &name, const QString &description, const QStr
     const dao::Recordset found = layoutNamed(name);
     if (!found.eof()) {
         ukRef = PRJ_NzLong(found.field(QStringLiteral("UK_REF")));
-        dao::QueryDef update = query("pU_UK_by_UKRef");
+        dao::QueryDef update = storedQuery("pU_UK_by_UKRef");
         update.setParameter(QStringLiteral("iUK_REF"), ukRef);
         setValues(update);
         if (update.execute() == 0) {
@@ -76,10 +71,10 @@ bool DB_CheckUrkunde(const QString &name, const QString &description, const QStr
         }
         return true;
     }
-    dao::QueryDef insert = query("pI_UK_Import");
+    dao::QueryDef insert = storedQuery("pI_UK_Import");
     setValues(insert);
     if (insert.execute() == 0) {
-        ui::MsgBox(QStringLiteral("-E- Kann Urkunde: %1 nicht einfügen!").arg(name), ui::OkOnly);
+        reportNotInserted(QStringLiteral("Urkunde"), name);
         return false;
     }
     ukRef = PRJ_NzLong(layoutNamed(name).field(QStringLiteral("UK_REF")));
@@ -91,7 +86,7 @@ bool DB_CheckUrkundeZeile(qint32 ukRef, qint32 line, const QString &dbField, con
                           qint32 &ukzRef)
 {
     auto lookUp = [&] {
-        dao::QueryDef def = query("pS_CheckUrkundenzeilen");
+        dao::QueryDef def = storedQuery("pS_CheckUrkundenzeilen");
         def.setParameter(QStringLiteral("iUK_REF"), ukRef);
         def.setParameter(QStringLiteral("iUKZ_Zeile"), line);
         return def.openRecordset();
@@ -112,19 +107,19 @@ bool DB_CheckUrkundeZeile(qint32 ukRef, qint32 line, const QString &dbField, con
     const dao::Recordset found = lookUp();
     if (!found.eof()) {
         ukzRef = PRJ_NzLong(found.field(QStringLiteral("UKZ_REF")));
-        dao::QueryDef update = query("pU_UKZ_by_UKZRef");
+        dao::QueryDef update = storedQuery("pU_UKZ_by_UKZRef");
         update.setParameter(QStringLiteral("iUKZ_REF"), ukzRef);
         setValues(update);
         if (update.execute() == 0) {
-            ui::MsgBox(QStringLiteral("-E- Kann Urkundezeile: %1 nicht ändern!").arg(line), ui::OkOnly);
+            reportNotChanged(QStringLiteral("Urkundezeile"), QString::number(line));
             return false;
         }
         return true;
     }
-    dao::QueryDef insert = query("pI_UKZ_Import");
+    dao::QueryDef insert = storedQuery("pI_UKZ_Import");
     setValues(insert);
     if (insert.execute() == 0) {
-        ui::MsgBox(QStringLiteral("-E- Kann Urkundezeile: %1 nicht einfügen!").arg(line), ui::OkOnly);
+        reportNotInserted(QStringLiteral("Urkundezeile"), QString::number(line));
         return false;
     }
     ukzRef = PRJ_NzLong(lookUp().field(QStringLiteral("UKZ_REF")));
@@ -136,7 +131,7 @@ bool DB_InsertUrkunde(const QString &name)
     try {
         if (!layoutNamed(name).eof())
             return true;
-        dao::QueryDef insert = query("pI_UK_Import");
+        dao::QueryDef insert = storedQuery("pI_UK_Import");
         insert.setParameter(QStringLiteral("iUK_Name"), kDefaultLayout);
         insert.setParameter(QStringLiteral("iUK_Beschreibung"), QStringLiteral("Hier kommt die Beschreibung hin"));
         insert.setParameter(QStringLiteral("iUK_Hintergrund"), storedText(QString()));

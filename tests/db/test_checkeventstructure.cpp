@@ -2,6 +2,7 @@
 #include "db/getters.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
+#include "tablereads.h"
 
 #include <gtest/gtest.h>
 
@@ -9,25 +10,6 @@
 // definitions on the shared race day (rows in RaceDayFixture.h).
 
 namespace {
-
-// Makes every INSERT or UPDATE on the table a silent no-op, so that a write
-// runs without error but stores nothing.
-void ignoreWrites(dao::Database &db, const char *table, const char *statement)
-{
-    db.execute(QStringLiteral("CREATE TEMP TRIGGER ignore_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(IGNORE); END")
-                   .arg(QString::fromLatin1(table), QString::fromLatin1(statement)));
-}
-
-QVariant value(dao::Database &db, const QString &sql, const QVariantList &args = {})
-{
-    dao::Recordset rs = db.openRecordset(sql, args);
-    return rs.eof() ? QVariant() : rs.field(0);
-}
-
-int count(dao::Database &db, const char *table)
-{
-    return value(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table))).toInt();
-}
 
 class EventStructureChecks : public ::testing::Test {
 protected:
@@ -172,6 +154,7 @@ TEST_F(EventStructureChecks, EventWritesThatStoreNothingOrFailAreReported)
                                     QStringLiteral("Ort"), 1, key));
     EXPECT_EQ(key, 1) << "the found key is handed back before the update";
     EXPECT_EQ(ui->shown().back().style, ui::OkOnly);
+    EXPECT_EQ(ui->shown().back().title, QString::fromLatin1(ui::kAppTitle));
 }
 
 // ---- races

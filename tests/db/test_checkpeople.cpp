@@ -1,6 +1,7 @@
 #include "db/checkpeople.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
+#include "tablereads.h"
 
 #include <gtest/gtest.h>
 
@@ -8,35 +9,6 @@
 // shared race day (rows in RaceDayFixture.h).
 
 namespace {
-
-void ignoreWrites(dao::Database &db, const char *table, const char *statement)
-{
-    db.execute(QStringLiteral("CREATE TEMP TRIGGER ignore_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(IGNORE); END")
-                   .arg(QString::fromLatin1(table), QString::fromLatin1(statement)));
-}
-
-QVariant value(dao::Database &db, const QString &sql, const QVariantList &args = {})
-{
-    dao::Recordset rs = db.openRecordset(sql, args);
-    return rs.eof() ? QVariant() : rs.field(0);
-}
-
-int count(dao::Database &db, const char *table)
-{
-    return value(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table))).toInt();
-}
-
-// Fields of one row joined by "|", Null shown as "<null>".
-QString row(dao::Database &db, const QString &sql, const QVariantList &args)
-{
-    dao::Recordset rs = db.openRecordset(sql, args);
-    if (rs.eof())
-        return QStringLiteral("<none>");
-    QStringList parts;
-    for (int i = 0; i < rs.fieldCount(); ++i)
-        parts << (rs.field(i).isNull() ? QStringLiteral("<null>") : rs.field(i).toString());
-    return parts.join(QLatin1Char('|'));
-}
 
 class PeopleChecks : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDatabase.h"
+#include "tablereads.h"
 
 #include <gtest/gtest.h>
 
@@ -12,25 +13,6 @@
 // natural key, and the two value conversions.
 
 namespace {
-
-void ignoreWrites(dao::Database &db, const char *table, const char *statement)
-{
-    db.execute(QStringLiteral("CREATE TEMP TRIGGER ignore_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(IGNORE); END")
-                   .arg(QString::fromLatin1(table), QString::fromLatin1(statement)));
-}
-
-QStringList rows(dao::Database &db, const QString &sql)
-{
-    dao::Recordset rs = db.openRecordset(sql);
-    QStringList out;
-    for (; !rs.eof(); rs.moveNext()) {
-        QStringList parts;
-        for (int i = 0; i < rs.fieldCount(); ++i)
-            parts << (rs.field(i).isNull() ? QStringLiteral("<null>") : rs.field(i).toString());
-        out << parts.join(QLatin1Char('|'));
-    }
-    return out;
-}
 
 void setOrganiser(const QString &text)
 {

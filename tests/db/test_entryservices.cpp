@@ -3,6 +3,7 @@
 #include "platform/base/ui.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
+#include "tablereads.h"
 
 #include <gtest/gtest.h>
 
@@ -11,33 +12,10 @@
 
 namespace {
 
-void ignoreWrites(dao::Database &db, const char *table, const char *statement)
-{
-    db.execute(QStringLiteral("CREATE TEMP TRIGGER ignore_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(IGNORE); END")
-                   .arg(QString::fromLatin1(table), QString::fromLatin1(statement)));
-}
-
 void setSetting(const char *section, const char *key, const QString &value)
 {
     settings::SaveSetting(QString::fromLatin1(ui::kAppTitle), QString::fromLatin1(section), QString::fromUtf8(key),
                           value);
-}
-
-QVariant value(dao::Database &db, const QString &sql, const QVariantList &args = {})
-{
-    dao::Recordset rs = db.openRecordset(sql, args);
-    return rs.eof() ? QVariant() : rs.field(0);
-}
-
-QString row(dao::Database &db, const QString &sql, const QVariantList &args)
-{
-    dao::Recordset rs = db.openRecordset(sql, args);
-    if (rs.eof())
-        return QStringLiteral("<none>");
-    QStringList parts;
-    for (int i = 0; i < rs.fieldCount(); ++i)
-        parts << (rs.field(i).isNull() ? QStringLiteral("<null>") : rs.field(i).toString());
-    return parts.join(QLatin1Char('|'));
 }
 
 class EntryServices : public ::testing::Test {
