@@ -24,7 +24,9 @@ const QString kHelpTopic = QStringLiteral("99001");
 QGroupBox *frameWith(const QString &caption, QLabel *label, QWidget *parent)
 {
     auto *box = new QGroupBox(caption, parent);
+    // The red captions are the dialog's own: the common form look passes over them.
     box->setStyleSheet(QStringLiteral("QGroupBox::title { color: red; }"));
+    setControlTag(box, QStringLiteral("#"));
     auto *l = new QVBoxLayout(box);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
