@@ -96,7 +96,10 @@ frmShowError::frmShowError(const ui::ErrorReport &report, QWidget *parent)
     buttons->addWidget(cmdWeiter);
     body->addLayout(buttons);
     layout->addLayout(body);
-    setFixedWidth(480);
+    // A fixed dialog border: the size follows the texts, never the user.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    for (QLabel *label : {m_function, m_error, m_extra})
+        label->setMinimumWidth(440);
 
     connect(cmdWeiter, &QPushButton::clicked, this, &frmShowError::onWeiter);
     connect(cmdEnde, &QPushButton::clicked, this, &frmShowError::onEnde);
