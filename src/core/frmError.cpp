@@ -24,7 +24,9 @@ const QString kHelpTopic = QStringLiteral("99001");
 QGroupBox *frameWith(const QString &caption, QLabel *label, QWidget *parent)
 {
     auto *box = new QGroupBox(caption, parent);
+    // The red captions are the dialog's own: the common form look passes over them.
     box->setStyleSheet(QStringLiteral("QGroupBox::title { color: red; }"));
+    setControlTag(box, QStringLiteral("#"));
     auto *l = new QVBoxLayout(box);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -94,7 +96,10 @@ frmShowError::frmShowError(const ui::ErrorReport &report, QWidget *parent)
     buttons->addWidget(cmdWeiter);
     body->addLayout(buttons);
     layout->addLayout(body);
-    setFixedWidth(480);
+    // A fixed dialog border: the size follows the texts, never the user.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    for (QLabel *label : {m_function, m_error, m_extra})
+        label->setMinimumWidth(440);
 
     connect(cmdWeiter, &QPushButton::clicked, this, &frmShowError::onWeiter);
     connect(cmdEnde, &QPushButton::clicked, this, &frmShowError::onEnde);

@@ -30,9 +30,9 @@ QPixmap background()
     p.fillRect(pm.rect(), g);
     p.setPen(QPen(QColor(0, 70, 140), 3));
     p.drawRect(pm.rect().adjusted(1, 1, -2, -2));
-    // a running track along the bottom
-    p.setPen(QPen(QColor(200, 90, 60), 6));
-    p.drawLine(0, kHeight - 40, kWidth, kHeight - 70);
+    // a running track under the title
+    p.setPen(QPen(QColor(200, 90, 60), 4));
+    p.drawLine(20, 62, kWidth - 140, 62);
     return pm;
 }
 

@@ -3,6 +3,7 @@
 #include "core/formlook.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -103,7 +104,8 @@ void frmWorking::step()
     if (m_maximum > 0)
         m_bar->setValue(m_value);
     m_caption->setText(QStringLiteral("%1 (%2/%3)").arg(kWorking).arg(m_maximum).arg(m_value));
-    m_bar->repaint();
+    // Painted at once: the loop that steps keeps the event loop waiting.
+    m_panel->repaint();
     raise();
 }
 
@@ -114,6 +116,9 @@ void SD_InitProgress(int stepCount)
         window = new frmWorking();
     PRJ_ShowPanel(window->panel(), window);
     window->start(stepCount);
+    // A new window appears only once the window system has shown it; user input
+    // stays queued, so the caller's loop is not entered again.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void SD_StepProgress()

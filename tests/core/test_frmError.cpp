@@ -5,6 +5,8 @@
 #include "support/TempFolder.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -48,6 +50,22 @@ TEST(ErrorDialog, ShowsProcedureErrorAndExtraMessage)
     EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("lblZusatzText"))->text(),
               QStringLiteral("Fehler in Funktion!"));
     EXPECT_TRUE(dialog.windowTitle().startsWith(QStringLiteral("Errorhandler")));
+
+    // The three frame captions stay red when the common look is applied on showing.
+    dialog.show();
+    const QList<QGroupBox *> frames = dialog.findChildren<QGroupBox *>();
+    ASSERT_EQ(frames.size(), 3);
+    for (QGroupBox *frame : frames) {
+        SCOPED_TRACE(frame->title().toStdString());
+        const QImage caption = frame->grab(QRect(0, 0, frame->width(), frame->fontMetrics().height())).toImage();
+        int red = 0;
+        for (int y = 0; y < caption.height(); ++y)
+            for (int x = 0; x < caption.width(); ++x) {
+                const QColor c = caption.pixelColor(x, y);
+                red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            }
+        EXPECT_GT(red, 10);
+    }
 }
 
 TEST(ErrorDialog, WeiterAndClosingByTheFrameAnswerW)

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 
 namespace widgets {
@@ -20,6 +21,8 @@ DataCombo::DataCombo(QWidget *parent)
     m_view->verticalHeader()->hide();
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setShowGrid(false);
+    m_view->setWordWrap(false);
+    m_view->setTextElideMode(Qt::ElideNone);
     setView(m_view);
     connect(this, &QComboBox::activated, this, &DataCombo::onActivated);
 }
@@ -129,6 +132,20 @@ void DataCombo::choose(int row)
     const QSignalBlocker block(this);
     m_chosen = row;
     setCurrentIndex(row);
+}
+
+void DataCombo::showPopup()
+{
+    m_view->resizeColumnsToContents();
+    m_view->resizeRowsToContents();
+    int width = 2 * m_view->frameWidth();
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (!m_view->isColumnHidden(c))
+            width += m_view->columnWidth(c);
+    if (m_model->rowCount() > maxVisibleItems())
+        width += m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_view->setMinimumWidth(width);
+    QComboBox::showPopup();
 }
 
 void DataCombo::onActivated(int row)

@@ -45,6 +45,9 @@ public:
     // Chooses a row from code: text and cells follow, chosen() is not emitted.
     void choose(int row);
 
+    // The list shows every visible column at the width of its longest cell.
+    void showPopup() override;
+
 signals:
     void chosen(int row);
 

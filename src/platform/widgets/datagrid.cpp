@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -137,6 +138,26 @@ public:
     {
         beginRemoveRows(QModelIndex(), row, row);
         endRemoveRows();
+    }
+
+private:
+    DataGrid *m_grid;
+};
+
+// The current row is drawn in the active-row style even while it is marked, so
+// the colour chosen for it shows after a plain click too; other marked rows keep
+// the highlight.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    explicit GridDelegate(DataGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString active = m_grid->activeRowStyle();
+        if (index.row() == m_grid->currentRow() && !active.isEmpty() && m_grid->styleSet(active).backColor.isValid())
+            option->state &= ~QStyle::State_Selected;
     }
 
 private:
@@ -272,6 +293,7 @@ DataGrid::DataGrid(QWidget *parent)
     layout->addWidget(m_view);
 
     m_view->setModel(m_model);
+    m_view->setItemDelegate(new GridDelegate(this));
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -527,6 +549,7 @@ void DataGrid::setRowSet(RowSet *rowSet)
                 if (m > row)
                     --m;
             }
+            dropRowStyles(row);
             m_model->rowRemoved(row);
             m_syncing = false;
             onRowSetMoved();
@@ -815,6 +838,23 @@ void DataGrid::setCellStyle(int row, int column, const QString &name)
 {
     m_cellStyles.insert(qint64(row) * 65536 + column, name);
     m_model->refreshRow(row);
+}
+
+void DataGrid::dropRowStyles(int row)
+{
+    // The styles of the rows below move up with their rows.
+    QHash<int, QString> rows;
+    for (auto it = m_rowStyles.cbegin(); it != m_rowStyles.cend(); ++it)
+        if (it.key() != row)
+            rows.insert(it.key() > row ? it.key() - 1 : it.key(), it.value());
+    m_rowStyles.swap(rows);
+    QHash<qint64, QString> cells;
+    for (auto it = m_cellStyles.cbegin(); it != m_cellStyles.cend(); ++it) {
+        const qint64 cellRow = it.key() / 65536;
+        if (cellRow != row)
+            cells.insert(cellRow > row ? it.key() - 65536 : it.key(), it.value());
+    }
+    m_cellStyles.swap(cells);
 }
 
 QString DataGrid::rowStyle(int row) const

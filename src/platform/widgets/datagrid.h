@@ -259,6 +259,7 @@ private:
     void onRowSetReset();
     void onSectionResized(int index, int newPixels);
     void bindColumnsToFields();
+    void dropRowStyles(int row);
     bool isChecked(const QVariant &value) const;
 
     std::vector<Column> m_columns;

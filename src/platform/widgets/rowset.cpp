@@ -121,6 +121,9 @@ void RowSet::refresh()
 {
     if (!m_db)
         raise(3001, QStringLiteral("Dem Datensteuerelement ist keine Datenbank zugeordnet."));
+    // What was typed is written before the rows are read again; a refused write
+    // keeps the old rows and the typing.
+    writePending();
     const QString source = m_source.trimmed();
     if (source.startsWith(QStringLiteral("select"), Qt::CaseInsensitive)) {
         load(m_db->openRecordset(source), source);

@@ -106,7 +106,8 @@ public:
     // the row after it.
     void deleteRecord();
     // Sorts the rows ascending by a field (numbers by value, texts in German order
-    // without regard to case, Null first); the current row stays current.
+    // without regard to case, Null first); as after reading the source again, the
+    // first row becomes current.
     void sort(const QString &field);
 
     // --- bound editors

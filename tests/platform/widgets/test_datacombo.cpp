@@ -63,6 +63,9 @@ TEST_F(RaceCombo, AChoiceFromTheDropDownListSignals)
     combo.show();
     combo.showPopup();
     QAbstractItemView *list = combo.view();
+    // Each visible cell shows whole: the list is as wide as its longest texts.
+    const QString longest = QStringLiteral("Alle Läufe anzeigen");
+    EXPECT_GE(list->visualRect(list->model()->index(0, 0)).width(), list->fontMetrics().horizontalAdvance(longest));
     const QRect cell = list->visualRect(list->model()->index(2, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     ASSERT_EQ(spy.count(), 1);

@@ -7,6 +7,7 @@
 #include "support/TempFolder.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -99,6 +100,16 @@ TEST_F(FiveRows, AClickMakesTheCurrentRowAndCtrlClicksMarkRowsInTheirOrder)
     EXPECT_EQ(grid.selectedRows(), QList<int>({0, 2}));
     grid.clearSelection();
     EXPECT_EQ(grid.selectedCount(), 0);
+
+    // A double click reaches the window with its row current; the cell opens no editor.
+    QSignalSpy doubles(&grid, &DataGrid::doubleClicked);
+    QTest::mousePress(grid.view()->viewport(), Qt::LeftButton, {}, cellCentre(4));
+    QTest::mouseRelease(grid.view()->viewport(), Qt::LeftButton, {}, cellCentre(4));
+    QTest::mouseDClick(grid.view()->viewport(), Qt::LeftButton, {}, cellCentre(4));
+    EXPECT_EQ(doubles.count(), 1);
+    EXPECT_EQ(grid.currentCell(QStringLiteral("REF")), QStringLiteral("104"));
+    EXPECT_EQ(grid.view()->indexWidget(grid.view()->currentIndex()), nullptr);
+    EXPECT_EQ(grid.view()->findChild<QLineEdit *>(), nullptr);
 }
 
 TEST_F(FiveRows, KeyDownComesBeforeTheMoveAndKeyUpAfterIt)
@@ -187,6 +198,21 @@ TEST_F(FiveRows, TheActiveRowStyleWinsOverRowColumnAndEvenOddColours)
     EXPECT_EQ(grid.effectiveBackColor(3, 2), face);
     // What the view draws is what the grid says.
     EXPECT_EQ(grid.view()->model()->index(1, 1).data(Qt::BackgroundRole).value<QColor>(), red);
+    // The clicked row is marked as well, yet it shows the active-row colour; a row
+    // marked besides it shows the highlight.
+    click(3, Qt::ControlModifier);
+    click(1, Qt::ControlModifier);
+    click(1, Qt::ControlModifier);
+    ASSERT_EQ(grid.selectedRows(), QList<int>({3, 1}));
+    ASSERT_EQ(grid.currentRow(), 1);
+    const QImage shown = grid.view()->viewport()->grab().toImage();
+    auto cellColour = [&](int row) {
+        const QRect r = grid.view()->visualRect(grid.view()->model()->index(row, 1));
+        return QColor(shown.pixel(r.right() - 2, r.center().y()));
+    };
+    EXPECT_EQ(cellColour(1), red);
+    EXPECT_EQ(cellColour(3), grid.view()->palette().color(QPalette::Active, QPalette::Highlight));
+    EXPECT_EQ(cellColour(0), even);
     click(4);
     EXPECT_EQ(grid.effectiveBackColor(1, 1), odd);
     EXPECT_EQ(grid.effectiveBackColor(4, 1), red);

@@ -210,6 +210,52 @@ TEST_F(RaceRows, DeleteIsRefusedWhileEntriesReferToTheRaceAndOtherwiseLeavesAGap
     EXPECT_EQ(errorNumber([&] { rows.deleteRecord(); }), 3021);
 }
 
+TEST_F(RaceRows, ARecordSourceNamesATableAStoredQueryOrASelect)
+{
+    struct Case {
+        const char *source;
+        int rows;
+        const char *base;
+    };
+    const Case cases[] = {
+        {"Lauf", 3, "Lauf"},
+        {"PS_LAEUFE", 3, "Lauf"}, // a stored query, by its name in any case
+        {"SELECT * FROM Veranstaltung ORDER BY VA_Name", 2, "Veranstaltung"},
+    };
+    db->createQueryDef(QStringLiteral("pS_Laeufe"),
+                       QStringLiteral("SELECT Lauf.*, Veranstaltung.VA_Name FROM Lauf "
+                                      "INNER JOIN Veranstaltung ON Veranstaltung.VA_REF = Lauf.VA_REF"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.source);
+        RowSet source;
+        source.setDatabase(db.get());
+        source.setRecordSource(QString::fromUtf8(c.source));
+        source.refresh();
+        EXPECT_EQ(source.recordCount(), c.rows);
+        EXPECT_EQ(source.baseTable(), QString::fromUtf8(c.base));
+    }
+    RowSet unknown;
+    unknown.setDatabase(db.get());
+    unknown.setRecordSource(QStringLiteral("Laeufe"));
+    EXPECT_EQ(errorNumber([&] { unknown.refresh(); }), 3078);
+}
+
+TEST_F(RaceRows, ReadingTheSourceAgainWritesWhatWasTypedFirst)
+{
+    rows.setRecordSource(QStringLiteral("Lauf"));
+    rows.refresh();
+    QTest::keyClicks(&name, QStringLiteral(" Lauf"));
+    rows.refresh();
+    EXPECT_EQ(stored(QStringLiteral("SELECT LA_Name FROM Lauf WHERE LA_REF = 1")).toString(),
+              QStringLiteral("10 km Lauf"));
+    EXPECT_EQ(name.text(), QStringLiteral("10 km Lauf"));
+
+    name.clear(); // a required field left empty: the rows and the typing stay
+    EXPECT_EQ(errorNumber([&] { rows.refresh(); }), 3314);
+    EXPECT_EQ(name.text(), QString());
+    EXPECT_TRUE(rows.isDirty());
+}
+
 TEST_F(RaceRows, AnEmptyResultHasNoCurrentRowAtEitherEnd)
 {
     openRaces(99);
@@ -289,6 +335,27 @@ TEST_F(RaceRows, ABoundGridFollowsTheRowSetAndAClickWritesThePendingRow)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("Beschreibung;Veranstaltung;St.Nr.\r\n10 km neu;Stadtlauf;Nein\r\n"
                                       "Bambini;adventslauf;Nein\r\n"));
+}
+
+TEST_F(RaceRows, RowStylesOfABoundGridMoveWithTheirRowsWhenOneIsDeleted)
+{
+    widgets::DataGrid grid;
+    grid.addColumn(QStringLiteral("Beschreibung"), QStringLiteral("LA_Name"));
+    grid.setStyleSet(QStringLiteral("Kinder"), widgets::StyleSet{QColor(Qt::blue), QColor()});
+    QObject::connect(&grid, &widgets::DataGrid::rowLoaded, [&](int row) {
+        if (grid.cellText(row, 0) == QStringLiteral("Bambini"))
+            grid.setRowStyle(row, QStringLiteral("Kinder"));
+    });
+    grid.setRowSet(&rows);
+    ASSERT_EQ(grid.rowStyle(2), QStringLiteral("Kinder"));
+
+    rows.moveNext();
+    rows.deleteRecord(); // "5 km"
+    ASSERT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(grid.cellText(1, 0), QStringLiteral("Bambini"));
+    EXPECT_EQ(grid.rowStyle(1), QStringLiteral("Kinder"));
+    EXPECT_EQ(grid.rowStyle(2), QString());
+    EXPECT_EQ(grid.effectiveForeColor(1, 0), QColor(Qt::blue));
 }
 
 TEST_F(RaceRows, AWriteRefusedWhenTheGridMovesKeepsTheRowAndWhatWasTyped)
