@@ -640,6 +640,7 @@ void frmPrefsGrundeinst::showEvent(QShowEvent *event)
     if (!m_placed) {
         m_placed = true;
         placeWindow(this, m_position);
+        fixWindowFrame(this);
     }
 }
 

@@ -284,6 +284,7 @@ void frmPrefsListendruck::showEvent(QShowEvent *event)
     if (!m_placed) {
         m_placed = true;
         placeWindow(this, m_position);
+        fixWindowFrame(this);
     }
 }
 

@@ -262,6 +262,13 @@ void placeWindow(QWidget *window, const QPoint &twips)
         frame->move(widgets::twipsToPixels(twips.x()), widgets::twipsToPixels(twips.y()));
 }
 
+void fixWindowFrame(QWidget *window)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(frameOf(window)))
+        sub->setWindowFlags(Qt::SubWindow | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+}
+
 void saveWindowPosition(QWidget *window, const QString &section)
 {
     const QWidget *frame = frameOf(window);

@@ -97,5 +97,7 @@ QPushButton *addSettingsControlBar(QWidget *window, QLayout *layout);
 QPoint storedWindowPosition(const QString &section);
 // Moves the window (its MDI frame when it has one) to a position in twips.
 void placeWindow(QWidget *window, const QPoint &twips);
+// Gives the window's MDI frame a fixed border and no maximise button.
+void fixWindowFrame(QWidget *window);
 // Writes the window's (its MDI frame's) position in twips; failures are ignored.
 void saveWindowPosition(QWidget *window, const QString &section);

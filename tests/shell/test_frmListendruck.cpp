@@ -388,6 +388,10 @@ TEST(SettingsWindows, OpenThroughTheWindowListAtTheirStoredPosition)
         PRJ_ShowDialogWindow(entries[c.entry].ids[0], window);
         auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
         ASSERT_NE(sub, nullptr);
+        // Fixed border, no maximise button.
+        EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint) << c.className;
+        EXPECT_TRUE(sub->windowFlags() & Qt::MSWindowsFixedSizeDialogHint) << c.className;
+        EXPECT_TRUE(sub->windowFlags() & Qt::WindowCloseButtonHint) << c.className;
         if (c.entry == 0) {
             EXPECT_EQ(sub->pos(), QPoint(100, 40));
         }

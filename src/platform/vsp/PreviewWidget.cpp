@@ -66,17 +66,8 @@ void PreviewWidget::setPreview(bool on)
     invalidate();
 }
 
-void PreviewWidget::markChanged()
-{
-    m_cacheValid = false;
-    m_layoutStale = true;
-    if (isVisible())
-        viewport()->update();
-}
-
 void PreviewWidget::invalidate()
 {
-    m_layoutStale = false;
     m_cacheValid = false;
     if (m_page > std::max(1, previewPageCount()))
         m_page = std::max(1, previewPageCount());
@@ -119,8 +110,6 @@ void PreviewWidget::ensureRendered()
 
 void PreviewWidget::paintEvent(QPaintEvent *)
 {
-    if (m_layoutStale)
-        invalidate();
     ensureRendered();
     if (m_cache.isNull())
         return;

@@ -40,9 +40,6 @@ public:
 public slots:
     // The document changed: draw again.
     void invalidate();
-    // Cheap form of invalidate for every step while a document is built: the
-    // page and scroll ranges are checked when the widget paints next.
-    void markChanged();
 
 signals:
     void zoomChangedByUser(int percent);
@@ -68,7 +65,6 @@ private:
     int m_cachePage = 0;
     int m_cacheZoom = 0;
     bool m_cacheValid = false;
-    bool m_layoutStale = false;
     int m_renderCount = 0;
 };
 

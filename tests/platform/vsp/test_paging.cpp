@@ -2,6 +2,7 @@
 #include "platform/vsp/Renderer.h"
 #include "vsp_test_helpers.h"
 
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -219,6 +220,45 @@ TEST(Paging, PdfPagesKeepTheirOwnOrientationAndARangePrintsOnlyItsPages)
     const QString text = QString::fromUtf8(t.readAllStandardOutput());
     EXPECT_TRUE(text.contains(QStringLiteral("quer")));
     EXPECT_FALSE(text.contains(QStringLiteral("hoch")));
+}
+
+// The printer path scales twips to the printer's resolution: a range printed
+// through a printer (here one writing PDF) keeps each page's text on its page.
+TEST(Paging, PrinterPrintsTheRangeScaledToItsResolution)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    vsp::Document doc;
+    doc.setFooter(QStringLiteral("||Seite %d"));
+    doc.StartDoc();
+    for (int p = 1; p <= 3; ++p) {
+        if (p > 1)
+            doc.NewPage();
+        // Near the bottom right corner: a wrong scale puts it off the paper.
+        doc.setCurrentX(doc.PageWidth() - 3000);
+        doc.setCurrentY(doc.PageHeight() - 1500);
+        doc.setText(QStringLiteral("Ecke %1").arg(p));
+    }
+    doc.EndDoc();
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("drucker.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    vsp::printDocument(doc, printer, 2, 3);
+
+    QProcess p;
+    p.start(pdftotext, {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(pages.at(i).contains(QStringLiteral("Ecke %1").arg(i + 2))) << pages.at(i).toStdString();
+        EXPECT_TRUE(pages.at(i).contains(QStringLiteral("Seite %1").arg(i + 2))) << pages.at(i).toStdString();
+        EXPECT_FALSE(pages.at(i).contains(QStringLiteral("Ecke 1")));
+    }
 }
 
 } // namespace
