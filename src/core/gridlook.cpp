@@ -1,6 +1,7 @@
 #include "core/gridlook.h"
 
 #include "core/textroutines.h"
+#include "platform/base/colornumber.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/widgets/datagrid.h"
@@ -37,7 +38,7 @@ std::optional<QColor> colorSetting(const QString &key, qint64 defaultValue)
     const auto n = number(gridSetting(key, QString::number(defaultValue)));
     if (!n)
         return std::nullopt;
-    const QColor color = widgets::colorFromNumber(*n);
+    const QColor color = colors::colorFromNumber(*n);
     if (!color.isValid())
         return std::nullopt;
     return color;

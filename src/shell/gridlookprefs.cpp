@@ -3,6 +3,7 @@
 #include "core/gridlook.h"
 #include "core/textroutines.h"
 #include "platform/base/AppError.h"
+#include "platform/base/colornumber.h"
 #include "platform/base/ui.h"
 #include "platform/widgets/datacombo.h"
 #include "platform/widgets/datagrid.h"
@@ -221,7 +222,7 @@ void GridLookTab::cmdSelectColor2_Click(int index)
     auto it = m_colours.find(index);
     if (it == m_colours.end() || !chooseColourFor(*it->second))
         return;
-    const QColor colour = widgets::colorFromNumber(it->second->number());
+    const QColor colour = colors::colorFromNumber(it->second->number());
     switch (index) {
     case 10:
         m_preview->setBackColorEven(colour);

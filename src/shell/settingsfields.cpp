@@ -1,6 +1,7 @@
 #include "shell/settingsfields.h"
 
 #include "platform/base/AppError.h"
+#include "platform/base/colornumber.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/menu/CommandBar.h"
@@ -71,7 +72,7 @@ void ColorField::setNumber(qint64 number)
 {
     m_number = number;
     QPalette p = palette();
-    const QColor colour = widgets::colorFromNumber(number);
+    const QColor colour = colors::colorFromNumber(number);
     p.setColor(QPalette::Window, colour.isValid() ? colour : QColor(Qt::black));
     setPalette(p);
     update();
@@ -79,13 +80,13 @@ void ColorField::setNumber(qint64 number)
 
 bool chooseColourFor(ColorField &field)
 {
-    QColor initial = widgets::colorFromNumber(field.number());
+    QColor initial = colors::colorFromNumber(field.number());
     if (!initial.isValid())
         initial = Qt::black;
     const auto chosen = ui::services().chooseColor(initial);
     if (!chosen || !chosen->isValid())
         return false;
-    field.setNumber(widgets::numberFromColor(*chosen));
+    field.setNumber(colors::numberFromColor(*chosen));
     return true;
 }
 

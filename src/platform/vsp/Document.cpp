@@ -1,6 +1,7 @@
 #include "platform/vsp/Document.h"
 
 #include "platform/base/AppError.h"
+#include "platform/base/colornumber.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -17,9 +18,11 @@ namespace {
 // Horizontal room between a cell's edge and its text.
 constexpr double kCellHorizontalPadding = 60;
 
+// A number that names no colour prints black.
 QRgb rgbOf(qint64 number)
 {
-    return colorFromRgbNumber(number).rgba();
+    const QColor color = colors::colorFromNumber(number);
+    return color.isValid() ? color.rgba() : qRgb(0, 0, 0);
 }
 
 void appendText(Page &page, const QFontMetricsF &fm, double x, double y, double width, const QString &text, int font,

@@ -12,11 +12,6 @@
 // (1/1440 inch) from the top-left corner of the paper.
 namespace vsp {
 
-// Windows colour number (red in the low byte, then green, then blue) to a colour
-// and back. Bits above the 24 colour bits are ignored.
-QColor colorFromRgbNumber(qint64 rgb);
-qint64 rgbNumber(const QColor &color);
-
 inline constexpr double kTwipsPerPoint = 20;
 inline constexpr double kTwipsPerInch = 1440;
 // Screen twips per pixel at 96 dpi, the unit pictures are measured in.

@@ -744,8 +744,11 @@ void DataGrid::setCellFont(const QFont &font)
 void DataGrid::applyLook()
 {
     QPalette palette = m_view->palette();
-    if (m_backColor.isValid())
+    // The grid's own colour fills the area below the last row too.
+    if (m_backColor.isValid()) {
         palette.setColor(QPalette::Window, m_backColor);
+        palette.setColor(QPalette::Base, m_backColor);
+    }
     if (m_foreColor.isValid())
         palette.setColor(QPalette::Text, m_foreColor);
     m_view->setPalette(palette);

@@ -13,21 +13,6 @@ namespace {
 constexpr double kA4Width = 11906;
 constexpr double kA4Height = 16838;
 
-TEST(Colors, WindowsNumberHasRedInTheLowByte)
-{
-    struct Case {
-        qint64 number;
-        QColor color;
-    } cases[] = {
-        {0x0000FF, QColor(255, 0, 0)},        {0x00FF00, QColor(0, 255, 0)}, {0xFF0000, QColor(0, 0, 255)},
-        {0x336699, QColor(0x99, 0x66, 0x33)}, {0, QColor(0, 0, 0)},          {0xFFFFFF, QColor(255, 255, 255)},
-    };
-    for (const Case &c : cases) {
-        EXPECT_EQ(vsp::colorFromRgbNumber(c.number), c.color) << c.number;
-        EXPECT_EQ(vsp::rgbNumber(c.color), c.number) << c.number;
-    }
-}
-
 TEST(Colors, TextAndShadeTakeTheNumberAsWindowsDoes)
 {
     vsp::Document doc;

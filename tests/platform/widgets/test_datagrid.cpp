@@ -219,6 +219,17 @@ TEST_F(FiveRows, TheActiveRowStyleWinsOverRowColumnAndEvenOddColours)
     EXPECT_THROW(grid.addStyleSet(QStringLiteral("selectedrow")), AppError);
 }
 
+TEST_F(FiveRows, TheGridColourFillsTheAreaBelowTheRows)
+{
+    const QColor face(212, 208, 200);
+    grid.setBackColor(face);
+    grid.resize(400, 400);
+    const QImage shown = grid.view()->viewport()->grab().toImage();
+    const QRect last = grid.view()->visualRect(grid.view()->model()->index(4, 1));
+    ASSERT_LT(last.bottom() + 10, shown.height());
+    EXPECT_EQ(QColor(shown.pixel(last.center().x(), last.bottom() + 10)), face);
+}
+
 TEST(DataGridLook, LogRowsShowRedForErrorsAndGreenOtherwise)
 {
     DataGrid grid;

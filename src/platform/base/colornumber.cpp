@@ -1,9 +1,9 @@
-#include "platform/widgets/units.h"
+#include "platform/base/colornumber.h"
 
 #include <QApplication>
 #include <QPalette>
 
-namespace widgets {
+namespace colors {
 
 namespace {
 
@@ -72,4 +72,4 @@ qint64 numberFromColor(const QColor &color)
     return rgb.red() + 256 * rgb.green() + 65536 * rgb.blue();
 }
 
-} // namespace widgets
+} // namespace colors
