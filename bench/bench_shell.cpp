@@ -1,7 +1,7 @@
 // The start of the program on a race-day file of 20,000 entries: opening the
 // file, installing the stored queries, the schema upgrade and the default
 // records; and the whole start-up sequence on the main window (splash off,
-// nothing pending, last run ended cleanly).
+// nothing pending), after a clean end and after an unclean one (compaction).
 
 #include "core/globals.h"
 #include "core/programfolder.h"
@@ -145,6 +145,25 @@ static void BM_StartupSequence(benchmark::State &state)
     }
 }
 BENCHMARK(BM_StartupSequence)->Unit(benchmark::kMillisecond);
+
+// The start after a run that did not end cleanly: the file is compacted first.
+static void BM_StartupAfterUncleanEnd(benchmark::State &state)
+{
+    raceDay();
+    for (auto _ : state) {
+        state.PauseTiming();
+        settings::SaveSetting(kApp, QStringLiteral("LastUser"), QStringLiteral("Unload"), QStringLiteral("0"));
+        auto main = std::make_unique<frmMain>();
+        state.ResumeTiming();
+        MDIForm_Load(*main);
+        state.PauseTiming();
+        main.reset();
+        closeWorkingDatabase();
+        state.ResumeTiming();
+    }
+    settings::SaveSetting(kApp, QStringLiteral("LastUser"), QStringLiteral("Unload"), QStringLiteral("1"));
+}
+BENCHMARK(BM_StartupAfterUncleanEnd)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
