@@ -129,12 +129,15 @@ static void BM_OpenInstallUpgradeDefaults(benchmark::State &state)
 }
 BENCHMARK(BM_OpenInstallUpgradeDefaults)->Unit(benchmark::kMillisecond);
 
-// The whole start-up sequence on a new main window.
+// The whole start-up sequence on a new main window; with argument 1 after a run
+// that did not end cleanly, so the file is compacted first.
 static void BM_StartupSequence(benchmark::State &state)
 {
     raceDay();
+    const QString unload = state.range(0) ? QStringLiteral("0") : QStringLiteral("1");
     for (auto _ : state) {
         state.PauseTiming();
+        settings::SaveSetting(kApp, QStringLiteral("LastUser"), QStringLiteral("Unload"), unload);
         auto main = std::make_unique<frmMain>();
         state.ResumeTiming();
         MDIForm_Load(*main);
@@ -144,26 +147,7 @@ static void BM_StartupSequence(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StartupSequence)->Unit(benchmark::kMillisecond);
-
-// The start after a run that did not end cleanly: the file is compacted first.
-static void BM_StartupAfterUncleanEnd(benchmark::State &state)
-{
-    raceDay();
-    for (auto _ : state) {
-        state.PauseTiming();
-        settings::SaveSetting(kApp, QStringLiteral("LastUser"), QStringLiteral("Unload"), QStringLiteral("0"));
-        auto main = std::make_unique<frmMain>();
-        state.ResumeTiming();
-        MDIForm_Load(*main);
-        state.PauseTiming();
-        main.reset();
-        closeWorkingDatabase();
-        state.ResumeTiming();
-    }
-    settings::SaveSetting(kApp, QStringLiteral("LastUser"), QStringLiteral("Unload"), QStringLiteral("1"));
-}
-BENCHMARK(BM_StartupAfterUncleanEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupSequence)->ArgName("uncleanEnd")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
