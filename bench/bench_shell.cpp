@@ -1,7 +1,7 @@
 // The start of the program on a race-day file of 20,000 entries: opening the
 // file, installing the stored queries, the schema upgrade and the default
 // records; and the whole start-up sequence on the main window (splash off,
-// nothing pending, last run ended cleanly).
+// nothing pending), after a clean end and after an unclean one (compaction).
 
 #include "core/globals.h"
 #include "core/programfolder.h"
@@ -129,12 +129,15 @@ static void BM_OpenInstallUpgradeDefaults(benchmark::State &state)
 }
 BENCHMARK(BM_OpenInstallUpgradeDefaults)->Unit(benchmark::kMillisecond);
 
-// The whole start-up sequence on a new main window.
+// The whole start-up sequence on a new main window; with argument 1 after a run
+// that did not end cleanly, so the file is compacted first.
 static void BM_StartupSequence(benchmark::State &state)
 {
     raceDay();
+    const QString unload = state.range(0) ? QStringLiteral("0") : QStringLiteral("1");
     for (auto _ : state) {
         state.PauseTiming();
+        settings::SaveSetting(kApp, QStringLiteral("LastUser"), QStringLiteral("Unload"), unload);
         auto main = std::make_unique<frmMain>();
         state.ResumeTiming();
         MDIForm_Load(*main);
@@ -144,7 +147,7 @@ static void BM_StartupSequence(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StartupSequence)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupSequence)->ArgName("uncleanEnd")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -410,8 +410,11 @@ void frmStammdaten::LoadFormLayout()
             if (column.width() < 50)
                 narrow = true;
         }
-        if (narrow)
+        if (narrow) {
             PRJ_GridAutoWidth(this, *m_grid);
+            // Windows restore before they read their rows; the contents come later.
+            m_fitWhenFilled = m_grid->rowCount() == 0;
+        }
     }
     const QPoint pos(widgets::twipsToPixels(number(QStringLiteral("Form Left"))),
                      widgets::twipsToPixels(number(QStringLiteral("Form Top"))));
@@ -508,6 +511,9 @@ void frmStammdaten::runActivation()
     } catch (const AppError &) {
         // each step reports its own failure
     }
+    if (m_fitWhenFilled && m_grid && m_grid->rowCount() > 0)
+        step([&] { PRJ_GridAutoWidth(this, *m_grid); });
+    m_fitWhenFilled = false;
     m_activating = false;
 }
 
@@ -548,6 +554,20 @@ void frmStammdaten::showEvent(QShowEvent *event)
     connect(area, &QMdiArea::subWindowActivated, this, &frmStammdaten::onSubWindowActivated);
     if (area->activeSubWindow() == sub)
         onSubWindowActivated(sub);
+}
+
+bool frmStammdaten::event(QEvent *event)
+{
+    // Entering the main window's area: a fixed frame without a maximise button.
+    if (event->type() == QEvent::ParentChange)
+        if (QMdiSubWindow *sub = subWindow()) {
+            Qt::WindowFlags flags =
+                Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (m_config.minimizeButton)
+                flags |= Qt::WindowMinimizeButtonHint;
+            sub->setWindowFlags(flags);
+        }
+    return MdiChild::event(event);
 }
 
 bool frmStammdaten::queryUnload()

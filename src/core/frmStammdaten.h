@@ -55,6 +55,8 @@ public:
         // menu holds only 10090.
         bool printAndExport = true;
         bool editPanel = true;
+        // The window's frame offers minimising (never maximising: the size is fixed).
+        bool minimizeButton = true;
     };
 
     // Tool ids of the window menu.
@@ -84,7 +86,8 @@ public:
 
     // Column widths ("ColWith<i>", twips) and position ("Form Top", "Form Left").
     void SaveFormLayout();
-    // Restores them; any column below 50 twips fits every column to its contents.
+    // Restores them; any column below 50 twips fits every column to its contents
+    // (again once the activation has filled a grid that was still empty).
     void LoadFormLayout();
 
     // Edit mode: panel enabled, "Bearbeitungs - Modus"; display mode: disabled,
@@ -138,6 +141,7 @@ protected:
 
     bool queryUnload() override;
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void buildMenu();
@@ -168,6 +172,8 @@ private:
     QString m_lastExportFolder;
     // A position restored before the window had its frame in the main window.
     std::optional<QPoint> m_pendingPos;
+    // Columns fitted while the grid had no rows yet: fitted again after the activation.
+    bool m_fitWhenFilled = false;
     bool m_watching = false;
     bool m_active = false;
     bool m_activating = false;

@@ -151,6 +151,9 @@ void PRJ_ShowDialogWindow(int windowId, QWidget *window)
         return;
     ui::BusyCursor busy;
     PRJ_SetFormStyle(window);
+    // A window being loaded knows its id before its first activation (info panel).
+    if (!subWindowOf(window))
+        setControlTag(window, QString::number(windowId));
     QMdiSubWindow *sub = loadAsChild(window);
     watchClosing(window);
 

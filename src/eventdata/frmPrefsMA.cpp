@@ -440,11 +440,14 @@ void frmPrefsMA::deleteTeam()
     if (marked.isEmpty()) {
         ui::MsgBox(QStringLiteral("Bitte einen Datensatz markieren!"), ui::OkOnly | ui::Information);
     } else if (ui::MsgBox(QStringLiteral("Datensatz wirklich löschen ???"), ui::YesNo | ui::Information) == ui::Yes) {
-        // The marked row goes: the current one when it is marked, else the one marked last.
+        // The marked row goes: the current one when it is marked, else the one marked
+        // last. A new or changed row is settled first, never dropped unasked.
         const int target = marked.contains(dbgMA->currentRow()) ? dbgMA->currentRow() : marked.last();
         try {
-            if (datMA->editMode() == widgets::RowSet::EditMode::Add)
-                datMA->cancelUpdate();
+            if (!settlePendingRow()) {
+                setDisplayMode();
+                return;
+            }
             datMA->move(target);
             datMA->deleteRecord();
             step([&] { datMA->moveNext(); });

@@ -368,7 +368,9 @@ void frmPrefsVA::makeDefaultEvent()
         ui::MsgBox(QStringLiteral("Bitte eine Veranstaltung auswählen!"), ui::OkOnly | ui::Information);
         return;
     }
-    makeCurrentVeranstaltung(key);
+    saveCurrentVeranstaltung(key);
     ui::MsgBox(QStringLiteral("> ") + box(2) + QStringLiteral(" < ist die neue default Veranstaltung!"),
                ui::OkOnly | ui::Information);
+    const VAZusatzTexte texts = LoadVAZusatz(key);
+    SaveListHeaderFooter(texts.headerText, texts.footerText);
 }

@@ -146,9 +146,7 @@ void SaveListHeaderFooter(const QString &header, const QString &footer)
     settings::SaveSetting(appTitle(), QStringLiteral("Listendruck"), QStringLiteral("Footertext"), footer);
 }
 
-void makeCurrentVeranstaltung(qint32 vaRef)
+void saveCurrentVeranstaltung(qint32 vaRef)
 {
-    const VAZusatzTexte texts = LoadVAZusatz(vaRef);
     settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("Default VA"), QString::number(vaRef));
-    SaveListHeaderFooter(texts.headerText, texts.footerText);
 }

@@ -56,6 +56,5 @@ struct VAZusatzTexte {
 VAZusatzTexte LoadVAZusatz(qint32 vaRef);
 // Listendruck/Headertext and Listendruck/Footertext.
 void SaveListHeaderFooter(const QString &header, const QString &footer);
-// Makes the event current: LastUser/Default VA and the event's header and footer
-// into the list-printing settings.
-void makeCurrentVeranstaltung(qint32 vaRef);
+// LastUser/Default VA: the event the other windows work on.
+void saveCurrentVeranstaltung(qint32 vaRef);

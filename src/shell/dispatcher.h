@@ -31,4 +31,4 @@ void registerWindows(mdiMerix &main, const std::vector<WindowEntry> &windows);
 
 // The manual in the program folder and the maker's homepage.
 inline const QString kManualFile = QStringLiteral("Handbuch Merix.pdf");
-inline const QString kHomepage = QStringLiteral("https://www.quarvel-merix.de/");
+inline const QString kHomepage = QStringLiteral("https://www.quarvel.example/");

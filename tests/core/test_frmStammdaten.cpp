@@ -1,5 +1,7 @@
 #include "core/frmStammdaten.h"
 
+#include "core/gridlook.h"
+#include "core/helptexts.h"
 #include "core/programfolder.h"
 #include "core/windowlist.h"
 #include "platform/base/settings.h"
@@ -16,6 +18,7 @@
 #include <QGroupBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -27,10 +30,12 @@ namespace {
 
 const QString kApp = QStringLiteral("Quarvel Merix");
 
-// A master-data window over three clubs; the third column is a hidden key.
+// A master-data window over three clubs; the third column is a hidden key. Like
+// the real windows it may read its rows only when it is activated.
 class ClubWindow : public frmStammdaten {
 public:
-    explicit ClubWindow(const Config &config) : frmStammdaten(config)
+    explicit ClubWindow(const Config &config, bool rowsOnActivation = false)
+        : frmStammdaten(config), m_rowsOnActivation(rowsOnActivation)
     {
         grid = new widgets::DataGrid(this);
         grid->setObjectName(QStringLiteral("dbgVE"));
@@ -40,10 +45,15 @@ public:
         grid->addColumn(QStringLiteral("Verein"));
         grid->addColumn(QStringLiteral("Ort"));
         grid->addColumn(QStringLiteral("REF")).setVisible(false);
+        if (!rowsOnActivation)
+            addRows();
+        addCommand(4, QStringLiteral("&Bearbeitungsmodus"));
+    }
+    void addRows()
+    {
         grid->addRow(QStringList{QStringLiteral("LG Nordheide"), QStringLiteral("Buchholz"), QStringLiteral("2")});
         grid->addRow(QStringList{QStringLiteral("TV Südstadt"), QStringLiteral("Stuttgart"), QStringLiteral("3")});
         grid->addRow(QStringList{QStringLiteral("SC \"Blau; Weiß\""), QStringLiteral("Köln"), QStringLiteral("4")});
-        addCommand(4, QStringLiteral("&Bearbeitungsmodus"));
     }
     widgets::DataGrid *grid;
     int definitionFilesWritten = 0;
@@ -60,7 +70,14 @@ protected:
     {
         ++activations;
         frmStammdaten::Form_Activate();
+        if (m_rowsOnActivation && grid->rowCount() == 0) {
+            LoadFormLayout();
+            addRows();
+        }
     }
+
+private:
+    bool m_rowsOnActivation;
 };
 
 frmStammdaten::Config clubConfig()
@@ -156,6 +173,39 @@ TEST_F(MasterDataFrame, LayoutIsFittedOnFirstOpeningAndComesBackAfterClosing)
     EXPECT_EQ(again->grid->column(1).width(), 1500);
     EXPECT_EQ(again->grid->column(2).width(), 900);
     EXPECT_EQ(frameOf(again)->pos(), QPoint(30, 45));
+}
+
+TEST_F(MasterDataFrame, OpensAsAFixedFrameWithItsHelpTextAndColumnsFittedToTheRowsItReads)
+{
+    QFile help(folder.file(QStringLiteral("Hilfe.txt")));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.write("#40060\r\nVereine anlegen und bearbeiten.\r\n");
+    help.close();
+    HLP_LoadHilfe();
+
+    for (const bool minimize : {true, false}) {
+        SCOPED_TRACE(minimize);
+        frmStammdaten::Config config = clubConfig();
+        config.minimizeButton = minimize;
+        auto *w = new ClubWindow(config, true);
+        PRJ_ShowDialogWindow(40060, w);
+        // The first activation already knows the window's id.
+        EXPECT_EQ(w->findChild<QPlainTextEdit *>(QStringLiteral("edtInfo"))->toPlainText(),
+                  QStringLiteral("Vereine anlegen und bearbeiten."));
+        // Fitted to the rows read at the activation, not only to the captions.
+        ASSERT_EQ(w->grid->rowCount(), 3);
+        std::vector<int> opened;
+        for (int i = 0; i < 3; ++i)
+            opened.push_back(w->grid->column(i).width());
+        PRJ_GridAutoWidth(w, *w->grid);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(w->grid->column(i).width(), opened[size_t(i)]) << "column " << i;
+        const Qt::WindowFlags flags = frameOf(w)->windowFlags();
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), minimize);
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+        delete frameOf(w);
+    }
 }
 
 TEST_F(MasterDataFrame, APositionRestoredWhileLoadingAppliesOnceTheWindowIsShown)

@@ -156,6 +156,36 @@ TEST_F(TeamsWindow, DeleteRemovesTheMarkedRowNotMerelyTheCurrentOne)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Mannschaften")), 1);
 }
 
+TEST_F(TeamsWindow, DeletingWhileANewRowIsPendingSettlesThatRowFirst)
+{
+    addTeam(QStringLiteral("Männer"), QStringLiteral("/1/"), 1);
+    frmPrefsMA *w = open();
+    const auto markFirstRow = [&] {
+        teams->clearSelection();
+        teams->selectRow(0); // marked without leaving the new row
+    };
+
+    // A complete new row is stored; the marked row goes.
+    press(w, QStringLiteral("SSCommand1_0"));
+    typeInto(w, 6, QStringLiteral("Staffel"));
+    markFirstRow();
+    ui->answerMessage(ui::Yes, QStringLiteral("Datensatz wirklich löschen ???"));
+    press(w, QStringLiteral("SSCommand1_2"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Mannschaften WHERE MA_Beschreibung = 'Männer'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Mannschaften WHERE MA_Beschreibung = 'Staffel'")), 1);
+
+    // A new row the database refuses is kept, and nothing deleted, unless the user drops it.
+    press(w, QStringLiteral("SSCommand1_0"));
+    markFirstRow();
+    ui->answerMessage(ui::Yes, QStringLiteral("Datensatz wirklich löschen ???"));
+    ui->answerMessage(ui::No, QStringLiteral("Änderungen verwerfen?"));
+    press(w, QStringLiteral("SSCommand1_2"));
+    EXPECT_EQ(w->teams()->editMode(), widgets::RowSet::EditMode::Add);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Mannschaften")), 1);
+    EXPECT_EQ(control<QGroupBox>(w, QStringLiteral("ssfDisplay"))->title(), QStringLiteral("Anzeige - Modus"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
 TEST_F(TeamsWindow, ReReadingStoresAPendingRowAndDropsARefusedOneOnlyWhenTheUserSaysSo)
 {
     frmPrefsMA *w = open();

@@ -2,6 +2,7 @@
 #include "core/programfolder.h"
 #include "core/windowlist.h"
 #include "platform/base/AppError.h"
+#include "platform/base/settings.h"
 #include "platform/menu/CommandBar.h"
 #include "platform/menu/MenuPresenter.h"
 #include "shell/frmMain.h"
@@ -10,11 +11,13 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <new>
@@ -204,4 +207,29 @@ TEST_F(MainWindow, ClosingClosesChildrenAndSavesTheLayoutWithoutTheirEntries)
     menu::CommandBar saved;
     saved.loadLayout(folder.file(QStringLiteral("USERLAYOUT.TB")));
     EXPECT_EQ(saved.band(QStringLiteral("bndWindow"))->tools.size(), 3u);
+}
+
+TEST_F(MainWindow, DoubleClickOnTheEmptyAreaMaximisesAndWithShiftOpensTheHelpFile)
+{
+    for (const bool shift : {false, true}) {
+        SCOPED_TRACE(shift);
+        main->showNormal();
+        ui->shift = shift;
+        QTest::mouseDClick(main->mdiArea()->viewport(), Qt::LeftButton);
+        EXPECT_TRUE(main->isMaximized());
+        EXPECT_EQ(ui->openedByShell.size(), shift ? 1u : 0u);
+    }
+    EXPECT_EQ(ui->openedByShell.back(), folder.file(QStringLiteral("Hilfe.txt")));
+}
+
+TEST_F(MainWindow, LayoutThatCannotBeSavedStillLeavesTheCleanEndMark)
+{
+    const QString app = QStringLiteral("Quarvel Merix");
+    main->MDIForm_Activate();
+    EXPECT_EQ(settings::GetSetting(app, QStringLiteral("LastUser"), QStringLiteral("Unload")), QStringLiteral("0"));
+    // A folder where the layout file belongs: the layout cannot be written.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("USERLAYOUT.TB")));
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(settings::GetSetting(app, QStringLiteral("LastUser"), QStringLiteral("Unload")), QStringLiteral("1"));
+    EXPECT_NE(settings::GetSetting(app, QStringLiteral("LastUser"), QStringLiteral("MDILastWidth")), QString());
 }
