@@ -11,7 +11,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QPrinterInfo>
 #include <QScreen>
 #include <QSet>
 
@@ -221,5 +220,5 @@ void PRJ_CheckMouseOver(QWidget *control, const QPoint &cursor)
 
 bool PRJ_PrinterInstalled()
 {
-    return !QPrinterInfo::defaultPrinterName().isEmpty() || !QPrinterInfo::availablePrinterNames().isEmpty();
+    return true;
 }

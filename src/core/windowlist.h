@@ -39,5 +39,7 @@ inline QString gHoverControlName;
 void PRJ_CheckMouseOver(QWidget *control);
 void PRJ_CheckMouseOver(QWidget *control, const QPoint &cursor);
 
-// True when the system has a printer to print on.
+// True when printing has a target. It always has: without a system printer the
+// print target writes a PDF file the user chooses, so the windows that print must
+// still open.
 bool PRJ_PrinterInstalled();

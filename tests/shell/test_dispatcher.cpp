@@ -223,6 +223,16 @@ TEST_F(Dispatcher, PrintingWindowsNeedAPrinter)
     }
 }
 
+TEST_F(Dispatcher, PrintingWindowsOpenWithoutASystemPrinterBecausePrintsThenGoToPdf)
+{
+    main = std::make_unique<frmMain>();
+    made = 0;
+    installDispatcher(*main, DispatcherServices{});
+    registerWindows(*main, {window({70010}, QStringLiteral("Druckerei"))});
+    main->commandBar()->click(70010);
+    EXPECT_EQ(made, 1);
+}
+
 TEST_F(Dispatcher, PrinterChoiceIsKeptForPrinting)
 {
     install();
