@@ -32,12 +32,6 @@ frmStammdaten::Config maConfig()
     return c;
 }
 
-QString text(const dao::Recordset &rs, int column)
-{
-    const QVariant v = rs.field(column);
-    return v.isNull() ? QString() : v.toString();
-}
-
 const QString kUnknownEvent = QStringLiteral("-?\?\?-");
 
 } // namespace
@@ -224,7 +218,7 @@ void frmPrefsMA::fillEventBox()
     cboVeranstaltung->removeAll();
     dao::Recordset rs = workingDatabase().queryDef(QStringLiteral("pS_VA_GetAllValues")).openRecordset();
     for (; !rs.eof(); rs.moveNext())
-        cboVeranstaltung->addRow({text(rs, 1), text(rs, 0)});
+        cboVeranstaltung->addRow({rs.field(1).toString(), rs.field(0).toString()});
 }
 
 void frmPrefsMA::fillModeBox()
@@ -294,7 +288,7 @@ void frmPrefsMA::takeEvent()
         q.setParameter(QStringLiteral("iVA_REF"), PRJ_NzLong(key));
         dao::Recordset races = q.openRecordset();
         for (; !races.eof(); races.moveNext())
-            cboLauf->addRow({text(races, 1), text(races, 0)});
+            cboLauf->addRow({races.field(1).toString(), races.field(0).toString()});
     });
     // The class list always follows the event, also when the race key was "0".
     if (box(11) == QStringLiteral("0"))

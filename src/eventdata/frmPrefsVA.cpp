@@ -39,12 +39,6 @@ QString dateText(const QVariant &value)
     return d.isValid() ? d.date().toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
-QString text(const dao::Recordset &rs, const QString &field)
-{
-    const QVariant v = rs.field(field);
-    return v.isNull() ? QString() : v.toString();
-}
-
 int currentYear()
 {
     return ui::services().now().date().year();
@@ -157,8 +151,9 @@ void frmPrefsVA::FillComboUrkunde()
     cboUrkunde->removeAll();
     dao::Recordset rs = workingDatabase().queryDef(QStringLiteral("pS_UK_GetAllValues")).openRecordset();
     for (; !rs.eof(); rs.moveNext())
-        cboUrkunde->addRow({text(rs, QStringLiteral("UK_Name")), text(rs, QStringLiteral("UK_Beschreibung")),
-                            text(rs, QStringLiteral("UK_REF"))});
+        cboUrkunde->addRow({rs.field(QStringLiteral("UK_Name")).toString(),
+                            rs.field(QStringLiteral("UK_Beschreibung")).toString(),
+                            rs.field(QStringLiteral("UK_REF")).toString()});
 }
 
 void frmPrefsVA::FillComboVerein()
@@ -167,9 +162,9 @@ void frmPrefsVA::FillComboVerein()
     const QString organiser = organiserText();
     dao::Recordset rs = workingDatabase().queryDef(QStringLiteral("pS_VE_GetAllValues")).openRecordset();
     for (; !rs.eof(); rs.moveNext()) {
-        const QString name = text(rs, QStringLiteral("VE_Name"));
+        const QString name = rs.field(QStringLiteral("VE_Name")).toString();
         if (name == organiser || name == QStringLiteral("Default Verein"))
-            cboVerein->addRow({name, text(rs, QStringLiteral("VE_REF"))});
+            cboVerein->addRow({name, rs.field(QStringLiteral("VE_REF")).toString()});
     }
 }
 
@@ -203,12 +198,12 @@ void frmPrefsVA::RefreshGrid()
             ui::MsgBox(QStringLiteral("keine Daten gefunden ..."), ui::OkOnly | ui::Information);
         } else {
             for (; !rs.eof(); rs.moveNext()) {
-                dbgVA->addRow(QStringList{text(rs, QStringLiteral("VA_Name")), text(rs, QStringLiteral("VA_Ort")),
-                                          dateText(rs.field(QStringLiteral("VA_Datum"))),
-                                          text(rs, QStringLiteral("VE_Name")), text(rs, QStringLiteral("UK_Name")),
-                                          text(rs, QStringLiteral("VA_REF")),
-                                          text(rs, QStringLiteral("Veranstaltung.VE_REF")),
-                                          text(rs, QStringLiteral("Veranstaltung.UK_REF"))});
+                dbgVA->addRow(QStringList{
+                    rs.field(QStringLiteral("VA_Name")).toString(), rs.field(QStringLiteral("VA_Ort")).toString(),
+                    dateText(rs.field(QStringLiteral("VA_Datum"))), rs.field(QStringLiteral("VE_Name")).toString(),
+                    rs.field(QStringLiteral("UK_Name")).toString(), rs.field(QStringLiteral("VA_REF")).toString(),
+                    rs.field(QStringLiteral("Veranstaltung.VE_REF")).toString(),
+                    rs.field(QStringLiteral("Veranstaltung.UK_REF")).toString()});
                 ++count;
             }
             if (dbgVA->currentRow() < 0)
@@ -241,10 +236,12 @@ void frmPrefsVA::edtDisplay_Change(int index)
     step([&] {
         if (index == 0) {
             dao::Recordset rs = DB_UK_GetByIndex(PRJ_NzLong(t));
-            cboUrkunde->setText(rs.eof() ? QStringLiteral("keine Urkunde") : text(rs, QStringLiteral("UK_Name")));
+            cboUrkunde->setText(rs.eof() ? QStringLiteral("keine Urkunde")
+                                         : rs.field(QStringLiteral("UK_Name")).toString());
         } else {
             dao::Recordset rs = DB_VE_GetByIndex(PRJ_NzLong(t));
-            cboVerein->setText(rs.eof() ? QStringLiteral("kein Verein") : text(rs, QStringLiteral("VE_Name")));
+            cboVerein->setText(rs.eof() ? QStringLiteral("kein Verein")
+                                        : rs.field(QStringLiteral("VE_Name")).toString());
         }
     });
 }

@@ -37,12 +37,6 @@ void setTexts(dao::QueryDef &q, const VeranstaltungEingabe &va, int currentYear)
     q.setParameter(QStringLiteral("iUK_Ref"), PRJ_NzLong(va.ukRef));
 }
 
-QString textOf(const dao::Recordset &rs, const QString &field)
-{
-    const QVariant v = rs.field(field);
-    return v.isNull() ? QString() : v.toString();
-}
-
 } // namespace
 
 QString organiserText()
@@ -133,10 +127,10 @@ VAZusatzTexte LoadVAZusatz(qint32 vaRef)
         t.footerText = defaultListFooterText();
         return t;
     }
-    t.headerText = textOf(rs, QStringLiteral("VAZ_PrintHeaderText"));
-    t.headerBitmap = textOf(rs, QStringLiteral("VAZ_PrintHeaderBitmap"));
-    t.footerText = textOf(rs, QStringLiteral("VAZ_PrintFooterText"));
-    t.footerBitmap = textOf(rs, QStringLiteral("VAZ_PrintFooterBitmap"));
+    t.headerText = rs.field(QStringLiteral("VAZ_PrintHeaderText")).toString();
+    t.headerBitmap = rs.field(QStringLiteral("VAZ_PrintHeaderBitmap")).toString();
+    t.footerText = rs.field(QStringLiteral("VAZ_PrintFooterText")).toString();
+    t.footerBitmap = rs.field(QStringLiteral("VAZ_PrintFooterBitmap")).toString();
     return t;
 }
 

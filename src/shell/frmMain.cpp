@@ -34,25 +34,6 @@ void saveLastUser(const QString &key, const QString &value)
     settings::SaveSetting(QString::fromLatin1(ui::kAppTitle), QStringLiteral("LastUser"), key, value);
 }
 
-struct ToolRow {
-    int id;
-    const char *caption;
-    const char *toolTip = "";
-};
-
-void addTools(menu::CommandBar &bar, const QString &band, const QString &category, std::initializer_list<ToolRow> rows)
-{
-    for (const ToolRow &r : rows) {
-        menu::Tool t;
-        t.id = r.id;
-        t.name = QStringLiteral("Tool_%1").arg(r.id);
-        t.caption = QString::fromUtf8(r.caption);
-        t.toolTip = QString::fromUtf8(r.toolTip);
-        t.category = category;
-        bar.addTool(band, t);
-    }
-}
-
 void addTitle(menu::CommandBar &bar, const QString &band, const QString &caption, const QString &popup,
               const QString &category = QStringLiteral("Menus"))
 {
@@ -385,74 +366,74 @@ void mdiMerix::buildDefaultLayout(menu::CommandBar &bar)
     }
     bar.addBand(QStringLiteral("bndDruckenEinst"), QStringLiteral("DruckenEinst"), BandType::Popup);
 
-    addTools(bar, QStringLiteral("bndDatei"), QStringLiteral("Datei"),
-             {{10030, "Text-Datei einlesen"}, {10040, "&Anmelde-Datei einlesen"}, {10090, "&Beenden"}});
-    addTools(bar, QStringLiteral("bndDatabase"), QStringLiteral("Datenbank"),
-             {{20010, "&Reparieren"},
-              {20020, "&Komprimieren"},
-              {20025, "Backup erstellen"},
-              {20050, "Konsistentz &prüfen"},
-              {20030, "Stammdaten &sichern"},
-              {20040, "Stammdaten &laden"},
-              {20080, "&Alle Tabellen löschen"},
-              {20090, "Unnötige Daten löschen"},
-              {20070, "&Datenbank anlegen"},
-              {20060, "S&QL-Query einlesen"}});
-    addTools(bar, QStringLiteral("bndVeranstaltung"), QStringLiteral("Veranstaltung"),
-             {{40130, "&Teilnehmer für VA anmelden"},
-              {40100, "&Stoppuhr Datei einlesen"},
-              {40110, "&Staffel Dateien einlesen"}});
-    addTools(bar, QStringLiteral("bndDrucken"), QStringLiteral("Druckerei"),
-             {{70010, "&Druckerei"}, {70020, "&Veranstaltungsbericht"}, {30014, "&Hardcopy"}});
+    menu::addTools(bar, QStringLiteral("bndDatei"), QStringLiteral("Datei"),
+                   {{10030, "Text-Datei einlesen"}, {10040, "&Anmelde-Datei einlesen"}, {10090, "&Beenden"}});
+    menu::addTools(bar, QStringLiteral("bndDatabase"), QStringLiteral("Datenbank"),
+                   {{20010, "&Reparieren"},
+                    {20020, "&Komprimieren"},
+                    {20025, "Backup erstellen"},
+                    {20050, "Konsistentz &prüfen"},
+                    {20030, "Stammdaten &sichern"},
+                    {20040, "Stammdaten &laden"},
+                    {20080, "&Alle Tabellen löschen"},
+                    {20090, "Unnötige Daten löschen"},
+                    {20070, "&Datenbank anlegen"},
+                    {20060, "S&QL-Query einlesen"}});
+    menu::addTools(bar, QStringLiteral("bndVeranstaltung"), QStringLiteral("Veranstaltung"),
+                   {{40130, "&Teilnehmer für VA anmelden"},
+                    {40100, "&Stoppuhr Datei einlesen"},
+                    {40110, "&Staffel Dateien einlesen"}});
+    menu::addTools(bar, QStringLiteral("bndDrucken"), QStringLiteral("Druckerei"),
+                   {{70010, "&Druckerei"}, {70020, "&Veranstaltungsbericht"}, {30014, "&Hardcopy"}});
     addTitle(bar, QStringLiteral("bndDrucken"), QStringLiteral("&Einstellungen ..."), QStringLiteral("bndDruckenEinst"),
              QStringLiteral("File"));
-    addTools(bar, QStringLiteral("bndDruckenEinst"), QStringLiteral("Druckerei"),
-             {{30011, "&Listendruck"},
-              {30012, "&Urkundendruck"},
-              {30015, "&Etikettendruck"},
-              {30013, "&Drucker Einstellungen..."}});
-    addTools(bar, QStringLiteral("bndEinstellungen"), QStringLiteral("Grundeinstellungen"),
-             {{40010, "&Veranstaltungen"},
-              {40020, "&Läufe je Veranstaltung"},
-              {40030, "&Altersklassen"},
-              {40040, "&Diszipline"},
-              {40050, "La&ndesverbände"},
-              {40120, "&Mannschaften"},
-              {30020, "&Grundeinstellungen"}});
-    addTools(bar, QStringLiteral("bndDatenerfassung"), QStringLiteral("Stammdaten"),
-             {{40060, "&Verein"}, {40070, "&Teilnehmer"}});
-    addTools(bar, QStringLiteral("bntTools"), QStringLiteral("Tools"),
-             {{80010, "&Export Serienwertung"},
-              {80060, "Export Stoppuhr Starterdatei"},
-              {50020, "&Veranstaltunsübersicht"},
-              {80020, "Schnellansicht &Teilnehmer"},
-              {80030, "Schnelleingabe &Laufzeit"},
-              {80040, "Schnelleingabe Fehlschüsse"},
-              {80050, "Schnellansicht Einlauf"}});
-    addTools(bar, QStringLiteral("bndStatistik"), QStringLiteral("Statistik"),
-             {{50010, "Finanz - Statistik"}, {50030, "Vereins - Statistik"}, {50040, "Disziplin - Statistik"}});
-    addTools(bar, kWindowBand, QStringLiteral("Window"),
-             {{60010, "Ü&berlappend"}, {60020, "&Alle anordnen"}, {60030, "Alle Fenster zentrieren"}});
-    addTools(bar, QStringLiteral("bndHilfe"), QStringLiteral("Hilfe"),
-             {{90010, "&Suchen"}, {90020, "&Inhalt"}, {90040, "Homepage besuchen ..."}, {90030, "&Über ..."}});
-    addTools(bar, QStringLiteral("bntOnline"), QStringLiteral("Online"), {{100010, "Rizurizadar sync."}});
+    menu::addTools(bar, QStringLiteral("bndDruckenEinst"), QStringLiteral("Druckerei"),
+                   {{30011, "&Listendruck"},
+                    {30012, "&Urkundendruck"},
+                    {30015, "&Etikettendruck"},
+                    {30013, "&Drucker Einstellungen..."}});
+    menu::addTools(bar, QStringLiteral("bndEinstellungen"), QStringLiteral("Grundeinstellungen"),
+                   {{40010, "&Veranstaltungen"},
+                    {40020, "&Läufe je Veranstaltung"},
+                    {40030, "&Altersklassen"},
+                    {40040, "&Diszipline"},
+                    {40050, "La&ndesverbände"},
+                    {40120, "&Mannschaften"},
+                    {30020, "&Grundeinstellungen"}});
+    menu::addTools(bar, QStringLiteral("bndDatenerfassung"), QStringLiteral("Stammdaten"),
+                   {{40060, "&Verein"}, {40070, "&Teilnehmer"}});
+    menu::addTools(bar, QStringLiteral("bntTools"), QStringLiteral("Tools"),
+                   {{80010, "&Export Serienwertung"},
+                    {80060, "Export Stoppuhr Starterdatei"},
+                    {50020, "&Veranstaltunsübersicht"},
+                    {80020, "Schnellansicht &Teilnehmer"},
+                    {80030, "Schnelleingabe &Laufzeit"},
+                    {80040, "Schnelleingabe Fehlschüsse"},
+                    {80050, "Schnellansicht Einlauf"}});
+    menu::addTools(bar, QStringLiteral("bndStatistik"), QStringLiteral("Statistik"),
+                   {{50010, "Finanz - Statistik"}, {50030, "Vereins - Statistik"}, {50040, "Disziplin - Statistik"}});
+    menu::addTools(bar, kWindowBand, QStringLiteral("Window"),
+                   {{60010, "Ü&berlappend"}, {60020, "&Alle anordnen"}, {60030, "Alle Fenster zentrieren"}});
+    menu::addTools(bar, QStringLiteral("bndHilfe"), QStringLiteral("Hilfe"),
+                   {{90010, "&Suchen"}, {90020, "&Inhalt"}, {90040, "Homepage besuchen ..."}, {90030, "&Über ..."}});
+    menu::addTools(bar, QStringLiteral("bntOnline"), QStringLiteral("Online"), {{100010, "Rizurizadar sync."}});
 
     bar.addBand(QStringLiteral("Grundeinstellungen"), QStringLiteral("Grundeinstellungen"), BandType::Toolbar);
-    addTools(bar, QStringLiteral("Grundeinstellungen"), QStringLiteral("Grundeinstellungen"),
-             {{40060, "&Verein", "Vereine anlegen und bearbeiten ..."},
-              {40070, "&Teilnehmer", "Teilnehmer anlegen und bearbeiten ..."},
-              {40010, "&Veranstaltungen", "Veranstaltung anlegen und bearbeiten ..."},
-              {40020, "&Läufe je Veranstaltung", "Läufe einer Veranstaltung anlegen und bearbeiten ..."},
-              {40030, "&Altersklassen", "Altersklassen einer Veranstaltung anlegen und bearbeiten ..."},
-              {40050, "La&ndesverbände", "Landesverbände anlegen und bearbeiten ..."},
-              {40120, "&Mannschaften", "Mannschaften anlegen und bearbeiten ..."}});
+    menu::addTools(bar, QStringLiteral("Grundeinstellungen"), QStringLiteral("Grundeinstellungen"),
+                   {{40060, "&Verein", "Vereine anlegen und bearbeiten ..."},
+                    {40070, "&Teilnehmer", "Teilnehmer anlegen und bearbeiten ..."},
+                    {40010, "&Veranstaltungen", "Veranstaltung anlegen und bearbeiten ..."},
+                    {40020, "&Läufe je Veranstaltung", "Läufe einer Veranstaltung anlegen und bearbeiten ..."},
+                    {40030, "&Altersklassen", "Altersklassen einer Veranstaltung anlegen und bearbeiten ..."},
+                    {40050, "La&ndesverbände", "Landesverbände anlegen und bearbeiten ..."},
+                    {40120, "&Mannschaften", "Mannschaften anlegen und bearbeiten ..."}});
     bar.addBand(QStringLiteral("Standart Tools"), QStringLiteral("Standart Tools"), BandType::Toolbar);
-    addTools(bar, QStringLiteral("Standart Tools"), QStringLiteral("Druckerei"),
-             {{70010, "&Druckerei", "Druckdialog aufrufen ..."},
-              {30014, "&Hardcopy", "Hardcopy des Bildschirms erstellen ... "},
-              {30011, "&Listendruck", "Einstellungen für den Listendruck ..."},
-              {30012, "&Urkundendruck", "Einstellungen für den Urkundendruck ..."},
-              {30015, "&Etikettendruck", "Einstellungen für den Etikettendruck ..."},
-              {80030, "Schnelleingabe &Laufzeit"},
-              {80020, "Schnellansicht &Teilnehmer", "Teilnehmer einer Veranstaltung anzeigen"}});
+    menu::addTools(bar, QStringLiteral("Standart Tools"), QStringLiteral("Druckerei"),
+                   {{70010, "&Druckerei", "Druckdialog aufrufen ..."},
+                    {30014, "&Hardcopy", "Hardcopy des Bildschirms erstellen ... "},
+                    {30011, "&Listendruck", "Einstellungen für den Listendruck ..."},
+                    {30012, "&Urkundendruck", "Einstellungen für den Urkundendruck ..."},
+                    {30015, "&Etikettendruck", "Einstellungen für den Etikettendruck ..."},
+                    {80030, "Schnelleingabe &Laufzeit"},
+                    {80020, "Schnellansicht &Teilnehmer", "Teilnehmer einer Veranstaltung anzeigen"}});
 }

@@ -184,28 +184,18 @@ void buildSettingsMenu(QWidget *window, menu::CommandBar *bar)
     const QString fileBand = QStringLiteral("&File");
     bar->addBand(QStringLiteral("Menu"), QString(), menu::BandType::MenuBar);
     bar->addBand(fileBand, fileBand, menu::BandType::Popup);
-    const struct {
-        int id;
-        const char *caption;
-        const char *tip;
-    } tools[] = {{20001, "&Abbrechen", "Abbrechen - nicht speichern !!!"},
-                 {20002, "&Speichern", "Speichert die Einstellungen"},
-                 {20003, "&Ende", "Beendet den Dialog und speichert"}};
+    menu::addTools(*bar, fileBand, QStringLiteral("File"),
+                   {{20001, "&Abbrechen", "Abbrechen - nicht speichern !!!"},
+                    {20002, "&Speichern", "Speichert die Einstellungen"},
+                    {20003, "&Ende", "Beendet den Dialog und speichert"}});
     auto *menuBar = new QMenuBar(window);
     menuBar->setObjectName(QStringLiteral("ActiveBar1Menu"));
     QMenu *file = menuBar->addMenu(fileBand);
     file->setToolTipsVisible(true);
-    for (const auto &t : tools) {
-        menu::Tool tool;
-        tool.id = t.id;
-        tool.name = QStringLiteral("Tool_%1").arg(t.id);
-        tool.caption = QString::fromUtf8(t.caption);
-        tool.toolTip = QString::fromUtf8(t.tip);
-        tool.category = QStringLiteral("File");
-        bar->addTool(fileBand, tool);
+    for (const menu::Tool &tool : bar->band(fileBand)->tools) {
         QAction *action = file->addAction(tool.caption);
         action->setToolTip(tool.toolTip);
-        const int id = t.id;
+        const int id = tool.id;
         QObject::connect(action, &QAction::triggered, bar, [bar, id] { bar->click(id); });
     }
     if (auto *outer = qobject_cast<QVBoxLayout *>(window->layout()))

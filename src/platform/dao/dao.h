@@ -53,6 +53,8 @@ inline constexpr const char *kPassword = "4quorntal";
 // Yes/No becomes -1/0; dates become the stored text form. Throws 3421 when the
 // value cannot be converted, 6 when it does not fit the type.
 QVariant convertValue(const QVariant &value, FieldType type);
+// True for a value held as a number (not a text that reads as one).
+bool isNumber(const QVariant &value);
 // Banker's rounding as the engine does for integer conversions.
 double roundHalfEven(double value);
 // The canonical stored text of a date/time value.

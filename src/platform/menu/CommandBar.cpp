@@ -291,4 +291,17 @@ bool CommandBar::deleteLayout(const QString &path)
     return file.exists() && file.remove();
 }
 
+void addTools(CommandBar &bar, const QString &band, const QString &category, std::initializer_list<ToolRow> rows)
+{
+    for (const ToolRow &r : rows) {
+        Tool t;
+        t.id = r.id;
+        t.name = QStringLiteral("Tool_%1").arg(r.id);
+        t.caption = QString::fromUtf8(r.caption);
+        t.toolTip = QString::fromUtf8(r.toolTip);
+        t.category = category;
+        bar.addTool(band, t);
+    }
+}
+
 } // namespace menu

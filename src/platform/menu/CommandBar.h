@@ -100,4 +100,13 @@ private:
     QByteArray m_dockState;
 };
 
+// One command tool of a built-in layout: named "Tool_<id>".
+struct ToolRow {
+    int id;
+    const char *caption;
+    const char *toolTip = "";
+};
+// Adds the rows as command tools of one category to the band.
+void addTools(CommandBar &bar, const QString &band, const QString &category, std::initializer_list<ToolRow> rows);
+
 } // namespace menu

@@ -74,24 +74,6 @@ QVariant parseDefault(const QVariant &raw, bool &literal)
     return QVariant();
 }
 
-bool isNumeric(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 QString valueText(const QVariant &v)
@@ -646,7 +628,7 @@ void RowSet::sort(const QString &field)
         const QVariant &y = m_rows[b].at(c);
         if (x.isNull() || y.isNull())
             return x.isNull() && !y.isNull();
-        if (isNumeric(x) && isNumeric(y))
+        if (dao::isNumber(x) && dao::isNumber(y))
             return x.toDouble() < y.toDouble();
         return collator.compare(valueText(x), valueText(y)) < 0;
     });
