@@ -3,9 +3,11 @@
 // a baseline that reads the same rows and writes the same places through bare
 // prepared SQLite statements in one transaction.
 
+#include "support/benchmain.h"
 #include "core/ergebnis.h"
-#include "core/globals.h"
-#include "core/placement.h"
+#include "platform/base/apptitle.h"
+#include "db/workingdatabase.h"
+#include "db/placement.h"
 #include "core/timetext.h"
 #include "db/createdatabase.h"
 #include "platform/base/settings.h"
@@ -13,7 +15,6 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <random>
 #include <sqlcipher/sqlite3.h>
 #include <stdexcept>
@@ -48,7 +49,7 @@ public:
         m_db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
         gDatenbank = m_db.get();
         fill();
-        const QString app = QStringLiteral("Quarvel Merix");
+        const QString app = appTitle();
         settings::SaveSetting(app, QStringLiteral("LastUser"), QStringLiteral("Default VA"), QString::number(m_event));
         settings::SaveSetting(app, QStringLiteral("LastUser"), QStringLiteral("Auflösung"), QStringLiteral("Sek"));
         settings::SaveSetting(app, QStringLiteral("LastUser"), QStringLiteral("Wertungsmodus"), QStringLiteral("1"));
@@ -147,7 +148,7 @@ void bareReRank(sqlite3 *db, sqlite3_stmt *select, sqlite3_stmt *update, qint64 
         const bool same = row.classKey == previousClass;
         position = same ? position + 1 : 1;
         previousClass = row.classKey;
-        const qint64 reduced = roundHalfEven(double(row.time) / 1000.0);
+        const qint64 reduced = roundToWhole(double(row.time) / 1000.0);
         const qint64 place = same && reduced == previousReduced ? previousPlace : position;
         sqlite3_bind_int64(update, 1, place);
         sqlite3_bind_int64(update, 2, row.key);
@@ -233,12 +234,5 @@ BENCHMARK(BM_SortOverallFinishList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

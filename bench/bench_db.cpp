@@ -1,10 +1,10 @@
+#include "support/benchmain.h"
 #include "db/createdatabase.h"
 #include "db/querydefs.h"
 #include "platform/base/settings.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 // The stored-query installer runs at every start of the program.
 
@@ -53,12 +53,5 @@ BENCHMARK(BM_CreateDatabaseAndReadBack)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The installer writes a setting; keep it out of the user's store.
-    QTemporaryDir settingsDir;
-    settings::setStoreFolder(settingsDir.path());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

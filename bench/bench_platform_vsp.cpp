@@ -1,11 +1,11 @@
+#include "support/benchmain.h"
 #include "platform/vsp/Document.h"
 #include "platform/vsp/PreviewWidget.h"
-#include "platform/vsp/Renderer.h"
+#include "platform/vsp/renderer.h"
 #include "platform/vsp/VSPrinter.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -104,11 +104,5 @@ BENCHMARK(BM_PreviewFirstPage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

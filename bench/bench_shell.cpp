@@ -3,27 +3,28 @@
 // records; and the whole start-up sequence on the main window (splash off,
 // nothing pending), after a clean end and after an unclean one (compaction).
 
-#include "core/globals.h"
+#include "support/benchmain.h"
+#include "db/workingdatabase.h"
+#include "platform/base/apptitle.h"
 #include "core/programfolder.h"
 #include "db/createdatabase.h"
 #include "db/layoutsdefaults.h"
 #include "db/upgrade.h"
 #include "platform/base/settings.h"
 #include "platform/dao/dao.h"
-#include "shell/frmMain.h"
+#include "shell/mdiMerix.h"
 #include "shell/startup.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <stdexcept>
 
 namespace {
 
 constexpr int kEntries = 20000;
 constexpr int kClasses = 100;
-const QString kApp = QStringLiteral("Quarvel Merix");
+const QString kApp = appTitle();
 
 class RaceDayFile {
 public:
@@ -138,7 +139,7 @@ static void BM_StartupSequence(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         settings::SaveSetting(kApp, QStringLiteral("LastUser"), QStringLiteral("Unload"), unload);
-        auto main = std::make_unique<frmMain>();
+        auto main = std::make_unique<mdiMerix>();
         state.ResumeTiming();
         MDIForm_Load(*main);
         state.PauseTiming();
@@ -151,9 +152,5 @@ BENCHMARK(BM_StartupSequence)->ArgName("uncleanEnd")->Arg(0)->Arg(1)->Unit(bench
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -1,28 +1,136 @@
 # One static library per source folder, one test executable per test folder.
 # Sources are globbed so that a new file needs no edit here.
+#
+# Layers, lowest first: platform, core, db, gui, subsystem, shell, app. A library
+# links only libraries of lower layers; a platform library links platform
+# libraries declared before it; a subsystem links a sibling subsystem only when
+# it names it in USES. Whatever a library includes from src/ must lie in itself
+# or in what it links. Both are checked at configure time: a wrong link or
+# include stops the configuration with a message naming it.
 
 set(MERIX_PCH_HEADERS
   <QString> <QStringList> <QVariant> <QList> <QHash> <QMap> <QDate> <QDateTime>
   <QByteArray> <QDir> <QFile> <QFileInfo> <memory> <vector> <string> <functional>)
 
-# merix_library(<name> [DEPS <targets...>])
+set(MERIX_LAYERS platform core db gui subsystem shell app)
+set(MERIX_SUBSYSTEMS eventdata people raceday lists printcenter teams certificates imports export labels reports online)
+
+# The libraries every subsystem stands on.
+set(MERIX_SUBSYSTEM_BASE gui db core platform_base platform_dao platform_widgets platform_menu platform_vsp)
+
+function(_merix_layer_rank layer out)
+  list(FIND MERIX_LAYERS ${layer} rank)
+  if(rank LESS 0)
+    message(FATAL_ERROR "Unknown layer '${layer}' (known: ${MERIX_LAYERS})")
+  endif()
+  set(${out} ${rank} PARENT_SCOPE)
+endfunction()
+
+# The folder under src/ a library lives in, e.g. "platform/base" or "db".
+function(_merix_folder out)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(${out} ${rel} PARENT_SCOPE)
+endfunction()
+
+# Checks the links of library `name` of `layer` and records them; returns in
+# `out_closure` every library of ours it reaches (itself included).
+function(_merix_check_links name layer deps uses out_closure)
+  _merix_layer_rank(${layer} own_rank)
+  set(closure ${name})
+  foreach(dep IN LISTS deps uses)
+    if(NOT dep MATCHES "^(platform_|core$|db$|gui$|shell$)" AND NOT dep IN_LIST MERIX_SUBSYSTEMS)
+      continue() # a library from outside (Qt, SQLCipher ...)
+    endif()
+    get_property(dep_layer GLOBAL PROPERTY MERIX_LAYER_${dep})
+    if(NOT dep_layer)
+      message(FATAL_ERROR "Library '${name}' links '${dep}', which is not declared before it. "
+                          "Declare libraries lowest layer first; subsystems may not link each other in a cycle.")
+    endif()
+    _merix_layer_rank(${dep_layer} dep_rank)
+    if(dep_rank GREATER own_rank)
+      message(FATAL_ERROR "Library '${name}' (layer ${layer}) links '${dep}' of the higher layer ${dep_layer}. "
+                          "A library links only lower layers (${MERIX_LAYERS}).")
+    endif()
+    if(dep_rank EQUAL own_rank AND layer STREQUAL "subsystem" AND NOT dep IN_LIST uses)
+      message(FATAL_ERROR "Subsystem '${name}' links the subsystem '${dep}' without naming it in USES.")
+    endif()
+    if(dep_rank EQUAL own_rank AND NOT layer MATCHES "^(platform|subsystem)$")
+      message(FATAL_ERROR "Library '${name}' links '${dep}' of its own layer ${layer}.")
+    endif()
+    get_property(dep_closure GLOBAL PROPERTY MERIX_CLOSURE_${dep})
+    list(APPEND closure ${dep_closure})
+  endforeach()
+  list(REMOVE_DUPLICATES closure)
+  set_property(GLOBAL PROPERTY MERIX_LAYER_${name} ${layer})
+  set_property(GLOBAL PROPERTY MERIX_CLOSURE_${name} ${closure})
+  set(${out_closure} ${closure} PARENT_SCOPE)
+endfunction()
+
+# Every '#include "folder/..."' of the sources must name a folder of a library
+# in the closure.
+function(_merix_check_includes name closure files)
+  foreach(f IN LISTS files)
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]+\"[A-Za-z_]+/")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*$" "\\1" header "${line}")
+      string(REGEX MATCH "^[^/]+" top "${header}")
+      if(top STREQUAL "platform")
+        string(REGEX MATCH "^platform/[^/]+" sub "${header}")
+        string(REPLACE "/" "_" lib "${sub}")
+      elseif(EXISTS ${CMAKE_SOURCE_DIR}/src/${top})
+        set(lib ${top})
+      else()
+        continue() # not one of our folders
+      endif()
+      if(NOT lib IN_LIST closure)
+        file(RELATIVE_PATH relf ${CMAKE_SOURCE_DIR} ${f})
+        message(FATAL_ERROR "${relf} includes \"${header}\", which lies in '${lib}': "
+                            "library '${name}' does not link it (a higher layer, or a sibling not named in USES).")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# merix_library(<name> LAYER <layer> [DEPS <libraries...>] [USES <subsystems...>])
 function(merix_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LAYER" "DEPS;USES" ${ARGN})
+  if(NOT ARG_LAYER)
+    message(FATAL_ERROR "merix_library(${name}) needs a LAYER")
+  endif()
+  _merix_check_links(${name} ${ARG_LAYER} "${ARG_DEPS}" "${ARG_USES}" closure)
+
   file(GLOB _src CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  _merix_check_includes(${name} "${closure}" "${_src}")
   list(FILTER _src INCLUDE REGEX "\\.(cpp|c)$")
   if(NOT _src)
     # A folder whose routines are still to come: keeps the link graph in place.
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS} ${ARG_USES})
     return()
   endif()
   file(GLOB _hdr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${name} STATIC ${_src} ${_hdr})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_USES})
   target_precompile_headers(${name} PRIVATE ${MERIX_PCH_HEADERS})
+endfunction()
+
+# merix_subsystem(<name> [USES <sibling subsystems...>]): a subsystem library on
+# gui, db, core and the platform.
+function(merix_subsystem name)
+  cmake_parse_arguments(ARG "" "" "USES" ${ARGN})
+  merix_library(${name} LAYER subsystem DEPS ${MERIX_SUBSYSTEM_BASE} USES ${ARG_USES})
+endfunction()
+
+# merix_executable(<name> <sources...> DEPS <libraries...>): the program, layer app.
+function(merix_executable name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  _merix_check_links(${name} app "${ARG_DEPS}" "" closure)
+  _merix_check_includes(${name} "${closure}" "${ARG_UNPARSED_ARGUMENTS}")
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
 
 # merix_test(<name> [DEPS <targets...>])

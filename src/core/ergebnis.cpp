@@ -1,4 +1,5 @@
 #include "core/ergebnis.h"
+#include "platform/base/apptitle.h"
 
 #include "core/timetext.h"
 #include "platform/base/AppError.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-const QString kSource = QString::fromLatin1(ui::kAppTitle);
+const QString kSource = appTitle();
 
 [[noreturn]] void throwError(int number, const char *description)
 {
@@ -136,7 +137,7 @@ void sortBySortKeyText(TeilnehmerErgebnisse &rows, qsizetype low, qsizetype high
     quickSortRange(
         rows, low, high, [](const TeilnehmerErgebnis &r) { return sortKeyNumber(r.Sortierschluessel); },
         [](const TeilnehmerErgebnis &r) {
-            return static_cast<double>(roundHalfEven(sortKeyNumber(r.Sortierschluessel)));
+            return static_cast<double>(roundToWhole(sortKeyNumber(r.Sortierschluessel)));
         });
 }
 

@@ -1,4 +1,5 @@
 #include "core/helptexts.h"
+#include "platform/base/errors.h"
 
 #include "core/programfolder.h"
 #include "platform/base/AppError.h"
@@ -104,7 +105,7 @@ QString HLP_GetHilfeText(int topic)
 {
     const auto &topics = table();
     if (topics.empty())
-        throw AppError(9, QStringLiteral("HLP_GetHilfeText"), QStringLiteral("Index außerhalb des gültigen Bereichs"));
+        throw AppError(err::SubscriptOutOfRange, QStringLiteral("HLP_GetHilfeText"), QStringLiteral("Index außerhalb des gültigen Bereichs"));
     for (const HelpTopic &t : topics)
         if (t.number == topic)
             return t.text;
@@ -116,7 +117,7 @@ QString HLP_GetHilfeText(const QString &topic)
     bool ok = false;
     const int number = topic.trimmed().toInt(&ok);
     if (!ok)
-        throw AppError(13, QStringLiteral("HLP_GetHilfeText"), QStringLiteral("Typen unverträglich"));
+        throw AppError(err::TypeMismatch, QStringLiteral("HLP_GetHilfeText"), QStringLiteral("Typen unverträglich"));
     return HLP_GetHilfeText(number);
 }
 

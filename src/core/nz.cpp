@@ -1,4 +1,5 @@
-#include "nz.h"
+#include "core/nz.h"
+#include "platform/base/rounding.h"
 
 #include "platform/base/AppError.h"
 
@@ -29,7 +30,7 @@ bool isBlankChar(QChar c)
 
 [[noreturn]] void raiseOverflow(const QString &procedure)
 {
-    throw AppError(nzerr::Overflow, procedure, QStringLiteral("Überlauf"));
+    throw AppError(err::Overflow, procedure, QStringLiteral("Überlauf"));
 }
 
 qint64 checkedWide(double x, const QString &procedure)
@@ -138,18 +139,6 @@ double readLeadingNumber(const QString &text)
     return number.startsWith('-') ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
 }
 
-double roundToEven(double x)
-{
-    // Half to even, whatever the floating-point rounding mode.
-    const double lower = std::floor(x);
-    const double diff = x - lower;
-    if (diff < 0.5)
-        return lower;
-    if (diff > 0.5)
-        return lower + 1.0;
-    return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
-}
-
 qint64 nzLongWide(const QVariant &value)
 {
     static const QString procedure = QStringLiteral("PRJ_NzLong");
@@ -179,7 +168,7 @@ qint64 nzLongWide(const QVariant &value)
     case QMetaType::Float:
         return checkedWide(std::trunc(value.toDouble()), procedure);
     default:
-        return checkedWide(roundToEven(readLeadingNumber(valueText(value))), procedure);
+        return checkedWide(roundHalfEven(readLeadingNumber(valueText(value))), procedure);
     }
 }
 
@@ -249,7 +238,7 @@ QString PRJ_Replace(const QString &text, const QString &find, const QString &rep
                     Qt::CaseSensitivity compare)
 {
     if (start < 1)
-        throw AppError(nzerr::InvalidArgument, QStringLiteral("PRJ_Replace"),
+        throw AppError(err::InvalidProcedureCall, QStringLiteral("PRJ_Replace"),
                        QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument"));
     if (text.size() < start)
         return QString();

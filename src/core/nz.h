@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/errors.h"
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -7,11 +8,6 @@
 // Null-safe reads of database fields and settings, and small text helpers.
 // A value that may be null is a QVariant; null (isNull()) is the database's Null.
 
-// Run-time error numbers raised by these routines.
-namespace nzerr {
-constexpr int InvalidArgument = 5; // invalid procedure call or argument
-constexpr int Overflow = 6;        // the number does not fit a 32-bit integer
-} // namespace nzerr
 
 // The value as text the way the program shows it: numbers without grouping and
 // with a decimal comma, dates "dd.MM.yyyy", times "HH:mm:ss", Booleans "Wahr"/"Falsch".
@@ -22,10 +18,6 @@ QString valueText(const QVariant &value);
 // stops at the first character that cannot continue the number. A text without a
 // leading number gives 0.
 double readLeadingNumber(const QString &text);
-
-// Nearest whole number, halves to the even neighbour (12.5 -> 12, 13.5 -> 14).
-// Stays a double so that callers can check the range before converting.
-double roundToEven(double x);
 
 // Null gives 0. A text is read as its leading number and rounded half to even;
 // a number value loses its fraction (cut toward zero). Throws AppError 6 when the

@@ -1,6 +1,6 @@
-#include "textroutines.h"
+#include "core/textroutines.h"
 
-#include "platform/base/atomicfile.h"
+#include "platform/base/AtomicFile.h"
 #include "platform/base/codec1252.h"
 #include "platform/base/compression.h"
 

@@ -1,4 +1,8 @@
 #include "core/timetext.h"
+#include "core/lastuser.h"
+#include "platform/base/apptitle.h"
+#include "platform/base/rounding.h"
+#include "platform/base/errors.h"
 
 #include "core/errordialog.h"
 #include "core/nz.h"
@@ -15,12 +19,6 @@
 
 namespace {
 
-const QString kAppTitle = QString::fromLatin1(ui::kAppTitle);
-
-QString readResolutionCode(const char *section)
-{
-    return settings::GetSetting(kAppTitle, QString::fromLatin1(section), QStringLiteral("Auflösung"), QString());
-}
 
 // At least width digits; a negative value keeps its own minus sign in front.
 QString fixedDigits(qint64 value, int width)
@@ -31,12 +29,12 @@ QString fixedDigits(qint64 value, int width)
 
 AppError typeMismatch()
 {
-    return AppError(13, kAppTitle, QStringLiteral("Typen unverträglich"));
+    return AppError(err::TypeMismatch, appTitle(), QStringLiteral("Typen unverträglich"));
 }
 
 AppError overflow()
 {
-    return AppError(6, kAppTitle, QStringLiteral("Überlauf"));
+    return AppError(err::Overflow, appTitle(), QStringLiteral("Überlauf"));
 }
 
 // Whole milliseconds of a value that may be a number or a number written as text.
@@ -141,17 +139,17 @@ Resolution resolutionFromCode(const QString &code)
 
 Resolution rankingResolution()
 {
-    return resolutionFromCode(readResolutionCode("LastUser"));
+    return resolutionFromCode(rankingResolutionCode());
 }
 
 Resolution listResolution()
 {
-    return resolutionFromCode(readResolutionCode("Listendruck"));
+    return resolutionFromCode(listResolutionCode());
 }
 
-qint64 roundHalfEven(double value)
+qint64 roundToWhole(double value)
 {
-    const double result = roundToEven(value);
+    const double result = roundHalfEven(value);
     if (!(std::fabs(result) < 9.2e18))
         throw overflow();
     return static_cast<qint64>(result);
@@ -163,13 +161,13 @@ qint64 millSekToUnit(qint64 ms, Resolution resolution)
     case Resolution::MillSek:
         return ms;
     case Resolution::HundSek:
-        return roundHalfEven(static_cast<double>(ms) / 10.0);
+        return roundToWhole(static_cast<double>(ms) / 10.0);
     case Resolution::ZehnSek:
-        return roundHalfEven(static_cast<double>(ms) / 100.0);
+        return roundToWhole(static_cast<double>(ms) / 100.0);
     case Resolution::Sek:
         break;
     }
-    return roundHalfEven(static_cast<double>(ms) / 1000.0);
+    return roundToWhole(static_cast<double>(ms) / 1000.0);
 }
 
 qint64 PRJ_MillSekToUnit(qint64 ms)
@@ -197,7 +195,7 @@ QString timeText(const QVariant &ms, Resolution resolution)
     case Resolution::MillSek:
         return PRJ_SecToTime(seconds) + QLatin1Char(',') + fixedDigits(thousandths, 3);
     case Resolution::HundSek: {
-        qint64 hundredths = roundHalfEven(static_cast<double>(thousandths) / 10.0);
+        qint64 hundredths = roundToWhole(static_cast<double>(thousandths) / 10.0);
         if (hundredths == 100 || hundredths == -100) {
             seconds += hundredths / 100;
             hundredths = 0;
@@ -205,7 +203,7 @@ QString timeText(const QVariant &ms, Resolution resolution)
         return PRJ_SecToTime(seconds) + QLatin1Char(',') + fixedDigits(hundredths, 2);
     }
     case Resolution::ZehnSek: {
-        qint64 tenths = roundHalfEven(static_cast<double>(thousandths) / 100.0);
+        qint64 tenths = roundToWhole(static_cast<double>(thousandths) / 100.0);
         if (tenths == 10 || tenths == -10) {
             seconds += tenths / 10;
             tenths = 0;
@@ -235,8 +233,7 @@ QString PRJ_SecToTime(qint64 seconds)
 
 bool PRJ_IsBruttoWertung()
 {
-    return settings::GetSetting(kAppTitle, QStringLiteral("LastUser"), QStringLiteral("Wertungsmodus"),
-                                QStringLiteral("1")) == QLatin1String("1");
+    return scoringBasisSetting() == QLatin1String("1");
 }
 
 QString PRJ_GetMeisterText(qint64 place, const QString &timeText, const QString &recordTimeText,

@@ -14,8 +14,9 @@ Resolution resolutionFromCode(const QString &code);
 Resolution rankingResolution(); // LastUser/Auflösung
 Resolution listResolution();    // Listendruck/Auflösung
 
-// Nearest integer, halves to the even neighbour (12.5 -> 12, 13.5 -> 14).
-qint64 roundHalfEven(double value);
+// Nearest whole number, halves to the even neighbour (12.5 -> 12, 13.5 -> 14);
+// AppError Overflow beyond 64 bits.
+qint64 roundToWhole(double value);
 
 // The time in units of the given resolution, rounded halves to even.
 qint64 millSekToUnit(qint64 ms, Resolution resolution);

@@ -1,4 +1,5 @@
 #include "db/checkeventstructure.h"
+#include "platform/base/errors.h"
 
 #include "core/errordialog.h"
 #include "core/nz.h"
@@ -37,7 +38,7 @@ bool CheckVeranstaltung(const QString &name, const QString &dateText, const QStr
         if (!dateText.trimmed().isEmpty()) {
             const std::optional<QDateTime> parsed = parseEventDate(dateText);
             if (!parsed)
-                throw AppError(13, QStringLiteral("CheckVeranstaltung"),
+                throw AppError(err::TypeMismatch, QStringLiteral("CheckVeranstaltung"),
                                QStringLiteral("Typen unverträglich: \"%1\" ist kein Datum").arg(dateText));
             date = *parsed;
         }

@@ -23,7 +23,7 @@ void build(dao::Database &db, const std::function<void(const QString &)> &progre
     QStringList failed;
     CreateQueryDefs(db, progress, &failed);
     if (!failed.isEmpty())
-        throw AppError(dao::err::Generic, QStringLiteral("DB_CreateDatabase"),
+        throw AppError(err::Generic, QStringLiteral("DB_CreateDatabase"),
                        QStringLiteral("Abfragen: ") + failed.join(QStringLiteral(", ")));
 
     VersionSatz version;

@@ -1,7 +1,7 @@
 #include "db/deleteall.h"
+#include "platform/base/errors.h"
 
-#include "core/frmWorking.h"
-#include "core/globals.h"
+#include "db/workingdatabase.h"
 #include "db/layoutsdefaults.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
@@ -58,14 +58,14 @@ void resetKeyCounters(dao::Database &db)
 void requireDefaults()
 {
     if (defaultLayoutKey() == 0 || noClubKey() == 0 || organiserClubKey(gVeranstalterVerein) == 0)
-        throw AppError(3021, QStringLiteral("DB_DeleteAllData"),
+        throw AppError(err::NoCurrentRecord, QStringLiteral("DB_DeleteAllData"),
                        QStringLiteral("Die Standard-Datensätze konnten nicht wieder angelegt werden."));
 }
 
 // Asks first; then runs the work in one transaction while the progress window
 // shows its steps. A refusal rolls everything back and is reported; otherwise
 // the closing message says it is done.
-void deleteConfirmed(const QString &question, int steps, const std::function<void(dao::Database &, Progress &)> &work,
+void deleteConfirmed(const QString &question, int steps, const std::function<void(dao::Database &, ui::Progress &)> &work,
                      const QString &done)
 {
     if (ui::MsgBox(question, ui::YesNo | ui::Critical) != ui::Yes)
@@ -75,7 +75,7 @@ void deleteConfirmed(const QString &question, int steps, const std::function<voi
     dao::Database &db = *gDatenbank;
     std::optional<AppError> failure;
     {
-        Progress progress(steps);
+        ui::Progress progress(steps);
         try {
             dao::Transaction transaction(db);
             work(db, progress);
@@ -98,7 +98,7 @@ void DB_DeleteAllData()
     deleteConfirmed(
         QStringLiteral("Wirkliche alle Daten löschen?"),
         static_cast<int>(std::size(kDeleteAllQueries) + std::size(kDeleteAllPlain)),
-        [](dao::Database &db, Progress &progress) {
+        [](dao::Database &db, ui::Progress &progress) {
             for (const char *name : kDeleteAllQueries) {
                 db.queryDef(QString::fromLatin1(name)).execute();
                 progress.step();
@@ -118,7 +118,7 @@ void DB_DeleteUnusedData()
 {
     deleteConfirmed(
         QStringLiteral("Wirkliche unnötige Daten aus den Stammdaten löschen?"), 2,
-        [](dao::Database &db, Progress &progress) {
+        [](dao::Database &db, ui::Progress &progress) {
             db.queryDef(QStringLiteral("pD_TN_clean")).execute();
             db.execute(QStringLiteral(
                 "DELETE FROM Chip WHERE NOT EXISTS (SELECT 1 FROM Teilnehmer WHERE Teilnehmer.TN_REF = Chip.TN_REF)"));

@@ -1,4 +1,6 @@
 #include "db/entryservices.h"
+#include "core/lastuser.h"
+#include "platform/base/apptitle.h"
 
 #include "core/nz.h"
 #include "core/timetext.h"
@@ -54,17 +56,17 @@ StoredTime storedTime(QString &timeText, qint32 ms)
         timeText = QStringLiteral("00:0") + trimmed;
     StoredTime stored;
     if (readsAsTime(timeText.trimmed())) {
-        stored.seconds = roundHalfEven(ms / 1000.0);
+        stored.seconds = roundToWhole(ms / 1000.0);
         stored.text = PRJ_SecToTime(stored.seconds);
         stored.ms = ms;
     }
     return stored;
 }
 
-qint32 splitTimeCount()
+// Without a count of its own the reader takes three split times.
+qint32 splitTimesToRead()
 {
-    const qint32 count = PRJ_NzLong(settings::GetSetting(QString::fromLatin1(ui::kAppTitle), QStringLiteral("LastUser"),
-                                                         QStringLiteral("AnzZZ"), QStringLiteral("0")));
+    const qint32 count = splitTimeCount();
     return count > 0 ? count : 3;
 }
 
@@ -73,7 +75,7 @@ template <class Text> void readSplitTimes(qint32 wtRef, QStringList &splitTimes,
     dao::QueryDef def = storedQuery("pS_ZZ_By_WT_Ref");
     def.setParameter(QStringLiteral("iWT_REF"), wtRef);
     dao::Recordset rs = def.openRecordset();
-    const qint32 upper = splitTimeCount();
+    const qint32 upper = splitTimesToRead();
     QStringList list;
     list.reserve(upper + 1);
     for (qint32 i = 0; i <= upper; ++i)
@@ -221,7 +223,7 @@ void DB_SetChipnummer(qint32 tnRef, const QString &chipNumber)
         if (run("pI_CHIP") > 0)
             return;
     } catch (const AppError &e) {
-        if (e.number != dao::err::DuplicateKey)
+        if (e.number != err::DuplicateKey)
             return;
         int changed = 0;
         try {
@@ -243,7 +245,7 @@ bool DB_ZZ_GetByWTRefText(qint32 wtRef, QStringList &splitTimes)
 {
     try {
         readSplitTimes(wtRef, splitTimes, [](const QVariant &ms) {
-            return ms.isNull() ? QStringLiteral("0") : QString::number(roundHalfEven(ms.toDouble()));
+            return ms.isNull() ? QStringLiteral("0") : QString::number(roundToWhole(ms.toDouble()));
         });
         return true;
     } catch (const AppError &) {

@@ -1,6 +1,9 @@
 #include "db/getters.h"
+#include "core/lastuser.h"
+#include "platform/base/apptitle.h"
+#include "platform/base/errors.h"
 
-#include "core/globals.h"
+#include "db/workingdatabase.h"
 #include "core/nz.h"
 #include "platform/base/AppError.h"
 #include "platform/base/settings.h"
@@ -22,18 +25,6 @@ qint32 longOf(const QVariant &value)
 
 } // namespace
 
-dao::Database &workingDatabase()
-{
-    if (!gDatenbank)
-        throw AppError(91, QString::fromLatin1(ui::kAppTitle), QStringLiteral("Objektvariable nicht festgelegt"));
-    return *gDatenbank;
-}
-
-dao::QueryDef storedQuery(const char *name)
-{
-    return workingDatabase().queryDef(QString::fromLatin1(name));
-}
-
 qint32 keyField(const dao::Recordset &rs, const char *field)
 {
     return PRJ_NzLong(rs.field(QString::fromLatin1(field)));
@@ -49,14 +40,6 @@ void reportNotChanged(const QString &entity, const QString &name)
     ui::MsgBox(QStringLiteral("-E- Kann %1: %2 nicht ändern!").arg(entity, name), ui::OkOnly);
 }
 
-qint32 currentEventKey()
-{
-    const QString text = settings::GetSetting(QString::fromLatin1(ui::kAppTitle), QStringLiteral("LastUser"),
-                                              QStringLiteral("Default VA"), QStringLiteral("0"));
-    bool ok = false;
-    const qint32 key = text.trimmed().toInt(&ok);
-    return ok ? key : 0;
-}
 
 QString storedText(const QString &text)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/workingdatabase.h"
 #include "platform/dao/dao.h"
 
 #include <QString>
@@ -58,18 +59,12 @@ bool DB_MA_GetBy_VARef(qint32 vaRef, qint32 klRef, std::vector<MannschaftsDefini
 
 // Helpers shared by the database routines.
 
-// gDatenbank; AppError 91 when no database is open.
-dao::Database &workingDatabase();
-// The stored query of that name on the working database.
-dao::QueryDef storedQuery(const char *name);
 // The key in that field of the current row; AppError 3021 when there is none.
 qint32 keyField(const dao::Recordset &rs, const char *field);
 // The message box of a find-or-create whose write stored or changed no row:
 // "-E- Kann <entity>: <name> nicht einfügen!" respectively "… nicht ändern!".
 void reportNotInserted(const QString &entity, const QString &name);
 void reportNotChanged(const QString &entity, const QString &name);
-// Setting Default VA of LastUser as a key; 0 when missing or no number.
-qint32 currentEventKey();
 // The form an empty optional text is stored in: one blank. Other texts unchanged.
 QString storedText(const QString &text);
 // Text cut to length and blank-padded to it.

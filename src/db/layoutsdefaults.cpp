@@ -1,7 +1,9 @@
 #include "db/layoutsdefaults.h"
+#include "core/lastuser.h"
+#include "platform/base/apptitle.h"
+#include "platform/base/errors.h"
 
 #include "core/errordialog.h"
-#include "core/globals.h"
 #include "core/nz.h"
 #include "db/checkpeople.h"
 #include "db/getters.h"
@@ -36,7 +38,7 @@ qint32 colourValue(const QString &text)
     bool ok = false;
     const qint32 value = text.trimmed().toInt(&ok);
     if (!ok)
-        throw AppError(13, QStringLiteral("DB_CheckUrkundeZeile"),
+        throw AppError(err::TypeMismatch, QStringLiteral("DB_CheckUrkundeZeile"),
                        QStringLiteral("Typen unverträglich: \"%1\" ist keine Farbe").arg(text));
     return value;
 }
@@ -156,11 +158,6 @@ void DB_CheckDefaults(QString &organiser)
         reportNotCreated(QStringLiteral("Verein (%1) konnte nicht angelegt werden!").arg(organiser));
 }
 
-QString organiserSetting()
-{
-    return settings::GetSetting(QString::fromLatin1(ui::kAppTitle), QStringLiteral("LastUser"),
-                                QStringLiteral("Veranstalter"), QString());
-}
 
 void ensureDefaultRecords()
 {
@@ -196,7 +193,7 @@ qint32 defaultLayoutKey(bool create)
     dao::Recordset found = layoutNamed(kDefaultLayout);
     if (found.eof() && create) {
         if (!DB_InsertUrkunde(kDefaultLayout))
-            throw AppError(3021, QStringLiteral("DB"),
+            throw AppError(err::NoCurrentRecord, QStringLiteral("DB"),
                            QStringLiteral("Urkunde (Default Urkunde) konnte nicht angelegt werden!"));
         found = layoutNamed(kDefaultLayout);
     }

@@ -3,8 +3,15 @@
 #include <QString>
 #include <QVariant>
 
+
 // Certificate layouts and their lines by natural key, the records every start
 // makes sure of, and two value conversions.
+
+
+// The organiser club's name: heads printed lists and names the default club.
+// ensureDefaultRecords fills it from the settings at every start; an empty one
+// becomes "Default Verein" there.
+inline QString gVeranstalterVerein;
 
 // Found by name: description (trimmed, " " when empty), background, orientation
 // and block offsets are rewritten. A write that stores or changes no row shows
@@ -47,5 +54,3 @@ qint32 organiserClubKey(const QString &organiser); // blank: "Default Verein"
 // The name the organiser's club is stored under: "Default Verein" for a blank text.
 QString organiserClubName(const QString &organiser);
 
-// The organiser text of the settings; "" when none is set.
-QString organiserSetting();

@@ -1,14 +1,12 @@
 #include "db/maintenance.h"
 
 #include "core/errordialog.h"
-#include "core/globals.h"
-#include "db/frmInfo.h"
-#include "platform/base/atomicfile.h"
+#include "db/workingdatabase.h"
+#include "platform/base/AtomicFile.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/maintenance.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,29 +14,6 @@
 #include <optional>
 
 namespace {
-
-// Shows the info window for a scope and hides it again however the scope ends.
-class InfoShown {
-public:
-    InfoShown() : m_window(infoWindow())
-    {
-        if (!m_window)
-            return;
-        m_window->show();
-        m_window->repaint();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    ~InfoShown()
-    {
-        if (m_window)
-            m_window->hide();
-    }
-    InfoShown(const InfoShown &) = delete;
-    InfoShown &operator=(const InfoShown &) = delete;
-
-private:
-    QWidget *m_window;
-};
 
 // Copies source to target so that target is either the whole copy or stays as
 // it was. Throws AppError 53/75/76.
@@ -48,17 +23,17 @@ void copyWhole(const QString &source, const QString &target)
     const QString shownTarget = QDir::toNativeSeparators(target);
     QFile in(source);
     if (!in.exists())
-        throw AppError(files::err::FileNotFound, QStringLiteral("DB_CopyDatabase"),
+        throw AppError(err::FileNotFound, QStringLiteral("DB_CopyDatabase"),
                        QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(shownSource));
     if (!in.open(QIODevice::ReadOnly))
         throw AppError(
-            files::err::PathFileAccess, QStringLiteral("DB_CopyDatabase"),
+            err::PathFileAccess, QStringLiteral("DB_CopyDatabase"),
             QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden (%2).").arg(shownSource, in.errorString()));
     QSaveFile out(target);
     auto fail = [&](const QString &reason) {
         out.cancelWriting();
         throw AppError(
-            files::err::PathFileAccess, QStringLiteral("DB_CopyDatabase"),
+            err::PathFileAccess, QStringLiteral("DB_CopyDatabase"),
             QStringLiteral("Die Sicherungskopie \"%1\" konnte nicht angelegt werden (%2).").arg(shownTarget, reason));
     };
     if (!out.open(QIODevice::WriteOnly))
@@ -80,7 +55,7 @@ void rebuildClosedFile()
 {
     if (gDatenbank && gDatenbank->handle() && !gDatenbankPfad.isEmpty() &&
         QFileInfo(gDatenbank->path()).canonicalFilePath() == QFileInfo(gDatenbankPfad).canonicalFilePath())
-        throw AppError(dao::err::FileInUse, QStringLiteral("DAO"),
+        throw AppError(err::FileInUse, QStringLiteral("DAO"),
                        QStringLiteral("Die Datenbank \"%1\" ist im Programm geöffnet.")
                            .arg(QDir::toNativeSeparators(gDatenbankPfad)));
     dao::rebuildFile(gDatenbankPfad, QString::fromLatin1(dao::kPassword));
@@ -100,7 +75,7 @@ void DB_CompactDatabase()
 {
     std::optional<AppError> failure;
     {
-        InfoShown info;
+        ui::InfoShown info(QStringLiteral("Datenbank wird komprimiert ... bitte warten !!!"));
         ui::BusyCursor busy;
         try {
             rebuildClosedFile();

@@ -1,4 +1,5 @@
 #include "db/querydefs.h"
+#include "platform/base/apptitle.h"
 
 #include "db/querycatalog.h"
 #include "platform/base/settings.h"
@@ -58,7 +59,7 @@ bool CreateQueryDefs(dao::Database &db, const std::function<void(const QString &
         }
     }
     try {
-        settings::SaveSetting(QString::fromLatin1(ui::kAppTitle), QStringLiteral("LastUser"),
+        settings::SaveSetting(appTitle(), QStringLiteral("LastUser"),
                               QStringLiteral("Abfragen Filetime"), QStringLiteral("1"));
     } catch (...) {
     }

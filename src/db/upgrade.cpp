@@ -161,7 +161,7 @@ void DB_UpgradeSchema(dao::Database &db)
             missing << table + QLatin1Char('.') + added.field.name;
     }
     if (!missing.isEmpty())
-        throw AppError(dao::err::Generic, QStringLiteral("DB_UpgradeSchema"),
+        throw AppError(err::Generic, QStringLiteral("DB_UpgradeSchema"),
                        QStringLiteral("Die Datenbank konnte nicht auf Version 1.4 gebracht werden. Es fehlt: %1")
                            .arg(missing.join(QStringLiteral(", "))));
 

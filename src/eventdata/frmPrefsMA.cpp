@@ -1,18 +1,21 @@
 #include "eventdata/frmPrefsMA.h"
+#include "core/lastuser.h"
+#include "platform/base/apptitle.h"
+#include "platform/base/errors.h"
 
-#include "core/formlook.h"
-#include "core/gridlook.h"
+#include "gui/formlook.h"
+#include "gui/gridlook.h"
 #include "core/nz.h"
 #include "db/getters.h"
-#include "eventdata/mannschaften.h"
+#include "eventdata/teamdefinitions.h"
 #include "platform/base/AppError.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
-#include "platform/widgets/datacombo.h"
-#include "platform/widgets/datagrid.h"
-#include "platform/widgets/keybox.h"
-#include "platform/widgets/rowset.h"
+#include "platform/widgets/DataCombo.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/KeyBox.h"
+#include "platform/widgets/RowSet.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -233,8 +236,7 @@ void frmPrefsMA::Form_Activate()
 {
     frmStammdaten::Form_Activate();
     step([&] {
-        setBox(3, settings::GetSetting(QString::fromLatin1(ui::kAppTitle), QStringLiteral("LastUser"),
-                                       QStringLiteral("Default VA"), QStringLiteral("0")));
+        setBox(3, currentEventText());
     });
     step([&] {
         if (cboVeranstaltung->text() != kUnknownEvent) {
@@ -412,14 +414,14 @@ void frmPrefsMA::saveTeam()
         try {
             datMA->update();
         } catch (const AppError &e) {
-            if (e.number != widgets::rowerr::UpdateWithoutEdit)
+            if (e.number != err::UpdateWithoutEdit)
                 throw;
             // No new row: the changed fields of the current row are written.
             widgets::RedrawOff redraw(*dbgMA);
             datMA->updateRecord();
         }
     } catch (const AppError &e) {
-        if (e.number == 3314)
+        if (e.number == err::FieldRequired)
             ui::MsgBox(QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!"),
                        ui::OkOnly | ui::Information);
         else
@@ -448,7 +450,7 @@ void frmPrefsMA::deleteTeam()
             if (datMA->eof())
                 step([&] { datMA->movePrevious(); });
         } catch (const AppError &e) {
-            if (e.number == 3021)
+            if (e.number == err::NoCurrentRecord)
                 ui::MsgBox(QStringLiteral("Kein Datensatz ausgewählt!"), ui::OkOnly | ui::Information);
             else
                 ui::MsgBox(e.description, ui::OkOnly | ui::Critical);

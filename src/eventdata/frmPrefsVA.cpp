@@ -1,16 +1,18 @@
 #include "eventdata/frmPrefsVA.h"
+#include "core/lastuser.h"
+#include "platform/base/errors.h"
 
-#include "core/formlook.h"
-#include "core/gridlook.h"
+#include "gui/formlook.h"
+#include "gui/gridlook.h"
 #include "core/nz.h"
 #include "db/getters.h"
-#include "eventdata/veranstaltungen.h"
+#include "eventdata/events.h"
 #include "platform/base/AppError.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
-#include "platform/widgets/datacombo.h"
-#include "platform/widgets/datagrid.h"
-#include "platform/widgets/keybox.h"
+#include "platform/widgets/DataCombo.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/KeyBox.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -315,7 +317,7 @@ void frmPrefsVA::saveEvent()
         try {
             inserted = InsertVeranstaltung(va, year);
         } catch (const AppError &e) {
-            if (e.number != 3022)
+            if (e.number != err::DuplicateKey)
                 ui::MsgBox(QStringLiteral("-E- Kann Veranstaltung: ") + box(2) + QStringLiteral(" nicht einfügen!"),
                            ui::OkOnly);
         }
@@ -365,7 +367,7 @@ void frmPrefsVA::makeDefaultEvent()
         ui::MsgBox(QStringLiteral("Bitte eine Veranstaltung auswählen!"), ui::OkOnly | ui::Information);
         return;
     }
-    saveCurrentVeranstaltung(key);
+    saveCurrentEvent(key);
     ui::MsgBox(QStringLiteral("> ") + box(2) + QStringLiteral(" < ist die neue default Veranstaltung!"),
                ui::OkOnly | ui::Information);
     const VAZusatzTexte texts = LoadVAZusatz(key);

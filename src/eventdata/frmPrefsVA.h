@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/frmStammdaten.h"
+#include "gui/frmStammdaten.h"
 
 #include <map>
 

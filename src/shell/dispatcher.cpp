@@ -1,16 +1,17 @@
 #include "shell/dispatcher.h"
+#include "platform/base/apptitle.h"
 
-#include "core/frmAbout.h"
-#include "core/globals.h"
+#include "gui/frmAbout.h"
+#include "db/workingdatabase.h"
 #include "core/programfolder.h"
-#include "core/windowlist.h"
+#include "gui/windowlist.h"
 #include "db/deleteall.h"
 #include "db/querydefs.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/vsp/PrintTarget.h"
 #include "shell/frmGetDatabase.h"
-#include "shell/frmMain.h"
+#include "shell/mdiMerix.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,7 +20,7 @@ namespace {
 
 void scheduleAction(const char *action, const QString &message)
 {
-    settings::SaveSetting(QString::fromLatin1(ui::kAppTitle), QStringLiteral("LastUser"),
+    settings::SaveSetting(appTitle(), QStringLiteral("LastUser"),
                           QStringLiteral("DBStartupAction"), QString::fromLatin1(action));
     ui::MsgBox(message, ui::OkOnly | ui::Information);
 }

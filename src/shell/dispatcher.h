@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/windowregistry.h"
+#include "gui/windowregistry.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,8 @@
 #include "shell/frmGetDatabase.h"
+#include "platform/base/apptitle.h"
 
 #include "core/appversion.h"
-#include "core/formlook.h"
+#include "gui/formlook.h"
 #include "core/nz.h"
 #include "core/programfolder.h"
 #include "db/createdatabase.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-const QString kApp = QString::fromLatin1(ui::kAppTitle);
+const QString kApp = appTitle();
 const QString kSection = QStringLiteral("LastUser");
 
 frmGetDatabase::ModalRunner &modalRunner()

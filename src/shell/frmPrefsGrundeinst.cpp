@@ -1,7 +1,9 @@
 #include "shell/frmPrefsGrundeinst.h"
+#include "core/lastuser.h"
+#include "platform/base/errors.h"
 
 #include "core/errordialog.h"
-#include "core/globals.h"
+#include "db/workingdatabase.h"
 #include "core/listheaderdefaults.h"
 #include "core/programfolder.h"
 #include "core/textroutines.h"
@@ -11,9 +13,9 @@
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
 #include "platform/menu/CommandBar.h"
-#include "platform/widgets/datacombo.h"
-#include "platform/widgets/keybox.h"
-#include "shell/gridlookprefs.h"
+#include "platform/widgets/DataCombo.h"
+#include "platform/widgets/KeyBox.h"
+#include "shell/GridLookTab.h"
 #include "shell/settingsfields.h"
 
 #include <QCheckBox>
@@ -387,7 +389,7 @@ void frmPrefsGrundeinst::InitSheetGrundEinst()
 void frmPrefsGrundeinst::InitSheetAllgemein()
 {
     FillVACombo();
-    m_keyBox->setText(appSetting(kLastUser, QStringLiteral("Default VA"), QStringLiteral("1")));
+    m_keyBox->setText(currentEventText(QStringLiteral("1")));
     onKeyBoxChange();
     LoadListenSettings();
 
@@ -469,7 +471,7 @@ void frmPrefsGrundeinst::LoadListenSettings()
 {
     try {
         if (!gDatenbank)
-            throw AppError(91, QStringLiteral("LoadListenSettings"), QStringLiteral("Keine Datenbank geöffnet."));
+            throw AppError(err::ObjectNotSet, QStringLiteral("LoadListenSettings"), QStringLiteral("Keine Datenbank geöffnet."));
         bool isKey = false;
         const qint32 vaRef = m_keyBox->text().trimmed().toInt(&isKey);
         dao::Recordset row;
@@ -544,7 +546,7 @@ bool frmPrefsGrundeinst::SaveAllSettings()
     saveAppSetting(kLastUser, QStringLiteral("Datenbank"), m_edtDatabase->text());
     saveAppSetting(kLastUser, QStringLiteral("Datenbank Serienwertung"), m_edtDatabaseSer->text());
     m_gridLook->saveSettings();
-    saveAppSetting(kLastUser, QStringLiteral("Default VA"), m_keyBox->text());
+    saveAppSetting(kLastUser, kCurrentEventKeyName, m_keyBox->text());
     saveAppSetting(kLastUser, QStringLiteral("AutoKomp"), flag(m_autKompJa->isChecked()));
     saveAppSetting(kLastUser, QStringLiteral("AnzZZ"), m_edtAnzZwischenzeiten->text());
     if (const auto code = m_resolution->code())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MdiChild.h"
+#include "gui/MdiChild.h"
 
 #include <map>
 #include <memory>

@@ -54,7 +54,7 @@ QString shownSize(const QString &stored, bool whole)
     if (!whole)
         return stored;
     const auto size = fontSizeNumber(stored);
-    return size ? QString::number(roundHalfEven(*size)) : stored;
+    return size ? QString::number(roundToWhole(*size)) : stored;
 }
 
 } // namespace

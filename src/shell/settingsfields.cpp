@@ -1,4 +1,7 @@
 #include "shell/settingsfields.h"
+#include "platform/base/apptitle.h"
+#include "platform/base/rounding.h"
+#include "platform/base/errors.h"
 
 #include "platform/base/AppError.h"
 #include "platform/base/colornumber.h"
@@ -38,8 +41,8 @@ qint64 wholeNumber(const QString &text, const QString &key)
         return n;
     const double d = QString(text.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
     if (ok && std::isfinite(d) && std::abs(d) < 9.2e18)
-        return qint64(std::nearbyint(d));
-    throw AppError(13, QStringLiteral("Quarvel Merix"),
+        return qint64(roundHalfEven(d));
+    throw AppError(err::TypeMismatch, appTitle(),
                    QStringLiteral("Typen unverträglich: %1 = \"%2\"").arg(key, text));
 }
 
@@ -47,12 +50,12 @@ qint64 wholeNumber(const QString &text, const QString &key)
 
 QString appSetting(const QString &section, const QString &key, const QString &defaultValue)
 {
-    return settings::GetSetting(QString::fromLatin1(ui::kAppTitle), section, key, defaultValue);
+    return settings::GetSetting(appTitle(), section, key, defaultValue);
 }
 
 void saveAppSetting(const QString &section, const QString &key, const QString &value)
 {
-    settings::SaveSetting(QString::fromLatin1(ui::kAppTitle), section, key, value);
+    settings::SaveSetting(appTitle(), section, key, value);
 }
 
 qint64 colourSetting(const QString &section, const QString &key, qint64 defaultValue)

@@ -1,11 +1,12 @@
 #include "shell/startup.h"
+#include "platform/base/apptitle.h"
 
 #include "core/appversion.h"
 #include "core/errordialog.h"
-#include "core/formlook.h"
-#include "core/frmError.h"
-#include "core/frmSplash.h"
-#include "core/globals.h"
+#include "gui/formlook.h"
+#include "gui/programwindows.h"
+#include "gui/frmSplash.h"
+#include "db/workingdatabase.h"
 #include "core/helptexts.h"
 #include "core/programfolder.h"
 #include "db/createdatabase.h"
@@ -20,7 +21,7 @@
 #include "platform/vsp/PrintTarget.h"
 #include "shell/dispatcher.h"
 #include "shell/frmGetDatabase.h"
-#include "shell/frmMain.h"
+#include "shell/mdiMerix.h"
 #include "shell/settingsdialogs.h"
 
 #include <QDir>
@@ -30,7 +31,7 @@
 
 namespace {
 
-const QString kApp = QString::fromLatin1(ui::kAppTitle);
+const QString kApp = appTitle();
 const QString kSection = QStringLiteral("LastUser");
 
 QString lastUser(const QString &key, const QString &defaultValue = QString())
@@ -43,15 +44,6 @@ void saveLastUser(const QString &key, const QString &value)
     settings::SaveSetting(kApp, kSection, key, value);
 }
 
-std::unique_ptr<dao::Database> &workingDatabase()
-{
-    static std::unique_ptr<dao::Database> db;
-    return db;
-}
-
-// Error numbers of the start-up's handler.
-constexpr int kFileNotFound = 53;
-constexpr int kPathNotFound = 76;
 
 // Only the length is read: a missing file or folder fails here, before the
 // maintenance works on the file.
@@ -59,9 +51,9 @@ void checkDatabaseFile(const QString &path)
 {
     const QFileInfo file(path);
     if (!file.dir().exists())
-        throw AppError(kPathNotFound, kApp, QStringLiteral("Pfad nicht gefunden: %1").arg(path));
+        throw AppError(err::PathNotFound, kApp, QStringLiteral("Pfad nicht gefunden: %1").arg(path));
     if (!file.isFile())
-        throw AppError(kFileNotFound, kApp, QStringLiteral("Datei nicht gefunden: %1").arg(path));
+        throw AppError(err::FileNotFound, kApp, QStringLiteral("Datei nicht gefunden: %1").arg(path));
     (void)file.size();
 }
 
@@ -88,7 +80,7 @@ struct Step {
 // A fault outside our own errors (a bad index, no memory) as the error dialog shows it.
 AppError libraryFault(const std::exception &e)
 {
-    return AppError(dao::err::Generic, kApp, QString::fromLocal8Bit(e.what()));
+    return AppError(err::Generic, kApp, QString::fromLocal8Bit(e.what()));
 }
 
 // An end requested from inside the event loop: "at once". Settings are written as
@@ -104,20 +96,6 @@ AppError libraryFault(const std::exception &e)
 short GetWinVersion()
 {
     return 0;
-}
-
-void openWorkingDatabase()
-{
-    closeWorkingDatabase();
-    workingDatabase() = dao::Database::open(gDatenbankPfad, QString::fromLatin1(dao::kPassword));
-    gDatenbank = workingDatabase().get();
-}
-
-void closeWorkingDatabase()
-{
-    if (gDatenbank && gDatenbank == workingDatabase().get())
-        gDatenbank = nullptr;
-    workingDatabase().reset();
 }
 
 bool MDI_ShowGetDatabase(int mode)
@@ -222,12 +200,12 @@ void MDIForm_Load(mdiMerix &main)
             step.run();
         } catch (const AppError &e) {
             switch (e.number) {
-            case kFileNotFound:
-            case kPathNotFound:
-            case dao::err::PathNotFound:
-            case dao::err::FileNotFound:
+            case err::FileNotFound:
+            case err::PathNotFound:
+            case err::DatabasePathNotFound:
+            case err::DatabaseFileNotFound:
                 chooseAnotherDatabase();
-            case dao::err::NotAValidPassword:
+            case err::NotAValidPassword:
                 ui::MsgBox(QStringLiteral("Keine gültige Datenbank! (Passwort stimmt nicht)"),
                            ui::OkOnly | ui::Critical);
                 chooseAnotherDatabase();
@@ -277,7 +255,7 @@ bool deliverGuarded(const std::function<bool()> &deliver, const QString &where)
 
 int runMerix(const std::vector<WindowEntry> &windows)
 {
-    installErrorDialog();
+    installProgramWindows();
     vsp::installPrinterDialog();
     int code = 0;
     {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/windowregistry.h"
+#include "gui/windowregistry.h"
 
 #include <QString>
 #include <functional>
@@ -39,12 +39,6 @@ void MDI_ReadSQLQueries();
 void MDI_UpgradeSchema();
 // 0: this program never runs on the old platform family it asked for.
 short GetWinVersion();
-
-// Opens gDatenbankPfad with the program password as gDatenbank (closing a
-// database this routine opened before).
-void openWorkingDatabase();
-// Closes the database opened at start-up; gDatenbank becomes null.
-void closeWorkingDatabase();
 
 // The whole program: main window, dispatcher with every window offered by the
 // program's subsystems, start-up, event loop, shutdown. Returns the exit code.

@@ -1,4 +1,5 @@
 #include "core/timetext.h"
+#include "platform/base/apptitle.h"
 
 #include "platform/base/settings.h"
 #include "support/ScriptedUi.h"
@@ -8,7 +9,7 @@
 
 namespace {
 
-const QString kApp = QStringLiteral("Quarvel Merix");
+const QString kApp = appTitle();
 
 void setRankingResolution(const QString &code)
 {

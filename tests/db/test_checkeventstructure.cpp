@@ -1,8 +1,9 @@
 #include "db/checkeventstructure.h"
+#include "platform/base/apptitle.h"
 #include "db/getters.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
-#include "tablereads.h"
+#include "support/tablereads.h"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +155,7 @@ TEST_F(EventStructureChecks, EventWritesThatStoreNothingOrFailAreReported)
                                     QStringLiteral("Ort"), 1, key));
     EXPECT_EQ(key, 1) << "the found key is handed back before the update";
     EXPECT_EQ(ui->shown().back().style, ui::OkOnly);
-    EXPECT_EQ(ui->shown().back().title, QString::fromLatin1(ui::kAppTitle));
+    EXPECT_EQ(ui->shown().back().title, appTitle());
 }
 
 // ---- races

@@ -1,7 +1,7 @@
 #include "db/checkpeople.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
-#include "tablereads.h"
+#include "support/tablereads.h"
 
 #include <gtest/gtest.h>
 

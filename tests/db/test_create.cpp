@@ -1,4 +1,4 @@
-#include "core/globals.h"
+#include "db/workingdatabase.h"
 #include "db/createdatabase.h"
 #include "db/version.h"
 #include "support/ScriptedUi.h"
@@ -101,8 +101,8 @@ TEST(CreateDatabase, NewFileHoldsTheTablesAndVersionRow)
     EXPECT_TRUE(progress.back().endsWith(QStringLiteral("<<<")));
 
     // Only the program password opens it; a reader without the key sees no database.
-    EXPECT_EQ(errorOf([&] { dao::Database::open(path, QStringLiteral("4QUORNTAL")); }), dao::err::NotAValidPassword);
-    EXPECT_EQ(errorOf([&] { dao::Database::open(path, QString()); }), dao::err::NotAValidPassword);
+    EXPECT_EQ(errorOf([&] { dao::Database::open(path, QStringLiteral("4QUORNTAL")); }), err::NotAValidPassword);
+    EXPECT_EQ(errorOf([&] { dao::Database::open(path, QString()); }), err::NotAValidPassword);
     sqlite3 *plain = nullptr;
     ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &plain, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(plain, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), SQLITE_NOTADB);
@@ -274,7 +274,7 @@ TEST(CreateDatabase, ABuildThatFailsHalfWayLeavesNoFile)
     ui->answerMessage(ui::Ok, kFailure);
     EXPECT_FALSE(DB_CreateDatabase(path, [&](const QString &) {
         if (++reported == 100)
-            throw AppError(dao::err::Generic, QStringLiteral("Test"), QStringLiteral("Abbruch"));
+            throw AppError(err::Generic, QStringLiteral("Test"), QStringLiteral("Abbruch"));
     }));
     EXPECT_EQ(reported, 100);
     EXPECT_TRUE(ui->allAnswersUsed());
@@ -310,63 +310,63 @@ TEST(CreateDatabase, EngineRulesRefuseWithTheirNumbers)
         int error;
     };
     const Case cases[] = {
-        {"empty text", "INSERT INTO Verein (VE_Name) VALUES ('')", dao::err::ZeroLengthNotAllowed},
+        {"empty text", "INSERT INTO Verein (VE_Name) VALUES ('')", err::ZeroLengthNotAllowed},
         {"one blank accepted", "INSERT INTO Verein (VE_Name) VALUES (' ')", 0},
-        {"empty optional text", "UPDATE Teilnehmer SET TN_Ort = ''", dao::err::ZeroLengthNotAllowed},
+        {"empty optional text", "UPDATE Teilnehmer SET TN_Ort = ''", err::ZeroLengthNotAllowed},
         {"empty text where allowed", "UPDATE Veranstaltung SET VA_Ort = ''", 0},
         {"empty font name allowed",
          "INSERT INTO Urkundezeilen (UK_REF, UKZ_DBField, UKZ_Zeile, UKZ_Fontname, UKZ_Fontbold, UKZ_DefaultText)"
          " VALUES (1, 'TN', 1, '', 0, '%')",
          0},
         {"empty VAZusatz text", "INSERT INTO VAZusatz (VA_REF, VAZ_PrintHeaderText) VALUES (1, '')",
-         dao::err::ZeroLengthNotAllowed},
+         err::ZeroLengthNotAllowed},
         {"text too long",
          "INSERT INTO Verein (VE_Name) VALUES ('12345678901234567890123456789012345678901234567890"
          "12345678901234567890123456789012')",
-         dao::err::FieldTooSmall},
+         err::FieldTooSmall},
         {"association codes over 30",
          "INSERT INTO Verein (VE_Name, VE_Landesverbände) VALUES ('X', '/ABCDE/ABCDE/ABCDE/ABCDE/ABCDE/')",
-         dao::err::FieldTooSmall},
+         err::FieldTooSmall},
         {"club number 32768", "INSERT INTO Verein (VE_Name, VE_Nummer) VALUES ('Y', 32768)",
-         dao::err::NumericFieldOverflow},
+         err::NumericFieldOverflow},
         {"club number 32767", "INSERT INTO Verein (VE_Name, VE_Nummer) VALUES ('Y', 32767)", 0},
-        {"club name other case", "INSERT INTO Verein (VE_Name) VALUES ('OHNE VEREIN')", dao::err::DuplicateKey},
+        {"club name other case", "INSERT INTO Verein (VE_Name) VALUES ('OHNE VEREIN')", err::DuplicateKey},
         {"club name other umlaut case",
          "INSERT INTO Verein (VE_Name) VALUES ('Ä'); INSERT INTO Verein (VE_Name) "
          "VALUES ('ä')",
-         dao::err::DuplicateKey},
+         err::DuplicateKey},
         {"class twice in a race",
          "INSERT INTO Altersklasse (LA_REF, KL_Kz, KL_Beschreibung, KL_Geschlecht, KL_JGvon, KL_JGbis, KL_Startgeld)"
          " VALUES (1, 'm30', 'MÄNNER 30', 'm', 1985, 1994, 8)",
-         dao::err::DuplicateKey},
+         err::DuplicateKey},
         {"same class in another race",
          "INSERT INTO Altersklasse (LA_REF, KL_Kz, KL_Beschreibung, KL_Geschlecht, KL_JGvon, KL_JGbis, KL_Startgeld)"
          " VALUES (2, 'M30', 'Männer 30', 'm', 1985, 1994, 8)",
          0},
         {"second chip of a participant", "INSERT INTO Chip (TN_REF, CH_ChipNummer) VALUES (1, 'B200')",
-         dao::err::DuplicateKey},
-        {"chip number taken", "INSERT INTO Chip (TN_REF, CH_ChipNummer) VALUES (5, 'a100')", dao::err::DuplicateKey},
+         err::DuplicateKey},
+        {"chip number taken", "INSERT INTO Chip (TN_REF, CH_ChipNummer) VALUES (5, 'a100')", err::DuplicateKey},
         {"label name taken", "INSERT INTO Label (LB_Name, LB_Besch, LB_Hintergrund) VALUES ('ETIKETT', ' ', ' ')",
-         dao::err::DuplicateKey},
+         err::DuplicateKey},
         {"second VAZusatz row", "INSERT INTO VAZusatz (VA_REF) VALUES (1); INSERT INTO VAZusatz (VA_REF) VALUES (1)",
-         dao::err::DuplicateKey},
+         err::DuplicateKey},
         {"required field empty", "INSERT INTO Teilnehmer (TN_Vorname, VE_REF, TN_Zuname) VALUES ('A', 1, 'B')",
-         dao::err::FieldRequired},
+         err::FieldRequired},
         {"line without layout",
          "INSERT INTO Urkundezeilen (UKZ_DBField, UKZ_Zeile, UKZ_Fontname, UKZ_Fontbold, UKZ_DefaultText)"
          " VALUES ('TN', 2, 'Arial', 0, '%')",
-         dao::err::FieldRequired},
+         err::FieldRequired},
         {"entry of a missing participant",
          "INSERT INTO Wertung (DI_REF, LA_REF, KL_REF, TN_REF, WT_Platz, WT_MillSek) VALUES (1, 1, 1, 99, 0, 0)",
-         dao::err::RelatedRecordRequired},
+         err::RelatedRecordRequired},
         {"entry with class 0",
          "INSERT INTO Wertung (DI_REF, LA_REF, KL_REF, TN_REF, WT_Platz, WT_MillSek) VALUES (1, 1, 0, 1, 0, 0)",
-         dao::err::RelatedRecordRequired},
+         err::RelatedRecordRequired},
         {"team of event 0 by default", "INSERT INTO Mannschaften (MA_Beschreibung) VALUES ('Team')",
-         dao::err::RelatedRecordRequired},
-        {"delete club of an event", "DELETE FROM Verein WHERE VE_REF = 1", dao::err::RelatedRecordsExist},
-        {"delete layout of an event", "DELETE FROM Urkunde WHERE UK_REF = 1", dao::err::RelatedRecordsExist},
-        {"change a referred key", "UPDATE Lauf SET LA_REF = 77 WHERE LA_REF = 1", dao::err::RelatedRecordsExist},
+         err::RelatedRecordRequired},
+        {"delete club of an event", "DELETE FROM Verein WHERE VE_REF = 1", err::RelatedRecordsExist},
+        {"delete layout of an event", "DELETE FROM Urkunde WHERE UK_REF = 1", err::RelatedRecordsExist},
+        {"change a referred key", "UPDATE Lauf SET LA_REF = 77 WHERE LA_REF = 1", err::RelatedRecordsExist},
         {"split time of no entry", "INSERT INTO Zwischenzeit (WT_REF, ZZ_MillSek) VALUES (99, 1000)", 0},
     };
     for (const Case &c : cases) {

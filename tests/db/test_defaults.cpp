@@ -1,11 +1,11 @@
-#include "core/globals.h"
+#include "platform/base/apptitle.h"
 #include "db/layoutsdefaults.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDatabase.h"
-#include "tablereads.h"
+#include "support/tablereads.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace {
 
 void setOrganiser(const QString &text)
 {
-    settings::SaveSetting(QString::fromLatin1(ui::kAppTitle), QStringLiteral("LastUser"),
+    settings::SaveSetting(appTitle(), QStringLiteral("LastUser"),
                           QStringLiteral("Veranstalter"), text);
 }
 

@@ -1,5 +1,4 @@
-#include "core/frmWorking.h"
-#include "core/globals.h"
+#include "db/layoutsdefaults.h"
 #include "db/deleteall.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
@@ -112,7 +111,7 @@ TEST_F(FullFile, DeleteAllLeavesOnlyTheDefaultRecordsWithTheKeysOfANewFile)
     EXPECT_EQ(rowsOf(db(), "SELECT VE_REF, VE_Name FROM Verein"),
               (QMap<int, QString>{{1, "ohne Verein"}, {2, "Veranstalter e.V."}}));
     EXPECT_EQ(count(db(), QStringLiteral("MSysQueryDefs")), queries);
-    EXPECT_EQ(SD_ProgressWindow(), nullptr);
+    EXPECT_FALSE(ui->progressOpen);
 
     // The numbers of the removed chips are free again.
     run(db(), "INSERT INTO Teilnehmer (TN_Vorname, VE_REF, TN_Zuname, TN_Jahrgang) VALUES ('Neu', 1, 'Nina', 2000)");
@@ -161,7 +160,7 @@ TEST_F(FullFile, DeleteAllThatFailsHalfWayChangesNothing)
     EXPECT_EQ(contentOf(db()), before);
     EXPECT_EQ(ui::iconOf(ui->shown().back().style), ui::Exclamation);
     EXPECT_EQ(db().transactionDepth(), 0);
-    EXPECT_EQ(SD_ProgressWindow(), nullptr);
+    EXPECT_FALSE(ui->progressOpen);
 }
 
 TEST_F(FullFile, CleanUpThatFailsChangesNothing)
@@ -201,7 +200,7 @@ TEST_P(AnswerNo, ChangesNothingAndOpensNoProgressWindow)
     EXPECT_EQ(contentOf(day.db()), before);
     EXPECT_EQ(ui->shown().size(), 1u);
     EXPECT_EQ(ui->shown()[0].style, ui::YesNo | ui::Critical);
-    EXPECT_EQ(SD_ProgressWindow(), nullptr);
+    EXPECT_TRUE(ui->progressStarts.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Routines, AnswerNo,
@@ -250,7 +249,7 @@ TEST_P(CleanUp, RemovesExactlyTheUnusedParticipantsAndClubsButNeverTheDefaults)
     EXPECT_EQ(count(d, QStringLiteral("Wertung")), entries);
     EXPECT_EQ(count(d, QStringLiteral("Veranstaltung")), events);
     EXPECT_EQ(count(d, QStringLiteral("Zwischenzeit")), splits);
-    EXPECT_EQ(SD_ProgressWindow(), nullptr);
+    EXPECT_FALSE(ui->progressOpen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Organisers, CleanUp,

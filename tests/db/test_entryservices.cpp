@@ -1,9 +1,10 @@
 #include "db/entryservices.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
-#include "tablereads.h"
+#include "support/tablereads.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace {
 
 void setSetting(const char *section, const char *key, const QString &value)
 {
-    settings::SaveSetting(QString::fromLatin1(ui::kAppTitle), QString::fromLatin1(section), QString::fromUtf8(key),
+    settings::SaveSetting(appTitle(), QString::fromLatin1(section), QString::fromUtf8(key),
                           value);
 }
 

@@ -1,4 +1,5 @@
 #include "db/getters.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "support/RaceDayFixture.h"
@@ -12,7 +13,7 @@ namespace {
 
 void saveEvent(const QString &key)
 {
-    settings::SaveSetting(QString::fromLatin1(ui::kAppTitle), QStringLiteral("LastUser"), QStringLiteral("Default VA"),
+    settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("Default VA"),
                           key);
 }
 
@@ -96,7 +97,7 @@ TEST_F(RecordGetters, TeamDefinitionsAreThoseOfTheCurrentEventOnly)
     saveEvent(QStringLiteral("2"));
     EXPECT_TRUE(DB_MA_GetByIndex(3, teams));
 
-    settings::DeleteSetting(QString::fromLatin1(ui::kAppTitle), QStringLiteral("LastUser"),
+    settings::DeleteSetting(appTitle(), QStringLiteral("LastUser"),
                             QStringLiteral("Default VA"));
     EXPECT_FALSE(DB_MA_GetByIndex(0, teams));
 }

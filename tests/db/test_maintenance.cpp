@@ -1,5 +1,5 @@
-#include "core/globals.h"
-#include "db/frmInfo.h"
+#include "db/workingdatabase.h"
+#include "platform/base/apptitle.h"
 #include "db/maintenance.h"
 #include "platform/dao/maintenance.h"
 #include "support/RaceDayFixture.h"
@@ -102,7 +102,7 @@ TEST_F(ClosedRaceDay, CompactionKeepsEveryRowThePasswordAndTheKeyCounters)
     EXPECT_TRUE(ui->shown().empty());
     EXPECT_EQ(contentOfFile(path()), m_before);
     EXPECT_FALSE(QFileInfo::exists(temporary()));
-    EXPECT_EQ(errorOf([&] { dao::Database::open(path(), QStringLiteral("falsch")); }), dao::err::NotAValidPassword);
+    EXPECT_EQ(errorOf([&] { dao::Database::open(path(), QStringLiteral("falsch")); }), err::NotAValidPassword);
 
     auto db = dao::Database::open(path(), kPassword);
     db->execute(QStringLiteral("INSERT INTO Verein (VE_Name) VALUES ('Neuer Verein')"));
@@ -110,9 +110,9 @@ TEST_F(ClosedRaceDay, CompactionKeepsEveryRowThePasswordAndTheKeyCounters)
     EXPECT_TRUE(dao::integrityProblems(*db).isEmpty());
     // The file's rules came along: relations and unique names still hold.
     EXPECT_EQ(errorOf([&] { db->execute(QStringLiteral("DELETE FROM Verein WHERE VE_REF = 2")); }),
-              dao::err::RelatedRecordsExist);
+              err::RelatedRecordsExist);
     EXPECT_EQ(errorOf([&] { db->execute(QStringLiteral("INSERT INTO Verein (VE_Name) VALUES ('LG NORDHEIDE')")); }),
-              dao::err::DuplicateKey);
+              err::DuplicateKey);
 }
 
 TEST_F(ClosedRaceDay, CompactionGivesBackTheRoomOfDeletedRows)
@@ -152,11 +152,8 @@ TEST_F(ClosedRaceDay, InfoWindowIsHiddenAfterCompactionAndAsksToWait)
     ScriptedUiGuard ui;
     DB_CompactDatabase();
 
-    frmInfo *info = infoWindow();
-    ASSERT_NE(info, nullptr);
-    EXPECT_FALSE(info->isVisible());
-    EXPECT_EQ(info->lblInfo()->text(), QStringLiteral("Datenbank wird komprimiert ... bitte warten !!!"));
-    EXPECT_EQ(info->windowTitle(), QStringLiteral("Quarvel Merix"));
+    EXPECT_EQ(ui->infoTexts, std::vector<QString>{QStringLiteral("Datenbank wird komprimiert ... bitte warten !!!")});
+    EXPECT_FALSE(ui->infoOpen);
 }
 
 // Each way the rewrite can fail; the file must stay byte for byte as it was.
@@ -184,7 +181,7 @@ TEST_P(CompactionFailure, LeavesTheFileByteIdenticalAndSaysSo)
     EXPECT_FALSE(QFileInfo(path + QStringLiteral("_new")).isFile());
     ASSERT_EQ(ui->shown().size(), 1u);
     EXPECT_EQ(ui::iconOf(ui->shown()[0].style), ui::Exclamation);
-    EXPECT_FALSE(infoWindow()->isVisible());
+    EXPECT_FALSE(ui->infoOpen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CompactionFailure,
@@ -246,7 +243,7 @@ TEST(Compaction, FileThisProgramHasOpenIsNotReplacedUnderItsConnection)
     ui->answerMessage(ui::Ok, kNotCompacted);
 
     DB_CompactDatabase();
-    EXPECT_EQ(errorOf([] { DB_RepairDatabase(); }), dao::err::FileInUse);
+    EXPECT_EQ(errorOf([] { DB_RepairDatabase(); }), err::FileInUse);
 
     EXPECT_EQ(bytesOf(gDatenbankPfad), before);
     day.db().execute(QStringLiteral("INSERT INTO Landesverband (LVA_Kz, LVA_Beschreibung) VALUES ('W', 'West')"));
@@ -305,7 +302,7 @@ TEST(Repair, FailurePassesToTheCallerWithTheFileUnchangedAndNoMessage)
     gDatenbankPfad = path;
     ScriptedUiGuard ui;
 
-    EXPECT_EQ(errorOf([] { DB_RepairDatabase(); }), dao::err::NotAValidPassword);
+    EXPECT_EQ(errorOf([] { DB_RepairDatabase(); }), err::NotAValidPassword);
 
     EXPECT_TRUE(ui->shown().empty());
     EXPECT_EQ(bytesOf(path), QByteArray(4096, '\x5a'));

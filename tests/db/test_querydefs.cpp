@@ -1,4 +1,5 @@
 #include "db/querycatalog.h"
+#include "platform/base/apptitle.h"
 #include "db/querydefs.h"
 #include "db/version.h"
 #include "platform/base/settings.h"
@@ -23,7 +24,7 @@ QStringList catalogueNames()
 
 QString abfragenFiletime()
 {
-    return settings::GetSetting(QStringLiteral("Quarvel Merix"), QStringLiteral("LastUser"),
+    return settings::GetSetting(appTitle(), QStringLiteral("LastUser"),
                                 QStringLiteral("Abfragen Filetime"));
 }
 
@@ -49,7 +50,7 @@ TEST(CreateQueryDefs, InstallsTheCatalogueKeepsOthersAndRestoresChanged)
     db.execute(QStringLiteral("INSERT INTO MSysQueryDefs (Name, SQL) VALUES (?1, 'PARAMETERS iX Widget; SELECT 1'), "
                               "('pS_Kaputt', 'PARAMETERS iX Widget; SELECT 1')"),
                {names.first()});
-    settings::SaveSetting(QStringLiteral("Quarvel Merix"), QStringLiteral("LastUser"),
+    settings::SaveSetting(appTitle(), QStringLiteral("LastUser"),
                           QStringLiteral("Abfragen Filetime"), QStringLiteral("0"));
 
     std::vector<QString> progress;
@@ -73,7 +74,7 @@ TEST(CreateQueryDefs, InstallsTheCatalogueKeepsOthersAndRestoresChanged)
     EXPECT_EQ(abfragenFiletime(), QStringLiteral("1"));
 
     // Run again on an unchanged file: nothing differs, the setting is written anyway.
-    settings::SaveSetting(QStringLiteral("Quarvel Merix"), QStringLiteral("LastUser"),
+    settings::SaveSetting(appTitle(), QStringLiteral("LastUser"),
                           QStringLiteral("Abfragen Filetime"), QStringLiteral("0"));
     EXPECT_TRUE(CreateQueryDefs(db));
     EXPECT_EQ(db.queryDefNames().size(), names.size() + 2);
@@ -116,6 +117,6 @@ TEST(CreateQueryDefs, VersionQueriesByNameInAnyCase)
         q.execute();
         ADD_FAILURE() << "second version row accepted";
     } catch (const AppError &e) {
-        EXPECT_EQ(e.number, dao::err::DuplicateKey);
+        EXPECT_EQ(e.number, err::DuplicateKey);
     }
 }

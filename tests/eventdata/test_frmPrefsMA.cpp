@@ -1,17 +1,18 @@
 #include "eventdata/frmPrefsMA.h"
-#include "eventdata/mannschaften.h"
+#include "platform/base/apptitle.h"
+#include "eventdata/teamdefinitions.h"
 #include "platform/base/settings.h"
-#include "platform/widgets/rowset.h"
+#include "platform/widgets/RowSet.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
-#include "windowtesting.h"
+#include "support/windowtesting.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
 
 namespace {
 
-const QString kApp = QStringLiteral("Quarvel Merix");
+const QString kApp = appTitle();
 
 void setCurrentEvent(const QString &key)
 {

@@ -1,16 +1,17 @@
-#include "core/globals.h"
+#include "db/layoutsdefaults.h"
+#include "platform/base/apptitle.h"
 #include "core/listheaderdefaults.h"
 #include "eventdata/frmPrefsVA.h"
 #include "platform/base/settings.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
-#include "windowtesting.h"
+#include "support/windowtesting.h"
 
 #include <QGroupBox>
 
 namespace {
 
-const QString kApp = QStringLiteral("Quarvel Merix");
+const QString kApp = appTitle();
 
 QString setting(const QString &section, const QString &key)
 {

@@ -1,7 +1,8 @@
-#include "core/formlook.h"
-#include "core/frmAbout.h"
-#include "core/frmStammdaten.h"
-#include "core/globals.h"
+#include "gui/formlook.h"
+#include "platform/base/apptitle.h"
+#include "gui/frmAbout.h"
+#include "gui/frmStammdaten.h"
+#include "db/workingdatabase.h"
 #include "core/programfolder.h"
 #include "platform/base/AppError.h"
 #include "platform/base/settings.h"
@@ -10,7 +11,7 @@
 #include "platform/vsp/PrintTarget.h"
 #include "shell/dispatcher.h"
 #include "shell/frmGetDatabase.h"
-#include "shell/frmMain.h"
+#include "shell/mdiMerix.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDatabase.h"
 
@@ -32,7 +33,7 @@ static void PrintTo(const QString &text, std::ostream *os)
 
 namespace {
 
-const QString kApp = QStringLiteral("Quarvel Merix");
+const QString kApp = appTitle();
 
 QString lastUser(const QString &key)
 {
@@ -52,7 +53,7 @@ protected:
     void SetUp() override
     {
         setProgramFolder(db.folder().path());
-        main = std::make_unique<frmMain>();
+        main = std::make_unique<mdiMerix>();
         main->resize(1000, 700);
         main->show();
     }
@@ -110,7 +111,7 @@ protected:
 
     TestDatabase db{TestDatabase::Schema::Upgraded};
     ScriptedUiGuard ui;
-    std::unique_ptr<frmMain> main;
+    std::unique_ptr<mdiMerix> main;
     std::vector<HardcopyCall> hardcopies;
     bool failHardcopy = false;
     int made = 0;
@@ -203,7 +204,7 @@ TEST_F(Dispatcher, PrintingWindowsNeedAPrinter)
 {
     for (bool printer : {false, true}) {
         SCOPED_TRACE(printer);
-        main = std::make_unique<frmMain>();
+        main = std::make_unique<mdiMerix>();
         made = 0;
         install(printer);
         registerWindows(*main, {window({30012, 5}, QStringLiteral("Urkunden")),
@@ -225,7 +226,7 @@ TEST_F(Dispatcher, PrintingWindowsNeedAPrinter)
 
 TEST_F(Dispatcher, PrintingWindowsOpenWithoutASystemPrinterBecausePrintsThenGoToPdf)
 {
-    main = std::make_unique<frmMain>();
+    main = std::make_unique<mdiMerix>();
     made = 0;
     installDispatcher(*main, DispatcherServices{});
     registerWindows(*main, {window({70010}, QStringLiteral("Druckerei"))});
@@ -287,7 +288,7 @@ TEST_F(Dispatcher, AboutWindowShowsNameVersionAndFileTime)
     frmAbout::setModalRunner([&](frmAbout &about) {
         shown = true;
         EXPECT_EQ(about.windowTitle(), QStringLiteral("Über Quarvel Merix"));
-        EXPECT_EQ(about.lblTitle()->text(), QStringLiteral("Quarvel Merix"));
+        EXPECT_EQ(about.lblTitle()->text(), appTitle());
         EXPECT_EQ(about.lblVersion()->text(), QStringLiteral("Version 5.0.59"));
         // Their own fonts, kept through the common form look.
         for (QLabel *label : {about.lblTitle(), about.lblVersion()}) {

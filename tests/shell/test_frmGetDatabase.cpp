@@ -1,4 +1,5 @@
-#include "core/formlook.h"
+#include "gui/formlook.h"
+#include "platform/base/apptitle.h"
 #include "core/programfolder.h"
 #include "db/createdatabase.h"
 #include "platform/base/settings.h"
@@ -21,7 +22,7 @@ static void PrintTo(const QString &text, std::ostream *os)
 
 namespace {
 
-const QString kApp = QStringLiteral("Quarvel Merix");
+const QString kApp = appTitle();
 
 QString lastUser(const QString &key)
 {

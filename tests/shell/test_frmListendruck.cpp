@@ -1,5 +1,6 @@
-#include "core/listprint.h"
-#include "core/windowlist.h"
+#include "gui/listprint.h"
+#include "platform/base/apptitle.h"
+#include "gui/windowlist.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/menu/CommandBar.h"
@@ -25,12 +26,12 @@ const QString kSection = QStringLiteral("Listendruck");
 
 QString stored(const QString &key, const QString &absent = QStringLiteral("<absent>"))
 {
-    return settings::GetSetting(QString::fromLatin1(ui::kAppTitle), kSection, key, absent);
+    return settings::GetSetting(appTitle(), kSection, key, absent);
 }
 
 void store(const QString &key, const QString &value)
 {
-    settings::SaveSetting(QString::fromLatin1(ui::kAppTitle), kSection, key, value);
+    settings::SaveSetting(appTitle(), kSection, key, value);
 }
 
 class ListPrintingDialog : public ::testing::Test {
@@ -215,7 +216,7 @@ TEST_F(ListPrintingDialog, GridLineAndResolutionChoicesFromStoredTexts)
     } gridCases[] = {{"-1", "optGitterJa"},  {"True", "optGitterJa"},   {"1", "optGitterJa"},
                      {"0", "optGitterNein"}, {"nein", "optGitterNein"}, {nullptr, "optGitterNein"}};
     for (const Case &c : gridCases) {
-        settings::DeleteSetting(QString::fromLatin1(ui::kAppTitle), kSection, QStringLiteral("Gitter"));
+        settings::DeleteSetting(appTitle(), kSection, QStringLiteral("Gitter"));
         if (c.gitter)
             store(QStringLiteral("Gitter"), QString::fromLatin1(c.gitter));
         open();
@@ -404,7 +405,7 @@ TEST(SettingsWindows, OpenThroughTheWindowListAtTheirStoredPosition)
         delete window.data();
     }
     EXPECT_EQ(stored(QStringLiteral("Form Left")), QStringLiteral("450"));
-    EXPECT_EQ(settings::GetSetting(QString::fromLatin1(ui::kAppTitle), QStringLiteral("Grundeinst"),
+    EXPECT_EQ(settings::GetSetting(appTitle(), QStringLiteral("Grundeinst"),
                                    QStringLiteral("Form Top")),
               QStringLiteral("300"));
     setWindowHost(nullptr, nullptr);

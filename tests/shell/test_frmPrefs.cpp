@@ -1,8 +1,9 @@
 #include "core/listheaderdefaults.h"
+#include "platform/base/apptitle.h"
 #include "core/programfolder.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
-#include "platform/widgets/datacombo.h"
+#include "platform/widgets/DataCombo.h"
 #include "shell/frmPrefsGrundeinst.h"
 #include "shell/settingsfields.h"
 #include "support/RaceDayFixture.h"
@@ -22,12 +23,12 @@ const QString kAbsent = QStringLiteral("<absent>");
 
 QString stored(const QString &section, const QString &key)
 {
-    return settings::GetSetting(QString::fromLatin1(ui::kAppTitle), section, key, kAbsent);
+    return settings::GetSetting(appTitle(), section, key, kAbsent);
 }
 
 void store(const QString &section, const QString &key, const QString &value)
 {
-    settings::SaveSetting(QString::fromLatin1(ui::kAppTitle), section, key, value);
+    settings::SaveSetting(appTitle(), section, key, value);
 }
 
 struct Setting {
@@ -41,7 +42,7 @@ protected:
     void SetUp() override
     {
         setProgramFolder(QStringLiteral("/opt/merix"));
-        settings::DeleteSetting(QString::fromLatin1(ui::kAppTitle), QStringLiteral("LastUser"),
+        settings::DeleteSetting(appTitle(), QStringLiteral("LastUser"),
                                 QStringLiteral("Default VA"));
     }
     void TearDown() override

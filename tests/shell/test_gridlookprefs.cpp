@@ -1,12 +1,13 @@
-#include "core/gridlook.h"
+#include "gui/gridlook.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/AppError.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
-#include "platform/widgets/datacombo.h"
-#include "platform/widgets/datagrid.h"
+#include "platform/widgets/DataCombo.h"
+#include "platform/widgets/DataGrid.h"
 #include "platform/widgets/units.h"
 #include "shell/frmPrefsGrundeinst.h"
-#include "shell/gridlookprefs.h"
+#include "shell/GridLookTab.h"
 #include "shell/settingsfields.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
@@ -21,12 +22,12 @@ const QString kGrid = QStringLiteral("Grid");
 
 QString stored(const QString &key)
 {
-    return settings::GetSetting(QString::fromLatin1(ui::kAppTitle), kGrid, key, QStringLiteral("<absent>"));
+    return settings::GetSetting(appTitle(), kGrid, key, QStringLiteral("<absent>"));
 }
 
 void store(const QString &key, const QString &value)
 {
-    settings::SaveSetting(QString::fromLatin1(ui::kAppTitle), kGrid, key, value);
+    settings::SaveSetting(appTitle(), kGrid, key, value);
 }
 
 ui::FontChoice font(const QString &name, double size, bool bold, bool italic)

@@ -1,4 +1,5 @@
-#include "core/globals.h"
+#include "db/workingdatabase.h"
+#include "platform/base/apptitle.h"
 #include "core/programfolder.h"
 #include "db/createdatabase.h"
 #include "db/maintenance.h"
@@ -7,7 +8,7 @@
 #include "platform/dao/dao.h"
 #include "platform/menu/CommandBar.h"
 #include "shell/frmGetDatabase.h"
-#include "shell/frmMain.h"
+#include "shell/mdiMerix.h"
 #include "shell/startup.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
@@ -27,7 +28,7 @@ static void PrintTo(const QString &text, std::ostream *os)
 
 namespace {
 
-const QString kApp = QStringLiteral("Quarvel Merix");
+const QString kApp = appTitle();
 
 QString lastUser(const QString &key)
 {
@@ -126,7 +127,7 @@ TEST_F(Startup, FirstStartOnAnEmptyFolderCreatesTheProposedFileAndAsksForARestar
     ui->answerMessage(ui::Ok, QStringLiteral("Datenbank erfolgreich angelegt!"));
     ui->answerMessage(ui::Ok, QStringLiteral("Quarvel Merix wird jetzt beendet, bitte neu starten!"));
     {
-        frmMain main;
+        mdiMerix main;
         EXPECT_THROW(MDIForm_Load(main), ui::ProgramEnded);
     }
     EXPECT_TRUE(visit.opened);
@@ -141,7 +142,7 @@ TEST_F(Startup, FirstStartOnAnEmptyFolderCreatesTheProposedFileAndAsksForARestar
     EXPECT_EQ(lastUser(QStringLiteral("Unload")), QStringLiteral("<absent>"));
 
     // The restart works on the new file; the pending compaction is done and reset.
-    frmMain main;
+    mdiMerix main;
     MDIForm_Load(main);
     ASSERT_NE(gDatenbank, nullptr);
     EXPECT_EQ(gDatenbankPfad, proposed);
@@ -155,7 +156,7 @@ TEST_F(Startup, NormalStartOpensUpgradesEnsuresDefaultsAndTheRunEndsCleanly)
     dao::Database::open(path, QString::fromLatin1(dao::kPassword))
         ->deleteQueryDef(QStringLiteral("pS_VE_GetAllValues"));
     setLastUser(QStringLiteral("Splashscreen"), QStringLiteral("True"));
-    frmMain main;
+    mdiMerix main;
     MDIForm_Load(main);
 
     ASSERT_NE(gDatenbank, nullptr);
@@ -238,7 +239,7 @@ TEST_F(Startup, DatabaseThatCannotBeOpenedEndsTheRunAfterTheChooser)
             ui->answerMessage(ui::Ok, QStringLiteral("bitte neu starten!"));
         }
         const size_t shownBefore = ui->shown().size();
-        frmMain main;
+        mdiMerix main;
         EXPECT_THROW(MDIForm_Load(main), ui::ProgramEnded);
         EXPECT_TRUE(visit.opened);
         EXPECT_FALSE(visit.onRequest);
@@ -259,7 +260,7 @@ TEST_F(Startup, SecondInstanceIsRefusedBeforeAnythingElse)
     setLastUser(QStringLiteral("Unload"), QStringLiteral("0"));
     ui->otherInstanceRunning = true;
     ui->answerMessage(ui::Ok, QStringLiteral("Quarvel Merix läuft bereits!"));
-    frmMain main;
+    mdiMerix main;
     EXPECT_THROW(MDIForm_Load(main), ui::ProgramEnded);
     ASSERT_EQ(ui->shown().size(), 1u);
     EXPECT_EQ(ui->shown()[0].text, QStringLiteral("Quarvel Merix läuft bereits!"));
@@ -284,13 +285,13 @@ TEST_F(Startup, CtrlHeldOffersToDeleteTheMenuLayout)
         closeWorkingDatabase();
         QFile::remove(layout);
         if (c.fileThere) {
-            frmMain saver;
+            mdiMerix saver;
             saver.commandBar()->setToolCaption(QStringLiteral("bndDatei"), 10030, QStringLiteral("Eigener Text"));
             saver.saveMenuLayout();
         }
         ui->ctrl = true;
         ui->answerMessage(c.answer, QStringLiteral("Menu-Einstellungen löschen?"));
-        frmMain main;
+        mdiMerix main;
         MDIForm_Load(main);
         EXPECT_EQ(QFile::exists(layout), c.fileAfter);
         // A kept layout is loaded at the end of the start.
@@ -309,7 +310,7 @@ TEST_F(Startup, ShiftHeldChoosesAnotherFileThatIsUsedAndCompactedInTheSameStart)
     ui->shift = true;
     onChooser(true, true);
     ui->answerFile(other);
-    frmMain main;
+    mdiMerix main;
     MDIForm_Load(main);
     EXPECT_TRUE(visit.onRequest);
     ASSERT_NE(gDatenbank, nullptr);
@@ -324,7 +325,7 @@ TEST_F(Startup, ShiftHeldAndChooserClosedGoesOnWithTheStoredFile)
     const QString path = useDatabase();
     ui->shift = true;
     onChooser(false);
-    frmMain main;
+    mdiMerix main;
     MDIForm_Load(main);
     EXPECT_TRUE(visit.opened);
     ASSERT_NE(gDatenbank, nullptr);
@@ -388,7 +389,7 @@ TEST_F(Startup, OtherFailureGoesToTheErrorDialogAndResumesOrEnds)
 
     {
         ui->answerError(QStringLiteral("w"), QStringLiteral("MDIForm_Load"));
-        frmMain main;
+        mdiMerix main;
         MDIForm_Load(main);
         ASSERT_EQ(ui->errors().size(), 1u);
         EXPECT_EQ(ui->errors()[0].procedure, QStringLiteral("MDIForm_Load"));
@@ -400,7 +401,7 @@ TEST_F(Startup, OtherFailureGoesToTheErrorDialogAndResumesOrEnds)
     }
     closeWorkingDatabase();
     ui->answerError(QStringLiteral("e"), QStringLiteral("MDIForm_Load"));
-    frmMain main;
+    mdiMerix main;
     EXPECT_THROW(MDIForm_Load(main), ui::ProgramEnded);
 }
 

@@ -1,5 +1,7 @@
 #include "RaceDayFixture.h"
+#include "platform/base/apptitle.h"
 
+#include "platform/base/rounding.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 
@@ -9,7 +11,7 @@ namespace {
 
 qint64 wholeSeconds(qint64 ms)
 {
-    return static_cast<qint64>(dao::roundHalfEven(static_cast<double>(ms) / 1000.0));
+    return static_cast<qint64>(roundHalfEven(static_cast<double>(ms) / 1000.0));
 }
 
 void run(dao::Database &db, const char *sql, const QVariantList &values)
@@ -42,7 +44,7 @@ void RaceDayFixture::addEntry(const Entry &e)
 RaceDayFixture::RaceDayFixture()
 {
     dao::Database &d = db();
-    settings::SaveSetting(QString::fromLatin1(ui::kAppTitle), QStringLiteral("LastUser"), QStringLiteral("Default VA"),
+    settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("Default VA"),
                           QStringLiteral("1"));
 
     dao::Transaction t(d);

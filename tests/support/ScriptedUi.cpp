@@ -191,3 +191,41 @@ ScriptedUiGuard::~ScriptedUiGuard()
         ADD_FAILURE() << "queued dialog answers were never asked for";
     ui::install(std::move(m_previous));
 }
+
+void ScriptedUi::progressInit(int steps)
+{
+    progressStarts.push_back(steps);
+    progressSteps = 0;
+    progressOpen = true;
+    if (ui::Windows *w = ui::installedWindows())
+        w->progressInit(steps);
+}
+
+void ScriptedUi::progressStep()
+{
+    ++progressSteps;
+    if (ui::Windows *w = ui::installedWindows())
+        w->progressStep();
+}
+
+void ScriptedUi::progressClose()
+{
+    progressOpen = false;
+    if (ui::Windows *w = ui::installedWindows())
+        w->progressClose();
+}
+
+void ScriptedUi::showInfo(const QString &text)
+{
+    infoTexts.push_back(text);
+    infoOpen = true;
+    if (ui::Windows *w = ui::installedWindows())
+        w->showInfo(text);
+}
+
+void ScriptedUi::hideInfo()
+{
+    infoOpen = false;
+    if (ui::Windows *w = ui::installedWindows())
+        w->hideInfo();
+}

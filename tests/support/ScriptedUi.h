@@ -43,6 +43,12 @@ public:
     std::vector<std::pair<QString, QStringList>> startedPrograms;
     std::vector<QString> openedByShell;
     int sleptMilliseconds = 0;
+    // What the progress and info windows were given.
+    std::vector<int> progressStarts; // the step count of each opening
+    int progressSteps = 0;           // steps since the last opening
+    bool progressOpen = false;
+    std::vector<QString> infoTexts; // each text shown
+    bool infoOpen = false;
 
     ui::Answer messageBox(const QString &text, int style, const QString &title) override;
     std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
@@ -54,6 +60,13 @@ public:
     std::optional<ui::FontChoice> chooseFont(const ui::FontChoice &initial) override;
     std::optional<QString> choosePrinter(const QString &current) override;
     QString showError(const ui::ErrorReport &report) override;
+    // Progress and info are recorded, and reach the program's windows when a test
+    // installed them (ui::installWindows).
+    void progressInit(int steps) override;
+    void progressStep() override;
+    void progressClose() override;
+    void showInfo(const QString &text) override;
+    void hideInfo() override;
     bool ctrlHeld() override { return ctrl; }
     bool shiftHeld() override { return shift; }
     bool startProgram(const QString &program, const QStringList &arguments) override;

@@ -1,6 +1,6 @@
 #include "TestDatabase.h"
 
-#include "core/globals.h"
+#include "db/workingdatabase.h"
 #include "db/createdatabase.h"
 #include "db/upgrade.h"
 #include "platform/base/settings.h"

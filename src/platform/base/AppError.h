@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/errors.h"
+
 #include <QString>
 #include <exception>
 #include <string>

@@ -1,4 +1,4 @@
-#include "codec1252.h"
+#include "platform/base/codec1252.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "compression.h"
+#include "platform/base/compression.h"
 
-#include "AppError.h"
-#include "atomicfile.h"
+#include "platform/base/AppError.h"
+#include "platform/base/AtomicFile.h"
 
 #include <limits>
 

@@ -1,5 +1,8 @@
 #include "platform/base/ui.h"
 
+#include "platform/base/settings.h"
+#include "platform/base/apptitle.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -63,20 +66,20 @@ std::vector<Answer> answersOf(int style)
     }
 }
 
-std::function<QString(const ErrorReport &)> &errorDialogSlot()
+Windows *&windowsSlot()
 {
-    static std::function<QString(const ErrorReport &)> d;
-    return d;
+    static Windows *w = nullptr;
+    return w;
 }
 
 class QtServices final : public Services {
 public:
     QString showError(const ErrorReport &report) override
     {
-        if (errorDialogSlot())
-            return errorDialogSlot()(report);
+        if (Windows *w = installedWindows())
+            return w->showError(report);
         QMessageBox box;
-        box.setWindowTitle(QString::fromLatin1(kAppTitle));
+        box.setWindowTitle(appTitle());
         box.setIcon(QMessageBox::Critical);
         box.setText(QStringLiteral("%1\n\nFehler %2 (%3)\n%4\n\n%5")
                         .arg(report.procedure)
@@ -89,6 +92,32 @@ public:
         if (box.clickedButton() == beenden)
             endProgram(1);
         return QStringLiteral("w");
+    }
+
+    void progressInit(int steps) override
+    {
+        if (Windows *w = installedWindows())
+            w->progressInit(steps);
+    }
+    void progressStep() override
+    {
+        if (Windows *w = installedWindows())
+            w->progressStep();
+    }
+    void progressClose() override
+    {
+        if (Windows *w = installedWindows())
+            w->progressClose();
+    }
+    void showInfo(const QString &text) override
+    {
+        if (Windows *w = installedWindows())
+            w->showInfo(text);
+    }
+    void hideInfo() override
+    {
+        if (Windows *w = installedWindows())
+            w->hideInfo();
     }
 
     Answer messageBox(const QString &text, int style, const QString &title) override
@@ -219,8 +248,12 @@ public:
 
     bool acquireSingleInstance(const QString &appTitle) override
     {
+        // The lock lies in the user's own settings folder: another user of the
+        // machine runs a copy of their own.
         if (!m_lock) {
-            m_lock = std::make_unique<QLockFile>(QDir(QDir::tempPath()).filePath(appTitle + QStringLiteral(".lock")));
+            QDir().mkpath(settings::storeFolder());
+            m_lock = std::make_unique<QLockFile>(
+                QDir(settings::storeFolder()).filePath(appTitle + QStringLiteral(".lock")));
             m_lock->setStaleLockTime(0);
         }
         return m_lock->isLocked() || m_lock->tryLock(0);
@@ -247,9 +280,14 @@ std::unique_ptr<Services> install(std::unique_ptr<Services> impl)
     return previous;
 }
 
-void setErrorDialog(std::function<QString(const ErrorReport &)> dialog)
+void installWindows(Windows *windows)
 {
-    errorDialogSlot() = std::move(dialog);
+    windowsSlot() = windows;
+}
+
+Windows *installedWindows()
+{
+    return windowsSlot();
 }
 
 std::unique_ptr<Services> makeQtServices()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/apptitle.h"
 #include <QColor>
 #include <QDateTime>
 #include <QString>
@@ -89,6 +90,15 @@ public:
     // ends the program (endProgram). Closing by the frame counts as "&weiter".
     virtual QString showError(const ErrorReport &report) = 0;
 
+    // The progress window of long loops: opened for a number of steps (again open:
+    // it restarts), stepped, closed. It blocks nothing and takes no input.
+    virtual void progressInit(int steps) = 0;
+    virtual void progressStep() = 0;
+    virtual void progressClose() = 0;
+    // The small "please wait" window shown around work that gives no steps.
+    virtual void showInfo(const QString &text) = 0;
+    virtual void hideInfo() = 0;
+
     virtual bool ctrlHeld() = 0;
     virtual bool shiftHeld() = 0;
 
@@ -102,7 +112,8 @@ public:
     virtual void setBusy(bool busy) = 0;
     // Ends the run at once; never returns (throws ProgramEnded).
     [[noreturn]] virtual void endProgram(int exitCode) = 0;
-    // True when this is the only running instance under that title.
+    // True when this is the only instance under that title running for this user
+    // (the lock lies in the user's settings folder).
     virtual bool acquireSingleInstance(const QString &appTitle) = 0;
 };
 
@@ -110,18 +121,48 @@ Services &services();
 // Installs a new implementation and returns the previous one.
 std::unique_ptr<Services> install(std::unique_ptr<Services> impl);
 
-// The window that the Qt implementation shows for showError; the program's own
-// error window registers itself here at start-up. Without one a plain message box
-// with "&weiter"/"&beenden" stands in.
-void setErrorDialog(std::function<QString(const ErrorReport &)> dialog);
+// The program's own windows behind showError, the progress and the info window.
+// The window library installs them at start-up, so the layers below it reach them
+// only through the services. Without them the error dialog is a plain message box
+// with "&weiter"/"&beenden" and progress and info show nothing.
+class Windows {
+public:
+    virtual ~Windows() = default;
+    virtual QString showError(const ErrorReport &report) = 0;
+    virtual void progressInit(int steps) = 0;
+    virtual void progressStep() = 0;
+    virtual void progressClose() = 0;
+    virtual void showInfo(const QString &text) = 0;
+    virtual void hideInfo() = 0;
+};
+// Not owned; nullptr uninstalls.
+void installWindows(Windows *windows);
+Windows *installedWindows();
 
 // The Qt implementation used by the program.
 std::unique_ptr<Services> makeQtServices();
 
-inline constexpr const char *kAppTitle = "Quarvel Merix";
-
 // The classic call: text, style (buttons + icon), caption "Quarvel Merix" unless given.
-Answer MsgBox(const QString &text, int style = OkOnly, const QString &title = QString::fromLatin1(kAppTitle));
+Answer MsgBox(const QString &text, int style = OkOnly, const QString &title = appTitle());
+
+// The progress window for the lifetime of a scope.
+class Progress {
+public:
+    explicit Progress(int steps) { services().progressInit(steps); }
+    ~Progress() { services().progressClose(); }
+    Progress(const Progress &) = delete;
+    Progress &operator=(const Progress &) = delete;
+    void step() { services().progressStep(); }
+};
+
+// The info window with a text for the lifetime of a scope.
+class InfoShown {
+public:
+    explicit InfoShown(const QString &text) { services().showInfo(text); }
+    ~InfoShown() { services().hideInfo(); }
+    InfoShown(const InfoShown &) = delete;
+    InfoShown &operator=(const InfoShown &) = delete;
+};
 
 // Busy mouse pointer for a scope.
 class BusyCursor {

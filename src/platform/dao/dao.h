@@ -55,8 +55,6 @@ inline constexpr const char *kPassword = "4quorntal";
 QVariant convertValue(const QVariant &value, FieldType type);
 // True for a value held as a number (not a text that reads as one).
 bool isNumber(const QVariant &value);
-// Banker's rounding as the engine does for integer conversions.
-double roundHalfEven(double value);
 // The canonical stored text of a date/time value.
 QString dateTimeText(const QDateTime &value);
 // A user's text made literal for a jet_like pattern ("*", "?", "#", "[" match themselves).

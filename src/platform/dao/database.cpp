@@ -17,7 +17,7 @@ const QString kSource = QStringLiteral("DAO");
 
 [[noreturn]] void raise(int number, const QString &detail = QString())
 {
-    QString text = err::describe(number);
+    QString text = dao::describeError(number);
     if (!detail.isEmpty())
         text += QStringLiteral(" (") + detail + QLatin1Char(')');
     throw AppError(number, kSource, text);
@@ -78,11 +78,11 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
 {
     const QFileInfo info(path);
     if (path.trimmed().isEmpty() || !info.absoluteDir().exists())
-        raise(err::PathNotFound, path);
+        raise(err::DatabasePathNotFound, path);
     if (create && info.exists())
         raise(err::DatabaseExists, path);
     if (!create && !info.isFile())
-        raise(err::FileNotFound, path);
+        raise(err::DatabaseFileNotFound, path);
     // The engine would take an empty file for an empty database and write one
     // into it; it is no database of this program.
     if (!create && info.size() == 0)
@@ -96,7 +96,7 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
         db->close();
         if (create)
             QFile::remove(db->m_path);
-        raise(create ? err::PathNotFound : err::FileNotFound, path);
+        raise(create ? err::DatabasePathNotFound : err::DatabaseFileNotFound, path);
     }
     sqlite3_extended_result_codes(db->m_db, 1);
     jet::registerFunctions(db->m_db);

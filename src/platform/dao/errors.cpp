@@ -1,9 +1,10 @@
 #include "platform/dao/errors.h"
 
-namespace dao::err {
+namespace dao {
 
-QString describe(int number)
+QString describeError(int number)
 {
+    using namespace err;
     switch (number) {
     case Overflow:
         return QStringLiteral("Überlauf");
@@ -16,13 +17,13 @@ QString describe(int number)
     case DuplicateKey:
         return QStringLiteral("Die Änderungen wurden nicht durchgeführt, weil sie zu doppelten Werten im Index, "
                               "Primärschlüssel oder in der Beziehung führen würden.");
-    case FileNotFound:
+    case DatabaseFileNotFound:
         return QStringLiteral("Datei nicht gefunden.");
     case NotAValidPassword:
         return QStringLiteral("Kein gültiges Kennwort.");
     case NoTransaction:
         return QStringLiteral("Commit oder Rollback ohne BeginTrans.");
-    case PathNotFound:
+    case DatabasePathNotFound:
         return QStringLiteral("Ungültiger Pfad.");
     case TooFewParameters:
         return QStringLiteral("Zu wenige Parameter.");
@@ -55,4 +56,4 @@ QString describe(int number)
     }
 }
 
-} // namespace dao::err
+} // namespace dao

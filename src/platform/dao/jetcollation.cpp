@@ -1,4 +1,5 @@
 #include "platform/dao/jetcollation.h"
+#include "platform/base/rounding.h"
 
 #include "platform/dao/dao.h"
 

@@ -95,7 +95,7 @@ void exportInto(Database &source, const QString &target, const QString &password
     {
         QFile empty(target);
         if (!empty.open(QIODevice::NewOnly | QIODevice::WriteOnly))
-            raise(err::FileAccess, QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden (%2).")
+            raise(err::PathFileAccess, QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden (%2).")
                                        .arg(QDir::toNativeSeparators(target), empty.errorString()));
     }
     // The file's relations hold already; checking them row by row while copying
@@ -118,7 +118,7 @@ void exportInto(Database &source, const QString &target, const QString &password
         message = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(attach);
     if (rc != SQLITE_OK)
-        raise(err::FileAccess, QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden (%2).")
+        raise(err::PathFileAccess, QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden (%2).")
                                    .arg(QDir::toNativeSeparators(target), message));
 
     rc = exec(db, QStringLiteral("BEGIN; SELECT sqlcipher_export('%1'); COMMIT").arg(kAlias), &message);
@@ -130,7 +130,7 @@ void exportInto(Database &source, const QString &target, const QString &password
         if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
             raise(err::DatabaseDamaged,
                   QStringLiteral("Die Datenbank kann nicht vollständig gelesen werden (%1).").arg(message));
-        raise(err::FileAccess, QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden (%2).")
+        raise(err::PathFileAccess, QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden (%2).")
                                    .arg(QDir::toNativeSeparators(target), message));
     }
     exec(db, QStringLiteral("DETACH DATABASE %1").arg(kAlias), nullptr);
@@ -204,7 +204,7 @@ QStringList rebuildFile(const QString &path, const QString &password)
     // A file left by an earlier run that broke off goes first.
     removeTemporary(target);
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-        raise(err::FileAccess, QStringLiteral("Die Datei \"%1\" ist im Weg und kann nicht entfernt werden.")
+        raise(err::PathFileAccess, QStringLiteral("Die Datei \"%1\" ist im Weg und kann nicht entfernt werden.")
                                    .arg(QDir::toNativeSeparators(target)));
 
     WriteLock lock(path, password);
@@ -226,7 +226,7 @@ QStringList rebuildFile(const QString &path, const QString &password)
         std::filesystem::rename(std::filesystem::path(QFile::encodeName(target).toStdString()),
                                 std::filesystem::path(QFile::encodeName(path).toStdString()), error);
         if (error)
-            raise(err::FileAccess, QStringLiteral("Die Datei \"%1\" kann nicht ersetzt werden (%2).")
+            raise(err::PathFileAccess, QStringLiteral("Die Datei \"%1\" kann nicht ersetzt werden (%2).")
                                        .arg(QDir::toNativeSeparators(path), QString::fromStdString(error.message())));
         syncFolder(QFileInfo(path).absolutePath());
     } catch (...) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/errors.h"
 #include "platform/dao/dao.h"
 
 #include <QHash>
@@ -12,11 +13,6 @@
 // replaces the old one in one rename, only after it was checked.
 namespace dao {
 
-namespace err {
-constexpr int DatabaseDamaged = 3049; // the file fails the integrity check or cannot be read whole
-constexpr int FileInUse = 3045;       // another program is writing to the file
-constexpr int FileAccess = 75;        // a file beside the database cannot be made, removed or renamed
-} // namespace err
 
 // What the engine's integrity check reports for the open file; empty when sound.
 // Throws DatabaseDamaged when the check itself cannot run.

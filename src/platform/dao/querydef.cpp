@@ -19,7 +19,7 @@ void QueryDef::setParameter(const QString &name, const QVariant &value)
     Parameter *p = find(m_params, name);
     if (!p)
         throw AppError(err::ItemNotFound, QStringLiteral("DAO"),
-                       err::describe(err::ItemNotFound) + QStringLiteral(" (%1 in %2)").arg(name, m_name));
+                       dao::describeError(err::ItemNotFound) + QStringLiteral(" (%1 in %2)").arg(name, m_name));
     p->value = convertValue(value, p->type);
     p->set = true;
 }
@@ -30,7 +30,7 @@ QVariant QueryDef::parameter(const QString &name) const
         if (p.name.compare(name, Qt::CaseInsensitive) == 0)
             return p.value;
     throw AppError(err::ItemNotFound, QStringLiteral("DAO"),
-                   err::describe(err::ItemNotFound) + QStringLiteral(" (%1 in %2)").arg(name, m_name));
+                   dao::describeError(err::ItemNotFound) + QStringLiteral(" (%1 in %2)").arg(name, m_name));
 }
 
 namespace {
@@ -46,7 +46,7 @@ QVariantList boundValues(const std::vector<Parameter> &params, const QString &qu
     }
     if (missing > 0)
         throw AppError(err::TooFewParameters, QStringLiteral("DAO"),
-                       err::describe(err::TooFewParameters) +
+                       dao::describeError(err::TooFewParameters) +
                            QStringLiteral(" Erwartet: %1 (%2)").arg(missing).arg(query));
     return values;
 }
@@ -55,14 +55,14 @@ QVariantList boundValues(const std::vector<Parameter> &params, const QString &qu
 Recordset QueryDef::openRecordset()
 {
     if (!m_db)
-        throw AppError(err::InvalidArgument, QStringLiteral("DAO"), err::describe(err::InvalidArgument));
+        throw AppError(err::InvalidArgument, QStringLiteral("DAO"), dao::describeError(err::InvalidArgument));
     return m_db->select(m_runSql, boundValues(m_params, m_name));
 }
 
 int QueryDef::execute(bool failOnError)
 {
     if (!m_db)
-        throw AppError(err::InvalidArgument, QStringLiteral("DAO"), err::describe(err::InvalidArgument));
+        throw AppError(err::InvalidArgument, QStringLiteral("DAO"), dao::describeError(err::InvalidArgument));
     m_affected = 0;
     m_affected = m_db->run(m_runSql, boundValues(m_params, m_name), failOnError);
     return m_affected;

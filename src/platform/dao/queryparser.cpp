@@ -55,7 +55,7 @@ Parameter parseDeclaration(const QString &decl)
     }
     if (p.name.isEmpty() || rest.trimmed().isEmpty())
         throw AppError(err::SyntaxError, QStringLiteral("DAO"),
-                       err::describe(err::SyntaxError) + QStringLiteral(" (PARAMETERS %1)").arg(d));
+                       dao::describeError(err::SyntaxError) + QStringLiteral(" (PARAMETERS %1)").arg(d));
     p.type = parseTypeName(rest);
     return p;
 }
@@ -82,7 +82,7 @@ ParsedQuery parseQuery(const QString &text)
         const qsizetype semicolon = text.indexOf(QLatin1Char(';'), start);
         if (semicolon < 0)
             throw AppError(err::SyntaxError, QStringLiteral("DAO"),
-                           err::describe(err::SyntaxError) + QStringLiteral(" (PARAMETERS ohne ;)"));
+                           dao::describeError(err::SyntaxError) + QStringLiteral(" (PARAMETERS ohne ;)"));
         for (const QString &decl : splitDeclarations(text.mid(start + 10, semicolon - start - 10)))
             out.parameters.push_back(parseDeclaration(decl));
         body = text.mid(semicolon + 1);

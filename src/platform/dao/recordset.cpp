@@ -5,7 +5,7 @@ namespace dao {
 namespace {
 [[noreturn]] void raise(int number, const QString &detail = QString())
 {
-    QString text = err::describe(number);
+    QString text = dao::describeError(number);
     if (!detail.isEmpty())
         text += QStringLiteral(" (") + detail + QLatin1Char(')');
     throw AppError(number, QStringLiteral("DAO"), text);

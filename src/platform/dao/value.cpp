@@ -1,4 +1,5 @@
 #include "platform/dao/dao.h"
+#include "platform/base/rounding.h"
 
 #include <QDate>
 #include <QTime>
@@ -14,14 +15,14 @@ const QDateTime kDateZero(QDate(1899, 12, 30), QTime(0, 0));
 [[noreturn]] void conversionError(const QVariant &value, FieldType type)
 {
     throw AppError(err::ConversionError, QStringLiteral("DAO"),
-                   err::describe(err::ConversionError) +
+                   dao::describeError(err::ConversionError) +
                        QStringLiteral(" (%1 -> %2)").arg(value.toString()).arg(static_cast<int>(type)));
 }
 
 [[noreturn]] void overflow(const QVariant &value)
 {
     throw AppError(err::Overflow, QStringLiteral("DAO"),
-                   err::describe(err::Overflow) + QStringLiteral(" (%1)").arg(value.toString()));
+                   dao::describeError(err::Overflow) + QStringLiteral(" (%1)").arg(value.toString()));
 }
 
 // Number read from a text: "." or "," as the decimal point, blanks around ignored.
@@ -113,14 +114,6 @@ bool isNumber(const QVariant &v)
     }
 }
 
-double roundHalfEven(double value)
-{
-    double r = std::nearbyint(value); // default rounding mode: to nearest, ties to even
-    if (std::fabs(value - std::trunc(value)) == 0.5)
-        r = 2.0 * std::nearbyint(value / 2.0);
-    return r;
-}
-
 QString dateTimeText(const QDateTime &value)
 {
     return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -171,7 +164,7 @@ FieldType parseTypeName(const QString &name)
     auto it = names.find(n);
     if (it == names.end())
         throw AppError(err::ConversionError, QStringLiteral("DAO"),
-                       err::describe(err::ConversionError) + QStringLiteral(" (%1)").arg(name));
+                       dao::describeError(err::ConversionError) + QStringLiteral(" (%1)").arg(name));
     return *it;
 }
 

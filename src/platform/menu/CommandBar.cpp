@@ -44,7 +44,7 @@ bool typeFromName(const QString &name, BandType &type)
 
 [[noreturn]] void invalid(const QString &path, const QString &why)
 {
-    throw AppError(err::InvalidFormat, kSource,
+    throw AppError(err::InvalidFileFormat, kSource,
                    QStringLiteral("Die Datei %1 ist keine gültige Menü-Layout-Datei (%2).").arg(path, why));
 }
 
@@ -211,7 +211,7 @@ void CommandBar::saveLayout(const QString &path)
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(root).toJson()) < 0 || !file.commit())
-        throw AppError(err::FileAccess, kSource,
+        throw AppError(err::PathFileAccess, kSource,
                        QStringLiteral("Die Menü-Layout-Datei %1 konnte nicht geschrieben werden: %2")
                            .arg(path, file.errorString()));
 }
@@ -222,7 +222,7 @@ void CommandBar::loadLayout(const QString &path)
     if (!file.exists())
         throw AppError(err::FileNotFound, kSource, QStringLiteral("Datei %1 nicht gefunden.").arg(path));
     if (!file.open(QIODevice::ReadOnly))
-        throw AppError(err::FileAccess, kSource,
+        throw AppError(err::PathFileAccess, kSource,
                        QStringLiteral("Die Datei %1 konnte nicht gelesen werden: %2").arg(path, file.errorString()));
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);

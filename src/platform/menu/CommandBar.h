@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/errors.h"
 #include <QByteArray>
 #include <QIcon>
 #include <QObject>
@@ -43,13 +44,6 @@ struct Band {
     const Tool *tool(int id) const;
 };
 
-// Error numbers raised by the layout file routines.
-namespace err {
-constexpr int FileNotFound = 53;    // the layout file does not exist
-constexpr int FileAccess = 75;      // the layout file cannot be read or written
-constexpr int InvalidFormat = 321;  // the file is not a layout file of this program
-constexpr int BandNotFound = 35601; // no band of that name
-} // namespace err
 
 class CommandBar : public QObject {
     Q_OBJECT

@@ -1,4 +1,5 @@
 #include "platform/vsp/Document.h"
+#include "platform/base/errors.h"
 
 #include "platform/base/AppError.h"
 #include "platform/base/colornumber.h"
@@ -369,11 +370,11 @@ void Document::DrawPicture(const QImage &picture, double left, double top, doubl
 QImage LoadPicture(const QString &path)
 {
     if (path.trimmed().isEmpty() || !QFileInfo(path).isFile())
-        throw AppError(53, QStringLiteral("LoadPicture"), QStringLiteral("Datei nicht gefunden"));
+        throw AppError(err::FileNotFound, QStringLiteral("LoadPicture"), QStringLiteral("Datei nicht gefunden"));
     QImageReader reader(path);
     QImage image = reader.read();
     if (image.isNull())
-        throw AppError(481, QStringLiteral("LoadPicture"), QStringLiteral("Ungültiges Bild"));
+        throw AppError(err::InvalidPicture, QStringLiteral("LoadPicture"), QStringLiteral("Ungültiges Bild"));
     return image;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/vsp/Items.h"
-#include "platform/vsp/TableFormat.h"
+#include "platform/vsp/items.h"
+#include "platform/vsp/tableformat.h"
 
 #include <QFontMetricsF>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "platform/vsp/PreviewWidget.h"
 
 #include "platform/vsp/Document.h"
-#include "platform/vsp/Renderer.h"
+#include "platform/vsp/renderer.h"
 
 #include <QKeyEvent>
 #include <QPainter>

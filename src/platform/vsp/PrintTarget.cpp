@@ -1,7 +1,8 @@
 #include "platform/vsp/PrintTarget.h"
+#include "platform/base/apptitle.h"
 
 #include "platform/base/ui.h"
-#include "platform/vsp/Renderer.h"
+#include "platform/vsp/renderer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,7 +56,7 @@ bool PrintTarget::print(const Document &document, int fromPage, int toPage)
     QPrinter printer(QPrinter::HighResolution);
     if (!m_printerName.isEmpty())
         printer.setPrinterName(m_printerName);
-    printer.setDocName(document.Tag().isEmpty() ? QStringLiteral("Quarvel Merix") : document.Tag());
+    printer.setDocName(document.Tag().isEmpty() ? appTitle() : document.Tag());
     printDocument(document, printer, from, to);
     return true;
 }

@@ -1,8 +1,9 @@
 // Print and export of a grid's rows.
-#include "platform/widgets/datagrid.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/base/errors.h"
 
 #include "platform/base/AppError.h"
-#include "platform/base/atomicfile.h"
+#include "platform/base/AtomicFile.h"
 #include "platform/base/codec1252.h"
 #include "platform/base/ui.h"
 #include "platform/vsp/Document.h"
@@ -136,7 +137,7 @@ QString DataGrid::htmlTable(int rangeFlags) const
 void DataGrid::exportRows(int kind, int rangeFlags, const QString &fileName, const QString &templatePath) const
 {
     if (fileName.trimmed().isEmpty())
-        throw AppError(75, QStringLiteral("DataGrid"), QStringLiteral("Kein Dateiname angegeben."));
+        throw AppError(err::PathFileAccess, QStringLiteral("DataGrid"), QStringLiteral("Kein Dateiname angegeben."));
     QByteArray bytes;
     if (kind == ExportHtml) {
         QString page = QString::fromLatin1(kPlainPage);

@@ -1,5 +1,5 @@
 #include "platform/base/AppError.h"
-#include "platform/base/atomicfile.h"
+#include "platform/base/AtomicFile.h"
 
 #include "support/TempFolder.h"
 
@@ -134,9 +134,9 @@ TEST(AtomicFile, FailureIsReportedAndNothingIsChanged)
     };
     QDir(tmp.path()).mkdir(QStringLiteral("ordner"));
     const Case cases[] = {
-        {"missing folder", tmp.file(QStringLiteral("fehlt/liste.txt")), files::err::PathNotFound},
-        {"target is a folder", tmp.file(QStringLiteral("ordner")), files::err::PathFileAccess},
-        {"empty path", QString(), files::err::PathFileAccess},
+        {"missing folder", tmp.file(QStringLiteral("fehlt/liste.txt")), err::PathNotFound},
+        {"target is a folder", tmp.file(QStringLiteral("ordner")), err::PathFileAccess},
+        {"empty path", QString(), err::PathFileAccess},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,7 +154,7 @@ TEST(AtomicFile, FailureIsReportedAndNothingIsChanged)
     files::AtomicFile file(tmp.file(QStringLiteral("fehlt/liste.txt")));
     EXPECT_FALSE(file.write("x"));
     EXPECT_FALSE(file.commit());
-    EXPECT_EQ(file.errorNumber(), files::err::PathNotFound);
+    EXPECT_EQ(file.errorNumber(), err::PathNotFound);
     EXPECT_TRUE(file.errorString().contains(QStringLiteral("liste.txt")));
 }
 
@@ -170,7 +170,7 @@ TEST(AtomicFile, ReadWholeFile)
             files::readWholeFile(missing);
             ADD_FAILURE() << "no error for " << missing.toStdString();
         } catch (const AppError &e) {
-            EXPECT_EQ(e.number, files::err::FileNotFound);
+            EXPECT_EQ(e.number, err::FileNotFound);
         }
     }
 }

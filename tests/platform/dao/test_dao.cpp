@@ -51,27 +51,27 @@ TEST(DaoFile, CreateAndOpenRefusals)
     const QString path = folder.file(QStringLiteral("a.mdb"));
     Database::create(path, QStringLiteral("geheim"));
 
-    EXPECT_EQ(errorOf([&] { Database::create(path, QStringLiteral("geheim")); }), dao::err::DatabaseExists);
+    EXPECT_EQ(errorOf([&] { Database::create(path, QStringLiteral("geheim")); }), err::DatabaseExists);
     EXPECT_EQ(errorOf([&] { Database::create(folder.file(QStringLiteral("none/b.mdb")), QStringLiteral("x")); }),
-              dao::err::PathNotFound);
+              err::DatabasePathNotFound);
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("none/b.mdb"))));
-    EXPECT_EQ(errorOf([&] { Database::open(path, QStringLiteral("falsch")); }), dao::err::NotAValidPassword);
-    EXPECT_EQ(errorOf([&] { Database::open(path, QString()); }), dao::err::NotAValidPassword);
+    EXPECT_EQ(errorOf([&] { Database::open(path, QStringLiteral("falsch")); }), err::NotAValidPassword);
+    EXPECT_EQ(errorOf([&] { Database::open(path, QString()); }), err::NotAValidPassword);
     EXPECT_EQ(errorOf([&] { Database::open(folder.file(QStringLiteral("c.mdb")), QStringLiteral("x")); }),
-              dao::err::FileNotFound);
+              err::DatabaseFileNotFound);
     EXPECT_EQ(errorOf([&] { Database::open(folder.file(QStringLiteral("none/c.mdb")), QStringLiteral("x")); }),
-              dao::err::PathNotFound);
+              err::DatabasePathNotFound);
 
     QFile text(folder.file(QStringLiteral("text.mdb")));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write(QByteArray(4096, 'x'));
     text.close();
-    EXPECT_EQ(errorOf([&] { Database::open(text.fileName(), QStringLiteral("geheim")); }), dao::err::NotAValidPassword);
+    EXPECT_EQ(errorOf([&] { Database::open(text.fileName(), QStringLiteral("geheim")); }), err::NotAValidPassword);
     QFile empty(folder.file(QStringLiteral("leer.mdb")));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();
     EXPECT_EQ(errorOf([&] { Database::open(empty.fileName(), QStringLiteral("geheim")); }),
-              dao::err::NotAValidPassword);
+              err::NotAValidPassword);
     EXPECT_EQ(empty.size(), 0); // left as it was
 
     EXPECT_NO_THROW(Database::open(path, QStringLiteral("geheim")));
@@ -96,12 +96,12 @@ TEST(DaoValues, ConversionsAsTheEngineDoes)
         {-2.5, FieldType::Integer, -2, 0},
         {QStringLiteral("2,5"), FieldType::Long, 2, 0},
         {32767, FieldType::Integer, 32767, 0},
-        {32768, FieldType::Integer, {}, dao::err::Overflow},
-        {3e9, FieldType::Long, {}, dao::err::Overflow},
-        {std::numeric_limits<double>::quiet_NaN(), FieldType::Long, {}, dao::err::Overflow},
-        {std::numeric_limits<double>::infinity(), FieldType::Integer, {}, dao::err::Overflow},
-        {QStringLiteral("abc"), FieldType::Long, {}, dao::err::ConversionError},
-        {QString(), FieldType::Long, {}, dao::err::ConversionError},
+        {32768, FieldType::Integer, {}, err::Overflow},
+        {3e9, FieldType::Long, {}, err::Overflow},
+        {std::numeric_limits<double>::quiet_NaN(), FieldType::Long, {}, err::Overflow},
+        {std::numeric_limits<double>::infinity(), FieldType::Integer, {}, err::Overflow},
+        {QStringLiteral("abc"), FieldType::Long, {}, err::ConversionError},
+        {QString(), FieldType::Long, {}, err::ConversionError},
         {true, FieldType::Boolean, -1, 0},
         {5, FieldType::Boolean, -1, 0},
         {0, FieldType::Boolean, 0, 0},
@@ -111,7 +111,7 @@ TEST(DaoValues, ConversionsAsTheEngineDoes)
         {QDate(2024, 5, 1), FieldType::Date, QStringLiteral("2024-05-01 00:00:00"), 0},
         {QStringLiteral("01.05.2024"), FieldType::Date, QStringLiteral("2024-05-01 00:00:00"), 0},
         {QTime(10, 5, 0), FieldType::Date, QStringLiteral("1899-12-30 10:05:00"), 0},
-        {QStringLiteral("kein Datum"), FieldType::Date, {}, dao::err::ConversionError},
+        {QStringLiteral("kein Datum"), FieldType::Date, {}, err::ConversionError},
         {42, FieldType::Text, QStringLiteral("42"), 0},
         {QVariant(), FieldType::Long, {}, 0},
     };
@@ -183,7 +183,7 @@ TEST(DaoQuery, ParametersByNameInAnyCase)
     EXPECT_EQ(p.sql, QStringLiteral("SELECT * FROM Club WHERE (VE_REF = ?1 OR ?1 = 0) AND VE_Name <> 'iVE_REF' AND "
                                     "Club.iDatum = 1 AND VE_Name = ?2"));
     EXPECT_EQ(errorOf([] { dao::parseQuery(QStringLiteral("PARAMETERS iX Widget; SELECT 1")); }),
-              dao::err::ConversionError);
+              err::ConversionError);
 
     SmallDb s;
     s.db->createQueryDef(QStringLiteral("pS_Club"),
@@ -200,13 +200,13 @@ TEST(DaoQuery, ParametersByNameInAnyCase)
     q.setParameter(QStringLiteral("iVE_REF"), 0);
     EXPECT_EQ(q.openRecordset().recordCount(), 2);
 
-    EXPECT_EQ(errorOf([&] { q.setParameter(QStringLiteral("iNichtDa"), 1); }), dao::err::ItemNotFound);
+    EXPECT_EQ(errorOf([&] { q.setParameter(QStringLiteral("iNichtDa"), 1); }), err::ItemNotFound);
     EXPECT_EQ(errorOf([&] { q.setParameter(QStringLiteral("iVE_REF"), QStringLiteral("x")); }),
-              dao::err::ConversionError);
+              err::ConversionError);
     dao::QueryDef fresh = s.db->queryDef(QStringLiteral("PS_CLUB"));
     fresh.setParameter(QStringLiteral("iVE_REF"), 1);
-    EXPECT_EQ(errorOf([&] { fresh.openRecordset(); }), dao::err::TooFewParameters);
-    EXPECT_EQ(errorOf([&] { s.db->queryDef(QStringLiteral("pS_Fehlt")); }), dao::err::ItemNotFound);
+    EXPECT_EQ(errorOf([&] { fresh.openRecordset(); }), err::TooFewParameters);
+    EXPECT_EQ(errorOf([&] { s.db->queryDef(QStringLiteral("pS_Fehlt")); }), err::ItemNotFound);
 
     s.db->createQueryDef(QStringLiteral("pI_Club"),
                          QStringLiteral("PARAMETERS iName Text, iNr Long;\nINSERT INTO Club (VE_Name, VE_Nummer) "
@@ -228,31 +228,31 @@ TEST(DaoQuery, RefusalsCarryTheirNumbers)
         int error;
     };
     const Case cases[] = {
-        {"unique, other case", "INSERT INTO Club (VE_Name) VALUES ('ALPHA')", dao::err::DuplicateKey},
-        {"required empty", "INSERT INTO Club (VE_Nummer) VALUES (3)", dao::err::FieldRequired},
-        {"empty text", "INSERT INTO Club (VE_Name) VALUES ('')", dao::err::ZeroLengthNotAllowed},
+        {"unique, other case", "INSERT INTO Club (VE_Name) VALUES ('ALPHA')", err::DuplicateKey},
+        {"required empty", "INSERT INTO Club (VE_Nummer) VALUES (3)", err::FieldRequired},
+        {"empty text", "INSERT INTO Club (VE_Name) VALUES ('')", err::ZeroLengthNotAllowed},
         {"one blank", "INSERT INTO Club (VE_Name) VALUES (' ')", 0},
-        {"too long", "INSERT INTO Club (VE_Name) VALUES ('12345678901')", dao::err::FieldTooSmall},
+        {"too long", "INSERT INTO Club (VE_Name) VALUES ('12345678901')", err::FieldTooSmall},
         {"16-bit overflow", "INSERT INTO Club (VE_Name, VE_Nummer) VALUES ('X', 32768)",
-         dao::err::NumericFieldOverflow},
-        {"referred row missing", "INSERT INTO Person (VE_REF) VALUES (99)", dao::err::RelatedRecordRequired},
-        {"child key to missing row", "UPDATE Person SET VE_REF = 99", dao::err::RelatedRecordRequired},
-        {"delete referred row", "DELETE FROM Club WHERE VE_REF = 1", dao::err::RelatedRecordsExist},
-        {"change referred key", "UPDATE Club SET VE_REF = 50 WHERE VE_REF = 1", dao::err::RelatedRecordsExist},
-        {"no such table", "SELECT * FROM Nirgends", dao::err::TableNotFound},
+         err::NumericFieldOverflow},
+        {"referred row missing", "INSERT INTO Person (VE_REF) VALUES (99)", err::RelatedRecordRequired},
+        {"child key to missing row", "UPDATE Person SET VE_REF = 99", err::RelatedRecordRequired},
+        {"delete referred row", "DELETE FROM Club WHERE VE_REF = 1", err::RelatedRecordsExist},
+        {"change referred key", "UPDATE Club SET VE_REF = 50 WHERE VE_REF = 1", err::RelatedRecordsExist},
+        {"no such table", "SELECT * FROM Nirgends", err::TableNotFound},
     };
     s.db->execute(QStringLiteral("INSERT INTO Person (VE_REF) VALUES (1)"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(errorOf([&] { s.db->execute(QString::fromLatin1(c.sql)); }), c.error);
         EXPECT_EQ(errorOf([&] { s.db->execute(QString::fromLatin1(c.sql), QVariantList{}, true); }),
-                  c.error == 0 ? dao::err::DuplicateKey : c.error); // the blank row exists now
+                  c.error == 0 ? err::DuplicateKey : c.error); // the blank row exists now
     }
     // Without fail-on-error a refused statement changes nothing and raises nothing.
     EXPECT_EQ(s.db->execute(QStringLiteral("INSERT INTO Club (VE_Name) VALUES ('ALPHA')"), false), 0);
     // A statement fails as a whole.
     EXPECT_EQ(errorOf([&] { s.db->execute(QStringLiteral("INSERT INTO Club (VE_Name) VALUES ('Neu'), ('')")); }),
-              dao::err::ZeroLengthNotAllowed);
+              err::ZeroLengthNotAllowed);
     EXPECT_EQ(s.db->openRecordset(QStringLiteral("SELECT * FROM Club WHERE VE_Name = 'Neu'")).recordCount(), 0);
 }
 
@@ -270,12 +270,12 @@ TEST(DaoRecordset, MovesFieldsAndJoinNames)
     EXPECT_EQ(rs.fieldName(2), QStringLiteral("Person.VE_Name"));
     EXPECT_EQ(rs.field(QStringLiteral("person.ve_name")).toString(), QStringLiteral("p1"));
     EXPECT_EQ(rs.field(QStringLiteral("Club.VE_Name")).toString(), QStringLiteral("Alpha"));
-    EXPECT_EQ(errorOf([&] { rs.field(QStringLiteral("VE_Name")); }), dao::err::ItemNotFound); // ambiguous
+    EXPECT_EQ(errorOf([&] { rs.field(QStringLiteral("VE_Name")); }), err::ItemNotFound); // ambiguous
     EXPECT_EQ(rs.field(QStringLiteral("tn_ref")), 1);
     EXPECT_EQ(rs.field(QStringLiteral("NR")), 1);
     EXPECT_EQ(rs.field(QStringLiteral("VE_Datum")).toDateTime(), QDateTime(QDate(2024, 5, 1), QTime(9, 30)));
-    EXPECT_EQ(errorOf([&] { rs.field(QStringLiteral("Unbekannt")); }), dao::err::ItemNotFound);
-    EXPECT_EQ(errorOf([&] { rs.field(99); }), dao::err::ItemNotFound);
+    EXPECT_EQ(errorOf([&] { rs.field(QStringLiteral("Unbekannt")); }), err::ItemNotFound);
+    EXPECT_EQ(errorOf([&] { rs.field(99); }), err::ItemNotFound);
 
     // One table listed twice: its fields stay readable by their bare names too.
     dao::Recordset twice = s.db->openRecordset(QStringLiteral(
@@ -283,21 +283,21 @@ TEST(DaoRecordset, MovesFieldsAndJoinNames)
         "ORDER BY Person.TN_REF"));
     EXPECT_EQ(twice.field(QStringLiteral("TN_REF")), 1);
     EXPECT_EQ(twice.field(QStringLiteral("Person.TN_REF")), 1);
-    EXPECT_EQ(errorOf([&] { twice.field(QStringLiteral("VE_Name")); }), dao::err::ItemNotFound); // two tables
+    EXPECT_EQ(errorOf([&] { twice.field(QStringLiteral("VE_Name")); }), err::ItemNotFound); // two tables
 
     rs.moveNext();
     EXPECT_EQ(rs.field(0), 2);
     EXPECT_TRUE(rs.field(QStringLiteral("VE_Datum")).isNull());
     rs.moveNext();
     EXPECT_TRUE(rs.eof());
-    EXPECT_EQ(errorOf([&] { rs.field(0); }), dao::err::NoCurrentRecord);
-    EXPECT_EQ(errorOf([&] { rs.moveNext(); }), dao::err::NoCurrentRecord);
+    EXPECT_EQ(errorOf([&] { rs.field(0); }), err::NoCurrentRecord);
+    EXPECT_EQ(errorOf([&] { rs.moveNext(); }), err::NoCurrentRecord);
     rs.moveLast();
     EXPECT_EQ(rs.field(0), 2);
     rs.movePrevious();
     rs.movePrevious();
     EXPECT_TRUE(rs.bof());
-    EXPECT_EQ(errorOf([&] { rs.field(0); }), dao::err::NoCurrentRecord);
+    EXPECT_EQ(errorOf([&] { rs.field(0); }), err::NoCurrentRecord);
     rs.moveFirst();
     EXPECT_EQ(rs.field(0), 1);
 
@@ -305,7 +305,7 @@ TEST(DaoRecordset, MovesFieldsAndJoinNames)
     EXPECT_TRUE(none.eof());
     EXPECT_TRUE(none.bof());
     EXPECT_EQ(none.recordCount(), 0);
-    EXPECT_EQ(errorOf([&] { none.moveFirst(); }), dao::err::NoCurrentRecord);
+    EXPECT_EQ(errorOf([&] { none.moveFirst(); }), err::NoCurrentRecord);
 }
 
 TEST(DaoTransactions, SavepointRolledBackInsideCommittedTransaction)
@@ -338,13 +338,13 @@ TEST(DaoTransactions, SavepointRolledBackInsideCommittedTransaction)
         db.execute(QStringLiteral("INSERT INTO Club (VE_Name) VALUES ('Weg')"));
     }
     EXPECT_EQ(count("Weg"), 0);
-    EXPECT_EQ(errorOf([&] { db.commitTrans(); }), dao::err::NoTransaction);
-    EXPECT_EQ(errorOf([&] { db.rollback(); }), dao::err::NoTransaction);
+    EXPECT_EQ(errorOf([&] { db.commitTrans(); }), err::NoTransaction);
+    EXPECT_EQ(errorOf([&] { db.rollback(); }), err::NoTransaction);
 
     // A refused statement inside a transaction leaves the transaction usable.
     dao::Transaction t(db);
     EXPECT_EQ(errorOf([&] { db.execute(QStringLiteral("INSERT INTO Club (VE_Name) VALUES ('')")); }),
-              dao::err::ZeroLengthNotAllowed);
+              err::ZeroLengthNotAllowed);
     db.execute(QStringLiteral("INSERT INTO Club (VE_Name) VALUES ('Danach')"));
     t.commit();
     EXPECT_EQ(count("Danach"), 1);

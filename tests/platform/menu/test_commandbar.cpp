@@ -138,15 +138,15 @@ TEST(CommandBar, BadLayoutFilesRaiseAndKeepTheCurrentLayout)
     };
     const Case cases[] = {
         {"missing file", QByteArray(), err::FileNotFound},
-        {"not json", "ActiveBar layout \x01\x02", err::InvalidFormat},
-        {"foreign json", R"({"bands": []})", err::InvalidFormat},
+        {"not json", "ActiveBar layout \x01\x02", err::InvalidFileFormat},
+        {"foreign json", R"({"bands": []})", err::InvalidFileFormat},
         {"band without type", R"({"format":"Quarvel Merix Menülayout","version":1,"bands":[{"name":"a","tools":[]}]})",
-         err::InvalidFormat},
+         err::InvalidFileFormat},
         {"tool id text",
          R"({"format":"Quarvel Merix Menülayout","version":1,"bands":[{"name":"a","type":"popup",)"
          R"("tools":[{"id":"40010"}]}]})",
-         err::InvalidFormat},
-        {"newer version", R"({"format":"Quarvel Merix Menülayout","version":2,"bands":[]})", err::InvalidFormat},
+         err::InvalidFileFormat},
+        {"newer version", R"({"format":"Quarvel Merix Menülayout","version":2,"bands":[]})", err::InvalidFileFormat},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,7 +179,7 @@ TEST(CommandBar, SaveIntoMissingFolderRaisesAndDeleteRemovesTheFile)
         bar.saveLayout(folder.file(QStringLiteral("fehlt/USERLAYOUT.TB")));
         FAIL() << "no error";
     } catch (const AppError &e) {
-        EXPECT_EQ(e.number, err::FileAccess);
+        EXPECT_EQ(e.number, err::PathFileAccess);
     }
     const QString path = folder.file(QStringLiteral("USERLAYOUT.TB"));
     EXPECT_FALSE(CommandBar::deleteLayout(path));

@@ -1,5 +1,5 @@
 #include "platform/vsp/Document.h"
-#include "platform/vsp/Renderer.h"
+#include "platform/vsp/renderer.h"
 #include "vsp_test_helpers.h"
 
 #include <QPrinter>

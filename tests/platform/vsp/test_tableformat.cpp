@@ -1,4 +1,4 @@
-#include "platform/vsp/TableFormat.h"
+#include "platform/vsp/tableformat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/widgets/datacombo.h"
+#include "platform/widgets/DataCombo.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "platform/widgets/datagrid.h"
+#include "platform/widgets/DataGrid.h"
 
 #include "platform/base/AppError.h"
 #include "platform/vsp/Document.h"

@@ -1,4 +1,4 @@
-#include "platform/widgets/keybox.h"
+#include "platform/widgets/KeyBox.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

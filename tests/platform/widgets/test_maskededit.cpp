@@ -1,4 +1,4 @@
-#include "platform/widgets/maskededit.h"
+#include "platform/widgets/MaskedEdit.h"
 
 #include "platform/base/AppError.h"
 

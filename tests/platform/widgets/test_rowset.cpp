@@ -1,8 +1,8 @@
-#include "platform/widgets/rowset.h"
+#include "platform/widgets/RowSet.h"
 
 #include "platform/dao/dao.h"
-#include "platform/widgets/datagrid.h"
-#include "platform/widgets/keybox.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/KeyBox.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"

@@ -1,0 +1,112 @@
+#include "db/placement.h"
+#include "core/lastuser.h"
+#include "platform/base/apptitle.h"
+#include "platform/base/errors.h"
+
+#include "db/workingdatabase.h"
+#include "core/nz.h"
+#include "core/timetext.h"
+#include "platform/base/AppError.h"
+#include "platform/base/settings.h"
+#include "platform/base/ui.h"
+#include "platform/dao/dao.h"
+
+namespace {
+
+int columnOf(const dao::Recordset &rows, const QString &name)
+{
+    for (int c = 0; c < rows.fieldCount(); ++c)
+        if (rows.fieldName(c).compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+int requiredColumn(const dao::Recordset &rows, const QString &name)
+{
+    const int c = columnOf(rows, name);
+    if (c < 0)
+        throw AppError(err::ItemNotFound, QStringLiteral("DAO.Fields"),
+                       QStringLiteral("Element in dieser Auflistung nicht gefunden: ") + name);
+    return c;
+}
+
+QString startNumberText(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+} // namespace
+
+void PRJ_SetPlatzierung(LogSink *log, bool verbose)
+{
+    dao::Database &db = workingDatabase();
+    const QString event = currentEventText();
+    const bool gross = PRJ_IsBruttoWertung();
+    const Resolution resolution = rankingResolution();
+    const bool logging = verbose && log != nullptr;
+    // Lines reach the log only once the places are committed, so it never reports
+    // a place that a later failure rolled back.
+    QStringList lines;
+
+    dao::Transaction transaction(db);
+
+    dao::QueryDef query =
+        db.queryDef(gross ? QStringLiteral("pS_CountPlatzierungB") : QStringLiteral("pS_CountPlatzierungN"));
+    query.setParameter(QStringLiteral("iVA_Ref"), event);
+    const dao::Recordset ranked = query.openRecordset();
+    if (ranked.recordCount() == 0)
+        return;
+
+    const int classColumn = requiredColumn(ranked, QStringLiteral("KL_REF"));
+    const int timeColumn =
+        requiredColumn(ranked, gross ? QStringLiteral("WT_MillSek") : QStringLiteral("WT_MillSekNetto"));
+    const int startColumn = requiredColumn(ranked, QStringLiteral("WT_StartNr"));
+    const int keyColumn = requiredColumn(ranked, QStringLiteral("WT_REF"));
+    // With the stored place at hand an unchanged place need not be written again;
+    // the log of a verbose run reports every update, so that run writes them all.
+    const int placeColumn = verbose ? -1 : columnOf(ranked, QStringLiteral("WT_Platz"));
+
+    dao::QueryDef update = db.queryDef(QStringLiteral("pU_WT_2"));
+
+    qint64 previousClass = 0;
+    qint64 position = 0;
+    qint64 previousReduced = 0;
+    qint64 previousPlace = 0;
+    for (const auto &row : ranked.rows()) {
+        const qint64 classKey = nzLongWide(row[size_t(classColumn)]);
+        const bool sameClass = classKey == previousClass;
+        position = sameClass ? position + 1 : 1;
+        previousClass = classKey;
+
+        const qint64 reduced = millSekToUnit(nzLongWide(row[size_t(timeColumn)]), resolution);
+        const qint64 place = sameClass && reduced == previousReduced ? previousPlace : position;
+
+        const QVariant &startNumber = row[size_t(startColumn)];
+        if (logging)
+            lines.append(QStringLiteral("Startnummer: ") + startNumberText(startNumber) +
+                         QStringLiteral(" gewertet auf Platz: ") + QString::number(place));
+
+        const bool unchanged =
+            placeColumn >= 0 && !row[size_t(placeColumn)].isNull() && nzLongWide(row[size_t(placeColumn)]) == place;
+        if (!unchanged) {
+            update.setParameter(QStringLiteral("iWT_Ref"), row[size_t(keyColumn)]);
+            update.setParameter(QStringLiteral("iWT_Platz"), place);
+            const int changed = update.execute(true);
+            if (logging) {
+                if (changed != 0)
+                    lines.append(QStringLiteral("-I- Startnummer: ") + startNumberText(startNumber) +
+                                 QStringLiteral(" Platz zugeteilt!"));
+                else
+                    lines.append(QStringLiteral("-E- Startnummer: ") + startNumberText(startNumber) +
+                                 QStringLiteral(" konnte kein Platz zugeteilt werden!"));
+            }
+        }
+
+        previousReduced = reduced;
+        previousPlace = place;
+    }
+    transaction.commit();
+    if (logging)
+        for (const QString &line : lines)
+            log->addLine(line);
+}

@@ -1,0 +1,54 @@
+#include "eventdata/teamdefinitions.h"
+
+#include "db/getters.h"
+#include "platform/base/AppError.h"
+#include "platform/dao/dao.h"
+
+#include <vector>
+
+QString altersklassenText(const QStringList &klRefs)
+{
+    QString text;
+    for (const QString &ref : klRefs)
+        text += QLatin1Char('/') + ref;
+    return text + QLatin1Char('/');
+}
+
+bool altersklasseGewaehlt(const QString &altersklassen, const QString &klRef)
+{
+    return !klRef.isEmpty() && altersklassen.contains(QLatin1Char('/') + klRef + QLatin1Char('/'));
+}
+
+const std::vector<Wertungsmodus> &wertungsmodi()
+{
+    static const std::vector<Wertungsmodus> modes{
+        {QStringLiteral("Punkte Gesamteinlauf"), 0}, {QStringLiteral("Punkte AK"), 1}, {QStringLiteral("Zeit"), 2}};
+    return modes;
+}
+
+std::optional<QString> wertungsmodusText(const QString &code)
+{
+    bool ok = false;
+    const double value = code.trimmed().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    for (const Wertungsmodus &m : wertungsmodi())
+        if (value == m.code)
+            return m.text;
+    return std::nullopt;
+}
+
+qint32 GetNextManSortIdx(qint32 vaRef)
+{
+    try {
+        dao::QueryDef q = workingDatabase().queryDef(QStringLiteral("pS_GetNextManSortIdx"));
+        q.setParameter(QStringLiteral("iVA_REF"), vaRef);
+        dao::Recordset rs = q.openRecordset();
+        if (rs.eof() || rs.field(0).isNull())
+            return 1;
+        const qint32 highest = rs.field(0).toInt();
+        return highest == 0 ? 2 : highest + 1;
+    } catch (const AppError &) {
+        return 1;
+    }
+}

@@ -1,0 +1,346 @@
+#include "gui/formlook.h"
+
+#include "core/helptexts.h"
+#include "core/programfolder.h"
+#include "platform/base/AppError.h"
+#include "platform/base/ui.h"
+#include "platform/widgets/DataGrid.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const char *const kTagProperty = "Tag";
+const QString kSkip = QStringLiteral("#");
+
+void setTextColor(QWidget *w, QPalette::ColorRole role, const QColor &color)
+{
+    QPalette p = w->palette();
+    p.setColor(role, color);
+    w->setPalette(p);
+}
+
+void setBackground(QWidget *w, const QColor &color)
+{
+    setTextColor(w, QPalette::Window, color);
+}
+
+// Composite widgets whose inner parts are theirs, not controls of the window.
+bool isComposite(const QWidget *w)
+{
+    return qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QComboBox *>(w) ||
+           qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QMenuBar *>(w) ||
+           qobject_cast<const QToolBar *>(w) || qobject_cast<const QStatusBar *>(w) ||
+           qobject_cast<const QAbstractButton *>(w) || qobject_cast<const widgets::DataGrid *>(w) ||
+           qobject_cast<const QLineEdit *>(w);
+}
+
+void styleControl(QWidget *w, const QColor &formBack)
+{
+    const QPalette system = QApplication::palette();
+    if (qobject_cast<QPushButton *>(w) || qobject_cast<QToolButton *>(w)) {
+        QFont f = w->font();
+        f.setFamily(QStringLiteral("Arial"));
+        w->setFont(f);
+        setTextColor(w, QPalette::ButtonText, system.color(QPalette::ButtonText));
+    } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
+        // Only the caption takes the highlight colour; the frame's controls keep theirs.
+        g->setStyleSheet(
+            QStringLiteral("QGroupBox::title { color: %1; }").arg(system.color(QPalette::Highlight).name()));
+        QFont f = g->font();
+        f.setBold(false);
+        g->setFont(f);
+        setBackground(g, formBack);
+    } else if (qobject_cast<QLabel *>(w)) {
+        setBackground(w, formBack);
+    } else if (auto *grid = qobject_cast<widgets::DataGrid *>(w)) {
+        grid->setRowHeight(239);
+        if (QTableView *view = grid->view()) {
+            view->setTabKeyNavigation(true);
+            setBackground(view->horizontalHeader(), formBack);
+            setTextColor(view->horizontalHeader(), QPalette::Button, formBack);
+        }
+    } else if (qobject_cast<QMenuBar *>(w) || qobject_cast<QToolBar *>(w)) {
+        setBackground(w, system.color(QPalette::Button));
+    } else if (qobject_cast<QLineEdit *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) ||
+               qobject_cast<QAbstractSpinBox *>(w)) {
+        // text boxes keep their look
+    } else if (w->metaObject() == &QFrame::staticMetaObject) {
+        setBackground(w, formBack);
+    } else if (w->metaObject() == &QWidget::staticMetaObject) {
+        // plain containers have no look of their own
+    } else {
+        setTextColor(w, QPalette::WindowText, system.color(QPalette::WindowText));
+        setTextColor(w, QPalette::Text, system.color(QPalette::WindowText));
+    }
+}
+
+void styleChildren(QWidget *parent, const QColor &formBack)
+{
+    for (QObject *o : parent->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w->isWindow())
+            continue;
+        if (controlTag(w) != kSkip)
+            styleControl(w, formBack);
+        if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
+            if (scroll->widget())
+                styleChildren(scroll->widget(), formBack);
+        } else if (!isComposite(w)) {
+            styleChildren(w, formBack);
+        }
+    }
+}
+
+void makeCancelButton(QWidget *window, QAbstractButton *button)
+{
+    const QString name = QStringLiteral("cmdBeendenEsc");
+    if (window->findChild<QShortcut *>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    esc->setObjectName(name);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    QPointer<QAbstractButton> target = button;
+    QObject::connect(esc, &QShortcut::activated, window, [target] {
+        if (target && target->isEnabled() && target->isVisible())
+            target->click();
+    });
+}
+
+QPixmap drawProgramIcon(int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0, 70, 140));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(0, 0, size, size), size / 6.0, size / 6.0);
+    p.setPen(QPen(Qt::white, size / 10.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(size * 0.2, size * 0.25, size * 0.6, size * 0.6));
+    p.drawLine(QPointF(size * 0.5, size * 0.55), QPointF(size * 0.5, size * 0.35));
+    p.drawLine(QPointF(size * 0.42, size * 0.15), QPointF(size * 0.58, size * 0.15));
+    return pm;
+}
+
+} // namespace
+
+QString controlTag(const QObject *control)
+{
+    return control ? control->property(kTagProperty).toString() : QString();
+}
+
+void setControlTag(QObject *control, const QString &tag)
+{
+    if (control)
+        control->setProperty(kTagProperty, tag);
+}
+
+void PRJ_SetFormStyle(QWidget *window)
+{
+    if (!window)
+        return;
+    PRJ_SetWindowIcon(window, QStringLiteral("A00"));
+
+    const QColor buttonText = QApplication::palette().color(QPalette::ButtonText);
+    const QStringList named = {QStringLiteral("SSCommand1_0"), QStringLiteral("SSCommand1_1"),
+                               QStringLiteral("SSCommand1_2"), QStringLiteral("cmdRefresh"),
+                               QStringLiteral("cmdBeenden")};
+    for (const QString &name : named)
+        if (auto *b = window->findChild<QAbstractButton *>(name))
+            setTextColor(b, QPalette::ButtonText, buttonText);
+    if (auto *beenden = window->findChild<QAbstractButton *>(QStringLiteral("cmdBeenden")))
+        makeCancelButton(window, beenden);
+
+    styleChildren(window, window->palette().color(QPalette::Window));
+}
+
+QFrame *createInfoPanel(QWidget *window)
+{
+    auto *fra = new QFrame(window);
+    fra->setObjectName(QStringLiteral("fraInfo"));
+    setControlTag(fra, kSkip);
+    fra->setFrameShape(QFrame::NoFrame);
+    fra->setAutoFillBackground(true);
+    setBackground(fra, Qt::white);
+    fra->setFixedHeight(60);
+
+    auto *picture = new QLabel(fra);
+    picture->setObjectName(QStringLiteral("Picture1"));
+    setControlTag(picture, kSkip);
+    picture->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+    picture->setFixedSize(40, 40);
+    picture->setAlignment(Qt::AlignCenter);
+
+    auto *edt = new QPlainTextEdit(fra);
+    edt->setObjectName(QStringLiteral("edtInfo"));
+    edt->setReadOnly(true);
+    edt->setFrameShape(QFrame::NoFrame);
+    edt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    auto *row = new QHBoxLayout(fra);
+    row->setContentsMargins(6, 4, 6, 4);
+    row->addWidget(picture, 0, Qt::AlignTop);
+    row->addWidget(edt, 1);
+    return fra;
+}
+
+void PRJ_ShowFormInfo(QWidget *window)
+{
+    if (!window)
+        return;
+    window->update();
+    const QString topic = controlTag(window);
+    if (auto *picture = window->findChild<QWidget *>(QStringLiteral("Picture1")))
+        picture->setToolTip(topic);
+    auto *fra = window->findChild<QWidget *>(QStringLiteral("fraInfo"));
+    if (fra &&
+        !(fra->parentWidget() && fra->parentWidget()->layout() && fra->parentWidget()->layout()->indexOf(fra) >= 0))
+        fra->resize(window->width(), fra->height());
+    auto *edt = window->findChild<QPlainTextEdit *>(QStringLiteral("edtInfo"));
+    if (!edt)
+        return;
+    QPalette p = edt->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    edt->setPalette(p);
+    try {
+        QString text = HLP_GetHilfeText(topic);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (text.endsWith(QLatin1Char('\n')))
+            text.chop(1);
+        edt->setPlainText(text);
+    } catch (const AppError &) {
+        // no topics loaded or no topic number: the panel keeps its text
+    }
+    edt->update();
+}
+
+void PRJ_ShowPanel(QWidget *panel, QWidget *window)
+{
+    if (!panel || !window)
+        return;
+    if (panel->objectName() == QStringLiteral("sspExport")) {
+        if (auto *text = panel->findChild<QAbstractButton *>(QStringLiteral("sspExpKind_0")))
+            text->setChecked(true);
+        const QFileInfo templ(programFile(QStringLiteral("Template.html")));
+        const bool present = templ.exists() && templ.isFile();
+        if (!present)
+            ui::MsgBox(QStringLiteral("Achtung ! Das File > Template.html < wurde im\n"
+                                      "aktuellen Programmverzeichnis nicht gefunden!\n\n"
+                                      "Kein HTML Export möglich!"),
+                       ui::OkOnly | ui::Critical);
+        if (auto *html = panel->findChild<QAbstractButton *>(QStringLiteral("sspExpKind_1")))
+            html->setVisible(present);
+    }
+    window->show();
+    window->raise();
+    if (QWidget *frame = window->parentWidget(); frame && frame->inherits("QMdiSubWindow"))
+        frame->raise();
+    panel->move((window->width() - panel->width()) / 2, (window->height() - panel->height()) / 2);
+    panel->show();
+    panel->raise();
+    panel->setFocus();
+    window->update();
+}
+
+void PRJ_HidePanel(QWidget *panel)
+{
+    if (!panel)
+        return;
+    panel->hide();
+    // The progress window lives for its panel only.
+    if (QWidget *window = panel->window(); window != panel && window->property("closesWithPanel").toBool()) {
+        window->hide();
+        delete window;
+    }
+}
+
+void PRJ_SetHourglass(bool on)
+{
+    ui::services().setBusy(on);
+}
+
+bool PRJ_IsCtrlDown()
+{
+    return ui::services().ctrlHeld();
+}
+
+bool PRJ_IsShiftDown()
+{
+    return ui::services().shiftHeld();
+}
+
+bool PRJ_IsCompiled()
+{
+    return true;
+}
+
+QIcon programIcon()
+{
+    static const QIcon icon = [] {
+        QIcon i;
+        for (int size : {16, 32, 48})
+            i.addPixmap(drawProgramIcon(size));
+        return i;
+    }();
+    return icon;
+}
+
+void PRJ_SetWindowIcon(QWidget *window, const QString &iconName)
+{
+    if (!window || iconName.compare(QStringLiteral("A00"), Qt::CaseInsensitive) != 0)
+        return;
+    QWidget *topmost = nullptr;
+    for (QWidget *owner = window->parentWidget(); owner; owner = owner->parentWidget())
+        topmost = owner;
+    window->setWindowIcon(programIcon());
+    if (topmost)
+        topmost->setWindowIcon(programIcon());
+}
+
+QDateTime zeroDate()
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0, 0));
+}
+
+QDateTime PRJ_GetFileDate(const QString &path)
+{
+    QFile file(path);
+    const QFileInfo info(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return zeroDate();
+    const QDateTime written = file.fileTime(QFileDevice::FileModificationTime);
+    if (!written.isValid())
+        return zeroDate();
+    QDateTime local = written.toLocalTime();
+    local.setTime(QTime(local.time().hour(), local.time().minute(), local.time().second()));
+    return local;
+}

@@ -1,0 +1,45 @@
+#include "gui/frmInfo.h"
+#include "platform/base/apptitle.h"
+
+#include "gui/formlook.h"
+#include "platform/base/ui.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+
+frmInfo::frmInfo(QWidget *parent)
+    : PanelWindow(QStringLiteral("frmInfo"), QStringLiteral("SSPanel1"), QSize(397, 85), Qt::white, parent)
+{
+    setWindowTitle(appTitle());
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(13.5);
+    font.setBold(true);
+    setFont(font);
+
+    // Sizes in pixels of the designed twips (15 per pixel).
+    m_info = new QLabel(QStringLiteral("Datenbank wird komprimiert ... bitte warten !!!"), panel());
+    m_info->setObjectName(QStringLiteral("lblInfo"));
+    m_info->setGeometry(60, 20, 289, 49);
+    m_info->setWordWrap(true);
+    m_info->setAlignment(Qt::AlignCenter);
+    m_info->setAutoFillBackground(true);
+    QPalette white = m_info->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_info->setPalette(white);
+    setControlTag(m_info, QStringLiteral("#")); // keeps its white look
+
+    PRJ_SetFormStyle(this);
+    setFixedSize(panel()->size());
+    centre();
+}
+
+frmInfo *infoWindow()
+{
+    static QPointer<frmInfo> window;
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return nullptr;
+    if (!window)
+        window = new frmInfo;
+    return window;
+}

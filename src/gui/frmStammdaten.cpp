@@ -1,0 +1,574 @@
+#include "gui/frmStammdaten.h"
+#include "platform/base/apptitle.h"
+
+#include "core/errordialog.h"
+#include "gui/formlook.h"
+#include "gui/gridlook.h"
+#include "core/nz.h"
+#include "core/programfolder.h"
+#include "platform/base/AppError.h"
+#include "platform/base/settings.h"
+#include "platform/base/ui.h"
+#include "platform/menu/CommandBar.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/units.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kMenuBand = QStringLiteral("Menus");
+const QString kPopup = QStringLiteral("popSystem");
+
+
+QString rangeCaption(int index)
+{
+    static const QString captions[] = {QStringLiteral("Alle Zeilen"), QStringLiteral("aktuelle Zeile"),
+                                       QStringLiteral("alle nicht markierten Zeilen"),
+                                       QStringLiteral("markierte Zeilen")};
+    return captions[index];
+}
+
+} // namespace
+
+frmStammdaten::frmStammdaten(const Config &config, QWidget *parent) : MdiChild(parent), m_config(config)
+{
+    setWindowTitle(config.caption);
+
+    m_bar = new menu::CommandBar(this);
+    m_bar->setObjectName(QStringLiteral("ActiveBar1"));
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("mnuBar"));
+    m_menuBar->setNativeMenuBar(false);
+    if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
+        outer->setMenuBar(m_menuBar);
+    buildMenu();
+
+    m_content = new QVBoxLayout();
+    m_content->setContentsMargins(0, 0, 0, 0);
+    body()->addLayout(m_content, 1);
+
+    if (config.editPanel) {
+        m_display = new QGroupBox(QStringLiteral("Eingaben"), this);
+        m_display->setObjectName(QStringLiteral("ssfDisplay"));
+        body()->addWidget(m_display);
+    }
+
+    m_control = new QFrame(this);
+    m_control->setObjectName(QStringLiteral("ssfControl"));
+    m_control->setFrameShape(QFrame::StyledPanel);
+    auto *row = new QHBoxLayout(m_control);
+    m_commands = new QHBoxLayout();
+    row->addLayout(m_commands);
+    row->addStretch(1);
+    auto *refresh = new QPushButton(QStringLiteral("&Auffrischen"), m_control);
+    refresh->setObjectName(QStringLiteral("cmdRefresh"));
+    auto *beenden = new QPushButton(QStringLiteral("&Beenden"), m_control);
+    beenden->setObjectName(QStringLiteral("cmdBeenden"));
+    row->addWidget(refresh);
+    row->addWidget(beenden);
+    body()->addWidget(m_control);
+
+    if (config.printAndExport) {
+        buildPrintPanel();
+        buildExportPanel();
+    }
+
+    connect(m_bar, &menu::CommandBar::toolClick, this, [this](int id) { ActiveBar1_ToolClick(id); });
+    connect(refresh, &QPushButton::clicked, this, [this] {
+        try {
+            onRefresh();
+        } catch (const AppError &e) {
+            PRJ_ShowError(e, QString(), QStringLiteral("cmdRefresh_Click"));
+        }
+    });
+    connect(beenden, &QPushButton::clicked, this, &frmStammdaten::closeWindow);
+}
+
+frmStammdaten::~frmStammdaten() = default;
+
+void frmStammdaten::buildMenu()
+{
+    menu::Band &menus = m_bar->addBand(kMenuBand, kMenuBand, menu::BandType::MenuBar);
+    Q_UNUSED(menus);
+    menu::Tool datei;
+    datei.name = QStringLiteral("mnuDatei");
+    datei.caption = QStringLiteral("&Datei");
+    datei.subBand = kPopup;
+    m_bar->addTool(kMenuBand, datei);
+    m_bar->addBand(kPopup, kPopup, menu::BandType::Popup);
+
+    struct Entry {
+        int id;
+        const char *name;
+        const char *caption;
+        const char *tip;
+    };
+    std::vector<Entry> tools;
+    if (m_config.printAndExport)
+        tools.push_back({ToolPrint, "print", "Drucken", "Print"});
+    if (m_config.definitionTool)
+        tools.push_back({ToolDefinitionFile, "mnuImportDef", "Definitionsdatei laden", "Open"});
+    if (m_config.printAndExport) {
+        tools.push_back({ToolExport, "mnuExport", "&Export", "Gridinhalte exportieren"});
+        tools.push_back({ToolGridWidth, "mnuChecgeGridWidth", nullptr, ""});
+    }
+    tools.push_back({ToolClose, "mnuSystemEnde", "&Ende", "Dialog beenden"});
+
+    QMenu *popup = m_menuBar->addMenu(datei.caption);
+    popup->setObjectName(kPopup);
+    for (const Entry &e : tools) {
+        menu::Tool t;
+        t.id = e.id;
+        t.name = QString::fromLatin1(e.name);
+        t.caption = e.caption ? QString::fromUtf8(e.caption) : m_config.gridWidthCaption;
+        t.toolTip = QString::fromLatin1(e.tip);
+        m_bar->addTool(kPopup, t);
+        QAction *action = popup->addAction(t.caption);
+        action->setObjectName(t.name);
+        action->setToolTip(t.toolTip);
+        const int id = e.id;
+        connect(action, &QAction::triggered, this, [this, id] { m_bar->click(id); });
+    }
+}
+
+QFrame *frmStammdaten::buildPanel(const QString &name, const QString &caption)
+{
+    auto *panel = new QFrame(this);
+    panel->setObjectName(name);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setAutoFillBackground(true);
+    auto *box = new QVBoxLayout(panel);
+    auto *title = new QLabel(caption, panel);
+    title->setObjectName(name + QStringLiteral("_Caption"));
+    QFont f = title->font();
+    f.setBold(true);
+    title->setFont(f);
+    box->addWidget(title);
+    panel->hide();
+    return panel;
+}
+
+void frmStammdaten::buildPrintPanel()
+{
+    m_printPanel = buildPanel(QStringLiteral("sspDrucken"), QStringLiteral("Was wollen Sie Drucken ?"));
+    auto *box = static_cast<QVBoxLayout *>(m_printPanel->layout());
+    auto *modes = new QFrame(m_printPanel);
+    modes->setObjectName(QStringLiteral("ssfPrintMode"));
+    modes->setFrameShape(QFrame::StyledPanel);
+    auto *modeBox = new QVBoxLayout(modes);
+    m_printMode = new QButtonGroup(m_printPanel);
+    for (int i = 0; i < 4; ++i) {
+        auto *option = new QRadioButton(rangeCaption(i), modes);
+        option->setObjectName(QStringLiteral("ssoPrintMode_%1").arg(i));
+        m_printMode->addButton(option, i);
+        modeBox->addWidget(option);
+    }
+    m_printMode->button(0)->setChecked(true);
+    box->addWidget(modes);
+    auto *buttons = new QHBoxLayout();
+    auto *print = new QPushButton(QStringLiteral("&Drucken"), m_printPanel);
+    print->setObjectName(QStringLiteral("cmdDrucken"));
+    auto *cancel = new QPushButton(QStringLiteral("&Abbrechen"), m_printPanel);
+    cancel->setObjectName(QStringLiteral("cmdAbbruch"));
+    buttons->addWidget(print);
+    buttons->addWidget(cancel);
+    box->addLayout(buttons);
+    m_printPanel->adjustSize();
+
+    connect(print, &QPushButton::clicked, this, &frmStammdaten::cmdDrucken_Click);
+    connect(cancel, &QPushButton::clicked, this, [this] { PRJ_HidePanel(m_printPanel); });
+}
+
+void frmStammdaten::buildExportPanel()
+{
+    m_exportPanel = buildPanel(QStringLiteral("sspExport"), QStringLiteral("Was wollen Sie Exportieren ?"));
+    auto *box = static_cast<QVBoxLayout *>(m_exportPanel->layout());
+
+    auto *kinds = new QFrame(m_exportPanel);
+    kinds->setObjectName(QStringLiteral("ssfExpKind"));
+    kinds->setFrameShape(QFrame::StyledPanel);
+    auto *kindBox = new QHBoxLayout(kinds);
+    m_expKind = new QButtonGroup(m_exportPanel);
+    QStringList kindCaptions{m_config.textKindCaption, QStringLiteral("HTML Datei")};
+    if (m_config.definitionFileKind)
+        kindCaptions << QStringLiteral("Vordef. Datei");
+    for (int i = 0; i < kindCaptions.size(); ++i) {
+        auto *option = new QRadioButton(kindCaptions[i], kinds);
+        option->setObjectName(QStringLiteral("sspExpKind_%1").arg(i));
+        m_expKind->addButton(option, i);
+        kindBox->addWidget(option);
+    }
+    m_expKind->button(0)->setChecked(true);
+    box->addWidget(kinds);
+
+    m_expModeFrame = new QFrame(m_exportPanel);
+    m_expModeFrame->setObjectName(QStringLiteral("ssfExpMode"));
+    m_expModeFrame->setFrameShape(QFrame::StyledPanel);
+    auto *modeBox = new QVBoxLayout(m_expModeFrame);
+    m_expMode = new QButtonGroup(m_exportPanel);
+    for (int i = 0; i < 4; ++i) {
+        auto *option = new QRadioButton(rangeCaption(i), m_expModeFrame);
+        option->setObjectName(QStringLiteral("ssoExpMode_%1").arg(i));
+        m_expMode->addButton(option, i);
+        modeBox->addWidget(option);
+    }
+    m_expMode->button(0)->setChecked(true);
+    box->addWidget(m_expModeFrame);
+
+    auto *buttons = new QHBoxLayout();
+    auto *save = new QPushButton(QStringLiteral("&Speichern"), m_exportPanel);
+    save->setObjectName(QStringLiteral("cmdExpSpeichern"));
+    auto *cancel = new QPushButton(QStringLiteral("&Abbrechen"), m_exportPanel);
+    cancel->setObjectName(QStringLiteral("cmdExpAbbrechen"));
+    buttons->addWidget(save);
+    buttons->addWidget(cancel);
+    box->addLayout(buttons);
+    m_exportPanel->adjustSize();
+
+    connect(save, &QPushButton::clicked, this, &frmStammdaten::cmdExpSpeichern_Click);
+    connect(cancel, &QPushButton::clicked, this, [this] { PRJ_HidePanel(m_exportPanel); });
+    connect(m_expKind, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            sspExpKind_Click(id);
+    });
+}
+
+void frmStammdaten::setMainGrid(widgets::DataGrid *grid)
+{
+    m_grid = grid;
+}
+
+QPushButton *frmStammdaten::addCommand(int index, const QString &caption)
+{
+    auto *button = new QPushButton(caption, m_control);
+    button->setObjectName(QStringLiteral("SSCommand1_%1").arg(index));
+    m_commands->addWidget(button);
+    connect(button, &QPushButton::clicked, this, [this, index] {
+        try {
+            onCommand(index);
+        } catch (const AppError &e) {
+            PRJ_ShowError(e, QString(), QStringLiteral("SSCommand1_Click"));
+        }
+    });
+    return button;
+}
+
+int frmStammdaten::rowFlagOf(int optionIndex)
+{
+    switch (optionIndex) {
+    case 1:
+        return widgets::CurrentRow;
+    case 2:
+        return widgets::UnmarkedRows;
+    case 3:
+        return widgets::MarkedRows;
+    default:
+        return widgets::AllRows;
+    }
+}
+
+void frmStammdaten::ActiveBar1_ToolClick(int id)
+{
+    const bool panels = m_config.printAndExport;
+    if (id == ToolPrint && panels) {
+        ShowPrintPanel();
+    } else if (id == ToolExport && panels) {
+        ShowExportPanel();
+    } else if (id == ToolGridWidth && panels) {
+        if (m_grid)
+            PRJ_GridAutoWidth(this, *m_grid);
+    } else if (id == ToolDefinitionFile && m_config.definitionTool) {
+        try {
+            loadDefinitionFile();
+        } catch (const AppError &e) {
+            PRJ_ShowError(e, QString(), QStringLiteral("ActiveBar1_ToolClick"));
+        }
+    } else if (id == ToolClose) {
+        closeWindow();
+    } else {
+        ui::MsgBox(QStringLiteral("ToolID nicht definiert!"), ui::OkOnly);
+    }
+}
+
+void frmStammdaten::ShowPrintPanel()
+{
+    if (m_printPanel)
+        PRJ_ShowPanel(m_printPanel, this);
+}
+
+void frmStammdaten::ShowExportPanel()
+{
+    if (!m_exportPanel)
+        return;
+    PRJ_ShowPanel(m_exportPanel, this);
+    // Kind 0 is chosen again, so the range frame shows.
+    sspExpKind_Click(0);
+}
+
+void frmStammdaten::sspExpKind_Click(int index)
+{
+    if (m_expModeFrame)
+        m_expModeFrame->setVisible(index != 2);
+}
+
+void frmStammdaten::cmdDrucken_Click()
+{
+    if (!m_grid)
+        return;
+    const int flag = rowFlagOf(m_printMode->checkedId());
+    try {
+        m_grid->printRows(flag, false, false);
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QStringLiteral("Drucken nicht möglich!"), QStringLiteral("cmdDrucken_Click"));
+    }
+}
+
+void frmStammdaten::cmdExpSpeichern_Click()
+{
+    const int kind = qMax(0, m_expKind->checkedId());
+    if (kind == 2) {
+        const ui::Answer a = ui::MsgBox(QStringLiteral("Achtung !!! Bisherige vordef. Datei wird überschrieben!\r") +
+                                            m_config.overwriteQuestionEnd,
+                                        ui::YesNo | ui::Critical);
+        if (a == ui::Yes) {
+            try {
+                SaveVordefDatei();
+            } catch (const AppError &e) {
+                PRJ_ShowError(e, QString(), QStringLiteral("cmdExpSpeichern_Click"));
+            }
+        }
+        PRJ_HidePanel(m_exportPanel);
+        return;
+    }
+    const int flag = rowFlagOf(m_expMode->checkedId());
+    QString start = m_lastExportFolder;
+    if (start.isEmpty())
+        start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString file = ui::services().saveFileName(QStringLiteral("Datei speichern unter ..."), start, QString());
+    if (!file.isEmpty() && m_grid) {
+        m_lastExportFolder = QFileInfo(file).absolutePath();
+        try {
+            m_grid->exportRows(kind, flag, file, programFile(QStringLiteral("Template.html")));
+        } catch (const AppError &e) {
+            PRJ_ShowError(e, QStringLiteral("Export nicht möglich!"), QStringLiteral("cmdExpSpeichern_Click"));
+        }
+    }
+    PRJ_HidePanel(m_exportPanel);
+}
+
+QMdiSubWindow *frmStammdaten::subWindow() const
+{
+    return qobject_cast<QMdiSubWindow *>(parentWidget());
+}
+
+void frmStammdaten::SaveFormLayout()
+{
+    const QString app = appTitle();
+    if (m_grid)
+        for (int i = 0; i < m_grid->columnCount(); ++i)
+            settings::SaveSetting(app, m_config.section, QStringLiteral("ColWith%1").arg(i),
+                                  QString::number(m_grid->column(i).width()));
+    const QWidget *placed = subWindow() ? static_cast<const QWidget *>(subWindow()) : this;
+    settings::SaveSetting(app, m_config.section, QStringLiteral("Form Top"),
+                          QString::number(widgets::pixelsToTwips(placed->y())));
+    settings::SaveSetting(app, m_config.section, QStringLiteral("Form Left"),
+                          QString::number(widgets::pixelsToTwips(placed->x())));
+}
+
+void frmStammdaten::LoadFormLayout()
+{
+    const QString app = appTitle();
+    auto number = [&](const QString &key) {
+        const double v = readLeadingNumber(settings::GetSetting(app, m_config.section, key, QStringLiteral("0")));
+        return static_cast<int>(qBound(-1e9, v, 1e9));
+    };
+    if (m_grid) {
+        bool narrow = false;
+        for (int i = 0; i < m_grid->columnCount(); ++i) {
+            widgets::GridColumn column = m_grid->column(i);
+            column.setWidth(number(QStringLiteral("ColWith%1").arg(i)));
+            if (column.width() < 50)
+                narrow = true;
+        }
+        if (narrow) {
+            PRJ_GridAutoWidth(this, *m_grid);
+            // Windows restore before they read their rows; the contents come later.
+            m_fitWhenFilled = m_grid->rowCount() == 0;
+        }
+    }
+    const QPoint pos(widgets::twipsToPixels(number(QStringLiteral("Form Left"))),
+                     widgets::twipsToPixels(number(QStringLiteral("Form Top"))));
+    if (QMdiSubWindow *sub = subWindow())
+        sub->move(pos);
+    else if (!isWindow())
+        move(pos);
+    else
+        m_pendingPos = pos;
+}
+
+void frmStammdaten::setEditMode()
+{
+    if (!m_display)
+        return;
+    m_display->setEnabled(true);
+    m_display->setTitle(QStringLiteral("Bearbeitungs - Modus"));
+}
+
+void frmStammdaten::setDisplayMode()
+{
+    if (!m_display)
+        return;
+    m_display->setEnabled(false);
+    m_display->setTitle(QStringLiteral("Anzeige - Modus"));
+}
+
+void frmStammdaten::switchEditMode()
+{
+    if (isEditMode())
+        setDisplayMode();
+    else
+        setEditMode();
+}
+
+bool frmStammdaten::isEditMode() const
+{
+    return m_display && m_display->isEnabled();
+}
+
+void frmStammdaten::closeWindow()
+{
+    if (QMdiSubWindow *sub = subWindow())
+        sub->close();
+    else
+        close();
+}
+
+void frmStammdaten::showStepError(const AppError &error)
+{
+    ui::MsgBox(error.source + QStringLiteral("\r") + error.description + QStringLiteral("\r") +
+                   QString::number(error.number),
+               ui::OkOnly | ui::Critical);
+}
+
+void frmStammdaten::runNewRecordSteps(std::initializer_list<std::function<void()>> steps)
+{
+    std::optional<AppError> failed;
+    for (const auto &f : steps) {
+        try {
+            f();
+        } catch (const AppError &e) {
+            failed = e;
+        }
+    }
+    if (failed)
+        showStepError(*failed);
+}
+
+void frmStammdaten::sizeWindow()
+{
+    // The window is as large as its controls need; the user cannot resize it.
+    if (layout())
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+    if (QMdiSubWindow *sub = subWindow())
+        sub->adjustSize();
+    else
+        adjustSize();
+}
+
+void frmStammdaten::Form_Activate()
+{
+    step([&] { sizeWindow(); });
+    step([&] { PRJ_ShowFormInfo(this); });
+}
+
+void frmStammdaten::runActivation()
+{
+    if (m_activating)
+        return;
+    m_activating = true;
+    try {
+        Form_Activate();
+    } catch (const AppError &) {
+        // each step reports its own failure
+    }
+    if (m_fitWhenFilled && m_grid && m_grid->rowCount() > 0)
+        step([&] { PRJ_GridAutoWidth(this, *m_grid); });
+    m_fitWhenFilled = false;
+    m_activating = false;
+}
+
+void frmStammdaten::onSubWindowActivated(QMdiSubWindow *sub)
+{
+    // Only a change from another child window counts: a message box or another
+    // program taking the focus and giving it back is no new activation.
+    if (!sub)
+        return;
+    if (sub != subWindow()) {
+        m_active = false;
+        return;
+    }
+    if (m_active)
+        return;
+    m_active = true;
+    runActivation();
+}
+
+void frmStammdaten::showEvent(QShowEvent *event)
+{
+    MdiChild::showEvent(event);
+    if (event->spontaneous())
+        return;
+    QMdiSubWindow *sub = subWindow();
+    if (sub && m_pendingPos) {
+        sub->move(*m_pendingPos);
+        m_pendingPos.reset();
+    }
+    if (!sub || !sub->mdiArea()) {
+        runActivation();
+        return;
+    }
+    if (m_watching)
+        return;
+    m_watching = true;
+    QMdiArea *area = sub->mdiArea();
+    connect(area, &QMdiArea::subWindowActivated, this, &frmStammdaten::onSubWindowActivated);
+    if (area->activeSubWindow() == sub)
+        onSubWindowActivated(sub);
+}
+
+bool frmStammdaten::event(QEvent *event)
+{
+    // Entering the main window's area: a fixed frame without a maximise button.
+    if (event->type() == QEvent::ParentChange)
+        if (QMdiSubWindow *sub = subWindow()) {
+            Qt::WindowFlags flags =
+                Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (m_config.minimizeButton)
+                flags |= Qt::WindowMinimizeButtonHint;
+            sub->setWindowFlags(flags);
+        }
+    return MdiChild::event(event);
+}
+
+bool frmStammdaten::queryUnload()
+{
+    step([&] { SaveFormLayout(); });
+    return true;
+}

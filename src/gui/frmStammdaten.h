@@ -1,0 +1,180 @@
+#pragma once
+
+#include "gui/MdiChild.h"
+#include "platform/base/AppError.h"
+
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+
+class QAbstractButton;
+class QButtonGroup;
+class QFrame;
+class QGroupBox;
+class QHBoxLayout;
+class QMdiSubWindow;
+class QMenuBar;
+class QPushButton;
+class QShowEvent;
+class QVBoxLayout;
+
+namespace menu {
+class CommandBar;
+}
+namespace widgets {
+class DataGrid;
+}
+
+// The frame every master-data window stands on: a window menu "&Datei" with the
+// child tools (10010 print panel, 10020 export panel, 10030 fit the grid, 10040
+// where a window loads a definition file, 10090 close), one main grid, an
+// optional edit panel ssfDisplay with its edit/display switch, the command bar
+// ssfControl ending in "&Auffrischen" and "&Beenden", the print and export
+// panels, and a settings section that keeps the grid's column widths and the
+// window's position. Closing, whichever way, saves that layout; the window list
+// drops the window's entry as it closes.
+class frmStammdaten : public MdiChild {
+    Q_OBJECT
+public:
+    struct Config {
+        QString caption;
+        QString section; // settings section of the layout keys
+        // Caption of export kind 0 ("CSV Datei" in some windows).
+        QString textKindCaption = QStringLiteral("Textdatei");
+        // A third export kind "Vordef. Datei" writing the window's definition file.
+        bool definitionFileKind = false;
+        // End of the question asked before the definition file is overwritten.
+        QString overwriteQuestionEnd = QStringLiteral("Soll ich weitermachen?");
+        // Tool 10040 "Definitionsdatei laden".
+        bool definitionTool = false;
+        // Caption of tool 10030; some windows show it without an access key.
+        QString gridWidthCaption = QStringLiteral("&Gridgröße anpassen");
+        // Print and export panels with tools 10010, 10020, 10030; without them the
+        // menu holds only 10090.
+        bool printAndExport = true;
+        bool editPanel = true;
+        // The window's frame offers minimising (never maximising: the size is fixed).
+        bool minimizeButton = true;
+    };
+
+    // Tool ids of the window menu.
+    enum ToolId : int {
+        ToolPrint = 10010,
+        ToolExport = 10020,
+        ToolGridWidth = 10030,
+        ToolDefinitionFile = 10040,
+        ToolClose = 10090,
+    };
+
+    explicit frmStammdaten(const Config &config, QWidget *parent = nullptr);
+    ~frmStammdaten() override;
+
+    QString section() const { return m_config.section; }
+    widgets::DataGrid *mainGrid() const { return m_grid; }
+    // The model of the window menu ("ActiveBar1"); a click reaches ActiveBar1_ToolClick.
+    menu::CommandBar *toolBar() const { return m_bar; }
+    QGroupBox *editPanel() const { return m_display; }
+    QFrame *controlBar() const { return m_control; }
+    QFrame *printPanel() const { return m_printPanel; }
+    QFrame *exportPanel() const { return m_exportPanel; }
+
+    void ActiveBar1_ToolClick(int id);
+    void ShowPrintPanel();
+    void ShowExportPanel();
+
+    // Column widths ("ColWith<i>", twips) and position ("Form Top", "Form Left").
+    void SaveFormLayout();
+    // Restores them; any column below 50 twips fits every column to its contents
+    // (again once the activation has filled a grid that was still empty).
+    void LoadFormLayout();
+
+    // Edit mode: panel enabled, "Bearbeitungs - Modus"; display mode: disabled,
+    // "Anzeige - Modus". The switch turns one into the other.
+    void setEditMode();
+    void setDisplayMode();
+    void switchEditMode();
+    bool isEditMode() const;
+
+    // Closes the window (its MDI frame, when it has one), as "&Beenden" does.
+    void closeWindow();
+
+    // Row flag of a range option index: 0 all rows (7), 1 current (1), 2 not
+    // marked (4), 3 marked (2).
+    static int rowFlagOf(int optionIndex);
+
+protected:
+    // The grid that printing, export, fitting and the layout keys act on.
+    void setMainGrid(widgets::DataGrid *grid);
+    // Where the window puts its grid and other controls (above the edit panel).
+    QVBoxLayout *content() const { return m_content; }
+    // A record command SSCommand1(index); buttons appear in the order added,
+    // before "&Auffrischen" and "&Beenden". A click calls onCommand(index).
+    QPushButton *addCommand(int index, const QString &caption);
+
+    // Every activation: the frame's share (window size, info panel). Windows
+    // add their own steps around it.
+    virtual void Form_Activate();
+    void sizeWindow();
+    virtual void onCommand(int index) { Q_UNUSED(index); }
+    virtual void onRefresh() {}
+    // Tool 10040.
+    virtual void loadDefinitionFile() {}
+    // Export kind "Vordef. Datei".
+    virtual void SaveVordefDatei() {}
+
+    // The failure box of the new-record command: source, description and number,
+    // one per line, critical icon.
+    static void showStepError(const AppError &error);
+    // The new-record command's preparation: every step runs even when one before
+    // it failed; afterwards the last failure, if any, shows in the failure box.
+    static void runNewRecordSteps(std::initializer_list<std::function<void()>> steps);
+    // One step of a sequence whose steps each ignore their own failure.
+    template <typename F> static void step(F &&f)
+    {
+        try {
+            f();
+        } catch (const AppError &) {
+        }
+    }
+
+    bool queryUnload() override;
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void buildMenu();
+    QFrame *buildPanel(const QString &name, const QString &caption);
+    void buildPrintPanel();
+    void buildExportPanel();
+    void runActivation();
+    void onSubWindowActivated(QMdiSubWindow *sub);
+    QMdiSubWindow *subWindow() const;
+    void cmdDrucken_Click();
+    void cmdExpSpeichern_Click();
+    void sspExpKind_Click(int index);
+
+    Config m_config;
+    widgets::DataGrid *m_grid = nullptr;
+    menu::CommandBar *m_bar;
+    QMenuBar *m_menuBar;
+    QVBoxLayout *m_content;
+    QGroupBox *m_display = nullptr;
+    QFrame *m_control;
+    QHBoxLayout *m_commands;
+    QFrame *m_printPanel = nullptr;
+    QFrame *m_exportPanel = nullptr;
+    QButtonGroup *m_printMode = nullptr;
+    QButtonGroup *m_expKind = nullptr;
+    QButtonGroup *m_expMode = nullptr;
+    QFrame *m_expModeFrame = nullptr;
+    QString m_lastExportFolder;
+    // A position restored before the window had its frame in the main window.
+    std::optional<QPoint> m_pendingPos;
+    // Columns fitted while the grid had no rows yet: fitted again after the activation.
+    bool m_fitWhenFilled = false;
+    bool m_watching = false;
+    bool m_active = false;
+    bool m_activating = false;
+};

@@ -1,0 +1,131 @@
+#include "gui/gridlook.h"
+#include "platform/base/apptitle.h"
+
+#include "core/textroutines.h"
+#include "platform/base/colornumber.h"
+#include "platform/base/settings.h"
+#include "platform/base/ui.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/units.h"
+
+#include <QFontMetrics>
+#include <QTableView>
+#include <optional>
+
+namespace {
+
+const QString kSection = QStringLiteral("Grid");
+
+QString gridSetting(const QString &key, const QString &defaultValue)
+{
+    return settings::GetSetting(appTitle(), kSection, key, defaultValue);
+}
+
+// A whole number as the settings store writes it; nullopt when the text is none.
+std::optional<qint64> number(const QString &text)
+{
+    bool ok = false;
+    const qint64 n = text.trimmed().toLongLong(&ok);
+    if (ok)
+        return n;
+    const double d = text.trimmed().toDouble(&ok);
+    if (ok)
+        return static_cast<qint64>(d);
+    return std::nullopt;
+}
+
+std::optional<QColor> colorSetting(const QString &key, qint64 defaultValue)
+{
+    const auto n = number(gridSetting(key, QString::number(defaultValue)));
+    if (!n)
+        return std::nullopt;
+    const QColor color = colors::colorFromNumber(*n);
+    if (!color.isValid())
+        return std::nullopt;
+    return color;
+}
+
+// Font from name, size and style keys; a size that is no positive number keeps the
+// grid's size.
+QFont fontSetting(QFont font, const QString &nameKey, const QString &sizeKey, const QString &styleKey)
+{
+    const QString name = gridSetting(nameKey, QStringLiteral("MS Sans Serif"));
+    if (!name.trimmed().isEmpty())
+        font.setFamily(name);
+    bool ok = false;
+    const double size =
+        gridSetting(sizeKey, QStringLiteral("8")).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (ok && size > 0)
+        font.setPointSizeF(size);
+    bool bold = false;
+    bool italic = false;
+    PRJ_ParseFontArt(bold, italic, gridSetting(styleKey, QString()));
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+} // namespace
+
+void PU_SetGridLayout(widgets::DataGrid &grid)
+{
+    // Active row: the style set "SelectedRow"; a grid that has one already keeps
+    // it and takes the new colour.
+    if (const auto active = colorSetting(QStringLiteral("ActRowColor"), 255)) {
+        widgets::StyleSet style = grid.styleSet(QStringLiteral("SelectedRow"));
+        style.backColor = *active;
+        grid.setStyleSet(QStringLiteral("SelectedRow"), style);
+    } else if (!grid.hasStyleSet(QStringLiteral("SelectedRow"))) {
+        grid.setStyleSet(QStringLiteral("SelectedRow"), widgets::StyleSet{QColor(), QColor(255, 0, 0)});
+    }
+    grid.setActiveRowStyle(QStringLiteral("SelectedRow"));
+
+    grid.setHeadFont(fontSetting(grid.headFont(), QStringLiteral("HeadFontName"), QStringLiteral("HeadFontSize"),
+                                 QStringLiteral("HeadFontBold")));
+    if (const auto effect = number(gridSetting(QStringLiteral("HeadFont3D"), QStringLiteral("3")));
+        effect && *effect >= 0 && *effect <= 4)
+        grid.setHeadFont3D(static_cast<int>(*effect));
+    grid.setCellFont(fontSetting(grid.cellFont(), QStringLiteral("FontName"), QStringLiteral("FontSize"),
+                                 QStringLiteral("FontBold")));
+
+    if (const auto c = colorSetting(QStringLiteral("BackColor"), -2147483633LL))
+        grid.setBackColor(*c);
+    if (const auto c = colorSetting(QStringLiteral("BackColorEven"), 0xFFFFFF))
+        grid.setBackColorEven(*c);
+    if (const auto c = colorSetting(QStringLiteral("BackColorOdd"), 0xC0C0FF))
+        grid.setBackColorOdd(*c);
+    if (const auto c = colorSetting(QStringLiteral("ForeColor"), 0))
+        grid.setForeColor(*c);
+    if (const auto c = colorSetting(QStringLiteral("ForeBackColorEven"), 0))
+        grid.setForeColorEven(*c);
+    if (const auto c = colorSetting(QStringLiteral("ForeBackColorOdd"), 0))
+        grid.setForeColorOdd(*c);
+}
+
+void PU_InitGrid(widgets::DataGrid &grid)
+{
+    grid.setFieldSeparator(QStringLiteral(";"));
+    grid.setFieldDelimiter(QStringLiteral("|"));
+    grid.setAllowUpdate(false);
+    grid.setMultiSelect(true);
+    grid.setColumnHeaders(true);
+    grid.setRecordSelectors(true);
+    grid.view()->viewport()->update();
+}
+
+void PRJ_GridAutoWidth(QWidget *window, widgets::DataGrid &grid)
+{
+    Q_UNUSED(window); // the grid's own fonts are measured; the window's font stays untouched
+    const ui::BusyCursor busy;
+    const widgets::RedrawOff redrawOff(grid);
+    const QFontMetrics head(grid.headFont());
+    const QFontMetrics cells(grid.cellFont());
+    const int rows = std::min(grid.rowCount(), 100);
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        auto column = grid.column(c);
+        int width = widgets::pixelsToTwips(head.horizontalAdvance(column.caption())) + 200;
+        for (int r = 0; r < rows; ++r)
+            width = std::max(width, widgets::pixelsToTwips(cells.horizontalAdvance(grid.cellText(r, c))) + 200);
+        column.setWidth(width);
+    }
+}

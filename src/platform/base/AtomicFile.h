@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/base/errors.h"
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+
+// Writing a file so that it is either replaced whole or not at all: the bytes go
+// to a temporary file beside the target, which is renamed over the target only
+// when everything was written. On any failure the old file stays as it was and
+// the temporary file is removed.
+namespace files {
+
+
+// Every line break (CR LF, LF or a lone CR) becomes CR LF.
+QString toCrLf(const QString &text);
+
+// The RAII writer: nothing reaches the target until commit() succeeds; a writer
+// destroyed without commit() leaves the target untouched.
+class AtomicFile {
+public:
+    explicit AtomicFile(const QString &path);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile &) = delete;
+    AtomicFile &operator=(const AtomicFile &) = delete;
+
+    // Creates the temporary file; false (see errorString) when that is refused.
+    bool open();
+    bool write(const QByteArray &bytes);
+    // The text in Windows-1252 with CR LF line breaks.
+    bool writeText(const QString &text);
+    // Renames the temporary file over the target. False when any step failed;
+    // the target then keeps its old content.
+    bool commit();
+    // Drops what was written; the target keeps its old content. The writer is
+    // finished then: a later write or commit fails.
+    void discard();
+
+    QString path() const { return m_path; }
+    // A German message naming the file and the reason of the first failure.
+    QString errorString() const { return m_error; }
+    // The run-time error number of the first failure (0 when none).
+    int errorNumber() const { return m_errorNumber; }
+    // Throws the first failure as AppError.
+    [[noreturn]] void raise() const;
+
+private:
+    void fail(const QString &reason);
+
+    QString m_path;
+    QSaveFile m_file;
+    bool m_open = false;
+    bool m_endedWithCr = false;
+    bool m_finished = false; // committed or discarded: the writer takes nothing more
+    QString m_error;
+    int m_errorNumber = 0;
+};
+
+// Replace the file at path with bytes; throws AppError (75, 76) on failure and
+// keeps the old file.
+void writeFileAtomically(const QString &path, const QByteArray &bytes);
+// Replace the file at path with text in Windows-1252 and CR LF line breaks.
+void writeTextFileAtomically(const QString &path, const QString &text);
+
+// The whole content of a file; throws AppError 53 when it does not exist, 75 when
+// it cannot be read.
+QByteArray readWholeFile(const QString &path);
+
+} // namespace files

@@ -1,0 +1,159 @@
+#include "platform/widgets/DataCombo.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QTableView>
+
+namespace widgets {
+
+DataCombo::DataCombo(QWidget *parent)
+    : QComboBox(parent), m_model(new QStandardItemModel(this)), m_view(new QTableView(this))
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    // Typing must not jump to a row; only a real choice does.
+    setCompleter(nullptr);
+    setModel(m_model);
+    m_view->horizontalHeader()->hide();
+    m_view->verticalHeader()->hide();
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setShowGrid(false);
+    m_view->setWordWrap(false);
+    m_view->setTextElideMode(Qt::ElideNone);
+    setView(m_view);
+    connect(this, &QComboBox::activated, this, &DataCombo::onActivated);
+}
+
+void DataCombo::setColumns(const QStringList &names)
+{
+    m_columns = names;
+    m_visible = QList<bool>(names.size(), true);
+    removeAll();
+    m_model->setColumnCount(names.size());
+    m_model->setHorizontalHeaderLabels(names);
+    setModelColumn(displayColumn());
+}
+
+int DataCombo::columnIndex(const QString &name) const
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void DataCombo::setColumnVisible(const QString &name, bool visible)
+{
+    const int c = columnIndex(name);
+    if (c < 0)
+        return;
+    m_visible[c] = visible;
+    m_view->setColumnHidden(c, !visible);
+}
+
+bool DataCombo::isColumnVisible(const QString &name) const
+{
+    const int c = columnIndex(name);
+    return c >= 0 && m_visible[c];
+}
+
+void DataCombo::setDisplayColumn(const QString &name)
+{
+    m_displayColumn = name;
+    const QString kept = text();
+    setModelColumn(displayColumn());
+    setText(kept);
+}
+
+int DataCombo::displayColumn() const
+{
+    const int c = columnIndex(m_displayColumn);
+    return c >= 0 ? c : 0;
+}
+
+void DataCombo::removeAll()
+{
+    const QString kept = text();
+    const QSignalBlocker block(this);
+    m_model->removeRows(0, m_model->rowCount());
+    m_chosen = -1;
+    setText(kept);
+}
+
+void DataCombo::addRow(const QStringList &cells)
+{
+    QList<QStandardItem *> items;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        auto *item = new QStandardItem(c < cells.size() ? cells[c] : QString());
+        item->setEditable(false);
+        items.append(item);
+    }
+    const QString kept = text();
+    const QSignalBlocker block(this);
+    m_model->appendRow(items);
+    // Adding the first row would otherwise make it current and replace the text.
+    setText(kept);
+}
+
+int DataCombo::rows() const
+{
+    return m_model->rowCount();
+}
+
+QString DataCombo::cellAt(int row, const QString &column) const
+{
+    const int c = columnIndex(column);
+    if (row < 0 || row >= m_model->rowCount() || c < 0)
+        return QString();
+    return m_model->item(row, c)->text();
+}
+
+void DataCombo::setText(const QString &text)
+{
+    const QSignalBlocker block(this);
+    if (currentIndex() != -1 && (text.isEmpty() || QComboBox::itemText(currentIndex()) != text))
+        setCurrentIndex(-1);
+    setEditText(text);
+}
+
+QString DataCombo::cell(const QString &column) const
+{
+    return cellAt(m_chosen, column);
+}
+
+void DataCombo::choose(int row)
+{
+    if (row < 0 || row >= rows())
+        return;
+    const QSignalBlocker block(this);
+    m_chosen = row;
+    setCurrentIndex(row);
+}
+
+void DataCombo::showPopup()
+{
+    m_view->resizeColumnsToContents();
+    m_view->resizeRowsToContents();
+    int width = 2 * m_view->frameWidth();
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (!m_view->isColumnHidden(c))
+            width += m_view->columnWidth(c);
+    if (m_model->rowCount() > maxVisibleItems())
+        width += m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_view->setMinimumWidth(width);
+    QComboBox::showPopup();
+}
+
+void DataCombo::onActivated(int row)
+{
+    if (row < 0 || row >= rows())
+        return;
+    m_chosen = row;
+    emit chosen(row);
+}
+
+} // namespace widgets

@@ -1,0 +1,440 @@
+#include "shell/mdiMerix.h"
+#include "platform/base/apptitle.h"
+
+#include "core/appversion.h"
+#include "gui/formlook.h"
+#include "core/programfolder.h"
+#include "gui/windowlist.h"
+#include "platform/base/AppError.h"
+#include "platform/base/settings.h"
+#include "platform/base/ui.h"
+#include "platform/menu/CommandBar.h"
+#include "platform/menu/MenuPresenter.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QTimer>
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+constexpr int kPanelCount = 7;
+constexpr int kTwipsPerPixel = 15;
+
+// Commands the main window carries out itself: window arrangement and exit.
+constexpr int kOwnCommands[] = {60010, 60020, 60030, 10090};
+
+void saveLastUser(const QString &key, const QString &value)
+{
+    settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), key, value);
+}
+
+void addTitle(menu::CommandBar &bar, const QString &band, const QString &caption, const QString &popup,
+              const QString &category = QStringLiteral("Menus"))
+{
+    menu::Tool t;
+    t.name = popup + QStringLiteral("_Titel");
+    t.caption = caption;
+    t.subBand = popup;
+    t.category = category;
+    bar.addTool(band, t);
+}
+
+} // namespace
+
+mdiMerix::mdiMerix(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("mdiMerix"));
+    setWindowTitle(appTitle() + QStringLiteral(" V ") + versionText());
+    resize(1024, 700);
+
+    m_area = new QMdiArea(this);
+    m_area->setObjectName(QStringLiteral("mdiArea"));
+    m_area->setBackground(Qt::black);
+    setCentralWidget(m_area);
+
+    m_bar = new menu::CommandBar(this);
+    m_bar->setObjectName(QStringLiteral("ActiveBar1"));
+    buildDefaultLayout(*m_bar);
+    m_presenter = new menu::MenuPresenter(m_bar, this);
+
+    QStatusBar *status = statusBar();
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    for (int i = 1; i <= kPanelCount; ++i) {
+        auto *panel = new QLabel(status);
+        panel->setObjectName(QStringLiteral("StatusBar1_Panel%1").arg(i));
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setContentsMargins(4, 0, 4, 0);
+        // The database path and the free text take the room; the state panels stay small.
+        status->addPermanentWidget(panel, (i == 2 || i == 7) ? 1 : 0);
+        m_panels.push_back(panel);
+    }
+    setPanelText(3, QStringLiteral("CAPS"));
+    setPanelText(4, QStringLiteral("NUM"));
+    setPanelText(5, QStringLiteral("INS"));
+    refreshDate();
+    auto *clock = new QTimer(this);
+    clock->setInterval(60 * 1000);
+    connect(clock, &QTimer::timeout, this, &mdiMerix::refreshDate);
+    clock->start();
+
+    setWindowHost(m_area, m_bar);
+    connect(m_bar, &menu::CommandBar::toolClick, this, &mdiMerix::runCommand);
+    // After the presenter has rebuilt its menus (it connected first).
+    connect(m_bar, &menu::CommandBar::layoutChanged, this, &mdiMerix::updateCommandStates);
+    updateCommandStates();
+    m_area->viewport()->installEventFilter(this);
+    PRJ_SetFormStyle(this);
+}
+
+mdiMerix::~mdiMerix()
+{
+    if (windowHostArea() == m_area)
+        setWindowHost(nullptr, nullptr);
+}
+
+void mdiMerix::registerWindow(std::initializer_list<int> ids, WindowFactory factory)
+{
+    registerWindow(std::vector<int>(ids), std::move(factory));
+}
+
+void mdiMerix::registerWindow(const std::vector<int> &ids, WindowFactory factory)
+{
+    auto kind = std::make_unique<WindowKind>();
+    kind->ids = ids;
+    kind->factory = std::move(factory);
+    m_kinds.push_back(std::move(kind));
+    updateCommandStates();
+}
+
+void mdiMerix::registerCommand(int id, std::function<void()> action)
+{
+    m_commands[id] = std::move(action);
+    updateCommandStates();
+}
+
+void mdiMerix::registerGuard(std::initializer_list<int> ids, std::function<bool()> allow)
+{
+    for (int id : ids)
+        m_guards[id] = allow;
+}
+
+bool mdiMerix::isCommandAvailable(int id) const
+{
+    if (kindOf(id) || m_commands.count(id))
+        return true;
+    return std::find(std::begin(kOwnCommands), std::end(kOwnCommands), id) != std::end(kOwnCommands);
+}
+
+void mdiMerix::updateCommandStates()
+{
+    for (const menu::Band &band : m_bar->bands())
+        for (QAction *action : m_presenter->actionsOf(band.name)) {
+            bool ok = false;
+            const int id = action->data().toInt(&ok);
+            if (ok && id != 0)
+                action->setEnabled(isCommandAvailable(id));
+        }
+}
+
+mdiMerix::WindowKind *mdiMerix::kindOf(int id)
+{
+    for (auto &k : m_kinds)
+        if (std::find(k->ids.begin(), k->ids.end(), id) != k->ids.end())
+            return k.get();
+    return nullptr;
+}
+
+const mdiMerix::WindowKind *mdiMerix::kindOf(int id) const
+{
+    return const_cast<mdiMerix *>(this)->kindOf(id);
+}
+
+bool mdiMerix::openWindow(int id)
+{
+    WindowKind *kind = kindOf(id);
+    if (!kind)
+        return false;
+    if (!kind->instance) {
+        QWidget *window = kind->factory();
+        if (!window)
+            return true;
+        kind->instance = window;
+        connect(window, &QObject::destroyed, this, [kind, window] {
+            if (kind->instance == window)
+                kind->instance = nullptr;
+        });
+    }
+    PRJ_ShowDialogWindow(id, kind->instance);
+    return true;
+}
+
+QWidget *mdiMerix::openedWindow(int id) const
+{
+    const WindowKind *kind = kindOf(id);
+    return kind ? kind->instance : nullptr;
+}
+
+void mdiMerix::runCommand(int id)
+{
+    try {
+        if (auto guard = m_guards.find(id); guard != m_guards.end() && !guard->second())
+            return;
+        if (openWindow(id))
+            return;
+        if (auto it = m_commands.find(id); it != m_commands.end()) {
+            it->second();
+            return;
+        }
+        switch (id) {
+        case 60010:
+            m_area->cascadeSubWindows();
+            break;
+        case 60020:
+            tileHorizontally();
+            break;
+        case 60030:
+            centreAll();
+            break;
+        case 10090:
+            close();
+            break;
+        default:
+            ui::MsgBox(QString::number(id), ui::OkOnly);
+            break;
+        }
+    } catch (const std::exception &) {
+        // A failing command (our AppError or a fault of a library) is not reported
+        // here; windows report through their own handling.
+    }
+}
+
+void mdiMerix::tileHorizontally()
+{
+    // One strip per window, the whole width of the area, the front window on top;
+    // minimised windows keep their place.
+    QList<QMdiSubWindow *> windows;
+    const QList<QMdiSubWindow *> stacked = m_area->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stacked.rbegin(); it != stacked.rend(); ++it)
+        if ((*it)->isVisible() && !(*it)->isMinimized())
+            windows << *it;
+    if (windows.isEmpty())
+        return;
+    const QRect area = m_area->viewport()->rect();
+    const int strip = area.height() / int(windows.size());
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow *sub = windows[i];
+        if (sub->isMaximized())
+            sub->showNormal();
+        const int top = i * strip;
+        const int height = i + 1 == windows.size() ? area.height() - top : strip;
+        sub->setGeometry(area.left(), area.top() + top, area.width(), height);
+    }
+}
+
+void mdiMerix::centreAll()
+{
+    for (QMdiSubWindow *sub : m_area->subWindowList())
+        PRJ_CenterForm(m_area, sub);
+}
+
+void mdiMerix::setPanelText(int panel, const QString &text)
+{
+    if (panel >= 1 && panel <= kPanelCount)
+        m_panels[panel - 1]->setText(text);
+}
+
+QString mdiMerix::panelText(int panel) const
+{
+    return panel >= 1 && panel <= kPanelCount ? m_panels[panel - 1]->text() : QString();
+}
+
+void mdiMerix::refreshDate()
+{
+    setPanelText(1, ui::services().now().date().toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+QString mdiMerix::menuLayoutPath()
+{
+    return programFile(QStringLiteral("USERLAYOUT.TB"));
+}
+
+void mdiMerix::loadMenuLayout()
+{
+    m_bar->loadLayout(menuLayoutPath());
+}
+
+void mdiMerix::saveMenuLayout()
+{
+    m_bar->saveLayout(menuLayoutPath());
+}
+
+bool mdiMerix::deleteMenuLayout()
+{
+    return menu::CommandBar::deleteLayout(menuLayoutPath());
+}
+
+void mdiMerix::closeEvent(QCloseEvent *event)
+{
+    // The child windows go first, each leaving the window list; one that refuses
+    // keeps the program running.
+    m_area->closeAllSubWindows();
+    for (QMdiSubWindow *sub : m_area->subWindowList())
+        if (sub->isVisible()) {
+            event->ignore();
+            return;
+        }
+    MDIForm_Unload();
+    event->accept();
+}
+
+void mdiMerix::MDIForm_Activate()
+{
+    raise();
+    saveLastUser(QStringLiteral("Unload"), QStringLiteral("0"));
+}
+
+void mdiMerix::MDIForm_Unload()
+{
+    // Position and size are kept for reference only; nothing reads them back.
+    const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+    saveLastUser(QStringLiteral("MDILastTopPos"), QString::number(r.top() * kTwipsPerPixel));
+    saveLastUser(QStringLiteral("MDILastLeftPos"), QString::number(r.left() * kTwipsPerPixel));
+    saveLastUser(QStringLiteral("MDILastHeight"), QString::number(r.height() * kTwipsPerPixel));
+    saveLastUser(QStringLiteral("MDILastWidth"), QString::number(r.width() * kTwipsPerPixel));
+    try {
+        saveMenuLayout();
+    } catch (const AppError &) {
+        // a layout that cannot be saved does not keep the clean-end mark from being written
+    }
+    saveLastUser(QStringLiteral("Unload"), QStringLiteral("1"));
+}
+
+bool mdiMerix::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        MDIForm_Activate();
+    return QMainWindow::event(event);
+}
+
+bool mdiMerix::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_area->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        showMaximized();
+        if (PRJ_IsShiftDown())
+            ui::services().shellOpen(programFile(QStringLiteral("Hilfe.txt")));
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void mdiMerix::buildDefaultLayout(menu::CommandBar &bar)
+{
+    using menu::BandType;
+    bar.clear();
+    const QString haupt = QStringLiteral("bndHauptband");
+    bar.addBand(haupt, QStringLiteral("Hauptband"), BandType::MenuBar);
+
+    struct Popup {
+        const char *title;
+        const char *band;
+        const char *caption;
+        const char *category;
+    };
+    const Popup popups[] = {
+        {"&Datei", "bndDatei", "Datei", "Datei"},
+        {"D&atenbank", "bndDatabase", "Datenbank", "Datenbank"},
+        {"&Veranstaltung", "bndVeranstaltung", "PopupBand1", "Veranstaltung"},
+        {"Dr&ucken", "bndDrucken", "Drucken", "Druckerei"},
+        {"&Grundeinstellungen", "bndEinstellungen", "Grundeinstellungen", "Grundeinstellungen"},
+        {"&Stammdaten", "bndDatenerfassung", "Stammdaten", "Stammdaten"},
+        {"&Tools", "bntTools", "Tools", "Tools"},
+        {"S&tatistik", "bndStatistik", "Statistik", "Statistik"},
+        {"&Window", "bndWindow", "bndWindow", "Window"},
+        {"&Hilfe", "bndHilfe", "Hilfe", "Hilfe"},
+        {"&Online", "bntOnline", "Online", "Online"},
+    };
+    for (const Popup &p : popups) {
+        bar.addBand(QString::fromUtf8(p.band), QString::fromUtf8(p.caption), BandType::Popup);
+        addTitle(bar, haupt, QString::fromUtf8(p.title), QString::fromUtf8(p.band));
+    }
+    bar.addBand(QStringLiteral("bndDruckenEinst"), QStringLiteral("DruckenEinst"), BandType::Popup);
+
+    menu::addTools(bar, QStringLiteral("bndDatei"), QStringLiteral("Datei"),
+                   {{10030, "Text-Datei einlesen"}, {10040, "&Anmelde-Datei einlesen"}, {10090, "&Beenden"}});
+    menu::addTools(bar, QStringLiteral("bndDatabase"), QStringLiteral("Datenbank"),
+                   {{20010, "&Reparieren"},
+                    {20020, "&Komprimieren"},
+                    {20025, "Backup erstellen"},
+                    {20050, "Konsistentz &prüfen"},
+                    {20030, "Stammdaten &sichern"},
+                    {20040, "Stammdaten &laden"},
+                    {20080, "&Alle Tabellen löschen"},
+                    {20090, "Unnötige Daten löschen"},
+                    {20070, "&Datenbank anlegen"},
+                    {20060, "S&QL-Query einlesen"}});
+    menu::addTools(bar, QStringLiteral("bndVeranstaltung"), QStringLiteral("Veranstaltung"),
+                   {{40130, "&Teilnehmer für VA anmelden"},
+                    {40100, "&Stoppuhr Datei einlesen"},
+                    {40110, "&Staffel Dateien einlesen"}});
+    menu::addTools(bar, QStringLiteral("bndDrucken"), QStringLiteral("Druckerei"),
+                   {{70010, "&Druckerei"}, {70020, "&Veranstaltungsbericht"}, {30014, "&Hardcopy"}});
+    addTitle(bar, QStringLiteral("bndDrucken"), QStringLiteral("&Einstellungen ..."), QStringLiteral("bndDruckenEinst"),
+             QStringLiteral("File"));
+    menu::addTools(bar, QStringLiteral("bndDruckenEinst"), QStringLiteral("Druckerei"),
+                   {{30011, "&Listendruck"},
+                    {30012, "&Urkundendruck"},
+                    {30015, "&Etikettendruck"},
+                    {30013, "&Drucker Einstellungen..."}});
+    menu::addTools(bar, QStringLiteral("bndEinstellungen"), QStringLiteral("Grundeinstellungen"),
+                   {{40010, "&Veranstaltungen"},
+                    {40020, "&Läufe je Veranstaltung"},
+                    {40030, "&Altersklassen"},
+                    {40040, "&Diszipline"},
+                    {40050, "La&ndesverbände"},
+                    {40120, "&Mannschaften"},
+                    {30020, "&Grundeinstellungen"}});
+    menu::addTools(bar, QStringLiteral("bndDatenerfassung"), QStringLiteral("Stammdaten"),
+                   {{40060, "&Verein"}, {40070, "&Teilnehmer"}});
+    menu::addTools(bar, QStringLiteral("bntTools"), QStringLiteral("Tools"),
+                   {{80010, "&Export Serienwertung"},
+                    {80060, "Export Stoppuhr Starterdatei"},
+                    {50020, "&Veranstaltunsübersicht"},
+                    {80020, "Schnellansicht &Teilnehmer"},
+                    {80030, "Schnelleingabe &Laufzeit"},
+                    {80040, "Schnelleingabe Fehlschüsse"},
+                    {80050, "Schnellansicht Einlauf"}});
+    menu::addTools(bar, QStringLiteral("bndStatistik"), QStringLiteral("Statistik"),
+                   {{50010, "Finanz - Statistik"}, {50030, "Vereins - Statistik"}, {50040, "Disziplin - Statistik"}});
+    menu::addTools(bar, kWindowBand, QStringLiteral("Window"),
+                   {{60010, "Ü&berlappend"}, {60020, "&Alle anordnen"}, {60030, "Alle Fenster zentrieren"}});
+    menu::addTools(bar, QStringLiteral("bndHilfe"), QStringLiteral("Hilfe"),
+                   {{90010, "&Suchen"}, {90020, "&Inhalt"}, {90040, "Homepage besuchen ..."}, {90030, "&Über ..."}});
+    menu::addTools(bar, QStringLiteral("bntOnline"), QStringLiteral("Online"), {{100010, "Rizurizadar sync."}});
+
+    bar.addBand(QStringLiteral("Grundeinstellungen"), QStringLiteral("Grundeinstellungen"), BandType::Toolbar);
+    menu::addTools(bar, QStringLiteral("Grundeinstellungen"), QStringLiteral("Grundeinstellungen"),
+                   {{40060, "&Verein", "Vereine anlegen und bearbeiten ..."},
+                    {40070, "&Teilnehmer", "Teilnehmer anlegen und bearbeiten ..."},
+                    {40010, "&Veranstaltungen", "Veranstaltung anlegen und bearbeiten ..."},
+                    {40020, "&Läufe je Veranstaltung", "Läufe einer Veranstaltung anlegen und bearbeiten ..."},
+                    {40030, "&Altersklassen", "Altersklassen einer Veranstaltung anlegen und bearbeiten ..."},
+                    {40050, "La&ndesverbände", "Landesverbände anlegen und bearbeiten ..."},
+                    {40120, "&Mannschaften", "Mannschaften anlegen und bearbeiten ..."}});
+    bar.addBand(QStringLiteral("Standart Tools"), QStringLiteral("Standart Tools"), BandType::Toolbar);
+    menu::addTools(bar, QStringLiteral("Standart Tools"), QStringLiteral("Druckerei"),
+                   {{70010, "&Druckerei", "Druckdialog aufrufen ..."},
+                    {30014, "&Hardcopy", "Hardcopy des Bildschirms erstellen ... "},
+                    {30011, "&Listendruck", "Einstellungen für den Listendruck ..."},
+                    {30012, "&Urkundendruck", "Einstellungen für den Urkundendruck ..."},
+                    {30015, "&Etikettendruck", "Einstellungen für den Etikettendruck ..."},
+                    {80030, "Schnelleingabe &Laufzeit"},
+                    {80020, "Schnellansicht &Teilnehmer", "Teilnehmer einer Veranstaltung anzeigen"}});
+}

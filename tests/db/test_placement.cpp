@@ -1,0 +1,319 @@
+#include "db/placement.h"
+#include "platform/base/apptitle.h"
+
+#include "platform/base/AppError.h"
+#include "platform/base/settings.h"
+#include "support/ScriptedUi.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+const QString kApp = appTitle();
+
+class RecordingLog : public LogSink {
+public:
+    void addLine(const QString &line) override { lines << line; }
+    QStringList lines;
+};
+
+// A database of the current schema with two events; entries are added per test.
+class PlaceAssignment : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_club = insert("INSERT INTO Verein (VE_Name) VALUES ('LG Nord')");
+        m_layout = insert("INSERT INTO Urkunde (UK_Name, UK_Beschreibung, UK_Orientation) VALUES ('U', 'U', 0)");
+        m_event = addEvent(QStringLiteral("Stadtlauf"));
+        m_race = addRace(m_event);
+        m_otherEvent = addEvent(QStringLiteral("Crosslauf"));
+        m_otherRace = addRace(m_otherEvent);
+        setSetting(QStringLiteral("Default VA"), QString::number(m_event));
+    }
+
+    dao::Database &db() { return m_db.db(); }
+
+    qint64 insert(const QString &sql, const QVariantList &values = {})
+    {
+        db().execute(sql, values);
+        return db().lastInsertId();
+    }
+
+    qint64 addEvent(const QString &name)
+    {
+        return insert(QStringLiteral("INSERT INTO Veranstaltung (VA_Name, VE_REF, UK_REF) VALUES (?1, ?2, ?3)"),
+                      {name, m_club, m_layout});
+    }
+
+    qint64 addRace(qint64 event)
+    {
+        return insert(QStringLiteral("INSERT INTO Lauf (LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) "
+                                     "VALUES ('10 km', ?1, 0, 1, 999)"),
+                      {event});
+    }
+
+    // A class of the race with one discipline; returns the class key.
+    qint64 addClass(qint64 race)
+    {
+        const qint64 kl =
+            insert(QStringLiteral("INSERT INTO Altersklasse (LA_REF, KL_Kz, KL_Beschreibung, KL_Geschlecht, KL_JGvon, "
+                                  "KL_JGbis, KL_Startgeld) VALUES (?1, ?2, 'Klasse', 'm', 1900, 2020, 0)"),
+                   {race, QStringLiteral("K%1").arg(++m_classCount)});
+        m_discipline[kl] =
+            insert(QStringLiteral("INSERT INTO Disziplin (DI_Kz, KL_REF, DI_Besch) VALUES ('D', ?1, 'D')"), {kl});
+        m_raceOfClass[kl] = race;
+        return kl;
+    }
+
+    // An entry with the given gross and net milliseconds and a stored place.
+    qint64 addEntry(qint64 kl, const QVariant &startNr, double grossMs, qint64 netMs = 0, int storedPlace = 99)
+    {
+        const qint64 tn = insert(QStringLiteral("INSERT INTO Teilnehmer (TN_Vorname, VE_REF, TN_Zuname, TN_Jahrgang) "
+                                                "VALUES ('Muster', ?1, 'Max', 1980)"),
+                                 {m_club});
+        return insert(
+            QStringLiteral("INSERT INTO Wertung (DI_REF, LA_REF, KL_REF, WT_StartNr, TN_REF, WT_Platz, "
+                           "WT_Sekunden, WT_MillSek, WT_MillSekNetto) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0, ?7, ?8)"),
+            {m_discipline[kl], m_raceOfClass[kl], kl, startNr, tn, storedPlace, grossMs, netMs});
+    }
+
+    int placeOf(qint64 wt)
+    {
+        auto rs = db().openRecordset(QStringLiteral("SELECT WT_Platz FROM Wertung WHERE WT_REF = ?1"), {wt});
+        return rs.field(0).toInt();
+    }
+
+    std::vector<int> placesOf(const std::vector<qint64> &entries)
+    {
+        std::vector<int> places;
+        for (qint64 wt : entries)
+            places.push_back(placeOf(wt));
+        return places;
+    }
+
+    void setSetting(const QString &key, const QString &value)
+    {
+        settings::SaveSetting(kApp, QStringLiteral("LastUser"), key, value);
+    }
+
+    ScriptedUiGuard m_ui;
+    TestDatabase m_db{TestDatabase::Schema::Upgraded}; // with the net-time fields
+    qint64 m_club = 0, m_layout = 0, m_event = 0, m_race = 0, m_otherEvent = 0, m_otherRace = 0;
+    int m_classCount = 0;
+    std::map<qint64, qint64> m_discipline, m_raceOfClass;
+};
+
+TEST_F(PlaceAssignment, TiesAreDecidedAtTheRankingResolution)
+{
+    const struct {
+        const char *resolution;
+        std::vector<double> times;
+        std::vector<int> places;
+    } cases[] = {
+        {"Sek", {12300, 12400, 12600, 13400, 14000}, {1, 1, 3, 3, 5}},
+        {"MillSek", {12300, 12400, 12600, 13400, 14000}, {1, 2, 3, 4, 5}},
+        // 1234.5 goes to 1234 with the two before it; 1235.5 goes to 1236.
+        {"HundSek", {12340, 12344, 12345, 12355, 12400}, {1, 1, 1, 4, 5}},
+        // 12355 is 123.55 tenths, so 124 like 12400.
+        {"ZehnSek", {12340, 12344, 12345, 12355, 12400}, {1, 1, 1, 4, 4}},
+        {"", {12340, 12344, 12345, 12355, 12400}, {1, 1, 1, 1, 1}},
+        {"Sek", {12500, 13500, 14500, 14600}, {1, 2, 2, 4}}, // 12.5 -> 12, 13.5 -> 14, 14.5 -> 14, 14.6 -> 15
+    };
+    for (const auto &c : cases) {
+        const qint64 kl = addClass(m_race);
+        std::vector<qint64> entries;
+        // Inserted in reverse so the order comes from the times, not from the keys.
+        for (auto it = c.times.rbegin(); it != c.times.rend(); ++it)
+            entries.insert(entries.begin(), addEntry(kl, int(entries.size()) + 1, *it));
+        setSetting(QStringLiteral("Auflösung"), QString::fromLatin1(c.resolution));
+        PRJ_SetPlatzierung(nullptr, false);
+        EXPECT_EQ(placesOf(entries), c.places) << c.resolution;
+    }
+}
+
+TEST_F(PlaceAssignment, EqualTimesShareAPlaceAndTheNextTakesItsPosition)
+{
+    setSetting(QStringLiteral("Auflösung"), QStringLiteral("MillSek"));
+    const qint64 kl = addClass(m_race);
+    const std::vector<qint64> entries = {addEntry(kl, 1, 30000), addEntry(kl, 2, 30000), addEntry(kl, 3, 30000),
+                                         addEntry(kl, 4, 30001), addEntry(kl, 5, 31000), addEntry(kl, 6, 31000),
+                                         addEntry(kl, 7, 32000)};
+    PRJ_SetPlatzierung(nullptr, false);
+    EXPECT_EQ(placesOf(entries), (std::vector<int>{1, 1, 1, 4, 5, 5, 7}));
+}
+
+TEST_F(PlaceAssignment, OnlyTimesAbove1000MsAreRankedOthersKeepTheirPlace)
+{
+    setSetting(QStringLiteral("Auflösung"), QStringLiteral("MillSek"));
+    const qint64 kl = addClass(m_race);
+    const qint64 none = addEntry(kl, 1, 0, 0, 17);
+    const qint64 exactly1000 = addEntry(kl, 2, 1000, 0, 18);
+    const qint64 just1001 = addEntry(kl, 3, 1001, 0, 19);
+    const qint64 later = addEntry(kl, 4, 5000, 0, 20);
+    PRJ_SetPlatzierung(nullptr, false);
+    EXPECT_EQ(placesOf({none, exactly1000, just1001, later}), (std::vector<int>{17, 18, 1, 2}));
+
+    // A time that drops to 1000 ms or less leaves the ranking; its last place stays.
+    db().execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 900 WHERE WT_REF = ?1"), QVariantList{just1001});
+    PRJ_SetPlatzierung(nullptr, false);
+    EXPECT_EQ(placesOf({none, exactly1000, just1001, later}), (std::vector<int>{17, 18, 1, 1}));
+}
+
+TEST_F(PlaceAssignment, EveryClassStartsAtOneAcrossTheRacesOfTheEvent)
+{
+    setSetting(QStringLiteral("Auflösung"), QStringLiteral("Sek"));
+    const qint64 secondRace = addRace(m_event);
+    const qint64 a = addClass(m_race);
+    const qint64 b = addClass(secondRace);
+    const qint64 c = addClass(m_race);
+    // The last of class a and the first of class b have the same reduced time.
+    const std::vector<qint64> entries = {addEntry(a, 1, 40000), addEntry(a, 2, 50000), addEntry(b, 3, 50200),
+                                         addEntry(b, 4, 60000), addEntry(b, 5, 60400), addEntry(c, 6, 20000)};
+    PRJ_SetPlatzierung(nullptr, false);
+    EXPECT_EQ(placesOf(entries), (std::vector<int>{1, 2, 1, 2, 2, 1}));
+}
+
+TEST_F(PlaceAssignment, NetBasisRanksNetTimesAndSkipsEntriesWithoutOne)
+{
+    setSetting(QStringLiteral("Auflösung"), QStringLiteral("MillSek"));
+    const qint64 kl = addClass(m_race);
+    const qint64 fastGross = addEntry(kl, 1, 10000, 30000);
+    const qint64 slowGross = addEntry(kl, 2, 20000, 25000);
+    const qint64 grossOnly = addEntry(kl, 3, 15000, 1000, 42);
+    const qint64 noTimes = addEntry(kl, 4, 0, 0, 43);
+
+    PRJ_SetPlatzierung(nullptr, false);
+    EXPECT_EQ(placesOf({fastGross, slowGross, grossOnly, noTimes}), (std::vector<int>{1, 3, 2, 43}))
+        << "gross basis by default";
+
+    setSetting(QStringLiteral("Wertungsmodus"), QStringLiteral("2"));
+    PRJ_SetPlatzierung(nullptr, false);
+    EXPECT_EQ(placesOf({fastGross, slowGross, grossOnly, noTimes}), (std::vector<int>{2, 1, 2, 43}))
+        << "net basis; the entry without a net time keeps its last place";
+}
+
+TEST_F(PlaceAssignment, OtherEventsAndMissingEventsChangeNothing)
+{
+    setSetting(QStringLiteral("Auflösung"), QStringLiteral("MillSek"));
+    const qint64 mine = addClass(m_race);
+    const qint64 theirs = addClass(m_otherRace);
+    const qint64 a = addEntry(mine, 1, 20000, 0, 50);
+    const qint64 b = addEntry(mine, 2, 10000, 0, 50);
+    const qint64 x = addEntry(theirs, 1, 20000, 0, 7);
+    const qint64 y = addEntry(theirs, 2, 10000, 0, 8);
+
+    PRJ_SetPlatzierung(nullptr, false);
+    EXPECT_EQ(placesOf({a, b, x, y}), (std::vector<int>{2, 1, 7, 8}));
+
+    for (const QString &event : {QStringLiteral("0"), QStringLiteral("4711")}) {
+        db().execute(QStringLiteral("UPDATE Wertung SET WT_Platz = 9"));
+        setSetting(QStringLiteral("Default VA"), event);
+        RecordingLog log;
+        PRJ_SetPlatzierung(&log, true);
+        EXPECT_EQ(placesOf({a, b, x, y}), (std::vector<int>{9, 9, 9, 9})) << event.toStdString();
+        EXPECT_TRUE(log.lines.isEmpty()) << event.toStdString();
+    }
+}
+
+TEST_F(PlaceAssignment, VerboseLogsTwoLinesPerEntryInRankingOrder)
+{
+    setSetting(QStringLiteral("Auflösung"), QStringLiteral("Sek"));
+    const qint64 kl = addClass(m_race);
+    addEntry(kl, 12, 61000);
+    addEntry(kl, 7, 59000);
+    addEntry(kl, QVariant(), 61400); // no start number
+    RecordingLog log;
+    PRJ_SetPlatzierung(&log, true);
+    EXPECT_EQ(log.lines, (QStringList{
+                             QStringLiteral("Startnummer: 7 gewertet auf Platz: 1"),
+                             QStringLiteral("-I- Startnummer: 7 Platz zugeteilt!"),
+                             QStringLiteral("Startnummer: 12 gewertet auf Platz: 2"),
+                             QStringLiteral("-I- Startnummer: 12 Platz zugeteilt!"),
+                             QStringLiteral("Startnummer:  gewertet auf Platz: 2"),
+                             QStringLiteral("-I- Startnummer:  Platz zugeteilt!"),
+                         }));
+
+    // A second run reports every entry again, although no place changes.
+    log.lines.clear();
+    PRJ_SetPlatzierung(&log, true);
+    EXPECT_EQ(log.lines.size(), 6);
+
+    log.lines.clear();
+    PRJ_SetPlatzierung(&log, false);
+    EXPECT_TRUE(log.lines.isEmpty()) << "silent runs log nothing";
+}
+
+TEST_F(PlaceAssignment, AnUpdateThatChangesNoRowIsLoggedAndThePassGoesOn)
+{
+    setSetting(QStringLiteral("Auflösung"), QStringLiteral("MillSek"));
+    const qint64 kl = addClass(m_race);
+    const std::vector<qint64> entries = {addEntry(kl, 3, 10000, 0, 5), addEntry(kl, 4, 20000, 0, 6),
+                                         addEntry(kl, 5, 30000, 0, 7)};
+    // The engine skips the update of the middle entry without an error.
+    db().execute(QStringLiteral("CREATE TRIGGER skip_place BEFORE UPDATE OF WT_Platz ON Wertung "
+                                "WHEN NEW.WT_REF = %1 BEGIN SELECT RAISE(IGNORE); END")
+                     .arg(entries[1]));
+    RecordingLog log;
+    PRJ_SetPlatzierung(&log, true);
+    EXPECT_EQ(log.lines, (QStringList{
+                             QStringLiteral("Startnummer: 3 gewertet auf Platz: 1"),
+                             QStringLiteral("-I- Startnummer: 3 Platz zugeteilt!"),
+                             QStringLiteral("Startnummer: 4 gewertet auf Platz: 2"),
+                             QStringLiteral("-E- Startnummer: 4 konnte kein Platz zugeteilt werden!"),
+                             QStringLiteral("Startnummer: 5 gewertet auf Platz: 3"),
+                             QStringLiteral("-I- Startnummer: 5 Platz zugeteilt!"),
+                         }));
+    EXPECT_EQ(placesOf(entries), (std::vector<int>{1, 6, 3}));
+}
+
+TEST_F(PlaceAssignment, AFailureLeavesEveryPlaceAsItWas)
+{
+    setSetting(QStringLiteral("Auflösung"), QStringLiteral("MillSek"));
+    const qint64 a = addClass(m_race);
+    const qint64 b = addClass(m_race);
+    const std::vector<qint64> entries = {addEntry(a, 1, 20000, 0, 5), addEntry(a, 2, 10000, 0, 6),
+                                         addEntry(b, 3, 30000, 0, 7), addEntry(b, 4, 20000, 0, 8)};
+    // The engine refuses the place of the last entry ranked.
+    db().execute(QStringLiteral("CREATE TRIGGER refuse_place BEFORE UPDATE OF WT_Platz ON Wertung "
+                                "WHEN NEW.WT_REF = %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                     .arg(entries[2]));
+
+    RecordingLog log;
+    EXPECT_THROW(PRJ_SetPlatzierung(&log, true), AppError);
+    EXPECT_EQ(placesOf(entries), (std::vector<int>{5, 6, 7, 8})) << "class a must not stay re-ranked";
+    EXPECT_TRUE(log.lines.isEmpty()) << "no line claims a place that was rolled back";
+    EXPECT_EQ(db().transactionDepth(), 0);
+
+    // Inside the caller's transaction only the re-rank is undone, the caller's work stays.
+    db().beginTrans();
+    db().execute(QStringLiteral("UPDATE Wertung SET WT_StartNr = 99 WHERE WT_REF = ?1"), QVariantList{entries[0]});
+    EXPECT_THROW(PRJ_SetPlatzierung(nullptr, false), AppError);
+    EXPECT_EQ(db().transactionDepth(), 1);
+    db().commitTrans();
+    EXPECT_EQ(placesOf(entries), (std::vector<int>{5, 6, 7, 8}));
+    auto rs = db().openRecordset(QStringLiteral("SELECT WT_StartNr FROM Wertung WHERE WT_REF = ?1"),
+                                 QVariantList{entries[0]});
+    EXPECT_EQ(rs.field(0).toInt(), 99);
+
+    // Once the refusal is gone the same pass goes through.
+    db().execute(QStringLiteral("DROP TRIGGER refuse_place"));
+    PRJ_SetPlatzierung(nullptr, false);
+    EXPECT_EQ(placesOf(entries), (std::vector<int>{2, 1, 2, 1}));
+}
+
+TEST_F(PlaceAssignment, JoinsTheCallersTransaction)
+{
+    setSetting(QStringLiteral("Auflösung"), QStringLiteral("MillSek"));
+    const qint64 kl = addClass(m_race);
+    const std::vector<qint64> entries = {addEntry(kl, 1, 20000, 0, 5), addEntry(kl, 2, 10000, 0, 6)};
+    db().beginTrans();
+    PRJ_SetPlatzierung(nullptr, false);
+    EXPECT_EQ(db().transactionDepth(), 1);
+    EXPECT_EQ(placesOf(entries), (std::vector<int>{2, 1}));
+    db().rollback();
+    EXPECT_EQ(placesOf(entries), (std::vector<int>{5, 6})) << "the caller's rollback takes the places back";
+}
+
+} // namespace

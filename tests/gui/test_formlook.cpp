@@ -1,0 +1,233 @@
+#include "gui/formlook.h"
+#include "core/helptexts.h"
+#include "core/programfolder.h"
+#include "support/ScriptedUi.h"
+#include "support/TempFolder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FormLook : public ::testing::Test {
+protected:
+    void SetUp() override { setProgramFolder(folder.path()); }
+    void TearDown() override
+    {
+        setProgramFolder(QString());
+        loadHelpFile(QString());
+    }
+    void writeFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(folder.file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    TempFolder folder;
+};
+
+// The export panel as the printing windows build it.
+QFrame *exportPanel(QWidget *window, bool withPredefined)
+{
+    auto *panel = new QFrame(window);
+    panel->setObjectName(QStringLiteral("sspExport"));
+    panel->resize(200, 120);
+    auto *l = new QVBoxLayout(panel);
+    QStringList captions{QStringLiteral("Textdatei"), QStringLiteral("HTML Datei")};
+    if (withPredefined)
+        captions << QStringLiteral("Vordef. Datei");
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *r = new QRadioButton(captions[i], panel);
+        r->setObjectName(QStringLiteral("sspExpKind_%1").arg(i));
+        l->addWidget(r);
+    }
+    panel->hide();
+    return panel;
+}
+
+} // namespace
+
+TEST_F(FormLook, ControlsTaggedHashKeepTheirDesignedLook)
+{
+    QWidget window;
+    auto *styled = new QPushButton(QStringLiteral("&Drucken"), &window);
+    auto *kept = new QPushButton(QStringLiteral("&Info"), &window);
+    auto *check = new QCheckBox(QStringLiteral("Alle"), &window);
+    auto *keptCheck = new QCheckBox(QStringLiteral("Rot"), &window);
+    QFont courier(QStringLiteral("Courier New"));
+    for (QWidget *w : {static_cast<QWidget *>(styled), static_cast<QWidget *>(kept)})
+        w->setFont(courier);
+    for (QWidget *w : {static_cast<QWidget *>(check), static_cast<QWidget *>(keptCheck)}) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::WindowText, Qt::red);
+        w->setPalette(p);
+    }
+    setControlTag(kept, QStringLiteral("#"));
+    setControlTag(keptCheck, QStringLiteral("#"));
+
+    PRJ_SetFormStyle(&window);
+
+    EXPECT_EQ(styled->font().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(kept->font().family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(check->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::WindowText));
+    EXPECT_EQ(keptCheck->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_FALSE(window.windowIcon().isNull());
+}
+
+TEST_F(FormLook, EscapePressesCmdBeendenOnceHoweverOftenStyled)
+{
+    QWidget window;
+    auto *edit = new QPlainTextEdit(&window);
+    auto *beenden = new QPushButton(QStringLiteral("&Beenden"), &window);
+    beenden->setObjectName(QStringLiteral("cmdBeenden"));
+    auto *l = new QVBoxLayout(&window);
+    l->addWidget(edit);
+    l->addWidget(beenden);
+    PRJ_SetFormStyle(&window);
+    PRJ_SetFormStyle(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    edit->setFocus();
+    QSignalSpy clicked(beenden, &QPushButton::clicked);
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST_F(FormLook, WindowWithoutNamedButtonsIsStyledAndEscDoesNothing)
+{
+    QWidget window;
+    auto *edit = new QPlainTextEdit(&window);
+    PRJ_SetFormStyle(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(FormLook, ExportPanelOffersHtmlOnlyWithTemplate)
+{
+    struct Case {
+        const char *name;
+        bool templatePresent;
+        bool predefined;
+    };
+    const Case cases[] = {
+        {"template present", true, false},
+        {"template missing", false, false},
+        {"template missing, window with predefined files", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(folder.file(QStringLiteral("Template.html")));
+        if (c.templatePresent)
+            writeFile(QStringLiteral("Template.html"), "<html></html>");
+        QWidget window;
+        window.resize(600, 400);
+        QFrame *panel = exportPanel(&window, c.predefined);
+        panel->findChild<QRadioButton *>(QStringLiteral("sspExpKind_1"))->setChecked(true);
+
+        ScriptedUiGuard ui;
+        for (int opening = 0; opening < 2; ++opening) {
+            if (!c.templatePresent)
+                ui->answerMessage(ui::Ok, QStringLiteral("Template.html"));
+            PRJ_ShowPanel(panel, &window);
+        }
+        // Shown each time it is opened when the template is missing.
+        EXPECT_EQ(ui->shown().size(), c.templatePresent ? 0u : 2u);
+        if (!c.templatePresent) {
+            EXPECT_EQ(ui->shown()[0].text, QStringLiteral("Achtung ! Das File > Template.html < wurde im\n"
+                                                          "aktuellen Programmverzeichnis nicht gefunden!\n\n"
+                                                          "Kein HTML Export möglich!"));
+            EXPECT_EQ(ui::iconOf(ui->shown()[0].style), ui::Critical);
+        }
+        EXPECT_TRUE(panel->findChild<QRadioButton *>(QStringLiteral("sspExpKind_0"))->isChecked());
+        EXPECT_EQ(panel->findChild<QRadioButton *>(QStringLiteral("sspExpKind_1"))->isVisible(), c.templatePresent);
+        if (c.predefined) {
+            EXPECT_TRUE(panel->findChild<QRadioButton *>(QStringLiteral("sspExpKind_2"))->isVisible());
+        }
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(panel->pos(), QPoint(200, 140));
+    }
+}
+
+TEST_F(FormLook, InfoPanelShowsTheHelpTextOfTheWindowTag)
+{
+    writeFile(QStringLiteral("Hilfe.txt"), "#40010\nVeranstaltungen anlegen.\nZweite Zeile\n");
+    QWidget window;
+    auto *l = new QVBoxLayout(&window);
+    l->addWidget(createInfoPanel(&window));
+    auto *edt = window.findChild<QPlainTextEdit *>(QStringLiteral("edtInfo"));
+    ASSERT_NE(edt, nullptr);
+
+    // Without loaded topics the look-up fails and the panel keeps its text.
+    edt->setPlainText(QStringLiteral("vorher"));
+    setControlTag(&window, QStringLiteral("40010"));
+    PRJ_ShowFormInfo(&window);
+    EXPECT_EQ(edt->toPlainText(), QStringLiteral("vorher"));
+
+    HLP_LoadHilfe();
+    struct Case {
+        QString tag;
+        QString text;
+    };
+    const Case cases[] = {
+        {QStringLiteral("40010"), QStringLiteral("Veranstaltungen anlegen.\nZweite Zeile")},
+        {QStringLiteral("40020"), QStringLiteral("Keine Hilfe vorhanden!")},
+        {QStringLiteral("0"), QStringLiteral("Keine Hilfe vorhanden!")},
+        {QString(), QStringLiteral("Keine Hilfe vorhanden!")}, // no tag: the text stays
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tag.toStdString());
+        setControlTag(&window, c.tag);
+        PRJ_ShowFormInfo(&window);
+        EXPECT_EQ(edt->toPlainText(), c.text);
+        EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("Picture1"))->toolTip(), c.tag);
+    }
+}
+
+TEST_F(FormLook, WindowIconGoesToTheTopmostOwnerToo)
+{
+    QWidget owner;
+    QWidget middle(&owner);
+    QWidget window(&middle, Qt::Window);
+    PRJ_SetWindowIcon(&window, QStringLiteral("A00"));
+    EXPECT_FALSE(window.windowIcon().isNull());
+    EXPECT_EQ(owner.windowIcon().cacheKey(), programIcon().cacheKey());
+
+    QWidget alone;
+    QWidget bystander;
+    const qint64 before = bystander.windowIcon().cacheKey();
+    PRJ_SetWindowIcon(&alone, QStringLiteral("A00"));
+    EXPECT_EQ(alone.windowIcon().cacheKey(), programIcon().cacheKey());
+    EXPECT_EQ(bystander.windowIcon().cacheKey(), before);
+
+    QWidget other;
+    PRJ_SetWindowIcon(&other, QStringLiteral("B17")); // unknown resource: unchanged
+    EXPECT_NE(other.windowIcon().cacheKey(), programIcon().cacheKey());
+}
+
+TEST_F(FormLook, FileDateToTheSecondOrZeroDate)
+{
+    writeFile(QStringLiteral("merix.bin"), "x");
+    QFile f(folder.file(QStringLiteral("merix.bin")));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QDateTime stamp(QDate(2025, 6, 14), QTime(9, 30, 15, 750));
+    ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+    f.close();
+
+    EXPECT_EQ(PRJ_GetFileDate(folder.file(QStringLiteral("merix.bin"))),
+              QDateTime(QDate(2025, 6, 14), QTime(9, 30, 15)));
+    EXPECT_EQ(PRJ_GetFileDate(folder.file(QStringLiteral("fehlt.bin"))), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    EXPECT_EQ(PRJ_GetFileDate(folder.path()), zeroDate()); // a folder is no file
+}

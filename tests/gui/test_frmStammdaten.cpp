@@ -1,0 +1,469 @@
+#include "gui/frmStammdaten.h"
+#include "platform/base/apptitle.h"
+
+#include "gui/gridlook.h"
+#include "core/helptexts.h"
+#include "core/programfolder.h"
+#include "gui/windowlist.h"
+#include "platform/base/settings.h"
+#include "platform/menu/CommandBar.h"
+#include "platform/vsp/PrintTarget.h"
+#include "platform/widgets/DataGrid.h"
+#include "support/ScriptedUi.h"
+#include "support/TempFolder.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kApp = appTitle();
+
+// A master-data window over three clubs; the third column is a hidden key. Like
+// the real windows it may read its rows only when it is activated.
+class ClubWindow : public frmStammdaten {
+public:
+    explicit ClubWindow(const Config &config, bool rowsOnActivation = false)
+        : frmStammdaten(config), m_rowsOnActivation(rowsOnActivation)
+    {
+        grid = new widgets::DataGrid(this);
+        grid->setObjectName(QStringLiteral("dbgVE"));
+        grid->setMinimumSize(400, 150);
+        content()->addWidget(grid);
+        setMainGrid(grid);
+        grid->addColumn(QStringLiteral("Verein"));
+        grid->addColumn(QStringLiteral("Ort"));
+        grid->addColumn(QStringLiteral("REF")).setVisible(false);
+        if (!rowsOnActivation)
+            addRows();
+        addCommand(4, QStringLiteral("&Bearbeitungsmodus"));
+    }
+    void addRows()
+    {
+        grid->addRow(QStringList{QStringLiteral("LG Nordheide"), QStringLiteral("Buchholz"), QStringLiteral("2")});
+        grid->addRow(QStringList{QStringLiteral("TV Südstadt"), QStringLiteral("Stuttgart"), QStringLiteral("3")});
+        grid->addRow(QStringList{QStringLiteral("SC \"Blau; Weiß\""), QStringLiteral("Köln"), QStringLiteral("4")});
+    }
+    widgets::DataGrid *grid;
+    int definitionFilesWritten = 0;
+    int activations = 0;
+
+protected:
+    void onCommand(int index) override
+    {
+        if (index == 4)
+            switchEditMode();
+    }
+    void SaveVordefDatei() override { ++definitionFilesWritten; }
+    void Form_Activate() override
+    {
+        ++activations;
+        frmStammdaten::Form_Activate();
+        if (m_rowsOnActivation && grid->rowCount() == 0) {
+            LoadFormLayout();
+            addRows();
+        }
+    }
+
+private:
+    bool m_rowsOnActivation;
+};
+
+frmStammdaten::Config clubConfig()
+{
+    frmStammdaten::Config c;
+    c.caption = QStringLiteral("Vereine verwalten");
+    c.section = QStringLiteral("VE");
+    return c;
+}
+
+class MasterDataFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setProgramFolder(folder.path());
+        area.resize(1200, 800);
+        area.show();
+        bar.addBand(kWindowBand, kWindowBand, menu::BandType::Popup);
+        setWindowHost(&area, &bar);
+    }
+    void TearDown() override
+    {
+        for (QMdiSubWindow *sub : area.subWindowList())
+            delete sub;
+        setWindowHost(nullptr, nullptr);
+        setProgramFolder(QString());
+        vsp::PrintTarget::instance().setOutputFile(QString());
+    }
+
+    ClubWindow *open(const frmStammdaten::Config &config = clubConfig())
+    {
+        auto *w = new ClubWindow(config);
+        PRJ_ShowDialogWindow(40060, w);
+        return w;
+    }
+    QMdiSubWindow *frameOf(QWidget *w) { return qobject_cast<QMdiSubWindow *>(w->parentWidget()); }
+    bool listed() const { return bar.band(kWindowBand)->tool(40060) != nullptr; }
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static QString setting(const QString &key)
+    {
+        return settings::GetSetting(kApp, QStringLiteral("VE"), key, QStringLiteral("<none>"));
+    }
+    static void click(QWidget *window, const QString &name)
+    {
+        auto *b = window->findChild<QAbstractButton *>(name);
+        ASSERT_NE(b, nullptr) << name.toStdString();
+        b->click();
+    }
+    static QByteArray fileBytes(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    TempFolder folder;
+    ScriptedUiGuard ui;
+    QMdiArea area;
+    menu::CommandBar bar;
+};
+
+} // namespace
+
+TEST_F(MasterDataFrame, LayoutIsFittedOnFirstOpeningAndComesBackAfterClosing)
+{
+    ClubWindow *w = open();
+    EXPECT_EQ(w->activations, 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GE(w->grid->column(i).width(), 200) << "column " << i << " fitted, hidden key included";
+    EXPECT_EQ(frameOf(w)->pos(), QPoint(0, 0));
+
+    w->grid->column(0).setWidth(3000);
+    w->LoadFormLayout(); // nothing stored yet: fitted again
+    EXPECT_NE(w->grid->column(0).width(), 3000);
+    w->grid->column(0).setWidth(3000);
+    w->grid->column(1).setWidth(1500);
+    w->grid->column(2).setWidth(900);
+    frameOf(w)->move(30, 45);
+    QPointer<ClubWindow> alive = w;
+    click(w, QStringLiteral("cmdBeenden"));
+    flushDeletes();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_FALSE(listed());
+
+    EXPECT_EQ(setting(QStringLiteral("ColWith0")), QStringLiteral("3000"));
+    EXPECT_EQ(setting(QStringLiteral("ColWith1")), QStringLiteral("1500"));
+    EXPECT_EQ(setting(QStringLiteral("ColWith2")), QStringLiteral("900"));
+    EXPECT_EQ(setting(QStringLiteral("Form Top")), QStringLiteral("675"));
+    EXPECT_EQ(setting(QStringLiteral("Form Left")), QStringLiteral("450"));
+
+    ClubWindow *again = open();
+    again->LoadFormLayout();
+    EXPECT_EQ(again->grid->column(0).width(), 3000);
+    EXPECT_EQ(again->grid->column(1).width(), 1500);
+    EXPECT_EQ(again->grid->column(2).width(), 900);
+    EXPECT_EQ(frameOf(again)->pos(), QPoint(30, 45));
+}
+
+TEST_F(MasterDataFrame, OpensAsAFixedFrameWithItsHelpTextAndColumnsFittedToTheRowsItReads)
+{
+    QFile help(folder.file(QStringLiteral("Hilfe.txt")));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.write("#40060\r\nVereine anlegen und bearbeiten.\r\n");
+    help.close();
+    HLP_LoadHilfe();
+
+    for (const bool minimize : {true, false}) {
+        SCOPED_TRACE(minimize);
+        frmStammdaten::Config config = clubConfig();
+        config.minimizeButton = minimize;
+        auto *w = new ClubWindow(config, true);
+        PRJ_ShowDialogWindow(40060, w);
+        // The first activation already knows the window's id.
+        EXPECT_EQ(w->findChild<QPlainTextEdit *>(QStringLiteral("edtInfo"))->toPlainText(),
+                  QStringLiteral("Vereine anlegen und bearbeiten."));
+        // Fitted to the rows read at the activation, not only to the captions.
+        ASSERT_EQ(w->grid->rowCount(), 3);
+        std::vector<int> opened;
+        for (int i = 0; i < 3; ++i)
+            opened.push_back(w->grid->column(i).width());
+        PRJ_GridAutoWidth(w, *w->grid);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(w->grid->column(i).width(), opened[size_t(i)]) << "column " << i;
+        const Qt::WindowFlags flags = frameOf(w)->windowFlags();
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), minimize);
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+        delete frameOf(w);
+    }
+}
+
+TEST_F(MasterDataFrame, APositionRestoredWhileLoadingAppliesOnceTheWindowIsShown)
+{
+    settings::SaveSetting(kApp, QStringLiteral("VE"), QStringLiteral("Form Top"), QStringLiteral("300"));
+    settings::SaveSetting(kApp, QStringLiteral("VE"), QStringLiteral("Form Left"), QStringLiteral("1500"));
+    auto *w = new ClubWindow(clubConfig());
+    w->LoadFormLayout();
+    PRJ_ShowDialogWindow(40060, w);
+    EXPECT_EQ(frameOf(w)->pos(), QPoint(100, 20));
+}
+
+TEST_F(MasterDataFrame, AnyStoredWidthBelowFiftyTwipsFitsEveryColumn)
+{
+    struct Case {
+        const char *name;
+        QStringList stored;
+        bool fitted;
+        int firstWidth; // when kept
+    };
+    const Case cases[] = {
+        {"all wide enough", {"3000", "1500", "900"}, false, 3000},
+        {"exactly 50 stays", {"3000", "50", "900"}, false, 3000},
+        {"49 fits all", {"3000", "49", "900"}, true, 0},
+        {"no number reads as 0", {"3000", "breit", "900"}, true, 0},
+        {"decimal comma drops the fraction", {"2500,7", "1500", "900"}, false, 2500},
+    };
+    ClubWindow *w = open();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 3; ++i)
+            settings::SaveSetting(kApp, QStringLiteral("VE"), QStringLiteral("ColWith%1").arg(i), c.stored[i]);
+        w->LoadFormLayout();
+        if (c.fitted) {
+            EXPECT_NE(w->grid->column(0).width(), 3000);
+            EXPECT_GE(w->grid->column(1).width(), 200);
+        } else {
+            EXPECT_EQ(w->grid->column(0).width(), c.firstWidth);
+            EXPECT_EQ(w->grid->column(1).width(), c.stored[1].toInt());
+        }
+    }
+}
+
+TEST_F(MasterDataFrame, WindowMenuHoldsTheToolsOfItsWindowInOrder)
+{
+    struct Case {
+        const char *name;
+        bool printAndExport;
+        bool definitionTool;
+        const char *gridWidthCaption; // nullptr: the default
+        std::vector<std::pair<int, QString>> tools;
+    };
+    const Case cases[] = {
+        {"the four of every window",
+         true,
+         false,
+         nullptr,
+         {{10010, QStringLiteral("Drucken")},
+          {10020, QStringLiteral("&Export")},
+          {10030, QStringLiteral("&Gridgröße anpassen")},
+          {10090, QStringLiteral("&Ende")}}},
+        {"definition file tool after print, fitting without access key",
+         true,
+         true,
+         "Gridgröße anpassen",
+         {{10010, QStringLiteral("Drucken")},
+          {10040, QStringLiteral("Definitionsdatei laden")},
+          {10020, QStringLiteral("&Export")},
+          {10030, QStringLiteral("Gridgröße anpassen")},
+          {10090, QStringLiteral("&Ende")}}},
+        {"no panels: only closing", false, false, nullptr, {{10090, QStringLiteral("&Ende")}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmStammdaten::Config config = clubConfig();
+        config.printAndExport = c.printAndExport;
+        config.definitionTool = c.definitionTool;
+        if (c.gridWidthCaption)
+            config.gridWidthCaption = QString::fromUtf8(c.gridWidthCaption);
+        ClubWindow w(config);
+        const menu::Band *popup = w.toolBar()->band(QStringLiteral("popSystem"));
+        ASSERT_NE(popup, nullptr);
+        ASSERT_EQ(popup->tools.size(), c.tools.size());
+        for (size_t i = 0; i < c.tools.size(); ++i) {
+            EXPECT_EQ(popup->tools[i].id, c.tools[i].first);
+            EXPECT_EQ(popup->tools[i].caption, c.tools[i].second);
+        }
+    }
+}
+
+TEST_F(MasterDataFrame, ToolsOpenThePanelsFitTheGridCloseAndRefuseOtherIds)
+{
+    ClubWindow *w = open();
+    menu::CommandBar *tools = w->toolBar();
+
+    ui->answerMessage(ui::Ok, QStringLiteral("ToolID nicht definiert!"));
+    tools->click(10099);
+    ui->answerMessage(ui::Ok, QStringLiteral("ToolID nicht definiert!"));
+    tools->click(10040); // only a window with a definition file has it
+    EXPECT_EQ(ui->shown().back().style, ui::OkOnly);
+    EXPECT_FALSE(w->printPanel()->isVisible());
+    EXPECT_FALSE(w->exportPanel()->isVisible());
+
+    tools->click(10010);
+    EXPECT_TRUE(w->printPanel()->isVisible());
+
+    // Without the template the HTML kind is withheld.
+    ui->answerMessage(ui::Ok, QStringLiteral("Kein HTML Export möglich!"));
+    tools->click(10020);
+    EXPECT_TRUE(w->exportPanel()->isVisible());
+    EXPECT_FALSE(w->findChild<QAbstractButton *>(QStringLiteral("sspExpKind_1"))->isVisible());
+    QFile templ(folder.file(QStringLiteral("Template.html")));
+    ASSERT_TRUE(templ.open(QIODevice::WriteOnly));
+    templ.close();
+    tools->click(10020);
+    EXPECT_TRUE(w->findChild<QAbstractButton *>(QStringLiteral("sspExpKind_1"))->isVisible());
+
+    w->grid->column(0).setWidth(30000);
+    tools->click(10030);
+    EXPECT_LT(w->grid->column(0).width(), 30000);
+
+    QPointer<ClubWindow> alive = w;
+    QAction *ende = w->findChild<QAction *>(QStringLiteral("mnuSystemEnde"));
+    ASSERT_NE(ende, nullptr);
+    ende->trigger();
+    flushDeletes();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_FALSE(listed());
+    EXPECT_NE(setting(QStringLiteral("ColWith0")), QStringLiteral("<none>")); // the fitted widths were stored
+}
+
+TEST_F(MasterDataFrame, ExportWritesTheMarkedRowsAndClosesThePanelAlsoWhenCancelled)
+{
+    QFile templ(folder.file(QStringLiteral("Template.html")));
+    ASSERT_TRUE(templ.open(QIODevice::WriteOnly));
+    templ.write("<html><body><h1>Vorlage</h1>{TABLE}</body></html>");
+    templ.close();
+
+    ClubWindow *w = open();
+    w->grid->selectRow(2);
+    w->grid->selectRow(0);
+    w->toolBar()->click(10020);
+    click(w, QStringLiteral("ssoExpMode_3")); // "markierte Zeilen"
+    const QString text = folder.file(QStringLiteral("vereine.txt"));
+    ui->answerFile(text);
+    click(w, QStringLiteral("cmdExpSpeichern"));
+    EXPECT_FALSE(w->exportPanel()->isVisible());
+    EXPECT_EQ(fileBytes(text),
+              QByteArray("Verein;Ort\r\nLG Nordheide;Buchholz\r\n\"SC \"\"Blau; Wei\xdf\"\"\";K\xf6ln\r\n"));
+    EXPECT_EQ(ui->shown().back().title, QStringLiteral("Datei speichern unter ..."));
+
+    // HTML of the rows not marked, built on the template of the program folder.
+    w->toolBar()->click(10020);
+    click(w, QStringLiteral("sspExpKind_1"));
+    click(w, QStringLiteral("ssoExpMode_2"));
+    const QString html = folder.file(QStringLiteral("vereine.html"));
+    ui->answerFile(html);
+    click(w, QStringLiteral("cmdExpSpeichern"));
+    const QByteArray page = fileBytes(html);
+    EXPECT_TRUE(page.contains("<h1>Vorlage</h1>"));
+    EXPECT_TRUE(page.contains("Stuttgart"));
+    EXPECT_FALSE(page.contains("Buchholz"));
+
+    // A cancelled dialog writes nothing and still closes the panel.
+    w->toolBar()->click(10020);
+    ui->answerFile(QString());
+    click(w, QStringLiteral("cmdExpSpeichern"));
+    EXPECT_FALSE(w->exportPanel()->isVisible());
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("vereine*")}).size(), 2);
+}
+
+TEST_F(MasterDataFrame, PrintingTheMarkedRowsLeavesThePrintPanelOpen)
+{
+    const QString pdf = folder.file(QStringLiteral("druck.pdf"));
+    vsp::PrintTarget::instance().setOutputFile(pdf);
+    ClubWindow *w = open();
+    w->grid->selectRow(1);
+    w->toolBar()->click(10010);
+    click(w, QStringLiteral("ssoPrintMode_3"));
+    click(w, QStringLiteral("cmdDrucken"));
+    EXPECT_TRUE(w->printPanel()->isVisible());
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (!pdftotext.isEmpty()) {
+        QProcess p;
+        p.start(pdftotext, {pdf, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString printed = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(printed.contains(QStringLiteral("Stuttgart")));
+        EXPECT_FALSE(printed.contains(QStringLiteral("Buchholz")));
+        EXPECT_FALSE(printed.contains(QStringLiteral("Köln")));
+    }
+    click(w, QStringLiteral("cmdAbbruch"));
+    EXPECT_FALSE(w->printPanel()->isVisible());
+}
+
+TEST_F(MasterDataFrame, DefinitionFileKindHidesTheRangeAndWritesOnlyOnYes)
+{
+    frmStammdaten::Config config = clubConfig();
+    config.definitionFileKind = true;
+    config.overwriteQuestionEnd = QStringLiteral("weitermachen?");
+    ClubWindow *w = open(config);
+    ui->answerMessage(ui::Ok, QStringLiteral("Kein HTML Export möglich!"));
+    w->toolBar()->click(10020);
+    QWidget *range = w->findChild<QWidget *>(QStringLiteral("ssfExpMode"));
+    click(w, QStringLiteral("sspExpKind_2"));
+    EXPECT_FALSE(range->isVisible());
+
+    ui->answerMessage(ui::No, QStringLiteral("Achtung !!! Bisherige vordef. Datei wird überschrieben!\rweitermachen?"));
+    click(w, QStringLiteral("cmdExpSpeichern"));
+    EXPECT_EQ(w->definitionFilesWritten, 0);
+    EXPECT_FALSE(w->exportPanel()->isVisible());
+    EXPECT_EQ(ui->shown().back().style, ui::YesNo | ui::Critical);
+
+    ui->answerMessage(ui::Ok, QStringLiteral("Kein HTML Export möglich!"));
+    w->toolBar()->click(10020); // shows kind 0 and the range again
+    EXPECT_TRUE(w->findChild<QAbstractButton *>(QStringLiteral("sspExpKind_0"))->isChecked());
+    EXPECT_TRUE(range->isVisible());
+    click(w, QStringLiteral("sspExpKind_2"));
+    ui->answerMessage(ui::Yes);
+    click(w, QStringLiteral("cmdExpSpeichern"));
+    EXPECT_EQ(w->definitionFilesWritten, 1);
+}
+
+TEST_F(MasterDataFrame, EscapePressesBeendenAndEditModeSwitches)
+{
+    ClubWindow *w = open();
+    QGroupBox *panel = w->editPanel();
+    EXPECT_EQ(panel->title(), QStringLiteral("Eingaben"));
+    EXPECT_TRUE(panel->isEnabled());
+    click(w, QStringLiteral("SSCommand1_4"));
+    EXPECT_EQ(panel->title(), QStringLiteral("Anzeige - Modus"));
+    EXPECT_FALSE(panel->isEnabled());
+    click(w, QStringLiteral("SSCommand1_4"));
+    EXPECT_EQ(panel->title(), QStringLiteral("Bearbeitungs - Modus"));
+    EXPECT_TRUE(panel->isEnabled());
+
+    QPointer<ClubWindow> alive = w;
+    QApplication::setActiveWindow(&area);
+    w->grid->setFocus();
+    QTest::keyClick(w->grid, Qt::Key_Escape);
+    flushDeletes();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_FALSE(listed());
+    EXPECT_NE(setting(QStringLiteral("Form Top")), QStringLiteral("<none>"));
+}
+
+TEST_F(MasterDataFrame, ActivationRunsWhenTheWindowComesBackFromAnother)
+{
+    ClubWindow *clubs = open();
+    ASSERT_EQ(clubs->activations, 1);
+    auto *other = new ClubWindow(clubConfig());
+    PRJ_ShowDialogWindow(40070, other);
+    EXPECT_EQ(clubs->activations, 1);
+    PRJ_ShowDialogWindow(40060, clubs);
+    EXPECT_EQ(clubs->activations, 2);
+    PRJ_ShowDialogWindow(40060, clubs); // already in front
+    EXPECT_EQ(clubs->activations, 2);
+}

@@ -1,0 +1,135 @@
+#include "gui/formlook.h"
+#include "gui/frmInfo.h"
+#include "platform/base/apptitle.h"
+#include "gui/frmWorking.h"
+#include "gui/programwindows.h"
+#include "platform/base/ui.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+// The progress routines reach the window through the ui services.
+struct CloseProgressAfterTest {
+    CloseProgressAfterTest() { installProgramWindows(); }
+    ~CloseProgressAfterTest()
+    {
+        SD_CloseProgress();
+        uninstallProgramWindows();
+    }
+};
+
+} // namespace
+
+TEST(Progress, ThreeStepsCountTotalFirstAndClose)
+{
+    CloseProgressAfterTest cleanup;
+    SD_InitProgress(3);
+    frmWorking *w = SD_ProgressWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->panel()->isVisible());
+    EXPECT_EQ(w->windowModality(), Qt::NonModal);
+    EXPECT_EQ(w->bar()->value(), 0);
+
+    QStringList captions;
+    for (int i = 0; i < 4; ++i) { // the fourth step goes beyond the total
+        SD_StepProgress();
+        captions << w->caption();
+    }
+    EXPECT_EQ(
+        captions,
+        (QStringList{QStringLiteral("Bearbeitung läuft ... (3/1)"), QStringLiteral("Bearbeitung läuft ... (3/2)"),
+                     QStringLiteral("Bearbeitung läuft ... (3/3)"), QStringLiteral("Bearbeitung läuft ... (3/3)")}));
+    EXPECT_EQ(w->bar()->value(), w->bar()->maximum());
+
+    QPointer<frmWorking> guard = w;
+    SD_CloseProgress();
+    EXPECT_EQ(SD_ProgressWindow(), nullptr);
+    EXPECT_TRUE(guard.isNull());
+}
+
+TEST(Progress, ZeroAndNegativeStepCountsAreAccepted)
+{
+    for (int steps : {0, -5}) {
+        SCOPED_TRACE(steps);
+        CloseProgressAfterTest cleanup;
+        SD_InitProgress(steps);
+        frmWorking *w = SD_ProgressWindow();
+        ASSERT_NE(w, nullptr);
+        SD_StepProgress();
+        EXPECT_EQ(w->caption(), QStringLiteral("Bearbeitung läuft ... (0/0)"));
+        // A determinate bar, not the endless busy bar of an empty range.
+        EXPECT_GT(w->bar()->maximum(), w->bar()->minimum());
+    }
+}
+
+TEST(Progress, OpeningAgainKeepsTheWindowAndRestartsTheBar)
+{
+    CloseProgressAfterTest cleanup;
+    SD_InitProgress(5);
+    frmWorking *first = SD_ProgressWindow();
+    SD_StepProgress();
+    SD_StepProgress();
+    SD_InitProgress(250);
+    EXPECT_EQ(SD_ProgressWindow(), first);
+    EXPECT_EQ(first->bar()->value(), 0);
+    for (int i = 0; i < 17; ++i)
+        SD_StepProgress();
+    EXPECT_EQ(first->caption(), QStringLiteral("Bearbeitung läuft ... (250/17)"));
+}
+
+TEST(Progress, ClosingWithoutWindowAndStepsWithoutWindowDoNothing)
+{
+    CloseProgressAfterTest cleanup;
+    SD_CloseProgress();
+    SD_StepProgress();
+    EXPECT_EQ(SD_ProgressWindow(), nullptr);
+}
+
+TEST(Progress, GuardClosesTheWindowWhenTheLoopFails)
+{
+    CloseProgressAfterTest cleanup;
+    try {
+        ui::Progress progress(10);
+        progress.step();
+        ASSERT_NE(SD_ProgressWindow(), nullptr);
+        throw std::runtime_error("Abbruch");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_EQ(SD_ProgressWindow(), nullptr);
+}
+
+TEST(Progress, HidingAnotherPanelLeavesItsWindowOpen)
+{
+    QWidget window;
+    window.resize(400, 300);
+    auto *panel = new QFrame(&window);
+    panel->setObjectName(QStringLiteral("sspDruck"));
+    panel->resize(100, 50);
+    PRJ_ShowPanel(panel, &window);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->pos(), QPoint(150, 125));
+    PRJ_HidePanel(panel);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST(InfoWindow, ShowsTheTextItIsGivenAndHidesAgain)
+{
+    CloseProgressAfterTest windows;
+    {
+        ui::InfoShown shown(QStringLiteral("Datenbank wird komprimiert ... bitte warten !!!"));
+        frmInfo *info = infoWindow();
+        ASSERT_NE(info, nullptr);
+        EXPECT_TRUE(info->isVisible());
+        EXPECT_EQ(info->lblInfo()->text(), QStringLiteral("Datenbank wird komprimiert ... bitte warten !!!"));
+        EXPECT_EQ(info->windowTitle(), appTitle());
+    }
+    EXPECT_FALSE(infoWindow()->isVisible());
+}
