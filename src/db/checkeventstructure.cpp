@@ -3,6 +3,7 @@
 
 #include "core/errordialog.h"
 #include "core/nz.h"
+#include "db/findorcreate.h"
 #include "db/getters.h"
 #include "db/layoutsdefaults.h"
 #include "platform/base/AppError.h"
@@ -32,7 +33,7 @@ std::optional<QDateTime> parseEventDate(const QString &text)
 bool CheckVeranstaltung(const QString &name, const QString &dateText, const QString &postcode, const QString &place,
                         qint32 veRef, qint32 &vaRef)
 {
-    try {
+    return reportingFailures(QStringLiteral("CheckVeranstaltung"), [&] {
         const QString storedName = PRJ_NzStr(name);
         QVariant date;
         if (!dateText.trimmed().isEmpty()) {
@@ -43,79 +44,53 @@ bool CheckVeranstaltung(const QString &name, const QString &dateText, const QStr
             date = *parsed;
         }
         const qint32 layout = defaultLayoutKey(true);
-
-        auto setValues = [&](dao::QueryDef &def) {
+        auto withValues = [&](const char *query) {
+            dao::QueryDef def = storedQuery(query);
             def.setParameter(QStringLiteral("iVA_Name"), storedName);
             def.setParameter(QStringLiteral("iVA_Ort"), postcode + QLatin1Char('/') + place);
             def.setParameter(QStringLiteral("iVA_Datum"), date);
             def.setParameter(QStringLiteral("iVE_Ref"), veRef);
             def.setParameter(QStringLiteral("iUK_Ref"), layout);
+            return def;
         };
-        auto lookUp = [&] {
-            dao::QueryDef def = storedQuery("pS_CheckVeranstalt");
-            def.setParameter(QStringLiteral("iVA_Name"), storedName);
-            return def.openRecordset();
-        };
-
-        const dao::Recordset found = lookUp();
-        if (!found.eof()) {
-            vaRef = keyField(found, "VA_REF");
-            dao::QueryDef update = storedQuery("pU_Veranstaltung");
-            update.setParameter(QStringLiteral("iVA_Ref"), vaRef);
-            setValues(update);
-            if (update.execute() == 0) {
-                reportNotChanged(QStringLiteral("Veranstaltung"), name);
-                return false;
-            }
-            return true;
-        }
-        dao::QueryDef insert = storedQuery("pI_VA_OhneReferenz");
-        setValues(insert);
-        if (insert.execute() == 0) {
-            reportNotInserted(QStringLiteral("Veranstaltung"), name);
-            return false;
-        }
-        const qint32 key = keyField(lookUp(), "VA_REF");
-        vaRef = key;
-        return true;
-    } catch (const AppError &e) {
-        PRJ_ShowError(e, QString(), QStringLiteral("CheckVeranstaltung"));
-        return false;
-    }
+        return findOrCreate({QStringLiteral("Veranstaltung"), name, "VA_REF",
+                             [&] {
+                                 dao::QueryDef def = storedQuery("pS_CheckVeranstalt");
+                                 def.setParameter(QStringLiteral("iVA_Name"), storedName);
+                                 return def.openRecordset();
+                             },
+                             [&] { return withValues("pI_VA_OhneReferenz"); },
+                             [&](const dao::Recordset &, qint32 key) {
+                                 dao::QueryDef update = withValues("pU_Veranstaltung");
+                                 update.setParameter(QStringLiteral("iVA_Ref"), key);
+                                 return update;
+                             }},
+                            vaRef);
+    });
 }
 
 bool CheckLauf(const QString &name, qint32 vaRef, qint32 autoStartNr, qint32 startNrFrom, qint32 startNrTo,
                qint32 &laRef)
 {
-    try {
-        auto lookUp = [&] {
-            dao::QueryDef def = storedQuery("pS_CheckLauf");
-            def.setParameter(QStringLiteral("iLA_Name"), name);
-            def.setParameter(QStringLiteral("iVA_REF"), vaRef);
-            return def.openRecordset();
-        };
-        const dao::Recordset found = lookUp();
-        if (!found.eof()) {
-            laRef = keyField(found, "LA_REF");
-            return true;
-        }
-        dao::QueryDef insert = storedQuery("pI_LA_OhneReferenz");
-        insert.setParameter(QStringLiteral("iVA_Ref"), vaRef);
-        insert.setParameter(QStringLiteral("iLA_Name"), name);
-        insert.setParameter(QStringLiteral("iLA_AutoStartNr"), autoStartNr);
-        insert.setParameter(QStringLiteral("iLA_NKG_von"), startNrFrom);
-        insert.setParameter(QStringLiteral("iLA_NKG_bis"), startNrTo);
-        if (insert.execute() == 0) {
-            reportNotInserted(QStringLiteral("Lauf"), name);
-            return false;
-        }
-        const qint32 key = keyField(lookUp(), "LA_REF");
-        laRef = key;
-        return true;
-    } catch (const AppError &e) {
-        PRJ_ShowError(e, QString(), QStringLiteral("CheckLauf"));
-        return false;
-    }
+    return reportingFailures(QStringLiteral("CheckLauf"), [&] {
+        return findOrCreate({QStringLiteral("Lauf"), name, "LA_REF",
+                             [&] {
+                                 dao::QueryDef def = storedQuery("pS_CheckLauf");
+                                 def.setParameter(QStringLiteral("iLA_Name"), name);
+                                 def.setParameter(QStringLiteral("iVA_REF"), vaRef);
+                                 return def.openRecordset();
+                             },
+                             [&] {
+                                 dao::QueryDef insert = storedQuery("pI_LA_OhneReferenz");
+                                 insert.setParameter(QStringLiteral("iVA_Ref"), vaRef);
+                                 insert.setParameter(QStringLiteral("iLA_Name"), name);
+                                 insert.setParameter(QStringLiteral("iLA_AutoStartNr"), autoStartNr);
+                                 insert.setParameter(QStringLiteral("iLA_NKG_von"), startNrFrom);
+                                 insert.setParameter(QStringLiteral("iLA_NKG_bis"), startNrTo);
+                                 return insert;
+                             }},
+                            laRef);
+    });
 }
 
 bool DB_CheckAltersklasse(const QString &description, const QString &code, const QString &firstYear,
@@ -124,19 +99,13 @@ bool DB_CheckAltersklasse(const QString &description, const QString &code, const
 {
     const QString storedDescription = PRJ_NzStr(description);
     const QString storedCode = PRJ_NzStr(code);
-    auto lookUp = [&] {
-        dao::QueryDef def = storedQuery("pS_CheckAltersklasse");
-        def.setParameter(QStringLiteral("iLA_Ref"), laRef);
-        def.setParameter(QStringLiteral("iKL_Besch"), storedDescription);
-        def.setParameter(QStringLiteral("iKL_Kz"), storedCode);
-        return def.openRecordset();
-    };
     // The fee goes to a Currency parameter, which reads "8,50" and "8.50" alike.
     const QString storedFee = fee.trimmed().isEmpty() ? QStringLiteral("0") : fee;
     QVariant storedRecordTime = recordTime;
     if (!recordTime.isNull() && recordTime.toString().isEmpty())
         storedRecordTime = QStringLiteral(" ");
-    auto setValues = [&](dao::QueryDef &def, qint32 race) {
+    auto withValues = [&](const char *query, qint32 race) {
+        dao::QueryDef def = storedQuery(query);
         def.setParameter(QStringLiteral("iLA_REF"), race);
         def.setParameter(QStringLiteral("iKL_SortIndex"), PRJ_NzLong(sortIndex));
         def.setParameter(QStringLiteral("iKL_Kz"), storedCode);
@@ -147,77 +116,58 @@ bool DB_CheckAltersklasse(const QString &description, const QString &code, const
         def.setParameter(QStringLiteral("iKL_Startgeld"), storedFee);
         def.setParameter(QStringLiteral("iKL_SonderKz"), storedText(specialCode));
         def.setParameter(QStringLiteral("iKL_MeisterZeit"), storedRecordTime);
+        return def;
     };
-
-    const dao::Recordset found = lookUp();
-    if (!found.eof()) {
-        const qint32 key = keyField(found, "KL_REF");
-        // Found in any race (-1): the class stays in the race it belongs to.
-        const qint32 race = laRef == -1 ? keyField(found, "LA_REF") : laRef;
-        dao::QueryDef update = storedQuery("pU_KL_by_KLRef");
-        update.setParameter(QStringLiteral("iKL_REF"), key);
-        setValues(update, race);
-        if (update.execute() == 0) {
-            reportNotChanged(QStringLiteral("Altersklasse"), description);
-            return false;
-        }
-        klRef = key;
-        return true;
-    }
-    dao::QueryDef insert = storedQuery("pI_KL_OhneReferenz");
-    setValues(insert, laRef);
-    if (insert.execute() == 0) {
-        reportNotInserted(QStringLiteral("Altersklasse"), description);
-        return false;
-    }
-    klRef = keyField(lookUp(), "KL_REF");
-    return true;
+    return findOrCreate({QStringLiteral("Altersklasse"), description, "KL_REF",
+                         [&] {
+                             dao::QueryDef def = storedQuery("pS_CheckAltersklasse");
+                             def.setParameter(QStringLiteral("iLA_Ref"), laRef);
+                             def.setParameter(QStringLiteral("iKL_Besch"), storedDescription);
+                             def.setParameter(QStringLiteral("iKL_Kz"), storedCode);
+                             return def.openRecordset();
+                         },
+                         [&] { return withValues("pI_KL_OhneReferenz", laRef); },
+                         [&](const dao::Recordset &found, qint32 key) {
+                             // Found in any race (-1): the class stays in the race it belongs to.
+                             const qint32 race = laRef == -1 ? keyField(found, "LA_REF") : laRef;
+                             dao::QueryDef update = withValues("pU_KL_by_KLRef", race);
+                             update.setParameter(QStringLiteral("iKL_REF"), key);
+                             return update;
+                         },
+                         {},
+                         true},
+                        klRef);
 }
 
 bool DB_CheckDisziplin(const QString &description, const QString &code, qint32 klRef, qint32 &diRef)
 {
-    try {
+    return reportingFailures(QStringLiteral("DB_CheckDisziplin"), [&] {
         const QString storedDescription = PRJ_NzStr(description);
-        auto lookUp = [&] {
-            dao::QueryDef def = storedQuery("pS_CheckDisziplin");
-            def.setParameter(QStringLiteral("iKL_Ref"), klRef);
-            def.setParameter(QStringLiteral("iDI_Besch"), storedDescription);
-            return def.openRecordset();
-        };
-        const dao::Recordset found = lookUp();
-        if (!found.eof()) {
-            diRef = keyField(found, "DI_REF");
-            return true;
-        }
-        dao::QueryDef insert = storedQuery("pI_DI_OhneReferenz");
-        insert.setParameter(QStringLiteral("iKL_REF"), klRef);
-        insert.setParameter(QStringLiteral("iDI_KZ"), PRJ_NzStr(code));
-        insert.setParameter(QStringLiteral("iDI_Besch"), storedDescription);
-        if (insert.execute() == 0) {
-            reportNotInserted(QStringLiteral("Disziplin"), description);
-            return false;
-        }
-        const qint32 key = keyField(lookUp(), "DI_REF");
-        diRef = key;
-        return true;
-    } catch (const AppError &e) {
-        PRJ_ShowError(e, QString(), QStringLiteral("DB_CheckDisziplin"));
-        return false;
-    }
+        return findOrCreate({QStringLiteral("Disziplin"), description, "DI_REF",
+                             [&] {
+                                 dao::QueryDef def = storedQuery("pS_CheckDisziplin");
+                                 def.setParameter(QStringLiteral("iKL_Ref"), klRef);
+                                 def.setParameter(QStringLiteral("iDI_Besch"), storedDescription);
+                                 return def.openRecordset();
+                             },
+                             [&] {
+                                 dao::QueryDef insert = storedQuery("pI_DI_OhneReferenz");
+                                 insert.setParameter(QStringLiteral("iKL_REF"), klRef);
+                                 insert.setParameter(QStringLiteral("iDI_KZ"), PRJ_NzStr(code));
+                                 insert.setParameter(QStringLiteral("iDI_Besch"), storedDescription);
+                                 return insert;
+                             }},
+                            diRef);
+    });
 }
 
 bool DB_CheckMannschaft(qint32 vaRef, const QString &description, const QString &classKey, const QString &mode,
                         const QString &memberCount, const QString &sortIndex, const QString &recordTime, qint32 &maRef)
 {
-    try {
+    return reportingFailures(QStringLiteral("DB_CheckMannschaft"), [&] {
         const QString storedDescription = PRJ_NzStr(description);
-        auto lookUp = [&] {
-            dao::QueryDef def = storedQuery("pS_CheckMannschaft");
-            def.setParameter(QStringLiteral("iVA_REF"), vaRef);
-            def.setParameter(QStringLiteral("iMA_Beschreibung"), storedDescription);
-            return def.openRecordset();
-        };
-        auto setValues = [&](dao::QueryDef &def, const QString &classes) {
+        auto withValues = [&](const char *query, const QString &classes) {
+            dao::QueryDef def = storedQuery(query);
             def.setParameter(QStringLiteral("iVA_REF"), vaRef);
             def.setParameter(QStringLiteral("iMA_Beschreibung"), storedDescription);
             def.setParameter(QStringLiteral("iMA_Altersklassen"), classes);
@@ -225,40 +175,31 @@ bool DB_CheckMannschaft(qint32 vaRef, const QString &description, const QString 
             def.setParameter(QStringLiteral("iMA_AnzTeilnehmer"), memberCount);
             def.setParameter(QStringLiteral("iMA_SortIndex"), PRJ_NzLong(sortIndex));
             def.setParameter(QStringLiteral("iMA_Meisterzeit"), PRJ_NzStr(recordTime));
+            return def;
         };
-
-        const dao::Recordset found = lookUp();
-        if (!found.eof()) {
-            maRef = keyField(found, "MA_REF");
-            QString classes = found.field(QStringLiteral("MA_Altersklassen")).toString();
-            const QString entry = QLatin1Char('/') + classKey.trimmed() + QLatin1Char('/');
-            if (!classes.contains(entry, Qt::CaseInsensitive)) {
-                // A list that does not end in "/" (the field's default "0", a blank) would fuse
-                // the new key with its last character: "0" + "12/" lists no class 12.
-                if (!classes.endsWith(QLatin1Char('/')))
-                    classes += QLatin1Char('/');
-                classes += PRJ_NzStr(classKey) + QLatin1Char('/');
-            }
-            dao::QueryDef update = storedQuery("pU_MA_by_MARef");
-            update.setParameter(QStringLiteral("iMA_REF"), maRef);
-            setValues(update, classes);
-            if (update.execute() == 0) {
-                reportNotChanged(QStringLiteral("Mannschaft"), description);
-                return false;
-            }
-            return true;
-        }
-        dao::QueryDef insert = storedQuery("pI_MA_OhneReferenz");
-        setValues(insert, QLatin1Char('/') + PRJ_NzStr(classKey) + QLatin1Char('/'));
-        if (insert.execute() == 0) {
-            reportNotInserted(QStringLiteral("Mannschaft"), description);
-            return false;
-        }
-        const qint32 key = keyField(lookUp(), "MA_REF");
-        maRef = key;
-        return true;
-    } catch (const AppError &e) {
-        PRJ_ShowError(e, QString(), QStringLiteral("DB_CheckMannschaft"));
-        return false;
-    }
+        return findOrCreate(
+            {QStringLiteral("Mannschaft"), description, "MA_REF",
+             [&] {
+                 dao::QueryDef def = storedQuery("pS_CheckMannschaft");
+                 def.setParameter(QStringLiteral("iVA_REF"), vaRef);
+                 def.setParameter(QStringLiteral("iMA_Beschreibung"), storedDescription);
+                 return def.openRecordset();
+             },
+             [&] { return withValues("pI_MA_OhneReferenz", QLatin1Char('/') + PRJ_NzStr(classKey) + QLatin1Char('/')); },
+             [&](const dao::Recordset &found, qint32 key) {
+                 QString classes = found.field(QStringLiteral("MA_Altersklassen")).toString();
+                 const QString entry = QLatin1Char('/') + classKey.trimmed() + QLatin1Char('/');
+                 if (!classes.contains(entry, Qt::CaseInsensitive)) {
+                     // A list that does not end in "/" (the field's default "0", a blank) would fuse
+                     // the new key with its last character: "0" + "12/" lists no class 12.
+                     if (!classes.endsWith(QLatin1Char('/')))
+                         classes += QLatin1Char('/');
+                     classes += PRJ_NzStr(classKey) + QLatin1Char('/');
+                 }
+                 dao::QueryDef update = withValues("pU_MA_by_MARef", classes);
+                 update.setParameter(QStringLiteral("iMA_REF"), key);
+                 return update;
+             }},
+            maRef);
+    });
 }

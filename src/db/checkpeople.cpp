@@ -2,6 +2,7 @@
 
 #include "core/errordialog.h"
 #include "core/nz.h"
+#include "db/findorcreate.h"
 #include "db/getters.h"
 #include "platform/base/AppError.h"
 
@@ -17,138 +18,101 @@ QString wholeNumberText(const QString &text)
 bool CheckTeilnehmer(const QString &surname, const QString &firstName, const QString &year, const QString &sex,
                      const QString &phone, const QString &startPass, qint32 veRef, const QString &info, qint32 &tnRef)
 {
-    try {
+    return reportingFailures(QStringLiteral("CheckTeilnehmer"), [&] {
         const QString storedSurname = PRJ_NzStr(surname);
         const QString storedFirstName = PRJ_NzStr(firstName);
-        auto lookUp = [&] {
-            dao::QueryDef def = storedQuery("pS_CheckTeilnehmer");
-            def.setParameter(QStringLiteral("iTN_Vorname"), storedSurname);
-            def.setParameter(QStringLiteral("iTN_Zuname"), storedFirstName);
-            def.setParameter(QStringLiteral("iTN_Jahrgang"), year);
-            def.setParameter(QStringLiteral("iTN_Geschlecht"), storedText(sex));
-            def.setParameter(QStringLiteral("iVE_REF"), veRef);
-            return def.openRecordset();
-        };
-
-        const dao::Recordset found = lookUp();
-        if (!found.eof()) {
-            tnRef = keyField(found, "TN_REF");
-            dao::QueryDef update = storedQuery("pU_TN_by_TNRef");
-            update.setParameter(QStringLiteral("iTN_REF"), tnRef);
-            update.setParameter(QStringLiteral("iVE_REF"), veRef);
-            update.setParameter(QStringLiteral("iTN_Vorname"), storedSurname);
-            update.setParameter(QStringLiteral("iTN_Zuname"), storedFirstName);
-            update.setParameter(QStringLiteral("iTN_Jahrgang"), year);
-            update.setParameter(QStringLiteral("iTN_Geschlecht"), storedText(sex));
-            update.setParameter(QStringLiteral("iTN_Zusatzinfo"), storedText(info));
-            update.setParameter(QStringLiteral("iTN_StartpassNr"), wholeNumberText(startPass));
-            if (update.execute() == 0) {
-                reportNotChanged(QStringLiteral("Teilnehmer"), surname + QLatin1Char(',') + firstName);
-                return false;
-            }
-            return true;
-        }
-
-        dao::QueryDef insert = storedQuery("pI_TN_OhneReferenz");
-        insert.setParameter(QStringLiteral("iVE_REF"), veRef);
-        insert.setParameter(QStringLiteral("iTN_Vorname"), storedSurname);
-        insert.setParameter(QStringLiteral("iTN_Zuname"), storedFirstName);
-        insert.setParameter(QStringLiteral("iTN_Jahrgang"), PRJ_NzLong(year));
-        insert.setParameter(QStringLiteral("iTN_Geschlecht"), storedText(sex));
-        insert.setParameter(QStringLiteral("iTN_Straße"), QStringLiteral("-"));
-        insert.setParameter(QStringLiteral("iTN_Plz"), QStringLiteral("-"));
-        insert.setParameter(QStringLiteral("iTN_Ort"), QStringLiteral("-"));
-        insert.setParameter(QStringLiteral("iTN_Tel"), phone.isEmpty() ? QStringLiteral("-") : phone);
-        insert.setParameter(QStringLiteral("iTN_StartpassNr"), wholeNumberText(startPass));
-        insert.setParameter(QStringLiteral("iTN_Zusatzinfo"), storedText(info));
-        if (insert.execute() == 0) {
-            reportNotInserted(QStringLiteral("Teilnehmer"), surname + QLatin1Char(',') + firstName);
-            return false;
-        }
-        const qint32 key = keyField(lookUp(), "TN_REF");
-        tnRef = key;
-        return true;
-    } catch (const AppError &e) {
-        PRJ_ShowError(e, QString(), QStringLiteral("CheckTeilnehmer"));
-        return false;
-    }
+        return findOrCreate(
+            {QStringLiteral("Teilnehmer"), surname + QLatin1Char(',') + firstName, "TN_REF",
+             [&] {
+                 dao::QueryDef def = storedQuery("pS_CheckTeilnehmer");
+                 def.setParameter(QStringLiteral("iTN_Vorname"), storedSurname);
+                 def.setParameter(QStringLiteral("iTN_Zuname"), storedFirstName);
+                 def.setParameter(QStringLiteral("iTN_Jahrgang"), year);
+                 def.setParameter(QStringLiteral("iTN_Geschlecht"), storedText(sex));
+                 def.setParameter(QStringLiteral("iVE_REF"), veRef);
+                 return def.openRecordset();
+             },
+             [&] {
+                 dao::QueryDef insert = storedQuery("pI_TN_OhneReferenz");
+                 insert.setParameter(QStringLiteral("iVE_REF"), veRef);
+                 insert.setParameter(QStringLiteral("iTN_Vorname"), storedSurname);
+                 insert.setParameter(QStringLiteral("iTN_Zuname"), storedFirstName);
+                 insert.setParameter(QStringLiteral("iTN_Jahrgang"), PRJ_NzLong(year));
+                 insert.setParameter(QStringLiteral("iTN_Geschlecht"), storedText(sex));
+                 insert.setParameter(QStringLiteral("iTN_Straße"), QStringLiteral("-"));
+                 insert.setParameter(QStringLiteral("iTN_Plz"), QStringLiteral("-"));
+                 insert.setParameter(QStringLiteral("iTN_Ort"), QStringLiteral("-"));
+                 insert.setParameter(QStringLiteral("iTN_Tel"), phone.isEmpty() ? QStringLiteral("-") : phone);
+                 insert.setParameter(QStringLiteral("iTN_StartpassNr"), wholeNumberText(startPass));
+                 insert.setParameter(QStringLiteral("iTN_Zusatzinfo"), storedText(info));
+                 return insert;
+             },
+             [&](const dao::Recordset &, qint32 key) {
+                 dao::QueryDef update = storedQuery("pU_TN_by_TNRef");
+                 update.setParameter(QStringLiteral("iTN_REF"), key);
+                 update.setParameter(QStringLiteral("iVE_REF"), veRef);
+                 update.setParameter(QStringLiteral("iTN_Vorname"), storedSurname);
+                 update.setParameter(QStringLiteral("iTN_Zuname"), storedFirstName);
+                 update.setParameter(QStringLiteral("iTN_Jahrgang"), year);
+                 update.setParameter(QStringLiteral("iTN_Geschlecht"), storedText(sex));
+                 update.setParameter(QStringLiteral("iTN_Zusatzinfo"), storedText(info));
+                 update.setParameter(QStringLiteral("iTN_StartpassNr"), wholeNumberText(startPass));
+                 return update;
+             }},
+            tnRef);
+    });
 }
 
 bool CheckAnmeldung(const QString &name, const QString &firstName, const QString &year, const QString &sex,
                     const QString &club, const QString &unused, qint32 vaRef, qint32 &amRef)
 {
     Q_UNUSED(unused);
-    try {
-        auto setKey = [&](dao::QueryDef &def) {
+    return reportingFailures(QStringLiteral("CheckAnmeldung"), [&] {
+        auto withKey = [&](const char *query) {
+            dao::QueryDef def = storedQuery(query);
             def.setParameter(QStringLiteral("iVA_REF"), vaRef);
             def.setParameter(QStringLiteral("iAM_Name"), storedText(name));
             def.setParameter(QStringLiteral("iAM_Vorname"), storedText(firstName));
             def.setParameter(QStringLiteral("iAM_Jahrgang"), year);
             def.setParameter(QStringLiteral("iAM_Geschlecht"), storedText(sex));
             def.setParameter(QStringLiteral("iAM_Verein"), storedText(club));
+            return def;
         };
-        auto lookUp = [&] {
-            dao::QueryDef def = storedQuery("pS_CheckAnmeldung");
-            setKey(def);
-            return def.openRecordset();
-        };
-
-        const dao::Recordset found = lookUp();
-        if (!found.eof()) {
-            amRef = keyField(found, "AM_REF");
-            return true;
-        }
-        dao::QueryDef insert = storedQuery("pI_AM_OhneReferenz");
-        setKey(insert);
-        insert.setParameter(QStringLiteral("iAM_StartpassNr"), QStringLiteral(" "));
-        insert.setParameter(QStringLiteral("iAM_Chipnummer"), 0);
-        insert.setParameter(QStringLiteral("iAM_EMail"), QStringLiteral(" "));
-        insert.setParameter(QStringLiteral("iAM_Lauf"), QStringLiteral(" "));
-        if (insert.execute() == 0) {
-            reportNotInserted(QStringLiteral("Anmeldung"), name + QLatin1Char(',') + firstName);
-            return false;
-        }
-        const qint32 key = keyField(lookUp(), "AM_REF");
-        amRef = key;
-        return true;
-    } catch (const AppError &e) {
-        PRJ_ShowError(e, QString(), QStringLiteral("CheckAnmeldung"));
-        return false;
-    }
+        return findOrCreate({QStringLiteral("Anmeldung"), name + QLatin1Char(',') + firstName, "AM_REF",
+                             [&] { return withKey("pS_CheckAnmeldung").openRecordset(); },
+                             [&] {
+                                 dao::QueryDef insert = withKey("pI_AM_OhneReferenz");
+                                 insert.setParameter(QStringLiteral("iAM_StartpassNr"), QStringLiteral(" "));
+                                 insert.setParameter(QStringLiteral("iAM_Chipnummer"), 0);
+                                 insert.setParameter(QStringLiteral("iAM_EMail"), QStringLiteral(" "));
+                                 insert.setParameter(QStringLiteral("iAM_Lauf"), QStringLiteral(" "));
+                                 return insert;
+                             }},
+                            amRef);
+    });
 }
 
 bool CheckVerein(const QString &name, const QString &number, const QString &associations, qint32 &veRef)
 {
-    try {
-        auto lookUp = [&] {
-            dao::QueryDef def = storedQuery("pS_CheckVerein");
-            def.setParameter(QStringLiteral("iVE_Name"), name);
-            return def.openRecordset();
-        };
-        const dao::Recordset found = lookUp();
-        if (!found.eof()) {
-            veRef = keyField(found, "VE_REF");
-            return true;
-        }
-        const QString dash = QStringLiteral("-");
-        dao::QueryDef insert = storedQuery("pI_VE_OhneReferenz");
-        insert.setParameter(QStringLiteral("iVE_Nummer"), PRJ_NzLong(number));
-        insert.setParameter(QStringLiteral("iVE_Name"), name);
-        insert.setParameter(QStringLiteral("iVE_Landesverbände"), PRJ_NzStr(associations));
-        for (const char *field :
-             {"iVE_Ansprechpartner", "iVE_Straße", "iVE_Plz", "iVE_Ort", "iVE_Tel", "iVE_Fax", "iVE_EMail", "iVE_Http"})
-            insert.setParameter(QString::fromUtf8(field), dash);
-        if (insert.execute() == 0) {
-            reportNotInserted(QStringLiteral("Verein"), name);
-            return false;
-        }
-        const qint32 key = keyField(lookUp(), "VE_REF");
-        veRef = key;
-        return true;
-    } catch (const AppError &e) {
-        PRJ_ShowError(e, QString(), QStringLiteral("CheckVerein"));
-        return false;
-    }
+    return reportingFailures(QStringLiteral("CheckVerein"), [&] {
+        return findOrCreate({QStringLiteral("Verein"), name, "VE_REF",
+                             [&] {
+                                 dao::QueryDef def = storedQuery("pS_CheckVerein");
+                                 def.setParameter(QStringLiteral("iVE_Name"), name);
+                                 return def.openRecordset();
+                             },
+                             [&] {
+                                 dao::QueryDef insert = storedQuery("pI_VE_OhneReferenz");
+                                 insert.setParameter(QStringLiteral("iVE_Nummer"), PRJ_NzLong(number));
+                                 insert.setParameter(QStringLiteral("iVE_Name"), name);
+                                 insert.setParameter(QStringLiteral("iVE_Landesverbände"), PRJ_NzStr(associations));
+                                 for (const char *field : {"iVE_Ansprechpartner", "iVE_Straße", "iVE_Plz", "iVE_Ort",
+                                                           "iVE_Tel", "iVE_Fax", "iVE_EMail", "iVE_Http"})
+                                     insert.setParameter(QString::fromUtf8(field), QStringLiteral("-"));
+                                 return insert;
+                             }},
+                            veRef);
+    });
 }
 
 bool DB_InsertVerein(QString &name)

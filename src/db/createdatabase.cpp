@@ -26,7 +26,7 @@ void build(dao::Database &db, const std::function<void(const QString &)> &progre
         throw AppError(err::Generic, QStringLiteral("DB_CreateDatabase"),
                        QStringLiteral("Abfragen: ") + failed.join(QStringLiteral(", ")));
 
-    VersionSatz version;
+    VersionRecord version;
     version.VER_Database = 1.0;
     version.VER_SQLQueries = 1.0;
     version.VER_GenDate = ui::services().now();

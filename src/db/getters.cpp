@@ -30,16 +30,6 @@ qint32 keyField(const dao::Recordset &rs, const char *field)
     return PRJ_NzLong(rs.field(QString::fromLatin1(field)));
 }
 
-void reportNotInserted(const QString &entity, const QString &name)
-{
-    ui::MsgBox(QStringLiteral("-E- Kann %1: %2 nicht einfügen!").arg(entity, name), ui::OkOnly);
-}
-
-void reportNotChanged(const QString &entity, const QString &name)
-{
-    ui::MsgBox(QStringLiteral("-E- Kann %1: %2 nicht ändern!").arg(entity, name), ui::OkOnly);
-}
-
 
 QString storedText(const QString &text)
 {

@@ -61,10 +61,6 @@ bool DB_MA_GetBy_VARef(qint32 vaRef, qint32 klRef, std::vector<MannschaftsDefini
 
 // The key in that field of the current row; AppError 3021 when there is none.
 qint32 keyField(const dao::Recordset &rs, const char *field);
-// The message box of a find-or-create whose write stored or changed no row:
-// "-E- Kann <entity>: <name> nicht einfügen!" respectively "… nicht ändern!".
-void reportNotInserted(const QString &entity, const QString &name);
-void reportNotChanged(const QString &entity, const QString &name);
 // The form an empty optional text is stored in: one blank. Other texts unchanged.
 QString storedText(const QString &text);
 // Text cut to length and blank-padded to it.

@@ -6,6 +6,7 @@
 #include "core/errordialog.h"
 #include "core/nz.h"
 #include "db/checkpeople.h"
+#include "db/findorcreate.h"
 #include "db/getters.h"
 #include "platform/base/AppError.h"
 #include "platform/base/settings.h"
@@ -53,48 +54,34 @@ void reportNotCreated(const QString &text)
 bool DB_CheckUrkunde(const QString &name, const QString &description, const QString &background, qint32 orientation,
                      qint32 shiftX, qint32 shiftY, qint32 &ukRef)
 {
-    auto setValues = [&](dao::QueryDef &def) {
+    auto withValues = [&](const char *query) {
+        dao::QueryDef def = storedQuery(query);
         def.setParameter(QStringLiteral("iUK_Name"), name);
         def.setParameter(QStringLiteral("iUK_Beschreibung"), PRJ_NzStr(description));
         def.setParameter(QStringLiteral("iUK_Hintergrund"), storedText(background));
         def.setParameter(QStringLiteral("iUK_Orientation"), orientation);
         def.setParameter(QStringLiteral("iUK_BlockverschiebungX"), shiftX);
         def.setParameter(QStringLiteral("iUK_BlockverschiebungY"), shiftY);
+        return def;
     };
-    const dao::Recordset found = layoutNamed(name);
-    if (!found.eof()) {
-        ukRef = PRJ_NzLong(found.field(QStringLiteral("UK_REF")));
-        dao::QueryDef update = storedQuery("pU_UK_by_UKRef");
-        update.setParameter(QStringLiteral("iUK_REF"), ukRef);
-        setValues(update);
-        if (update.execute() == 0) {
-            ui::MsgBox(QStringLiteral("-E- Urkunde: %1 kann nicht modifiziert einfügen!").arg(name), ui::OkOnly);
-            return false;
-        }
-        return true;
-    }
-    dao::QueryDef insert = storedQuery("pI_UK_Import");
-    setValues(insert);
-    if (insert.execute() == 0) {
-        reportNotInserted(QStringLiteral("Urkunde"), name);
-        return false;
-    }
-    ukRef = PRJ_NzLong(layoutNamed(name).field(QStringLiteral("UK_REF")));
-    return true;
+    return findOrCreate({QStringLiteral("Urkunde"), name, "UK_REF", [&] { return layoutNamed(name); },
+                         [&] { return withValues("pI_UK_Import"); },
+                         [&](const dao::Recordset &, qint32 key) {
+                             dao::QueryDef update = withValues("pU_UK_by_UKRef");
+                             update.setParameter(QStringLiteral("iUK_REF"), key);
+                             return update;
+                         },
+                         QStringLiteral("-E- Urkunde: %1 kann nicht modifiziert einfügen!").arg(name)},
+                        ukRef);
 }
 
 bool DB_CheckUrkundeZeile(qint32 ukRef, qint32 line, const QString &dbField, const QString &fontName, qint32 bold,
                           qint32 fontSize, const QString &colour, qint32 x, qint32 y, const QString &defaultText,
                           qint32 &ukzRef)
 {
-    auto lookUp = [&] {
-        dao::QueryDef def = storedQuery("pS_CheckUrkundenzeilen");
-        def.setParameter(QStringLiteral("iUK_REF"), ukRef);
-        def.setParameter(QStringLiteral("iUKZ_Zeile"), line);
-        return def.openRecordset();
-    };
     const qint32 colourNumber = colourValue(colour);
-    auto setValues = [&](dao::QueryDef &def) {
+    auto withValues = [&](const char *query) {
+        dao::QueryDef def = storedQuery(query);
         def.setParameter(QStringLiteral("iUK_REF"), ukRef);
         def.setParameter(QStringLiteral("iUKZ_Zeile"), line);
         def.setParameter(QStringLiteral("iUKZ_DBField"), storedText(dbField));
@@ -105,27 +92,22 @@ bool DB_CheckUrkundeZeile(qint32 ukRef, qint32 line, const QString &dbField, con
         def.setParameter(QStringLiteral("iUKZ_XPos"), x);
         def.setParameter(QStringLiteral("iUKZ_YPos"), y);
         def.setParameter(QStringLiteral("iUKZ_DefaultText"), storedText(defaultText));
+        return def;
     };
-    const dao::Recordset found = lookUp();
-    if (!found.eof()) {
-        ukzRef = PRJ_NzLong(found.field(QStringLiteral("UKZ_REF")));
-        dao::QueryDef update = storedQuery("pU_UKZ_by_UKZRef");
-        update.setParameter(QStringLiteral("iUKZ_REF"), ukzRef);
-        setValues(update);
-        if (update.execute() == 0) {
-            reportNotChanged(QStringLiteral("Urkundezeile"), QString::number(line));
-            return false;
-        }
-        return true;
-    }
-    dao::QueryDef insert = storedQuery("pI_UKZ_Import");
-    setValues(insert);
-    if (insert.execute() == 0) {
-        reportNotInserted(QStringLiteral("Urkundezeile"), QString::number(line));
-        return false;
-    }
-    ukzRef = PRJ_NzLong(lookUp().field(QStringLiteral("UKZ_REF")));
-    return true;
+    return findOrCreate({QStringLiteral("Urkundezeile"), QString::number(line), "UKZ_REF",
+                         [&] {
+                             dao::QueryDef def = storedQuery("pS_CheckUrkundenzeilen");
+                             def.setParameter(QStringLiteral("iUK_REF"), ukRef);
+                             def.setParameter(QStringLiteral("iUKZ_Zeile"), line);
+                             return def.openRecordset();
+                         },
+                         [&] { return withValues("pI_UKZ_Import"); },
+                         [&](const dao::Recordset &, qint32 key) {
+                             dao::QueryDef update = withValues("pU_UKZ_by_UKZRef");
+                             update.setParameter(QStringLiteral("iUKZ_REF"), key);
+                             return update;
+                         }},
+                        ukzRef);
 }
 
 bool DB_InsertUrkunde(const QString &name)

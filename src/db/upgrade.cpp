@@ -139,7 +139,7 @@ void DB_UpgradeNetto(dao::Database &db)
 
 void DB_UpgradeSchema(dao::Database &db)
 {
-    VersionSatz version;
+    VersionRecord version;
     version.VER_Database = 1.0;
     version.VER_SQLQueries = 1.0;
     version.VER_GenDate = ui::services().now();

@@ -2,7 +2,7 @@
 
 namespace {
 
-void runVersionQuery(dao::Database &db, const QString &name, const VersionSatz &version)
+void runVersionQuery(dao::Database &db, const QString &name, const VersionRecord &version)
 {
     dao::QueryDef q = db.queryDef(name);
     q.setParameter(QStringLiteral("iVER_Database"), version.VER_Database);
@@ -13,7 +13,7 @@ void runVersionQuery(dao::Database &db, const QString &name, const VersionSatz &
 
 } // namespace
 
-bool DB_GetVersion(dao::Database &db, VersionSatz &version)
+bool DB_GetVersion(dao::Database &db, VersionRecord &version)
 {
     dao::Recordset rs = db.queryDef(QStringLiteral("pS_Version")).openRecordset();
     if (rs.eof())
@@ -24,12 +24,12 @@ bool DB_GetVersion(dao::Database &db, VersionSatz &version)
     return true;
 }
 
-void DB_InsertVersion(dao::Database &db, const VersionSatz &version)
+void DB_InsertVersion(dao::Database &db, const VersionRecord &version)
 {
     runVersionQuery(db, QStringLiteral("pI_Version"), version);
 }
 
-void DB_UpdateVersion(dao::Database &db, const VersionSatz &version)
+void DB_UpdateVersion(dao::Database &db, const VersionRecord &version)
 {
     runVersionQuery(db, QStringLiteral("pU_Version"), version);
 }

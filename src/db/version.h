@@ -5,7 +5,7 @@
 #include <QDateTime>
 
 // The one row of table Version: schema version, stored-query version, first written.
-struct VersionSatz {
+struct VersionRecord {
     double VER_Database = 0;
     double VER_SQLQueries = 0;
     QDateTime VER_GenDate;
@@ -13,7 +13,7 @@ struct VersionSatz {
 
 // True when Version has a row; the first row is then copied into version.
 // Engine failures pass to the caller.
-bool DB_GetVersion(dao::Database &db, VersionSatz &version);
-void DB_InsertVersion(dao::Database &db, const VersionSatz &version);
+bool DB_GetVersion(dao::Database &db, VersionRecord &version);
+void DB_InsertVersion(dao::Database &db, const VersionRecord &version);
 // Sets every row of Version to the record's values.
-void DB_UpdateVersion(dao::Database &db, const VersionSatz &version);
+void DB_UpdateVersion(dao::Database &db, const VersionRecord &version);

@@ -1,4 +1,5 @@
 #include "eventdata/eventdatawindows.h"
+#include "core/commandids.h"
 
 #include "eventdata/frmPrefsMA.h"
 #include "eventdata/frmPrefsVA.h"
@@ -6,7 +7,7 @@
 std::vector<WindowEntry> eventdataWindows()
 {
     return {
-        {{40010}, [] { return static_cast<QWidget *>(new frmPrefsVA); }},
-        {{40120}, [] { return static_cast<QWidget *>(new frmPrefsMA); }},
+        {{cmd::Events}, [] { return static_cast<QWidget *>(new frmPrefsVA); }},
+        {{cmd::TeamDefinitions}, [] { return static_cast<QWidget *>(new frmPrefsMA); }},
     };
 }

@@ -26,7 +26,7 @@ QVariant dateParameter(const QString &text, int currentYear)
     return QDateTime(*date, QTime(0, 0));
 }
 
-void setTexts(dao::QueryDef &q, const VeranstaltungEingabe &va, int currentYear)
+void setTexts(dao::QueryDef &q, const EventInput &va, int currentYear)
 {
     q.setParameter(QStringLiteral("iVA_Name"), PRJ_NzStr(va.name));
     q.setParameter(QStringLiteral("iVA_Ort"), PRJ_NzStr(va.ort));
@@ -88,7 +88,7 @@ bool isValidEventDate(const QString &text, int currentYear)
     return !d || d->isValid();
 }
 
-int UpdateVeranstaltung(const VeranstaltungEingabe &va, int currentYear)
+int UpdateVeranstaltung(const EventInput &va, int currentYear)
 {
     dao::QueryDef q = workingDatabase().queryDef(QStringLiteral("pU_Veranstaltung"));
     q.setParameter(QStringLiteral("iVA_Ref"), PRJ_NzLong(va.vaRef));
@@ -96,7 +96,7 @@ int UpdateVeranstaltung(const VeranstaltungEingabe &va, int currentYear)
     return q.execute(true);
 }
 
-int InsertVeranstaltung(const VeranstaltungEingabe &va, int currentYear)
+int InsertVeranstaltung(const EventInput &va, int currentYear)
 {
     dao::QueryDef q = workingDatabase().queryDef(QStringLiteral("pI_VA_OhneReferenz"));
     setTexts(q, va, currentYear);
@@ -110,14 +110,14 @@ int DeleteVeranstaltung(qint32 vaRef)
     return q.execute(true);
 }
 
-bool veranstaltungExists(qint32 vaRef)
+bool eventExists(qint32 vaRef)
 {
     return vaRef > 0 && !DB_VA_GetByIndex(vaRef).eof();
 }
 
-VAZusatzTexte LoadVAZusatz(qint32 vaRef)
+EventListTexts LoadVAZusatz(qint32 vaRef)
 {
-    VAZusatzTexte t;
+    EventListTexts t;
     dao::QueryDef q = workingDatabase().queryDef(QStringLiteral("pS_VAZ"));
     q.setParameter(QStringLiteral("iVA_REF"), vaRef);
     dao::Recordset rs = q.openRecordset();

@@ -8,7 +8,7 @@
 // them. Database failures pass to the caller as AppError.
 
 // The texts of the events window's edit boxes.
-struct VeranstaltungEingabe {
+struct EventInput {
     QString vaRef; // empty for an event not yet stored
     QString name;
     QString ort; // "PLZ/Ort"
@@ -36,23 +36,23 @@ std::optional<QDate> parseEventDate(const QString &text, int currentYear);
 bool isValidEventDate(const QString &text, int currentYear);
 
 // pU_Veranstaltung; the number of rows changed. A blank date is stored as no date.
-int UpdateVeranstaltung(const VeranstaltungEingabe &va, int currentYear);
+int UpdateVeranstaltung(const EventInput &va, int currentYear);
 // pI_VA_OhneReferenz; the number of rows inserted.
-int InsertVeranstaltung(const VeranstaltungEingabe &va, int currentYear);
+int InsertVeranstaltung(const EventInput &va, int currentYear);
 // pD_VA_By_VA_Ref; the number of rows deleted (the engine refuses, with 3200,
 // while races or other rows refer to the event).
 int DeleteVeranstaltung(qint32 vaRef);
 // True when an event with that key is stored.
-bool veranstaltungExists(qint32 vaRef);
+bool eventExists(qint32 vaRef);
 
 // The list header and footer of an event (table VAZusatz). Without a row: empty
 // header, the default list footer (the maker's web address).
-struct VAZusatzTexte {
+struct EventListTexts {
     QString headerText;
     QString headerBitmap;
     QString footerText;
     QString footerBitmap;
 };
-VAZusatzTexte LoadVAZusatz(qint32 vaRef);
+EventListTexts LoadVAZusatz(qint32 vaRef);
 // Listendruck/Headertext and Listendruck/Footertext.
 void SaveListHeaderFooter(const QString &header, const QString &footer);

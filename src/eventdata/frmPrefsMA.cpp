@@ -227,7 +227,7 @@ void frmPrefsMA::fillEventBox()
 void frmPrefsMA::fillModeBox()
 {
     cboWertMode->removeAll();
-    for (const Wertungsmodus &m : wertungsmodi())
+    for (const ScoringModeRow &m : scoringModes())
         cboWertMode->addRow({m.text, QString::number(m.code)});
     cboWertMode->choose(0);
 }
@@ -257,7 +257,7 @@ void frmPrefsMA::edtDisplay_Change(int index)
         step([&] { takeEvent(); });
         break;
     case 5:
-        if (const auto t = wertungsmodusText(box(5)))
+        if (const auto t = scoringModeText(box(5)))
             cboWertMode->setText(*t);
         break;
     case 11:
@@ -364,7 +364,7 @@ void frmPrefsMA::MarkAltersklassen()
     dbgKL->clearSelection();
     const int ref = dbgKL->columnIndex(QStringLiteral("REF"));
     for (int row = 0; row < dbgKL->rowCount(); ++row)
-        if (altersklasseGewaehlt(box(0), dbgKL->cellText(row, ref)))
+        if (classListHolds(box(0), dbgKL->cellText(row, ref)))
             dbgKL->selectRow(row);
 }
 
@@ -374,7 +374,7 @@ void frmPrefsMA::cmdOK_Click()
     QStringList keys;
     for (int row : dbgKL->selectedRows())
         keys << dbgKL->cellText(row, ref);
-    setBox(0, altersklassenText(keys));
+    setBox(0, classListText(keys));
 }
 
 void frmPrefsMA::onCommand(int index)

@@ -303,7 +303,7 @@ void frmPrefsVA::saveEvent()
                    ui::OkOnly | ui::Information);
         return;
     }
-    const VeranstaltungEingabe va{box(1), box(2), box(3), box(4), box(12), box(0)};
+    const EventInput va{box(1), box(2), box(3), box(4), box(12), box(0)};
     int updated = 0;
     try {
         updated = UpdateVeranstaltung(va, year);
@@ -361,7 +361,7 @@ void frmPrefsVA::makeDefaultEvent()
 {
     const qint32 key = PRJ_NzLong(box(1));
     bool exists = false;
-    step([&] { exists = veranstaltungExists(key); });
+    step([&] { exists = eventExists(key); });
     if (!exists) {
         // An event not yet stored (or none shown) cannot become current.
         ui::MsgBox(QStringLiteral("Bitte eine Veranstaltung auswählen!"), ui::OkOnly | ui::Information);
@@ -370,6 +370,6 @@ void frmPrefsVA::makeDefaultEvent()
     saveCurrentEvent(key);
     ui::MsgBox(QStringLiteral("> ") + box(2) + QStringLiteral(" < ist die neue default Veranstaltung!"),
                ui::OkOnly | ui::Information);
-    const VAZusatzTexte texts = LoadVAZusatz(key);
+    const EventListTexts texts = LoadVAZusatz(key);
     SaveListHeaderFooter(texts.headerText, texts.footerText);
 }

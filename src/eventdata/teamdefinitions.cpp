@@ -6,7 +6,7 @@
 
 #include <vector>
 
-QString altersklassenText(const QStringList &klRefs)
+QString classListText(const QStringList &klRefs)
 {
     QString text;
     for (const QString &ref : klRefs)
@@ -14,25 +14,25 @@ QString altersklassenText(const QStringList &klRefs)
     return text + QLatin1Char('/');
 }
 
-bool altersklasseGewaehlt(const QString &altersklassen, const QString &klRef)
+bool classListHolds(const QString &altersklassen, const QString &klRef)
 {
     return !klRef.isEmpty() && altersklassen.contains(QLatin1Char('/') + klRef + QLatin1Char('/'));
 }
 
-const std::vector<Wertungsmodus> &wertungsmodi()
+const std::vector<ScoringModeRow> &scoringModes()
 {
-    static const std::vector<Wertungsmodus> modes{
+    static const std::vector<ScoringModeRow> modes{
         {QStringLiteral("Punkte Gesamteinlauf"), 0}, {QStringLiteral("Punkte AK"), 1}, {QStringLiteral("Zeit"), 2}};
     return modes;
 }
 
-std::optional<QString> wertungsmodusText(const QString &code)
+std::optional<QString> scoringModeText(const QString &code)
 {
     bool ok = false;
     const double value = code.trimmed().toDouble(&ok);
     if (!ok)
         return std::nullopt;
-    for (const Wertungsmodus &m : wertungsmodi())
+    for (const ScoringModeRow &m : scoringModes())
         if (value == m.code)
             return m.text;
     return std::nullopt;

@@ -8,20 +8,20 @@
 
 // The class list of a team definition: "/" followed by each key and a further
 // "/" ("/12/15/"); no key gives "/".
-QString altersklassenText(const QStringList &klRefs);
+QString classListText(const QStringList &klRefs);
 // True when "/", the key and "/" occur one after the other in the text ("/3/"
 // holds 3 but not 13 or 31).
-bool altersklasseGewaehlt(const QString &altersklassen, const QString &klRef);
+bool classListHolds(const QString &altersklassen, const QString &klRef);
 
 // The rows of the scoring-mode box: display text and code.
-struct Wertungsmodus {
+struct ScoringModeRow {
     QString text;
     int code;
 };
-const std::vector<Wertungsmodus> &wertungsmodi();
+const std::vector<ScoringModeRow> &scoringModes();
 // The display text of a stored code; nullopt for a code outside the table or a
 // text that is no number.
-std::optional<QString> wertungsmodusText(const QString &code);
+std::optional<QString> scoringModeText(const QString &code);
 
 // The sort index proposed for a new team definition of the event: 1 when the
 // event has none, 2 when the highest is 0, else the highest + 1. Failures give 1.

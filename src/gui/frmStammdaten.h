@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/MdiChild.h"
+#include "core/commandids.h"
 #include "platform/base/AppError.h"
 
 #include <QPoint>
@@ -61,11 +62,11 @@ public:
 
     // Tool ids of the window menu.
     enum ToolId : int {
-        ToolPrint = 10010,
-        ToolExport = 10020,
-        ToolGridWidth = 10030,
-        ToolDefinitionFile = 10040,
-        ToolClose = 10090,
+        ToolPrint = cmd::ChildPrintPanel,
+        ToolExport = cmd::ChildExportPanel,
+        ToolGridWidth = cmd::ChildFitColumns,
+        ToolDefinitionFile = cmd::ChildLoadDefinitionFile,
+        ToolClose = cmd::ChildClose,
     };
 
     explicit frmStammdaten(const Config &config, QWidget *parent = nullptr);

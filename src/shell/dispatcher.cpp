@@ -1,4 +1,5 @@
 #include "shell/dispatcher.h"
+#include "core/commandids.h"
 #include "platform/base/apptitle.h"
 
 #include "gui/frmAbout.h"
@@ -50,37 +51,37 @@ void installDispatcher(mdiMerix &main, DispatcherServices services)
         services.printerInstalled = [] { return PRJ_PrinterInstalled(); };
 
     // Ids whose tools exist but do nothing.
-    for (int id : {10010, 10020, 50050, 50060, 70030})
+    for (int id : {cmd::NothingD, cmd::AthleteFileImport, cmd::NothingA, cmd::NothingB, cmd::NothingC})
         main.registerCommand(id, [] {});
 
-    main.registerCommand(20010, [] {
+    main.registerCommand(cmd::RepairNextStart, [] {
         scheduleAction("2", QStringLiteral("Beim nächsten Programmstart wird die Datenbank repariert!"));
     });
-    main.registerCommand(20020, [] {
+    main.registerCommand(cmd::CompactNextStart, [] {
         scheduleAction("1", QStringLiteral("Beim nächsten Programmstart wird die Datenbank komprimiert!"));
     });
-    main.registerCommand(20025, [] {
+    main.registerCommand(cmd::BackupNextStart, [] {
         scheduleAction("3", QStringLiteral("Beim nächsten Programmstart wird eine Sicherungskopie der Datenbank "
                                            "angelegt!"));
     });
-    main.registerCommand(20060, [] {
+    main.registerCommand(cmd::ReinstallQueries, [] {
         if (gDatenbank && CreateQueryDefs(*gDatenbank))
             ui::MsgBox(QStringLiteral("SQL-Abfragen erfolgreich eingelesen!"), ui::OkOnly | ui::Information);
     });
-    main.registerCommand(20070, [&main] { showChooser(main); });
-    main.registerCommand(20080, [] {
+    main.registerCommand(cmd::CreateDatabase, [&main] { showChooser(main); });
+    main.registerCommand(cmd::DeleteAllData, [] {
         if (gDatenbank)
             DB_DeleteAllData();
     });
-    main.registerCommand(20090, [] {
+    main.registerCommand(cmd::DeleteUnusedData, [] {
         if (gDatenbank)
             DB_DeleteUnusedData();
     });
-    main.registerCommand(30013, [] { vsp::PrintTarget::instance().choosePrinter(); });
+    main.registerCommand(cmd::PrinterSettings, [] { vsp::PrintTarget::instance().choosePrinter(); });
 
     if (services.hardcopy) {
         auto hardcopy = services.hardcopy;
-        main.registerCommand(30014, [&main, hardcopy] {
+        main.registerCommand(cmd::Hardcopy, [&main, hardcopy] {
             // The hardcopy is of a working window; the main window alone has none.
             QMdiSubWindow *sub = main.mdiArea()->currentSubWindow();
             if (!sub || !sub->widget()) {
@@ -99,13 +100,13 @@ void installDispatcher(mdiMerix &main, DispatcherServices services)
     }
 
     const auto openManual = [] { ui::services().shellOpen(programFile(kManualFile)); };
-    main.registerCommand(90010, openManual);
-    main.registerCommand(90020, openManual);
-    main.registerCommand(90030, [&main] {
+    main.registerCommand(cmd::HelpSearch, openManual);
+    main.registerCommand(cmd::HelpContents, openManual);
+    main.registerCommand(cmd::About, [&main] {
         frmAbout about(&main);
         about.runModal();
     });
-    main.registerCommand(90040, [] { ui::services().shellOpen(kHomepage); });
+    main.registerCommand(cmd::Homepage, [] { ui::services().shellOpen(kHomepage); });
 
     auto printerCheck = [installed = services.printerInstalled] {
         if (installed())
@@ -114,7 +115,7 @@ void installDispatcher(mdiMerix &main, DispatcherServices services)
                    ui::OkOnly | ui::Information);
         return false;
     };
-    main.registerGuard({30012, 5, 30015, 7, 70010}, printerCheck);
+    main.registerGuard({cmd::CertificateSettings, cmd::CertificateSettingsAlias, cmd::LabelSettings, cmd::LabelSettingsAlias, cmd::PrintCenter}, printerCheck);
 }
 
 void registerWindows(mdiMerix &main, const std::vector<WindowEntry> &windows)

@@ -1,4 +1,5 @@
 #include "shell/mdiMerix.h"
+#include "core/commandids.h"
 #include "platform/base/apptitle.h"
 
 #include "core/appversion.h"
@@ -28,7 +29,7 @@ constexpr int kPanelCount = 7;
 constexpr int kTwipsPerPixel = 15;
 
 // Commands the main window carries out itself: window arrangement and exit.
-constexpr int kOwnCommands[] = {60010, 60020, 60030, 10090};
+constexpr int kOwnCommands[] = {cmd::Cascade, cmd::Tile, cmd::CentreAll, cmd::Exit};
 
 void saveLastUser(const QString &key, const QString &value)
 {
@@ -194,16 +195,16 @@ void mdiMerix::runCommand(int id)
             return;
         }
         switch (id) {
-        case 60010:
+        case cmd::Cascade:
             m_area->cascadeSubWindows();
             break;
-        case 60020:
+        case cmd::Tile:
             tileHorizontally();
             break;
-        case 60030:
+        case cmd::CentreAll:
             centreAll();
             break;
-        case 10090:
+        case cmd::Exit:
             close();
             break;
         default:
@@ -368,73 +369,73 @@ void mdiMerix::buildDefaultLayout(menu::CommandBar &bar)
     bar.addBand(QStringLiteral("bndDruckenEinst"), QStringLiteral("DruckenEinst"), BandType::Popup);
 
     menu::addTools(bar, QStringLiteral("bndDatei"), QStringLiteral("Datei"),
-                   {{10030, "Text-Datei einlesen"}, {10040, "&Anmelde-Datei einlesen"}, {10090, "&Beenden"}});
+                   {{cmd::TextFileImport, "Text-Datei einlesen"}, {cmd::RegistrationImport, "&Anmelde-Datei einlesen"}, {cmd::Exit, "&Beenden"}});
     menu::addTools(bar, QStringLiteral("bndDatabase"), QStringLiteral("Datenbank"),
-                   {{20010, "&Reparieren"},
-                    {20020, "&Komprimieren"},
-                    {20025, "Backup erstellen"},
-                    {20050, "Konsistentz &prüfen"},
-                    {20030, "Stammdaten &sichern"},
-                    {20040, "Stammdaten &laden"},
-                    {20080, "&Alle Tabellen löschen"},
-                    {20090, "Unnötige Daten löschen"},
-                    {20070, "&Datenbank anlegen"},
-                    {20060, "S&QL-Query einlesen"}});
+                   {{cmd::RepairNextStart, "&Reparieren"},
+                    {cmd::CompactNextStart, "&Komprimieren"},
+                    {cmd::BackupNextStart, "Backup erstellen"},
+                    {cmd::ConsistencyCheck, "Konsistentz &prüfen"},
+                    {cmd::ExportMasterData, "Stammdaten &sichern"},
+                    {cmd::ImportMasterData, "Stammdaten &laden"},
+                    {cmd::DeleteAllData, "&Alle Tabellen löschen"},
+                    {cmd::DeleteUnusedData, "Unnötige Daten löschen"},
+                    {cmd::CreateDatabase, "&Datenbank anlegen"},
+                    {cmd::ReinstallQueries, "S&QL-Query einlesen"}});
     menu::addTools(bar, QStringLiteral("bndVeranstaltung"), QStringLiteral("Veranstaltung"),
-                   {{40130, "&Teilnehmer für VA anmelden"},
-                    {40100, "&Stoppuhr Datei einlesen"},
-                    {40110, "&Staffel Dateien einlesen"}});
+                   {{cmd::ResultsScreen, "&Teilnehmer für VA anmelden"},
+                    {cmd::StopwatchImport, "&Stoppuhr Datei einlesen"},
+                    {cmd::RelayStopwatchImport, "&Staffel Dateien einlesen"}});
     menu::addTools(bar, QStringLiteral("bndDrucken"), QStringLiteral("Druckerei"),
-                   {{70010, "&Druckerei"}, {70020, "&Veranstaltungsbericht"}, {30014, "&Hardcopy"}});
+                   {{cmd::PrintCenter, "&Druckerei"}, {cmd::EventReport, "&Veranstaltungsbericht"}, {cmd::Hardcopy, "&Hardcopy"}});
     addTitle(bar, QStringLiteral("bndDrucken"), QStringLiteral("&Einstellungen ..."), QStringLiteral("bndDruckenEinst"),
              QStringLiteral("File"));
     menu::addTools(bar, QStringLiteral("bndDruckenEinst"), QStringLiteral("Druckerei"),
-                   {{30011, "&Listendruck"},
-                    {30012, "&Urkundendruck"},
-                    {30015, "&Etikettendruck"},
-                    {30013, "&Drucker Einstellungen..."}});
+                   {{cmd::ListPrintSettings, "&Listendruck"},
+                    {cmd::CertificateSettings, "&Urkundendruck"},
+                    {cmd::LabelSettings, "&Etikettendruck"},
+                    {cmd::PrinterSettings, "&Drucker Einstellungen..."}});
     menu::addTools(bar, QStringLiteral("bndEinstellungen"), QStringLiteral("Grundeinstellungen"),
-                   {{40010, "&Veranstaltungen"},
-                    {40020, "&Läufe je Veranstaltung"},
-                    {40030, "&Altersklassen"},
-                    {40040, "&Diszipline"},
-                    {40050, "La&ndesverbände"},
-                    {40120, "&Mannschaften"},
-                    {30020, "&Grundeinstellungen"}});
+                   {{cmd::Events, "&Veranstaltungen"},
+                    {cmd::Races, "&Läufe je Veranstaltung"},
+                    {cmd::AgeClasses, "&Altersklassen"},
+                    {cmd::Disciplines, "&Diszipline"},
+                    {cmd::Associations, "La&ndesverbände"},
+                    {cmd::TeamDefinitions, "&Mannschaften"},
+                    {cmd::BasicSettings, "&Grundeinstellungen"}});
     menu::addTools(bar, QStringLiteral("bndDatenerfassung"), QStringLiteral("Stammdaten"),
-                   {{40060, "&Verein"}, {40070, "&Teilnehmer"}});
+                   {{cmd::Clubs, "&Verein"}, {cmd::Participants, "&Teilnehmer"}});
     menu::addTools(bar, QStringLiteral("bntTools"), QStringLiteral("Tools"),
-                   {{80010, "&Export Serienwertung"},
-                    {80060, "Export Stoppuhr Starterdatei"},
-                    {50020, "&Veranstaltunsübersicht"},
-                    {80020, "Schnellansicht &Teilnehmer"},
-                    {80030, "Schnelleingabe &Laufzeit"},
-                    {80040, "Schnelleingabe Fehlschüsse"},
-                    {80050, "Schnellansicht Einlauf"}});
+                   {{cmd::SeriesExport, "&Export Serienwertung"},
+                    {cmd::StarterListExport, "Export Stoppuhr Starterdatei"},
+                    {cmd::EventOverview, "&Veranstaltunsübersicht"},
+                    {cmd::QuickLookUp, "Schnellansicht &Teilnehmer"},
+                    {cmd::QuickTimeEntry, "Schnelleingabe &Laufzeit"},
+                    {cmd::QuickMissedShots, "Schnelleingabe Fehlschüsse"},
+                    {cmd::FinishOrderView, "Schnellansicht Einlauf"}});
     menu::addTools(bar, QStringLiteral("bndStatistik"), QStringLiteral("Statistik"),
-                   {{50010, "Finanz - Statistik"}, {50030, "Vereins - Statistik"}, {50040, "Disziplin - Statistik"}});
+                   {{cmd::FinanceStatistics, "Finanz - Statistik"}, {cmd::ClubStatistics, "Vereins - Statistik"}, {cmd::DisciplineStatistics, "Disziplin - Statistik"}});
     menu::addTools(bar, kWindowBand, QStringLiteral("Window"),
-                   {{60010, "Ü&berlappend"}, {60020, "&Alle anordnen"}, {60030, "Alle Fenster zentrieren"}});
+                   {{cmd::Cascade, "Ü&berlappend"}, {cmd::Tile, "&Alle anordnen"}, {cmd::CentreAll, "Alle Fenster zentrieren"}});
     menu::addTools(bar, QStringLiteral("bndHilfe"), QStringLiteral("Hilfe"),
-                   {{90010, "&Suchen"}, {90020, "&Inhalt"}, {90040, "Homepage besuchen ..."}, {90030, "&Über ..."}});
-    menu::addTools(bar, QStringLiteral("bntOnline"), QStringLiteral("Online"), {{100010, "Rizurizadar sync."}});
+                   {{cmd::HelpSearch, "&Suchen"}, {cmd::HelpContents, "&Inhalt"}, {cmd::Homepage, "Homepage besuchen ..."}, {cmd::About, "&Über ..."}});
+    menu::addTools(bar, QStringLiteral("bntOnline"), QStringLiteral("Online"), {{cmd::Online, "Rizurizadar sync."}});
 
     bar.addBand(QStringLiteral("Grundeinstellungen"), QStringLiteral("Grundeinstellungen"), BandType::Toolbar);
     menu::addTools(bar, QStringLiteral("Grundeinstellungen"), QStringLiteral("Grundeinstellungen"),
-                   {{40060, "&Verein", "Vereine anlegen und bearbeiten ..."},
-                    {40070, "&Teilnehmer", "Teilnehmer anlegen und bearbeiten ..."},
-                    {40010, "&Veranstaltungen", "Veranstaltung anlegen und bearbeiten ..."},
-                    {40020, "&Läufe je Veranstaltung", "Läufe einer Veranstaltung anlegen und bearbeiten ..."},
-                    {40030, "&Altersklassen", "Altersklassen einer Veranstaltung anlegen und bearbeiten ..."},
-                    {40050, "La&ndesverbände", "Landesverbände anlegen und bearbeiten ..."},
-                    {40120, "&Mannschaften", "Mannschaften anlegen und bearbeiten ..."}});
+                   {{cmd::Clubs, "&Verein", "Vereine anlegen und bearbeiten ..."},
+                    {cmd::Participants, "&Teilnehmer", "Teilnehmer anlegen und bearbeiten ..."},
+                    {cmd::Events, "&Veranstaltungen", "Veranstaltung anlegen und bearbeiten ..."},
+                    {cmd::Races, "&Läufe je Veranstaltung", "Läufe einer Veranstaltung anlegen und bearbeiten ..."},
+                    {cmd::AgeClasses, "&Altersklassen", "Altersklassen einer Veranstaltung anlegen und bearbeiten ..."},
+                    {cmd::Associations, "La&ndesverbände", "Landesverbände anlegen und bearbeiten ..."},
+                    {cmd::TeamDefinitions, "&Mannschaften", "Mannschaften anlegen und bearbeiten ..."}});
     bar.addBand(QStringLiteral("Standart Tools"), QStringLiteral("Standart Tools"), BandType::Toolbar);
     menu::addTools(bar, QStringLiteral("Standart Tools"), QStringLiteral("Druckerei"),
-                   {{70010, "&Druckerei", "Druckdialog aufrufen ..."},
-                    {30014, "&Hardcopy", "Hardcopy des Bildschirms erstellen ... "},
-                    {30011, "&Listendruck", "Einstellungen für den Listendruck ..."},
-                    {30012, "&Urkundendruck", "Einstellungen für den Urkundendruck ..."},
-                    {30015, "&Etikettendruck", "Einstellungen für den Etikettendruck ..."},
-                    {80030, "Schnelleingabe &Laufzeit"},
-                    {80020, "Schnellansicht &Teilnehmer", "Teilnehmer einer Veranstaltung anzeigen"}});
+                   {{cmd::PrintCenter, "&Druckerei", "Druckdialog aufrufen ..."},
+                    {cmd::Hardcopy, "&Hardcopy", "Hardcopy des Bildschirms erstellen ... "},
+                    {cmd::ListPrintSettings, "&Listendruck", "Einstellungen für den Listendruck ..."},
+                    {cmd::CertificateSettings, "&Urkundendruck", "Einstellungen für den Urkundendruck ..."},
+                    {cmd::LabelSettings, "&Etikettendruck", "Einstellungen für den Etikettendruck ..."},
+                    {cmd::QuickTimeEntry, "Schnelleingabe &Laufzeit"},
+                    {cmd::QuickLookUp, "Schnellansicht &Teilnehmer", "Teilnehmer einer Veranstaltung anzeigen"}});
 }

@@ -1,4 +1,5 @@
 #include "shell/settingsfields.h"
+#include "core/commandids.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/rounding.h"
 #include "platform/base/errors.h"
@@ -188,9 +189,9 @@ void buildSettingsMenu(QWidget *window, menu::CommandBar *bar)
     bar->addBand(QStringLiteral("Menu"), QString(), menu::BandType::MenuBar);
     bar->addBand(fileBand, fileBand, menu::BandType::Popup);
     menu::addTools(*bar, fileBand, QStringLiteral("File"),
-                   {{20001, "&Abbrechen", "Abbrechen - nicht speichern !!!"},
-                    {20002, "&Speichern", "Speichert die Einstellungen"},
-                    {20003, "&Ende", "Beendet den Dialog und speichert"}});
+                   {{cmd::SettingsCancel, "&Abbrechen", "Abbrechen - nicht speichern !!!"},
+                    {cmd::SettingsSave, "&Speichern", "Speichert die Einstellungen"},
+                    {cmd::SettingsSaveAndClose, "&Ende", "Beendet den Dialog und speichert"}});
     auto *menuBar = new QMenuBar(window);
     menuBar->setObjectName(QStringLiteral("ActiveBar1Menu"));
     QMenu *file = menuBar->addMenu(fileBand);
@@ -209,13 +210,13 @@ void settingsToolClick(int id, QWidget *window, const std::function<void()> &sav
                        const std::function<void()> &saveAndClose)
 {
     switch (id) {
-    case 20001:
+    case cmd::SettingsCancel:
         window->close();
         break;
-    case 20002:
+    case cmd::SettingsSave:
         save();
         break;
-    case 20003:
+    case cmd::SettingsSaveAndClose:
         saveAndClose();
         break;
     default:

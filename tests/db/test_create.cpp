@@ -88,7 +88,7 @@ TEST(CreateDatabase, NewFileHoldsTheTablesAndVersionRow)
         EXPECT_EQ(selectAllFields(*db, QString::fromUtf8(table)), QString::fromUtf8(fields).split(QLatin1Char(' ')));
     }
 
-    VersionSatz v;
+    VersionRecord v;
     ASSERT_TRUE(DB_GetVersion(*db, v));
     EXPECT_EQ(v.VER_Database, 1.0);
     EXPECT_EQ(v.VER_SQLQueries, 1.0);

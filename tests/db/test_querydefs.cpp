@@ -85,7 +85,7 @@ TEST(CreateQueryDefs, VersionQueriesByNameInAnyCase)
 {
     TestDatabase t;
     dao::Database &db = t.db();
-    VersionSatz v;
+    VersionRecord v;
     ASSERT_TRUE(DB_GetVersion(db, v));
     EXPECT_EQ(v.VER_Database, 1.0);
     const QDateTime created = v.VER_GenDate;
@@ -93,14 +93,14 @@ TEST(CreateQueryDefs, VersionQueriesByNameInAnyCase)
     v.VER_Database = 1.4;
     v.VER_SQLQueries = 1.4;
     DB_UpdateVersion(db, v);
-    VersionSatz read;
+    VersionRecord read;
     ASSERT_TRUE(DB_GetVersion(db, read));
     EXPECT_DOUBLE_EQ(read.VER_Database, 1.4);
     EXPECT_DOUBLE_EQ(read.VER_SQLQueries, 1.4);
     EXPECT_EQ(read.VER_GenDate, created);
 
     db.execute(QStringLiteral("DELETE FROM Version"));
-    VersionSatz untouched{9, 9, {}};
+    VersionRecord untouched{9, 9, {}};
     EXPECT_FALSE(DB_GetVersion(db, untouched));
     EXPECT_EQ(untouched.VER_Database, 9);
 

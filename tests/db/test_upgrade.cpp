@@ -53,9 +53,9 @@ QStringList fields(dao::Database &db, const QString &table)
     return lower(db.fieldNames(table));
 }
 
-VersionSatz versionOf(dao::Database &db)
+VersionRecord versionOf(dao::Database &db)
 {
-    VersionSatz v;
+    VersionRecord v;
     EXPECT_TRUE(DB_GetVersion(db, v));
     return v;
 }
@@ -111,7 +111,7 @@ TEST(Upgrade, NewFileReachesVersion14WithTheAddedTableAndFieldsInOrder)
 {
     TestDatabase t;
     dao::Database &db = t.db();
-    const VersionSatz created = versionOf(db);
+    const VersionRecord created = versionOf(db);
     ASSERT_EQ(created.VER_Database, 1.0);
     ASSERT_EQ(created.VER_SQLQueries, 1.0);
     ASSERT_FALSE(db.tableExists(QStringLiteral("Urkundefeld")));
@@ -121,7 +121,7 @@ TEST(Upgrade, NewFileReachesVersion14WithTheAddedTableAndFieldsInOrder)
 
     DB_UpgradeSchema(db);
 
-    const VersionSatz v = versionOf(db);
+    const VersionRecord v = versionOf(db);
     EXPECT_DOUBLE_EQ(v.VER_Database, 1.4);
     EXPECT_DOUBLE_EQ(v.VER_SQLQueries, 1.4);
     EXPECT_EQ(v.VER_GenDate, created.VER_GenDate);
@@ -196,7 +196,7 @@ TEST(Upgrade, HalfUpgradedFileKeepsItsFieldsAndRowsAndGetsTheRest)
     db.execute(QStringLiteral("UPDATE Wertung SET WT_AttribExt = '%1'").arg(longAttribute));
     DB_UpgradeUrkundefeld(db);
     db.execute(QStringLiteral("INSERT INTO Urkundefeld (UKF_Name, UKF_Text) VALUES ('Feld', 'Text')"));
-    VersionSatz half = versionOf(db);
+    VersionRecord half = versionOf(db);
     half.VER_Database = 1.2;
     half.VER_SQLQueries = 1.2;
     DB_UpdateVersion(db, half);
@@ -214,7 +214,7 @@ TEST(Upgrade, HalfUpgradedFileKeepsItsFieldsAndRowsAndGetsTheRest)
     EXPECT_EQ(db.openRecordset(QStringLiteral("SELECT UKF_REF, UKF_Name, UKF_Text FROM Urkundefeld")).rows().size(),
               1u);
     EXPECT_EQ(errorOf(db, QStringLiteral("INSERT INTO Urkundefeld (UKF_Name, UKF_Text) VALUES ('feld', 'x')")), 3022);
-    const VersionSatz v = versionOf(db);
+    const VersionRecord v = versionOf(db);
     EXPECT_DOUBLE_EQ(v.VER_Database, 1.4);
     EXPECT_EQ(v.VER_GenDate, half.VER_GenDate);
 }
@@ -224,13 +224,13 @@ TEST(Upgrade, SecondStartChangesNothing)
     TestDatabase t(TestDatabase::Schema::Upgraded);
     dao::Database &db = t.db();
     const QStringList before = schemaText(db);
-    const VersionSatz first = versionOf(db);
+    const VersionRecord first = versionOf(db);
     ASSERT_DOUBLE_EQ(first.VER_Database, 1.4);
 
     DB_UpgradeSchema(db);
 
     EXPECT_EQ(schemaText(db), before);
-    const VersionSatz second = versionOf(db);
+    const VersionRecord second = versionOf(db);
     EXPECT_DOUBLE_EQ(second.VER_Database, 1.4);
     EXPECT_DOUBLE_EQ(second.VER_SQLQueries, 1.4);
     EXPECT_EQ(second.VER_GenDate, first.VER_GenDate);
@@ -248,7 +248,7 @@ TEST(Upgrade, EmptyVersionTableGetsOneRowDatedNow)
     DB_UpgradeSchema(db);
 
     EXPECT_EQ(rowCount(db, QStringLiteral("SELECT COUNT(*) FROM Version")), 1);
-    const VersionSatz v = versionOf(db);
+    const VersionRecord v = versionOf(db);
     EXPECT_DOUBLE_EQ(v.VER_Database, 1.4);
     EXPECT_DOUBLE_EQ(v.VER_SQLQueries, 1.4);
     EXPECT_EQ(v.VER_GenDate, ui->clock);

@@ -251,8 +251,8 @@ TEST(TeamsWindowEvent, NoOrAnUnknownCurrentEvent)
 
 TEST(TeamRules, ClassListTextAndMembership)
 {
-    EXPECT_EQ(altersklassenText({QStringLiteral("12"), QStringLiteral("15")}), QStringLiteral("/12/15/"));
-    EXPECT_EQ(altersklassenText({}), QStringLiteral("/"));
+    EXPECT_EQ(classListText({QStringLiteral("12"), QStringLiteral("15")}), QStringLiteral("/12/15/"));
+    EXPECT_EQ(classListText({}), QStringLiteral("/"));
     struct Case {
         const char *text;
         const char *key;
@@ -261,17 +261,17 @@ TEST(TeamRules, ClassListTextAndMembership)
     const Case cases[] = {{"/3/", "3", true},      {"/3/", "13", false}, {"/3/", "31", false}, {"/13/31/", "3", false},
                           {"/12/15/", "15", true}, {"0", "0", false},    {"/", "", false},     {" /7/ ", "7", true}};
     for (const Case &c : cases)
-        EXPECT_EQ(altersklasseGewaehlt(QString::fromLatin1(c.text), QString::fromLatin1(c.key)), c.member)
+        EXPECT_EQ(classListHolds(QString::fromLatin1(c.text), QString::fromLatin1(c.key)), c.member)
             << c.text << " " << c.key;
 }
 
 TEST(TeamRules, ScoringModeTextsAndSortIndexProposal)
 {
-    EXPECT_EQ(wertungsmodusText(QStringLiteral("0")), QStringLiteral("Punkte Gesamteinlauf"));
-    EXPECT_EQ(wertungsmodusText(QStringLiteral("1")), QStringLiteral("Punkte AK"));
-    EXPECT_EQ(wertungsmodusText(QStringLiteral("2")), QStringLiteral("Zeit"));
-    EXPECT_FALSE(wertungsmodusText(QStringLiteral("3")).has_value());
-    EXPECT_FALSE(wertungsmodusText(QStringLiteral(" ")).has_value());
+    EXPECT_EQ(scoringModeText(QStringLiteral("0")), QStringLiteral("Punkte Gesamteinlauf"));
+    EXPECT_EQ(scoringModeText(QStringLiteral("1")), QStringLiteral("Punkte AK"));
+    EXPECT_EQ(scoringModeText(QStringLiteral("2")), QStringLiteral("Zeit"));
+    EXPECT_FALSE(scoringModeText(QStringLiteral("3")).has_value());
+    EXPECT_FALSE(scoringModeText(QStringLiteral(" ")).has_value());
 
     RaceDayFixture file;
     struct Case {
