@@ -3,7 +3,13 @@
 #include "gui/formlook.h"
 #include "platform/base/AppError.h"
 
+#include "platform/base/apptitle.h"
+#include "platform/base/settings.h"
+#include "platform/widgets/units.h"
+
 #include <QCloseEvent>
+#include <QEvent>
+#include <QMdiSubWindow>
 #include <QFrame>
 #include <QVBoxLayout>
 
@@ -42,4 +48,66 @@ void MdiChild::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+QWidget *MdiChild::frame() const
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        return sub;
+    return const_cast<MdiChild *>(this);
+}
+
+void MdiChild::placeAt(const QPoint &twips)
+{
+    const QPoint pixels(widgets::twipsToPixels(twips.x()), widgets::twipsToPixels(twips.y()));
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->move(pixels);
+    else if (!isWindow())
+        move(pixels);
+    else
+        m_pendingPosition = pixels;
+}
+
+void MdiChild::savePosition(const QString &section) const
+{
+    const QWidget *placed = frame();
+    settings::SaveSetting(appTitle(), section, QStringLiteral("Form Top"),
+                          QString::number(widgets::pixelsToTwips(placed->y())));
+    settings::SaveSetting(appTitle(), section, QStringLiteral("Form Left"),
+                          QString::number(widgets::pixelsToTwips(placed->x())));
+}
+
+void MdiChild::useFixedFrame(bool minimiseButton)
+{
+    m_fixedFrame = true;
+    m_minimiseButton = minimiseButton;
+    applyFrame();
+}
+
+void MdiChild::applyFrame()
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!sub || !m_fixedFrame)
+        return;
+    Qt::WindowFlags flags = Qt::SubWindow | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (m_minimiseButton)
+        flags |= Qt::WindowMinimizeButtonHint;
+    sub->setWindowFlags(flags);
+}
+
+bool MdiChild::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange)
+        applyFrame();
+    return QWidget::event(event);
+}
+
+void MdiChild::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && m_pendingPosition) {
+        sub->move(*m_pendingPosition);
+        m_pendingPosition.reset();
+    }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
+#include <optional>
 
 class QCloseEvent;
 class QFrame;
@@ -22,12 +24,33 @@ public:
     // The layout under the info panel, where the window puts its controls.
     QVBoxLayout *body() const { return m_body; }
 
+    // The window's MDI frame, or the window itself while it has none.
+    QWidget *frame() const;
+    // Places the window's frame at a position in twips. A window not yet in the
+    // main window's area takes the position when it enters it.
+    void placeAt(const QPoint &twips);
+    // Writes the frame's position in twips as "Form Top" and "Form Left" of the
+    // window's settings section.
+    void savePosition(const QString &section) const;
+
 protected:
+    // The window keeps its designed size: its frame gets no maximise button, a
+    // minimise button only when asked for. Takes effect when the window enters
+    // the main window's area.
+    void useFixedFrame(bool minimiseButton);
+
     // Asked before the window closes; false keeps it open.
     virtual bool queryUnload() { return true; }
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void applyFrame();
+
     QFrame *m_info;
     QVBoxLayout *m_body;
+    std::optional<QPoint> m_pendingPosition; // in pixels
+    bool m_fixedFrame = false;
+    bool m_minimiseButton = false;
 };

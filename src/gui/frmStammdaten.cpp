@@ -2,6 +2,7 @@
 #include "platform/base/apptitle.h"
 
 #include "core/errordialog.h"
+#include "gui/controls.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "core/nz.h"
@@ -36,12 +37,11 @@ const QString kMenuBand = QStringLiteral("Menus");
 const QString kPopup = QStringLiteral("popSystem");
 
 
-QString rangeCaption(int index)
+// The rows a print or export takes, in the order of the options.
+QStringList rangeCaptions()
 {
-    static const QString captions[] = {QStringLiteral("Alle Zeilen"), QStringLiteral("aktuelle Zeile"),
-                                       QStringLiteral("alle nicht markierten Zeilen"),
-                                       QStringLiteral("markierte Zeilen")};
-    return captions[index];
+    return {QStringLiteral("Alle Zeilen"), QStringLiteral("aktuelle Zeile"),
+            QStringLiteral("alle nicht markierten Zeilen"), QStringLiteral("markierte Zeilen")};
 }
 
 } // namespace
@@ -49,6 +49,7 @@ QString rangeCaption(int index)
 frmStammdaten::frmStammdaten(const Config &config, QWidget *parent) : MdiChild(parent), m_config(config)
 {
     setWindowTitle(config.caption);
+    useFixedFrame(config.minimizeButton);
 
     m_bar = new menu::CommandBar(this);
     m_bar->setObjectName(QStringLiteral("ActiveBar1"));
@@ -76,12 +77,10 @@ frmStammdaten::frmStammdaten(const Config &config, QWidget *parent) : MdiChild(p
     m_commands = new QHBoxLayout();
     row->addLayout(m_commands);
     row->addStretch(1);
-    auto *refresh = new QPushButton(QStringLiteral("&Auffrischen"), m_control);
-    refresh->setObjectName(QStringLiteral("cmdRefresh"));
-    auto *beenden = new QPushButton(QStringLiteral("&Beenden"), m_control);
-    beenden->setObjectName(QStringLiteral("cmdBeenden"));
-    row->addWidget(refresh);
-    row->addWidget(beenden);
+    const auto controlButtons = buttonRow(
+        m_control, row, {{QStringLiteral("cmdRefresh"), QStringLiteral("&Auffrischen")}, {QStringLiteral("cmdBeenden"), QStringLiteral("&Beenden")}});
+    QPushButton *refresh = controlButtons[0];
+    QPushButton *beenden = controlButtons[1];
     body()->addWidget(m_control);
 
     if (config.printAndExport) {
@@ -173,22 +172,14 @@ void frmStammdaten::buildPrintPanel()
     modes->setObjectName(QStringLiteral("ssfPrintMode"));
     modes->setFrameShape(QFrame::StyledPanel);
     auto *modeBox = new QVBoxLayout(modes);
-    m_printMode = new QButtonGroup(m_printPanel);
-    for (int i = 0; i < 4; ++i) {
-        auto *option = new QRadioButton(rangeCaption(i), modes);
-        option->setObjectName(QStringLiteral("ssoPrintMode_%1").arg(i));
-        m_printMode->addButton(option, i);
-        modeBox->addWidget(option);
-    }
-    m_printMode->button(0)->setChecked(true);
+    m_printMode = optionGroup(modes, modeBox, QStringLiteral("ssoPrintMode"), rangeCaptions());
     box->addWidget(modes);
     auto *buttons = new QHBoxLayout();
-    auto *print = new QPushButton(QStringLiteral("&Drucken"), m_printPanel);
-    print->setObjectName(QStringLiteral("cmdDrucken"));
-    auto *cancel = new QPushButton(QStringLiteral("&Abbrechen"), m_printPanel);
-    cancel->setObjectName(QStringLiteral("cmdAbbruch"));
-    buttons->addWidget(print);
-    buttons->addWidget(cancel);
+    const auto made = buttonRow(m_printPanel, buttons,
+                                {{QStringLiteral("cmdDrucken"), QStringLiteral("&Drucken")},
+                                 {QStringLiteral("cmdAbbruch"), QStringLiteral("&Abbrechen")}});
+    QPushButton *print = made[0];
+    QPushButton *cancel = made[1];
     box->addLayout(buttons);
     m_printPanel->adjustSize();
 
@@ -205,40 +196,25 @@ void frmStammdaten::buildExportPanel()
     kinds->setObjectName(QStringLiteral("ssfExpKind"));
     kinds->setFrameShape(QFrame::StyledPanel);
     auto *kindBox = new QHBoxLayout(kinds);
-    m_expKind = new QButtonGroup(m_exportPanel);
     QStringList kindCaptions{m_config.textKindCaption, QStringLiteral("HTML Datei")};
     if (m_config.definitionFileKind)
         kindCaptions << QStringLiteral("Vordef. Datei");
-    for (int i = 0; i < kindCaptions.size(); ++i) {
-        auto *option = new QRadioButton(kindCaptions[i], kinds);
-        option->setObjectName(QStringLiteral("sspExpKind_%1").arg(i));
-        m_expKind->addButton(option, i);
-        kindBox->addWidget(option);
-    }
-    m_expKind->button(0)->setChecked(true);
+    m_expKind = optionGroup(kinds, kindBox, QStringLiteral("sspExpKind"), kindCaptions);
     box->addWidget(kinds);
 
     m_expModeFrame = new QFrame(m_exportPanel);
     m_expModeFrame->setObjectName(QStringLiteral("ssfExpMode"));
     m_expModeFrame->setFrameShape(QFrame::StyledPanel);
     auto *modeBox = new QVBoxLayout(m_expModeFrame);
-    m_expMode = new QButtonGroup(m_exportPanel);
-    for (int i = 0; i < 4; ++i) {
-        auto *option = new QRadioButton(rangeCaption(i), m_expModeFrame);
-        option->setObjectName(QStringLiteral("ssoExpMode_%1").arg(i));
-        m_expMode->addButton(option, i);
-        modeBox->addWidget(option);
-    }
-    m_expMode->button(0)->setChecked(true);
+    m_expMode = optionGroup(m_expModeFrame, modeBox, QStringLiteral("ssoExpMode"), rangeCaptions());
     box->addWidget(m_expModeFrame);
 
     auto *buttons = new QHBoxLayout();
-    auto *save = new QPushButton(QStringLiteral("&Speichern"), m_exportPanel);
-    save->setObjectName(QStringLiteral("cmdExpSpeichern"));
-    auto *cancel = new QPushButton(QStringLiteral("&Abbrechen"), m_exportPanel);
-    cancel->setObjectName(QStringLiteral("cmdExpAbbrechen"));
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
+    const auto made = buttonRow(m_exportPanel, buttons,
+                                {{QStringLiteral("cmdExpSpeichern"), QStringLiteral("&Speichern")},
+                                 {QStringLiteral("cmdExpAbbrechen"), QStringLiteral("&Abbrechen")}});
+    QPushButton *save = made[0];
+    QPushButton *cancel = made[1];
     box->addLayout(buttons);
     m_exportPanel->adjustSize();
 
@@ -257,8 +233,7 @@ void frmStammdaten::setMainGrid(widgets::DataGrid *grid)
 
 QPushButton *frmStammdaten::addCommand(int index, const QString &caption)
 {
-    auto *button = new QPushButton(caption, m_control);
-    button->setObjectName(QStringLiteral("SSCommand1_%1").arg(index));
+    auto *button = namedButton(QStringLiteral("SSCommand1_%1").arg(index), caption, m_control);
     m_commands->addWidget(button);
     connect(button, &QPushButton::clicked, this, [this, index] {
         try {
@@ -380,16 +355,11 @@ QMdiSubWindow *frmStammdaten::subWindow() const
 
 void frmStammdaten::SaveFormLayout()
 {
-    const QString app = appTitle();
     if (m_grid)
         for (int i = 0; i < m_grid->columnCount(); ++i)
-            settings::SaveSetting(app, m_config.section, QStringLiteral("ColWith%1").arg(i),
+            settings::SaveSetting(appTitle(), m_config.section, QStringLiteral("ColWith%1").arg(i),
                                   QString::number(m_grid->column(i).width()));
-    const QWidget *placed = subWindow() ? static_cast<const QWidget *>(subWindow()) : this;
-    settings::SaveSetting(app, m_config.section, QStringLiteral("Form Top"),
-                          QString::number(widgets::pixelsToTwips(placed->y())));
-    settings::SaveSetting(app, m_config.section, QStringLiteral("Form Left"),
-                          QString::number(widgets::pixelsToTwips(placed->x())));
+    savePosition(m_config.section);
 }
 
 void frmStammdaten::LoadFormLayout()
@@ -413,14 +383,7 @@ void frmStammdaten::LoadFormLayout()
             m_fitWhenFilled = m_grid->rowCount() == 0;
         }
     }
-    const QPoint pos(widgets::twipsToPixels(number(QStringLiteral("Form Left"))),
-                     widgets::twipsToPixels(number(QStringLiteral("Form Top"))));
-    if (QMdiSubWindow *sub = subWindow())
-        sub->move(pos);
-    else if (!isWindow())
-        move(pos);
-    else
-        m_pendingPos = pos;
+    placeAt(QPoint(number(QStringLiteral("Form Left")), number(QStringLiteral("Form Top"))));
 }
 
 void frmStammdaten::setEditMode()
@@ -536,10 +499,6 @@ void frmStammdaten::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     QMdiSubWindow *sub = subWindow();
-    if (sub && m_pendingPos) {
-        sub->move(*m_pendingPos);
-        m_pendingPos.reset();
-    }
     if (!sub || !sub->mdiArea()) {
         runActivation();
         return;
@@ -551,20 +510,6 @@ void frmStammdaten::showEvent(QShowEvent *event)
     connect(area, &QMdiArea::subWindowActivated, this, &frmStammdaten::onSubWindowActivated);
     if (area->activeSubWindow() == sub)
         onSubWindowActivated(sub);
-}
-
-bool frmStammdaten::event(QEvent *event)
-{
-    // Entering the main window's area: a fixed frame without a maximise button.
-    if (event->type() == QEvent::ParentChange)
-        if (QMdiSubWindow *sub = subWindow()) {
-            Qt::WindowFlags flags =
-                Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-            if (m_config.minimizeButton)
-                flags |= Qt::WindowMinimizeButtonHint;
-            sub->setWindowFlags(flags);
-        }
-    return MdiChild::event(event);
 }
 
 bool frmStammdaten::queryUnload()

@@ -142,7 +142,6 @@ protected:
 
     bool queryUnload() override;
     void showEvent(QShowEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
     void buildMenu();
@@ -172,7 +171,6 @@ private:
     QFrame *m_expModeFrame = nullptr;
     QString m_lastExportFolder;
     // A position restored before the window had its frame in the main window.
-    std::optional<QPoint> m_pendingPos;
     // Columns fitted while the grid had no rows yet: fitted again after the activation.
     bool m_fitWhenFilled = false;
     bool m_watching = false;

@@ -47,20 +47,6 @@ struct HtmlColour {
 constexpr HtmlColour kHtmlColours[] = {
     {3, "Text", 0}, {2, "Dokument", 12362580}, {1, "Tabellenheader", 12632319}, {0, "Tabelle", 11976544}};
 
-QLineEdit *lineEdit(const QString &name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    return edit;
-}
-
-QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
 // Sets an option without letting an exclusive group refuse "neither selected".
 void setOption(QRadioButton *o, bool on)
 {
@@ -93,6 +79,7 @@ QHBoxLayout *pathRow(QLineEdit *box, QPushButton *chooser)
 
 frmPrefsGrundeinst::frmPrefsGrundeinst(QWidget *parent) : MdiChild(parent)
 {
+    useFixedFrame(true);
     setObjectName(QStringLiteral("frmPrefsGrundeinst"));
     setWindowTitle(QStringLiteral("Grundeinstellungen"));
 
@@ -140,17 +127,17 @@ void frmPrefsGrundeinst::buildDatabaseTab(QWidget *tab)
     auto *own = new QGroupBox(QStringLiteral("Quarvel Merix Datenbank"), tab);
     auto *ownLayout = new QVBoxLayout(own);
     ownLayout->addWidget(new QLabel(QStringLiteral("Access Datenbank:"), own));
-    m_edtDatabase = lineEdit(QStringLiteral("edtDatabase"), own);
+    m_edtDatabase = namedLineEdit(QStringLiteral("edtDatabase"), own);
     ownLayout->addLayout(
-        pathRow(m_edtDatabase, button(QStringLiteral("cmdSelDatabase_0"), QStringLiteral("..."), own)));
+        pathRow(m_edtDatabase, namedButton(QStringLiteral("cmdSelDatabase_0"), QStringLiteral("..."), own)));
     layout->addWidget(own);
 
     auto *series = new QGroupBox(QStringLiteral("Quarvel Serie Datenbank"), tab);
     auto *seriesLayout = new QVBoxLayout(series);
     seriesLayout->addWidget(new QLabel(QStringLiteral("Access Datenbank:"), series));
-    m_edtDatabaseSer = lineEdit(QStringLiteral("edtDatabaseSer"), series);
+    m_edtDatabaseSer = namedLineEdit(QStringLiteral("edtDatabaseSer"), series);
     seriesLayout->addLayout(
-        pathRow(m_edtDatabaseSer, button(QStringLiteral("cmdSelDatabase_2"), QStringLiteral("..."), series)));
+        pathRow(m_edtDatabaseSer, namedButton(QStringLiteral("cmdSelDatabase_2"), QStringLiteral("..."), series)));
     layout->addWidget(series);
 
     auto *compact = new QGroupBox(QStringLiteral("autom. komprimieren der Datenbank beim Programmstart"), tab);
@@ -185,11 +172,11 @@ void frmPrefsGrundeinst::buildEventTab(QWidget *tab)
 
     auto *list = new QGroupBox(QStringLiteral("Einstellungen für den Listendruck"), tab);
     auto *listLayout = new QGridLayout(list);
-    m_edtKopfzeile = lineEdit(QStringLiteral("edtKopfzeile"), list);
-    m_edtFusszeile = lineEdit(QStringLiteral("edtFußzeile"), list);
+    m_edtKopfzeile = namedLineEdit(QStringLiteral("edtKopfzeile"), list);
+    m_edtFusszeile = namedLineEdit(QStringLiteral("edtFußzeile"), list);
     m_edtFusszeile->setReadOnly(true);
-    m_edtHeadBitmap = lineEdit(QStringLiteral("edtHeadBitmap"), list);
-    m_edtFooterBitmap = lineEdit(QStringLiteral("edtFooterBitmap"), list);
+    m_edtHeadBitmap = namedLineEdit(QStringLiteral("edtHeadBitmap"), list);
+    m_edtFooterBitmap = namedLineEdit(QStringLiteral("edtFooterBitmap"), list);
     // The event's row holds at most 200 characters per text.
     for (QLineEdit *e : {m_edtKopfzeile, m_edtFusszeile, m_edtHeadBitmap, m_edtFooterBitmap})
         e->setMaxLength(200);
@@ -199,10 +186,10 @@ void frmPrefsGrundeinst::buildEventTab(QWidget *tab)
     listLayout->addWidget(m_edtFusszeile, 1, 1, 1, 2);
     listLayout->addWidget(new QLabel(QStringLiteral("Bitmap Kopfzeile:"), list), 2, 0);
     listLayout->addLayout(
-        pathRow(m_edtHeadBitmap, button(QStringLiteral("cmdSelBitmap_0"), QStringLiteral("..."), list)), 2, 1, 1, 2);
+        pathRow(m_edtHeadBitmap, namedButton(QStringLiteral("cmdSelBitmap_0"), QStringLiteral("..."), list)), 2, 1, 1, 2);
     listLayout->addWidget(new QLabel(QStringLiteral("Bitmap Fußzeile:"), list), 3, 0);
     listLayout->addLayout(
-        pathRow(m_edtFooterBitmap, button(QStringLiteral("cmdSelBitmap_1"), QStringLiteral("..."), list)), 3, 1, 1, 2);
+        pathRow(m_edtFooterBitmap, namedButton(QStringLiteral("cmdSelBitmap_1"), QStringLiteral("..."), list)), 3, 1, 1, 2);
     layout->addWidget(list);
 
     auto *row = new QHBoxLayout();
@@ -213,7 +200,7 @@ void frmPrefsGrundeinst::buildEventTab(QWidget *tab)
     auto *right = new QVBoxLayout();
     auto *splits = new QGroupBox(QStringLiteral("Zwischenzeiten (Triathlon)"), tab);
     auto *splitsLayout = new QHBoxLayout(splits);
-    m_edtAnzZwischenzeiten = lineEdit(QStringLiteral("edtAnzZwischenzeiten"), splits);
+    m_edtAnzZwischenzeiten = namedLineEdit(QStringLiteral("edtAnzZwischenzeiten"), splits);
     splitsLayout->addWidget(m_edtAnzZwischenzeiten);
     right->addWidget(splits);
     auto *mode = new QGroupBox(QStringLiteral("Wertungsmodus (brutto bzw. netto Zeit)"), tab);
@@ -229,9 +216,9 @@ void frmPrefsGrundeinst::buildEventTab(QWidget *tab)
     auto *currency = new QGroupBox(tab);
     auto *currencyLayout = new QHBoxLayout(currency);
     currencyLayout->addWidget(new QLabel(QStringLiteral("Währung für Finanzfunktionen:"), currency));
-    m_edtWaehrung = lineEdit(QStringLiteral("edtWährung"), currency);
+    m_edtWaehrung = namedLineEdit(QStringLiteral("edtWährung"), currency);
     currencyLayout->addWidget(m_edtWaehrung);
-    auto *sysCurrency = button(QStringLiteral("cmdGetSysCurrency"), QStringLiteral("..."), currency);
+    auto *sysCurrency = namedButton(QStringLiteral("cmdGetSysCurrency"), QStringLiteral("..."), currency);
     sysCurrency->setToolTip(QStringLiteral("Währungssymbol aus den Systemeinstellungen laden"));
     sysCurrency->setMaximumWidth(30);
     currencyLayout->addWidget(sysCurrency);
@@ -267,7 +254,7 @@ void frmPrefsGrundeinst::buildHtmlTab(QWidget *tab)
         field->setObjectName(QStringLiteral("shaFarbe_%1").arg(index));
         m_htmlColours[index] = field;
         grid->addWidget(field, row, 1);
-        auto *b = button(QStringLiteral("cmdSelectColor2_%1").arg(index), QStringLiteral("..."), frame);
+        auto *b = namedButton(QStringLiteral("cmdSelectColor2_%1").arg(index), QStringLiteral("..."), frame);
         b->setMaximumWidth(30);
         grid->addWidget(b, row, 2);
         connect(b, &QPushButton::clicked, this, [this, index] { cmdSelectColor2_Click(index); });
@@ -287,17 +274,23 @@ void frmPrefsGrundeinst::buildHtmlTab(QWidget *tab)
     colourFrames->addWidget(texts);
     layout->addLayout(colourFrames);
 
-    auto *viewer = new QGroupBox(QStringLiteral("HTML Anzeiger"), tab);
-    auto *viewerLayout = new QVBoxLayout(viewer);
-    m_sscHTMLAnzeiger = new QCheckBox(QStringLiteral("HTML-Datei nach der Erstellung anzeigen mit ..."), viewer);
-    m_sscHTMLAnzeiger->setObjectName(QStringLiteral("sscHTMLAnzeiger"));
-    viewerLayout->addWidget(m_sscHTMLAnzeiger);
-    m_edtHTMLAnzeiger = lineEdit(QStringLiteral("edtHTMLAnzeiger"), viewer);
-    auto *choose = button(QStringLiteral("cmdSelHTMLAnzeiger"), QStringLiteral("..."), viewer);
-    viewerLayout->addLayout(pathRow(m_edtHTMLAnzeiger, choose));
-    connect(choose, &QPushButton::clicked, this, [this] { cmdSelViewer_Click(m_edtHTMLAnzeiger); });
-    layout->addWidget(viewer);
+    layout->addWidget(viewerFrame(QStringLiteral("HTML"), tab, m_sscHTMLAnzeiger, m_edtHTMLAnzeiger));
     layout->addStretch(1);
+}
+
+QGroupBox *frmPrefsGrundeinst::viewerFrame(const QString &kind, QWidget *tab, QCheckBox *&show, QLineEdit *&program)
+{
+    auto *viewer = new QGroupBox(kind + QStringLiteral(" Anzeiger"), tab);
+    auto *viewerLayout = new QVBoxLayout(viewer);
+    show = new QCheckBox(kind + QStringLiteral("-Datei nach der Erstellung anzeigen mit ..."), viewer);
+    show->setObjectName(QStringLiteral("ssc%1Anzeiger").arg(kind));
+    viewerLayout->addWidget(show);
+    program = namedLineEdit(QStringLiteral("edt%1Anzeiger").arg(kind), viewer);
+    auto *choose = namedButton(QStringLiteral("cmdSel%1Anzeiger").arg(kind), QStringLiteral("..."), viewer);
+    viewerLayout->addLayout(pathRow(program, choose));
+    QLineEdit *box = program;
+    connect(choose, &QPushButton::clicked, this, [this, box] { cmdSelViewer_Click(box); });
+    return viewer;
 }
 
 void frmPrefsGrundeinst::buildCsvTab(QWidget *tab)
@@ -311,22 +304,13 @@ void frmPrefsGrundeinst::buildCsvTab(QWidget *tab)
     m_sscCSVTableHeader->setObjectName(QStringLiteral("sscCSVTableHeader"));
     optionsLayout->addWidget(m_sscCSVTableHeader, 0, 1);
     optionsLayout->addWidget(new QLabel(QStringLiteral("Trennzeichen der Felder:"), options), 1, 0);
-    m_edtCSVFielsSep = lineEdit(QStringLiteral("edtCSVFielsSep"), options);
+    m_edtCSVFielsSep = namedLineEdit(QStringLiteral("edtCSVFielsSep"), options);
     m_edtCSVFielsSep->setMaxLength(1);
     m_edtCSVFielsSep->setMaximumWidth(30);
     optionsLayout->addWidget(m_edtCSVFielsSep, 1, 1);
     layout->addWidget(options);
 
-    auto *viewer = new QGroupBox(QStringLiteral("CSV Anzeiger"), tab);
-    auto *viewerLayout = new QVBoxLayout(viewer);
-    m_sscCSVAnzeiger = new QCheckBox(QStringLiteral("CSV-Datei nach der Erstellung anzeigen mit ..."), viewer);
-    m_sscCSVAnzeiger->setObjectName(QStringLiteral("sscCSVAnzeiger"));
-    viewerLayout->addWidget(m_sscCSVAnzeiger);
-    m_edtCSVAnzeiger = lineEdit(QStringLiteral("edtCSVAnzeiger"), viewer);
-    auto *choose = button(QStringLiteral("cmdSelCSVAnzeiger"), QStringLiteral("..."), viewer);
-    viewerLayout->addLayout(pathRow(m_edtCSVAnzeiger, choose));
-    connect(choose, &QPushButton::clicked, this, [this] { cmdSelViewer_Click(m_edtCSVAnzeiger); });
-    layout->addWidget(viewer);
+    layout->addWidget(viewerFrame(QStringLiteral("CSV"), tab, m_sscCSVAnzeiger, m_edtCSVAnzeiger));
     layout->addStretch(1);
 }
 
@@ -349,7 +333,7 @@ void frmPrefsGrundeinst::connectControls()
 void frmPrefsGrundeinst::load()
 {
     try {
-        m_position = storedWindowPosition(kSection);
+        placeAt(storedWindowPosition(kSection));
     } catch (const AppError &e) {
         PRJ_ShowError(e, QString(), kLoadProcedure);
     }
@@ -636,20 +620,11 @@ void frmPrefsGrundeinst::cmdGetSysCurrency_Click()
 
 // --- window
 
-void frmPrefsGrundeinst::showEvent(QShowEvent *event)
-{
-    MdiChild::showEvent(event);
-    if (!m_placed) {
-        m_placed = true;
-        placeWindow(this, m_position);
-        fixWindowFrame(this);
-    }
-}
 
 bool frmPrefsGrundeinst::queryUnload()
 {
     try {
-        saveWindowPosition(this, kSection);
+        savePosition(kSection);
     } catch (const AppError &) {
         // the position is a convenience; closing goes on
     }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class QCheckBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -46,13 +47,14 @@ public:
 
 protected:
     bool queryUnload() override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void buildDatabaseTab(QWidget *tab);
     void buildEventTab(QWidget *tab);
     void buildHtmlTab(QWidget *tab);
     void buildCsvTab(QWidget *tab);
+    // The frame "<kind> Anzeiger": whether a written list file is shown, and with which program.
+    QGroupBox *viewerFrame(const QString &kind, QWidget *tab, QCheckBox *&show, QLineEdit *&program);
     void buildMenu();
     void connectControls();
 
@@ -104,6 +106,4 @@ private:
     QCheckBox *m_sscCSVAnzeiger;
     QLineEdit *m_edtCSVAnzeiger;
 
-    QPoint m_position;
-    bool m_placed = false;
 };

@@ -61,6 +61,7 @@ QString shownSize(const QString &stored, bool whole)
 
 frmPrefsListendruck::frmPrefsListendruck(QWidget *parent) : MdiChild(parent)
 {
+    useFixedFrame(true);
     setObjectName(QStringLiteral("frmPrefsListendruck"));
     setWindowTitle(QStringLiteral("Listendruck Einstellungen"));
 
@@ -172,9 +173,9 @@ void frmPrefsListendruck::buildMenu()
 void frmPrefsListendruck::load()
 {
     try {
-        m_position = storedWindowPosition(kSection);
+        placeAt(storedWindowPosition(kSection));
     } catch (const AppError &) {
-        m_position = QPoint(); // an unreadable position puts the window at the corner
+        placeAt(QPoint()); // an unreadable position puts the window at the corner
     }
     for (const FontRow &r : kFontRows) {
         Row &row = m_rows[r.index];
@@ -278,20 +279,11 @@ void frmPrefsListendruck::udFontSize_Change(int row, int step)
         it->second.size->setText(fontSizeText(*size + step));
 }
 
-void frmPrefsListendruck::showEvent(QShowEvent *event)
-{
-    MdiChild::showEvent(event);
-    if (!m_placed) {
-        m_placed = true;
-        placeWindow(this, m_position);
-        fixWindowFrame(this);
-    }
-}
 
 bool frmPrefsListendruck::queryUnload()
 {
     try {
-        saveWindowPosition(this, kSection);
+        savePosition(kSection);
     } catch (const AppError &) {
         // failures while closing are ignored
     }

@@ -39,7 +39,6 @@ public:
 
 protected:
     bool queryUnload() override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     struct Row {
@@ -64,6 +63,4 @@ private:
     // What the font dialog keeps between uses: its bold and italic state.
     bool m_dialogBold = false;
     bool m_dialogItalic = false;
-    QPoint m_position;
-    bool m_placed = false;
 };

@@ -1,4 +1,5 @@
 #include "shell/settingsfields.h"
+#include "gui/controls.h"
 #include "core/commandids.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/rounding.h"
@@ -135,13 +136,6 @@ ui::FontChoice fontPreset(const QLineEdit *name, const QLineEdit *size)
     return preset;
 }
 
-QRadioButton *namedOption(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *o = new QRadioButton(caption, parent);
-    o->setObjectName(name);
-    return o;
-}
-
 namespace {
 struct Resolution {
     const char *name;
@@ -231,12 +225,11 @@ QPushButton *addSettingsControlBar(QWidget *window, QLayout *layout)
     control->setObjectName(QStringLiteral("ssfControl"));
     auto *row = new QHBoxLayout(control);
     row->addStretch(1);
-    auto *abbruch = new QPushButton(QStringLiteral("&Abbrechen"), control);
-    abbruch->setObjectName(QStringLiteral("cmdAbbruch"));
-    auto *beenden = new QPushButton(QStringLiteral("&Beenden"), control);
-    beenden->setObjectName(QStringLiteral("cmdBeenden"));
-    row->addWidget(abbruch);
-    row->addWidget(beenden);
+    const auto buttons = buttonRow(control, row,
+                                   {{QStringLiteral("cmdAbbruch"), QStringLiteral("&Abbrechen")},
+                                    {QStringLiteral("cmdBeenden"), QStringLiteral("&Beenden")}});
+    QPushButton *abbruch = buttons[0];
+    QPushButton *beenden = buttons[1];
     layout->addWidget(control);
     QObject::connect(abbruch, &QPushButton::clicked, window, &QWidget::close);
     return beenden;
@@ -251,24 +244,3 @@ QPoint storedWindowPosition(const QString &section)
     return QPoint(int(std::clamp<qint64>(left, -1000000, 1000000)), int(std::clamp<qint64>(top, -1000000, 1000000)));
 }
 
-void placeWindow(QWidget *window, const QPoint &twips)
-{
-    if (QWidget *frame = frameOf(window))
-        frame->move(widgets::twipsToPixels(twips.x()), widgets::twipsToPixels(twips.y()));
-}
-
-void fixWindowFrame(QWidget *window)
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(frameOf(window)))
-        sub->setWindowFlags(Qt::SubWindow | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-}
-
-void saveWindowPosition(QWidget *window, const QString &section)
-{
-    const QWidget *frame = frameOf(window);
-    if (!frame)
-        return;
-    saveAppSetting(section, QStringLiteral("Form Top"), QString::number(widgets::pixelsToTwips(frame->y())));
-    saveAppSetting(section, QStringLiteral("Form Left"), QString::number(widgets::pixelsToTwips(frame->x())));
-}

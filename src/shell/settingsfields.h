@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/controls.h"
 #include "platform/base/ui.h"
 
 #include <QFrame>
@@ -61,8 +62,6 @@ bool checkFontSizes(const std::vector<QLineEdit *> &boxes);
 // Error: ...") and left at the dialog's own preset.
 ui::FontChoice fontPreset(const QLineEdit *name, const QLineEdit *size);
 
-// A radio button with its control name.
-QRadioButton *namedOption(const QString &name, const QString &caption, QWidget *parent);
 
 // The four options of a time resolution, "Sekunden (1.0)" to "Tausendstel
 // (0.001)", with their stored codes "Sek", "ZehnSek", "HundSek", "MillSek".
@@ -95,9 +94,3 @@ QPushButton *addSettingsControlBar(QWidget *window, QLayout *layout);
 // A window's position in twips from "Form Top" and "Form Left" of its section;
 // a stored text that is no number throws AppError 13.
 QPoint storedWindowPosition(const QString &section);
-// Moves the window (its MDI frame when it has one) to a position in twips.
-void placeWindow(QWidget *window, const QPoint &twips);
-// Gives the window's MDI frame a fixed border and no maximise button.
-void fixWindowFrame(QWidget *window);
-// Writes the window's (its MDI frame's) position in twips; failures are ignored.
-void saveWindowPosition(QWidget *window, const QString &section);

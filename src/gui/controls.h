@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+class QBoxLayout;
+class QButtonGroup;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+// Small builders of named controls that the windows share. Every control gets
+// its control name, by which the tests and the window's own code find it.
+
+QPushButton *namedButton(const QString &name, const QString &caption, QWidget *parent);
+QRadioButton *namedOption(const QString &name, const QString &caption, QWidget *parent);
+QLineEdit *namedLineEdit(const QString &name, QWidget *parent);
+
+// Radio options named "<prefix>_0", "<prefix>_1" … added to layout, in a
+// button group (owned by parent) whose ids are their indexes; the first is chosen.
+QButtonGroup *optionGroup(QWidget *parent, QBoxLayout *layout, const QString &prefix, const QStringList &captions);
+
+// Buttons (name, caption) added side by side to layout, in that order.
+std::vector<QPushButton *> buttonRow(QWidget *parent, QBoxLayout *layout,
+                                     const std::vector<std::pair<QString, QString>> &buttons);
