@@ -1,8 +1,16 @@
+#include "certificates/certificateswindows.h"
 #include "eventdata/eventdatawindows.h"
+#include "people/peoplewindows.h"
+#include "printcenter/printcenterwindows.h"
+#include "raceday/racedaywindows.h"
 #include "shell/startup.h"
 
 int main(int argc, char **argv)
 {
     MerixApplication app(argc, argv);
-    return runMerix(eventdataWindows());
+    std::vector<WindowEntry> windows;
+    for (const std::vector<WindowEntry> &offered :
+         {eventdataWindows(), peopleWindows(), racedayWindows(), printcenterWindows(), certificatesWindows()})
+        windows.insert(windows.end(), offered.begin(), offered.end());
+    return runMerix(windows);
 }

@@ -1,4 +1,5 @@
 #include "core/textroutines.h"
+#include "support/testhelpers.h"
 #include "platform/base/AppError.h"
 
 #include "support/TempFolder.h"
@@ -10,20 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return f.readAll();
-}
-
-void writePlain(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 TEST(FontArt, NamesAndFlagsRoundTrip)
 {

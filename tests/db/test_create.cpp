@@ -1,4 +1,5 @@
 #include "db/workingdatabase.h"
+#include "support/testhelpers.h"
 #include "db/createdatabase.h"
 #include "db/version.h"
 #include "support/ScriptedUi.h"
@@ -11,16 +12,6 @@
 #include <sqlcipher/sqlite3.h>
 
 namespace {
-
-int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const AppError &e) {
-        return e.number;
-    }
-    return 0;
-}
 
 const QString kFailure = QStringLiteral("Datenbank konnte nicht erstellt werden!");
 

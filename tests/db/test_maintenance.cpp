@@ -1,4 +1,5 @@
 #include "db/workingdatabase.h"
+#include "support/testhelpers.h"
 #include "platform/base/apptitle.h"
 #include "db/maintenance.h"
 #include "platform/dao/maintenance.h"
@@ -56,16 +57,6 @@ QStringList contentOfFile(const QString &path)
 {
     auto db = dao::Database::open(path, kPassword);
     return contentOf(*db);
-}
-
-int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const AppError &e) {
-        return e.number;
-    }
-    return 0;
 }
 
 // The race day's file, closed, as the start-up maintenance finds it.

@@ -1,4 +1,5 @@
 #include "eventdata/frmPrefsMA.h"
+#include "support/testhelpers.h"
 #include "platform/base/apptitle.h"
 #include "eventdata/teamdefinitions.h"
 #include "platform/base/settings.h"
@@ -16,7 +17,7 @@ const QString kApp = appTitle();
 
 void setCurrentEvent(const QString &key)
 {
-    settings::SaveSetting(kApp, QStringLiteral("LastUser"), QStringLiteral("Default VA"), key);
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), key);
 }
 
 // The race day file (current event 1 "Stadtlauf" with the races "10 km" and

@@ -1,4 +1,5 @@
 #include "db/layoutsdefaults.h"
+#include "support/testhelpers.h"
 #include "platform/base/apptitle.h"
 #include "core/listheaderdefaults.h"
 #include "eventdata/frmPrefsVA.h"
@@ -15,7 +16,7 @@ const QString kApp = appTitle();
 
 QString setting(const QString &section, const QString &key)
 {
-    return settings::GetSetting(kApp, section, key, QStringLiteral("<none>"));
+    return storedSetting(section, key, QStringLiteral("<none>"));
 }
 
 // The race day file with the events window open; the organiser is the club of

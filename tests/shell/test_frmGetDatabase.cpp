@@ -1,4 +1,5 @@
 #include "gui/formlook.h"
+#include "support/testhelpers.h"
 #include "platform/base/apptitle.h"
 #include "core/programfolder.h"
 #include "db/createdatabase.h"
@@ -15,18 +16,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-static void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 const QString kApp = appTitle();
 
 QString lastUser(const QString &key)
 {
-    return settings::GetSetting(kApp, QStringLiteral("LastUser"), key, QStringLiteral("<absent>"));
+    return storedSetting(QStringLiteral("LastUser"), key);
 }
 
 class Chooser : public ::testing::Test {

@@ -1,4 +1,5 @@
 #include "gui/listprint.h"
+#include "support/testhelpers.h"
 #include "platform/base/apptitle.h"
 #include "gui/windowlist.h"
 #include "platform/base/settings.h"
@@ -26,12 +27,12 @@ const QString kSection = QStringLiteral("Listendruck");
 
 QString stored(const QString &key, const QString &absent = QStringLiteral("<absent>"))
 {
-    return settings::GetSetting(appTitle(), kSection, key, absent);
+    return storedSetting(kSection, key, absent);
 }
 
 void store(const QString &key, const QString &value)
 {
-    settings::SaveSetting(appTitle(), kSection, key, value);
+    storeSetting(kSection, key, value);
 }
 
 class ListPrintingDialog : public ::testing::Test {

@@ -1,4 +1,5 @@
 #include "core/listheaderdefaults.h"
+#include "support/testhelpers.h"
 #include "platform/base/apptitle.h"
 #include "core/programfolder.h"
 #include "platform/base/settings.h"
@@ -23,12 +24,12 @@ const QString kAbsent = QStringLiteral("<absent>");
 
 QString stored(const QString &section, const QString &key)
 {
-    return settings::GetSetting(appTitle(), section, key, kAbsent);
+    return storedSetting(section, key, kAbsent);
 }
 
 void store(const QString &section, const QString &key, const QString &value)
 {
-    settings::SaveSetting(appTitle(), section, key, value);
+    storeSetting(section, key, value);
 }
 
 struct Setting {

@@ -1,4 +1,5 @@
 #include "gui/gridlook.h"
+#include "support/testhelpers.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/AppError.h"
 #include "platform/base/settings.h"
@@ -22,12 +23,12 @@ const QString kGrid = QStringLiteral("Grid");
 
 QString stored(const QString &key)
 {
-    return settings::GetSetting(appTitle(), kGrid, key, QStringLiteral("<absent>"));
+    return storedSetting(kGrid, key);
 }
 
 void store(const QString &key, const QString &value)
 {
-    settings::SaveSetting(appTitle(), kGrid, key, value);
+    storeSetting(kGrid, key, value);
 }
 
 ui::FontChoice font(const QString &name, double size, bool bold, bool italic)

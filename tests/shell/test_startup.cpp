@@ -1,4 +1,5 @@
 #include "db/workingdatabase.h"
+#include "support/testhelpers.h"
 #include "platform/base/apptitle.h"
 #include "core/programfolder.h"
 #include "db/createdatabase.h"
@@ -21,23 +22,18 @@
 #include <stdexcept>
 
 // Readable texts in failure messages.
-static void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 const QString kApp = appTitle();
 
 QString lastUser(const QString &key)
 {
-    return settings::GetSetting(kApp, QStringLiteral("LastUser"), key, QStringLiteral("<absent>"));
+    return storedSetting(QStringLiteral("LastUser"), key);
 }
 
 void setLastUser(const QString &key, const QString &value)
 {
-    settings::SaveSetting(kApp, QStringLiteral("LastUser"), key, value);
+    storeSetting(QStringLiteral("LastUser"), key, value);
 }
 
 // What the chooser looked like when start-up opened it, and what the user did.

@@ -1,4 +1,5 @@
 #include "platform/base/AppError.h"
+#include "support/testhelpers.h"
 #include "platform/base/AtomicFile.h"
 
 #include "support/TempFolder.h"
@@ -9,20 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return f.readAll();
-}
-
-void writePlain(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // Only the names given; no temporary file left behind.
 void expectFolderHolds(const QString &folder, QStringList names)

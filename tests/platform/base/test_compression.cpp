@@ -1,4 +1,5 @@
 #include "platform/base/compression.h"
+#include "support/testhelpers.h"
 
 #include "support/TempFolder.h"
 
@@ -9,20 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return f.readAll();
-}
-
-void writePlain(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // Every byte value, in an order that is not trivially compressible, several times.
 QByteArray everyByte()

@@ -1,4 +1,5 @@
 #include "platform/dao/dao.h"
+#include "support/testhelpers.h"
 #include "platform/dao/jetcollation.h"
 #include "platform/dao/queryparser.h"
 #include "support/TempFolder.h"
@@ -11,16 +12,6 @@ using dao::Database;
 using dao::FieldType;
 
 namespace {
-
-int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const AppError &e) {
-        return e.number;
-    }
-    return 0;
-}
 
 // A small file with a parent and a child table, the kind of rules the program's
 // schema writes, and one stored query.

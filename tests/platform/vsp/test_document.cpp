@@ -1,6 +1,6 @@
 #include "platform/base/AppError.h"
 #include "platform/vsp/Document.h"
-#include "vsp_test_helpers.h"
+#include "support/pagereads.h"
 
 #include <QFontInfo>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/vsp/Document.h"
 #include "platform/vsp/renderer.h"
-#include "vsp_test_helpers.h"
+#include "support/pagereads.h"
 
 #include <QPrinter>
 #include <QProcess>

@@ -1,4 +1,5 @@
 #include "platform/widgets/DataGrid.h"
+#include "support/testhelpers.h"
 
 #include "platform/base/AppError.h"
 #include "platform/vsp/Document.h"
@@ -43,12 +44,6 @@ struct FiveRows : ::testing::Test {
         QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, modifiers, cellCentre(row));
     }
 };
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "platform/widgets/RowSet.h"
+#include "support/testhelpers.h"
 
 #include "platform/dao/dao.h"
 #include "platform/widgets/DataGrid.h"
@@ -17,16 +18,6 @@
 using widgets::RowSet;
 
 namespace {
-
-int errorNumber(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const AppError &e) {
-        return e.number;
-    }
-    return 0;
-}
 
 // Events, their races and one entry, with the races' query joining the event's
 // name and place. Race 1 has an entry, so the relation refuses its deletion.
@@ -120,16 +111,16 @@ TEST_F(RaceRows, StoringWithoutAddNewOrEditIs3020AndMovingAwayAndBackWritesTheBo
 {
     rows.moveLast();
     QTest::keyClicks(&from, QStringLiteral("0"));
-    EXPECT_EQ(errorNumber([&] { rows.update(); }), 3020);
+    EXPECT_EQ(errorOf([&] { rows.update(); }), 3020);
     EXPECT_EQ(stored(QStringLiteral("SELECT LA_NKG_von FROM Lauf WHERE LA_REF = 3")).toInt(), 5);
 
     // The save of the row-bound windows: next row and back; from the last row that
     // passes the end, where no row is current, and returns.
     rows.moveNext();
     EXPECT_TRUE(rows.eof());
-    EXPECT_EQ(errorNumber([&] { rows.field(QStringLiteral("LA_Name")); }), 3021);
+    EXPECT_EQ(errorOf([&] { rows.field(QStringLiteral("LA_Name")); }), 3021);
     EXPECT_EQ(name.text(), QString());
-    EXPECT_EQ(errorNumber([&] { rows.moveNext(); }), 3021);
+    EXPECT_EQ(errorOf([&] { rows.moveNext(); }), 3021);
     rows.movePrevious();
     EXPECT_EQ(rows.position(), 2);
     EXPECT_EQ(from.text(), QStringLiteral("50"));
@@ -137,10 +128,10 @@ TEST_F(RaceRows, StoringWithoutAddNewOrEditIs3020AndMovingAwayAndBackWritesTheBo
 
     rows.edit();
     rows.setField(QStringLiteral("LA_NKG_bis"), QStringLiteral("250"));
-    EXPECT_EQ(errorNumber([&] { rows.setField(QStringLiteral("VA_Name"), QStringLiteral("x")); }), 3164);
+    EXPECT_EQ(errorOf([&] { rows.setField(QStringLiteral("VA_Name"), QStringLiteral("x")); }), 3164);
     rows.update();
     EXPECT_EQ(stored(QStringLiteral("SELECT LA_NKG_bis FROM Lauf WHERE LA_REF = 3")).toInt(), 250);
-    EXPECT_EQ(errorNumber([&] { rows.setField(QStringLiteral("LA_NKG_bis"), 1); }), 3020);
+    EXPECT_EQ(errorOf([&] { rows.setField(QStringLiteral("LA_NKG_bis"), 1); }), 3020);
 }
 
 TEST_F(RaceRows, AddNewShowsTheTableDefaultsAndARequiredFieldLeftEmptyIs3314)
@@ -155,7 +146,7 @@ TEST_F(RaceRows, AddNewShowsTheTableDefaultsAndARequiredFieldLeftEmptyIs3314)
     EXPECT_TRUE(rows.field(QStringLiteral("LA_REF")).isNull());
     eventKey.setText(QStringLiteral("2"));
 
-    EXPECT_EQ(errorNumber([&] { rows.update(); }), 3314);
+    EXPECT_EQ(errorOf([&] { rows.update(); }), 3314);
     EXPECT_EQ(rows.editMode(), RowSet::EditMode::Add); // the new row stays pending
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Lauf")).toInt(), 3);
     EXPECT_EQ(rows.recordCount(), 3);
@@ -181,12 +172,12 @@ TEST_F(RaceRows, ANewRowNamingNoEventIsRefusedAndATextThatIsNoNumberToo)
     rows.addNew();
     QTest::keyClicks(&name, QStringLiteral("Irgendwo"));
     eventKey.setText(QStringLiteral("0"));
-    EXPECT_EQ(errorNumber([&] { rows.update(); }), 3201);
+    EXPECT_EQ(errorOf([&] { rows.update(); }), 3201);
     rows.cancelUpdate();
     EXPECT_EQ(name.text(), QStringLiteral("10 km"));
 
     QTest::keyClicks(&from, QStringLiteral("a"));
-    EXPECT_EQ(errorNumber([&] { rows.moveNext(); }), 3421);
+    EXPECT_EQ(errorOf([&] { rows.moveNext(); }), 3421);
     EXPECT_EQ(rows.position(), 0); // the row stays, with what was typed
     EXPECT_EQ(from.text(), QStringLiteral("100a"));
     EXPECT_EQ(stored(QStringLiteral("SELECT LA_NKG_von FROM Lauf WHERE LA_REF = 1")).toInt(), 100);
@@ -194,7 +185,7 @@ TEST_F(RaceRows, ANewRowNamingNoEventIsRefusedAndATextThatIsNoNumberToo)
 
 TEST_F(RaceRows, DeleteIsRefusedWhileEntriesReferToTheRaceAndOtherwiseLeavesAGap)
 {
-    EXPECT_EQ(errorNumber([&] { rows.deleteRecord(); }), 3200);
+    EXPECT_EQ(errorOf([&] { rows.deleteRecord(); }), 3200);
     EXPECT_EQ(rows.recordCount(), 3);
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Lauf")).toInt(), 3);
 
@@ -202,12 +193,12 @@ TEST_F(RaceRows, DeleteIsRefusedWhileEntriesReferToTheRaceAndOtherwiseLeavesAGap
     rows.deleteRecord();
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Lauf WHERE LA_REF = 2")).toInt(), 0);
     EXPECT_EQ(rows.recordCount(), 2);
-    EXPECT_EQ(errorNumber([&] { rows.field(QStringLiteral("LA_Name")); }), 3167);
+    EXPECT_EQ(errorOf([&] { rows.field(QStringLiteral("LA_Name")); }), 3167);
     rows.moveNext(); // the row after the deleted one
     EXPECT_EQ(name.text(), QStringLiteral("Bambini"));
 
     rows.moveNext();
-    EXPECT_EQ(errorNumber([&] { rows.deleteRecord(); }), 3021);
+    EXPECT_EQ(errorOf([&] { rows.deleteRecord(); }), 3021);
 }
 
 TEST_F(RaceRows, ARecordSourceNamesATableAStoredQueryOrASelect)
@@ -237,7 +228,7 @@ TEST_F(RaceRows, ARecordSourceNamesATableAStoredQueryOrASelect)
     RowSet unknown;
     unknown.setDatabase(db.get());
     unknown.setRecordSource(QStringLiteral("Laeufe"));
-    EXPECT_EQ(errorNumber([&] { unknown.refresh(); }), 3078);
+    EXPECT_EQ(errorOf([&] { unknown.refresh(); }), 3078);
 }
 
 TEST_F(RaceRows, ReadingTheSourceAgainWritesWhatWasTypedFirst)
@@ -251,7 +242,7 @@ TEST_F(RaceRows, ReadingTheSourceAgainWritesWhatWasTypedFirst)
     EXPECT_EQ(name.text(), QStringLiteral("10 km Lauf"));
 
     name.clear(); // a required field left empty: the rows and the typing stay
-    EXPECT_EQ(errorNumber([&] { rows.refresh(); }), 3314);
+    EXPECT_EQ(errorOf([&] { rows.refresh(); }), 3314);
     EXPECT_EQ(name.text(), QString());
     EXPECT_TRUE(rows.isDirty());
 }
@@ -262,12 +253,12 @@ TEST_F(RaceRows, AnEmptyResultHasNoCurrentRowAtEitherEnd)
     EXPECT_TRUE(rows.bof());
     EXPECT_TRUE(rows.eof());
     EXPECT_EQ(name.text(), QString());
-    EXPECT_EQ(errorNumber([&] { rows.moveNext(); }), 3021);
-    EXPECT_EQ(errorNumber([&] { rows.movePrevious(); }), 3021);
-    EXPECT_EQ(errorNumber([&] { rows.moveFirst(); }), 3021);
-    EXPECT_EQ(errorNumber([&] { rows.edit(); }), 3021);
-    EXPECT_EQ(errorNumber([&] { rows.field(QStringLiteral("LA_Name")); }), 3021);
-    EXPECT_EQ(errorNumber([&] { rows.field(QStringLiteral("Unbekannt")); }), 3265);
+    EXPECT_EQ(errorOf([&] { rows.moveNext(); }), 3021);
+    EXPECT_EQ(errorOf([&] { rows.movePrevious(); }), 3021);
+    EXPECT_EQ(errorOf([&] { rows.moveFirst(); }), 3021);
+    EXPECT_EQ(errorOf([&] { rows.edit(); }), 3021);
+    EXPECT_EQ(errorOf([&] { rows.field(QStringLiteral("LA_Name")); }), 3021);
+    EXPECT_EQ(errorOf([&] { rows.field(QStringLiteral("Unbekannt")); }), 3265);
 }
 
 TEST_F(RaceRows, SortingOrdersNumbersByValueAndTextsInGermanOrderWithoutCase)
@@ -441,7 +432,7 @@ TEST(RowSetOnRealFile, TheRacesQueryWritesOnlyLaufAndRefusesAnUnnamedRaceAndARef
     rows.setField(QStringLiteral("LA_AutoStartNr"), false);
     rows.setField(QStringLiteral("LA_NKG_von"), 300);
     rows.setField(QStringLiteral("LA_NKG_bis"), 399);
-    EXPECT_EQ(errorNumber([&] { rows.update(); }), 3314);
+    EXPECT_EQ(errorOf([&] { rows.update(); }), 3314);
     EXPECT_EQ(rows.editMode(), RowSet::EditMode::Add);
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Lauf")).toInt(), racesBefore);
     QTest::keyClicks(&name, QStringLiteral("Halbmarathon"));
@@ -456,6 +447,6 @@ TEST(RowSetOnRealFile, TheRacesQueryWritesOnlyLaufAndRefusesAnUnnamedRaceAndARef
     rows.moveFirst();
     while (rows.field(QStringLiteral("LA_REF")).toInt() != 1)
         rows.moveNext();
-    EXPECT_EQ(errorNumber([&] { rows.deleteRecord(); }), 3200);
+    EXPECT_EQ(errorOf([&] { rows.deleteRecord(); }), 3200);
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Lauf WHERE LA_REF = 1")).toInt(), 1);
 }

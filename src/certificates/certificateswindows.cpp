@@ -1,0 +1,6 @@
+#include "certificates/certificateswindows.h"
+
+std::vector<WindowEntry> certificatesWindows()
+{
+    return {};
+}

@@ -1,0 +1,6 @@
+#include "people/peoplewindows.h"
+
+std::vector<WindowEntry> peopleWindows()
+{
+    return {};
+}

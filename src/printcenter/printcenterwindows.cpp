@@ -1,0 +1,6 @@
+#include "printcenter/printcenterwindows.h"
+
+std::vector<WindowEntry> printcenterWindows()
+{
+    return {};
+}

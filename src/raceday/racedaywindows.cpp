@@ -1,0 +1,6 @@
+#include "raceday/racedaywindows.h"
+
+std::vector<WindowEntry> racedayWindows()
+{
+    return {};
+}
