@@ -3,15 +3,15 @@
 // a baseline that reads the same rows and writes the same places through bare
 // prepared SQLite statements in one transaction.
 
-#include "support/benchmain.h"
 #include "core/ergebnis.h"
-#include "platform/base/apptitle.h"
-#include "db/workingdatabase.h"
-#include "db/placement.h"
 #include "core/timetext.h"
 #include "db/createdatabase.h"
+#include "db/placement.h"
+#include "db/workingdatabase.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/dao/dao.h"
+#include "support/benchmain.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "support/benchmain.h"
 #include "db/createdatabase.h"
 #include "db/querydefs.h"
 #include "platform/base/settings.h"
+#include "support/benchmain.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
-#include "support/benchmain.h"
 #include "platform/vsp/Document.h"
 #include "platform/vsp/PreviewWidget.h"
-#include "platform/vsp/renderer.h"
 #include "platform/vsp/VSPrinter.h"
+#include "platform/vsp/renderer.h"
+#include "support/benchmain.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -3,17 +3,17 @@
 // records; and the whole start-up sequence on the main window (splash off,
 // nothing pending), after a clean end and after an unclean one (compaction).
 
-#include "support/benchmain.h"
-#include "db/workingdatabase.h"
-#include "platform/base/apptitle.h"
 #include "core/programfolder.h"
 #include "db/createdatabase.h"
 #include "db/layoutsdefaults.h"
 #include "db/upgrade.h"
+#include "db/workingdatabase.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/dao/dao.h"
 #include "shell/mdiMerix.h"
 #include "shell/startup.h"
+#include "support/benchmain.h"
 
 #include <QApplication>
 #include <QFile>

@@ -6,17 +6,17 @@
 namespace cmd {
 
 // Ids 1 to 7 run the same commands as the ids beside them (no tool carries them).
-constexpr int ExportMasterDataAlias = 1;     // = ExportMasterData
-constexpr int ImportMasterDataAlias = 2;     // = ImportMasterData
-constexpr int ConsistencyCheckAlias = 3;     // = ConsistencyCheck
-constexpr int ListPrintSettingsAlias = 4;    // = ListPrintSettings
-constexpr int CertificateSettingsAlias = 5;  // = CertificateSettings
-constexpr int BasicSettingsAlias = 6;        // = BasicSettings
-constexpr int LabelSettingsAlias = 7;        // = LabelSettings
+constexpr int ExportMasterDataAlias = 1;    // = ExportMasterData
+constexpr int ImportMasterDataAlias = 2;    // = ImportMasterData
+constexpr int ConsistencyCheckAlias = 3;    // = ConsistencyCheck
+constexpr int ListPrintSettingsAlias = 4;   // = ListPrintSettings
+constexpr int CertificateSettingsAlias = 5; // = CertificateSettings
+constexpr int BasicSettingsAlias = 6;       // = BasicSettings
+constexpr int LabelSettingsAlias = 7;       // = LabelSettings
 
 // Menu "&Datei"
-constexpr int NothingD = 10010; // no action
-constexpr int AthleteFileImport = 10020;  // no action in the main window
+constexpr int NothingD = 10010;          // no action
+constexpr int AthleteFileImport = 10020; // no action in the main window
 constexpr int TextFileImport = 10030;
 constexpr int RegistrationImport = 10040;
 constexpr int Exit = 10090;

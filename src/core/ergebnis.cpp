@@ -1,8 +1,8 @@
 #include "core/ergebnis.h"
-#include "platform/base/apptitle.h"
 
 #include "core/timetext.h"
 #include "platform/base/AppError.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/codec1252.h"
 #include "platform/base/ui.h"
 

@@ -1,9 +1,9 @@
 #include "core/helptexts.h"
-#include "platform/base/errors.h"
 
 #include "core/programfolder.h"
 #include "platform/base/AppError.h"
 #include "platform/base/codec1252.h"
+#include "platform/base/errors.h"
 #include "platform/base/ui.h"
 
 #include <QFile>
@@ -105,7 +105,8 @@ QString HLP_GetHilfeText(int topic)
 {
     const auto &topics = table();
     if (topics.empty())
-        throw AppError(err::SubscriptOutOfRange, QStringLiteral("HLP_GetHilfeText"), QStringLiteral("Index außerhalb des gültigen Bereichs"));
+        throw AppError(err::SubscriptOutOfRange, QStringLiteral("HLP_GetHilfeText"),
+                       QStringLiteral("Index außerhalb des gültigen Bereichs"));
     for (const HelpTopic &t : topics)
         if (t.number == topic)
             return t.text;

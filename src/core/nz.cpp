@@ -1,7 +1,7 @@
 #include "core/nz.h"
-#include "platform/base/rounding.h"
 
 #include "platform/base/AppError.h"
+#include "platform/base/rounding.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -10,7 +10,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
-
 #include <cmath>
 #include <limits>
 

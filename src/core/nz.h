@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/base/errors.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 // Null-safe reads of database fields and settings, and small text helpers.
 // A value that may be null is a QVariant; null (isNull()) is the database's Null.
-
 
 // The value as text the way the program shows it: numbers without grouping and
 // with a decimal comma, dates "dd.MM.yyyy", times "HH:mm:ss", Booleans "Wahr"/"Falsch".

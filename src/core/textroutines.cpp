@@ -5,7 +5,6 @@
 #include "platform/base/compression.h"
 
 #include <QLocale>
-
 #include <algorithm>
 #include <limits>
 

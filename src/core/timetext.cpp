@@ -1,12 +1,12 @@
 #include "core/timetext.h"
-#include "core/lastuser.h"
-#include "platform/base/apptitle.h"
-#include "platform/base/rounding.h"
-#include "platform/base/errors.h"
 
 #include "core/errordialog.h"
+#include "core/lastuser.h"
 #include "core/nz.h"
 #include "platform/base/AppError.h"
+#include "platform/base/apptitle.h"
+#include "platform/base/errors.h"
+#include "platform/base/rounding.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 
@@ -18,7 +18,6 @@
 #include <optional>
 
 namespace {
-
 
 // At least width digits; a negative value keeps its own minus sign in front.
 QString fixedDigits(qint64 value, int width)

@@ -1,5 +1,4 @@
 #include "db/checkeventstructure.h"
-#include "platform/base/errors.h"
 
 #include "core/errordialog.h"
 #include "core/nz.h"
@@ -7,6 +6,7 @@
 #include "db/getters.h"
 #include "db/layoutsdefaults.h"
 #include "platform/base/AppError.h"
+#include "platform/base/errors.h"
 
 std::optional<QDateTime> parseEventDate(const QString &text)
 {
@@ -118,7 +118,9 @@ bool DB_CheckAltersklasse(const QString &description, const QString &code, const
         def.setParameter(QStringLiteral("iKL_MeisterZeit"), storedRecordTime);
         return def;
     };
-    return findOrCreate({QStringLiteral("Altersklasse"), description, "KL_REF",
+    return findOrCreate({QStringLiteral("Altersklasse"),
+                         description,
+                         "KL_REF",
                          [&] {
                              dao::QueryDef def = storedQuery("pS_CheckAltersklasse");
                              def.setParameter(QStringLiteral("iLA_Ref"), laRef);
@@ -177,29 +179,31 @@ bool DB_CheckMannschaft(qint32 vaRef, const QString &description, const QString 
             def.setParameter(QStringLiteral("iMA_Meisterzeit"), PRJ_NzStr(recordTime));
             return def;
         };
-        return findOrCreate(
-            {QStringLiteral("Mannschaft"), description, "MA_REF",
-             [&] {
-                 dao::QueryDef def = storedQuery("pS_CheckMannschaft");
-                 def.setParameter(QStringLiteral("iVA_REF"), vaRef);
-                 def.setParameter(QStringLiteral("iMA_Beschreibung"), storedDescription);
-                 return def.openRecordset();
-             },
-             [&] { return withValues("pI_MA_OhneReferenz", QLatin1Char('/') + PRJ_NzStr(classKey) + QLatin1Char('/')); },
-             [&](const dao::Recordset &found, qint32 key) {
-                 QString classes = found.field(QStringLiteral("MA_Altersklassen")).toString();
-                 const QString entry = QLatin1Char('/') + classKey.trimmed() + QLatin1Char('/');
-                 if (!classes.contains(entry, Qt::CaseInsensitive)) {
-                     // A list that does not end in "/" (the field's default "0", a blank) would fuse
-                     // the new key with its last character: "0" + "12/" lists no class 12.
-                     if (!classes.endsWith(QLatin1Char('/')))
-                         classes += QLatin1Char('/');
-                     classes += PRJ_NzStr(classKey) + QLatin1Char('/');
-                 }
-                 dao::QueryDef update = withValues("pU_MA_by_MARef", classes);
-                 update.setParameter(QStringLiteral("iMA_REF"), key);
-                 return update;
-             }},
-            maRef);
+        return findOrCreate({QStringLiteral("Mannschaft"), description, "MA_REF",
+                             [&] {
+                                 dao::QueryDef def = storedQuery("pS_CheckMannschaft");
+                                 def.setParameter(QStringLiteral("iVA_REF"), vaRef);
+                                 def.setParameter(QStringLiteral("iMA_Beschreibung"), storedDescription);
+                                 return def.openRecordset();
+                             },
+                             [&] {
+                                 return withValues("pI_MA_OhneReferenz",
+                                                   QLatin1Char('/') + PRJ_NzStr(classKey) + QLatin1Char('/'));
+                             },
+                             [&](const dao::Recordset &found, qint32 key) {
+                                 QString classes = found.field(QStringLiteral("MA_Altersklassen")).toString();
+                                 const QString entry = QLatin1Char('/') + classKey.trimmed() + QLatin1Char('/');
+                                 if (!classes.contains(entry, Qt::CaseInsensitive)) {
+                                     // A list that does not end in "/" (the field's default "0", a blank) would fuse
+                                     // the new key with its last character: "0" + "12/" lists no class 12.
+                                     if (!classes.endsWith(QLatin1Char('/')))
+                                         classes += QLatin1Char('/');
+                                     classes += PRJ_NzStr(classKey) + QLatin1Char('/');
+                                 }
+                                 dao::QueryDef update = withValues("pU_MA_by_MARef", classes);
+                                 update.setParameter(QStringLiteral("iMA_REF"), key);
+                                 return update;
+                             }},
+                            maRef);
     });
 }

@@ -21,45 +21,45 @@ bool CheckTeilnehmer(const QString &surname, const QString &firstName, const QSt
     return reportingFailures(QStringLiteral("CheckTeilnehmer"), [&] {
         const QString storedSurname = PRJ_NzStr(surname);
         const QString storedFirstName = PRJ_NzStr(firstName);
-        return findOrCreate(
-            {QStringLiteral("Teilnehmer"), surname + QLatin1Char(',') + firstName, "TN_REF",
-             [&] {
-                 dao::QueryDef def = storedQuery("pS_CheckTeilnehmer");
-                 def.setParameter(QStringLiteral("iTN_Vorname"), storedSurname);
-                 def.setParameter(QStringLiteral("iTN_Zuname"), storedFirstName);
-                 def.setParameter(QStringLiteral("iTN_Jahrgang"), year);
-                 def.setParameter(QStringLiteral("iTN_Geschlecht"), storedText(sex));
-                 def.setParameter(QStringLiteral("iVE_REF"), veRef);
-                 return def.openRecordset();
-             },
-             [&] {
-                 dao::QueryDef insert = storedQuery("pI_TN_OhneReferenz");
-                 insert.setParameter(QStringLiteral("iVE_REF"), veRef);
-                 insert.setParameter(QStringLiteral("iTN_Vorname"), storedSurname);
-                 insert.setParameter(QStringLiteral("iTN_Zuname"), storedFirstName);
-                 insert.setParameter(QStringLiteral("iTN_Jahrgang"), PRJ_NzLong(year));
-                 insert.setParameter(QStringLiteral("iTN_Geschlecht"), storedText(sex));
-                 insert.setParameter(QStringLiteral("iTN_Straße"), QStringLiteral("-"));
-                 insert.setParameter(QStringLiteral("iTN_Plz"), QStringLiteral("-"));
-                 insert.setParameter(QStringLiteral("iTN_Ort"), QStringLiteral("-"));
-                 insert.setParameter(QStringLiteral("iTN_Tel"), phone.isEmpty() ? QStringLiteral("-") : phone);
-                 insert.setParameter(QStringLiteral("iTN_StartpassNr"), wholeNumberText(startPass));
-                 insert.setParameter(QStringLiteral("iTN_Zusatzinfo"), storedText(info));
-                 return insert;
-             },
-             [&](const dao::Recordset &, qint32 key) {
-                 dao::QueryDef update = storedQuery("pU_TN_by_TNRef");
-                 update.setParameter(QStringLiteral("iTN_REF"), key);
-                 update.setParameter(QStringLiteral("iVE_REF"), veRef);
-                 update.setParameter(QStringLiteral("iTN_Vorname"), storedSurname);
-                 update.setParameter(QStringLiteral("iTN_Zuname"), storedFirstName);
-                 update.setParameter(QStringLiteral("iTN_Jahrgang"), year);
-                 update.setParameter(QStringLiteral("iTN_Geschlecht"), storedText(sex));
-                 update.setParameter(QStringLiteral("iTN_Zusatzinfo"), storedText(info));
-                 update.setParameter(QStringLiteral("iTN_StartpassNr"), wholeNumberText(startPass));
-                 return update;
-             }},
-            tnRef);
+        return findOrCreate({QStringLiteral("Teilnehmer"), surname + QLatin1Char(',') + firstName, "TN_REF",
+                             [&] {
+                                 dao::QueryDef def = storedQuery("pS_CheckTeilnehmer");
+                                 def.setParameter(QStringLiteral("iTN_Vorname"), storedSurname);
+                                 def.setParameter(QStringLiteral("iTN_Zuname"), storedFirstName);
+                                 def.setParameter(QStringLiteral("iTN_Jahrgang"), year);
+                                 def.setParameter(QStringLiteral("iTN_Geschlecht"), storedText(sex));
+                                 def.setParameter(QStringLiteral("iVE_REF"), veRef);
+                                 return def.openRecordset();
+                             },
+                             [&] {
+                                 dao::QueryDef insert = storedQuery("pI_TN_OhneReferenz");
+                                 insert.setParameter(QStringLiteral("iVE_REF"), veRef);
+                                 insert.setParameter(QStringLiteral("iTN_Vorname"), storedSurname);
+                                 insert.setParameter(QStringLiteral("iTN_Zuname"), storedFirstName);
+                                 insert.setParameter(QStringLiteral("iTN_Jahrgang"), PRJ_NzLong(year));
+                                 insert.setParameter(QStringLiteral("iTN_Geschlecht"), storedText(sex));
+                                 insert.setParameter(QStringLiteral("iTN_Straße"), QStringLiteral("-"));
+                                 insert.setParameter(QStringLiteral("iTN_Plz"), QStringLiteral("-"));
+                                 insert.setParameter(QStringLiteral("iTN_Ort"), QStringLiteral("-"));
+                                 insert.setParameter(QStringLiteral("iTN_Tel"),
+                                                     phone.isEmpty() ? QStringLiteral("-") : phone);
+                                 insert.setParameter(QStringLiteral("iTN_StartpassNr"), wholeNumberText(startPass));
+                                 insert.setParameter(QStringLiteral("iTN_Zusatzinfo"), storedText(info));
+                                 return insert;
+                             },
+                             [&](const dao::Recordset &, qint32 key) {
+                                 dao::QueryDef update = storedQuery("pU_TN_by_TNRef");
+                                 update.setParameter(QStringLiteral("iTN_REF"), key);
+                                 update.setParameter(QStringLiteral("iVE_REF"), veRef);
+                                 update.setParameter(QStringLiteral("iTN_Vorname"), storedSurname);
+                                 update.setParameter(QStringLiteral("iTN_Zuname"), storedFirstName);
+                                 update.setParameter(QStringLiteral("iTN_Jahrgang"), year);
+                                 update.setParameter(QStringLiteral("iTN_Geschlecht"), storedText(sex));
+                                 update.setParameter(QStringLiteral("iTN_Zusatzinfo"), storedText(info));
+                                 update.setParameter(QStringLiteral("iTN_StartpassNr"), wholeNumberText(startPass));
+                                 return update;
+                             }},
+                            tnRef);
     });
 }
 

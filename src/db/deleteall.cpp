@@ -1,8 +1,8 @@
 #include "db/deleteall.h"
-#include "platform/base/errors.h"
 
-#include "db/workingdatabase.h"
 #include "db/layoutsdefaults.h"
+#include "db/workingdatabase.h"
+#include "platform/base/errors.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
 
@@ -65,8 +65,8 @@ void requireDefaults()
 // Asks first; then runs the work in one transaction while the progress window
 // shows its steps. A refusal rolls everything back and is reported; otherwise
 // the closing message says it is done.
-void deleteConfirmed(const QString &question, int steps, const std::function<void(dao::Database &, ui::Progress &)> &work,
-                     const QString &done)
+void deleteConfirmed(const QString &question, int steps,
+                     const std::function<void(dao::Database &, ui::Progress &)> &work, const QString &done)
 {
     if (ui::MsgBox(question, ui::YesNo | ui::Critical) != ui::Yes)
         return;

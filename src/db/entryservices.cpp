@@ -1,11 +1,11 @@
 #include "db/entryservices.h"
-#include "core/lastuser.h"
-#include "platform/base/apptitle.h"
 
+#include "core/lastuser.h"
 #include "core/nz.h"
 #include "core/timetext.h"
 #include "db/getters.h"
 #include "platform/base/AppError.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"

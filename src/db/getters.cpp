@@ -1,11 +1,11 @@
 #include "db/getters.h"
+
 #include "core/lastuser.h"
+#include "core/nz.h"
+#include "db/workingdatabase.h"
+#include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/errors.h"
-
-#include "db/workingdatabase.h"
-#include "core/nz.h"
-#include "platform/base/AppError.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 
@@ -29,7 +29,6 @@ qint32 keyField(const dao::Recordset &rs, const char *field)
 {
     return PRJ_NzLong(rs.field(QString::fromLatin1(field)));
 }
-
 
 QString storedText(const QString &text)
 {

@@ -1,14 +1,14 @@
 #include "db/layoutsdefaults.h"
-#include "core/lastuser.h"
-#include "platform/base/apptitle.h"
-#include "platform/base/errors.h"
 
 #include "core/errordialog.h"
+#include "core/lastuser.h"
 #include "core/nz.h"
 #include "db/checkpeople.h"
 #include "db/findorcreate.h"
 #include "db/getters.h"
 #include "platform/base/AppError.h"
+#include "platform/base/apptitle.h"
+#include "platform/base/errors.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 
@@ -139,7 +139,6 @@ void DB_CheckDefaults(QString &organiser)
     if (!DB_InsertVerein(organiser))
         reportNotCreated(QStringLiteral("Verein (%1) konnte nicht angelegt werden!").arg(organiser));
 }
-
 
 void ensureDefaultRecords()
 {

@@ -3,10 +3,8 @@
 #include <QString>
 #include <QVariant>
 
-
 // Certificate layouts and their lines by natural key, the records every start
 // makes sure of, and two value conversions.
-
 
 // The organiser club's name: heads printed lists and names the default club.
 // ensureDefaultRecords fills it from the settings at every start; an empty one
@@ -53,4 +51,3 @@ qint32 noClubKey();                                // "ohne Verein"
 qint32 organiserClubKey(const QString &organiser); // blank: "Default Verein"
 // The name the organiser's club is stored under: "Default Verein" for a blank text.
 QString organiserClubName(const QString &organiser);
-

@@ -7,8 +7,8 @@ namespace {
 QHash<int, QString> buildCatalog()
 {
     QHash<int, QString> all;
-    for (auto group : {catalogVersion(), catalogEventStructure(), catalogPeople(), catalogEntries(),
-                       catalogLayouts(), catalogLists()})
+    for (auto group : {catalogVersion(), catalogEventStructure(), catalogPeople(), catalogEntries(), catalogLayouts(),
+                       catalogLists()})
         for (const CatalogString &s : group)
             all.insert(s.id, QString::fromUtf8(s.text));
     all.insert(9998, QStringLiteral("1"));

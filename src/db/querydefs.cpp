@@ -1,7 +1,7 @@
 #include "db/querydefs.h"
-#include "platform/base/apptitle.h"
 
 #include "db/querycatalog.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 
@@ -59,8 +59,8 @@ bool CreateQueryDefs(dao::Database &db, const std::function<void(const QString &
         }
     }
     try {
-        settings::SaveSetting(appTitle(), QStringLiteral("LastUser"),
-                              QStringLiteral("Abfragen Filetime"), QStringLiteral("1"));
+        settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("Abfragen Filetime"),
+                              QStringLiteral("1"));
     } catch (...) {
     }
     return true;

@@ -1,6 +1,6 @@
 #include "eventdata/eventdatawindows.h"
-#include "core/commandids.h"
 
+#include "core/commandids.h"
 #include "eventdata/frmPrefsMA.h"
 #include "eventdata/frmPrefsVA.h"
 

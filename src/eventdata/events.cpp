@@ -1,12 +1,12 @@
 #include "eventdata/events.h"
-#include "core/lastuser.h"
-#include "platform/base/apptitle.h"
 
-#include "db/workingdatabase.h"
+#include "core/lastuser.h"
 #include "core/listheaderdefaults.h"
 #include "core/nz.h"
 #include "db/getters.h"
 #include "db/layoutsdefaults.h"
+#include "db/workingdatabase.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
@@ -16,7 +16,6 @@
 namespace {
 
 const QString kDefaultClub = QStringLiteral("Default Verein");
-
 
 QVariant dateParameter(const QString &text, int currentYear)
 {
@@ -137,5 +136,3 @@ void SaveListHeaderFooter(const QString &header, const QString &footer)
     settings::SaveSetting(appTitle(), QStringLiteral("Listendruck"), QStringLiteral("Headertext"), header);
     settings::SaveSetting(appTitle(), QStringLiteral("Listendruck"), QStringLiteral("Footertext"), footer);
 }
-
-

@@ -1,14 +1,14 @@
 #include "eventdata/frmPrefsMA.h"
-#include "core/lastuser.h"
-#include "platform/base/apptitle.h"
-#include "platform/base/errors.h"
 
-#include "gui/formlook.h"
-#include "gui/gridlook.h"
+#include "core/lastuser.h"
 #include "core/nz.h"
 #include "db/getters.h"
 #include "eventdata/teamdefinitions.h"
+#include "gui/formlook.h"
+#include "gui/gridlook.h"
 #include "platform/base/AppError.h"
+#include "platform/base/apptitle.h"
+#include "platform/base/errors.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
@@ -235,9 +235,7 @@ void frmPrefsMA::fillModeBox()
 void frmPrefsMA::Form_Activate()
 {
     frmStammdaten::Form_Activate();
-    step([&] {
-        setBox(3, currentEventText());
-    });
+    step([&] { setBox(3, currentEventText()); });
     step([&] {
         if (cboVeranstaltung->text() != kUnknownEvent) {
             takeEvent();

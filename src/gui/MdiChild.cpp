@@ -2,15 +2,14 @@
 
 #include "gui/formlook.h"
 #include "platform/base/AppError.h"
-
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/widgets/units.h"
 
 #include <QCloseEvent>
 #include <QEvent>
-#include <QMdiSubWindow>
 #include <QFrame>
+#include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 MdiChild::MdiChild(QWidget *parent) : QWidget(parent)

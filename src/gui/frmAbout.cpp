@@ -1,8 +1,8 @@
 #include "gui/frmAbout.h"
-#include "platform/base/apptitle.h"
 
 #include "core/appversion.h"
 #include "gui/formlook.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/ui.h"
 
 #include <QCoreApplication>

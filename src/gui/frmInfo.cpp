@@ -1,7 +1,7 @@
 #include "gui/frmInfo.h"
-#include "platform/base/apptitle.h"
 
 #include "gui/formlook.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/ui.h"
 
 #include <QApplication>

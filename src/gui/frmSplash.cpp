@@ -1,9 +1,9 @@
 #include "gui/frmSplash.h"
-#include "platform/base/apptitle.h"
 
 #include "core/appversion.h"
-#include "gui/formlook.h"
 #include "core/programfolder.h"
+#include "gui/formlook.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 
@@ -72,8 +72,7 @@ frmSplash::frmSplash(QWidget *parent)
     if (QScreen *screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     if (PRJ_IsCompiled())
-        settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("AppPath"),
-                              programFolder());
+        settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("AppPath"), programFolder());
     PRJ_SetFormStyle(this);
 }
 
@@ -89,8 +88,7 @@ void frmSplash::fillTexts()
     restriction->setFont(rf);
     restriction->setStyleSheet(QStringLiteral("color: red; background: transparent;"));
 
-    QLabel *product =
-        label(picture, QStringLiteral("lblProductName"), appTitle(), QRect(20, 80, 330, 50));
+    QLabel *product = label(picture, QStringLiteral("lblProductName"), appTitle(), QRect(20, 80, 330, 50));
     product->setFrameShape(QFrame::Panel);
     product->setFrameShadow(QFrame::Raised);
     QFont pf = product->font();

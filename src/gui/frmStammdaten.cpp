@@ -1,13 +1,13 @@
 #include "gui/frmStammdaten.h"
-#include "platform/base/apptitle.h"
 
 #include "core/errordialog.h"
+#include "core/nz.h"
+#include "core/programfolder.h"
 #include "gui/controls.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
-#include "core/nz.h"
-#include "core/programfolder.h"
 #include "platform/base/AppError.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/menu/CommandBar.h"
@@ -35,7 +35,6 @@ namespace {
 
 const QString kMenuBand = QStringLiteral("Menus");
 const QString kPopup = QStringLiteral("popSystem");
-
 
 // The rows a print or export takes, in the order of the options.
 QStringList rangeCaptions()
@@ -77,8 +76,9 @@ frmStammdaten::frmStammdaten(const Config &config, QWidget *parent) : MdiChild(p
     m_commands = new QHBoxLayout();
     row->addLayout(m_commands);
     row->addStretch(1);
-    const auto controlButtons = buttonRow(
-        m_control, row, {{QStringLiteral("cmdRefresh"), QStringLiteral("&Auffrischen")}, {QStringLiteral("cmdBeenden"), QStringLiteral("&Beenden")}});
+    const auto controlButtons = buttonRow(m_control, row,
+                                          {{QStringLiteral("cmdRefresh"), QStringLiteral("&Auffrischen")},
+                                           {QStringLiteral("cmdBeenden"), QStringLiteral("&Beenden")}});
     QPushButton *refresh = controlButtons[0];
     QPushButton *beenden = controlButtons[1];
     body()->addWidget(m_control);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/MdiChild.h"
 #include "core/commandids.h"
+#include "gui/MdiChild.h"
 #include "platform/base/AppError.h"
 
 #include <QPoint>

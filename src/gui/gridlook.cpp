@@ -1,7 +1,7 @@
 #include "gui/gridlook.h"
-#include "platform/base/apptitle.h"
 
 #include "core/textroutines.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/colornumber.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"

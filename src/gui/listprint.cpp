@@ -1,9 +1,9 @@
 #include "gui/listprint.h"
-#include "platform/base/apptitle.h"
-#include "platform/base/rounding.h"
-#include "platform/base/errors.h"
 
 #include "platform/base/AppError.h"
+#include "platform/base/apptitle.h"
+#include "platform/base/errors.h"
+#include "platform/base/rounding.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/vsp/Document.h"

@@ -1,8 +1,8 @@
 #include "gui/windowlist.h"
-#include "platform/base/errors.h"
 
 #include "gui/formlook.h"
 #include "platform/base/AppError.h"
+#include "platform/base/errors.h"
 #include "platform/base/ui.h"
 #include "platform/menu/CommandBar.h"
 
@@ -159,7 +159,8 @@ void PRJ_ShowDialogWindow(int windowId, QWidget *window)
 
     menu::CommandBar *bar = host().bar;
     if (!bar)
-        throw AppError(err::ObjectNotSet, QStringLiteral("PRJ_ShowDialogWindow"), QStringLiteral("Keine Fensterliste vorhanden."));
+        throw AppError(err::ObjectNotSet, QStringLiteral("PRJ_ShowDialogWindow"),
+                       QStringLiteral("Keine Fensterliste vorhanden."));
     menu::Band &band = bar->addBand(kWindowBand, kWindowBand, menu::BandType::Popup);
     if (band.tool(windowId)) {
         // An entry left over from a window that has gone now stands for this one.

@@ -1,7 +1,7 @@
 #include "shell/GridLookTab.h"
 
-#include "gui/gridlook.h"
 #include "core/textroutines.h"
+#include "gui/gridlook.h"
 #include "platform/base/AppError.h"
 #include "platform/base/colornumber.h"
 #include "platform/base/ui.h"

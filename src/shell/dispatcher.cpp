@@ -1,13 +1,13 @@
 #include "shell/dispatcher.h"
-#include "core/commandids.h"
-#include "platform/base/apptitle.h"
 
-#include "gui/frmAbout.h"
-#include "db/workingdatabase.h"
+#include "core/commandids.h"
 #include "core/programfolder.h"
-#include "gui/windowlist.h"
 #include "db/deleteall.h"
 #include "db/querydefs.h"
+#include "db/workingdatabase.h"
+#include "gui/frmAbout.h"
+#include "gui/windowlist.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/vsp/PrintTarget.h"
@@ -21,8 +21,8 @@ namespace {
 
 void scheduleAction(const char *action, const QString &message)
 {
-    settings::SaveSetting(appTitle(), QStringLiteral("LastUser"),
-                          QStringLiteral("DBStartupAction"), QString::fromLatin1(action));
+    settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("DBStartupAction"),
+                          QString::fromLatin1(action));
     ui::MsgBox(message, ui::OkOnly | ui::Information);
 }
 
@@ -115,7 +115,9 @@ void installDispatcher(mdiMerix &main, DispatcherServices services)
                    ui::OkOnly | ui::Information);
         return false;
     };
-    main.registerGuard({cmd::CertificateSettings, cmd::CertificateSettingsAlias, cmd::LabelSettings, cmd::LabelSettingsAlias, cmd::PrintCenter}, printerCheck);
+    main.registerGuard({cmd::CertificateSettings, cmd::CertificateSettingsAlias, cmd::LabelSettings,
+                        cmd::LabelSettingsAlias, cmd::PrintCenter},
+                       printerCheck);
 }
 
 void registerWindows(mdiMerix &main, const std::vector<WindowEntry> &windows)

@@ -1,12 +1,12 @@
 #include "shell/frmGetDatabase.h"
-#include "platform/base/apptitle.h"
 
 #include "core/appversion.h"
-#include "gui/formlook.h"
 #include "core/nz.h"
 #include "core/programfolder.h"
 #include "db/createdatabase.h"
+#include "gui/formlook.h"
 #include "platform/base/AppError.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 

@@ -1,14 +1,14 @@
 #include "shell/frmPrefsGrundeinst.h"
-#include "core/lastuser.h"
-#include "platform/base/errors.h"
 
 #include "core/errordialog.h"
-#include "db/workingdatabase.h"
+#include "core/lastuser.h"
 #include "core/listheaderdefaults.h"
 #include "core/programfolder.h"
 #include "core/textroutines.h"
 #include "db/getters.h"
+#include "db/workingdatabase.h"
 #include "platform/base/AppError.h"
+#include "platform/base/errors.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
@@ -186,10 +186,12 @@ void frmPrefsGrundeinst::buildEventTab(QWidget *tab)
     listLayout->addWidget(m_edtFusszeile, 1, 1, 1, 2);
     listLayout->addWidget(new QLabel(QStringLiteral("Bitmap Kopfzeile:"), list), 2, 0);
     listLayout->addLayout(
-        pathRow(m_edtHeadBitmap, namedButton(QStringLiteral("cmdSelBitmap_0"), QStringLiteral("..."), list)), 2, 1, 1, 2);
+        pathRow(m_edtHeadBitmap, namedButton(QStringLiteral("cmdSelBitmap_0"), QStringLiteral("..."), list)), 2, 1, 1,
+        2);
     listLayout->addWidget(new QLabel(QStringLiteral("Bitmap Fußzeile:"), list), 3, 0);
     listLayout->addLayout(
-        pathRow(m_edtFooterBitmap, namedButton(QStringLiteral("cmdSelBitmap_1"), QStringLiteral("..."), list)), 3, 1, 1, 2);
+        pathRow(m_edtFooterBitmap, namedButton(QStringLiteral("cmdSelBitmap_1"), QStringLiteral("..."), list)), 3, 1, 1,
+        2);
     layout->addWidget(list);
 
     auto *row = new QHBoxLayout();
@@ -455,7 +457,8 @@ void frmPrefsGrundeinst::LoadListenSettings()
 {
     try {
         if (!gDatenbank)
-            throw AppError(err::ObjectNotSet, QStringLiteral("LoadListenSettings"), QStringLiteral("Keine Datenbank geöffnet."));
+            throw AppError(err::ObjectNotSet, QStringLiteral("LoadListenSettings"),
+                           QStringLiteral("Keine Datenbank geöffnet."));
         bool isKey = false;
         const qint32 vaRef = m_keyBox->text().trimmed().toInt(&isKey);
         dao::Recordset row;
@@ -619,7 +622,6 @@ void frmPrefsGrundeinst::cmdGetSysCurrency_Click()
 }
 
 // --- window
-
 
 bool frmPrefsGrundeinst::queryUnload()
 {

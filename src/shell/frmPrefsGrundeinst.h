@@ -105,5 +105,4 @@ private:
     QLineEdit *m_edtCSVFielsSep;
     QCheckBox *m_sscCSVAnzeiger;
     QLineEdit *m_edtCSVAnzeiger;
-
 };

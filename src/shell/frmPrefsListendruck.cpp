@@ -279,7 +279,6 @@ void frmPrefsListendruck::udFontSize_Change(int row, int step)
         it->second.size->setText(fontSizeText(*size + step));
 }
 
-
 bool frmPrefsListendruck::queryUnload()
 {
     try {

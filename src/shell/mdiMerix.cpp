@@ -1,12 +1,12 @@
 #include "shell/mdiMerix.h"
-#include "core/commandids.h"
-#include "platform/base/apptitle.h"
 
 #include "core/appversion.h"
-#include "gui/formlook.h"
+#include "core/commandids.h"
 #include "core/programfolder.h"
+#include "gui/formlook.h"
 #include "gui/windowlist.h"
 #include "platform/base/AppError.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/menu/CommandBar.h"
@@ -369,7 +369,9 @@ void mdiMerix::buildDefaultLayout(menu::CommandBar &bar)
     bar.addBand(QStringLiteral("bndDruckenEinst"), QStringLiteral("DruckenEinst"), BandType::Popup);
 
     menu::addTools(bar, QStringLiteral("bndDatei"), QStringLiteral("Datei"),
-                   {{cmd::TextFileImport, "Text-Datei einlesen"}, {cmd::RegistrationImport, "&Anmelde-Datei einlesen"}, {cmd::Exit, "&Beenden"}});
+                   {{cmd::TextFileImport, "Text-Datei einlesen"},
+                    {cmd::RegistrationImport, "&Anmelde-Datei einlesen"},
+                    {cmd::Exit, "&Beenden"}});
     menu::addTools(bar, QStringLiteral("bndDatabase"), QStringLiteral("Datenbank"),
                    {{cmd::RepairNextStart, "&Reparieren"},
                     {cmd::CompactNextStart, "&Komprimieren"},
@@ -385,8 +387,9 @@ void mdiMerix::buildDefaultLayout(menu::CommandBar &bar)
                    {{cmd::ResultsScreen, "&Teilnehmer für VA anmelden"},
                     {cmd::StopwatchImport, "&Stoppuhr Datei einlesen"},
                     {cmd::RelayStopwatchImport, "&Staffel Dateien einlesen"}});
-    menu::addTools(bar, QStringLiteral("bndDrucken"), QStringLiteral("Druckerei"),
-                   {{cmd::PrintCenter, "&Druckerei"}, {cmd::EventReport, "&Veranstaltungsbericht"}, {cmd::Hardcopy, "&Hardcopy"}});
+    menu::addTools(
+        bar, QStringLiteral("bndDrucken"), QStringLiteral("Druckerei"),
+        {{cmd::PrintCenter, "&Druckerei"}, {cmd::EventReport, "&Veranstaltungsbericht"}, {cmd::Hardcopy, "&Hardcopy"}});
     addTitle(bar, QStringLiteral("bndDrucken"), QStringLiteral("&Einstellungen ..."), QStringLiteral("bndDruckenEinst"),
              QStringLiteral("File"));
     menu::addTools(bar, QStringLiteral("bndDruckenEinst"), QStringLiteral("Druckerei"),
@@ -413,11 +416,17 @@ void mdiMerix::buildDefaultLayout(menu::CommandBar &bar)
                     {cmd::QuickMissedShots, "Schnelleingabe Fehlschüsse"},
                     {cmd::FinishOrderView, "Schnellansicht Einlauf"}});
     menu::addTools(bar, QStringLiteral("bndStatistik"), QStringLiteral("Statistik"),
-                   {{cmd::FinanceStatistics, "Finanz - Statistik"}, {cmd::ClubStatistics, "Vereins - Statistik"}, {cmd::DisciplineStatistics, "Disziplin - Statistik"}});
-    menu::addTools(bar, kWindowBand, QStringLiteral("Window"),
-                   {{cmd::Cascade, "Ü&berlappend"}, {cmd::Tile, "&Alle anordnen"}, {cmd::CentreAll, "Alle Fenster zentrieren"}});
+                   {{cmd::FinanceStatistics, "Finanz - Statistik"},
+                    {cmd::ClubStatistics, "Vereins - Statistik"},
+                    {cmd::DisciplineStatistics, "Disziplin - Statistik"}});
+    menu::addTools(
+        bar, kWindowBand, QStringLiteral("Window"),
+        {{cmd::Cascade, "Ü&berlappend"}, {cmd::Tile, "&Alle anordnen"}, {cmd::CentreAll, "Alle Fenster zentrieren"}});
     menu::addTools(bar, QStringLiteral("bndHilfe"), QStringLiteral("Hilfe"),
-                   {{cmd::HelpSearch, "&Suchen"}, {cmd::HelpContents, "&Inhalt"}, {cmd::Homepage, "Homepage besuchen ..."}, {cmd::About, "&Über ..."}});
+                   {{cmd::HelpSearch, "&Suchen"},
+                    {cmd::HelpContents, "&Inhalt"},
+                    {cmd::Homepage, "Homepage besuchen ..."},
+                    {cmd::About, "&Über ..."}});
     menu::addTools(bar, QStringLiteral("bntOnline"), QStringLiteral("Online"), {{cmd::Online, "Rizurizadar sync."}});
 
     bar.addBand(QStringLiteral("Grundeinstellungen"), QStringLiteral("Grundeinstellungen"), BandType::Toolbar);

@@ -1,12 +1,12 @@
 #include "shell/settingsfields.h"
-#include "gui/controls.h"
-#include "core/commandids.h"
-#include "platform/base/apptitle.h"
-#include "platform/base/rounding.h"
-#include "platform/base/errors.h"
 
+#include "core/commandids.h"
+#include "gui/controls.h"
 #include "platform/base/AppError.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/colornumber.h"
+#include "platform/base/errors.h"
+#include "platform/base/rounding.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/menu/CommandBar.h"
@@ -44,8 +44,7 @@ qint64 wholeNumber(const QString &text, const QString &key)
     const double d = QString(text.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
     if (ok && std::isfinite(d) && std::abs(d) < 9.2e18)
         return qint64(roundHalfEven(d));
-    throw AppError(err::TypeMismatch, appTitle(),
-                   QStringLiteral("Typen unverträglich: %1 = \"%2\"").arg(key, text));
+    throw AppError(err::TypeMismatch, appTitle(), QStringLiteral("Typen unverträglich: %1 = \"%2\"").arg(key, text));
 }
 
 } // namespace
@@ -243,4 +242,3 @@ QPoint storedWindowPosition(const QString &section)
         wholeNumber(appSetting(section, QStringLiteral("Form Left"), QStringLiteral("0")), QStringLiteral("Form Left"));
     return QPoint(int(std::clamp<qint64>(left, -1000000, 1000000)), int(std::clamp<qint64>(top, -1000000, 1000000)));
 }
-

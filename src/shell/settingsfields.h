@@ -62,7 +62,6 @@ bool checkFontSizes(const std::vector<QLineEdit *> &boxes);
 // Error: ...") and left at the dialog's own preset.
 ui::FontChoice fontPreset(const QLineEdit *name, const QLineEdit *size);
 
-
 // The four options of a time resolution, "Sekunden (1.0)" to "Tausendstel
 // (0.001)", with their stored codes "Sek", "ZehnSek", "HundSek", "MillSek".
 class ResolutionOptions {

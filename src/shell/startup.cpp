@@ -1,12 +1,7 @@
 #include "shell/startup.h"
-#include "platform/base/apptitle.h"
 
 #include "core/appversion.h"
 #include "core/errordialog.h"
-#include "gui/formlook.h"
-#include "gui/programwindows.h"
-#include "gui/frmSplash.h"
-#include "db/workingdatabase.h"
 #include "core/helptexts.h"
 #include "core/programfolder.h"
 #include "db/createdatabase.h"
@@ -14,7 +9,12 @@
 #include "db/maintenance.h"
 #include "db/querydefs.h"
 #include "db/upgrade.h"
+#include "db/workingdatabase.h"
+#include "gui/formlook.h"
+#include "gui/frmSplash.h"
+#include "gui/programwindows.h"
 #include "platform/base/AppError.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
@@ -43,7 +43,6 @@ void saveLastUser(const QString &key, const QString &value)
 {
     settings::SaveSetting(kApp, kSection, key, value);
 }
-
 
 // Only the length is read: a missing file or folder fails here, before the
 // maintenance works on the file.

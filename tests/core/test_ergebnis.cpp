@@ -1,5 +1,4 @@
 #include "core/ergebnis.h"
-
 #include "platform/base/AppError.h"
 
 #include <algorithm>

@@ -1,12 +1,10 @@
 #include "core/nz.h"
 #include "platform/base/AppError.h"
-
 #include "support/TempFolder.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
-
 #include <gtest/gtest.h>
 
 namespace {

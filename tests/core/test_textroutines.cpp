@@ -1,13 +1,11 @@
 #include "core/textroutines.h"
-#include "support/testhelpers.h"
 #include "platform/base/AppError.h"
-
 #include "support/TempFolder.h"
+#include "support/testhelpers.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
-
 #include <gtest/gtest.h>
 
 namespace {

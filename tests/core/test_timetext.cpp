@@ -1,6 +1,5 @@
 #include "core/timetext.h"
 #include "platform/base/apptitle.h"
-
 #include "platform/base/settings.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"

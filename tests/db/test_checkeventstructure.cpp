@@ -1,6 +1,6 @@
 #include "db/checkeventstructure.h"
-#include "platform/base/apptitle.h"
 #include "db/getters.h"
+#include "platform/base/apptitle.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
 #include "support/tablereads.h"

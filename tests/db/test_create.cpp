@@ -1,10 +1,10 @@
-#include "db/workingdatabase.h"
-#include "support/testhelpers.h"
 #include "db/createdatabase.h"
 #include "db/version.h"
+#include "db/workingdatabase.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
 #include "support/TestDatabase.h"
+#include "support/testhelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -318,8 +318,7 @@ TEST(CreateDatabase, EngineRulesRefuseWithTheirNumbers)
         {"association codes over 30",
          "INSERT INTO Verein (VE_Name, VE_Landesverbände) VALUES ('X', '/ABCDE/ABCDE/ABCDE/ABCDE/ABCDE/')",
          err::FieldTooSmall},
-        {"club number 32768", "INSERT INTO Verein (VE_Name, VE_Nummer) VALUES ('Y', 32768)",
-         err::NumericFieldOverflow},
+        {"club number 32768", "INSERT INTO Verein (VE_Name, VE_Nummer) VALUES ('Y', 32768)", err::NumericFieldOverflow},
         {"club number 32767", "INSERT INTO Verein (VE_Name, VE_Nummer) VALUES ('Y', 32767)", 0},
         {"club name other case", "INSERT INTO Verein (VE_Name) VALUES ('OHNE VEREIN')", err::DuplicateKey},
         {"club name other umlaut case",

@@ -1,5 +1,5 @@
-#include "platform/base/apptitle.h"
 #include "db/layoutsdefaults.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "support/RaceDayFixture.h"
@@ -16,8 +16,7 @@ namespace {
 
 void setOrganiser(const QString &text)
 {
-    settings::SaveSetting(appTitle(), QStringLiteral("LastUser"),
-                          QStringLiteral("Veranstalter"), text);
+    settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("Veranstalter"), text);
 }
 
 // Keeps the organiser global of the run as it was before the test.

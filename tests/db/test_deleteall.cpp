@@ -1,5 +1,5 @@
-#include "db/layoutsdefaults.h"
 #include "db/deleteall.h"
+#include "db/layoutsdefaults.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
 

@@ -1,6 +1,5 @@
 #include "db/entryroutines.h"
 #include "platform/base/apptitle.h"
-
 #include "platform/base/settings.h"
 #include "support/TestDatabase.h"
 
@@ -184,8 +183,7 @@ protected:
 
     void setCurrentEvent(const QString &key)
     {
-        settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("Default VA"),
-                              key);
+        settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("Default VA"), key);
     }
 
     TestDatabase m_db;

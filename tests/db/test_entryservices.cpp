@@ -15,8 +15,7 @@ namespace {
 
 void setSetting(const char *section, const char *key, const QString &value)
 {
-    settings::SaveSetting(appTitle(), QString::fromLatin1(section), QString::fromUtf8(key),
-                          value);
+    settings::SaveSetting(appTitle(), QString::fromLatin1(section), QString::fromUtf8(key), value);
 }
 
 class EntryServices : public ::testing::Test {

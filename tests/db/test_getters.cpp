@@ -13,8 +13,7 @@ namespace {
 
 void saveEvent(const QString &key)
 {
-    settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("Default VA"),
-                          key);
+    settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("Default VA"), key);
 }
 
 void addTeam(dao::Database &db, int ma, int va, const QString &description, const QString &classes)
@@ -97,8 +96,7 @@ TEST_F(RecordGetters, TeamDefinitionsAreThoseOfTheCurrentEventOnly)
     saveEvent(QStringLiteral("2"));
     EXPECT_TRUE(DB_MA_GetByIndex(3, teams));
 
-    settings::DeleteSetting(appTitle(), QStringLiteral("LastUser"),
-                            QStringLiteral("Default VA"));
+    settings::DeleteSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("Default VA"));
     EXPECT_FALSE(DB_MA_GetByIndex(0, teams));
 }
 

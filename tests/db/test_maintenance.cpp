@@ -1,11 +1,11 @@
-#include "db/workingdatabase.h"
-#include "support/testhelpers.h"
-#include "platform/base/apptitle.h"
 #include "db/maintenance.h"
+#include "db/workingdatabase.h"
+#include "platform/base/apptitle.h"
 #include "platform/dao/maintenance.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
+#include "support/testhelpers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,6 @@
 #include "db/placement.h"
-#include "platform/base/apptitle.h"
-
 #include "platform/base/AppError.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDatabase.h"

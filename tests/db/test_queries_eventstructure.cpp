@@ -1,6 +1,5 @@
-#include "querycases.h"
-
 #include "db/querycatalog.h"
+#include "querycases.h"
 
 #include <QDate>
 #include <QDateTime>

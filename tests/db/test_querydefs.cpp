@@ -1,7 +1,7 @@
 #include "db/querycatalog.h"
-#include "platform/base/apptitle.h"
 #include "db/querydefs.h"
 #include "db/version.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "support/TestDatabase.h"
 
@@ -24,8 +24,7 @@ QStringList catalogueNames()
 
 QString abfragenFiletime()
 {
-    return settings::GetSetting(appTitle(), QStringLiteral("LastUser"),
-                                QStringLiteral("Abfragen Filetime"));
+    return settings::GetSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("Abfragen Filetime"));
 }
 
 } // namespace
@@ -50,8 +49,8 @@ TEST(CreateQueryDefs, InstallsTheCatalogueKeepsOthersAndRestoresChanged)
     db.execute(QStringLiteral("INSERT INTO MSysQueryDefs (Name, SQL) VALUES (?1, 'PARAMETERS iX Widget; SELECT 1'), "
                               "('pS_Kaputt', 'PARAMETERS iX Widget; SELECT 1')"),
                {names.first()});
-    settings::SaveSetting(appTitle(), QStringLiteral("LastUser"),
-                          QStringLiteral("Abfragen Filetime"), QStringLiteral("0"));
+    settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("Abfragen Filetime"),
+                          QStringLiteral("0"));
 
     std::vector<QString> progress;
     EXPECT_TRUE(CreateQueryDefs(db, [&](const QString &s) { progress.push_back(s); }));
@@ -74,8 +73,8 @@ TEST(CreateQueryDefs, InstallsTheCatalogueKeepsOthersAndRestoresChanged)
     EXPECT_EQ(abfragenFiletime(), QStringLiteral("1"));
 
     // Run again on an unchanged file: nothing differs, the setting is written anyway.
-    settings::SaveSetting(appTitle(), QStringLiteral("LastUser"),
-                          QStringLiteral("Abfragen Filetime"), QStringLiteral("0"));
+    settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("Abfragen Filetime"),
+                          QStringLiteral("0"));
     EXPECT_TRUE(CreateQueryDefs(db));
     EXPECT_EQ(db.queryDefNames().size(), names.size() + 2);
     EXPECT_EQ(abfragenFiletime(), QStringLiteral("1"));

@@ -1,11 +1,11 @@
 #include "eventdata/frmPrefsMA.h"
-#include "support/testhelpers.h"
-#include "platform/base/apptitle.h"
 #include "eventdata/teamdefinitions.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/widgets/RowSet.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
+#include "support/testhelpers.h"
 #include "support/windowtesting.h"
 
 #include <QGroupBox>

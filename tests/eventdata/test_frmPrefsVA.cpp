@@ -1,11 +1,11 @@
-#include "db/layoutsdefaults.h"
-#include "support/testhelpers.h"
-#include "platform/base/apptitle.h"
 #include "core/listheaderdefaults.h"
+#include "db/layoutsdefaults.h"
 #include "eventdata/frmPrefsVA.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
+#include "support/testhelpers.h"
 #include "support/windowtesting.h"
 
 #include <QGroupBox>

@@ -1,6 +1,6 @@
-#include "gui/formlook.h"
 #include "core/helptexts.h"
 #include "core/programfolder.h"
+#include "gui/formlook.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
 

@@ -146,8 +146,8 @@ TEST(ErrorDialog, InstalledDialogAnswersPrjShowError)
             if (auto *d = qobject_cast<frmShowError *>(w))
                 d->findChild<QPushButton *>(QStringLiteral("cmdWeiter"))->click();
     });
-    const QString answer = PRJ_ShowError(AppError(err::DuplicateKey, QStringLiteral("DAO"), QStringLiteral("doppelt")), QString(),
-                                         QStringLiteral("DB_CheckMannschaft"));
+    const QString answer = PRJ_ShowError(AppError(err::DuplicateKey, QStringLiteral("DAO"), QStringLiteral("doppelt")),
+                                         QString(), QStringLiteral("DB_CheckMannschaft"));
     uninstallProgramWindows();
     ui::install(std::move(previous));
     EXPECT_EQ(answer, QStringLiteral("w"));

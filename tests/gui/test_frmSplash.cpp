@@ -1,6 +1,6 @@
+#include "core/programfolder.h"
 #include "gui/frmSplash.h"
 #include "platform/base/apptitle.h"
-#include "core/programfolder.h"
 #include "platform/base/settings.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
@@ -37,9 +37,7 @@ TEST(Splash, ShowsNameVersionAndFileTimeThenCloses)
     const QString filetime = splash.findChild<QLabel *>(QStringLiteral("lblFiletime"))->text();
     EXPECT_TRUE(QDateTime::fromString(filetime, QStringLiteral("dd.MM.yyyy HH:mm:ss")).isValid())
         << filetime.toStdString();
-    EXPECT_EQ(
-        settings::GetSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("AppPath")),
-        folder.path());
+    EXPECT_EQ(settings::GetSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("AppPath")), folder.path());
 
     splash.run();
     EXPECT_EQ(ui->sleptMilliseconds, 2500);

@@ -1,10 +1,9 @@
-#include "gui/frmStammdaten.h"
-#include "platform/base/apptitle.h"
-
-#include "gui/gridlook.h"
 #include "core/helptexts.h"
 #include "core/programfolder.h"
+#include "gui/frmStammdaten.h"
+#include "gui/gridlook.h"
 #include "gui/windowlist.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/menu/CommandBar.h"
 #include "platform/vsp/PrintTarget.h"

@@ -1,6 +1,5 @@
 #include "gui/gridlook.h"
 #include "platform/base/apptitle.h"
-
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/widgets/DataGrid.h"

@@ -1,6 +1,6 @@
 #include "gui/listprint.h"
-#include "platform/base/apptitle.h"
 #include "platform/base/AppError.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/vsp/Document.h"
 #include "support/TempFolder.h"

@@ -1,8 +1,8 @@
 #include "gui/formlook.h"
 #include "gui/frmInfo.h"
-#include "platform/base/apptitle.h"
 #include "gui/frmWorking.h"
 #include "gui/programwindows.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/ui.h"
 
 #include <QFrame>

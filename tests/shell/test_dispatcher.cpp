@@ -1,11 +1,10 @@
+#include "core/programfolder.h"
+#include "db/workingdatabase.h"
 #include "gui/formlook.h"
-#include "support/testhelpers.h"
-#include "platform/base/apptitle.h"
 #include "gui/frmAbout.h"
 #include "gui/frmStammdaten.h"
-#include "db/workingdatabase.h"
-#include "core/programfolder.h"
 #include "platform/base/AppError.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/menu/CommandBar.h"
 #include "platform/menu/MenuPresenter.h"
@@ -15,6 +14,7 @@
 #include "shell/mdiMerix.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDatabase.h"
+#include "support/testhelpers.h"
 
 #include <QAction>
 #include <QCoreApplication>

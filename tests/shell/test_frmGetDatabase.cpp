@@ -1,13 +1,13 @@
-#include "gui/formlook.h"
-#include "support/testhelpers.h"
-#include "platform/base/apptitle.h"
 #include "core/programfolder.h"
 #include "db/createdatabase.h"
+#include "gui/formlook.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/dao/dao.h"
 #include "shell/frmGetDatabase.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
+#include "support/testhelpers.h"
 
 #include <QFile>
 #include <QLineEdit>

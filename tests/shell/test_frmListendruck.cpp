@@ -1,7 +1,6 @@
 #include "gui/listprint.h"
-#include "support/testhelpers.h"
-#include "platform/base/apptitle.h"
 #include "gui/windowlist.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/menu/CommandBar.h"
@@ -11,6 +10,7 @@
 #include "shell/settingsfields.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
+#include "support/testhelpers.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -406,8 +406,7 @@ TEST(SettingsWindows, OpenThroughTheWindowListAtTheirStoredPosition)
         delete window.data();
     }
     EXPECT_EQ(stored(QStringLiteral("Form Left")), QStringLiteral("450"));
-    EXPECT_EQ(settings::GetSetting(appTitle(), QStringLiteral("Grundeinst"),
-                                   QStringLiteral("Form Top")),
+    EXPECT_EQ(settings::GetSetting(appTitle(), QStringLiteral("Grundeinst"), QStringLiteral("Form Top")),
               QStringLiteral("300"));
     setWindowHost(nullptr, nullptr);
 }

@@ -1,7 +1,6 @@
 #include "core/listheaderdefaults.h"
-#include "support/testhelpers.h"
-#include "platform/base/apptitle.h"
 #include "core/programfolder.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/widgets/DataCombo.h"
@@ -9,6 +8,7 @@
 #include "shell/settingsfields.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
+#include "support/testhelpers.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -43,8 +43,7 @@ protected:
     void SetUp() override
     {
         setProgramFolder(QStringLiteral("/opt/merix"));
-        settings::DeleteSetting(appTitle(), QStringLiteral("LastUser"),
-                                QStringLiteral("Default VA"));
+        settings::DeleteSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("Default VA"));
     }
     void TearDown() override
     {

@@ -1,17 +1,17 @@
 #include "gui/gridlook.h"
-#include "support/testhelpers.h"
-#include "platform/base/apptitle.h"
 #include "platform/base/AppError.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/widgets/DataCombo.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/units.h"
-#include "shell/frmPrefsGrundeinst.h"
 #include "shell/GridLookTab.h"
+#include "shell/frmPrefsGrundeinst.h"
 #include "shell/settingsfields.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
+#include "support/testhelpers.h"
 
 #include <QLineEdit>
 #include <QPointer>

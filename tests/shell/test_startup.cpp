@@ -1,10 +1,9 @@
-#include "db/workingdatabase.h"
-#include "support/testhelpers.h"
-#include "platform/base/apptitle.h"
 #include "core/programfolder.h"
 #include "db/createdatabase.h"
 #include "db/maintenance.h"
+#include "db/workingdatabase.h"
 #include "platform/base/AppError.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/dao/dao.h"
 #include "platform/menu/CommandBar.h"
@@ -13,6 +12,7 @@
 #include "shell/startup.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
+#include "support/testhelpers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "RaceDayFixture.h"
-#include "platform/base/apptitle.h"
 
+#include "platform/base/apptitle.h"
 #include "platform/base/rounding.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
@@ -44,8 +44,7 @@ void RaceDayFixture::addEntry(const Entry &e)
 RaceDayFixture::RaceDayFixture()
 {
     dao::Database &d = db();
-    settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("Default VA"),
-                          QStringLiteral("1"));
+    settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("1"));
 
     dao::Transaction t(d);
     const char *club = "INSERT INTO Verein (VE_REF, VE_Nummer, VE_Name, VE_Landesverbände) VALUES (?,?,?,?)";

@@ -1,8 +1,8 @@
 #include "TestDatabase.h"
 
-#include "db/workingdatabase.h"
 #include "db/createdatabase.h"
 #include "db/upgrade.h"
+#include "db/workingdatabase.h"
 #include "platform/base/settings.h"
 
 #include <QFile>

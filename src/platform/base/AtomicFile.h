@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/errors.h"
+
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
@@ -10,7 +11,6 @@
 // when everything was written. On any failure the old file stays as it was and
 // the temporary file is removed.
 namespace files {
-
 
 // Every line break (CR LF, LF or a lone CR) becomes CR LF.
 QString toCrLf(const QString &text);

@@ -4,7 +4,6 @@
 #include "platform/base/AtomicFile.h"
 
 #include <limits>
-
 #include <zip.h>
 
 namespace files {

@@ -7,19 +7,19 @@
 namespace err {
 
 // Run-time errors
-constexpr int InvalidProcedureCall = 5;  // invalid procedure call or argument
-constexpr int Overflow = 6;              // a number does not fit its type
-constexpr int SubscriptOutOfRange = 9;   // index outside a list
-constexpr int TypeMismatch = 13;         // a text that is no number where one is needed
-constexpr int FileNotFound = 53;         // a file to read does not exist
-constexpr int PathFileAccess = 75;       // a file could not be read, written, made or replaced
-constexpr int PathNotFound = 76;         // the folder of a path does not exist
-constexpr int ObjectNotSet = 91;         // no database open, no window list registered
-constexpr int InvalidFileFormat = 321;   // the file is not one of this program's files
+constexpr int InvalidProcedureCall = 5;   // invalid procedure call or argument
+constexpr int Overflow = 6;               // a number does not fit its type
+constexpr int SubscriptOutOfRange = 9;    // index outside a list
+constexpr int TypeMismatch = 13;          // a text that is no number where one is needed
+constexpr int FileNotFound = 53;          // a file to read does not exist
+constexpr int PathFileAccess = 75;        // a file could not be read, written, made or replaced
+constexpr int PathNotFound = 76;          // the folder of a path does not exist
+constexpr int ObjectNotSet = 91;          // no database open, no window list registered
+constexpr int InvalidFileFormat = 321;    // the file is not one of this program's files
 constexpr int InvalidPropertyValue = 380; // a control property set to a value it cannot take
-constexpr int KeyAlreadyUsed = 457;      // a name given twice in a collection
-constexpr int InvalidPicture = 481;      // a picture file that cannot be read
-constexpr int PrinterError = 482;        // the printer refused the document
+constexpr int KeyAlreadyUsed = 457;       // a name given twice in a collection
+constexpr int InvalidPicture = 481;       // a picture file that cannot be read
+constexpr int PrinterError = 482;         // the printer refused the document
 
 // Database engine
 constexpr int Generic = 3000;               // any engine failure without a number of its own

@@ -70,13 +70,12 @@ void setStoreFolder(const QString &folder)
 QString storeFolder()
 {
     if (folderRef().isEmpty())
-        folderRef() = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                      QStringLiteral("/QuarvelMerix");
+        folderRef() =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/QuarvelMerix");
     return folderRef();
 }
 
-QString GetSetting(const QString &appTitle, const QString &section, const QString &key,
-                   const QString &defaultValue)
+QString GetSetting(const QString &appTitle, const QString &section, const QString &key, const QString &defaultValue)
 {
     QSettings &s = store(appTitle);
     const QString sec = storedSection(s, section);
@@ -137,9 +136,11 @@ QStringList GetAllKeys(const QString &appTitle, const QString &section)
 bool toBool(const QString &stored, bool defaultValue)
 {
     const QString t = stored.trimmed();
-    if (t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 || t.compare(QStringLiteral("wahr"), Qt::CaseInsensitive) == 0)
+    if (t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 ||
+        t.compare(QStringLiteral("wahr"), Qt::CaseInsensitive) == 0)
         return true;
-    if (t.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0 || t.compare(QStringLiteral("falsch"), Qt::CaseInsensitive) == 0)
+    if (t.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0 ||
+        t.compare(QStringLiteral("falsch"), Qt::CaseInsensitive) == 0)
         return false;
     bool ok = false;
     const double v = t.toDouble(&ok);

@@ -15,8 +15,7 @@ QString storeFolder();
 
 QString GetSetting(const QString &appTitle, const QString &section, const QString &key,
                    const QString &defaultValue = QString());
-void SaveSetting(const QString &appTitle, const QString &section, const QString &key,
-                 const QString &value);
+void SaveSetting(const QString &appTitle, const QString &section, const QString &key, const QString &value);
 // An empty key deletes the whole section.
 void DeleteSetting(const QString &appTitle, const QString &section, const QString &key = QString());
 

@@ -1,7 +1,7 @@
 #include "platform/base/ui.h"
 
-#include "platform/base/settings.h"
 #include "platform/base/apptitle.h"
+#include "platform/base/settings.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -252,8 +252,8 @@ public:
         // machine runs a copy of their own.
         if (!m_lock) {
             QDir().mkpath(settings::storeFolder());
-            m_lock = std::make_unique<QLockFile>(
-                QDir(settings::storeFolder()).filePath(appTitle + QStringLiteral(".lock")));
+            m_lock =
+                std::make_unique<QLockFile>(QDir(settings::storeFolder()).filePath(appTitle + QStringLiteral(".lock")));
             m_lock->setStaleLockTime(0);
         }
         return m_lock->isLocked() || m_lock->tryLock(0);

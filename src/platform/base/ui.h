@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/apptitle.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QString>

@@ -1,11 +1,10 @@
 #include "platform/dao/jetcollation.h"
-#include "platform/base/rounding.h"
 
+#include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 
-#include <sqlcipher/sqlite3.h>
-
 #include <cmath>
+#include <sqlcipher/sqlite3.h>
 #include <vector>
 
 namespace dao::jet {

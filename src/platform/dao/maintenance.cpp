@@ -96,7 +96,7 @@ void exportInto(Database &source, const QString &target, const QString &password
         QFile empty(target);
         if (!empty.open(QIODevice::NewOnly | QIODevice::WriteOnly))
             raise(err::PathFileAccess, QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden (%2).")
-                                       .arg(QDir::toNativeSeparators(target), empty.errorString()));
+                                           .arg(QDir::toNativeSeparators(target), empty.errorString()));
     }
     // The file's relations hold already; checking them row by row while copying
     // would only fail on the order in which the tables are copied.
@@ -119,7 +119,7 @@ void exportInto(Database &source, const QString &target, const QString &password
     sqlite3_finalize(attach);
     if (rc != SQLITE_OK)
         raise(err::PathFileAccess, QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden (%2).")
-                                   .arg(QDir::toNativeSeparators(target), message));
+                                       .arg(QDir::toNativeSeparators(target), message));
 
     rc = exec(db, QStringLiteral("BEGIN; SELECT sqlcipher_export('%1'); COMMIT").arg(kAlias), &message);
     if (rc != SQLITE_OK) {
@@ -131,7 +131,7 @@ void exportInto(Database &source, const QString &target, const QString &password
             raise(err::DatabaseDamaged,
                   QStringLiteral("Die Datenbank kann nicht vollständig gelesen werden (%1).").arg(message));
         raise(err::PathFileAccess, QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden (%2).")
-                                   .arg(QDir::toNativeSeparators(target), message));
+                                       .arg(QDir::toNativeSeparators(target), message));
     }
     exec(db, QStringLiteral("DETACH DATABASE %1").arg(kAlias), nullptr);
 }
@@ -205,7 +205,7 @@ QStringList rebuildFile(const QString &path, const QString &password)
     removeTemporary(target);
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         raise(err::PathFileAccess, QStringLiteral("Die Datei \"%1\" ist im Weg und kann nicht entfernt werden.")
-                                   .arg(QDir::toNativeSeparators(target)));
+                                       .arg(QDir::toNativeSeparators(target)));
 
     WriteLock lock(path, password);
     QStringList problems;
@@ -226,8 +226,9 @@ QStringList rebuildFile(const QString &path, const QString &password)
         std::filesystem::rename(std::filesystem::path(QFile::encodeName(target).toStdString()),
                                 std::filesystem::path(QFile::encodeName(path).toStdString()), error);
         if (error)
-            raise(err::PathFileAccess, QStringLiteral("Die Datei \"%1\" kann nicht ersetzt werden (%2).")
-                                       .arg(QDir::toNativeSeparators(path), QString::fromStdString(error.message())));
+            raise(err::PathFileAccess,
+                  QStringLiteral("Die Datei \"%1\" kann nicht ersetzt werden (%2).")
+                      .arg(QDir::toNativeSeparators(path), QString::fromStdString(error.message())));
         syncFolder(QFileInfo(path).absolutePath());
     } catch (...) {
         removeTemporary(target);

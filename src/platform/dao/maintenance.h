@@ -13,7 +13,6 @@
 // replaces the old one in one rename, only after it was checked.
 namespace dao {
 
-
 // What the engine's integrity check reports for the open file; empty when sound.
 // Throws DatabaseDamaged when the check itself cannot run.
 QStringList integrityProblems(Database &db);

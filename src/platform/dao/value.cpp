@@ -1,5 +1,5 @@
-#include "platform/dao/dao.h"
 #include "platform/base/rounding.h"
+#include "platform/dao/dao.h"
 
 #include <QDate>
 #include <QTime>

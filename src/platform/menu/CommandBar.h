@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/errors.h"
+
 #include <QByteArray>
 #include <QIcon>
 #include <QObject>
@@ -43,7 +44,6 @@ struct Band {
     Tool *tool(int id);
     const Tool *tool(int id) const;
 };
-
 
 class CommandBar : public QObject {
     Q_OBJECT

@@ -1,8 +1,8 @@
 #include "platform/vsp/Document.h"
-#include "platform/base/errors.h"
 
 #include "platform/base/AppError.h"
 #include "platform/base/colornumber.h"
+#include "platform/base/errors.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 #include "platform/vsp/PrintTarget.h"
-#include "platform/base/apptitle.h"
 
+#include "platform/base/apptitle.h"
 #include "platform/base/ui.h"
 #include "platform/vsp/renderer.h"
 

@@ -1,8 +1,8 @@
 #include "platform/vsp/renderer.h"
-#include "platform/base/apptitle.h"
-#include "platform/base/errors.h"
 
 #include "platform/base/AppError.h"
+#include "platform/base/apptitle.h"
+#include "platform/base/errors.h"
 
 #include <QPageLayout>
 #include <QPainter>
@@ -122,7 +122,8 @@ void writePdf(const Document &document, const QString &path, int fromPage, int t
             writer.setPageLayout(layoutOf(document, document.page(range.from)));
         QPainter painter;
         if (!painter.begin(&writer))
-            throw AppError(err::PathFileAccess, QStringLiteral("writePdf"), QStringLiteral("PDF kann nicht erzeugt werden"));
+            throw AppError(err::PathFileAccess, QStringLiteral("writePdf"),
+                           QStringLiteral("PDF kann nicht erzeugt werden"));
         paintRange(document, writer, painter, range, 1.0);
         painter.end();
     }

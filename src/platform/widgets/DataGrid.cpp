@@ -1,7 +1,7 @@
 #include "platform/widgets/DataGrid.h"
-#include "platform/base/errors.h"
 
 #include "platform/base/AppError.h"
+#include "platform/base/errors.h"
 #include "platform/base/ui.h"
 #include "platform/widgets/RowSet.h"
 #include "platform/widgets/units.h"

@@ -1,7 +1,7 @@
 #include "platform/widgets/MaskedEdit.h"
-#include "platform/base/errors.h"
 
 #include "platform/base/AppError.h"
+#include "platform/base/errors.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -119,7 +119,8 @@ void MaskedEdit::setText(const QString &text)
         return;
     }
     if (!fits(text))
-        throw AppError(err::InvalidPropertyValue, QStringLiteral("MaskedEdit"), QStringLiteral("Ungültiger Eigenschaftswert"));
+        throw AppError(err::InvalidPropertyValue, QStringLiteral("MaskedEdit"),
+                       QStringLiteral("Ungültiger Eigenschaftswert"));
     QLineEdit::setText(text);
 }
 

@@ -1,6 +1,6 @@
 #include "platform/widgets/RowSet.h"
-#include "platform/base/errors.h"
 
+#include "platform/base/errors.h"
 #include "platform/dao/dao.h"
 
 #include <QAbstractButton>
@@ -117,7 +117,8 @@ void RowSet::refresh()
         const QString sql = QStringLiteral("SELECT * FROM %1").arg(quoted(source));
         load(m_db->openRecordset(sql), sql);
     } else {
-        raise(err::TableNotFound, QStringLiteral("Die Eingabetabelle oder -abfrage '%1' wurde nicht gefunden.").arg(source));
+        raise(err::TableNotFound,
+              QStringLiteral("Die Eingabetabelle oder -abfrage '%1' wurde nicht gefunden.").arg(source));
     }
 }
 
@@ -339,8 +340,7 @@ void RowSet::setField(const QString &field, const QVariant &value)
     if (c < 0)
         raise(err::ItemNotFound, QStringLiteral("Element in dieser Auflistung nicht gefunden: %1").arg(field));
     if (m_mode == EditMode::None)
-        raise(err::UpdateWithoutEdit,
-              QStringLiteral("Aktualisieren oder Abbrechen ohne Hinzufügen oder Bearbeiten."));
+        raise(err::UpdateWithoutEdit, QStringLiteral("Aktualisieren oder Abbrechen ohne Hinzufügen oder Bearbeiten."));
     if (!isFieldUpdatable(field))
         raise(err::FieldNotUpdatable, QStringLiteral("Das Feld '%1' kann nicht aktualisiert werden.").arg(field));
     m_pending[c] = toStored(field, value);
@@ -393,8 +393,7 @@ void RowSet::edit()
 void RowSet::update()
 {
     if (m_mode == EditMode::None)
-        raise(err::UpdateWithoutEdit,
-              QStringLiteral("Aktualisieren oder Abbrechen ohne Hinzufügen oder Bearbeiten."));
+        raise(err::UpdateWithoutEdit, QStringLiteral("Aktualisieren oder Abbrechen ohne Hinzufügen oder Bearbeiten."));
     writePending();
 }
 

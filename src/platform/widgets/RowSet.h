@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/errors.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -19,7 +20,6 @@ class Recordset;
 } // namespace dao
 
 namespace widgets {
-
 
 // The data control: the rows of a record source (a stored query, a table or a
 // SELECT) with a current row, updatable through the one base table of the source

@@ -1,13 +1,12 @@
 // Print and export of a grid's rows.
-#include "platform/widgets/DataGrid.h"
-#include "platform/base/errors.h"
-
 #include "platform/base/AppError.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/codec1252.h"
+#include "platform/base/errors.h"
 #include "platform/base/ui.h"
 #include "platform/vsp/Document.h"
 #include "platform/vsp/PrintTarget.h"
+#include "platform/widgets/DataGrid.h"
 
 #include <QDir>
 #include <QFile>

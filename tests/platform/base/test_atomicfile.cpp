@@ -1,12 +1,10 @@
 #include "platform/base/AppError.h"
-#include "support/testhelpers.h"
 #include "platform/base/AtomicFile.h"
-
 #include "support/TempFolder.h"
+#include "support/testhelpers.h"
 
 #include <QDir>
 #include <QFile>
-
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,12 +1,10 @@
 #include "platform/base/compression.h"
-#include "support/testhelpers.h"
-
 #include "support/TempFolder.h"
+#include "support/testhelpers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <gtest/gtest.h>
 
 namespace {

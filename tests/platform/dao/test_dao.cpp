@@ -1,8 +1,8 @@
 #include "platform/dao/dao.h"
-#include "support/testhelpers.h"
 #include "platform/dao/jetcollation.h"
 #include "platform/dao/queryparser.h"
 #include "support/TempFolder.h"
+#include "support/testhelpers.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -61,8 +61,7 @@ TEST(DaoFile, CreateAndOpenRefusals)
     QFile empty(folder.file(QStringLiteral("leer.mdb")));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();
-    EXPECT_EQ(errorOf([&] { Database::open(empty.fileName(), QStringLiteral("geheim")); }),
-              err::NotAValidPassword);
+    EXPECT_EQ(errorOf([&] { Database::open(empty.fileName(), QStringLiteral("geheim")); }), err::NotAValidPassword);
     EXPECT_EQ(empty.size(), 0); // left as it was
 
     EXPECT_NO_THROW(Database::open(path, QStringLiteral("geheim")));
@@ -173,8 +172,7 @@ TEST(DaoQuery, ParametersByNameInAnyCase)
     EXPECT_FALSE(p.parameters[2].referenced); // "Club.iDatum" is a field
     EXPECT_EQ(p.sql, QStringLiteral("SELECT * FROM Club WHERE (VE_REF = ?1 OR ?1 = 0) AND VE_Name <> 'iVE_REF' AND "
                                     "Club.iDatum = 1 AND VE_Name = ?2"));
-    EXPECT_EQ(errorOf([] { dao::parseQuery(QStringLiteral("PARAMETERS iX Widget; SELECT 1")); }),
-              err::ConversionError);
+    EXPECT_EQ(errorOf([] { dao::parseQuery(QStringLiteral("PARAMETERS iX Widget; SELECT 1")); }), err::ConversionError);
 
     SmallDb s;
     s.db->createQueryDef(QStringLiteral("pS_Club"),
@@ -192,8 +190,7 @@ TEST(DaoQuery, ParametersByNameInAnyCase)
     EXPECT_EQ(q.openRecordset().recordCount(), 2);
 
     EXPECT_EQ(errorOf([&] { q.setParameter(QStringLiteral("iNichtDa"), 1); }), err::ItemNotFound);
-    EXPECT_EQ(errorOf([&] { q.setParameter(QStringLiteral("iVE_REF"), QStringLiteral("x")); }),
-              err::ConversionError);
+    EXPECT_EQ(errorOf([&] { q.setParameter(QStringLiteral("iVE_REF"), QStringLiteral("x")); }), err::ConversionError);
     dao::QueryDef fresh = s.db->queryDef(QStringLiteral("PS_CLUB"));
     fresh.setParameter(QStringLiteral("iVE_REF"), 1);
     EXPECT_EQ(errorOf([&] { fresh.openRecordset(); }), err::TooFewParameters);
@@ -224,8 +221,7 @@ TEST(DaoQuery, RefusalsCarryTheirNumbers)
         {"empty text", "INSERT INTO Club (VE_Name) VALUES ('')", err::ZeroLengthNotAllowed},
         {"one blank", "INSERT INTO Club (VE_Name) VALUES (' ')", 0},
         {"too long", "INSERT INTO Club (VE_Name) VALUES ('12345678901')", err::FieldTooSmall},
-        {"16-bit overflow", "INSERT INTO Club (VE_Name, VE_Nummer) VALUES ('X', 32768)",
-         err::NumericFieldOverflow},
+        {"16-bit overflow", "INSERT INTO Club (VE_Name, VE_Nummer) VALUES ('X', 32768)", err::NumericFieldOverflow},
         {"referred row missing", "INSERT INTO Person (VE_REF) VALUES (99)", err::RelatedRecordRequired},
         {"child key to missing row", "UPDATE Person SET VE_REF = 99", err::RelatedRecordRequired},
         {"delete referred row", "DELETE FROM Club WHERE VE_REF = 1", err::RelatedRecordsExist},

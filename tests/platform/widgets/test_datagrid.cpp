@@ -1,11 +1,10 @@
-#include "platform/widgets/DataGrid.h"
-#include "support/testhelpers.h"
-
 #include "platform/base/AppError.h"
 #include "platform/vsp/Document.h"
 #include "platform/vsp/PrintTarget.h"
+#include "platform/widgets/DataGrid.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
+#include "support/testhelpers.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

@@ -1,6 +1,5 @@
-#include "platform/widgets/MaskedEdit.h"
-
 #include "platform/base/AppError.h"
+#include "platform/widgets/MaskedEdit.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,12 +1,11 @@
-#include "platform/widgets/RowSet.h"
-#include "support/testhelpers.h"
-
 #include "platform/dao/dao.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/KeyBox.h"
+#include "platform/widgets/RowSet.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
+#include "support/testhelpers.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
