@@ -8,7 +8,7 @@ namespace {
 
 QString lastUser(const QString &key, const QString &defaultValue = QString())
 {
-    return settings::GetSetting(appTitle(), kLastUserSection, key, defaultValue);
+    return appSetting(kLastUserSection, key, defaultValue);
 }
 
 } // namespace
@@ -27,7 +27,7 @@ qint32 currentEventKey()
 
 void saveCurrentEvent(qint32 eventKey)
 {
-    settings::SaveSetting(appTitle(), kLastUserSection, kCurrentEventKeyName, QString::number(eventKey));
+    saveAppSetting(kLastUserSection, kCurrentEventKeyName, QString::number(eventKey));
 }
 
 QString scoringBasisSetting()
@@ -42,7 +42,7 @@ QString rankingResolutionCode()
 
 QString listResolutionCode()
 {
-    return settings::GetSetting(appTitle(), QStringLiteral("Listendruck"), kResolutionKeyName, QString());
+    return appSetting(QStringLiteral("Listendruck"), kResolutionKeyName, QString());
 }
 
 QString organiserSetting()

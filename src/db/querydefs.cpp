@@ -59,7 +59,7 @@ bool CreateQueryDefs(dao::Database &db, const std::function<void(const QString &
         }
     }
     try {
-        settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("Abfragen Filetime"),
+        saveAppSetting(QStringLiteral("LastUser"), QStringLiteral("Abfragen Filetime"),
                               QStringLiteral("1"));
     } catch (...) {
     }

@@ -133,6 +133,6 @@ EventListTexts LoadVAZusatz(qint32 vaRef)
 
 void SaveListHeaderFooter(const QString &header, const QString &footer)
 {
-    settings::SaveSetting(appTitle(), QStringLiteral("Listendruck"), QStringLiteral("Headertext"), header);
-    settings::SaveSetting(appTitle(), QStringLiteral("Listendruck"), QStringLiteral("Footertext"), footer);
+    saveAppSetting(QStringLiteral("Listendruck"), QStringLiteral("Headertext"), header);
+    saveAppSetting(QStringLiteral("Listendruck"), QStringLiteral("Footertext"), footer);
 }

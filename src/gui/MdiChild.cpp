@@ -70,9 +70,9 @@ void MdiChild::placeAt(const QPoint &twips)
 void MdiChild::savePosition(const QString &section) const
 {
     const QWidget *placed = frame();
-    settings::SaveSetting(appTitle(), section, QStringLiteral("Form Top"),
+    saveAppSetting(section, QStringLiteral("Form Top"),
                           QString::number(widgets::pixelsToTwips(placed->y())));
-    settings::SaveSetting(appTitle(), section, QStringLiteral("Form Left"),
+    saveAppSetting(section, QStringLiteral("Form Left"),
                           QString::number(widgets::pixelsToTwips(placed->x())));
 }
 

@@ -72,7 +72,7 @@ frmSplash::frmSplash(QWidget *parent)
     if (QScreen *screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     if (PRJ_IsCompiled())
-        settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("AppPath"), programFolder());
+        saveAppSetting(QStringLiteral("LastUser"), QStringLiteral("AppPath"), programFolder());
     PRJ_SetFormStyle(this);
 }
 

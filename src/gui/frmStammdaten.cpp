@@ -357,7 +357,7 @@ void frmStammdaten::SaveFormLayout()
 {
     if (m_grid)
         for (int i = 0; i < m_grid->columnCount(); ++i)
-            settings::SaveSetting(appTitle(), m_config.section, QStringLiteral("ColWith%1").arg(i),
+            saveAppSetting(m_config.section, QStringLiteral("ColWith%1").arg(i),
                                   QString::number(m_grid->column(i).width()));
     savePosition(m_config.section);
 }

@@ -18,7 +18,7 @@ const QString kSection = QStringLiteral("Grid");
 
 QString gridSetting(const QString &key, const QString &defaultValue)
 {
-    return settings::GetSetting(appTitle(), kSection, key, defaultValue);
+    return appSetting(kSection, key, defaultValue);
 }
 
 // A whole number as the settings store writes it; nullopt when the text is none.

@@ -16,7 +16,7 @@ const QString kSection = QStringLiteral("Listendruck");
 
 QString read(const QString &key, const QString &defaultValue)
 {
-    return settings::GetSetting(appTitle(), kSection, key, defaultValue);
+    return appSetting(kSection, key, defaultValue);
 }
 
 // A stored whole number; a fraction (decimal comma or point) rounds half to even.

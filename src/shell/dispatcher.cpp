@@ -21,7 +21,7 @@ namespace {
 
 void scheduleAction(const char *action, const QString &message)
 {
-    settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("DBStartupAction"),
+    saveAppSetting(QStringLiteral("LastUser"), QStringLiteral("DBStartupAction"),
                           QString::fromLatin1(action));
     ui::MsgBox(message, ui::OkOnly | ui::Information);
 }

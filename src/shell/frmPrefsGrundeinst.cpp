@@ -31,7 +31,7 @@
 
 namespace {
 
-const QString kLastUser = QStringLiteral("LastUser");
+const QString &kLastUser = kLastUserSection;
 const QString kHtml = QStringLiteral("HTML Listen");
 const QString kCsv = QStringLiteral("CSV Listen");
 const QString kSection = QStringLiteral("Grundeinst");
@@ -365,7 +365,7 @@ void frmPrefsGrundeinst::InitSheetGrundEinst()
                                          programFile(QStringLiteral("Serienwertung.mdb"))));
     // False selects neither option: the stored choice is only ever "Ja" or not.
     setOption(m_autKompJa, settings::toBool(appSetting(kLastUser, QStringLiteral("AutoKomp"), QStringLiteral("0"))));
-    const QString mode = appSetting(kLastUser, QStringLiteral("Wertungsmodus"), QStringLiteral("1"));
+    const QString mode = scoringBasisSetting();
     if (mode == QStringLiteral("1"))
         setOption(m_optWertungsZeit[0], true);
     else if (mode == QStringLiteral("2"))
@@ -379,8 +379,8 @@ void frmPrefsGrundeinst::InitSheetAllgemein()
     onKeyBoxChange();
     LoadListenSettings();
 
-    m_edtAnzZwischenzeiten->setText(appSetting(kLastUser, QStringLiteral("AnzZZ"), QStringLiteral("0")));
-    m_resolution->select(appSetting(kLastUser, QStringLiteral("Auflösung"), QString()));
+    m_edtAnzZwischenzeiten->setText(appSetting(kLastUser, kSplitCountKeyName, QStringLiteral("0")));
+    m_resolution->select(rankingResolutionCode());
     m_edtWaehrung->setText(
         appSetting(QStringLiteral("Urkundendruck"), QStringLiteral("Währung"), QStringLiteral("DM")));
 }
@@ -535,13 +535,13 @@ bool frmPrefsGrundeinst::SaveAllSettings()
     m_gridLook->saveSettings();
     saveAppSetting(kLastUser, kCurrentEventKeyName, m_keyBox->text());
     saveAppSetting(kLastUser, QStringLiteral("AutoKomp"), flag(m_autKompJa->isChecked()));
-    saveAppSetting(kLastUser, QStringLiteral("AnzZZ"), m_edtAnzZwischenzeiten->text());
+    saveAppSetting(kLastUser, kSplitCountKeyName, m_edtAnzZwischenzeiten->text());
     if (const auto code = m_resolution->code())
-        saveAppSetting(kLastUser, QStringLiteral("Auflösung"), *code);
+        saveAppSetting(kLastUser, kResolutionKeyName, *code);
     if (m_optWertungsZeit[0]->isChecked())
-        saveAppSetting(kLastUser, QStringLiteral("Wertungsmodus"), QStringLiteral("1"));
+        saveAppSetting(kLastUser, kScoringBasisKeyName, QStringLiteral("1"));
     else if (m_optWertungsZeit[1]->isChecked())
-        saveAppSetting(kLastUser, QStringLiteral("Wertungsmodus"), QStringLiteral("2"));
+        saveAppSetting(kLastUser, kScoringBasisKeyName, QStringLiteral("2"));
     saveAppSetting(QStringLiteral("Urkundendruck"), QStringLiteral("Währung"), m_edtWaehrung->text());
     saveAppSetting(QStringLiteral("Listendruck"), QStringLiteral("Headertext"), m_edtKopfzeile->text());
     saveAppSetting(QStringLiteral("Listendruck"), QStringLiteral("Footertext"), m_edtFusszeile->text());

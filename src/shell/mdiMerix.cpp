@@ -33,7 +33,7 @@ constexpr int kOwnCommands[] = {cmd::Cascade, cmd::Tile, cmd::CentreAll, cmd::Ex
 
 void saveLastUser(const QString &key, const QString &value)
 {
-    settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), key, value);
+    saveAppSetting(QStringLiteral("LastUser"), key, value);
 }
 
 void addTitle(menu::CommandBar &bar, const QString &band, const QString &caption, const QString &popup,

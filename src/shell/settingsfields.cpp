@@ -49,16 +49,6 @@ qint64 wholeNumber(const QString &text, const QString &key)
 
 } // namespace
 
-QString appSetting(const QString &section, const QString &key, const QString &defaultValue)
-{
-    return settings::GetSetting(appTitle(), section, key, defaultValue);
-}
-
-void saveAppSetting(const QString &section, const QString &key, const QString &value)
-{
-    settings::SaveSetting(appTitle(), section, key, value);
-}
-
 qint64 colourSetting(const QString &section, const QString &key, qint64 defaultValue)
 {
     return wholeNumber(appSetting(section, key, QString::number(defaultValue)), key);

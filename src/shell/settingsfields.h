@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/controls.h"
+#include "platform/base/settings.h"
 #include "platform/base/ui.h"
 
 #include <QFrame>
@@ -23,8 +24,6 @@ class CommandBar;
 // Small pieces the settings dialogs share: store access under the program's
 // title, colour fields, font sizes as the user types them, window positions.
 
-QString appSetting(const QString &section, const QString &key, const QString &defaultValue = QString());
-void saveAppSetting(const QString &section, const QString &key, const QString &value);
 
 // A stored colour number; absent gives the default. A stored text that is no
 // whole number throws AppError 13.

@@ -1,5 +1,7 @@
 #include "platform/base/settings.h"
 
+#include "platform/base/apptitle.h"
+
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
@@ -153,3 +155,13 @@ QString fromBool(bool value)
 }
 
 } // namespace settings
+
+QString appSetting(const QString &section, const QString &key, const QString &defaultValue)
+{
+    return settings::GetSetting(appTitle(), section, key, defaultValue);
+}
+
+void saveAppSetting(const QString &section, const QString &key, const QString &value)
+{
+    settings::SaveSetting(appTitle(), section, key, value);
+}

@@ -27,3 +27,7 @@ bool toBool(const QString &stored, bool defaultValue = false);
 QString fromBool(bool value);
 
 } // namespace settings
+
+// The program's own store: the calls above under the application title.
+QString appSetting(const QString &section, const QString &key, const QString &defaultValue = QString());
+void saveAppSetting(const QString &section, const QString &key, const QString &value);
