@@ -59,8 +59,7 @@ bool CreateQueryDefs(dao::Database &db, const std::function<void(const QString &
         }
     }
     try {
-        saveAppSetting(QStringLiteral("LastUser"), QStringLiteral("Abfragen Filetime"),
-                              QStringLiteral("1"));
+        saveAppSetting(QStringLiteral("LastUser"), QStringLiteral("Abfragen Filetime"), QStringLiteral("1"));
     } catch (...) {
     }
     return true;

@@ -70,10 +70,8 @@ void MdiChild::placeAt(const QPoint &twips)
 void MdiChild::savePosition(const QString &section) const
 {
     const QWidget *placed = frame();
-    saveAppSetting(section, QStringLiteral("Form Top"),
-                          QString::number(widgets::pixelsToTwips(placed->y())));
-    saveAppSetting(section, QStringLiteral("Form Left"),
-                          QString::number(widgets::pixelsToTwips(placed->x())));
+    saveAppSetting(section, QStringLiteral("Form Top"), QString::number(widgets::pixelsToTwips(placed->y())));
+    saveAppSetting(section, QStringLiteral("Form Left"), QString::number(widgets::pixelsToTwips(placed->x())));
 }
 
 void MdiChild::useFixedFrame(bool minimiseButton)

@@ -358,7 +358,7 @@ void frmStammdaten::SaveFormLayout()
     if (m_grid)
         for (int i = 0; i < m_grid->columnCount(); ++i)
             saveAppSetting(m_config.section, QStringLiteral("ColWith%1").arg(i),
-                                  QString::number(m_grid->column(i).width()));
+                           QString::number(m_grid->column(i).width()));
     savePosition(m_config.section);
 }
 

@@ -21,8 +21,7 @@ namespace {
 
 void scheduleAction(const char *action, const QString &message)
 {
-    saveAppSetting(QStringLiteral("LastUser"), QStringLiteral("DBStartupAction"),
-                          QString::fromLatin1(action));
+    saveAppSetting(QStringLiteral("LastUser"), QStringLiteral("DBStartupAction"), QString::fromLatin1(action));
     ui::MsgBox(message, ui::OkOnly | ui::Information);
 }
 

@@ -24,7 +24,6 @@ class CommandBar;
 // Small pieces the settings dialogs share: store access under the program's
 // title, colour fields, font sizes as the user types them, window positions.
 
-
 // A stored colour number; absent gives the default. A stored text that is no
 // whole number throws AppError 13.
 qint64 colourSetting(const QString &section, const QString &key, qint64 defaultValue);

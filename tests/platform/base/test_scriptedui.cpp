@@ -1,3 +1,4 @@
+#include "platform/base/apptitle.h"
 #include "platform/base/ui.h"
 #include "support/ScriptedUi.h"
 
@@ -9,9 +10,9 @@ TEST(ScriptedUi, AnswersFromTheQueueAndRecords)
     ScriptedUiGuard ui;
     ui->answerMessage(ui::Yes, "löschen").answerInput(QString("42"));
     EXPECT_EQ(ui::MsgBox("Wirklich löschen?", ui::YesNo + ui::Question), ui::Yes);
-    EXPECT_EQ(ui::services().inputBox("Startnummer", "Quarvel Merix", ""), QString("42"));
+    EXPECT_EQ(ui::services().inputBox("Startnummer", appTitle(), ""), QString("42"));
     ASSERT_EQ(ui->shown().size(), 2u);
-    EXPECT_EQ(ui->shown()[0].title, "Quarvel Merix");
+    EXPECT_EQ(ui->shown()[0].title, appTitle());
     EXPECT_EQ(ui->shown()[0].style, ui::YesNo + ui::Question);
 }
 
@@ -42,7 +43,7 @@ TEST(ScriptedUi, UnexpectedDialogFailsTheTest)
 TEST(ScriptedUi, DialogWithoutAnyScriptFailsInsteadOfWaiting)
 {
     EXPECT_NONFATAL_FAILURE(ui::MsgBox("Niemand klickt hier"), "unexpected message dialog");
-    EXPECT_NONFATAL_FAILURE(ui::services().inputBox("Startnummer", "Quarvel Merix", ""), "unexpected input dialog");
+    EXPECT_NONFATAL_FAILURE(ui::services().inputBox("Startnummer", appTitle(), ""), "unexpected input dialog");
 }
 
 TEST(ScriptedUi, EndProgramThrows)

@@ -1,3 +1,4 @@
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "support/TempFolder.h"
 
@@ -8,25 +9,25 @@ using namespace settings;
 TEST(Settings, SectionAndKeyCompareWithoutCase)
 {
     TempFolder tmp;
-    SaveSetting("Quarvel Merix", "LastUser", "Auflösung", "HundSek");
-    EXPECT_EQ(GetSetting("Quarvel Merix", "LASTUSER", "auflösung", "Sek"), "HundSek");
+    SaveSetting(appTitle(), "LastUser", "Auflösung", "HundSek");
+    EXPECT_EQ(GetSetting(appTitle(), "LASTUSER", "auflösung", "Sek"), "HundSek");
     // A write under another spelling replaces the value, it does not add a key.
-    SaveSetting("Quarvel Merix", "lastuser", "AUFLÖSUNG", "Sek");
-    EXPECT_EQ(GetSetting("Quarvel Merix", "LastUser", "Auflösung"), "Sek");
-    EXPECT_EQ(GetAllKeys("Quarvel Merix", "LastUser"), QStringList{"Auflösung"});
+    SaveSetting(appTitle(), "lastuser", "AUFLÖSUNG", "Sek");
+    EXPECT_EQ(GetSetting(appTitle(), "LastUser", "Auflösung"), "Sek");
+    EXPECT_EQ(GetAllKeys(appTitle(), "LastUser"), QStringList{"Auflösung"});
 }
 
 TEST(Settings, MissingGivesDefaultAndDeleteRemoves)
 {
     TempFolder tmp;
-    EXPECT_EQ(GetSetting("Quarvel Merix", "Grid", "Font", "Arial"), "Arial");
-    SaveSetting("Quarvel Merix", "frmPrefsVA", "Form Top", "120");
-    SaveSetting("Quarvel Merix", "frmPrefsVA", "ColWith0", "900");
-    DeleteSetting("Quarvel Merix", "FRMPREFSVA", "form top");
-    EXPECT_EQ(GetSetting("Quarvel Merix", "frmPrefsVA", "Form Top", "x"), "x");
-    EXPECT_EQ(GetSetting("Quarvel Merix", "frmPrefsVA", "ColWith0"), "900");
-    DeleteSetting("Quarvel Merix", "frmPrefsVA");
-    EXPECT_TRUE(GetAllKeys("Quarvel Merix", "frmPrefsVA").isEmpty());
+    EXPECT_EQ(GetSetting(appTitle(), "Grid", "Font", "Arial"), "Arial");
+    SaveSetting(appTitle(), "frmPrefsVA", "Form Top", "120");
+    SaveSetting(appTitle(), "frmPrefsVA", "ColWith0", "900");
+    DeleteSetting(appTitle(), "FRMPREFSVA", "form top");
+    EXPECT_EQ(GetSetting(appTitle(), "frmPrefsVA", "Form Top", "x"), "x");
+    EXPECT_EQ(GetSetting(appTitle(), "frmPrefsVA", "ColWith0"), "900");
+    DeleteSetting(appTitle(), "frmPrefsVA");
+    EXPECT_TRUE(GetAllKeys(appTitle(), "frmPrefsVA").isEmpty());
 }
 
 TEST(Settings, ValuesStayTextAndSurviveReopen)
@@ -34,10 +35,10 @@ TEST(Settings, ValuesStayTextAndSurviveReopen)
     TempFolder tmp;
     const QStringList values{"a, b", "-1", "", "C:\\Merix\\Merix.mdb", "x=y;z", "@Invalid()"};
     for (int i = 0; i < values.size(); ++i)
-        SaveSetting("Quarvel Merix", "Test", QString("K%1").arg(i), values[i]);
+        SaveSetting(appTitle(), "Test", QString("K%1").arg(i), values[i]);
     setStoreFolder(storeFolder()); // drop the cache: read back from the file
     for (int i = 0; i < values.size(); ++i)
-        EXPECT_EQ(GetSetting("Quarvel Merix", "Test", QString("K%1").arg(i), "default"), values[i]) << i;
+        EXPECT_EQ(GetSetting(appTitle(), "Test", QString("K%1").arg(i), "default"), values[i]) << i;
 }
 
 TEST(Settings, FlagsReadAsBooleans)
