@@ -138,6 +138,14 @@ TEST_F(FinishList, ClassesOfOneDescriptionShareAHeadingButNotPlacesOrGaps)
         EXPECT_NE(row.value(2), QStringLiteral("Gerdes, Paul"));
 }
 
+TEST_F(FinishList, AChosenRaceOfAnotherEventListsThatRace)
+{
+    ASSERT_TRUE(print(3));
+    EXPECT_EQ(dataRows(), std::vector<QStringList>{
+                              cells({"1", "101", "Gerdes, Paul", "1989", "TV Südstadt", "00:40:50", "00:00:00"})});
+    EXPECT_TRUE(doc.pageTexts(1).contains(QStringLiteral("Herbstlauf - 70173/Stuttgart")));
+}
+
 TEST_F(FinishList, AnEntryWithoutStartNumberShowsZero)
 {
     race->execute(QStringLiteral("UPDATE Wertung SET WT_StartNr = NULL WHERE WT_REF = 2"));
