@@ -2,10 +2,12 @@
 #include "db/upgrade.h"
 #include "db/workingdatabase.h"
 #include "lists/ListPrintState.h"
+#include "lists/classoverview.h"
 #include "lists/startlists.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/vsp/Document.h"
+#include "platform/vsp/renderer.h"
 #include "support/benchmain.h"
 
 #include <QTemporaryDir>
@@ -136,6 +138,8 @@ void buildBare(vsp::Document &doc, const std::vector<PreparedRow> &rows)
         doc.AddTable(kStartFormat, QString(), kStartHeadings, 0, 0xE0E0E0);
     });
     doc.setTag(QStringLiteral("StartlisteKL"));
+    doc.setTableBorder(5); // no grid lines, as the lists draw without "Gitter"
+    doc.setTableAlign(1);
     doc.StartDoc();
     for (const PreparedRow &row : rows) {
         if (!row.title.isEmpty()) {
@@ -178,6 +182,60 @@ void BM_StartListByClass(benchmark::State &state)
     }
 }
 BENCHMARK(BM_StartListByClass)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The baseline of the overview: the same rows read by the bare query, each
+// added as a one-row table of one fixed format, the document written to PDF.
+void BM_OverviewBareDocumentToPdf(benchmark::State &state)
+{
+    raceDay();
+    QTemporaryDir dir;
+    const QString format = QStringLiteral("<500|<1700|<600|<1900|^1200|^550;");
+    for (auto _ : state) {
+        dao::QueryDef query = storedQuery("pS_GetGesEinlKlB");
+        query.setParameter(QStringLiteral("iVA_REF"), 1);
+        query.setParameter(QStringLiteral("iLA_REF"), 0);
+        query.setParameter(QStringLiteral("iKL_Geschlecht"), QStringLiteral("-"));
+        const dao::Recordset rows = query.openRecordset();
+        auto column = [&rows](const char *name) { return std::size_t(rows.fieldIndex(QString::fromUtf8(name))); };
+        const std::size_t surname = column("TN_Vorname"), firstName = column("TN_Zuname"), year = column("TN_Jahrgang"),
+                          club = column("VE_Name"), time = column("WT_Zeit"), place = column("WT_Platz");
+        vsp::Document doc;
+        doc.setOrientation(1);
+        doc.setTableBorder(5); // no grid lines, as the lists draw without "Gitter"
+        doc.StartDoc();
+        int position = 0;
+        for (const auto &row : rows.rows())
+            doc.AddTableRows(
+                format, {},
+                {{QString::number(++position),
+                  row[surname].toString() + QStringLiteral(", ") + row[firstName].toString(), row[year].toString(),
+                  row[club].toString(), row[time].toString(), row[place].toString()}});
+        doc.EndDoc();
+        vsp::writePdf(doc, dir.filePath(QStringLiteral("bare.pdf")));
+        state.counters["pages"] = doc.PageCount();
+    }
+}
+BENCHMARK(BM_OverviewBareDocumentToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The landscape class overview of all 20,000 finishers in 100 classes, written to PDF.
+void BM_ClassOverviewLandscapeToPdf(benchmark::State &state)
+{
+    raceDay();
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        vsp::Document doc;
+        ListPrintState list;
+        list.installPageHeading(doc);
+        bool printed = false;
+        if (!PL_PrintGesamteinlaufAlles(doc, list, 0, QStringLiteral("-"), 0, 0, 0, QString(), QStringLiteral("-"),
+                                        printed) ||
+            !printed)
+            state.SkipWithError("the overview was not drawn");
+        vsp::writePdf(doc, dir.filePath(QStringLiteral("overview.pdf")));
+        state.counters["pages"] = doc.PageCount();
+    }
+}
+BENCHMARK(BM_ClassOverviewLandscapeToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

@@ -3,11 +3,10 @@
 #include "core/ergebnis.h"
 #include "core/errordialog.h"
 #include "core/lastuser.h"
-#include "core/nz.h"
 #include "core/timetext.h"
 #include "db/entryservices.h"
 #include "lists/ListPrintState.h"
-#include "lists/classplaces.h"
+#include "lists/finishers.h"
 #include "lists/listfilter.h"
 #include "lists/listframe.h"
 #include "platform/base/AppError.h"
@@ -18,59 +17,12 @@ namespace {
 
 const QString kNoFinishers = QStringLiteral("Keine Daten für die Klassenliste gefunden!");
 
-QString textAt(const std::vector<QVariant> &row, int column)
-{
-    const QVariant &value = row[std::size_t(column)];
-    return value.isNull() ? QString() : value.toString();
-}
-
-// The finishers of the race (race 0: of the event) that pass the filter, in
-// query order (race, class, time), with their class places counted among them.
+// The finishers of the race (race 0: of the event) that pass the filter.
 TeilnehmerErgebnisse loadFinishers(qint32 vaRef, qint32 laRef, const ListFilter &filter)
 {
     const bool gross = PRJ_IsBruttoWertung();
-    const dao::Recordset rs = openListQuery(gross ? "pS_GetGesamteinlaufB" : "pS_GetGesamteinlaufN", vaRef, laRef);
-    auto column = [&rs](const char *name) { return rs.fieldIndex(QString::fromUtf8(name)); };
-    const ListFilterColumns filterColumns(rs);
-    const int wtRef = column("Wertung.WT_REF"), startNr = column("Wertung.WT_StartNr"),
-              timeText = column("Wertung.WT_Zeit"),
-              time = column(gross ? "Wertung.WT_MillSek" : "Wertung.WT_MillSekNetto"), surname = column("TN_Vorname"),
-              firstName = column("TN_Zuname"), sex = column("TN_Geschlecht"), birthYear = column("TN_Jahrgang"),
-              club = column("VE_Name"), classKey = column("Wertung.KL_REF"), sortIndex = column("KL_SortIndex"),
-              classCode = column("KL_Kz"), classDescription = column("KL_Beschreibung"),
-              discipline = column("DI_Besch"), eventName = column("VA_Name"), eventPlace = column("VA_Ort"),
-              eventDate = column("VA_Datum"), raceName = column("LA_Name");
-    const Resolution ranking = rankingResolution();
-    ClassPlaceCounter places;
-    TeilnehmerErgebnisse rows;
-    rows.reserve(std::size_t(rs.recordCount()));
-    for (const std::vector<QVariant> &row : rs.rows()) {
-        if (!passesListFilter(filter, filterColumns.fieldsOf(row)))
-            continue;
-        TeilnehmerErgebnis r;
-        r.WT_REF = PRJ_NzLong(row[std::size_t(wtRef)]);
-        r.WT_StartNr = PRJ_NzLong(row[std::size_t(startNr)]);
-        r.WT_Zeit = textAt(row, timeText);
-        r.MillSekBasis = PRJ_NzLong(row[std::size_t(time)]);
-        r.ZeitReduziert = qint32(millSekToUnit(r.MillSekBasis, ranking));
-        r.TN_Vorname = textAt(row, surname);
-        r.TN_Zuname = textAt(row, firstName);
-        r.TN_Geschlecht = textAt(row, sex);
-        r.TN_Jahrgang = PRJ_NzLong(row[std::size_t(birthYear)]);
-        r.VE_Name = textAt(row, club);
-        r.KL_REF = QString::number(PRJ_NzLong(row[std::size_t(classKey)]));
-        r.KL_SortIndex = PRJ_NzLong(row[std::size_t(sortIndex)]);
-        r.KL_Kz = textAt(row, classCode);
-        r.KL_Beschreibung = textAt(row, classDescription);
-        r.DI_Besch = textAt(row, discipline);
-        r.VA_Name = textAt(row, eventName);
-        r.VA_Ort = textAt(row, eventPlace);
-        r.VA_Datum = row[std::size_t(eventDate)].toDateTime();
-        r.LA_Name = textAt(row, raceName);
-        r.WT_Platz = places.next(r.KL_REF, r.ZeitReduziert);
-        rows.push_back(std::move(r));
-    }
-    return rows;
+    return readFinishers(openListQuery(gross ? "pS_GetGesamteinlaufB" : "pS_GetGesamteinlaufN", vaRef, laRef), filter,
+                         gross);
 }
 
 } // namespace
