@@ -90,6 +90,15 @@ RaceDay &raceDay()
     return day;
 }
 
+// A start list's query for every race of the event, opened as it stands.
+dao::Recordset openBare(const char *name)
+{
+    dao::QueryDef query = storedQuery(name);
+    query.setParameter(QStringLiteral("iVA_REF"), 1);
+    query.setParameter(QStringLiteral("iLA_REF"), 0);
+    return query.openRecordset();
+}
+
 // The rows of the start list by class as finished cells, with their group
 // titles, read once outside the measurement.
 struct PreparedRow {
@@ -100,10 +109,7 @@ struct PreparedRow {
 std::vector<PreparedRow> startListRows()
 {
     raceDay();
-    dao::QueryDef query = storedQuery("pS_GetStartlisteAK");
-    query.setParameter(QStringLiteral("iVA_REF"), 1);
-    query.setParameter(QStringLiteral("iLA_REF"), 0);
-    const dao::Recordset rows = query.openRecordset();
+    const dao::Recordset rows = openBare("pS_GetStartlisteAK");
     auto column = [&rows](const char *name) { return std::size_t(rows.fieldIndex(QString::fromUtf8(name))); };
     const std::size_t description = column("KL_Beschreibung"), number = column("WT_StartNr"),
                       surname = column("TN_Vorname"), firstName = column("TN_Zuname"), year = column("TN_Jahrgang"),
@@ -166,9 +172,11 @@ void BM_StartListBareDocument(benchmark::State &state)
 }
 BENCHMARK(BM_StartListBareDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The start list by class of all 20,000 entries: query, filter, header and
+// A start list generator over all 20,000 entries: query, filter, header and
 // footer per row, group headings and rows.
-void BM_StartListByClass(benchmark::State &state)
+using StartListPrinter = bool (*)(vsp::Document &, ListPrintState &, qint32, qint32, qint32, qint32, const QString &,
+                                  const QString &, bool &);
+void runStartList(benchmark::State &state, StartListPrinter print)
 {
     raceDay();
     for (auto _ : state) {
@@ -176,10 +184,15 @@ void BM_StartListByClass(benchmark::State &state)
         ListPrintState list;
         list.installPageHeading(doc);
         bool printed = false;
-        if (!PL_PrintStartlisteAK(doc, list, 0, 0, 0, 0, QString(), QStringLiteral("-"), printed) || !printed)
+        if (!print(doc, list, 0, 0, 0, 0, QString(), QStringLiteral("-"), printed) || !printed)
             state.SkipWithError("the start list was not drawn");
         state.counters["pages"] = doc.PageCount();
     }
+}
+
+void BM_StartListByClass(benchmark::State &state)
+{
+    runStartList(state, PL_PrintStartlisteAK);
 }
 BENCHMARK(BM_StartListByClass)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -236,6 +249,40 @@ void BM_ClassOverviewLandscapeToPdf(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ClassOverviewLandscapeToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The baseline of the start list by club: the same rows read by the bare
+// query, each added as a one-row table.
+void BM_ClubListBareDocument(benchmark::State &state)
+{
+    raceDay();
+    const QString format = QStringLiteral("^1000|<2500|^800|<2000|<1500|<2300;");
+    for (auto _ : state) {
+        const dao::Recordset rows = openBare("pS_GetStartlisteVE");
+        auto column = [&rows](const char *name) { return std::size_t(rows.fieldIndex(QString::fromUtf8(name))); };
+        const std::size_t number = column("WT_StartNr"), surname = column("TN_Vorname"),
+                          firstName = column("TN_Zuname"), year = column("TN_Jahrgang"),
+                          description = column("KL_Beschreibung"), discipline = column("DI_Besch");
+        vsp::Document doc;
+        doc.setTableBorder(5);
+        doc.setTableAlign(1);
+        doc.StartDoc();
+        for (const auto &row : rows.rows())
+            doc.AddTableRows(
+                format, {},
+                {{row[number].toString(), row[surname].toString() + QStringLiteral(", ") + row[firstName].toString(),
+                  row[year].toString(), row[description].toString(), row[discipline].toString(), QString()}});
+        doc.EndDoc();
+        state.counters["pages"] = doc.PageCount();
+    }
+}
+BENCHMARK(BM_ClubListBareDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The start list by club of all 20,000 entries in 500 clubs.
+void BM_StartListByClub(benchmark::State &state)
+{
+    runStartList(state, PL_PrintStartlisteVE);
+}
+BENCHMARK(BM_StartListByClub)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

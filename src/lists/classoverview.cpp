@@ -37,11 +37,6 @@ QStringList classColumns(qint32 vaRef, qint32 laRef, const QString &sex)
     return codes;
 }
 
-QString nameCell(const TeilnehmerErgebnis &r)
-{
-    return r.TN_Vorname.trimmed() + QStringLiteral(", ") + r.TN_Zuname.trimmed();
-}
-
 bool printClassOverview(bool landscape, vsp::Document &printer, ListPrintState &state, qint32 laRef, const QString &sex,
                         qint32 startPassFlag, qint32 districtFlag, qint32 countyFlag, const QString &specialCode,
                         const QString &association, bool &printed)
@@ -105,7 +100,7 @@ bool printClassOverview(bool landscape, vsp::Document &printer, ListPrintState &
             QStringList cells{QString::number(i + 1)};
             if (!landscape)
                 cells << QString::number(r.WT_StartNr);
-            cells << nameCell(r) << QString::number(r.TN_Jahrgang) << r.VE_Name.trimmed()
+            cells << listName(r) << QString::number(r.TN_Jahrgang) << r.VE_Name.trimmed()
                   << timeText(r.MillSekBasis, shown);
             if (landscape) {
                 // The place stands under the first column of the row's code; a

@@ -54,3 +54,8 @@ TeilnehmerErgebnisse readFinishers(const dao::Recordset &rs, const ListFilter &f
     }
     return result;
 }
+
+QString listName(const TeilnehmerErgebnis &row)
+{
+    return row.TN_Vorname.trimmed() + QStringLiteral(", ") + row.TN_Zuname.trimmed();
+}

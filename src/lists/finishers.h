@@ -18,3 +18,7 @@ struct ListFilter;
 // empty or 0. Throws AppError 3265 when the query lacks one of these fields.
 TeilnehmerErgebnisse readFinishers(const dao::Recordset &rows, const ListFilter &filter, bool gross,
                                    bool storedPlaces = false);
+
+// "surname, first name", each without outer blanks, as the lists print a
+// finisher's name.
+QString listName(const TeilnehmerErgebnis &row);

@@ -17,9 +17,14 @@ namespace {
 
 const QString kNoFinishers = QStringLiteral("Keine Daten für die Klassenliste gefunden!");
 
-// The finishers of the race (race 0: of the event) that pass the filter.
-TeilnehmerErgebnisse loadFinishers(qint32 vaRef, qint32 laRef, const ListFilter &filter)
+// The finishers of the race (race 0: of the current event) that pass the
+// filter, by the scoring basis. None for race 0 without a current event, where
+// the query would take every event of the file.
+TeilnehmerErgebnisse loadFinishers(qint32 laRef, const ListFilter &filter)
 {
+    const qint32 vaRef = listEventKey(laRef);
+    if (vaRef == 0)
+        return {};
     const bool gross = PRJ_IsBruttoWertung();
     return readFinishers(openListQuery(gross ? "pS_GetGesamteinlaufB" : "pS_GetGesamteinlaufN", vaRef, laRef), filter,
                          gross);
@@ -33,13 +38,9 @@ bool PL_PrintGesamteinlauf(vsp::Document &printer, ListPrintState &state, qint32
 {
     beginList(state, printer, QStringLiteral("Gesamteinlauf"));
     try {
-        // Race 0 without a current event would list every event of the file.
-        const qint32 vaRef = listEventKey(laRef);
         const TeilnehmerErgebnisse rows =
-            vaRef == 0 ? TeilnehmerErgebnisse()
-                       : loadFinishers(vaRef, laRef,
-                                       ListFilter::fromArguments(startPassFlag, districtFlag, countyFlag, specialCode,
-                                                                 association, state.mRefClubNumber));
+            loadFinishers(laRef, ListFilter::fromArguments(startPassFlag, districtFlag, countyFlag, specialCode,
+                                                           association, state.mRefClubNumber));
         if (rows.empty()) {
             ui::MsgBox(kNoFinishers, ui::Information);
             return false;
@@ -73,8 +74,7 @@ bool PL_PrintGesamteinlauf(vsp::Document &printer, ListPrintState &state, qint32
                     QStringLiteral(" (") + splits.mid(0, splitCount).join(QStringLiteral(", ")) + QStringLiteral(")");
             }
             state.addRow(printer,
-                         {QString::number(r.WT_Platz), QString::number(r.WT_StartNr),
-                          r.TN_Vorname.trimmed() + QStringLiteral(", ") + r.TN_Zuname.trimmed(),
+                         {QString::number(r.WT_Platz), QString::number(r.WT_StartNr), listName(r),
                           QString::number(r.TN_Jahrgang), r.VE_Name.trimmed(), timeText(r.MillSekBasis, shown), gap});
             printed = true;
             previous = &r;
@@ -84,6 +84,52 @@ bool PL_PrintGesamteinlauf(vsp::Document &printer, ListPrintState &state, qint32
     } catch (const AppError &error) {
         PRJ_ShowError(error, QStringLiteral("There was a problem printing to your printer."),
                       QStringLiteral("PL_PrintGesamteinlauf"));
+        return false;
+    }
+}
+
+bool PL_PrintKlassenListeLVA(vsp::Document &printer, ListPrintState &state, qint32 laRef, qint32 startPassFlag,
+                             qint32 districtFlag, qint32 countyFlag, const QString &association, bool &printed)
+{
+    beginList(state, printer, QStringLiteral("PL_PrintKlassenListeLVA"));
+    try {
+        const TeilnehmerErgebnisse rows =
+            loadFinishers(laRef, ListFilter::fromArguments(startPassFlag, districtFlag, countyFlag, QString(),
+                                                           association, state.mRefClubNumber));
+        if (rows.empty()) {
+            ui::MsgBox(QStringLiteral("Keine Daten für die Landesverbands-Wertung gefunden!"), ui::Information);
+            return false;
+        }
+        ui::Progress progress(int(rows.size()));
+        startListDocument(state, printer, 0, 0, state.mListSettings.Gitter);
+        state.mHeadingFormat = QStringLiteral("^1000|<2100|^900|^900|<2100|<1680|<1480;");
+        state.mHeadingText = QStringLiteral("Platz|Name, Vorname|JG|M/W|Verein|Disziplin|Zeit;");
+        const ListPageFrame frame(state);
+        const Resolution shown = listResolution();
+        const TeilnehmerErgebnis *previous = nullptr;
+        for (const TeilnehmerErgebnis &r : rows) {
+            progress.step();
+            if (!previous || r.KL_Beschreibung != previous->KL_Beschreibung) {
+                state.mGroupTitleEinlauf = r.KL_Beschreibung;
+                if (previous)
+                    printer.NewPage(); // its page heading shows the new class
+                else
+                    state.addGroupHeading(printer, QStringLiteral("^10160"), state.mGroupTitleEinlauf, false);
+            }
+            // After a class's new page: the page before keeps the header of its
+            // own race.
+            frame.setForRace(printer, r.VA_Name, r.VA_Ort, r.LA_Name);
+            state.addRow(printer, {QString::number(r.WT_Platz), listName(r), QString::number(r.TN_Jahrgang),
+                                   r.TN_Geschlecht.trimmed(), r.VE_Name.trimmed(), r.DI_Besch.trimmed(),
+                                   timeText(r.MillSekBasis, shown)});
+            printed = true;
+            previous = &r;
+        }
+        printer.EndDoc();
+        return true;
+    } catch (const AppError &error) {
+        PRJ_ShowError(error, QStringLiteral("There was a problem printing to your printer."),
+                      QStringLiteral("PL_PrintKlassenListeLVA"));
         return false;
     }
 }
