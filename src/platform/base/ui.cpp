@@ -8,7 +8,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLockFile>
@@ -196,7 +198,11 @@ public:
 
     std::optional<FontChoice> chooseFont(const FontChoice &initial) override
     {
-        QFont f(initial.name);
+        // A stored family that is not installed (a file from another computer)
+        // keeps its name unless the user picks another; the dialog shows the
+        // family that stands in for it when text is drawn.
+        const QString shown = fontStandIn(initial.name);
+        QFont f(shown);
         f.setPointSizeF(initial.size > 0 ? initial.size : 10);
         f.setBold(initial.bold);
         f.setItalic(initial.italic);
@@ -206,7 +212,9 @@ public:
         QFont chosen = QFontDialog::getFont(&ok, f, QApplication::activeWindow());
         if (!ok)
             return std::nullopt;
-        return FontChoice{chosen.family(), chosen.pointSizeF(), chosen.bold(),
+        const QString family =
+            chosen.family().compare(shown, Qt::CaseInsensitive) == 0 ? initial.name : chosen.family();
+        return FontChoice{family,          chosen.pointSizeF(), chosen.bold(),
                           chosen.italic(), chosen.underline(),  chosen.strikeOut()};
     }
 
@@ -264,6 +272,13 @@ private:
 };
 
 } // namespace
+
+QString fontStandIn(const QString &family)
+{
+    if (family.isEmpty() || QFontDatabase::families().contains(family, Qt::CaseInsensitive))
+        return family;
+    return QFontInfo(QFont(family)).family();
+}
 
 Services &services()
 {
