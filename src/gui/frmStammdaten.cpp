@@ -8,6 +8,7 @@
 #include "gui/gridlook.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
+#include "platform/base/errors.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/menu/CommandBar.h"
@@ -428,6 +429,14 @@ void frmStammdaten::showStepError(const AppError &error)
     ui::MsgBox(error.source + QStringLiteral("\r") + error.description + QStringLiteral("\r") +
                    QString::number(error.number),
                ui::OkOnly | ui::Critical);
+}
+
+void frmStammdaten::showRefusedRow(const AppError &error)
+{
+    if (error.number == err::FieldRequired)
+        ui::MsgBox(QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!"), ui::OkOnly | ui::Information);
+    else
+        showStepError(error);
 }
 
 void frmStammdaten::runNewRecordSteps(std::initializer_list<std::function<void()>> steps)
