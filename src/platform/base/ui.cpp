@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QUrl>
+#include <cstdlib>
 
 namespace ui {
 namespace {
@@ -72,6 +73,27 @@ Windows *&windowsSlot()
 {
     static Windows *w = nullptr;
     return w;
+}
+
+// The name an installed family gives its style of that weight and slant ("Book",
+// "Bold Oblique"); empty when it has none.
+QString fontStyleName(const QString &family, bool bold, bool italic)
+{
+    QString best;
+    int bestDistance = 0;
+    const int wanted = bold ? QFont::Bold : QFont::Normal;
+    for (const QString &style : QFontDatabase::styles(family)) {
+        const int weight = QFontDatabase::weight(family, style);
+        if (QFontDatabase::italic(family, style) != italic || (weight >= QFont::DemiBold) != bold)
+            continue;
+        // The plain weight first; among equals the shortest name ("Book" before "Condensed").
+        const int distance = std::abs(weight - wanted) * 100 + int(style.size());
+        if (best.isEmpty() || distance < bestDistance) {
+            best = style;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 class QtServices final : public Services {
@@ -206,6 +228,11 @@ public:
         f.setPointSizeF(initial.size > 0 ? initial.size : 10);
         f.setBold(initial.bold);
         f.setItalic(initial.italic);
+        // The dialog finds a style by its name ("Normal", "Bold Italic"); families
+        // name theirs differently ("Book", "Oblique"), and an unfound one falls
+        // to the first of the list, so confirming would change the style.
+        if (const QString style = fontStyleName(shown, initial.bold, initial.italic); !style.isEmpty())
+            f.setStyleName(style);
         f.setUnderline(initial.underline);
         f.setStrikeOut(initial.strikeOut);
         bool ok = false;
