@@ -8,6 +8,7 @@
 #include "support/testhelpers.h"
 #include "support/windowtesting.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 
@@ -327,11 +328,15 @@ TEST_F(TeamsWindow, InsertOnARowTheUserWasToldToCompleteRepeatsTheMessageAndTypi
     frmPrefsMA *w = open();
     const QString complete = QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!");
 
-    // An empty new team is refused; the window says what to do.
+    // An empty new team is refused; the window says what to do. The box the user
+    // was in is disabled with the panel: the keyboard goes on in the grid.
+    QApplication::setActiveWindow(&host.area);
     press(w, QStringLiteral("SSCommand1_0"));
+    control<QLineEdit>(w, QStringLiteral("edtDisplay_6"))->setFocus();
     ui->answerMessage(ui::Ok, complete);
     press(w, QStringLiteral("SSCommand1_1"));
     EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Information);
+    EXPECT_EQ(QApplication::focusWidget(), teams->view());
 
     // "&Einfügen" again says the same, not the engine's refusal, and the row can be completed.
     ui->answerMessage(ui::Ok, complete);
@@ -341,7 +346,8 @@ TEST_F(TeamsWindow, InsertOnARowTheUserWasToldToCompleteRepeatsTheMessageAndTypi
     EXPECT_EQ(control<QGroupBox>(w, QStringLiteral("ssfDisplay"))->title(), QStringLiteral("Bearbeitungs - Modus"));
     EXPECT_TRUE(control<QGroupBox>(w, QStringLiteral("ssfDisplay"))->isEnabled());
     EXPECT_EQ(w->teams()->editMode(), widgets::RowSet::EditMode::Add);
-    typeInto(w, 6, QStringLiteral("Firmenlauf"));
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(w, QStringLiteral("edtDisplay_6")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Firmenlauf"));
     EXPECT_EQ(boxText(w, 6), QStringLiteral("Firmenlauf"));
     press(w, QStringLiteral("SSCommand1_1"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Mannschaften WHERE MA_Beschreibung = 'Firmenlauf' "
