@@ -146,6 +146,7 @@ protected:
 
     bool queryUnload() override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenu();

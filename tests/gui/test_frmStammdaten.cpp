@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTest>
 #include <QVBoxLayout>
@@ -452,6 +453,31 @@ TEST_F(MasterDataFrame, EscapePressesBeendenAndEditModeSwitches)
     EXPECT_TRUE(alive.isNull());
     EXPECT_FALSE(listed());
     EXPECT_NE(setting(QStringLiteral("Form Top")), QStringLiteral("<none>"));
+}
+
+TEST_F(MasterDataFrame, EscClosesAnOpenPanelFirstThenTheWindowWithItsFrame)
+{
+    QFile templ(folder.file(QStringLiteral("Template.html")));
+    ASSERT_TRUE(templ.open(QIODevice::WriteOnly));
+    templ.close();
+    ClubWindow *w = open();
+    QPointer<ClubWindow> alive = w;
+    QApplication::setActiveWindow(&area);
+    for (int tool : {frmStammdaten::ToolPrint, frmStammdaten::ToolExport}) {
+        w->ActiveBar1_ToolClick(tool);
+        QFrame *panel = tool == frmStammdaten::ToolPrint ? w->printPanel() : w->exportPanel();
+        ASSERT_TRUE(panel->isVisible());
+        auto *option = panel->findChildren<QRadioButton *>().constFirst();
+        option->setFocus();
+        QTest::keyClick(option, Qt::Key_Escape);
+        EXPECT_FALSE(panel->isVisible());
+        ASSERT_FALSE(alive.isNull());
+        EXPECT_TRUE(frameOf(w)->isVisible());
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    flushDeletes();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(area.subWindowList().isEmpty());
 }
 
 TEST_F(MasterDataFrame, ActivationRunsWhenTheWindowComesBackFromAnother)
