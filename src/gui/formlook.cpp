@@ -38,6 +38,8 @@
 namespace {
 
 const char *const kTagProperty = "Tag";
+// Marks a panel shown by PRJ_ShowPanel.
+const char *const kShownPanel = "shownAsPanel";
 const QString kSkip = QStringLiteral("#");
 
 void setTextColor(QWidget *w, QPalette::ColorRole role, const QColor &color)
@@ -189,6 +191,12 @@ public:
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
+        // An open pop-up panel (print, export) is the innermost thing: it closes first.
+        for (QWidget *panel : m_window->findChildren<QWidget *>())
+            if (panel->property(kShownPanel).toBool() && panel->isVisible()) {
+                PRJ_HidePanel(panel);
+                return true;
+            }
         if (m_button && m_button->isEnabled() && m_button->isVisible())
             m_button->click();
         return true;
@@ -332,6 +340,7 @@ void PRJ_ShowPanel(QWidget *panel, QWidget *window)
         if (auto *html = panel->findChild<QAbstractButton *>(QStringLiteral("sspExpKind_1")))
             html->setVisible(present);
     }
+    panel->setProperty(kShownPanel, true);
     window->show();
     window->raise();
     if (QWidget *frame = window->parentWidget(); frame && frame->inherits("QMdiSubWindow"))

@@ -21,7 +21,6 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMdiArea>
@@ -165,21 +164,7 @@ QFrame *frmStammdaten::buildPanel(const QString &name, const QString &caption)
     title->setFont(f);
     box->addWidget(title);
     panel->hide();
-    // Esc in an open panel closes the panel, not the window.
-    panel->installEventFilter(this);
     return panel;
-}
-
-bool frmStammdaten::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && (watched == m_printPanel || watched == m_exportPanel) &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        PRJ_HidePanel(static_cast<QWidget *>(watched));
-        if (m_grid && m_grid->view())
-            m_grid->view()->setFocus();
-        return true;
-    }
-    return MdiChild::eventFilter(watched, event);
 }
 
 void frmStammdaten::buildPrintPanel()

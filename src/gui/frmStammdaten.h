@@ -146,7 +146,6 @@ protected:
 
     bool queryUnload() override;
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenu();

@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -467,9 +468,12 @@ TEST_F(MasterDataFrame, EscClosesAnOpenPanelFirstThenTheWindowWithItsFrame)
         w->ActiveBar1_ToolClick(tool);
         QFrame *panel = tool == frmStammdaten::ToolPrint ? w->printPanel() : w->exportPanel();
         ASSERT_TRUE(panel->isVisible());
-        auto *option = panel->findChildren<QRadioButton *>().constFirst();
-        option->setFocus();
-        QTest::keyClick(option, Qt::Key_Escape);
+        // The keyboard may be in the panel or still where it was before.
+        QWidget *focus = w->grid->view();
+        if (tool == frmStammdaten::ToolPrint)
+            focus = panel->findChildren<QRadioButton *>().constFirst();
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Escape);
         EXPECT_FALSE(panel->isVisible());
         ASSERT_FALSE(alive.isNull());
         EXPECT_TRUE(frameOf(w)->isVisible());
