@@ -1,7 +1,11 @@
 #include "lists/classplaces.h"
 
-qint32 ClassPlaceCounter::next(const QString &classKey, qint64 reducedTime)
+#include "lists/listfilter.h"
+
+qint32 ClassPlaceCounter::next(const QString &classKey, qint64 reducedTime, qint32 storedPlace)
 {
+    if (m_storedPlaces)
+        return storedPlace;
     const bool sameClass = m_started && classKey == m_classKey;
     if (!sameClass) {
         m_started = true;
@@ -13,4 +17,9 @@ qint32 ClassPlaceCounter::next(const QString &classKey, qint64 reducedTime)
     m_previousTime = reducedTime;
     m_previousPlace = place;
     return place;
+}
+
+bool listShowsStoredPlaces(const ListFilter &filter)
+{
+    return filter.association == QLatin1String("-") && !filter.startPass && !filter.district && !filter.county;
 }

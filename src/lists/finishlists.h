@@ -25,3 +25,16 @@ class Document;
 bool PL_PrintGesamteinlauf(vsp::Document &printer, ListPrintState &state, qint32 laRef, bool &printed,
                            qint32 startPassFlag, qint32 districtFlag, qint32 countyFlag, const QString &specialCode,
                            const QString &association);
+
+// The class list of the finishers the filter keeps, as a rule those of one
+// regional association ("Landesverbands-Wertung"): class after class, each
+// from the second on a new page, the finishers in time order with their places
+// counted among the listed rows. The filter has no special-ranking code. The
+// header's centre names the race, the footer carries the date alone; tag
+// "PL_PrintKlassenListeLVA". No button of the print window runs it.
+//
+// Result: True when the document was drawn to its end; False when no row was
+// kept ("Keine Daten für die Landesverbands-Wertung gefunden!", no document;
+// also for race 0 without a current event) or a failure was reported.
+bool PL_PrintKlassenListeLVA(vsp::Document &printer, ListPrintState &state, qint32 laRef, qint32 startPassFlag,
+                             qint32 districtFlag, qint32 countyFlag, const QString &association, bool &printed);

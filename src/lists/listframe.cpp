@@ -62,11 +62,27 @@ ListPageFrame::ListPageFrame(const ListPrintState &state)
 
 void ListPageFrame::setForEvent(vsp::Document &printer, const QString &eventName, const QString &eventPlace) const
 {
-    setHeader(printer,
-              QStringLiteral("{") + vsp::richTextLiteral(m_state.mPageCaption) + QStringLiteral("\\line ") +
-                  vsp::richTextLiteral(eventName + QStringLiteral(" - ") + eventPlace) + QStringLiteral("}"),
-              m_state.mListSettings.Headertext);
+    setHeader(printer, eventPart(eventName, eventPlace), m_state.mListSettings.Headertext);
     setFooter(printer, true);
+}
+
+void ListPageFrame::setWithoutEvent(vsp::Document &printer) const
+{
+    setHeader(printer, QString(), m_state.mListSettings.Headertext);
+    setFooter(printer, true);
+}
+
+void ListPageFrame::setForRace(vsp::Document &printer, const QString &eventName, const QString &eventPlace,
+                               const QString &raceName) const
+{
+    setHeader(printer, eventPart(eventName, eventPlace), raceName);
+    setFooter(printer, false);
+}
+
+QString ListPageFrame::eventPart(const QString &eventName, const QString &eventPlace) const
+{
+    return QStringLiteral("{") + vsp::richTextLiteral(m_state.mPageCaption) + QStringLiteral("\\line ") +
+           vsp::richTextLiteral(eventName + QStringLiteral(" - ") + eventPlace) + QStringLiteral("}");
 }
 
 void ListPageFrame::setHeader(vsp::Document &printer, const QString &left, const QString &centre) const

@@ -41,8 +41,14 @@ public:
     // "{caption\line event - place}|Headertext|organiser" and
     // "date time|Footertext|Seite %d". Every text prints as it stands.
     void setForEvent(vsp::Document &printer, const QString &eventName, const QString &eventPlace) const;
+    // "|Headertext|organiser" and the footer with date and time.
+    void setWithoutEvent(vsp::Document &printer) const;
+    // "{caption\line event - place}|race|organiser" and "date|Footertext|Seite %d".
+    void setForRace(vsp::Document &printer, const QString &eventName, const QString &eventPlace,
+                    const QString &raceName) const;
 
 private:
+    QString eventPart(const QString &eventName, const QString &eventPlace) const;
     void setHeader(vsp::Document &printer, const QString &left, const QString &centre) const;
     void setFooter(vsp::Document &printer, bool withTime) const;
 

@@ -1,6 +1,9 @@
 #include "lists/startlists.h"
 
+#include "core/ergebnis.h"
 #include "core/errordialog.h"
+#include "core/nz.h"
+#include "db/entryroutines.h"
 #include "lists/ListPrintState.h"
 #include "lists/listfilter.h"
 #include "lists/listframe.h"
@@ -8,9 +11,12 @@
 #include "platform/base/ui.h"
 #include "platform/vsp/Document.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
-enum class StartList { ByClass, ByNumber, ByName };
+enum class StartList { ByClass, ByNumber, ByName, ByClub };
 
 struct StartListKind {
     StartList list;
@@ -56,6 +62,17 @@ const StartListKind kByName{StartList::ByName,
                             0,
                             "There was a problem printing to your printer."};
 
+const StartListKind kByClub{StartList::ByClub,
+                            "PL_PrintStartlisteVE",
+                            "StartlisteVE",
+                            "pS_GetStartlisteVE",
+                            "^1000|<2500|^800|<2000|<1500|<2300;",
+                            "StNr.|Name, Vorname|JG|AK|Disziplin|Info;",
+                            &ListPrintState::mGroupTitleStartlisteVE,
+                            "^10100",
+                            1,
+                            "Fehler in Funktion PL_PrintStartlisteVE"};
+
 // The columns the start lists read, found once.
 struct StartColumns {
     explicit StartColumns(const dao::Recordset &rs)
@@ -98,6 +115,11 @@ QStringList rowCells(const StartListKind &kind, const StartColumns &c, const std
     }
     const QString classCell =
         cellAt(row, c.classDescription) + QStringLiteral(" (") + cellAt(row, c.classCode) + QStringLiteral(")");
+    if (kind.list == StartList::ByClub) {
+        return {cellAt(row, c.startNr),    name,
+                cellAt(row, c.birthYear),  classCell,
+                cellAt(row, c.discipline), titleDefender ? QStringLiteral("Titelverteidiger") : info};
+    }
     const QString infoCell = info + (titleDefender ? QStringLiteral(" Titelverteidiger") : QStringLiteral(" "));
     if (kind.list == StartList::ByNumber)
         return {cellAt(row, c.startNr), name, cellAt(row, c.club), classCell, infoCell};
@@ -124,7 +146,9 @@ bool printStartList(const StartListKind &kind, vsp::Document &printer, ListPrint
         state.mHeadingText = QString::fromUtf8(kind.headings);
         const ListPageFrame frame(state);
         const QString titleFormat = QString::fromUtf8(kind.titleFormat);
-        const int groupColumn = kind.list == StartList::ByClass ? columns.classDescription : columns.raceName;
+        const int groupColumn = kind.list == StartList::ByClass  ? columns.classDescription
+                                : kind.list == StartList::ByClub ? columns.club
+                                                                 : columns.raceName;
         bool anyGroup = false;
         QString groupKey;
         for (const std::vector<QVariant> &row : rs.rows()) {
@@ -139,6 +163,9 @@ bool printStartList(const StartListKind &kind, vsp::Document &printer, ListPrint
                     state.*kind.title = cellAt(row, columns.classDescription) + QStringLiteral(" (") +
                                         cellAt(row, columns.classCode) + QStringLiteral(") / ") +
                                         cellAt(row, columns.discipline);
+                    state.addGroupHeading(printer, titleFormat, state.*kind.title, true);
+                } else if (kind.list == StartList::ByClub) {
+                    state.*kind.title = cellAt(row, columns.club);
                     state.addGroupHeading(printer, titleFormat, state.*kind.title, true);
                 } else {
                     state.*kind.title = cellAt(row, columns.raceName);
@@ -158,6 +185,39 @@ bool printStartList(const StartListKind &kind, vsp::Document &printer, ListPrint
         PRJ_ShowError(error, QString::fromUtf8(kind.failure), QString::fromUtf8(kind.procedure));
         return false;
     }
+}
+
+// The relay runners of the query, each with the four parts of its relay
+// attribute, in the order of relay start number and leg.
+TeilnehmerErgebnisse relayRunners(const dao::Recordset &rs)
+{
+    auto column = [&rs](const char *name) { return std::size_t(rs.fieldIndex(QString::fromUtf8(name))); };
+    const std::size_t startNr = column("WT_StartNr"), attribute = column("WT_AttribExt"),
+                      surname = column("TN_Vorname"), firstName = column("TN_Zuname"), year = column("TN_Jahrgang"),
+                      info = column("TN_Zusatzinfo"), club = column("VE_Name");
+    TeilnehmerErgebnisse runners;
+    runners.reserve(std::size_t(rs.recordCount()));
+    for (const std::vector<QVariant> &row : rs.rows()) {
+        TeilnehmerErgebnis r;
+        r.WT_StartNr = PRJ_NzLong(row[startNr]);
+        r.TN_Vorname = cellText(row[surname]);
+        r.TN_Zuname = cellText(row[firstName]);
+        r.TN_Jahrgang = PRJ_NzLong(row[year]);
+        r.TN_Zusatzinfo = PRJ_NzStr(row[info]);
+        r.VE_Name = cellText(row[club]);
+        const AttribExtWerte relay = PRJ_ParseAttribExt(row[attribute]);
+        r.StaffelPosition = relay.StaffelPosition;
+        r.StaffelName = relay.StaffelName;
+        r.StaffelStartNr = relay.StaffelStartNr;
+        r.StaffelSoWe = relay.StaffelSoWe;
+        runners.push_back(std::move(r));
+    }
+    // On the pair, never on one number made of both: a leg of 100 or more stays
+    // in its relay, and no relay number overflows.
+    std::stable_sort(runners.begin(), runners.end(), [](const TeilnehmerErgebnis &a, const TeilnehmerErgebnis &b) {
+        return std::pair(a.StaffelStartNr, a.StaffelPosition) < std::pair(b.StaffelStartNr, b.StaffelPosition);
+    });
+    return runners;
 }
 
 } // namespace
@@ -184,4 +244,56 @@ bool PL_PrintStartlisteTN(vsp::Document &printer, ListPrintState &state, qint32 
 {
     return printStartList(kByName, printer, state, laRef, startPassFlag, districtFlag, countyFlag, specialCode,
                           association, printed);
+}
+
+bool PL_PrintStartlisteVE(vsp::Document &printer, ListPrintState &state, qint32 laRef, qint32 startPassFlag,
+                          qint32 districtFlag, qint32 countyFlag, const QString &specialCode,
+                          const QString &association, bool &printed)
+{
+    return printStartList(kByClub, printer, state, laRef, startPassFlag, districtFlag, countyFlag, specialCode,
+                          association, printed);
+}
+
+bool PL_PrintStartlisteStaffel(vsp::Document &printer, ListPrintState &state, qint32 laRef, bool &printed,
+                               const QString &specialFilter)
+{
+    beginList(state, printer, QStringLiteral("StartlisteStaffel"));
+    try {
+        const dao::Recordset rs = openListQuery("pS_GetStartlisteStaffel", listEventKey(laRef), laRef);
+        if (rs.recordCount() == 0) {
+            ui::MsgBox(QStringLiteral("Keine Daten für die Startliste gefunden!"), ui::Information);
+            return false;
+        }
+        const TeilnehmerErgebnisse runners = relayRunners(rs);
+        ui::Progress progress(int(runners.size()));
+        startListDocument(state, printer, 0, 1, state.mListSettings.Gitter);
+        state.mHeadingFormat = QStringLiteral("^1000|<2500|^800|<2000|<1500|<2300;");
+        state.mHeadingText = QStringLiteral("StNr.|Name, Vorname|JG|Staffelname|Starter|Info;");
+        const ListPageFrame frame(state);
+        QString relay;
+        for (const TeilnehmerErgebnis &r : runners) {
+            progress.step();
+            if (!specialFilter.isEmpty() && !r.StaffelSoWe.trimmed().contains(specialFilter, Qt::CaseSensitive))
+                continue;
+            frame.setWithoutEvent(printer);
+            const QString name = r.StaffelName.trimmed();
+            if (name != relay) {
+                relay = name;
+                state.addGroupHeading(printer, QStringLiteral("^10100"),
+                                      name + QStringLiteral(" (Staffelnummer ") + QString::number(r.StaffelStartNr) +
+                                          QStringLiteral(")"),
+                                      true);
+            }
+            state.addRow(printer, {QString::number(r.WT_StartNr), r.TN_Vorname + QStringLiteral(", ") + r.TN_Zuname,
+                                   QString::number(r.TN_Jahrgang), name, QString::number(r.StaffelPosition),
+                                   r.TN_Zusatzinfo.trimmed()});
+            printed = true;
+        }
+        printer.EndDoc();
+        return true;
+    } catch (const AppError &error) {
+        PRJ_ShowError(error, QStringLiteral("Fehler in Funktion PL_PrintStartlisteStaffel"),
+                      QStringLiteral("PL_PrintStartlisteStaffel"));
+        return false;
+    }
 }

@@ -34,3 +34,19 @@ bool PL_PrintStartlisteSTN(vsp::Document &printer, ListPrintState &state, qint32
 bool PL_PrintStartlisteTN(vsp::Document &printer, ListPrintState &state, qint32 laRef, qint32 startPassFlag,
                           qint32 districtFlag, qint32 countyFlag, const QString &specialCode,
                           const QString &association, bool &printed);
+// By club in name order, each club's entries by start number under the club's
+// title; a club that ends one race and begins the next runs on as one group;
+// tag "StartlisteVE".
+bool PL_PrintStartlisteVE(vsp::Document &printer, ListPrintState &state, qint32 laRef, qint32 startPassFlag,
+                          qint32 districtFlag, qint32 countyFlag, const QString &specialCode,
+                          const QString &association, bool &printed);
+
+// The relay start list: every entry of the race (race 0: of every race of the
+// current event) whose relay attribute is filled in, in the order of relay
+// start number and leg (equal pairs keep the query's order), a title
+// "name (Staffelnummer n)" wherever the relay name changes. Its one filter: the
+// special-ranking text as typed must occur in the attribute's code (trimmed,
+// case-sensitive); an empty text keeps every row. Tag "StartlisteStaffel"
+// (no heading repeated on later pages). Result and printed flag as above.
+bool PL_PrintStartlisteStaffel(vsp::Document &printer, ListPrintState &state, qint32 laRef, bool &printed,
+                               const QString &specialFilter);

@@ -78,6 +78,28 @@ protected:
                       {tn, surname, club, firstName, year, sex, startPass});
     }
 
+    // Women of the W30 class of race 1 beyond the fixture's: participants and
+    // entries from key 100, start numbers from 300, gross times from the given
+    // one a second apart (0: none).
+    void addWomen(int count, qint64 firstGrossMs = 0)
+    {
+        dao::Transaction t(race.db());
+        for (int i = 0; i < count; ++i) {
+            addParticipant(100 + i, QStringLiteral("Läuferin%1").arg(i, 3, 10, QLatin1Char('0')),
+                           QStringLiteral("Anna"), 1990, QStringLiteral("w"), 2);
+            race.addEntry({.wt = 100 + i,
+                           .la = 1,
+                           .kl = 2,
+                           .di = 3,
+                           .tn = 100 + i,
+                           .startNr = 300 + i,
+                           .platz = firstGrossMs > 0 ? i + 2 : 0,
+                           .grossMs = firstGrossMs > 0 ? firstGrossMs + i * 1000 : 0,
+                           .netMs = 0});
+        }
+        t.commit();
+    }
+
     RaceDayFixture race;
     ScriptedUiGuard ui;
     vsp::Document doc;

@@ -142,4 +142,19 @@ TEST(ClassPlaces, TiesShareAPlaceAndTheNextTimeTakesItsPosition)
     }
 }
 
+TEST(ClassPlaces, TheStoredPlacesShowOnlyWhileNoAssociationOrFlagNarrowsTheList)
+{
+    EXPECT_TRUE(listShowsStoredPlaces(ListFilter()));
+    EXPECT_TRUE(listShowsStoredPlaces(special(QStringLiteral("FW"))));
+    EXPECT_FALSE(listShowsStoredPlaces(association(QStringLiteral("/NLV"))));
+    EXPECT_FALSE(listShowsStoredPlaces(association(QStringLiteral(" - "))));
+    EXPECT_FALSE(listShowsStoredPlaces(flags(true, false, false)));
+    EXPECT_FALSE(listShowsStoredPlaces(flags(false, true, false)));
+    EXPECT_FALSE(listShowsStoredPlaces(flags(false, false, true)));
+
+    ClassPlaceCounter stored(true);
+    EXPECT_EQ(stored.next(QStringLiteral("1"), 10, 7), 7);
+    EXPECT_EQ(stored.next(QStringLiteral("1"), 10, 0), 0);
+}
+
 } // namespace

@@ -23,26 +23,6 @@ protected:
     {
         return PL_PrintStartlisteAK(doc, state, race, 0, 0, 0, code, association, printed);
     }
-
-    // W30 entries of race 1 beyond the fixture's, numbered from 300.
-    void addWomen(int count)
-    {
-        dao::Transaction t(race.db());
-        for (int i = 0; i < count; ++i) {
-            addParticipant(100 + i, QStringLiteral("Läuferin%1").arg(i, 3, 10, QLatin1Char('0')),
-                           QStringLiteral("Anna"), 1990, QStringLiteral("w"), 2);
-            race.addEntry({.wt = 100 + i,
-                           .la = 1,
-                           .kl = 2,
-                           .di = 3,
-                           .tn = 100 + i,
-                           .startNr = 300 + i,
-                           .platz = 0,
-                           .grossMs = 0,
-                           .netMs = 0});
-        }
-        t.commit();
-    }
 };
 
 TEST_F(StartLists, ByClassDrawsClassTitlesHeadingsAndRowsUnderTheEventsHeader)
