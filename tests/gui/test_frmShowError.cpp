@@ -18,7 +18,7 @@ namespace {
 ui::ErrorReport sampleReport()
 {
     return {53, QStringLiteral("X"), QStringLiteral("File not found"), QStringLiteral("Fehler in Funktion!"),
-            QStringLiteral("PL_PrintStartlisteAK")};
+            QStringLiteral("PL_PrintStartlisteAK"), QString()};
 }
 
 // Presses the named buttons of the dialog, in order, once its event loop runs.
