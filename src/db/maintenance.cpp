@@ -59,7 +59,7 @@ QStringList rebuildClosedFile(dao::Rebuild mode)
                        QStringLiteral("Die Datenbank \"%1\" ist im Programm geöffnet.")
                            .arg(QDir::toNativeSeparators(gDatenbankPfad)));
     // Opened with our own checks first: a file that is not ours is never rewritten.
-    std::unique_ptr<dao::Database> db = openProgramDatabase(gDatenbankPfad);
+    std::unique_ptr<dao::Database> db = openProgramDatabase(gDatenbankPfad, PageCheck::Skipped);
     return dao::rebuildFile(*db, mode);
 }
 

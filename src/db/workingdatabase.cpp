@@ -30,7 +30,7 @@ dao::QueryDef storedQuery(const char *name)
     return workingDatabase().queryDef(QString::fromLatin1(name));
 }
 
-std::unique_ptr<dao::Database> openProgramDatabase(const QString &path)
+std::unique_ptr<dao::Database> openProgramDatabase(const QString &path, PageCheck check)
 {
     installFieldLabels();
     std::unique_ptr<dao::Database> db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
@@ -50,12 +50,15 @@ std::unique_ptr<dao::Database> openProgramDatabase(const QString &path)
                        QStringLiteral("Die Datei ist keine Datenbank von %1.").arg(appTitle()) + shown,
                        QStringLiteral("missing tables: ") + missing.join(QStringLiteral(", ")));
 
-    // Every page is read once: damage in the middle of the file shows now, not
-    // when a list or a save happens to reach it.
+    // Every page is read once and every index held against its rows: damage in
+    // the middle of the file shows now, not when a list or a save happens to
+    // reach it.
     QString finding;
     try {
-        dao::Recordset check = db->openRecordset(QStringLiteral("PRAGMA quick_check(1)"));
-        finding = check.eof() ? QString() : check.field(0).toString();
+        if (check == PageCheck::Whole) {
+            dao::Recordset rs = db->openRecordset(QStringLiteral("PRAGMA integrity_check(1)"));
+            finding = rs.eof() ? QString() : rs.field(0).toString();
+        }
     } catch (const AppError &e) {
         if (e.number == err::FileInUse)
             throw;
@@ -77,7 +80,7 @@ std::unique_ptr<dao::Database> openProgramDatabase(const QString &path)
 void openWorkingDatabase()
 {
     closeWorkingDatabase();
-    ownedDatabase() = openProgramDatabase(gDatenbankPfad);
+    ownedDatabase() = openProgramDatabase(gDatenbankPfad, PageCheck::Whole);
     gDatenbank = ownedDatabase().get();
 }
 

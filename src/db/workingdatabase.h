@@ -25,10 +25,12 @@ dao::QueryDef storedQuery(const char *name);
 // those of dao::Database::open (3024, 3044, 3031 wrong key or no encrypted file
 // of ours, 3343 empty or cut short, 3045 locked by another program, 3049
 // unreadable), 321 when our key opens it but it lacks the tables of a database
-// of this program, 3049 when a page fails the check, 3045 when another program
+// of this program, 3049 when the integrity check finds a fault (PageCheck::
+// Whole; a repair skips it and checks on its own), 3045 when another program
 // reads or writes it past dao::lockWait(). A read-only file opens (see
 // isReadOnly()). Nothing is written.
-std::unique_ptr<dao::Database> openProgramDatabase(const QString &path);
+enum class PageCheck { Whole, Skipped };
+std::unique_ptr<dao::Database> openProgramDatabase(const QString &path, PageCheck check);
 
 // Opens gDatenbankPfad through openProgramDatabase as gDatenbank (closing a
 // database this routine opened before).

@@ -15,6 +15,9 @@ namespace dao {
 
 namespace {
 
+// Marks the files this program makes ("MERX").
+constexpr int kApplicationId = 0x4D455258;
+
 std::chrono::milliseconds &currentLockWait()
 {
     static std::chrono::milliseconds wait = kLockWait;
@@ -173,9 +176,9 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
     // "busy" at once without it, which would read as a wrong password.
     sqlite3_busy_timeout(db->m_db, static_cast<int>(lockWait().count()));
     const QByteArray key = password.toUtf8();
-    rc = sqlite3_key(db->m_db, key.constData(), key.size());
-    if (rc == SQLITE_OK)
-        rc = execRaw(db->m_db, "SELECT count(*) FROM sqlite_master");
+    if (sqlite3_key(db->m_db, key.constData(), key.size()) != SQLITE_OK)
+        refuseFile(*db, create, err::NotAValidPassword, path, QStringLiteral("key refused"));
+    rc = execRaw(db->m_db, "SELECT count(*) FROM sqlite_master");
     const QString detail = QString::fromUtf8(sqlite3_errmsg(db->m_db));
     switch (rc & 0xFF) {
     case SQLITE_OK:
@@ -213,6 +216,10 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
     db->m_readOnly = sqlite3_db_readonly(db->m_db, "main") == 1 || !folderWritable(db->m_path);
     try {
         db->runPlain(QStringLiteral("PRAGMA foreign_keys = ON"));
+        // The first page is written at once, with our key: a new file is an
+        // encrypted database from the start, never an empty file.
+        if (create)
+            db->runPlain(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
     } catch (...) {
         db->close();
         if (create)
