@@ -51,7 +51,7 @@ inline constexpr const char *kPassword = "4quorntal";
 
 // How long a statement waits for a lock that another program holds before it
 // gives up with 3045 ("in use"): a few seconds, never a freeze. A connection
-// takes the value in force when it opens; tests set it short.
+// follows a change at its next statement; tests set it short.
 inline constexpr std::chrono::milliseconds kLockWait{3000};
 std::chrono::milliseconds lockWait();
 void setLockWait(std::chrono::milliseconds wait);
@@ -229,6 +229,7 @@ private:
     void bindAll(sqlite3_stmt *stmt, const QVariantList &values);
     Recordset collect(sqlite3_stmt *stmt, const QString &sql);
     [[noreturn]] void fail(const QString &sql);
+    void applyLockWait();
     bool hasQueryTable();
     void ensureQueryTable();
     void runPlain(const QString &sql);
@@ -239,6 +240,7 @@ private:
     int m_depth = 0;
     int m_affected = 0;
     bool m_readOnly = false;
+    std::chrono::milliseconds m_lockWait{0};
     QHash<QString, sqlite3_stmt *> m_cache; // prepared statements by SQL text
     QHash<QString, QueryDef> m_queryCache;  // parsed stored queries by lower-case name
 };

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <unistd.h>
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
@@ -49,36 +48,30 @@ int execRaw(sqlite3 *db, const char *sql)
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
-// The number of pages the file's own header claims. The engine refuses to read
-// a file shorter than that, so the question goes to a copy padded with zeros
-// (sparse: no room taken). 0 when the header cannot be read.
+// A number a pragma answers; 0 when it cannot.
+qint64 pragmaValue(sqlite3 *db, const char *pragma)
+{
+    sqlite3_stmt *stmt = nullptr;
+    qint64 value = 0;
+    if (sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        value = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+// The number of pages the file's own header claims, read on a connection of
+// its own that passes over the tables it cannot read. 0 when the header cannot
+// be read.
 qint64 claimedPages(const QString &path, const QString &password, qint64 *pageSize)
 {
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        return 0;
-    const QString copy = folder.filePath(QStringLiteral("probe"));
-    if (!QFile::copy(path, copy))
-        return 0;
-    {
-        QFile padded(copy);
-        if (!padded.open(QIODevice::ReadWrite) || !padded.resize(QFileInfo(path).size() + (qint64(1) << 32)))
-            return 0;
-    }
     sqlite3 *db = nullptr;
     qint64 pages = 0;
-    if (sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         const QByteArray key = password.toUtf8();
         sqlite3_key(db, key.constData(), key.size());
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            pages = sqlite3_column_int64(stmt, 0);
-        sqlite3_finalize(stmt);
-        if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            *pageSize = sqlite3_column_int64(stmt, 0);
-        sqlite3_finalize(stmt);
+        execRaw(db, "PRAGMA writable_schema = ON");
+        pages = pragmaValue(db, "PRAGMA page_count");
+        *pageSize = pragmaValue(db, "PRAGMA page_size");
     }
     sqlite3_close_v2(db);
     return pages;
@@ -174,7 +167,7 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
     jet::registerFunctions(db->m_db);
     // Set before the first read: a file that another program is writing answers
     // "busy" at once without it, which would read as a wrong password.
-    sqlite3_busy_timeout(db->m_db, static_cast<int>(lockWait().count()));
+    db->applyLockWait();
     const QByteArray key = password.toUtf8();
     if (sqlite3_key(db->m_db, key.constData(), key.size()) != SQLITE_OK)
         refuseFile(*db, create, err::NotAValidPassword, path, QStringLiteral("key refused"));
@@ -202,16 +195,14 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
         refuseFile(*db, create, err::Generic, path, detail);
     }
     if (!create) {
-        // A copy broken off inside a page still opens when the pages it lost are
-        // not read yet.
-        sqlite3_stmt *stmt = nullptr;
-        qint64 pageSize = 0;
-        if (sqlite3_prepare_v2(db->m_db, "PRAGMA page_size", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            pageSize = sqlite3_column_int64(stmt, 0);
-        sqlite3_finalize(stmt);
-        if (pageSize > 0 && QFileInfo(path).size() % pageSize != 0)
-            refuseFile(*db, create, err::FileTruncated, path, QStringLiteral("file size is no multiple of the page size"));
+        // A copy cut short still opens while the pages it lost are not read: the
+        // file's own page count tells.
+        const qint64 pageSize = pragmaValue(db->m_db, "PRAGMA page_size");
+        const qint64 pages = pragmaValue(db->m_db, "PRAGMA page_count");
+        const qint64 size = QFileInfo(path).size();
+        if (pageSize > 0 && (size % pageSize != 0 || pages * pageSize > size))
+            refuseFile(*db, create, err::FileTruncated, path,
+                       QStringLiteral("%1 bytes, %2 pages of %3 claimed").arg(size).arg(pages).arg(pageSize));
     }
     db->m_readOnly = sqlite3_db_readonly(db->m_db, "main") == 1 || !folderWritable(db->m_path);
     try {
@@ -241,8 +232,16 @@ void Database::ensureQueryTable()
                             "PRIMARY KEY, SQL TEXT NOT NULL)"));
 }
 
+void Database::applyLockWait()
+{
+    m_lockWait = lockWait();
+    sqlite3_busy_timeout(m_db, static_cast<int>(m_lockWait.count()));
+}
+
 void Database::runPlain(const QString &sql)
 {
+    if (m_lockWait != lockWait())
+        applyLockWait();
     const QByteArray text = sql.toUtf8();
     const char *tail = text.constData();
     while (tail && *tail) {
@@ -267,6 +266,8 @@ sqlite3_stmt *Database::prepare(const QString &sql)
 {
     if (!m_db)
         raise(err::InvalidArgument, QStringLiteral("database closed"));
+    if (m_lockWait != lockWait())
+        applyLockWait();
     auto it = m_cache.find(sql);
     if (it != m_cache.end())
         return *it;
