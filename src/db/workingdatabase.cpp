@@ -65,8 +65,8 @@ std::unique_ptr<dao::Database> openProgramDatabase(const QString &path, PageChec
         finding = e.detail.isEmpty() ? e.description : e.detail;
     }
     if (!finding.isEmpty() && finding.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
-        throw AppError(err::DatabaseDamaged, QStringLiteral("DAO"),
-                       dao::describeError(err::DatabaseDamaged) + shown, finding);
+        throw AppError(err::DatabaseDamaged, QStringLiteral("DAO"), dao::describeError(err::DatabaseDamaged) + shown,
+                       finding);
 
     // Another program that reads or writes the file now would make every save
     // of ours wait and fail: say so at once.

@@ -122,7 +122,8 @@ QString frmShowError::reportText(const ui::ErrorReport &report)
     // What the engine said and the statement it refused help whoever reads the
     // report; the user never reads them in the dialog.
     if (!report.detail.isEmpty())
-        text += QStringLiteral("Detail:   ") + QString(report.detail).replace(QLatin1Char('\n'), QLatin1Char(' ')) + crlf;
+        text +=
+            QStringLiteral("Detail:   ") + QString(report.detail).replace(QLatin1Char('\n'), QLatin1Char(' ')) + crlf;
     return text;
 }
 

@@ -168,10 +168,10 @@ TEST_P(CompactionOfAFaultyFile, LeavesItByteIdenticalWithoutAWord)
     const QByteArray before = bytesOf(path);
     std::unique_ptr<OtherProgram> other;
     if (QString::fromLatin1(GetParam().name).startsWith(QLatin1String("Held")))
-        other = std::make_unique<OtherProgram>(path, QString::fromLatin1(GetParam().name).endsWith(QLatin1String(
-                                                         "Reading"))
-                                                         ? OtherProgram::Holding::Reading
-                                                         : OtherProgram::Holding::Writing);
+        other =
+            std::make_unique<OtherProgram>(path, QString::fromLatin1(GetParam().name).endsWith(QLatin1String("Reading"))
+                                                     ? OtherProgram::Holding::Reading
+                                                     : OtherProgram::Holding::Writing);
 
     ScriptedUiGuard ui;
     DB_CompactDatabase();

@@ -185,8 +185,7 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
     case SQLITE_CORRUPT:
     case SQLITE_IOERR:
         // The first page opened with our key, but the file does not hold together.
-        refuseFile(*db, create, isTruncated(path, password) ? err::FileTruncated : err::DatabaseDamaged, path,
-                   detail);
+        refuseFile(*db, create, isTruncated(path, password) ? err::FileTruncated : err::DatabaseDamaged, path, detail);
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_AUTH:

@@ -3,8 +3,8 @@
 #include "support/faultyfiles.h"
 #include "support/testhelpers.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -110,7 +110,7 @@ TEST(DaoRefusals, TheUserReadsGermanNamingTheFieldAndTheEngineTextGoesToTheDetai
     auto db = Database::open(makeFile(folder), kPassword);
     dao::setFieldLabels([](const QString &field) {
         return field == QStringLiteral("Mannschaften.MA_Beschreibung") ? QStringLiteral("Beschreibung")
-                                                                        : QStringLiteral("Anzahl");
+                                                                       : QStringLiteral("Anzahl");
     });
     struct Case {
         const char *name;
@@ -135,8 +135,7 @@ TEST(DaoRefusals, TheUserReadsGermanNamingTheFieldAndTheEngineTextGoesToTheDetai
          QStringLiteral("Mannschaften.MA_AnzTeilnehmer"), QStringLiteral("abc")},
         {"a statement the engine cannot run",
          [&] { db->execute(QStringLiteral("UPDATE Version SET VER_Database = 1")); }, err::TableNotFound,
-         QStringLiteral("Eingabetabelle oder -abfrage nicht gefunden."), QString(),
-         QStringLiteral("UPDATE Version")},
+         QStringLiteral("Eingabetabelle oder -abfrage nicht gefunden."), QString(), QStringLiteral("UPDATE Version")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
