@@ -97,6 +97,7 @@ ExchangeControls buildExchangeWindow(MdiChild *window, const QString &folderCapt
     c.folder = namedLineEdit(QStringLiteral("Dir1"), folderFrame);
     c.folder->setMinimumWidth(320);
     QPushButton *choose = namedButton(QStringLiteral("cmdDir"), QStringLiteral("..."), folderFrame);
+    choose->setMaximumWidth(40);
     choose->setToolTip(QStringLiteral("Verzeichnis wählen"));
     folderRow->addWidget(c.folder, 1);
     folderRow->addWidget(choose);

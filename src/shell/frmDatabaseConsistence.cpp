@@ -123,6 +123,8 @@ void frmDatabaseConsistence::cmdPruefen_Click()
                 addReportRow(*m_report, cells, faulty);
                 m_progress->setValue(position);
             });
+        if (outcome != CheckOutcome::NothingToCheck)
+            PRJ_GridAutoWidth(this, *m_report);
         if (outcome == CheckOutcome::NothingToCheck)
             ui::MsgBox(QStringLiteral("Nichts zum prüfen gefunden!"), ui::Information);
         else if (outcome == CheckOutcome::FaultFound)

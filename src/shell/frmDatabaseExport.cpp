@@ -1,6 +1,7 @@
 #include "shell/frmDatabaseExport.h"
 
 #include "core/errordialog.h"
+#include "gui/gridlook.h"
 #include "platform/base/AppError.h"
 #include "platform/base/ui.h"
 #include "platform/widgets/DataGrid.h"
@@ -45,6 +46,8 @@ void frmDatabaseExport::cmdExport_Click()
         });
         for (const QString &line : lines)
             m_controls.log->addRow(QStringList{line});
+        // A failure's reason is read to its end.
+        PRJ_GridAutoWidth(this, *m_controls.log);
     } catch (const AppError &e) {
         PRJ_ShowError(e, QString(), QStringLiteral("cmdExport_Click"));
     }

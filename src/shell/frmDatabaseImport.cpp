@@ -1,6 +1,7 @@
 #include "shell/frmDatabaseImport.h"
 
 #include "core/errordialog.h"
+#include "gui/gridlook.h"
 #include "platform/base/AppError.h"
 #include "platform/widgets/DataGrid.h"
 #include "shell/masterdataexchange.h"
@@ -40,8 +41,11 @@ void frmDatabaseImport::cmdImport_Click()
             counter->setText(QString::number(read));
             counter->repaint();
         });
-        if (!line.isEmpty())
+        if (!line.isEmpty()) {
             m_controls.log->addRow(QStringList{line});
+            // A failure's reason is read to its end.
+            PRJ_GridAutoWidth(this, *m_controls.log);
+        }
     } catch (const AppError &e) {
         PRJ_ShowError(e, QString(), QStringLiteral("cmdImport_Click"));
     }
