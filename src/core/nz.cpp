@@ -71,6 +71,12 @@ QString valueText(const QVariant &value)
     }
 }
 
+bool isNumericText(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^ *[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+) *$"));
+    return number.match(text).hasMatch();
+}
+
 double readLeadingNumber(const QString &text)
 {
     QByteArray number;

@@ -1,6 +1,8 @@
 #include "eventdata/eventdatawindows.h"
 
 #include "core/commandids.h"
+#include "eventdata/frmPrefsKL.h"
+#include "eventdata/frmPrefsLA.h"
 #include "eventdata/frmPrefsMA.h"
 #include "eventdata/frmPrefsVA.h"
 
@@ -8,6 +10,8 @@ std::vector<WindowEntry> eventdataWindows()
 {
     return {
         {{cmd::Events}, [] { return static_cast<QWidget *>(new frmPrefsVA); }},
+        {{cmd::Races}, [] { return static_cast<QWidget *>(new frmPrefsLA); }},
+        {{cmd::AgeClasses}, [] { return static_cast<QWidget *>(new frmPrefsKL); }},
         {{cmd::TeamDefinitions}, [] { return static_cast<QWidget *>(new frmPrefsMA); }},
     };
 }

@@ -1,0 +1,401 @@
+#include "eventdata/frmPrefsKL.h"
+
+#include "core/lastuser.h"
+#include "core/nz.h"
+#include "db/getters.h"
+#include "db/workingdatabase.h"
+#include "eventdata/ageclasses.h"
+#include "eventdata/eventchoice.h"
+#include "gui/formlook.h"
+#include "gui/gridlook.h"
+#include "platform/base/AppError.h"
+#include "platform/base/ui.h"
+#include "platform/dao/dao.h"
+#include "platform/widgets/DataCombo.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/KeyBox.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+frmStammdaten::Config klConfig()
+{
+    frmStammdaten::Config c;
+    c.caption = QStringLiteral("Altersklassen verwalten");
+    c.section = QStringLiteral("KL");
+    c.definitionFileKind = true;
+    return c;
+}
+
+const QString kAllRaces = QStringLiteral("Alle Läufe anzeigen");
+
+widgets::DataCombo *keyedCombo(const QString &name, const QString &textColumn, const QString &keyColumn,
+                               QWidget *parent)
+{
+    auto *combo = new widgets::DataCombo(parent);
+    combo->setObjectName(name);
+    combo->setColumns({textColumn, keyColumn});
+    combo->setColumnVisible(keyColumn, false);
+    return combo;
+}
+
+} // namespace
+
+frmPrefsKL::frmPrefsKL(QWidget *parent) : frmStammdaten(klConfig(), parent)
+{
+    setObjectName(QStringLiteral("frmPrefsKL"));
+    buildEventFrame();
+
+    dbgKL = new widgets::DataGrid(this);
+    dbgKL->setObjectName(QStringLiteral("dbgKL"));
+    dbgKL->setMinimumSize(900, 200);
+    content()->addWidget(dbgKL, 1);
+    setMainGrid(dbgKL);
+
+    buildEditPanel();
+
+    addCommand(Einfuegen, QStringLiteral("&Einfügen"));
+    addCommand(Speichern, QStringLiteral("&Speichern"));
+    addCommand(Loeschen, QStringLiteral("&Löschen"));
+
+    connectControls();
+
+    // Form_Load
+    step([&] {
+        if (!FillComboVeranstaltung())
+            ui::MsgBox(QStringLiteral("Veranstaltung konnte nicht geladen werden!"), ui::OkOnly | ui::Information);
+    });
+    step([&] { FillComboGeschlecht(); });
+    step([&] { InitGridKL(); });
+    step([&] {
+        widgets::RedrawOff redraw(*dbgKL);
+        LoadFormLayout();
+    });
+}
+
+void frmPrefsKL::buildEventFrame()
+{
+    auto *ssfVeranstaltung = new QGroupBox(this);
+    ssfVeranstaltung->setObjectName(QStringLiteral("ssfVeranstaltung"));
+    auto *row = new QHBoxLayout(ssfVeranstaltung);
+    cboVeranstaltung = keyedCombo(QStringLiteral("cboVeranstaltung_0"), QStringLiteral("Beschreibung"),
+                                  QStringLiteral("REF"), ssfVeranstaltung);
+    cboLaufFilter = keyedCombo(QStringLiteral("cboLauf_0"), QStringLiteral("Beschreibung"), QStringLiteral("REF"),
+                               ssfVeranstaltung);
+    row->addWidget(new QLabel(QStringLiteral("Veranstaltung:"), ssfVeranstaltung));
+    row->addWidget(cboVeranstaltung, 2);
+    row->addWidget(new QLabel(QStringLiteral("Lauf:"), ssfVeranstaltung));
+    row->addWidget(cboLaufFilter, 1);
+    for (int index : {3, 11}) {
+        auto *b = new widgets::KeyBox(index, ssfVeranstaltung);
+        b->setObjectName(QStringLiteral("edtDisplay_%1").arg(index));
+        b->setLocked(true);
+        b->hide();
+        edtDisplay[index] = b;
+    }
+    content()->addWidget(ssfVeranstaltung);
+}
+
+void frmPrefsKL::buildEditPanel()
+{
+    QWidget *panel = editPanel();
+    auto *grid = new QGridLayout(panel);
+    auto newBox = [&](int index) {
+        auto *b = new widgets::KeyBox(index, panel);
+        b->setObjectName(QStringLiteral("edtDisplay_%1").arg(index));
+        edtDisplay[index] = b;
+        return b;
+    };
+    auto labelled = [&](const QString &label, QWidget *control, int row, int column) {
+        grid->addWidget(new QLabel(label, panel), row, column);
+        grid->addWidget(control, row, column + 1);
+    };
+
+    cboLaufEdit = keyedCombo(QStringLiteral("cboLauf_1"), QStringLiteral("Beschreibung"), QStringLiteral("REF"), panel);
+    cboGeschlecht =
+        keyedCombo(QStringLiteral("cboGeschlecht"), QStringLiteral("Geschlecht"), QStringLiteral("Kz"), panel);
+    labelled(QStringLiteral("Lauf"), cboLaufEdit, 0, 0);
+    labelled(QStringLiteral("Geschlecht:"), cboGeschlecht, 0, 2);
+    labelled(QStringLiteral("Meisterzeit:"), newBox(15), 0, 4);
+    labelled(QStringLiteral("SoWe:"), newBox(14), 0, 6);
+    labelled(QStringLiteral("Jahrgang (von)"), newBox(5), 2, 0);
+    labelled(QStringLiteral("Jahrgang (bis)"), newBox(6), 2, 2);
+    labelled(QStringLiteral("AK (kurz):"), newBox(1), 2, 4);
+    labelled(QStringLiteral("AK (lang):"), newBox(2), 2, 6);
+    labelled(QStringLiteral("Startgeld:"), newBox(7), 3, 0);
+    labelled(QStringLiteral("Sort. Index"), newBox(12), 3, 2);
+
+    auto *ssfDisziplin = new QGroupBox(panel);
+    ssfDisziplin->setObjectName(QStringLiteral("ssfDisziplin"));
+    auto *disciplines = new QGridLayout(ssfDisziplin);
+    edtDI_Kz = new QLineEdit(ssfDisziplin);
+    edtDI_Kz->setObjectName(QStringLiteral("edtDI_Kz"));
+    edtDI_Kz->setMaxLength(10);
+    edtDI_Besch = new QLineEdit(ssfDisziplin);
+    edtDI_Besch->setObjectName(QStringLiteral("edtDI_Besch"));
+    edtDI_Besch->setMaxLength(80);
+    disciplines->addWidget(new QLabel(QStringLiteral("Kurzzeichen:"), ssfDisziplin), 1, 0);
+    disciplines->addWidget(edtDI_Kz, 1, 1);
+    disciplines->addWidget(new QLabel(QStringLiteral("Disziplin:"), ssfDisziplin), 1, 2);
+    disciplines->addWidget(edtDI_Besch, 1, 3);
+    disciplines->setColumnStretch(3, 1);
+    grid->addWidget(ssfDisziplin, 4, 0, 1, 8);
+
+    for (int index : {0, 8, 4, 13}) {
+        auto *b = newBox(index);
+        b->setLocked(true);
+        b->hide();
+    }
+}
+
+void frmPrefsKL::connectControls()
+{
+    for (auto &[index, b] : edtDisplay)
+        b->setChangeHandler([this](int i) { edtDisplay_Change(i); });
+    connect(cboVeranstaltung, &widgets::DataCombo::chosen, this,
+            [this](int) { setBox(3, cboVeranstaltung->cell(QStringLiteral("REF"))); });
+    connect(cboLaufFilter, &widgets::DataCombo::chosen, this,
+            [this](int) { setBox(11, cboLaufFilter->cell(QStringLiteral("REF"))); });
+    connect(cboLaufEdit, &widgets::DataCombo::chosen, this, [this](int) { editRaceChosen(); });
+    connect(cboGeschlecht, &widgets::DataCombo::chosen, this,
+            [this](int) { setBox(4, cboGeschlecht->cell(QStringLiteral("Kz"))); });
+    for (int index : {5, 6}) {
+        QLineEdit *year = edtDisplay.at(index);
+        connect(year, &QLineEdit::editingFinished, this, [this, year] { birthYearLeft(year); });
+    }
+    connect(dbgKL, &widgets::DataGrid::clicked, this, [this] { step([&] { ShowGridRow(); }); });
+    connect(dbgKL, &widgets::DataGrid::rowColChanged, this, [this](int) { step([&] { ShowGridRow(); }); });
+    connect(dbgKL, &widgets::DataGrid::headClicked, this, [this](int column) { step([&] { sortGrid(column); }); });
+}
+
+QString frmPrefsKL::box(int index) const
+{
+    return edtDisplay.at(index)->text();
+}
+
+void frmPrefsKL::setBox(int index, const QString &text)
+{
+    edtDisplay.at(index)->setText(text);
+}
+
+qint32 frmPrefsKL::boxNumber(int index) const
+{
+    const QString t = box(index);
+    return isNumericText(t) ? PRJ_NzLong(t) : 0;
+}
+
+bool frmPrefsKL::FillComboVeranstaltung()
+{
+    return fillEventCombos({cboVeranstaltung}, false) > 0;
+}
+
+void frmPrefsKL::FillComboLauf(qint32 eventKey)
+{
+    cboLaufFilter->removeAll();
+    cboLaufEdit->removeAll();
+    cboLaufFilter->addRow({kAllRaces, QStringLiteral("0")});
+    dao::QueryDef q = storedQuery("pS_LA_GetBy_VARef");
+    q.setParameter(QStringLiteral("iVA_REF"), eventKey);
+    for (dao::Recordset rs = q.openRecordset(); !rs.eof(); rs.moveNext()) {
+        const QStringList row{rs.field(QStringLiteral("LA_Name")).toString(),
+                              rs.field(QStringLiteral("LA_REF")).toString()};
+        cboLaufFilter->addRow(row);
+        cboLaufEdit->addRow(row);
+    }
+    setBox(11, QStringLiteral("0"));
+}
+
+void frmPrefsKL::FillComboGeschlecht()
+{
+    cboGeschlecht->removeAll();
+    cboGeschlecht->addRow({QStringLiteral("männlich"), QStringLiteral("m")});
+    cboGeschlecht->addRow({QStringLiteral("weiblich"), QStringLiteral("w")});
+}
+
+void frmPrefsKL::InitGridKL()
+{
+    if (dbgKL->columnCount() > 0 && dbgKL->column(0).caption() == QString::fromLatin1(kAgeClassColumns[0].caption))
+        return;
+    widgets::RedrawOff redraw(*dbgKL);
+    PU_SetGridLayout(*dbgKL);
+    PU_InitGrid(*dbgKL);
+    dbgKL->removeColumns();
+    for (int c = 0; c < kAgeClassColumnCount; ++c) {
+        const QString caption = c == klcol::Fee ? feeCaption() : QString::fromUtf8(kAgeClassColumns[c].caption);
+        widgets::GridColumn column = dbgKL->addColumn(caption, QString::fromLatin1(kAgeClassColumns[c].field));
+        column.setAlignment(c >= klcol::Fee && c <= klcol::DiBesch ? widgets::Alignment::Right
+                            : c == klcol::SonderKz                 ? widgets::Alignment::Left
+                                                                   : widgets::Alignment::Center);
+    }
+    for (int c : {klcol::KlRef, klcol::LaRef, klcol::DiRef})
+        dbgKL->column(c).setVisible(false);
+}
+
+void frmPrefsKL::FillGridKL()
+{
+    widgets::RedrawOff redraw(*dbgKL);
+    dbgKL->removeAll();
+    for (const QStringList &row : ageClassGridRows(boxNumber(3), boxNumber(11)))
+        dbgKL->addRow(row);
+}
+
+void frmPrefsKL::sortGrid(int column)
+{
+    const QString field = dbgKL->column(column).field();
+    if (field.isEmpty() || !dbgKL->column(column).isVisible())
+        return;
+    widgets::RedrawOff redraw(*dbgKL);
+    const auto rows = ageClassGridRows(boxNumber(3), boxNumber(11), field);
+    dbgKL->removeAll();
+    for (const QStringList &row : rows)
+        dbgKL->addRow(row);
+}
+
+void frmPrefsKL::Form_Activate()
+{
+    frmStammdaten::Form_Activate();
+    step([&] { setBox(3, currentEventText()); });
+    step([&] { FillGridKL(); });
+}
+
+void frmPrefsKL::edtDisplay_Change(int index)
+{
+    switch (index) {
+    case 3:
+        step([&] { eventKeyChanged(); });
+        break;
+    case 11:
+        step([&] { raceFilterKeyChanged(); });
+        break;
+    case 0:
+        step([&] { editRaceKeyChanged(); });
+        break;
+    case 4:
+        step([&] { sexCodeChanged(); });
+        break;
+    default:
+        break;
+    }
+}
+
+void frmPrefsKL::eventKeyChanged()
+{
+    const QString key = box(3).trimmed();
+    if (key == QStringLiteral("0")) {
+        cboVeranstaltung->setText(kAllEvents);
+        return;
+    }
+    const std::optional<EventNames> event = eventNames(PRJ_NzLong(key));
+    if (!event) {
+        cboVeranstaltung->setText(kUnknownKey);
+        showChooseEventMessage();
+        return;
+    }
+    cboVeranstaltung->setText(event->name);
+    FillComboLauf(PRJ_NzLong(key));
+    FillGridKL();
+}
+
+void frmPrefsKL::raceFilterKeyChanged()
+{
+    const QString key = box(11).trimmed();
+    if (key.isEmpty())
+        return;
+    step([&] {
+        const dao::Recordset race = DB_LA_GetByIndex(boxNumber(11));
+        cboLaufFilter->setText(race.eof() ? kAllRaces : race.field(QStringLiteral("LA_Name")).toString());
+    });
+    FillGridKL();
+}
+
+void frmPrefsKL::editRaceKeyChanged()
+{
+    const QString key = box(0).trimmed();
+    if (key.isEmpty()) {
+        cboLaufEdit->setText(kUnknownKey);
+        return;
+    }
+    const qint32 value = boxNumber(0);
+    if (value < 0)
+        return;
+    QString text = kUnknownKey;
+    if (value > 0) {
+        const dao::Recordset race = DB_LA_GetByIndex(value);
+        if (!race.eof())
+            text = race.field(QStringLiteral("LA_Name")).toString();
+    }
+    cboLaufEdit->setText(text);
+}
+
+void frmPrefsKL::sexCodeChanged()
+{
+    const QString code = box(4).trimmed();
+    if (code == QStringLiteral("m"))
+        cboGeschlecht->setText(QStringLiteral("männlich"));
+    else if (code == QStringLiteral("w"))
+        cboGeschlecht->setText(QStringLiteral("weiblich"));
+    else
+        cboGeschlecht->setText(QStringLiteral("Geschlecht angeben!"));
+}
+
+void frmPrefsKL::editRaceChosen()
+{
+    setBox(0, cboLaufEdit->cell(QStringLiteral("REF")));
+    step([&] { setBox(12, QString::number(GetNextAKSortIdx(boxNumber(0)))); });
+}
+
+void frmPrefsKL::birthYearLeft(QLineEdit *year)
+{
+    const QString full = fullBirthYearText(year->text(), ui::services().now().date().year());
+    if (full != year->text())
+        year->setText(full);
+}
+
+void frmPrefsKL::ShowGridRow()
+{
+    const int row = dbgKL->currentRow();
+    if (row < 0)
+        return;
+    auto cell = [&](int column) { return dbgKL->cellText(row, column); };
+    setBox(0, cell(klcol::LaRef));
+    setBox(8, cell(klcol::KlRef));
+    cboLaufEdit->setText(cell(klcol::LaName));
+    setBox(1, cell(klcol::Kz));
+    setBox(2, cell(klcol::Besch));
+    setBox(4, cell(klcol::Sex));
+    setBox(5, cell(klcol::JgVon));
+    setBox(6, cell(klcol::JgBis));
+    setBox(7, cell(klcol::Fee));
+    setBox(12, cell(klcol::Sort));
+    setBox(13, cell(klcol::DiRef));
+    setBox(14, cell(klcol::SonderKz));
+    setBox(15, cell(klcol::MeisterZeit));
+    edtDI_Kz->setText(cell(klcol::DiKz));
+    edtDI_Besch->setText(cell(klcol::DiBesch));
+}
+
+void frmPrefsKL::ClearMask()
+{
+    for (int index : {8, 1, 2, 4, 5, 6, 7, 12, 13, 14, 15})
+        setBox(index, QString());
+    edtDI_Kz->clear();
+    edtDI_Besch->clear();
+    // Also when the code was empty already: the panel asks for the sex of the new class.
+    sexCodeChanged();
+}
+
+void frmPrefsKL::onCommand(int index)
+{
+    switch (index) {
+    case Einfuegen:
+        ClearMask();
+        break;
+    default:
+        break;
+    }
+}
