@@ -37,6 +37,10 @@ qint64 nzLongWide(const QVariant &value);
 // when nothing is left, " " (one blank).
 QString PRJ_NzStr(const QVariant &value);
 
+// The text without leading and trailing blanks; other white space (tabs, line
+// breaks) stays.
+QString trimBlanks(const QString &text);
+
 // "0" when the value is null or blank; otherwise its text unchanged.
 QString PRJ_NzZero(const QVariant &value);
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 // The routines of the age-class window that work on values and stored data,
@@ -45,3 +46,51 @@ int GetNextAKSortIdx(qint32 laRef);
 // A birth year typed with two digits becomes a full year (above this year's last
 // two digits 19yy, else 20yy); any other text comes back as it is.
 QString fullBirthYearText(const QString &text, int currentYear);
+
+// --- saving and deleting a class with its discipline
+
+// The edit panel of the age-class window as texts: the keys of class, race and
+// discipline, the class fields and the discipline fields.
+struct AgeClassMask {
+    QString klRef, laRef, sortIndex;
+    QString kz, besch, sex;
+    QString jgVon, jgBis, fee;
+    QString sonderKz, meisterZeit;
+    QString diRef, diKz, diBesch;
+};
+
+// Rewrites the panel before a save: the fee trimmed with its first "," as ".";
+// keys, sort index, years and fee as the number they read (with "." as decimal
+// point), "0" when they are no number; short and long name, sex code and the
+// discipline's texts trimmed, "-" when empty. Special code, record time and the
+// discipline key stay as they are.
+void NormalizeMask(AgeClassMask &mask);
+
+// Updates the class with the panel's key (pU_KL_by_KLRef) or, when none has it,
+// inserts it (pI_KL_OhneReferenz) and reads its key back (pS_KL_GetBy_KzBesch).
+// An empty special code or record time is stored in the form of empty texts.
+// An insert that stores nothing shows "-E- Kann Altersklasse: <long name> nicht
+// anlegen!"; a database refusal goes to the common error dialog under
+// "SaveAltersklasse". Both answer false with nothing stored.
+bool SaveAltersklasse(const AgeClassMask &mask, qint32 &klRef);
+
+// Updates the discipline with the panel's key, moving it to the class (pU_DI_By_DI_Ref),
+// or inserts it into the class (pI_DI_OhneReferenz); the key is the updated or the
+// inserted row's. False when neither stores a row; database failures pass to the caller.
+bool SaveDisziplin(const AgeClassMask &mask, qint32 klRef, qint32 &diRef);
+
+// Stores a discipline: updates the one with the key diRef, moving it to the class
+// (pU_DI_By_DI_Ref), or else inserts it into the class (pI_DI_OhneReferenz). The
+// stored row's key goes to storedKey (an inserted row's own key, also when its
+// class has other disciplines). False when neither stores a row; database
+// refusals pass to the caller.
+bool storeDisziplin(qint32 diRef, qint32 klRef, const QString &code, const QString &description, qint32 &storedKey);
+
+// Deletes the discipline (pD_DI_By_DI_Ref); true when a row went. A discipline
+// that entries refer to is refused by the database (AppError 3200).
+bool DeleteDisziplin(qint32 diRef);
+
+// In one transaction: deletes the discipline, then the class, each step going on
+// when the database refuses it (a discipline with entries, a class with another
+// discipline or entries stays). True when the class was deleted.
+bool doDelete(qint32 diRef, qint32 klRef);

@@ -1,6 +1,7 @@
 #include "eventdata/eventdatawindows.h"
 
 #include "core/commandids.h"
+#include "eventdata/frmPrefsDI.h"
 #include "eventdata/frmPrefsKL.h"
 #include "eventdata/frmPrefsLA.h"
 #include "eventdata/frmPrefsMA.h"
@@ -12,6 +13,7 @@ std::vector<WindowEntry> eventdataWindows()
         {{cmd::Events}, [] { return static_cast<QWidget *>(new frmPrefsVA); }},
         {{cmd::Races}, [] { return static_cast<QWidget *>(new frmPrefsLA); }},
         {{cmd::AgeClasses}, [] { return static_cast<QWidget *>(new frmPrefsKL); }},
+        {{cmd::Disciplines}, [] { return static_cast<QWidget *>(new frmPrefsDI); }},
         {{cmd::TeamDefinitions}, [] { return static_cast<QWidget *>(new frmPrefsMA); }},
     };
 }

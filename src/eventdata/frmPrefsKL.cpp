@@ -6,6 +6,7 @@
 #include "db/workingdatabase.h"
 #include "eventdata/ageclasses.h"
 #include "eventdata/eventchoice.h"
+#include "eventdata/vordefdateien.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "platform/base/AppError.h"
@@ -70,6 +71,14 @@ frmPrefsKL::frmPrefsKL(QWidget *parent) : frmStammdaten(klConfig(), parent)
         if (!FillComboVeranstaltung())
             ui::MsgBox(QStringLiteral("Veranstaltung konnte nicht geladen werden!"), ui::OkOnly | ui::Information);
     });
+    step([&] {
+        if (!LoadVordefKlassen(*cboKlassenliste))
+            ui::MsgBox(QStringLiteral("Klassenliste konnte nicht geladen werden!"), ui::OkOnly | ui::Information);
+    });
+    step([&] {
+        if (!LoadVordefDiszipline(*cboDisziplin))
+            ui::MsgBox(QStringLiteral("Disziplinliste konnte nicht geladen werden!"), ui::OkOnly | ui::Information);
+    });
     step([&] { FillComboGeschlecht(); });
     step([&] { InitGridKL(); });
     step([&] {
@@ -123,6 +132,13 @@ void frmPrefsKL::buildEditPanel()
     labelled(QStringLiteral("Geschlecht:"), cboGeschlecht, 0, 2);
     labelled(QStringLiteral("Meisterzeit:"), newBox(15), 0, 4);
     labelled(QStringLiteral("SoWe:"), newBox(14), 0, 6);
+    cboKlassenliste = new widgets::DataCombo(panel);
+    cboKlassenliste->setObjectName(QStringLiteral("cboKlassenliste"));
+    cboKlassenliste->setColumns({QStringLiteral("Kurzzeichen"), QStringLiteral("Beschreibung"), QStringLiteral("M/W"),
+                                 QStringLiteral("Von"), QStringLiteral("Bis")});
+    cboKlassenliste->setDisplayColumn(QStringLiteral("Beschreibung"));
+    grid->addWidget(new QLabel(QStringLiteral("Vordefinierte Altersklassen:"), panel), 1, 0, 1, 2);
+    grid->addWidget(cboKlassenliste, 1, 2, 1, 6);
     labelled(QStringLiteral("Jahrgang (von)"), newBox(5), 2, 0);
     labelled(QStringLiteral("Jahrgang (bis)"), newBox(6), 2, 2);
     labelled(QStringLiteral("AK (kurz):"), newBox(1), 2, 4);
@@ -139,6 +155,12 @@ void frmPrefsKL::buildEditPanel()
     edtDI_Besch = new QLineEdit(ssfDisziplin);
     edtDI_Besch->setObjectName(QStringLiteral("edtDI_Besch"));
     edtDI_Besch->setMaxLength(80);
+    cboDisziplin = new widgets::DataCombo(ssfDisziplin);
+    cboDisziplin->setObjectName(QStringLiteral("cboDisziplin"));
+    cboDisziplin->setColumns({QStringLiteral("Kurzzeichen"), QStringLiteral("Beschreibung")});
+    cboDisziplin->setDisplayColumn(QStringLiteral("Beschreibung"));
+    disciplines->addWidget(new QLabel(QStringLiteral("Vordefinierte Diszipline:"), ssfDisziplin), 0, 0);
+    disciplines->addWidget(cboDisziplin, 0, 1, 1, 3);
     disciplines->addWidget(new QLabel(QStringLiteral("Kurzzeichen:"), ssfDisziplin), 1, 0);
     disciplines->addWidget(edtDI_Kz, 1, 1);
     disciplines->addWidget(new QLabel(QStringLiteral("Disziplin:"), ssfDisziplin), 1, 2);
@@ -164,6 +186,8 @@ void frmPrefsKL::connectControls()
     connect(cboLaufEdit, &widgets::DataCombo::chosen, this, [this](int) { editRaceChosen(); });
     connect(cboGeschlecht, &widgets::DataCombo::chosen, this,
             [this](int) { setBox(4, cboGeschlecht->cell(QStringLiteral("Kz"))); });
+    connect(cboKlassenliste, &widgets::DataCombo::chosen, this, [this](int) { predefinedClassChosen(); });
+    connect(cboDisziplin, &widgets::DataCombo::chosen, this, [this](int) { predefinedDisciplineChosen(); });
     for (int index : {5, 6}) {
         QLineEdit *year = edtDisplay.at(index);
         connect(year, &QLineEdit::editingFinished, this, [this, year] { birthYearLeft(year); });
@@ -347,6 +371,8 @@ void frmPrefsKL::editRaceChosen()
 {
     setBox(0, cboLaufEdit->cell(QStringLiteral("REF")));
     step([&] { setBox(12, QString::number(GetNextAKSortIdx(boxNumber(0)))); });
+    if (cboKlassenliste->isEnabled())
+        cboKlassenliste->setFocus();
 }
 
 void frmPrefsKL::birthYearLeft(QLineEdit *year)
@@ -377,6 +403,8 @@ void frmPrefsKL::ShowGridRow()
     setBox(15, cell(klcol::MeisterZeit));
     edtDI_Kz->setText(cell(klcol::DiKz));
     edtDI_Besch->setText(cell(klcol::DiBesch));
+    cboKlassenliste->setText(QString());
+    cboDisziplin->setText(QString());
 }
 
 void frmPrefsKL::ClearMask()
@@ -395,7 +423,118 @@ void frmPrefsKL::onCommand(int index)
     case Einfuegen:
         ClearMask();
         break;
+    case Speichern:
+        SaveMask();
+        break;
+    case Loeschen:
+        deleteClass();
+        break;
     default:
         break;
     }
+}
+
+void frmPrefsKL::predefinedClassChosen()
+{
+    step([&] { setBox(1, cboKlassenliste->cell(QStringLiteral("Kurzzeichen"))); });
+    step([&] { setBox(2, cboKlassenliste->cell(QStringLiteral("Beschreibung"))); });
+    step([&] { setBox(4, cboKlassenliste->cell(QStringLiteral("M/W"))); });
+    const BirthYears years =
+        birthYearsOfAges(cboKlassenliste->cell(QStringLiteral("Von")), cboKlassenliste->cell(QStringLiteral("Bis")),
+                         ui::services().now().date().year());
+    setBox(5, QString::number(years.from));
+    setBox(6, QString::number(years.to));
+    edtDisplay.at(7)->setFocus();
+    if (boxNumber(0) > 0)
+        step([&] { setBox(12, QString::number(GetNextAKSortIdx(boxNumber(0)))); });
+}
+
+void frmPrefsKL::predefinedDisciplineChosen()
+{
+    edtDI_Kz->setText(cboDisziplin->cell(QStringLiteral("Kurzzeichen")));
+    edtDI_Besch->setText(cboDisziplin->cell(QStringLiteral("Beschreibung")));
+}
+
+namespace {
+
+// The panel's boxes and the fields of the class they hold. The special code and
+// record time are not written back: normalising leaves them as typed.
+const std::pair<int, QString AgeClassMask::*> kMaskBoxes[] = {
+    {8, &AgeClassMask::klRef}, {0, &AgeClassMask::laRef},  {12, &AgeClassMask::sortIndex}, {1, &AgeClassMask::kz},
+    {2, &AgeClassMask::besch}, {4, &AgeClassMask::sex},    {5, &AgeClassMask::jgVon},      {6, &AgeClassMask::jgBis},
+    {7, &AgeClassMask::fee},   {13, &AgeClassMask::diRef},
+};
+
+} // namespace
+
+AgeClassMask frmPrefsKL::mask() const
+{
+    AgeClassMask m;
+    for (const auto &[index, field] : kMaskBoxes)
+        m.*field = box(index);
+    m.sonderKz = box(14);
+    m.meisterZeit = box(15);
+    m.diKz = edtDI_Kz->text();
+    m.diBesch = edtDI_Besch->text();
+    return m;
+}
+
+void frmPrefsKL::showMask(const AgeClassMask &m)
+{
+    for (const auto &[index, field] : kMaskBoxes)
+        setBox(index, m.*field);
+    edtDI_Kz->setText(m.diKz);
+    edtDI_Besch->setText(m.diBesch);
+}
+
+void frmPrefsKL::SaveMask()
+{
+    AgeClassMask m = mask();
+    NormalizeMask(m);
+    showMask(m);
+    qint32 klRef = 0;
+    if (!SaveAltersklasse(m, klRef))
+        return; // grid and panel stay as the user left them
+    qint32 diRef = 0;
+    try {
+        if (!SaveDisziplin(m, klRef, diRef))
+            return;
+    } catch (const AppError &) {
+        // the class is stored; the discipline's refusal ends the command
+        return;
+    }
+    setBox(8, QString::number(klRef));
+    setBox(13, QString::number(diRef));
+    FillGridKL();
+    moveGridTo(klRef);
+}
+
+void frmPrefsKL::moveGridTo(qint32 klRef)
+{
+    widgets::RedrawOff redraw(*dbgKL);
+    const QString key = QString::number(klRef);
+    for (int row = 0; row < dbgKL->rowCount(); ++row) {
+        if (dbgKL->cellText(row, klcol::KlRef) == key) {
+            dbgKL->setCurrentRow(row);
+            return;
+        }
+    }
+}
+
+void frmPrefsKL::deleteClass()
+{
+    if (dbgKL->selectedCount() < 1) {
+        ui::MsgBox(QStringLiteral("Bitte einen Datensatz markieren!"), ui::OkOnly | ui::Information);
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Datensatz wirklich löschen ???"), ui::YesNo | ui::Information) != ui::Yes)
+        return;
+    // The panel's keys, that is the row last shown, not the marked rows.
+    step([&] { doDelete(boxNumber(13), boxNumber(8)); });
+    step([&] { FillGridKL(); });
+}
+
+void frmPrefsKL::SaveVordefDatei()
+{
+    KL_SaveVordefDatei(PRJ_NzLong(box(3)));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "eventdata/ageclasses.h"
 #include "gui/frmStammdaten.h"
 
 #include <map>
@@ -32,6 +33,7 @@ protected:
     void Form_Activate() override;
     void onCommand(int index) override;
     void onRefresh() override { FillGridKL(); }
+    void SaveVordefDatei() override;
 
 private:
     void buildEventFrame();
@@ -53,6 +55,13 @@ private:
     void sexCodeChanged();
     void editRaceChosen();
     void birthYearLeft(QLineEdit *box);
+    void predefinedClassChosen();
+    void predefinedDisciplineChosen();
+    void SaveMask();
+    void deleteClass();
+    AgeClassMask mask() const;
+    void showMask(const AgeClassMask &mask);
+    void moveGridTo(qint32 klRef);
 
     QString box(int index) const;
     void setBox(int index, const QString &text);
@@ -63,6 +72,8 @@ private:
     widgets::DataCombo *cboLaufFilter;    // cboLauf(0)
     widgets::DataCombo *cboLaufEdit;      // cboLauf(1)
     widgets::DataCombo *cboGeschlecht;
+    widgets::DataCombo *cboKlassenliste;
+    widgets::DataCombo *cboDisziplin;
     QLineEdit *edtDI_Kz;
     QLineEdit *edtDI_Besch;
     std::map<int, widgets::KeyBox *> edtDisplay;
