@@ -6,6 +6,7 @@
 #include "eventdata/frmPrefsLA.h"
 #include "eventdata/frmPrefsMA.h"
 #include "eventdata/frmPrefsVA.h"
+#include "eventdata/frmVEuebersicht.h"
 
 std::vector<WindowEntry> eventdataWindows()
 {
@@ -14,6 +15,7 @@ std::vector<WindowEntry> eventdataWindows()
         {{cmd::Races}, [] { return static_cast<QWidget *>(new frmPrefsLA); }},
         {{cmd::AgeClasses}, [] { return static_cast<QWidget *>(new frmPrefsKL); }},
         {{cmd::Disciplines}, [] { return static_cast<QWidget *>(new frmPrefsDI); }},
+        {{cmd::EventOverview}, [] { return static_cast<QWidget *>(new frmVEuebersicht); }},
         {{cmd::TeamDefinitions}, [] { return static_cast<QWidget *>(new frmPrefsMA); }},
     };
 }

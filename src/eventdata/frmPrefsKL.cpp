@@ -1,15 +1,19 @@
 #include "eventdata/frmPrefsKL.h"
 
+#include "core/errordialog.h"
 #include "core/lastuser.h"
 #include "core/nz.h"
 #include "db/getters.h"
 #include "db/workingdatabase.h"
 #include "eventdata/ageclasses.h"
 #include "eventdata/eventchoice.h"
+#include "eventdata/eventstructure.h"
 #include "eventdata/vordefdateien.h"
+#include "gui/controls.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "platform/base/AppError.h"
+#include "platform/base/errors.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
 #include "platform/widgets/DataCombo.h"
@@ -21,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -54,11 +59,12 @@ frmPrefsKL::frmPrefsKL(QWidget *parent) : frmStammdaten(klConfig(), parent)
 
     dbgKL = new widgets::DataGrid(this);
     dbgKL->setObjectName(QStringLiteral("dbgKL"));
-    dbgKL->setMinimumSize(900, 200);
+    dbgKL->setMinimumSize(900, 150);
     content()->addWidget(dbgKL, 1);
     setMainGrid(dbgKL);
 
     buildEditPanel();
+    buildCopyPanel();
 
     addCommand(Einfuegen, QStringLiteral("&Einfügen"));
     addCommand(Speichern, QStringLiteral("&Speichern"));
@@ -100,6 +106,12 @@ void frmPrefsKL::buildEventFrame()
     row->addWidget(cboVeranstaltung, 2);
     row->addWidget(new QLabel(QStringLiteral("Lauf:"), ssfVeranstaltung));
     row->addWidget(cboLaufFilter, 1);
+    auto *cmdCopy = namedButton(QStringLiteral("cmdCopy"), QStringLiteral("&kopieren"), ssfVeranstaltung);
+    row->addWidget(cmdCopy);
+    connect(cmdCopy, &QPushButton::clicked, this, [this] {
+        sspKopieren->adjustSize();
+        PRJ_ShowPanel(sspKopieren, this);
+    });
     for (int index : {3, 11}) {
         auto *b = new widgets::KeyBox(index, ssfVeranstaltung);
         b->setObjectName(QStringLiteral("edtDisplay_%1").arg(index));
@@ -107,7 +119,18 @@ void frmPrefsKL::buildEventFrame()
         b->hide();
         edtDisplay[index] = b;
     }
-    content()->addWidget(ssfVeranstaltung);
+    auto *top = new QHBoxLayout();
+    top->addWidget(ssfVeranstaltung, 1);
+    auto *ssfJahrgang = new QGroupBox(QStringLiteral("Jahrgänge korigieren:"), this);
+    ssfJahrgang->setObjectName(QStringLiteral("ssfJahrgang"));
+    auto *years = new QHBoxLayout(ssfJahrgang);
+    const auto shift = buttonRow(
+        ssfJahrgang, years,
+        {{QStringLiteral("cmdMinus"), QStringLiteral("-")}, {QStringLiteral("cmdPlus"), QStringLiteral("+")}});
+    connect(shift[0], &QPushButton::clicked, this, [this] { shiftYears(-1, QStringLiteral("cmdMinus_Click")); });
+    connect(shift[1], &QPushButton::clicked, this, [this] { shiftYears(1, QStringLiteral("cmdPlus_Click")); });
+    top->addWidget(ssfJahrgang);
+    content()->addLayout(top);
 }
 
 void frmPrefsKL::buildEditPanel()
@@ -175,6 +198,56 @@ void frmPrefsKL::buildEditPanel()
     }
 }
 
+void frmPrefsKL::buildCopyPanel()
+{
+    sspKopieren = new QFrame(this);
+    sspKopieren->setObjectName(QStringLiteral("sspKopieren"));
+    sspKopieren->setFrameShape(QFrame::Panel);
+    sspKopieren->setFrameShadow(QFrame::Raised);
+    sspKopieren->setAutoFillBackground(true);
+    auto *grid = new QGridLayout(sspKopieren);
+    auto *caption = new QLabel(QStringLiteral("Veranstaltung kopieren"), sspKopieren);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    grid->addWidget(caption, 0, 0, 1, 2);
+    cboVonVeranstaltung = keyedCombo(QStringLiteral("cboVeranstaltung_2"), QStringLiteral("Beschreibung"),
+                                     QStringLiteral("REF"), sspKopieren);
+    cboNachVeranstaltung = keyedCombo(QStringLiteral("cboVeranstaltung_3"), QStringLiteral("Beschreibung"),
+                                      QStringLiteral("REF"), sspKopieren);
+    grid->addWidget(new QLabel(QStringLiteral("Veranstaltung (VON)"), sspKopieren), 1, 0);
+    grid->addWidget(cboVonVeranstaltung, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Veranstaltung (NACH)"), sspKopieren), 2, 0);
+    grid->addWidget(cboNachVeranstaltung, 2, 1);
+    for (int index : {9, 10}) {
+        auto *b = new widgets::KeyBox(index, sspKopieren);
+        b->setObjectName(QStringLiteral("edtDisplay_%1").arg(index));
+        b->setLocked(true);
+        b->hide();
+        edtDisplay[index] = b;
+    }
+    dbgOutput = new widgets::DataGrid(sspKopieren);
+    dbgOutput->setObjectName(QStringLiteral("dbgOutput"));
+    dbgOutput->setMinimumSize(560, 200);
+    dbgOutput->addColumn(QString()).setWidth(8000);
+    dbgOutput->setColumnHeaders(false);
+    widgets::installLogColouring(*dbgOutput);
+    grid->addWidget(dbgOutput, 3, 0, 1, 2);
+    auto *buttons = new QHBoxLayout();
+    const auto made = buttonRow(sspKopieren, buttons,
+                                {{QStringLiteral("cmdKopieren"), QStringLiteral("&Kopieren")},
+                                 {QStringLiteral("cmdAbbrechen"), QStringLiteral("&Abbrechen")}});
+    grid->addLayout(buttons, 4, 0, 1, 2);
+    sspKopieren->hide();
+
+    connect(cboVonVeranstaltung, &widgets::DataCombo::chosen, this,
+            [this](int) { setBox(9, cboVonVeranstaltung->cell(QStringLiteral("REF"))); });
+    connect(cboNachVeranstaltung, &widgets::DataCombo::chosen, this,
+            [this](int) { setBox(10, cboNachVeranstaltung->cell(QStringLiteral("REF"))); });
+    connect(made[0], &QPushButton::clicked, this, [this] { cmdKopieren_Click(); });
+    connect(made[1], &QPushButton::clicked, this, [this] { PRJ_HidePanel(sspKopieren); });
+}
+
 void frmPrefsKL::connectControls()
 {
     for (auto &[index, b] : edtDisplay)
@@ -215,7 +288,7 @@ qint32 frmPrefsKL::boxNumber(int index) const
 
 bool frmPrefsKL::FillComboVeranstaltung()
 {
-    return fillEventCombos({cboVeranstaltung}, false) > 0;
+    return fillEventCombos({cboVeranstaltung, cboVonVeranstaltung, cboNachVeranstaltung}, false) > 0;
 }
 
 void frmPrefsKL::FillComboLauf(qint32 eventKey)
@@ -537,4 +610,50 @@ void frmPrefsKL::deleteClass()
 void frmPrefsKL::SaveVordefDatei()
 {
     KL_SaveVordefDatei(PRJ_NzLong(box(3)));
+}
+
+void frmPrefsKL::cmdKopieren_Click()
+{
+    dbgOutput->removeAll();
+    qint32 source = 0;
+    qint32 target = 0;
+    try {
+        // Both events must be chosen; keys are read in full 32 bits.
+        const auto key = [&](int index) {
+            if (!isNumericText(box(index)))
+                throw AppError(err::TypeMismatch, QStringLiteral("frmPrefsKL"),
+                               QStringLiteral("Typen unverträglich: keine Veranstaltung gewählt"));
+            return PRJ_NzLong(box(index));
+        };
+        source = key(9);
+        target = key(10);
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), QStringLiteral("frmPrefsKL - cmdKopieren"));
+        return;
+    }
+    const CopyOutcome outcome = copyEventStructure(source, target, [this](const QString &line) {
+        dbgOutput->addRow(QStringList{line});
+        dbgOutput->repaint();
+    });
+    if (outcome == CopyOutcome::Failed)
+        return;
+    if (outcome == CopyOutcome::NoData)
+        ui::MsgBox(QStringLiteral("Keine Daten zum kopieren gefunden!"), ui::OkOnly | ui::Critical);
+    else
+        ui::MsgBox(QStringLiteral("Daten kopiert!"), ui::OkOnly | ui::Information);
+    // New races of the event shown become choosable at once.
+    if (outcome == CopyOutcome::Copied && target == boxNumber(3))
+        step([&] { FillComboLauf(target); });
+    step([&] { FillGridKL(); });
+}
+
+void frmPrefsKL::shiftYears(int step, const QString &procedure)
+{
+    try {
+        shiftBirthYears(boxNumber(3), step);
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QStringLiteral("Es wurde kein Jahrgang geändert."),
+                      QStringLiteral("frmPrefsKL - ") + procedure);
+    }
+    frmStammdaten::step([&] { FillGridKL(); });
 }

@@ -5,6 +5,7 @@
 
 #include <map>
 
+class QFrame;
 class QLineEdit;
 
 namespace widgets {
@@ -20,8 +21,8 @@ class KeyBox;
 // Settings section "KL".
 //
 // Hidden keys (edtDisplay): 3 event, 11 race filter, 0 edit race, 8 class,
-// 4 sex code, 13 discipline. Writing a different text into 3, 11, 0 or 4 runs
-// its change handling at once.
+// 4 sex code, 13 discipline; 9 and 10 the copy's source and target events. Writing a different text into 3, 11, 0 or 4
+// runs its change handling at once.
 class frmPrefsKL : public frmStammdaten {
     Q_OBJECT
 public:
@@ -38,6 +39,7 @@ protected:
 private:
     void buildEventFrame();
     void buildEditPanel();
+    void buildCopyPanel();
     void connectControls();
 
     bool FillComboVeranstaltung();
@@ -62,6 +64,8 @@ private:
     AgeClassMask mask() const;
     void showMask(const AgeClassMask &mask);
     void moveGridTo(qint32 klRef);
+    void cmdKopieren_Click();
+    void shiftYears(int step, const QString &procedure);
 
     QString box(int index) const;
     void setBox(int index, const QString &text);
@@ -73,6 +77,10 @@ private:
     widgets::DataCombo *cboLaufEdit;      // cboLauf(1)
     widgets::DataCombo *cboGeschlecht;
     widgets::DataCombo *cboKlassenliste;
+    widgets::DataCombo *cboVonVeranstaltung;  // cboVeranstaltung(2)
+    widgets::DataCombo *cboNachVeranstaltung; // cboVeranstaltung(3)
+    QFrame *sspKopieren;
+    widgets::DataGrid *dbgOutput;
     widgets::DataCombo *cboDisziplin;
     QLineEdit *edtDI_Kz;
     QLineEdit *edtDI_Besch;
