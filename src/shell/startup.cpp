@@ -13,6 +13,7 @@
 #include "gui/formlook.h"
 #include "gui/frmSplash.h"
 #include "gui/programwindows.h"
+#include "gui/qttranslations.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
@@ -26,6 +27,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <cstdlib>
 #include <optional>
 
@@ -223,6 +225,10 @@ void MDIForm_Load(mdiMerix &main)
 MerixApplication::MerixApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(kApp);
+    installQtGermanTranslations(*this);
+    // Toolbar pictures come from the desktop's icon theme; where it lacks one, from
+    // the theme the program's package list installs.
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
 }
 
 bool MerixApplication::notify(QObject *receiver, QEvent *event)

@@ -143,6 +143,10 @@ Windows *installedWindows();
 // The Qt implementation used by the program.
 std::unique_ptr<Services> makeQtServices();
 
+// The installed font family that draws a family's text: the family itself when it
+// is installed (or empty), else the one the system puts in its place.
+QString fontStandIn(const QString &family);
+
 // The classic call: text, style (buttons + icon), caption "Quarvel Merix" unless given.
 Answer MsgBox(const QString &text, int style = OkOnly, const QString &title = appTitle());
 
