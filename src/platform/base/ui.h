@@ -59,6 +59,9 @@ struct ErrorReport {
     QString description;
     QString message;
     QString procedure;
+    // The engine's text and the failing statement: written into the error report
+    // file only, never shown.
+    QString detail;
 };
 
 // Thrown by endProgram in every implementation: the run ends where it is caught
