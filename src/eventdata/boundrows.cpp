@@ -24,25 +24,17 @@ bool settlePendingRow(widgets::RowSet &rows)
     }
 }
 
-bool storeBoundRow(widgets::RowSet &rows, widgets::DataGrid &grid)
+void storeBoundRow(widgets::RowSet &rows, widgets::DataGrid &grid)
 {
     try {
-        try {
-            rows.update();
-        } catch (const AppError &e) {
-            if (e.number != err::UpdateWithoutEdit)
-                throw;
-            // No new row: the changed boxes of the current row are written.
-            widgets::RedrawOff redraw(grid);
-            rows.updateRecord();
-        }
+        rows.update();
     } catch (const AppError &e) {
-        if (e.number != err::FieldRequired)
+        if (e.number != err::UpdateWithoutEdit)
             throw;
-        ui::MsgBox(QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!"), ui::OkOnly | ui::Information);
-        return false;
+        // No new row: the changed boxes of the current row are written.
+        widgets::RedrawOff redraw(grid);
+        rows.updateRecord();
     }
-    return true;
 }
 
 bool deleteBoundRow(widgets::RowSet &rows, int row)

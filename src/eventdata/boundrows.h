@@ -14,10 +14,9 @@ class RowSet;
 bool settlePendingRow(widgets::RowSet &rows);
 
 // "&Speichern": writes the new row, or else the changed boxes of the current row
-// (with the grid's redrawing off). A required field left empty gives "Bitte alle
-// Felder mit korrekten Werten befüllen!" and false; any other refusal passes to
-// the caller as AppError. Either way a refused row stays pending as typed.
-bool storeBoundRow(widgets::RowSet &rows, widgets::DataGrid &grid);
+// (with the grid's redrawing off). A refusal passes to the caller as AppError
+// (frmStammdaten::showRefusedRow tells the user); the row stays pending as typed.
+void storeBoundRow(widgets::RowSet &rows, widgets::DataGrid &grid);
 
 // "&Löschen" after the user said yes: settles a pending row, then deletes the
 // given row and moves to the next (the previous after the last). No current row

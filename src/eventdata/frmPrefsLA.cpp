@@ -267,6 +267,18 @@ void frmPrefsLA::onCommand(int index)
 
 void frmPrefsLA::newRace()
 {
+    // A row still waiting to be stored is stored first; refused again, it stays as
+    // typed with the message "&Speichern" gives, and no new row is started over it.
+    if (datLA->isDirty()) {
+        try {
+            datLA->updateRecord();
+        } catch (const AppError &e) {
+            setEditMode();
+            showRefusedRow(e);
+            edtName->setFocus();
+            return;
+        }
+    }
     runNewRecordSteps({[&] { setEditMode(); },
                        [&] {
                            datLA->addNew();
@@ -284,11 +296,12 @@ void frmPrefsLA::saveRace()
         // The range is stored as whole numbers read with a decimal point, halves to even.
         edtStartNrVon->setText(QString::number(PRJ_NzLong(edtStartNrVon->text())));
         edtStartNrBis->setText(QString::number(PRJ_NzLong(edtStartNrBis->text())));
+        storeBoundRow(*datLA, *dbgLA);
         // A new row is read again with its event's name and place, and stays current.
-        if (storeBoundRow(*datLA, *dbgLA) && adding)
+        if (adding)
             step([&] { showStoredRace(datLA->field(QStringLiteral("LA_REF"))); });
     } catch (const AppError &e) {
-        showStepError(e);
+        showRefusedRow(e);
     }
     setDisplayMode();
 }

@@ -164,6 +164,35 @@ TEST_F(RacesWindow, RefusedRacesStayPendingWithWhatWasTyped)
     EXPECT_TRUE(ui->allAnswersUsed());
 }
 
+TEST_F(RacesWindow, InsertOverARefusedRaceRepeatsTheMessageAndKeepsWhatWasTyped)
+{
+    frmPrefsLA *w = open();
+    const QString complete = QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!");
+    press(w, QStringLiteral("SSCommand1_0"));
+    typeInto(w, QStringLiteral("edtStartNrVon"), QStringLiteral("300"));
+    ui->answerMessage(ui::Ok, complete);
+    press(w, QStringLiteral("SSCommand1_1"));
+
+    // "&Einfügen" again: the same message, no second new row over the typed one.
+    ui->answerMessage(ui::Ok, complete);
+    press(w, QStringLiteral("SSCommand1_0"));
+    EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Information);
+    EXPECT_EQ(frameTitle(w), QStringLiteral("Bearbeitungs - Modus"));
+    EXPECT_EQ(w->races()->editMode(), widgets::RowSet::EditMode::Add);
+    EXPECT_EQ(control<QLineEdit>(w, QStringLiteral("edtStartNrVon"))->text(), QStringLiteral("300"));
+    EXPECT_EQ(control<QLineEdit>(w, QStringLiteral("edtVA_REF"))->text(), QStringLiteral("1"));
+
+    // Completed, the race is stored once with what was typed first.
+    typeInto(w, QStringLiteral("edtName"), QStringLiteral("Staffel"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Lauf WHERE LA_Name = 'Staffel' AND LA_NKG_von = 300 "
+                                   "AND VA_REF = 1")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Lauf")), 4);
+    EXPECT_EQ(grid->currentCell(QStringLiteral("Beschreibung")), QStringLiteral("Staffel"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
 TEST_F(RacesWindow, NewRaceWhileAllEventsAreChosenIsRefused)
 {
     frmPrefsLA *w = open();
