@@ -59,7 +59,9 @@ frmPrefsKL::frmPrefsKL(QWidget *parent) : frmStammdaten(klConfig(), parent)
 
     dbgKL = new widgets::DataGrid(this);
     dbgKL->setObjectName(QStringLiteral("dbgKL"));
+    // The window has room for its panels in a main window of 1024 by 700 points.
     dbgKL->setMinimumSize(900, 150);
+    dbgKL->setMaximumHeight(150);
     content()->addWidget(dbgKL, 1);
     setMainGrid(dbgKL);
 
@@ -153,6 +155,9 @@ void frmPrefsKL::buildEditPanel()
         keyedCombo(QStringLiteral("cboGeschlecht"), QStringLiteral("Geschlecht"), QStringLiteral("Kz"), panel);
     labelled(QStringLiteral("Lauf"), cboLaufEdit, 0, 0);
     labelled(QStringLiteral("Geschlecht:"), cboGeschlecht, 0, 2);
+    // Wide enough for the request shown for a new class.
+    cboGeschlecht->setMinimumWidth(
+        cboGeschlecht->fontMetrics().horizontalAdvance(QStringLiteral("Geschlecht angeben!")) + 40);
     labelled(QStringLiteral("Meisterzeit:"), newBox(15), 0, 4);
     labelled(QStringLiteral("SoWe:"), newBox(14), 0, 6);
     cboKlassenliste = new widgets::DataCombo(panel);
@@ -278,6 +283,8 @@ QString frmPrefsKL::box(int index) const
 void frmPrefsKL::setBox(int index, const QString &text)
 {
     edtDisplay.at(index)->setText(text);
+    // A long class name shows from its start.
+    edtDisplay.at(index)->setCursorPosition(0);
 }
 
 qint32 frmPrefsKL::boxNumber(int index) const
