@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 std::vector<WindowEntry> exchangeWindows()
@@ -116,7 +117,10 @@ ExchangeControls buildExchangeWindow(MdiChild *window, const QString &folderCapt
     PU_InitGrid(*c.log);
     c.log->setMultiSelect(false);
     widgets::installLogColouring(*c.log);
-    c.log->setMinimumHeight(120);
+    // Fitted columns scroll inside the grid instead of widening the window.
+    c.log->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    c.log->view()->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    c.log->setMinimumSize(420, 120);
     window->body()->addWidget(c.log, 1);
 
     auto *control = new QFrame(window);

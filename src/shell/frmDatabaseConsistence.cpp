@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -70,6 +71,9 @@ frmDatabaseConsistence::frmDatabaseConsistence(QWidget *parent) : MdiChild(paren
     PU_InitGrid(*m_report);
     m_report->setMultiSelect(false);
     widgets::installLogColouring(*m_report);
+    // Fitted columns scroll inside the grid instead of widening the window.
+    m_report->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    m_report->view()->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_report->setMinimumSize(720, 240);
     checkBox->addWidget(m_report, 1);
     m_progress = new QProgressBar(check);
