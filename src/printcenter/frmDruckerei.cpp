@@ -17,10 +17,14 @@
 #include "platform/widgets/units.h"
 #include "printcenter/ParticipantPicker.h"
 #include "printcenter/PrintSettingsBar.h"
+#include "printcenter/presslist.h"
+#include "printcenter/receipts.h"
 #include "printcenter/selectionlists.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -31,6 +35,7 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -214,6 +219,15 @@ void frmDruckerei::connectControls()
     connect(m_picker, &ParticipantPicker::taken, this, &frmDruckerei::takeParticipant);
     connect(m_c.edtPageCaption, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_state.mPageCaption = text; });
+    for (const auto &[option, button] : m_c.ssoPresseliste)
+        connect(button, &QRadioButton::clicked, this, [this, option = option] { ssoPresseliste_Click(option); });
+    connect(m_c.upDownUp, &QToolButton::clicked, this,
+            [this] { m_c.edtPresseAnzTn->setText(pressListCountUp(m_c.edtPresseAnzTn->text())); });
+    connect(m_c.upDownDown, &QToolButton::clicked, this,
+            [this] { m_c.edtPresseAnzTn->setText(pressListCountDown(m_c.edtPresseAnzTn->text())); });
+    connect(m_c.cmdSelSavePath, &QPushButton::clicked, this, &frmDruckerei::cmdSelSavePath_Click);
+    for (int index : {3, 8})
+        connect(m_c.cmdDrucken.at(index), &QPushButton::clicked, this, [this, index] { DoPrintOutput(index); });
     connect(m_bar, &PrintSettingsBar::zoomChanged, this, [this](int percent) { m_state.mZoom = percent; });
     connect(m_bar, &PrintSettingsBar::closeRequested, this, [this] { frame()->close(); });
 }
@@ -429,6 +443,84 @@ void frmDruckerei::takeParticipant(const QString &key, const QString &name)
     write(m_c.edtTN_Index.at(100), key);
     m_c.edtTeilnehmer->setText(name);
     m_c.cmdDrucken.at(2)->setFocus();
+}
+
+// --- receipts and press lists -------------------------------------------------
+
+void frmDruckerei::DoPrintOutput(int index)
+{
+    m_printer->KillDoc();
+    m_printer->setTag(QString());
+    if (index == 3)
+        printReceipts();
+    else if (index == 8)
+        savePressList();
+}
+
+void frmDruckerei::printReceipts()
+{
+    bool printed = false;
+    const ReceiptOptions options{m_c.sscInklErgebnisliste->isChecked(), m_c.edtWaehrung->text()};
+    PL_PrintQuittung(*m_printer, m_state, options, keyOf(m_c.edtVE_Index.at(400)), keyOf(m_c.edtVA_Index.at(400)),
+                     printed);
+    finishOutput(printed);
+}
+
+void frmDruckerei::finishOutput(bool printed)
+{
+    if (!printed) {
+        ui::MsgBox(QStringLiteral("Nichts zum ausgeben gefunden!"), ui::Information, windowTitle());
+        return;
+    }
+    m_bar->showPageNumber();
+    if (!m_bar->previewOn()) {
+        try {
+            m_printer->PrintDoc();
+        } catch (const AppError &error) {
+            PRJ_ShowError(error, QString(), QStringLiteral("DoPrintOutput"));
+        }
+        return;
+    }
+    showPreview();
+}
+
+void frmDruckerei::savePressList()
+{
+    PressListPage page;
+    page.raceText = m_c.cboLauf.at(500)->text();
+    const FilterValues filter = pressListFilter();
+    page.race = filter.race;
+    page.association = filter.association;
+    page.fileName = m_c.edtFilename->text();
+    page.count = m_c.edtPresseAnzTn->text();
+    page.startPass = filter.startPass;
+    page.district = filter.district;
+    page.county = filter.county;
+    page.specialCode = filter.specialCode;
+    page.refClubNumber = m_state.mRefClubNumber;
+    for (const auto &[option, button] : m_c.ssoPresseliste)
+        if (button->isChecked())
+            page.option = option;
+    SavePresseliste(page);
+    m_c.edtFilename->setText(page.fileName);
+}
+
+void frmDruckerei::ssoPresseliste_Click(int option)
+{
+    m_c.edtFilename->setText(pressListFileName(option));
+}
+
+void frmDruckerei::cmdSelSavePath_Click()
+{
+    // The name part as a file may carry it; the folders of the path stay.
+    const QFileInfo current(m_c.edtFilename->text());
+    const QString preset = current.fileName().isEmpty()
+                               ? m_c.edtFilename->text()
+                               : QDir(current.path()).filePath(PRJ_ValidFileName(current.fileName()));
+    const QString chosen = ui::services().saveFileName(QStringLiteral("Presseliste speichern unter"), preset,
+                                                       QStringLiteral("Text (*.txt);;Alle (*.*)"), false);
+    if (!chosen.isEmpty())
+        m_c.edtFilename->setText(QDir::toNativeSeparators(chosen));
 }
 
 int frmDruckerei::GetPageIndex() const

@@ -68,6 +68,15 @@ public:
 
     void ActiveBar1_ToolClick(int id);
 
+    // The outputs of the receipts page (3) and the press-list page (8), from
+    // discarding the last document to the preview, the printout or the
+    // message; the other buttons are the output dispatch's.
+    void DoPrintOutput(int index);
+    // The end of an output that drew into the printing control: the preview
+    // while "Druckvorschau" is ticked, else a printout of every page; with
+    // nothing drawn "Nichts zum ausgeben gefunden!".
+    void finishOutput(bool printed);
+
 protected:
     bool queryUnload() override;
     void showEvent(QShowEvent *event) override;
@@ -115,6 +124,13 @@ private:
     void cmdSelTN_Click();
     void cmdAllTN_Click();
     void takeParticipant(const QString &key, const QString &name);
+
+    // The press-list page: its option sets the file name, the arrows step the
+    // count, the browse button asks for the file.
+    void ssoPresseliste_Click(int option);
+    void cmdSelSavePath_Click();
+    void savePressList();
+    void printReceipts();
 
     // Writes a box; its change rule runs once, also when the text stays.
     void write(widgets::KeyBox *box, const QString &text);
