@@ -10,9 +10,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/units.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,7 +33,9 @@ ParticipantPicker::ParticipantPicker(QWidget *parent) : QFrame(parent)
     caption->setFont(bold);
     box->addWidget(caption);
     m_search = namedLineEdit(QStringLiteral("edtVorname"), this);
-    m_search->setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
+    QFont searchFont(QStringLiteral("MS Sans Serif"));
+    searchFont.setPointSizeF(9.75);
+    m_search->setFont(searchFont);
     box->addWidget(m_search);
     m_grid = new widgets::DataGrid(this);
     m_grid->setObjectName(QStringLiteral("dbgTN"));
@@ -54,10 +54,6 @@ ParticipantPicker::ParticipantPicker(QWidget *parent) : QFrame(parent)
     buttons->insertStretch(1, 1);
     box->addLayout(buttons);
     hide();
-
-    // Esc belongs to the picker while it is open, not to the window's "&Beenden":
-    // the key reaches the panel from whichever of its controls has the focus.
-    installEventFilter(this);
 
     connect(m_search, &QLineEdit::textChanged, this, [this] { search(); });
     connect(m_search, &QLineEdit::returnPressed, this, [this] { search(); });
@@ -148,18 +144,4 @@ void ParticipantPicker::applyGridLook()
 {
     PU_SetGridLayout(*m_grid);
     PU_InitGrid(*m_grid);
-}
-
-bool ParticipantPicker::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && isVisible()) {
-            event->accept();
-            if (event->type() == QEvent::KeyPress)
-                cancel();
-            return true;
-        }
-    }
-    return QFrame::eventFilter(watched, event);
 }

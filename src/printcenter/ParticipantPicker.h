@@ -51,9 +51,6 @@ signals:
     // The chosen participant's key (TN_REF) and "Surname, First name".
     void taken(const QString &key, const QString &name);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     // Refills the grid from the query's records, drawing held back meanwhile;
     // a query that fails leaves the grid empty.

@@ -2,7 +2,7 @@
 #include "printcentertesting.h"
 
 #include "platform/base/codec1252.h"
-#include "support/LockedFolder.h"
+#include "support/LockedPath.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -37,6 +37,11 @@ protected:
     {
         return PL_SavePresseliste(1, QStringLiteral("-"), association, path(), count, false, false, false, QString(),
                                   QStringLiteral("2101"));
+    }
+    bool finishListTo(const QString &file)
+    {
+        return PL_SavePresseliste(1, QStringLiteral("-"), QStringLiteral("-"), file, 10, false, false, false, QString(),
+                                  QString());
     }
     // The places written, in line order.
     QStringList placesIn(const QString &file)
@@ -188,17 +193,28 @@ TEST_F(PressListTest, AFileThatCannotBeWrittenKeepsItsOldBytes)
 {
     // A missing folder.
     ui->answerMessage(ui::Ok, kNotWritten);
-    EXPECT_FALSE(PL_SavePresseliste(1, QStringLiteral("-"), QStringLiteral("-"),
-                                    folder.file(QStringLiteral("fehlt/x.txt")), 10, false, false, false, QString(),
-                                    QString()));
+    EXPECT_FALSE(finishListTo(folder.file(QStringLiteral("fehlt/x.txt"))));
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("fehlt"))));
+
+    // A file that may not be written, in a folder that may: it stays as it was.
+    {
+        const QString readOnly = folder.file(QStringLiteral("schreibgeschützt.txt"));
+        writePlain(readOnly, "alt");
+        const LockedPath lock(readOnly);
+        if (lock.locked()) {
+            ui->answerMessage(ui::Yes, kOverwrite);
+            ui->answerMessage(ui::Ok, kNotWritten);
+            EXPECT_FALSE(finishListTo(readOnly));
+            EXPECT_EQ(readAll(readOnly), QByteArray("alt"));
+        }
+    }
 
     // A folder that cannot be written: the old file stays as it was.
     const QString locked = folder.file(QStringLiteral("gesperrt"));
     ASSERT_TRUE(QDir().mkpath(locked));
     const QString target = locked + QStringLiteral("/Presse.txt");
     writePlain(target, "alt");
-    const LockedFolder lock(locked);
+    const LockedPath lock(locked);
     if (!lock.locked())
         GTEST_SKIP() << "this system lets the test write into any folder";
     ui->answerMessage(ui::Yes, kOverwrite);

@@ -2,7 +2,7 @@
 
 #include "core/programfolder.h"
 #include "gui/frmAbout.h"
-#include "support/LockedFolder.h"
+#include "support/LockedPath.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
@@ -233,7 +233,7 @@ TEST_F(ProgramUpdate, AProgramFolderThatCannotBeWrittenIsRefused)
 {
     offer("0#5.1.0\n");
     package(zipArchive({{QStringLiteral("merix"), newProgram}}));
-    const LockedFolder locked(folder);
+    const LockedPath locked(folder);
     if (!locked.locked())
         GTEST_SKIP() << "this system lets the test write into any folder";
 

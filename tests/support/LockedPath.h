@@ -8,18 +8,18 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-// A folder in which nothing can be created or renamed by whoever runs the test:
-// its write rights taken away and, since the superuser passes over those, its
-// immutable mark set as well.
-class LockedFolder {
+// A folder in which nothing can be created or renamed, or a file that cannot be
+// written or replaced, for whoever runs the test: its write rights taken away
+// and, since the superuser passes over those, its immutable mark set as well.
+class LockedPath {
 public:
-    explicit LockedFolder(const QString &path) : m_path(path)
+    explicit LockedPath(const QString &path) : m_path(path)
     {
         QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
         if (::geteuid() == 0)
             m_immutable = setImmutable(true);
     }
-    ~LockedFolder()
+    ~LockedPath()
     {
         if (m_immutable)
             setImmutable(false);
@@ -30,7 +30,7 @@ public:
 private:
     bool setImmutable(bool on) const
     {
-        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_DIRECTORY);
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY);
         if (fd < 0)
             return false;
         int flags = 0;
