@@ -255,10 +255,15 @@ bool DB_ZZ_GetByWTRefText(qint32 wtRef, QStringList &splitTimes)
 
 qint32 DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef)
 {
+    return DB_GetNextStartNr(startNrFrom, startNrTo, laRef, currentEventKey());
+}
+
+qint32 DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef, qint32 vaRef)
+{
     qint64 result = 0;
     try {
         dao::QueryDef def = storedQuery("pS_GetNextStartNr");
-        def.setParameter(QStringLiteral("iVA_Ref"), currentEventKey());
+        def.setParameter(QStringLiteral("iVA_Ref"), vaRef);
         def.setParameter(QStringLiteral("iLA_Ref"), laRef);
         const dao::Recordset rs = def.openRecordset();
         if (!rs.eof()) {

@@ -58,6 +58,8 @@ bool DB_ZZ_GetByWTRefText(qint32 wtRef, QStringList &splitTimes);
 // 1 when its entries have no numbers; 0 when the number lies outside
 // from..to-1 or nothing can be proposed. Never fails.
 qint32 DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef);
+// The same within the given event instead of the current one.
+qint32 DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef, qint32 vaRef);
 
 // The entry of the event with that start number, respectively whose relay
 // attribute matches the pattern ("*" any text); the empty record unless exactly

@@ -7,6 +7,14 @@
 
 class QBoxLayout;
 class QButtonGroup;
+class QComboBox;
+
+namespace dao {
+class Recordset;
+}
+namespace widgets {
+class DataCombo;
+}
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -26,3 +34,12 @@ QButtonGroup *optionGroup(QWidget *parent, QBoxLayout *layout, const QString &pr
 // Buttons (name, caption) added side by side to layout, in that order.
 std::vector<QPushButton *> buttonRow(QWidget *parent, QBoxLayout *layout,
                                      const std::vector<std::pair<QString, QString>> &buttons);
+
+// Any key typed into the combo (its text box, when editable) opens its list
+// first; the key still reaches the combo. Enter, Esc and Tab keep their use.
+void dropDownOnKey(QComboBox *combo);
+
+// Empties the combo's list and adds the first rows given, then one row per
+// record with the cells of the named fields (Null gives an empty cell).
+void fillCombo(widgets::DataCombo *combo, dao::Recordset rows, const QStringList &fields,
+               const std::vector<QStringList> &firstRows = {});
