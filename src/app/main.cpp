@@ -1,13 +1,17 @@
 #include "certificates/certificateswindows.h"
+#include "core/programfolder.h"
 #include "eventdata/eventdatawindows.h"
 #include "people/peoplewindows.h"
 #include "printcenter/printcenterwindows.h"
 #include "raceday/racedaywindows.h"
 #include "shell/startup.h"
+#include "shell/update.h"
 
 int main(int argc, char **argv)
 {
     MerixApplication app(argc, argv);
+    setTestMode(isTestModeCommandLine(QCoreApplication::arguments().mid(1)));
+    installProgramUpdate();
     std::vector<WindowEntry> windows;
     for (const std::vector<WindowEntry> &offered :
          {eventdataWindows(), peopleWindows(), racedayWindows(), printcenterWindows(), certificatesWindows()})

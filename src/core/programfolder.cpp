@@ -27,3 +27,26 @@ QString programFile(const QString &name)
 {
     return QDir(programFolder()).filePath(name);
 }
+
+namespace {
+bool &testModeSlot()
+{
+    static bool on = false;
+    return on;
+}
+} // namespace
+
+bool testMode()
+{
+    return testModeSlot();
+}
+
+void setTestMode(bool on)
+{
+    testModeSlot() = on;
+}
+
+bool isTestModeCommandLine(const QStringList &arguments)
+{
+    return arguments.join(u' ') == QStringLiteral("QZVK");
+}

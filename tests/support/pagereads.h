@@ -2,6 +2,9 @@
 
 #include "platform/vsp/Document.h"
 
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 // Reading a page's display list in tests.
@@ -24,6 +27,25 @@ inline vsp::TextItem findText(const vsp::Page &page, const QString &text)
             return t;
     ADD_FAILURE() << "no text \"" << text.toStdString() << "\" on the page";
     return {};
+}
+
+// The page's texts as printed lines: items whose tops round to the same twip
+// form a line, read left to right; lines from top to bottom. A table row is one
+// line of its cells' texts (empty cells leave nothing).
+inline std::vector<QStringList> pageLines(const vsp::Page &page)
+{
+    std::vector<vsp::TextItem> items = textItems(page);
+    auto top = [](const vsp::TextItem &t) { return std::lround(t.y); };
+    std::stable_sort(items.begin(), items.end(), [&](const vsp::TextItem &a, const vsp::TextItem &b) {
+        return top(a) != top(b) ? top(a) < top(b) : a.x < b.x;
+    });
+    std::vector<QStringList> lines;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i == 0 || top(items[i]) != top(items[i - 1]))
+            lines.emplace_back();
+        lines.back().append(items[i].text);
+    }
+    return lines;
 }
 
 template <class T> std::vector<T> itemsOf(const vsp::Page &page)

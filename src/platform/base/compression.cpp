@@ -3,6 +3,8 @@
 #include "platform/base/AppError.h"
 #include "platform/base/AtomicFile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <limits>
 #include <zip.h>
 
@@ -173,6 +175,102 @@ int decompressFile(const QString &sourcePath, const QString &targetPath)
     return writeTarget(targetPath, data);
 }
 
+namespace {
+
+// The name an entry gets in the target folder: the last part of its stored path;
+// "" for a folder entry or a name that is no file name.
+QString flatName(const char *storedName)
+{
+    const QString last = QString::fromUtf8(storedName).replace(u'\\', u'/').section(u'/', -1);
+    if (last == QStringLiteral(".") || last == QStringLiteral(".."))
+        return QString();
+    return last;
+}
+
+// Writes one entry whole to path; the archive's checksum is compared on the way.
+int unzipEntry(zip_t *archive, zip_uint64_t index, const QString &path)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive, index, 0, &st) < 0 || !(st.valid & ZIP_STAT_SIZE))
+        return CompressedDamaged;
+    zip_file_t *entry = zip_fopen_index(archive, index, 0);
+    if (!entry)
+        return CompressedDamaged;
+    AtomicFile target(path);
+    if (!target.open()) {
+        zip_fclose(entry);
+        return TargetUnwritable;
+    }
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    zip_uint64_t total = 0;
+    int result = CompressionOk;
+    for (;;) {
+        // Reading up to the end is what makes libzip compare the checksum.
+        const zip_int64_t got = zip_fread(entry, buffer.data(), zip_uint64_t(buffer.size()));
+        if (got < 0) {
+            result = CompressedDamaged;
+            break;
+        }
+        if (got == 0)
+            break;
+        total += zip_uint64_t(got);
+        if (!target.write(QByteArray::fromRawData(buffer.constData(), qsizetype(got)))) {
+            result = TargetUnwritable;
+            break;
+        }
+    }
+    zip_fclose(entry);
+    if (result == CompressionOk && total != st.size)
+        result = CompressedDamaged;
+    if (result != CompressionOk) {
+        target.discard();
+        return result;
+    }
+    return target.commit() ? int(CompressionOk) : int(TargetUnwritable);
+}
+
+} // namespace
+
+int unzipFlat(const QString &archivePath, const QString &targetFolder)
+{
+    const QFileInfo source(archivePath);
+    if (archivePath.isEmpty() || !source.isFile())
+        return SourceMissing;
+    if (source.size() == 0)
+        return NotZipArchive;
+    if (targetFolder.isEmpty() || !QFileInfo(targetFolder).isDir())
+        return TargetUnwritable;
+    int openError = 0;
+    zip_t *archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &openError);
+    if (!archive) {
+        switch (openError) {
+        case ZIP_ER_NOZIP:
+            return NotZipArchive;
+        case ZIP_ER_OPEN:
+        case ZIP_ER_READ:
+            return SourceUnreadable;
+        default:
+            return CompressedDamaged;
+        }
+    }
+    const QDir target(targetFolder);
+    int result = CompressionOk;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count && result == CompressionOk; ++i) {
+        const char *stored = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        if (!stored) {
+            result = CompressedDamaged;
+            break;
+        }
+        const QString name = flatName(stored);
+        if (!name.isEmpty())
+            result = unzipEntry(archive, zip_uint64_t(i), target.filePath(name));
+    }
+    zip_discard(archive);
+    return result;
+}
+
 QString compressionResultText(int result)
 {
     switch (result) {
@@ -188,6 +286,8 @@ QString compressionResultText(int result)
         return QStringLiteral("Die Datei ist keine komprimierte Datei dieses Programms.");
     case CompressedDamaged:
         return QStringLiteral("Die komprimierte Datei ist beschädigt.");
+    case NotZipArchive:
+        return QStringLiteral("Die Datei ist kein Zip-Archiv.");
     default:
         return QStringLiteral("Die Komprimierung ist fehlgeschlagen.");
     }

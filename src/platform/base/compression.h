@@ -18,6 +18,7 @@ enum CompressionResult : int {
     NotCompressedFile = 4, // the source is not a file of this format
     CompressedDamaged = 5, // the compressed data fails its checksum or is cut short
     CompressionFailed = 6, // the compression library refused
+    NotZipArchive = 7,     // the source is no zip archive
 };
 
 int compressFile(const QString &sourcePath, const QString &targetPath);
@@ -26,6 +27,12 @@ int decompressFile(const QString &sourcePath, const QString &targetPath);
 // The same in memory; decompressBytes returns the code and fills out on success.
 int compressBytes(const QByteArray &data, QByteArray &out);
 int decompressBytes(const QByteArray &compressed, QByteArray &out);
+
+// Unpacks every file of a zip archive directly into targetFolder under its own
+// name: the folders stored in the archive are ignored, a file of the same name is
+// replaced without asking. Each file is written whole or not at all; the first
+// file that fails ends the unpacking with its code. 0 on success.
+int unzipFlat(const QString &archivePath, const QString &targetFolder);
 
 // A German text for a result code, for logs and messages.
 QString compressionResultText(int result);

@@ -88,6 +88,9 @@ public:
     QVariant field(int index) const;
     QVariant operator[](const QString &name) const { return field(name); }
     bool hasField(const QString &name) const;
+    // Position of a field by name, as field(name) finds it; 3265 for an unknown name.
+    // Readers of many rows look their columns up once and then read rows().
+    int fieldIndex(const QString &name) const;
     int fieldCount() const { return static_cast<int>(m_names.size()); }
     QString fieldName(int index) const;
 

@@ -50,12 +50,17 @@ bool Recordset::hasField(const QString &name) const
     return indexOf(name) >= 0;
 }
 
-QVariant Recordset::field(const QString &name) const
+int Recordset::fieldIndex(const QString &name) const
 {
     const int c = indexOf(name);
     if (c < 0)
         raise(err::ItemNotFound, name);
-    return field(c);
+    return c;
+}
+
+QVariant Recordset::field(const QString &name) const
+{
+    return field(fieldIndex(name));
 }
 
 QVariant Recordset::field(int index) const

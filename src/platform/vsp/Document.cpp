@@ -16,6 +16,14 @@ namespace vsp {
 
 namespace {
 
+// A shade held as text; one that is no number is none.
+qint64 shadeNumber(const QString &text)
+{
+    bool ok = false;
+    const qint64 shade = text.trimmed().toLongLong(&ok);
+    return ok ? shade : 0;
+}
+
 // Horizontal room between a cell's edge and its text.
 constexpr double kCellHorizontalPadding = 60;
 
@@ -40,25 +48,97 @@ void appendText(Page &page, const QFontMetricsF &fm, double x, double y, double 
     page.items.emplace_back(std::in_place_type<TextItem>, std::move(item));
 }
 
+// In rich text a backslash before "\\", "{", "}" or "|" makes that character
+// literal.
+bool isEscapable(QChar c)
+{
+    return c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}') || c == QLatin1Char('|');
+}
+
+// The parts of a header or footer at each "|" that is not escaped.
+QStringList splitParts(const QString &text, bool rich)
+{
+    if (!rich)
+        return text.split(QLatin1Char('|'));
+    QStringList parts;
+    QString part;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < text.size() && isEscapable(text.at(i + 1))) {
+            part += c;
+            part += text.at(++i);
+        } else if (c == QLatin1Char('|')) {
+            parts.append(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    parts.append(part);
+    return parts;
+}
+
+// Rich text of one part: "\line" (and one blank after it) breaks the line,
+// escaped characters stand for themselves, any other backslash prints.
+QStringList richLines(const QString &text, bool lineBreaks)
+{
+    static const QString lineWord = QStringLiteral("\\line");
+    QStringList lines{QString()};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < text.size() && isEscapable(text.at(i + 1))) {
+            lines.last() += text.at(++i);
+        } else if (lineBreaks && c == QLatin1Char('\\') && QStringView(text).mid(i).startsWith(lineWord)) {
+            i += lineWord.size() - 1;
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char(' '))
+                ++i;
+            lines.append(QString());
+        } else {
+            lines.last() += c;
+        }
+    }
+    return lines;
+}
+
+// True when the text ends in a "}" that no backslash escapes.
+bool endsWithClosingBrace(const QString &text)
+{
+    if (!text.endsWith(QLatin1Char('}')))
+        return false;
+    qsizetype backslashes = 0;
+    for (qsizetype i = text.size() - 2; i >= 0 && text.at(i) == QLatin1Char('\\'); --i)
+        ++backslashes;
+    return backslashes % 2 == 0;
+}
+
 // The lines of one part of a header or footer.
 QStringList partLines(QString part, int pageNumber, bool rich)
 {
     part.replace(QLatin1String("%d"), QString::number(pageNumber));
-    if (rich) {
-        const QString trimmed = part.trimmed();
-        if (trimmed.startsWith(QLatin1Char('{')) && trimmed.endsWith(QLatin1Char('}'))) {
-            QString inner = trimmed.mid(1, trimmed.size() - 2);
-            static const QRegularExpression lineBreak(QStringLiteral("\\\\line ?"));
-            return inner.split(lineBreak);
-        }
-    }
-    return {part};
+    if (!rich)
+        return {part};
+    const QString trimmed = part.trimmed();
+    if (trimmed.startsWith(QLatin1Char('{')) && endsWithClosingBrace(trimmed))
+        return richLines(trimmed.mid(1, trimmed.size() - 2), true);
+    return richLines(part, false);
 }
 
 } // namespace
 
 Document::Document() = default;
 Document::~Document() = default;
+
+QString richTextLiteral(const QString &text)
+{
+    QString result;
+    result.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (isEscapable(c))
+            result += QLatin1Char('\\');
+        result += c;
+    }
+    return result;
+}
 
 QString Document::resolveFamily(const QString &name)
 {
@@ -208,7 +288,7 @@ void Document::finishPage(Page &page, int number)
     auto placeBlock = [&](const QString &text, bool top) {
         if (text.isEmpty())
             return;
-        const QStringList parts = text.split(QLatin1Char('|'));
+        const QStringList parts = splitParts(text, m_headerRichText);
         std::vector<QStringList> lines;
         int maxLines = 0;
         for (int i = 0; i < std::min<qsizetype>(3, parts.size()); ++i) {
@@ -577,9 +657,7 @@ void Document::AddTable(const QString &format, const QString &header, const QStr
 void Document::AddTable(const QString &format, const QString &header, const QString &body, qint64 headerShade,
                         const QString &bodyShade)
 {
-    bool ok = false;
-    const qint64 shade = bodyShade.trimmed().toLongLong(&ok);
-    AddTable(format, header, body, headerShade, ok ? shade : 0);
+    AddTable(format, header, body, headerShade, shadeNumber(bodyShade));
 }
 
 void Document::AddTableRows(const QString &format, const QStringList &headerCells, const QList<QStringList> &rows,
@@ -591,6 +669,12 @@ void Document::AddTableRows(const QString &format, const QStringList &headerCell
     for (const QStringList &cells : rows)
         bodyRows.append(Row{cells, bodyShade});
     addTable(parseTableFormat(format), headRows, bodyRows);
+}
+
+void Document::AddTableRows(const QString &format, const QStringList &headerCells, const QList<QStringList> &rows,
+                            qint64 headerShade, const QString &bodyShade)
+{
+    AddTableRows(format, headerCells, rows, headerShade, shadeNumber(bodyShade));
 }
 
 void Document::setTable(const QString &text)

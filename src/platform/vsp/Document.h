@@ -82,8 +82,9 @@ public:
     void setMarginBottom(double twips) { m_marginBottom = twips; }
 
     // "left|centre|right"; "%d" is the page number; a part "{first\line second}"
-    // prints as two lines while HeaderRichText is on. A page takes the texts in
-    // effect when it ends.
+    // prints as two lines while HeaderRichText is on, and then "\\", "\{", "\}"
+    // and "\|" print the character itself (richTextLiteral). A page takes the texts
+    // in effect when it ends.
     QString Header() const { return m_header; }
     void setHeader(const QString &text) { m_header = text; }
     QString Footer() const { return m_footer; }
@@ -175,6 +176,9 @@ public:
     // The same with cells as lists, so a cell may hold ";" and "|".
     void AddTableRows(const QString &format, const QStringList &headerCells, const QList<QStringList> &rows,
                       qint64 headerShade = 0, qint64 bodyShade = 0);
+    // The shade as the settings hold it: the decimal text of a colour number.
+    void AddTableRows(const QString &format, const QStringList &headerCells, const QList<QStringList> &rows,
+                      qint64 headerShade, const QString &bodyShade);
     // "Table from one text": the format string, then the rows.
     void setTable(const QString &text);
 
@@ -246,6 +250,10 @@ private:
     double m_tableLineWidth = 0;
     double m_tableCellPadding = 0.1;
 };
+
+// A text to print as it stands inside a rich header or footer part: "\\", "{",
+// "}" and "|" are escaped.
+QString richTextLiteral(const QString &text);
 
 // Loads a picture file; throws AppError 53 when the file is missing and 481 when
 // it is no picture.

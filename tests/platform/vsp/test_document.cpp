@@ -314,6 +314,17 @@ TEST(HeaderFooter, PartsAreLeftCentredRightWithLineBreakAndPageNumber)
     EXPECT_FALSE(doc.pageTexts(1).contains(QStringLiteral("Seite 2")));
     EXPECT_TRUE(doc.pageTexts(1).contains(QStringLiteral("Seite 1")));
 
+    // Escaped characters of a rich part print as typed, also a "|" that would
+    // otherwise end the part.
+    vsp::Document escaped;
+    escaped.setHeader(QStringLiteral("{") + vsp::richTextLiteral(QStringLiteral("Lauf {A}\\line B|C\\")) +
+                      QStringLiteral("\\line zwei}|") + vsp::richTextLiteral(QStringLiteral("Kopf|Mitte")) +
+                      QStringLiteral("|rechts"));
+    escaped.StartDoc();
+    escaped.EndDoc();
+    EXPECT_EQ(escaped.pageTexts(1), (QStringList{QStringLiteral("Lauf {A}\\line B|C\\"), QStringLiteral("zwei"),
+                                                 QStringLiteral("Kopf|Mitte"), QStringLiteral("rechts")}));
+
     // Without the rich-text reading the braces print as they are.
     vsp::Document plain;
     plain.setHeaderRichText(false);

@@ -1,0 +1,95 @@
+#include "lists/listfilter.h"
+
+#include "core/nz.h"
+#include "platform/base/rounding.h"
+#include "platform/dao/dao.h"
+
+namespace {
+
+QString textOf(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+// The first n characters of the club number equal those of the reference. An
+// empty club number or reference matches nothing, so a club without a number
+// never passes the district or county test.
+bool sameLeadingDigits(const QString &clubNumber, const QString &reference, qsizetype n)
+{
+    if (clubNumber.isEmpty() || reference.isEmpty())
+        return false;
+    return QStringView(clubNumber).left(n) == QStringView(reference).left(n);
+}
+
+} // namespace
+
+ListFilter ListFilter::fromArguments(qint32 startPassFlag, qint32 districtFlag, qint32 countyFlag,
+                                     const QString &specialCode, const QString &association,
+                                     const QString &refClubNumber)
+{
+    ListFilter filter;
+    filter.association = association;
+    filter.startPass = startPassFlag != 0;
+    filter.district = districtFlag != 0;
+    filter.county = countyFlag != 0;
+    filter.specialCode = specialCode;
+    filter.refClubNumber = refClubNumber;
+    return filter;
+}
+
+bool hasStartPass(const QVariant &startPassNr)
+{
+    if (startPassNr.isNull())
+        return false;
+    const double number =
+        dao::isNumber(startPassNr) ? startPassNr.toDouble() : readLeadingNumber(startPassNr.toString());
+    return roundHalfEven(number) > 0;
+}
+
+QString clubNumberText(const QVariant &clubNumber)
+{
+    if (clubNumber.isNull())
+        return QString();
+    if (dao::isNumber(clubNumber))
+        return QString::number(clubNumber.toLongLong());
+    const QString text = clubNumber.toString().trimmed();
+    bool ok = false;
+    const qint64 number = text.toLongLong(&ok);
+    return ok ? QString::number(number) : text;
+}
+
+bool passesListFilter(const ListFilter &filter, const ListFilterFields &row)
+{
+    if (filter.association != QLatin1String("-")) {
+        const QString associations = textOf(row.associations);
+        if (associations.isEmpty() || !associations.contains(filter.association, Qt::CaseSensitive))
+            return false;
+    }
+    if (filter.startPass || filter.district || filter.county) {
+        if (!hasStartPass(row.startPassNr))
+            return false;
+        const QString number = clubNumberText(row.clubNumber);
+        if (filter.district && !sameLeadingDigits(number, filter.refClubNumber, 1))
+            return false;
+        if (filter.county && !sameLeadingDigits(number, filter.refClubNumber, 2))
+            return false;
+    }
+    const QString code = filter.specialCode.trimmed();
+    if (!code.isEmpty() && textOf(row.specialCode).trimmed() != code)
+        return false;
+    return true;
+}
+
+ListFilterColumns::ListFilterColumns(const dao::Recordset &rows)
+    : m_associations(rows.fieldIndex(QStringLiteral("VE_Landesverbände"))),
+      m_clubNumber(rows.fieldIndex(QStringLiteral("VE_Nummer"))),
+      m_startPassNr(rows.fieldIndex(QStringLiteral("TN_StartpassNr"))),
+      m_specialCode(rows.fieldIndex(QStringLiteral("WT_SonderKz")))
+{
+}
+
+ListFilterFields ListFilterColumns::fieldsOf(const std::vector<QVariant> &row) const
+{
+    return {row.at(std::size_t(m_associations)), row.at(std::size_t(m_clubNumber)), row.at(std::size_t(m_startPassNr)),
+            row.at(std::size_t(m_specialCode))};
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/dao/dao.h"
+
+#include <QString>
+#include <QVariant>
+
+class ListPrintState;
+namespace vsp {
+class Document;
+}
+
+// The page frame the list generators share: which event a list runs in, the
+// document set-up, and the page header and footer.
+
+// The event a list for this race covers: the race's own event for a chosen
+// race, the current event for race 0; 0 when there is none (no current event,
+// or a race that does not exist).
+qint32 listEventKey(qint32 laRef);
+
+// A list's stored query opened with iVA_REF and iLA_REF.
+dao::Recordset openListQuery(const char *name, qint32 vaRef, qint32 laRef);
+
+// First step of every generator: no heading repeated until the first group's
+// headings are drawn, and the list's tag on the document.
+void beginList(ListPrintState &state, vsp::Document &printer, const QString &tag);
+
+// Starts the list's document: orientation (0 portrait, 1 landscape), the
+// preview zoom, the header-and-footer font, and the table settings: lines of
+// the thinnest width, cell padding 0.1, grid lines (every line, or none), and
+// tables at the left margin (0) or centred (1).
+void startListDocument(const ListPrintState &state, vsp::Document &printer, int orientation, int tableAlign,
+                       bool gridLines);
+
+// The page header and footer of a list, set again for every drawn row. The
+// organiser text is read once, when the frame is made.
+class ListPageFrame {
+public:
+    explicit ListPageFrame(const ListPrintState &state);
+
+    // "{caption\line event - place}|Headertext|organiser" and
+    // "date time|Footertext|Seite %d". Every text prints as it stands.
+    void setForEvent(vsp::Document &printer, const QString &eventName, const QString &eventPlace) const;
+    // "|Headertext|organiser" and the footer with date and time.
+    void setWithoutEvent(vsp::Document &printer) const;
+    // "{caption\line event - place}|race|organiser" and "date|Footertext|Seite %d".
+    void setForRace(vsp::Document &printer, const QString &eventName, const QString &eventPlace,
+                    const QString &raceName) const;
+
+private:
+    QString eventPart(const QString &eventName, const QString &eventPlace) const;
+    void setHeader(vsp::Document &printer, const QString &left, const QString &centre) const;
+    void setFooter(vsp::Document &printer, bool withTime) const;
+
+    const ListPrintState &m_state;
+    QString m_organiser;
+};
+
+// A field's text for a cell: "" for Null, else as the program shows values,
+// without outer blanks.
+QString cellText(const QVariant &value);

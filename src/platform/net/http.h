@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// Fetching over HTTP: one plain GET per call, no proxy, no cache, no state
+// between calls, no message. Both routines block the caller until the transfer
+// has ended; meanwhile the program's windows take no user input (other events,
+// repaints and timers included, go on).
+//
+// A transfer that cannot connect, breaks off, makes no progress for too long or
+// grows past its size limit is a failure: nothing of it reaches the caller.
+
+// The body of the reply as text, its bytes decoded as Windows-1252; "" on any
+// failure. The HTTP status is not looked at: an error page of the server comes
+// back as its text.
+QString PRJ_HttpGet(const QString &url);
+
+// Stores the body of the reply in the file at path. True only when the server
+// answered with a success status and the whole body arrived; the file is then
+// replaced whole. On False an existing file stays as it was.
+bool PRJ_DownloadFile(const QString &url, const QString &path);
+
+namespace net {
+
+// How long a transfer may wait and how much it may take. Settable so that a
+// caller (and a test) can choose tighter limits.
+struct Limits {
+    int connectTimeoutMs = 15000;               // until the first byte of the reply arrives
+    int stallTimeoutMs = 30000;                 // between two pieces of the reply
+    qint64 maxTextBytes = 64LL * 1024 * 1024;   // body of PRJ_HttpGet
+    qint64 maxFileBytes = 1024LL * 1024 * 1024; // body of PRJ_DownloadFile
+};
+
+Limits limits();
+void setLimits(const Limits &limits);
+
+// The fixed user-agent text of every request.
+inline const QString userAgent = QStringLiteral("Quarvel Merix");
+
+} // namespace net

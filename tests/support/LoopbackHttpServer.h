@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+// A small HTTP server on 127.0.0.1 for tests of the program's HTTP routines. It
+// runs on the test's own thread: it answers while the routine under test waits in
+// its event loop, so no test needs to sleep. Each path is answered as set up;
+// any other path gets a 404 page.
+class LoopbackHttpServer : public QObject {
+public:
+    // How a reply goes out.
+    enum class Delivery {
+        Whole,    // status line, headers and the whole body
+        CutShort, // announces the whole body, sends half of it, closes the connection
+        Stalled,  // sends the status line and headers, then nothing
+    };
+
+    LoopbackHttpServer();
+    ~LoopbackHttpServer() override;
+
+    quint16 port() const { return m_server.serverPort(); }
+    // "http://127.0.0.1:<port>/" followed by path (without its leading "/").
+    QString url(const QString &path = QString()) const;
+
+    // Answers GET /path with the body and status.
+    void serve(const QString &path, const QByteArray &body, int status = 200, Delivery delivery = Delivery::Whole);
+    // Answers GET /path with the file's bytes as they are at the time of the request
+    // (404 when the file is missing then).
+    void serveFile(const QString &path, const QString &filePath);
+    void forget(const QString &path);
+
+    // The request targets received so far ("/files/versions.txt" ...), in order.
+    QStringList requests() const { return m_requests; }
+    int requestCount(const QString &path) const;
+
+    // The page every unknown path gets.
+    static QByteArray notFoundPage();
+
+private:
+    struct Route {
+        QByteArray body;
+        int status = 200;
+        Delivery delivery = Delivery::Whole;
+        QString filePath; // served from this file when set
+    };
+
+    void accept();
+    void answer(QTcpSocket *socket);
+
+    QTcpServer m_server;
+    QHash<QString, Route> m_routes;
+    QStringList m_requests;
+    QHash<QTcpSocket *, QByteArray> m_pending; // request bytes read so far
+};
