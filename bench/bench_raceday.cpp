@@ -45,6 +45,52 @@ void BM_SaveChangedTimeBaseline(benchmark::State &state)
 }
 BENCHMARK(BM_SaveChangedTimeBaseline)->Unit(benchmark::kMillisecond);
 
+const char *const kSearchRows = R"(SELECT Teilnehmer.TN_REF, Teilnehmer.TN_Vorname, Teilnehmer.TN_Zuname,
+Teilnehmer.TN_Jahrgang, Verein.VE_Name, Verein.VE_REF, Verein.VE_Landesverbände, Teilnehmer.TN_Geschlecht,
+Teilnehmer.TN_StartpassNr
+FROM Verein
+INNER JOIN Teilnehmer ON Verein.VE_REF = Teilnehmer.VE_REF
+WHERE jet_like(Teilnehmer.TN_Vorname, ?1) AND jet_like(Teilnehmer.TN_Zuname, ?2)
+ORDER BY Teilnehmer.TN_Vorname, Teilnehmer.TN_Zuname)";
+
+// One keystroke in the participant search: every participant's surname begins
+// with the text typed, so each search lists all 20,000 into the grid.
+void BM_SearchKeystroke(benchmark::State &state)
+{
+    raceDay();
+    EntryMask mask;
+    mask.NewWertung();
+    auto *search = mask.findChild<QLineEdit *>(QStringLiteral("edtVorname"));
+    const QString typed[] = {QStringLiteral("M"), QStringLiteral("Mu")};
+    int n = 0;
+    for (auto _ : state)
+        search->setText(typed[n++ % 2]);
+}
+BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
+
+// The same rows read with a bare prepared statement, every cell taken.
+void BM_SearchKeystrokeBaseline(benchmark::State &state)
+{
+    RaceDay &day = raceDay();
+    sqlite3 *db = day.db().handle();
+    sqlite3_stmt *select = nullptr;
+    check(sqlite3_prepare_v2(db, kSearchRows, -1, &select, nullptr), SQLITE_OK, db);
+    const char *typed[] = {"M*", "Mu*"};
+    int n = 0;
+    for (auto _ : state) {
+        sqlite3_bind_text(select, 1, typed[n++ % 2], -1, SQLITE_STATIC);
+        sqlite3_bind_text(select, 2, "**", -1, SQLITE_STATIC);
+        qint64 cells = 0;
+        while (sqlite3_step(select) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(select); ++c)
+                cells += sqlite3_column_bytes(select, c) + (sqlite3_column_text(select, c) != nullptr);
+        sqlite3_reset(select);
+        benchmark::DoNotOptimize(cells);
+    }
+    sqlite3_finalize(select);
+}
+BENCHMARK(BM_SearchKeystrokeBaseline)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -7,10 +7,13 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -105,4 +108,21 @@ void fillCombo(widgets::DataCombo *combo, dao::Recordset rows, const QStringList
         }
         combo->addRow(cells);
     }
+}
+
+QVBoxLayout *makePopupPanel(QFrame *panel, const QString &name, const QString &caption)
+{
+    panel->setObjectName(name);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setAutoFillBackground(true);
+    auto *box = new QVBoxLayout(panel);
+    auto *title = new QLabel(caption, panel);
+    title->setObjectName(name + QStringLiteral("_Caption"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    box->addWidget(title);
+    panel->hide();
+    return box;
 }

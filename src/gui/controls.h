@@ -8,6 +8,8 @@
 class QBoxLayout;
 class QButtonGroup;
 class QComboBox;
+class QFrame;
+class QVBoxLayout;
 
 namespace dao {
 class Recordset;
@@ -43,3 +45,8 @@ void dropDownOnKey(QComboBox *combo);
 // record with the cells of the named fields (Null gives an empty cell).
 void fillCombo(widgets::DataCombo *combo, dao::Recordset rows, const QStringList &fields,
                const std::vector<QStringList> &firstRows = {});
+
+// Makes the frame a pop-up panel of its window: raised, filled, named, hidden,
+// with its caption in bold at the top (a label named "<name>_Caption"). Returns
+// the panel's layout, where the caller adds the rest.
+QVBoxLayout *makePopupPanel(QFrame *panel, const QString &name, const QString &caption);

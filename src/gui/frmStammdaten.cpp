@@ -149,18 +149,7 @@ void frmStammdaten::buildMenu()
 QFrame *frmStammdaten::buildPanel(const QString &name, const QString &caption)
 {
     auto *panel = new QFrame(this);
-    panel->setObjectName(name);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Raised);
-    panel->setAutoFillBackground(true);
-    auto *box = new QVBoxLayout(panel);
-    auto *title = new QLabel(caption, panel);
-    title->setObjectName(name + QStringLiteral("_Caption"));
-    QFont f = title->font();
-    f.setBold(true);
-    title->setFont(f);
-    box->addWidget(title);
-    panel->hide();
+    makePopupPanel(panel, name, caption);
     return panel;
 }
 

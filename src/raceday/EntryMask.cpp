@@ -4,12 +4,15 @@
 #include "core/lastuser.h"
 #include "core/nz.h"
 #include "core/timetext.h"
+#include "db/checkpeople.h"
 #include "db/entryroutines.h"
 #include "db/entryservices.h"
 #include "db/getters.h"
 #include "db/placement.h"
 #include "db/workingdatabase.h"
+#include "gui/AssociationPicker.h"
 #include "gui/controls.h"
+#include "gui/formlook.h"
 #include "platform/base/AppError.h"
 #include "platform/base/errors.h"
 #include "platform/base/ui.h"
@@ -17,8 +20,11 @@
 #include "platform/widgets/DataCombo.h"
 #include "platform/widgets/KeyBox.h"
 #include "platform/widgets/MaskedEdit.h"
+#include "raceday/ParticipantPanel.h"
+#include "raceday/RelayEditor.h"
 #include "raceday/entrymaskroutines.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -103,7 +109,19 @@ EntryMask::EntryMask(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("EntryMask"));
     buildControls();
+    m_participants = new ParticipantPanel(this, this);
+    m_relay = new RelayEditor(this);
+    m_picker = new AssociationPicker(this);
     connectControls();
+}
+
+void EntryMask::setPanelHost(QWidget *host)
+{
+    for (QWidget *panel :
+         {static_cast<QWidget *>(m_participants), static_cast<QWidget *>(m_relay), static_cast<QWidget *>(m_picker)}) {
+        panel->setParent(host);
+        panel->hide();
+    }
 }
 
 void EntryMask::setHooks(Hooks hooks)
@@ -298,6 +316,16 @@ void EntryMask::connectControls()
     connect(cboLauf, &widgets::DataCombo::chosen, this, [this](int) { cboLauf_Click(); });
     connect(cboVerein, &widgets::DataCombo::chosen, this,
             [this](int) { edtVE_Ref->setText(cboVerein->cell(QStringLiteral("REF"))); });
+    cboVerein->setListWhileTyping(true);
+    connect(cmdNewVerein, &QPushButton::clicked, this, [this] { cmdNewVerein_Click(); });
+    connect(cmdSelLVA1, &QPushButton::clicked, this, [this] { openPicker(1); });
+    connect(m_participants, &ParticipantPanel::pickAssociations, this, [this] { openPicker(2); });
+    connect(m_picker, &AssociationPicker::closed, this, [this](bool) {
+        mLVAZiel = 0;
+        focusCommand(1);
+    });
+    connect(cmdAttribExtEdit, &QPushButton::clicked, this, [this] { m_relay->open(edtWT_AttribExt); });
+    edtTN_Jahrgang->installEventFilter(this);
     edtWT_StartNr->installEventFilter(this);
     cboLauf->lineEdit()->installEventFilter(this);
     dropDownOnKey(cboLauf);
@@ -306,6 +334,16 @@ void EntryMask::connectControls()
 
 bool EntryMask::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == edtTN_Jahrgang && event->type() == QEvent::FocusOut) {
+        // Leaving the box completes a two-digit year; two other characters go.
+        const std::optional<QString> year =
+            completedBirthYear(edtTN_Jahrgang->text(), ui::services().now().date().year());
+        if (!year)
+            edtTN_Jahrgang->clear();
+        else if (edtTN_Jahrgang->text().trimmed().size() == 2)
+            edtTN_Jahrgang->setText(*year);
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent *>(event)->key();
@@ -597,8 +635,8 @@ void EntryMask::NewWertung()
     ClearMask();
     // No start number is proposed yet: the race is known only once the
     // participant is taken over (race choice and save propose it).
-    if (m_hooks.openParticipantPanel)
-        m_hooks.openParticipantPanel();
+    edttmpLA_Ref->clear();
+    m_participants->open();
     enableCommand(0, false);
     enableCommand(2, false);
 }
@@ -698,6 +736,60 @@ void EntryMask::FillComboVerein()
 {
     fillCombo(cboVerein, storedQuery("pS_VE_GetAllValues").openRecordset(),
               {QStringLiteral("VE_Name"), QStringLiteral("VE_REF")});
+    m_participants->fillClubs();
+}
+
+void EntryMask::takeParticipant(const ParticipantChoice &choice)
+{
+    edtTN_Ref->setText(QString::number(choice.tnRef));
+    edtTN_Name->setText(choice.surname);
+    edtTN_Vorname->setText(choice.firstName);
+    edtTN_Jahrgang->setText(choice.year);
+    edtTN_Geschlecht->setText(choice.sex);
+    edtTN_StartpassNr->setText(choice.pass);
+    edtVE_Ref->setText(QString::number(choice.veRef));
+    // A club that exists shows its stored name, so a save never renames it by
+    // the way the user typed it; one that could not be made keeps the typing.
+    edtVE_Ref_Change();
+    if (choice.veRef <= 0)
+        cboVerein->setText(choice.clubName);
+    edtVE_Landesverbaende->setText(choice.clubCodes);
+    mskWT_Zeit[0]->setText(kNoTime);
+    mskWT_Zeit[1]->setText(kNoTime);
+    focusSelect(edtWT_StartNr);
+}
+
+void EntryMask::participantPanelCancelled()
+{
+    enableCommand(0, true);
+    focusCommand(0);
+}
+
+void EntryMask::cmdNewVerein_Click()
+{
+    const std::optional<QString> name = ui::services().inputBox(QStringLiteral("Welcher Verein soll angelegt werden?"),
+                                                                QStringLiteral("Neuer Verein"), QString());
+    if (!name || name->trimmed().isEmpty())
+        return;
+    qint32 club = 0;
+    if (!CheckVerein(*name, QStringLiteral("0"), QStringLiteral("-"), club)) {
+        ui::MsgBox(QStringLiteral("Verein konnte nicht erstellt werden!"), ui::OkOnly | ui::Information);
+        return;
+    }
+    passOver([&] {
+        if (m_hooks.fillComboVerein)
+            m_hooks.fillComboVerein();
+        else
+            FillComboVerein();
+    });
+    edtVE_Ref->setText(QString::number(club));
+    edtVE_Ref_Change();
+}
+
+void EntryMask::openPicker(int target)
+{
+    mLVAZiel = target;
+    m_picker->open(target == 1 ? edtVE_Landesverbaende : m_participants->newAssociationsBox());
 }
 
 void EntryMask::FillComboKeineWertung()

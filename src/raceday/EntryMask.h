@@ -9,6 +9,9 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class AssociationPicker;
+class ParticipantPanel;
+class RelayEditor;
 struct MaskEntry;
 
 namespace dao {
@@ -19,6 +22,15 @@ class DataCombo;
 class KeyBox;
 class MaskedEdit;
 } // namespace widgets
+
+// A participant with club as the participant panel hands it to the mask;
+// keys 0 where nothing was found or created.
+struct ParticipantChoice {
+    qint32 tnRef = 0;
+    QString surname, firstName, year, sex, pass;
+    qint32 veRef = 0;
+    QString clubName, clubCodes;
+};
 
 // The entry mask of the results screen: one entry with its participant, club,
 // race, age class and discipline, every value a control's text. It loads the
@@ -40,12 +52,14 @@ public:
         std::function<void()> fillComboVerein;
         std::function<void(int index, bool enabled)> enableCommand; // SSCommand1(index)
         std::function<void(int index)> focusCommand;
-        std::function<void()> openParticipantPanel;
     };
 
     explicit EntryMask(QWidget *parent = nullptr);
 
     void setHooks(Hooks hooks);
+    // The window the mask's pop-up panels (participant panel, relay editor,
+    // association picker) lie in, centred; without one, the mask itself.
+    void setPanelHost(QWidget *host);
 
     // Loads the entry of the grid's current row; keeps the mask when there is none.
     void GridRowToMask();
@@ -61,7 +75,7 @@ public:
     bool FillComboAltersklasseLauf(qint32 laRef);
     // The race list for an event (0: the races of every event).
     void FillComboLauf(qint32 vaRef);
-    // The club list of the mask, by name.
+    // The club lists of the mask and of the participant panel, by name.
     void FillComboVerein();
     void FillComboKeineWertung();
 
@@ -70,6 +84,12 @@ public:
     qint32 selWTRef() const { return m_selWTRef; }
     void setSelWTRef(qint32 wtRef) { m_selWTRef = wtRef; }
     QString bruttoZeitGeladen() const { return m_bruttoZeitGeladen; }
+
+    // The participant panel's OK: participant and club into the mask, both
+    // times "00:00:00", the focus on the start number.
+    void takeParticipant(const ParticipantChoice &choice);
+    // The participant panel's cancel: a new entry may be started again.
+    void participantPanelCancelled();
 
 signals:
     // Enter in the start-number box: the window saves as "&Speichern" does.
@@ -93,12 +113,19 @@ private:
     void cboAltersklasse_Click();
     void cboLauf_Click();
     void proposeStartNumber(qint32 laRef);
+    void cmdNewVerein_Click();
+    void openPicker(int target);
     qint32 eventKey() const;
     void enableCommand(int index, bool enabled);
     void focusCommand(int index);
     static void focusSelect(QLineEdit *box);
 
     Hooks m_hooks;
+    ParticipantPanel *m_participants;
+    RelayEditor *m_relay;
+    AssociationPicker *m_picker;
+    // Which box the association picker fills: 1 the mask's, 2 the new club's, 0 none.
+    int mLVAZiel = 0;
     bool m_neueWertung = false;
     qint32 m_selWTRef = 0;
     QString m_bruttoZeitGeladen;

@@ -2,6 +2,7 @@
 
 #include "core/nz.h"
 #include "core/timetext.h"
+#include "db/entryroutines.h"
 #include "db/getters.h"
 #include "db/registrations.h"
 #include "db/workingdatabase.h"
@@ -223,4 +224,29 @@ qint32 writeMaskEntry(const MaskEntry &entry, bool grossBasis)
         throw WriteRefused{registrationRefused, e};
     }
     return wtRef;
+}
+
+std::optional<QString> completedBirthYear(const QString &text, int currentYear)
+{
+    const QString t = text.trimmed();
+    if (t.size() != 2)
+        return t;
+    bool numeric = false;
+    const int yy = t.toInt(&numeric);
+    if (!numeric || yy < 0 || t.contains(QLatin1Char('+')))
+        return std::nullopt;
+    return QString::number((yy > currentYear % 100 ? 1900 : 2000) + yy);
+}
+
+QStringList relayEditorBoxes(const QString &attribute)
+{
+    const AttribExtWerte parts = PRJ_ParseAttribExt(attribute);
+    return {QString::number(parts.StaffelStartNr), parts.StaffelName.trimmed(), QString::number(parts.StaffelPosition),
+            parts.StaffelSoWe.trimmed()};
+}
+
+QString relayAttributeFromBoxes(const QStringList &boxes)
+{
+    return boxes.value(2) + QLatin1Char(',') + boxes.value(1) + QLatin1Char(',') + boxes.value(0) + QLatin1Char(',') +
+           boxes.value(3);
 }

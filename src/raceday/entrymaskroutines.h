@@ -3,6 +3,7 @@
 #include "platform/base/AppError.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The checks and writes behind the entry mask of the results screen. They take
@@ -73,3 +74,15 @@ struct WriteRefused {
 // write that changes no row or fails throws WriteRefused naming it; the caller
 // then rolls everything back.
 qint32 writeMaskEntry(const MaskEntry &entry, bool grossBasis);
+
+// A two-character birth year as the mask completes it: "yy" above the current
+// year's last two digits gives 19yy, any other number 20yy; two characters that
+// are no number give nullopt. Other texts come back trimmed, unchanged.
+std::optional<QString> completedBirthYear(const QString &text, int currentYear);
+
+// The relay editor's boxes for an attribute "leg,name,relay number,code": (0)
+// the relay start number, (1) the relay name, (2) the leg position, (3) the
+// code; an attribute of fewer than four fields gives 0, "", 0, "".
+QStringList relayEditorBoxes(const QString &attribute);
+// The attribute joined from the boxes as typed, in the order (2), (1), (0), (3).
+QString relayAttributeFromBoxes(const QStringList &boxes);

@@ -84,12 +84,13 @@ TEST_F(Registrations, DeletesByEventByKeyAndByPerson)
     byKeyOtherEvent.AM_REF = 1;
     AnmeldeSatz byKey = byKeyOtherEvent;
     byKey.VA_REF = 1;
-    AnmeldeSatz trimmedPerson{.VA_REF = 1,
-                              .AM_Name = QStringLiteral("bauer"),
-                              .AM_Vorname = QStringLiteral(" Tim"),
-                              .AM_Jahrgang = 1985,
-                              .AM_Geschlecht = QStringLiteral("M"),
-                              .AM_Verein = QStringLiteral("TV Südstadt")};
+    AnmeldeSatz trimmedPerson;
+    trimmedPerson.VA_REF = 1;
+    trimmedPerson.AM_Name = QStringLiteral("bauer");
+    trimmedPerson.AM_Vorname = QStringLiteral(" Tim");
+    trimmedPerson.AM_Jahrgang = 1985;
+    trimmedPerson.AM_Geschlecht = QStringLiteral("M");
+    trimmedPerson.AM_Verein = QStringLiteral("TV Südstadt");
     AnmeldeSatz otherYear = trimmedPerson;
     otherYear.AM_Jahrgang = 1986;
     AnmeldeSatz event1;

@@ -443,14 +443,12 @@ TEST_F(Mask, ANewEntryStartsEmptyAndKeepsTheSpecialCode)
     load(1);
     EXPECT_EQ(text("edtWT_SonderKz"), QStringLiteral("FW"));
     std::vector<std::pair<int, bool>> commands;
-    bool panelOpened = false;
     EntryMask::Hooks hooks;
     hooks.enableCommand = [&](int i, bool on) { commands.emplace_back(i, on); };
-    hooks.openParticipantPanel = [&] { panelOpened = true; };
     mask.setHooks(hooks);
     mask.NewWertung();
     EXPECT_TRUE(mask.neueWertung());
-    EXPECT_TRUE(panelOpened);
+    EXPECT_TRUE(control<QWidget>(&mask, QStringLiteral("sspTN"))->isVisible());
     EXPECT_EQ(commands, (std::vector<std::pair<int, bool>>{{0, false}, {2, false}}));
     for (const char *name : {"edtWT_Ref", "edtWT_StartNr", "edtTN_Ref", "edtTN_Name", "edtLA_Ref", "edtKL_Ref",
                              "edtDI_Ref", "edtVE_Ref", "edtWT_Platz"})
