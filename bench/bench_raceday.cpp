@@ -6,6 +6,7 @@
 #include "db/workingdatabase.h"
 #include "platform/widgets/MaskedEdit.h"
 #include "raceday/EntryMask.h"
+#include "raceday/frmWertungErfassen.h"
 #include "support/benchmain.h"
 #include "support/racedaybench.h"
 
@@ -90,6 +91,97 @@ void BM_SearchKeystrokeBaseline(benchmark::State &state)
     sqlite3_finalize(select);
 }
 BENCHMARK(BM_SearchKeystrokeBaseline)->Unit(benchmark::kMillisecond);
+
+const char *const kGridRows = R"(SELECT Wertung.WT_REF, Wertung.WT_Startnr, Wertung.WT_Zeit, Wertung.WT_Platz,
+Wertung.WT_Sekunden, Wertung.WT_MillSek, Wertung.WT_MillSekNetto, Wertung.WT_AttribExt, Wertung.WT_SonderKz,
+Wertung.WT_ZeitNetto, Teilnehmer.TN_Vorname, Teilnehmer.TN_Zuname, Teilnehmer.TN_Jahrgang,
+Teilnehmer.TN_StartpassNr, Verein.VE_Name, Altersklasse.KL_Kz, Disziplin.DI_Besch, Lauf.LA_Name
+FROM Wertung
+INNER JOIN Teilnehmer ON Wertung.TN_REF = Teilnehmer.TN_REF
+INNER JOIN Verein ON Teilnehmer.VE_REF = Verein.VE_REF
+INNER JOIN Lauf ON Wertung.LA_REF = Lauf.LA_REF
+INNER JOIN Veranstaltung ON Lauf.VA_REF = Veranstaltung.VA_REF
+INNER JOIN Altersklasse ON Wertung.KL_REF = Altersklasse.KL_REF
+INNER JOIN Disziplin ON Wertung.DI_REF = Disziplin.DI_REF
+WHERE Veranstaltung.VA_REF = ?1
+ORDER BY Wertung.WT_Startnr)";
+
+const char *const kSplitRows = R"(SELECT Zwischenzeit.WT_REF, Zwischenzeit.ZZ_MillSek FROM Zwischenzeit
+INNER JOIN Wertung ON Zwischenzeit.WT_REF = Wertung.WT_REF
+INNER JOIN Lauf ON Wertung.LA_REF = Lauf.LA_REF
+WHERE Lauf.VA_REF = ?1
+ORDER BY Zwischenzeit.ZZ_REF)";
+
+// The race day with three split times per entry, shown in three split columns.
+RaceDay &raceDayWithSplits()
+{
+    static RaceDay &day = []() -> RaceDay & {
+        RaceDay &d = raceDay();
+        dao::Transaction t(d.db());
+        d.db().execute(QStringLiteral("INSERT INTO Zwischenzeit (WT_REF, ZZ_MillSek) SELECT WT_REF, WT_MillSek / 3 "
+                                      "FROM Wertung"));
+        d.db().execute(QStringLiteral("INSERT INTO Zwischenzeit (WT_REF, ZZ_MillSek) SELECT WT_REF, WT_MillSek / 3 "
+                                      "FROM Wertung"));
+        d.db().execute(QStringLiteral("INSERT INTO Zwischenzeit (WT_REF, ZZ_MillSek) SELECT WT_REF, WT_MillSek / 3 "
+                                      "FROM Wertung"));
+        t.commit();
+        settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("AnzZZ"), QStringLiteral("3"));
+        // Every page read once, so no benchmark pays for the first decryption alone.
+        d.db().execute(QStringLiteral("PRAGMA cache_size = -65536"));
+        for (const char *table :
+             {"Wertung", "Teilnehmer", "Zwischenzeit", "Verein", "Lauf", "Altersklasse", "Disziplin"})
+            d.db().openRecordset(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table)));
+        return d;
+    }();
+    return day;
+}
+
+// Opening the results screen: its lists, the grid's columns and the fill of
+// 20,000 rows with their split times.
+void BM_OpenResultsScreen(benchmark::State &state)
+{
+    raceDayWithSplits();
+    for (auto _ : state) {
+        frmWertungErfassen window;
+        benchmark::DoNotOptimize(window.mask());
+    }
+}
+BENCHMARK(BM_OpenResultsScreen)->Unit(benchmark::kMillisecond);
+
+// The refill after a save.
+void BM_RefillAfterSave(benchmark::State &state)
+{
+    raceDayWithSplits();
+    frmWertungErfassen window;
+    for (auto _ : state)
+        window.FillGrid();
+}
+BENCHMARK(BM_RefillAfterSave)->Unit(benchmark::kMillisecond);
+
+// The same rows and split times read with bare prepared statements, every cell taken.
+void BM_ResultsScreenBaseline(benchmark::State &state)
+{
+    RaceDay &day = raceDayWithSplits();
+    sqlite3 *db = day.db().handle();
+    sqlite3_stmt *rows = nullptr;
+    sqlite3_stmt *splits = nullptr;
+    check(sqlite3_prepare_v2(db, kGridRows, -1, &rows, nullptr), SQLITE_OK, db);
+    check(sqlite3_prepare_v2(db, kSplitRows, -1, &splits, nullptr), SQLITE_OK, db);
+    for (auto _ : state) {
+        qint64 cells = 0;
+        for (sqlite3_stmt *statement : {rows, splits}) {
+            sqlite3_bind_int64(statement, 1, day.event());
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                for (int c = 0; c < sqlite3_column_count(statement); ++c)
+                    cells += sqlite3_column_bytes(statement, c) + (sqlite3_column_text(statement, c) != nullptr);
+            sqlite3_reset(statement);
+        }
+        benchmark::DoNotOptimize(cells);
+    }
+    sqlite3_finalize(rows);
+    sqlite3_finalize(splits);
+}
+BENCHMARK(BM_ResultsScreenBaseline)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -173,6 +173,20 @@ bool DB_DeleteWertung(qint32 mode, qint32 wtRef)
     return true;
 }
 
+int deleteEventEntries(qint32 vaRef)
+{
+    dao::Database &db = workingDatabase();
+    dao::Transaction transaction(db);
+    db.run(QStringLiteral("DELETE FROM Zwischenzeit WHERE WT_REF IN (SELECT Wertung.WT_REF FROM Wertung INNER JOIN "
+                          "Lauf ON Wertung.LA_REF = Lauf.LA_REF WHERE Lauf.VA_REF = ?1)"),
+           {vaRef}, true);
+    const int deleted = db.run(
+        QStringLiteral("DELETE FROM Wertung WHERE LA_REF IN (SELECT Lauf.LA_REF FROM Lauf WHERE Lauf.VA_REF = ?1)"),
+        {vaRef}, true);
+    transaction.commit();
+    return deleted;
+}
+
 bool DB_DeleteZwischenzeiten(qint32 mode, qint32 wtRef)
 {
     if (mode != 1)

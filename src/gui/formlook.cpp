@@ -43,7 +43,14 @@ const QString kSkip = QStringLiteral("#");
 void setTextColor(QWidget *w, QPalette::ColorRole role, const QColor &color)
 {
     QPalette p = w->palette();
-    p.setColor(role, color);
+    const bool text = role == QPalette::ButtonText || role == QPalette::WindowText || role == QPalette::Text;
+    if (text) {
+        // A disabled control keeps the greyed text that tells the user so.
+        p.setColor(QPalette::Active, role, color);
+        p.setColor(QPalette::Inactive, role, color);
+    } else {
+        p.setColor(role, color);
+    }
     w->setPalette(p);
 }
 

@@ -37,10 +37,10 @@ const QString kMenuBand = QStringLiteral("Menus");
 const QString kPopup = QStringLiteral("popSystem");
 
 // The rows a print or export takes, in the order of the options.
-QStringList rangeCaptions()
+QStringList rangeCaptions(const QString &markedRows)
 {
     return {QStringLiteral("Alle Zeilen"), QStringLiteral("aktuelle Zeile"),
-            QStringLiteral("alle nicht markierten Zeilen"), QStringLiteral("markierte Zeilen")};
+            QStringLiteral("alle nicht markierten Zeilen"), markedRows};
 }
 
 } // namespace
@@ -161,7 +161,8 @@ void frmStammdaten::buildPrintPanel()
     modes->setObjectName(QStringLiteral("ssfPrintMode"));
     modes->setFrameShape(QFrame::StyledPanel);
     auto *modeBox = new QVBoxLayout(modes);
-    m_printMode = optionGroup(modes, modeBox, QStringLiteral("ssoPrintMode"), rangeCaptions());
+    m_printMode =
+        optionGroup(modes, modeBox, QStringLiteral("ssoPrintMode"), rangeCaptions(m_config.markedRowsCaption));
     box->addWidget(modes);
     auto *buttons = new QHBoxLayout();
     const auto made = buttonRow(m_printPanel, buttons,
@@ -195,7 +196,8 @@ void frmStammdaten::buildExportPanel()
     m_expModeFrame->setObjectName(QStringLiteral("ssfExpMode"));
     m_expModeFrame->setFrameShape(QFrame::StyledPanel);
     auto *modeBox = new QVBoxLayout(m_expModeFrame);
-    m_expMode = optionGroup(m_expModeFrame, modeBox, QStringLiteral("ssoExpMode"), rangeCaptions());
+    m_expMode =
+        optionGroup(m_expModeFrame, modeBox, QStringLiteral("ssoExpMode"), rangeCaptions(m_config.markedRowsCaption));
     box->addWidget(m_expModeFrame);
 
     auto *buttons = new QHBoxLayout();

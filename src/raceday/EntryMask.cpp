@@ -178,6 +178,7 @@ void EntryMask::buildControls()
     pg->addWidget(edtTN_Jahrgang, 3, 1);
     pg->addWidget(new QLabel(QStringLiteral("Geschlecht:"), participant), 3, 2);
     pg->addWidget(edtTN_Geschlecht, 3, 3);
+    pg->setRowStretch(4, 1);
     frames->addWidget(participant, 2);
 
     // Club, race, class and discipline.
@@ -238,6 +239,8 @@ void EntryMask::buildControls()
     edtDI_Beschreibung->setReadOnly(true);
     dl->addWidget(edtDI_Beschreibung);
     middle->addWidget(discipline);
+    middle->setSpacing(2);
+    middle->addStretch(1);
     frames->addLayout(middle, 2);
 
     // The entry itself.
@@ -298,7 +301,10 @@ void EntryMask::buildControls()
     eg->addWidget(edtWT_SonderKz, 2, 4, 1, 2);
     eg->addWidget(new QLabel(QStringLiteral("Infos:"), entry), 3, 3);
     eg->addWidget(edtTN_Zusatzinfo, 3, 4, 3, 2);
+    eg->setRowStretch(7, 1);
     frames->addWidget(entry, 3);
+    for (QGroupBox *group : findChildren<QGroupBox *>())
+        group->layout()->setContentsMargins(6, 2, 6, 2);
 }
 
 void EntryMask::connectControls()
