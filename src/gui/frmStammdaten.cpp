@@ -8,12 +8,14 @@
 #include "gui/gridlook.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
+#include "platform/base/errors.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/menu/CommandBar.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/units.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
 #include <QFileInfo>
@@ -29,6 +31,7 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -389,7 +392,12 @@ void frmStammdaten::setDisplayMode()
 {
     if (!m_display)
         return;
+    // A box that had the focus is disabled with the panel; the keyboard would
+    // then reach nothing until the next click, so the grid takes the focus.
+    const bool hadFocus = m_display->isAncestorOf(QApplication::focusWidget());
     m_display->setEnabled(false);
+    if (hadFocus && m_grid && m_grid->view())
+        m_grid->view()->setFocus();
     m_display->setTitle(QStringLiteral("Anzeige - Modus"));
 }
 
@@ -419,6 +427,14 @@ void frmStammdaten::showStepError(const AppError &error)
     ui::MsgBox(error.source + QStringLiteral("\r") + error.description + QStringLiteral("\r") +
                    QString::number(error.number),
                ui::OkOnly | ui::Critical);
+}
+
+void frmStammdaten::showRefusedRow(const AppError &error)
+{
+    if (error.number == err::FieldRequired)
+        ui::MsgBox(QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!"), ui::OkOnly | ui::Information);
+    else
+        showStepError(error);
 }
 
 void frmStammdaten::runNewRecordSteps(std::initializer_list<std::function<void()>> steps)

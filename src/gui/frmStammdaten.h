@@ -130,6 +130,10 @@ protected:
     // The failure box of the new-record command: source, description and number,
     // one per line, critical icon.
     static void showStepError(const AppError &error);
+    // A row the database refused to store: a required field without a value
+    // gives "Bitte alle Felder mit korrekten Werten befüllen!" (information), any
+    // other refusal the failure box.
+    static void showRefusedRow(const AppError &error);
     // The new-record command's preparation: every step runs even when one before
     // it failed; afterwards the last failure, if any, shows in the failure box.
     static void runNewRecordSteps(std::initializer_list<std::function<void()>> steps);
