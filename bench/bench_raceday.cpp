@@ -7,6 +7,7 @@
 #include "platform/widgets/MaskedEdit.h"
 #include "raceday/EntryMask.h"
 #include "raceday/frmWertungErfassen.h"
+#include "raceday/quickentry.h"
 #include "support/benchmain.h"
 #include "support/racedaybench.h"
 
@@ -182,6 +183,86 @@ void BM_ResultsScreenBaseline(benchmark::State &state)
     sqlite3_finalize(splits);
 }
 BENCHMARK(BM_ResultsScreenBaseline)->Unit(benchmark::kMillisecond);
+
+// A quick time store by Enter on a chosen entry of the 20,000: the read by key,
+// the overwrite check, the tie-break maximum of the second and the update, in
+// one transaction. The time alternates so that every store writes.
+void BM_QuickTimeStore(benchmark::State &state)
+{
+    RaceDay &day = raceDay();
+    const qint32 entry =
+        qint32(day.db().openRecordset(QStringLiteral("SELECT MAX(WT_REF) FROM Wertung")).field(0).toLongLong());
+    const std::pair<QString, qint64> times[] = {{QStringLiteral("00:41:07"), 2467}, {QStringLiteral("00:29:58"), 1798}};
+    int n = 0;
+    for (auto _ : state) {
+        const auto &[text, seconds] = times[n++ % 2];
+        benchmark::DoNotOptimize(SaveSchnellZeit(entry, text, seconds, 0, false, [] { return true; }));
+    }
+}
+BENCHMARK(BM_QuickTimeStore)->Unit(benchmark::kMicrosecond);
+
+// The same three statements, bare and prepared, in one transaction.
+void BM_QuickTimeStoreBaseline(benchmark::State &state)
+{
+    RaceDay &day = raceDay();
+    sqlite3 *db = day.db().handle();
+    const qint64 entry = day.db().openRecordset(QStringLiteral("SELECT MAX(WT_REF) FROM Wertung")).field(0).toLongLong();
+    sqlite3_stmt *read = nullptr;
+    sqlite3_stmt *highest = nullptr;
+    sqlite3_stmt *update = nullptr;
+    sqlite3_stmt *begin = nullptr;
+    sqlite3_stmt *commit = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "SELECT Wertung.* FROM Wertung INNER JOIN Lauf ON Wertung.LA_REF = Lauf.LA_REF "
+                             "INNER JOIN Veranstaltung ON Lauf.VA_REF = Veranstaltung.VA_REF WHERE Wertung.WT_REF = ?1",
+                             -1, &read, nullptr),
+          SQLITE_OK, db);
+    check(sqlite3_prepare_v2(db, "SELECT MAX(WT_MillSek) FROM Wertung WHERE LA_REF = ?1 AND WT_Sekunden = ?2", -1,
+                             &highest, nullptr),
+          SQLITE_OK, db);
+    check(sqlite3_prepare_v2(db,
+                             "UPDATE Wertung SET WT_Zeit = ?2, WT_Sekunden = ?3, WT_MillSek = ?4, WT_ZeitNetto = ?5, "
+                             "WT_SekundenNetto = ?6, WT_MillSekNetto = ?7 WHERE WT_REF = ?1",
+                             -1, &update, nullptr),
+          SQLITE_OK, db);
+    check(sqlite3_prepare_v2(db, "BEGIN", -1, &begin, nullptr), SQLITE_OK, db);
+    check(sqlite3_prepare_v2(db, "COMMIT", -1, &commit, nullptr), SQLITE_OK, db);
+    const std::pair<const char *, qint64> times[] = {{"00:41:07", 2467}, {"00:29:58", 1798}};
+    int n = 0;
+    for (auto _ : state) {
+        const auto &[text, seconds] = times[n++ % 2];
+        sqlite3_bind_int64(read, 1, entry);
+        qint64 race = 0;
+        if (sqlite3_step(read) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(read); ++c)
+                if (qstrcmp(sqlite3_column_name(read, c), "LA_REF") == 0)
+                    race = sqlite3_column_int64(read, c);
+        sqlite3_reset(read);
+        sqlite3_step(begin);
+        sqlite3_reset(begin);
+        sqlite3_bind_int64(highest, 1, race);
+        sqlite3_bind_int64(highest, 2, seconds);
+        sqlite3_step(highest);
+        const qint64 ms = (sqlite3_column_type(highest, 0) == SQLITE_NULL ? seconds * 1000
+                                                                          : sqlite3_column_int64(highest, 0)) +
+                          1;
+        sqlite3_reset(highest);
+        sqlite3_bind_int64(update, 1, entry);
+        sqlite3_bind_text(update, 2, text, -1, SQLITE_STATIC);
+        sqlite3_bind_int64(update, 3, seconds);
+        sqlite3_bind_int64(update, 4, ms);
+        sqlite3_bind_text(update, 5, text, -1, SQLITE_STATIC);
+        sqlite3_bind_int64(update, 6, seconds);
+        sqlite3_bind_int64(update, 7, ms);
+        check(sqlite3_step(update), SQLITE_DONE, db);
+        sqlite3_reset(update);
+        check(sqlite3_step(commit), SQLITE_DONE, db);
+        sqlite3_reset(commit);
+    }
+    for (sqlite3_stmt *statement : {read, highest, update, begin, commit})
+        sqlite3_finalize(statement);
+}
+BENCHMARK(BM_QuickTimeStoreBaseline)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
