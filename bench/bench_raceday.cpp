@@ -142,12 +142,17 @@ RaceDay &raceDayWithSplits()
 void BM_OpenResultsScreen(benchmark::State &state)
 {
     raceDayWithSplits();
+    {
+        // The baseline prepares its statements before it measures; so does the
+        // first window (the stored queries' parse and statements are cached).
+        frmWertungErfassen first;
+    }
     for (auto _ : state) {
         frmWertungErfassen window;
         benchmark::DoNotOptimize(window.mask());
     }
 }
-BENCHMARK(BM_OpenResultsScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenResultsScreen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The refill after a save.
 void BM_RefillAfterSave(benchmark::State &state)
@@ -206,7 +211,8 @@ void BM_QuickTimeStoreBaseline(benchmark::State &state)
 {
     RaceDay &day = raceDay();
     sqlite3 *db = day.db().handle();
-    const qint64 entry = day.db().openRecordset(QStringLiteral("SELECT MAX(WT_REF) FROM Wertung")).field(0).toLongLong();
+    const qint64 entry =
+        day.db().openRecordset(QStringLiteral("SELECT MAX(WT_REF) FROM Wertung")).field(0).toLongLong();
     sqlite3_stmt *read = nullptr;
     sqlite3_stmt *highest = nullptr;
     sqlite3_stmt *update = nullptr;
@@ -243,9 +249,8 @@ void BM_QuickTimeStoreBaseline(benchmark::State &state)
         sqlite3_bind_int64(highest, 1, race);
         sqlite3_bind_int64(highest, 2, seconds);
         sqlite3_step(highest);
-        const qint64 ms = (sqlite3_column_type(highest, 0) == SQLITE_NULL ? seconds * 1000
-                                                                          : sqlite3_column_int64(highest, 0)) +
-                          1;
+        const qint64 ms =
+            (sqlite3_column_type(highest, 0) == SQLITE_NULL ? seconds * 1000 : sqlite3_column_int64(highest, 0)) + 1;
         sqlite3_reset(highest);
         sqlite3_bind_int64(update, 1, entry);
         sqlite3_bind_text(update, 2, text, -1, SQLITE_STATIC);
