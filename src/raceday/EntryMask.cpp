@@ -303,6 +303,15 @@ void EntryMask::buildControls()
     eg->addWidget(edtTN_Zusatzinfo, 3, 4, 3, 2);
     eg->setRowStretch(7, 1);
     frames->addWidget(entry, 3);
+    // The mask and the grid above it fit a screen 1280 pixels wide.
+    participant->setMaximumWidth(300);
+    for (QGroupBox *group : findChildren<QGroupBox *>())
+        if (group != participant && group != entry)
+            group->setMaximumWidth(330);
+    edtWT_AttribExt->setMaximumWidth(150);
+    edtTN_Zusatzinfo->setMaximumWidth(150);
+    edtWT_SonderKz->setMaximumWidth(150);
+    cboKeineWertung->setMaximumWidth(100);
     for (QGroupBox *group : findChildren<QGroupBox *>())
         group->layout()->setContentsMargins(6, 2, 6, 2);
 }
