@@ -18,6 +18,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 
 namespace {
 
@@ -245,6 +247,14 @@ void frmZeitSchnelleingabe::store()
                         : QStringLiteral("Fehler beim speichern!"));
         break;
     }
+}
+
+bool frmZeitSchnelleingabe::eventFilter(QObject *watched, QEvent *event)
+{
+    // Entering the milliseconds box selects them, so typing replaces them.
+    if (watched == edtMillSek && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, edtMillSek, [box = edtMillSek] { box->selectAll(); });
+    return StartNrSearchWindow::eventFilter(watched, event);
 }
 
 bool frmZeitSchnelleingabe::queryUnload()

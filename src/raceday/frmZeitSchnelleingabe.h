@@ -27,6 +27,7 @@ protected:
     void startNumberEntered() override;
     bool inputReady() override;
     void store() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void applySecondsRule();
