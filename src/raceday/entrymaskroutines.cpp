@@ -235,7 +235,7 @@ std::optional<QString> completedBirthYear(const QString &text, int currentYear)
     const int yy = t.toInt(&numeric);
     if (!numeric || yy < 0 || t.contains(QLatin1Char('+')))
         return std::nullopt;
-    return QString::number((yy > currentYear % 100 ? 1900 : 2000) + yy);
+    return QString::number(fullYearOfTwoDigits(yy, currentYear));
 }
 
 QStringList relayEditorBoxes(const QString &attribute)
