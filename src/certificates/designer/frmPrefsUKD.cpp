@@ -129,7 +129,7 @@ frmPrefsUKD::frmPrefsUKD(QWidget *parent) : MdiChild(parent)
     auto *main = new QHBoxLayout();
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    SSTab1->setFixedWidth(540);
+    SSTab1->setFixedWidth(470);
     auto *tab0 = new QWidget(SSTab1);
     auto *tab1 = new QWidget(SSTab1);
     auto *tab2 = new QWidget(SSTab1);
@@ -139,7 +139,7 @@ frmPrefsUKD::frmPrefsUKD(QWidget *parent) : MdiChild(parent)
     main->addWidget(SSTab1);
     vsPrinter1 = new vsp::VSPrinter(this);
     vsPrinter1->setObjectName(QStringLiteral("vsPrinter1"));
-    vsPrinter1->setMinimumSize(560, 520);
+    vsPrinter1->setMinimumSize(420, 380);
     main->addWidget(vsPrinter1, 1);
     body()->addLayout(main, 1);
 
@@ -155,8 +155,11 @@ frmPrefsUKD::frmPrefsUKD(QWidget *parent) : MdiChild(parent)
     buildFieldsTab(tab2);
     buildCommandRow();
 
+    // A whole page in view.
+    vsPrinter1->setZoom(35);
+    setShapeColour(0);
     Form_Load();
-    resize(1180, 720);
+    resize(960, 580);
 }
 
 frmPrefsUKD::~frmPrefsUKD() = default;
@@ -209,7 +212,7 @@ void frmPrefsUKD::buildLayoutTab(QWidget *tab)
     auto *frameBox = new QVBoxLayout(frame);
     dbgUrkunde = new widgets::DataGrid(frame);
     dbgUrkunde->setObjectName(QStringLiteral("dbgUrkunde"));
-    dbgUrkunde->setMinimumHeight(200);
+    dbgUrkunde->setMinimumHeight(110);
     frameBox->addWidget(dbgUrkunde, 1);
 
     auto *inputs = new QGroupBox(QStringLiteral("Eingaben"), frame);
@@ -392,7 +395,7 @@ void frmPrefsUKD::buildFieldsTab(QWidget *tab)
     auto *box = new QVBoxLayout(tab);
     dbgUKF = new widgets::DataGrid(tab);
     dbgUKF->setObjectName(QStringLiteral("dbgUKF"));
-    dbgUKF->setMinimumHeight(240);
+    dbgUKF->setMinimumHeight(150);
     box->addWidget(dbgUKF, 1);
     auto *nameRow = new QHBoxLayout();
     nameRow->addWidget(new QLabel(QStringLiteral("Feldname:"), tab));
@@ -876,6 +879,8 @@ void frmPrefsUKD::insertRow(int tab)
         // The mask has no bold switch: a new line is not bold.
         datUKZ->setField(QStringLiteral("UKZ_Fontbold"), 0);
         m_lineInHand = qint32(GetMaxUKZeile(chosenLayout())) + 1;
+        // The new line is the line in the mask: the stored lines all stay on the page.
+        cboSelZeile->setText(QString::number(m_lineInHand));
         edtUKZeile->setText(QString::number(m_lineInHand));
         edtDisplay.at(2)->setText(edtDisplay.at(0)->text());
         edtUKZeile->setFocus();
