@@ -344,11 +344,12 @@ TEST_F(DesignerPreview, LiveDrawingShowsTheUnsavedTextTheFullDrawingTheStoredOne
     type(QStringLiteral("edtText"), QStringLiteral("nochmal"));
     EXPECT_EQ(w->preview()->Zoom(), 60);
 
-    // A new line is the line in the mask: every stored line stays on the page.
+    // A new line is the line in the mask: every stored line stays on the page,
+    // the edited one as leaving it stored it.
     press(w, QStringLiteral("SSCommand1_0"));
     texts = pageTexts();
     EXPECT_TRUE(texts.contains(QStringLiteral("am %")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("nur im Entwurf")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("nochmal")));
 
     // A picture file that is no picture is left out; the texts are drawn.
     const QString broken = folder.file(QStringLiteral("kaputt.bmp"));
