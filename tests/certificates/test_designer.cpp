@@ -392,6 +392,29 @@ TEST_F(Designer, ColourAndFontComeFromTheDialogsAndACancelKeepsThem)
     EXPECT_EQ(line.field(2).toInt(), 14);
 }
 
+TEST_F(DesignerPreview, TheChosenLayoutsBackgroundCoversThePageAndAMissingOneIsReported)
+{
+    const QString background = folder.file(QStringLiteral("hintergrund.png"));
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::yellow);
+    ASSERT_TRUE(image.save(background));
+    file->execute(QStringLiteral("UPDATE Urkunde SET UK_Hintergrund = ? WHERE UK_REF = 30"), {background});
+    file->execute(QStringLiteral("UPDATE Urkunde SET UK_Hintergrund = ? WHERE UK_REF = 21"),
+                  {folder.file(QStringLiteral("fehlt.png"))});
+    open();
+    chooseLayout(QStringLiteral("Vorschau"));
+    const auto pictures = itemsOf<vsp::PictureItem>(page());
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_DOUBLE_EQ(pictures[0].x, 0);
+    EXPECT_DOUBLE_EQ(pictures[0].y, 0);
+    EXPECT_DOUBLE_EQ(pictures[0].width, page().width);
+    EXPECT_DOUBLE_EQ(pictures[0].height, page().height);
+
+    ui->answerMessage(ui::Ok, QStringLiteral("Eingestelltes Hintergrundbild nicht gefunden!"));
+    chooseLayout(QStringLiteral("Test 21"));
+    EXPECT_TRUE(itemsOf<vsp::PictureItem>(page()).empty());
+}
+
 TEST_F(Designer, ReturningToTheWindowKeepsTheChosenLine)
 {
     open();
