@@ -883,6 +883,7 @@ void frmPrefsUKD::insertRow(int tab)
         cboSelZeile->setText(QString::number(m_lineInHand));
         edtUKZeile->setText(QString::number(m_lineInHand));
         edtDisplay.at(2)->setText(edtDisplay.at(0)->text());
+        UpdatePreview();
         edtUKZeile->setFocus();
         break;
     case TabFelder:
