@@ -37,7 +37,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QToolButton>
@@ -76,13 +75,6 @@ void showRefusedRow(const AppError &error)
         ui::MsgBox(error.source + QStringLiteral("\r") + error.description + QStringLiteral("\r") +
                        QString::number(error.number),
                    ui::OkOnly | ui::Critical);
-}
-
-// Blanks around a number, a sign and one decimal separator pass.
-bool isNumericText(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)\\s*$"));
-    return number.match(text).hasMatch();
 }
 
 QLineEdit *labelled(QGridLayout *grid, int row, const QString &name, const QString &label, QWidget *owner)
