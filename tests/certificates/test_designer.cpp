@@ -469,6 +469,30 @@ TEST_F(Designer, ClosingStoresAnEditedUserFieldAndADuplicateNameIsReported)
     EXPECT_FALSE(storedSetting(QStringLiteral("Urkundendruck"), QStringLiteral("Form Top")).isEmpty());
 }
 
+TEST_F(Designer, ARowRefusedOnClosingKeepsTheWindowWithTheRowAsTyped)
+{
+    file->execute(QStringLiteral("INSERT INTO Urkundefeld (UKF_REF, UKF_Name, UKF_Text) VALUES (1, 'Gruss', 'Hallo')"));
+    open();
+    showTab(frmPrefsUKD::TabFelder);
+    press(w, QStringLiteral("SSCommand1_0"));
+    type(QStringLiteral("edtUserFieldName"), QStringLiteral("Gruss"));
+    type(QStringLiteral("edtUserField"), QStringLiteral("doppelt"));
+    ui->answerMessage(ui::Yes, QStringLiteral("Geänderte Daten speichern?"));
+    ui->answerMessage(ui::Ok, QStringLiteral("3022"));
+    QPointer<frmPrefsUKD> kept = w;
+    press(w, QStringLiteral("cmdBeenden"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_EQ(box(QStringLiteral("edtUserField"))->text(), QStringLiteral("doppelt"));
+
+    // Told, the user may still leave it unsaved.
+    ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
+    press(w, QStringLiteral("cmdBeenden"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(kept.isNull());
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Urkundefeld")).toInt(), 1);
+}
+
 TEST_F(Designer, ALayoutWithLinesIsNotDeletedAndAnEmptyTableHasNoRow)
 {
     open();

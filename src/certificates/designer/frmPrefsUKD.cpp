@@ -538,11 +538,19 @@ bool frmPrefsUKD::queryUnload()
         pending = pending || source.first->isDirty();
     if ((m_dataChanged || pending) &&
         ui::MsgBox(QStringLiteral("Geänderte Daten speichern?"), ui::YesNo | ui::Information) == ui::Yes) {
-        // Each row with pending edits is stored, whichever tab shows.
+        // Each row with pending edits is stored, whichever tab shows. A row
+        // refused keeps the window open with the row as typed: the user asked
+        // to keep it, so it is not dropped by the close.
+        bool stored = true;
         for (const auto &[source, tab] : sources) {
-            if (source->isDirty())
-                step([&] { saveRow(tab); });
+            if (source->isDirty()) {
+                bool ok = false;
+                step([&] { ok = saveRow(tab); });
+                stored = stored && ok;
+            }
         }
+        if (!stored)
+            return false;
     }
     step([&] { savePosition(kSection); });
     return true;
@@ -887,14 +895,16 @@ void frmPrefsUKD::insertRow(int tab)
     }
 }
 
-void frmPrefsUKD::saveRow(int tab)
+bool frmPrefsUKD::saveRow(int tab)
 {
-    auto store = [](widgets::RowSet *source) {
+    bool stored = true;
+    auto store = [&stored](widgets::RowSet *source) {
         try {
             source->updateRecord();
         } catch (const AppError &e) {
             // The row stays as typed.
             showRefusedRow(e);
+            stored = false;
         }
     };
     switch (tab) {
@@ -939,6 +949,7 @@ void frmPrefsUKD::saveRow(int tab)
         m_dataChanged = false;
         LoadZeilen();
     }
+    return stored;
 }
 
 void frmPrefsUKD::deleteRow(int tab)

@@ -97,7 +97,7 @@ private:
     void setOrientationOptions();
 
     void insertRow(int tab);
-    void saveRow(int tab);
+    bool saveRow(int tab);
     void deleteRow(int tab);
 
     qint32 chosenLayout() const;
