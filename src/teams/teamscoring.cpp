@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <unordered_map>
 
 namespace {
@@ -188,8 +189,8 @@ public:
     void score(const Definition &definition)
     {
         TeilnehmerErgebnisse rows;
-        const QString query = teamMemberQuery(definition.mode);
-        if (query.isEmpty() || !selectTeamMembers(entries(query), definition.classes, m_filter, rows)) {
+        const char *query = teamMemberQuery(definition.mode);
+        if (!query || !selectTeamMembers(entries(query), definition.classes, m_filter, rows)) {
             ui::MsgBox(QStringLiteral("Keine Wertungen für Mannschaft >") + definition.description +
                            QStringLiteral("< gefunden!"),
                        ui::Information);
@@ -237,7 +238,7 @@ public:
 private:
     // The members' query is read once per run and mode; definitions of one
     // mode share it.
-    const dao::Recordset &entries(const QString &query)
+    const dao::Recordset &entries(const char *query)
     {
         auto found = m_entries.find(query);
         if (found == m_entries.end()) {
@@ -257,23 +258,23 @@ private:
     QString m_mode;
     TeamFileWriter *m_writer;
     bool m_pageBreak = false;
-    std::map<QString, dao::Recordset> m_entries;
+    std::map<std::string, dao::Recordset> m_entries;
 };
 
 } // namespace
 
-QString teamMemberQuery(qint32 scoringMode)
+const char *teamMemberQuery(qint32 scoringMode)
 {
     const bool gross = PRJ_IsBruttoWertung();
     switch (scoringMode) {
     case 0:
-        return gross ? QStringLiteral("pS_GetMADaten_Einl") : QStringLiteral("pS_GetMADaten_EinlN");
+        return gross ? "pS_GetMADaten_Einl" : "pS_GetMADaten_EinlN";
     case 1:
-        return gross ? QStringLiteral("pS_GetMADaten_Platz") : QStringLiteral("pS_GetMADaten_PlatzN");
+        return gross ? "pS_GetMADaten_Platz" : "pS_GetMADaten_PlatzN";
     case 2:
-        return gross ? QStringLiteral("pS_GetMADaten_Time") : QStringLiteral("pS_GetMADaten_TimeN");
+        return gross ? "pS_GetMADaten_Time" : "pS_GetMADaten_TimeN";
     default:
-        return QString();
+        return nullptr;
     }
 }
 
@@ -330,8 +331,8 @@ bool selectTeamMembers(const dao::Recordset &entries, const QString &classList, 
 bool PL_GetMannschaftsDaten(qint32 vaRef, const QString &classList, qint32 scoringMode, const TeamMemberFilter &filter,
                             TeilnehmerErgebnisse &rows)
 {
-    const QString query = teamMemberQuery(scoringMode);
-    if (query.isEmpty())
+    const char *query = teamMemberQuery(scoringMode);
+    if (!query)
         return false;
     dao::QueryDef def = storedQuery(query);
     def.setParameter(QStringLiteral("iVA_Ref"), vaRef);

@@ -41,9 +41,9 @@ bool PL_GetMannschaftsDaten(qint32 vaRef, const QString &classList, qint32 scori
 bool selectTeamMembers(const dao::Recordset &entries, const QString &classList, const TeamMemberFilter &filter,
                        TeilnehmerErgebnisse &rows);
 
-// The stored query of a scoring mode on the current scoring basis; "" for a
-// mode other than 0, 1, 2.
-QString teamMemberQuery(qint32 scoringMode);
+// The stored query of a scoring mode on the current scoring basis; nullptr for
+// a mode other than 0, 1, 2.
+const char *teamMemberQuery(qint32 scoringMode);
 
 // Scores the team definitions of the current event (maRef 0: all of them, by
 // MA_SortIndex, then key) and hands each ranking to the output of mode: "-"

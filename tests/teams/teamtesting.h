@@ -14,7 +14,7 @@
 // Races:   10 "Lauf A", 11 "Lauf B", 12 "Staffel" (all of event 3).
 // Classes: 20 "M40" and 21 "W40" (race 10, the team definitions' classes),
 //          22 "MJU18" (race 10, in no definition), 23 "M50" (race 11),
-//          25 "Staffel" (race 12); discipline 30 + (class - 20).
+//          25 "STF" (race 12); discipline 30 + (class - 20).
 //
 // Race 10 in time order (gross seconds, class, class place), finish ranks
 // among the definition's members in brackets:
@@ -46,7 +46,7 @@ protected:
         addClass(21, 10, "W40");
         addClass(22, 10, "MJU18");
         addClass(23, 11, "M50");
-        addClass(25, 12, "Staffel");
+        addClass(25, 12, "STF");
         t.commit();
         state.mRefClubNumber = QStringLiteral("2150");
 

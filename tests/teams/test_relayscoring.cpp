@@ -1,3 +1,4 @@
+#include "certificates/testlayout.h"
 #include "teams/rankinglists.h"
 #include "teams/relayscoring.h"
 #include "teamtesting.h"
@@ -268,9 +269,27 @@ TEST_F(RelayTest, FilesAreChosenByTheUserAndGetTheRanking)
     EXPECT_EQ(ui->shown().back().title, QStringLiteral("CSV Datei speichern unter ..."));
 }
 
+TEST_F(RelayTest, CertificatesOnePerLegOrNoneWithoutACopiesNumber)
+{
+    gamma();
+    TestLayout layout(race.db(), 7);
+    layout.line(QStringLiteral("STA Name"));
+    page.copies = RankingPageValues::Copies::Typed;
+    page.copiesText = QStringLiteral("x");
+    score(QStringLiteral("7"));
+    EXPECT_FALSE(printed);
+
+    page.copies = RankingPageValues::Copies::EachMember;
+    score(QStringLiteral("7"));
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(doc.PageCount(), 6); // three relays, one page per leg
+    EXPECT_FALSE(doc.IsDocOpen());
+}
+
 TEST_F(RelayTest, NoLegsNoDialog)
 {
     RecordingWriter writer;
+    ui->answerMessage(ui::Ok);
     score(QStringLiteral("H"), &writer, QString(), 11);
     EXPECT_EQ(ui->messages(), std::vector<QString>{QStringLiteral("Keine Daten gefunden!")});
     EXPECT_TRUE(writer.calls.empty());

@@ -1,3 +1,4 @@
+#include "certificates/testlayout.h"
 #include "teams/rankinglists.h"
 #include "teams/teamscoring.h"
 #include "teamtesting.h"
@@ -120,6 +121,7 @@ TEST_F(TeamScoringTest, ASizeNoClubReachesAndBadDefinitionsGiveTheirMessages)
     definition(1, "/20/21/", 1, 4, " Vierer ", 1);
     definition(2, "/20/21/", 5, 3, "Modus5", 2);
     definition(3, "/20/21/", 1, 0, "Null", 3);
+    ui->answerMessage(ui::Ok).answerMessage(ui::Ok).answerMessage(ui::Ok);
     score(0);
     EXPECT_EQ(ui->messages(), (std::vector<QString>{
                                   QStringLiteral("Habe für die Mannschaft \r> Vierer <\rkeine Teilnehmer gefunden!"),
@@ -131,6 +133,7 @@ TEST_F(TeamScoringTest, ASizeNoClubReachesAndBadDefinitionsGiveTheirMessages)
 
     ScriptedUi &scripted = ui.get();
     const auto before = scripted.messages().size();
+    scripted.answerMessage(ui::Ok);
     PL_Mannschaftswertung(doc, state, page, 3, 99, filter, printed, QStringLiteral("-"), QString(), nullptr);
     ASSERT_EQ(scripted.messages().size(), before + 1);
     EXPECT_EQ(scripted.messages().back(), QStringLiteral("Mannschaft nicht gefunden!"));
@@ -147,13 +150,15 @@ TEST_F(TeamScoringTest, ThePageRuleOfAllDefinitions)
         definition(3, "/20/21/", 1, 3, "Erste", 1);
         definition(2, membersInSecond ? "/20/21/" : "/99/", 1, 4, "Zweite", 2);
         definition(1, "/20/21/", 2, 3, "Dritte", 3);
+        ui->answerMessage(ui::Ok, QStringLiteral("Zweite"));
         score(0);
         ASSERT_EQ(doc.PageCount(), membersInSecond ? 1 : 2);
         EXPECT_EQ(body(1).front(), cells({"Erste"}));
         const std::vector<QStringList> last = body(doc.PageCount());
         EXPECT_NE(std::find(last.begin(), last.end(), cells({"Dritte"})), last.end());
-        if (!membersInSecond)
+        if (!membersInSecond) {
             EXPECT_EQ(last.front(), cells({"Dritte"}));
+        }
         EXPECT_EQ(ui->messages().back(),
                   membersInSecond ? QStringLiteral("Habe für die Mannschaft \r> Zweite <\rkeine Teilnehmer gefunden!")
                                   : QStringLiteral("Keine Wertungen für Mannschaft >Zweite< gefunden!"));
@@ -273,13 +278,15 @@ TEST_F(TeamScoringTest, FilesGetEveryRankingAndTheFooterOrNothingWhenNotOpened)
 TEST_F(TeamScoringTest, CertificatesNeedACopiesNumber)
 {
     definition(1, "/20/21/", 1, 3, "Dreier");
+    TestLayout layout(race.db(), 7);
+    layout.line(QStringLiteral("Beschreibung Mannschaft"));
     page.copies = RankingPageValues::Copies::Typed;
     page.copiesText = QStringLiteral("viele");
-    score(1, QStringLiteral("1"));
+    score(1, QStringLiteral("7"));
     EXPECT_FALSE(printed);
 
     page.copiesText = QStringLiteral("2");
-    score(1, QStringLiteral("1"));
+    score(1, QStringLiteral("7"));
     EXPECT_TRUE(printed);
     EXPECT_EQ(doc.PageCount(), 4); // two teams, two copies each
 }
