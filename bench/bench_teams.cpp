@@ -163,8 +163,15 @@ void BM_TeamBaselineBareRowsSorted(benchmark::State &state)
             std::sort(kept.begin(), kept.end(),
                       [](const Row &a, const Row &b) { return a.club != b.club ? a.club < b.club : a.time < b.time; });
             std::vector<qint64> sums;
-            for (std::size_t i = 0; i + 2 < kept.size(); i += 3)
-                sums.push_back(kept[i].place + kept[i + 1].place + kept[i + 2].place);
+            std::size_t first = 0; // first member of the club's team being filled
+            for (std::size_t i = 0; i < kept.size(); ++i) {
+                if (kept[i].club != kept[first].club)
+                    first = i;
+                if (i - first == 2) {
+                    sums.push_back(kept[i - 2].place + kept[i - 1].place + kept[i].place);
+                    first = i + 1;
+                }
+            }
             std::sort(sums.begin(), sums.end());
             teams += qint64(sums.size());
         }

@@ -361,8 +361,10 @@ void PL_Mannschaftswertung(vsp::Document &printer, ListPrintState &state, const 
     } else {
         printer.StartDoc();
     }
+    TeamMemberFilter members = filter;
+    members.refClubNumber = state.mRefClubNumber;
     try {
-        TeamRun run(printer, state, page, vaRef, filter, done, mode, writer);
+        TeamRun run(printer, state, page, vaRef, members, done, mode, writer);
         for (const Definition &definition : definitions)
             run.score(definition);
     } catch (const AppError &error) {

@@ -52,7 +52,8 @@ const char *teamMemberQuery(qint32 scoringMode);
 // cut into consecutive teams of the definition's size (a remainder forms no
 // team), ranked by the sum of the definition's scoring mode. page holds the
 // team tab's boxes (blocks per page, certificate copies, place range), state
-// the list state (list settings, caption, zoom, reference club number).
+// the list state (list settings, caption, zoom, and the reference club number
+// of the district and county filters, which takes the place of the filter's).
 //
 // done becomes true when a ranking reached the list or the file (certificates:
 // when a page was printed); it is never set back. Messages: "Mannschaft nicht

@@ -208,6 +208,14 @@ TEST_F(TeamScoringTest, TheFiltersNarrowTheMembers)
     EXPECT_EQ(members("/2/21/", none), (std::vector<QString>{QStringLiteral("A2"), QStringLiteral("B2")}));
 }
 
+TEST_F(TeamScoringTest, TheCountyFilterComparesWithTheListStatesClubNumber)
+{
+    definition(1, "/20/21/", 1, 2, "Paare");
+    filter.county = true;
+    score(1);
+    EXPECT_EQ(lines(), std::vector<QString>{QStringLiteral("1. Platz SC Alpha Punkte: 3")});
+}
+
 TEST_F(TeamScoringTest, FinishRanksTieOnTheReducedTimeAndRestartPerRace)
 {
     const qint64 times[] = {600, 600, 605, 610, 610};
