@@ -13,7 +13,7 @@ set(MERIX_PCH_HEADERS
   <QByteArray> <QDir> <QFile> <QFileInfo> <memory> <vector> <string> <functional>)
 
 set(MERIX_LAYERS platform core db gui subsystem shell app)
-set(MERIX_SUBSYSTEMS eventdata people raceday lists printcenter teams certificates imports export labels reports online)
+set(MERIX_SUBSYSTEMS eventdata people raceday lists certificates teams printcenter imports export labels reports online)
 
 # The libraries every subsystem stands on.
 set(MERIX_SUBSYSTEM_BASE gui db core platform_base platform_dao platform_widgets platform_menu platform_vsp platform_net)

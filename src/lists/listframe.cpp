@@ -36,11 +36,17 @@ void beginList(ListPrintState &state, vsp::Document &printer, const QString &tag
 void startListDocument(const ListPrintState &state, vsp::Document &printer, int orientation, int tableAlign,
                        bool gridLines)
 {
+    setUpListDocument(state, printer, orientation, tableAlign, gridLines);
+    printer.StartDoc();
+}
+
+void setUpListDocument(const ListPrintState &state, vsp::Document &printer, int orientation, int tableAlign,
+                       bool gridLines)
+{
     printer.setOrientation(orientation);
     // The print window's control previews; a plain document has no zoom.
     if (auto *preview = dynamic_cast<vsp::PreviewWidget *>(&printer))
         preview->setZoom(state.mZoom);
-    printer.StartDoc();
     const ListendruckEinstellungen &s = state.mListSettings;
     bool bold = false;
     bool italic = false;

@@ -31,6 +31,10 @@ void beginList(ListPrintState &state, vsp::Document &printer, const QString &tag
 // tables at the left margin (0) or centred (1).
 void startListDocument(const ListPrintState &state, vsp::Document &printer, int orientation, int tableAlign,
                        bool gridLines);
+// The same set-up without starting a document: for a list drawn into a
+// document its caller has started (the team and relay rankings).
+void setUpListDocument(const ListPrintState &state, vsp::Document &printer, int orientation, int tableAlign,
+                       bool gridLines);
 
 // The page header and footer of a list, set again for every drawn row. The
 // organiser text is read once, when the frame is made.

@@ -1,0 +1,179 @@
+#include "teams/relayscoring.h"
+
+#include "certificates/teamcertificates.h"
+#include "core/errordialog.h"
+#include "core/nz.h"
+#include "core/timetext.h"
+#include "db/entryroutines.h"
+#include "lists/ListPrintState.h"
+#include "lists/listframe.h"
+#include "platform/base/AppError.h"
+#include "platform/base/ui.h"
+#include "platform/dao/dao.h"
+#include "platform/vsp/Document.h"
+#include "teams/entryrows.h"
+#include "teams/rankinglists.h"
+#include "teams/rankingoutput.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <algorithm>
+
+namespace {
+
+const QString kProcedure = QStringLiteral("PL_Staffelwertung");
+const QString kFailure = QStringLiteral("Fehler bei der Staffelwertung.");
+
+// The path the user chose for the relay file; "" when the dialog was cancelled.
+QString chooseRelayFile(const QString &mode, const RankingPageValues &page, QString &fileName)
+{
+    const bool html = mode == QLatin1String("H");
+    fileName = page.raceText + QStringLiteral(" - Staffelliste");
+    const QString proposal =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(PRJ_ValidFileName(fileName));
+    // The writer asks before it replaces a file, so the dialog does not.
+    const QString chosen = ui::services().saveFileName(
+        html ? QStringLiteral("HTML Datei speichern unter ...") : QStringLiteral("CSV Datei speichern unter ..."),
+        proposal, html ? QStringLiteral("HTML (*.html)") : QStringLiteral("CSV (*.csv)"), false);
+    if (chosen.trimmed().isEmpty())
+        return QString();
+    fileName = chosen;
+    return chosen;
+}
+
+// Certificates per relay by the chosen option: -1 one per leg, 1, the typed
+// number, or 0 with no option; nothing when the typed box holds no number.
+std::optional<qint32> certificatesPerRelay(const RankingPageValues &page)
+{
+    switch (page.copies) {
+    case RankingPageValues::Copies::EachMember:
+        return -1;
+    case RankingPageValues::Copies::OnePerTeam:
+        return 1;
+    case RankingPageValues::Copies::Typed:
+        return leadingWholeNumber(page.copiesText);
+    case RankingPageValues::Copies::None:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool PL_GetStaffelDaten(qint32 laRef, const QString &specialFilter, const QString & /*association*/, bool /*startPass*/,
+                        bool /*district*/, bool /*county*/, TeilnehmerErgebnisse &rows)
+{
+    const qint32 vaRef = listEventKey(laRef);
+    if (vaRef == 0)
+        return false;
+    const dao::Recordset entries = openListQuery("pS_GetStaffelLauf", vaRef, laRef);
+    if (entries.recordCount() == 0)
+        return false;
+    const bool gross = PRJ_IsBruttoWertung();
+    const QString filter = specialFilter.trimmed();
+    const EntryRowReader reader(entries);
+    TeilnehmerErgebnisse selected;
+    for (const std::vector<QVariant> &row : entries.rows()) {
+        // The query selects by the gross time; on the net basis a leg needs its net time.
+        if (!gross && PRJ_NzLong(reader.netMs(row)) <= 0)
+            continue;
+        const AttribExtWerte relay = PRJ_ParseAttribExt(reader.attribute(row));
+        if (!filter.isEmpty() && !relay.StaffelSoWe.trimmed().contains(filter, Qt::CaseInsensitive))
+            continue;
+        TeilnehmerErgebnis r = reader.read(row, gross);
+        r.StaffelPosition = relay.StaffelPosition;
+        r.StaffelName = relay.StaffelName;
+        r.StaffelStartNr = relay.StaffelStartNr;
+        r.StaffelSoWe = relay.StaffelSoWe;
+        r.Sortierschluessel = QString::number(relay.StaffelStartNr) + QString::number(relay.StaffelPosition);
+        selected.push_back(std::move(r));
+    }
+    if (selected.empty())
+        return false;
+    if (rows.empty())
+        rows.emplace_back();
+    rows.reserve(rows.size() + selected.size());
+    std::move(selected.begin(), selected.end(), std::back_inserter(rows));
+    return true;
+}
+
+MannschaftsErgebnisse buildRelays(TeilnehmerErgebnisse &legs)
+{
+    MannschaftsErgebnisse relays;
+    if (legs.size() < 2)
+        return relays;
+    std::stable_sort(legs.begin() + 1, legs.end(), [](const TeilnehmerErgebnis &a, const TeilnehmerErgebnis &b) {
+        return a.StaffelStartNr != b.StaffelStartNr ? a.StaffelStartNr < b.StaffelStartNr
+                                                    : a.StaffelPosition < b.StaffelPosition;
+    });
+    QString previousName;
+    for (std::size_t i = 1; i < legs.size(); ++i) {
+        const TeilnehmerErgebnis &leg = legs[i];
+        const QString name = leg.StaffelName.trimmed();
+        if (relays.empty() || name != previousName)
+            relays.emplace_back();
+        previousName = name;
+        MannschaftsErgebnis &relay = relays.back();
+        relay.Titel = name;
+        relay.Mitglieder.push_back(memberRowOf(leg));
+        relay.VA_Name = leg.VA_Name;
+        relay.VA_Ort = leg.VA_Ort;
+        relay.VA_Datum = shortDateText(leg.VA_Datum);
+        relay.PlatzSumme += leg.WT_Platz;
+        relay.ZeitSumme += leg.MillSekBasis;
+        relay.Anzahl = qint32(relay.Mitglieder.size());
+    }
+    QS_SortMannschaftenZeit(relays, 0, qsizetype(relays.size()) - 1);
+    return relays;
+}
+
+void PL_Staffelwertung(vsp::Document &printer, ListPrintState &state, const RankingPageValues &page, qint32 laRef,
+                       const QString &specialFilter, const QString &association, bool startPass, bool district,
+                       bool county, bool &done, const QString &mode, QString &fileName, RelayFileWriter *writer)
+{
+    MannschaftsErgebnisse relays;
+    try {
+        TeilnehmerErgebnisse legs;
+        if (!PL_GetStaffelDaten(laRef, specialFilter, association, startPass, district, county, legs)) {
+            ui::MsgBox(QStringLiteral("Keine Daten gefunden!"), ui::Information);
+            return;
+        }
+        relays = buildRelays(legs);
+    } catch (const AppError &error) {
+        PRJ_ShowError(error, kFailure, kProcedure);
+        return;
+    }
+
+    if (mode == QLatin1String("H") || mode == QLatin1String("C")) {
+        const QString path = chooseRelayFile(mode, page, fileName);
+        if (path.isEmpty() || !writer || !writer->open(path))
+            return;
+        try {
+            writer->writeRelays(relays, state.mListSettings);
+            if (mode == QLatin1String("H"))
+                writer->writeFooter(rankingFileFooter(state.mListSettings));
+            done = true;
+        } catch (const AppError &error) {
+            PRJ_ShowError(error, kFailure, kProcedure);
+        }
+        writer->close();
+        return;
+    }
+
+    printer.StartDoc();
+    try {
+        if (mode == QLatin1String("-")) {
+            PL_PrintStaffelwertung(printer, state, relays, page.maxBlocks);
+            done = true;
+        } else {
+            std::optional<qint32> copies = certificatesPerRelay(page);
+            const std::optional<qint32> layout = leadingWholeNumber(mode);
+            if (copies && layout)
+                PU_PrintUrkundenStaffel(printer, *layout, relays, done, *copies, placeBoxValue(page.placeFrom),
+                                        placeBoxValue(page.placeTo));
+        }
+    } catch (const AppError &error) {
+        PRJ_ShowError(error, kFailure, kProcedure);
+    }
+    printer.EndDoc();
+}
