@@ -315,27 +315,9 @@ void frmPrefsMA::takeRace()
     MarkAltersklassen();
 }
 
-bool frmPrefsMA::settlePendingRow()
-{
-    if (!datMA->isDirty())
-        return true;
-    try {
-        datMA->updateRecord();
-        return true;
-    } catch (const AppError &e) {
-        const ui::Answer a = ui::MsgBox(QStringLiteral("Der Datensatz konnte nicht gespeichert werden:\r") +
-                                            e.description + QStringLiteral("\r\rÄnderungen verwerfen?"),
-                                        ui::YesNo | ui::Question);
-        if (a != ui::Yes)
-            return false;
-        datMA->cancelUpdate();
-        return true;
-    }
-}
-
 void frmPrefsMA::rereadTeams()
 {
-    if (!settlePendingRow())
+    if (!settlePendingRow(*datMA))
         return;
     dao::QueryDef q = workingDatabase().queryDef(QStringLiteral("pS_frmPrefsMA"));
     q.setParameter(QStringLiteral("iVA_Ref"), eventKey());
@@ -408,23 +390,7 @@ void frmPrefsMA::newTeam()
 
 void frmPrefsMA::saveTeam()
 {
-    try {
-        try {
-            datMA->update();
-        } catch (const AppError &e) {
-            if (e.number != err::UpdateWithoutEdit)
-                throw;
-            // No new row: the changed fields of the current row are written.
-            widgets::RedrawOff redraw(*dbgMA);
-            datMA->updateRecord();
-        }
-    } catch (const AppError &e) {
-        if (e.number == err::FieldRequired)
-            ui::MsgBox(QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!"),
-                       ui::OkOnly | ui::Information);
-        else
-            showStepError(e);
-    }
+    saveBoundRow(*datMA);
     setDisplayMode();
 }
 
@@ -438,7 +404,7 @@ void frmPrefsMA::deleteTeam()
         // last. A new or changed row is settled first, never dropped unasked.
         const int target = marked.contains(dbgMA->currentRow()) ? dbgMA->currentRow() : marked.last();
         try {
-            if (!settlePendingRow()) {
+            if (!settlePendingRow(*datMA)) {
                 setDisplayMode();
                 return;
             }

@@ -39,9 +39,6 @@ private:
     void takeRace();
     void rereadTeams();
     void sortTeams(int column);
-    // Writes a new or changed row before the rows are read again; when the
-    // database refuses it, asks whether to drop it. False keeps the rows as they are.
-    bool settlePendingRow();
     void MarkAltersklassen();
     void cmdOK_Click();
     void edtDisplay_Change(int index);

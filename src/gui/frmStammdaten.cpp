@@ -8,10 +8,12 @@
 #include "gui/gridlook.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
+#include "platform/base/errors.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/menu/CommandBar.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/RowSet.h"
 #include "platform/widgets/units.h"
 
 #include <QButtonGroup>
@@ -428,6 +430,96 @@ void frmStammdaten::showStepError(const AppError &error)
     ui::MsgBox(error.source + QStringLiteral("\r") + error.description + QStringLiteral("\r") +
                    QString::number(error.number),
                ui::OkOnly | ui::Critical);
+}
+
+void frmStammdaten::showRefusedRow(const AppError &error)
+{
+    if (error.number == err::FieldRequired)
+        ui::MsgBox(QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!"), ui::OkOnly | ui::Information);
+    else
+        showStepError(error);
+}
+
+bool frmStammdaten::saveBoundRow(widgets::RowSet &rows)
+{
+    try {
+        try {
+            rows.update();
+        } catch (const AppError &e) {
+            if (e.number != err::UpdateWithoutEdit)
+                throw;
+            // No new row: the changed fields of the current row are written.
+            std::optional<widgets::RedrawOff> redraw;
+            if (m_grid)
+                redraw.emplace(*m_grid);
+            rows.updateRecord();
+        }
+        return true;
+    } catch (const AppError &e) {
+        showRefusedRow(e);
+        return false;
+    }
+}
+
+bool frmStammdaten::storePendingRow(widgets::RowSet &rows)
+{
+    if (!rows.isDirty())
+        return true;
+    try {
+        rows.updateRecord();
+        return true;
+    } catch (const AppError &e) {
+        setEditMode();
+        showRefusedRow(e);
+        return false;
+    }
+}
+
+void frmStammdaten::deleteBoundRow(widgets::RowSet &rows, const QString &keyField,
+                                   const std::function<void(qint32)> &remove)
+{
+    if (!m_grid || m_grid->selectedCount() < 1) {
+        ui::MsgBox(QStringLiteral("Bitte einen Datensatz markieren!"), ui::OkOnly | ui::Information);
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Datensatz wirklich löschen ???"), ui::YesNo | ui::Information) != ui::Yes)
+        return;
+    try {
+        if (rows.editMode() == widgets::RowSet::EditMode::Add) {
+            rows.cancelUpdate(); // never stored: deleting it drops it
+            return;
+        }
+        remove(PRJ_NzLong(rows.field(keyField)));
+        rows.removeCurrentRow();
+        step([&] { rows.moveNext(); });
+        if (rows.eof())
+            step([&] { rows.movePrevious(); });
+    } catch (const AppError &e) {
+        if (e.number == err::NoCurrentRecord)
+            ui::MsgBox(QStringLiteral("Kein Datensatz ausgewählt!"), ui::OkOnly | ui::Information);
+        else if (e.number == err::RelatedRecordsExist)
+            ui::MsgBox(e.description, ui::OkOnly | ui::Critical);
+        else
+            showStepError(e);
+    }
+}
+
+bool frmStammdaten::settlePendingRow(widgets::RowSet &rows)
+{
+    if (!rows.isDirty())
+        return true;
+    try {
+        rows.updateRecord();
+        return true;
+    } catch (const AppError &e) {
+        const ui::Answer a = ui::MsgBox(QStringLiteral("Der Datensatz konnte nicht gespeichert werden:\r") +
+                                            e.description + QStringLiteral("\r\rÄnderungen verwerfen?"),
+                                        ui::YesNo | ui::Question);
+        if (a != ui::Yes)
+            return false;
+        rows.cancelUpdate();
+        return true;
+    }
 }
 
 void frmStammdaten::runNewRecordSteps(std::initializer_list<std::function<void()>> steps)

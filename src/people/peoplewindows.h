@@ -4,5 +4,6 @@
 
 #include <vector>
 
-// The windows of participants, clubs, associations and entry records, by the command ids that open them.
+// The windows of participants, clubs, associations and entry records that the
+// main window opens by command id: 40070 participants.
 std::vector<WindowEntry> peopleWindows();
