@@ -7,6 +7,7 @@ MERIX_PACKAGES=(
   libsqlcipher-dev libzip-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 poppler-utils
+  qt6-translations-l10n adwaita-icon-theme
 )
 
 merix_install_deps() {

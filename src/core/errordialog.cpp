@@ -4,5 +4,6 @@
 
 QString PRJ_ShowError(const AppError &error, const QString &message, const QString &procedureName)
 {
-    return ui::services().showError({error.number, error.source, error.description, message, procedureName});
+    return ui::services().showError(
+        {error.number, error.source, error.description, message, procedureName, error.detail});
 }

@@ -1,11 +1,17 @@
 #include "db/createdatabase.h"
 
+#include "db/fieldlabels.h"
 #include "db/querydefs.h"
 #include "db/schema.h"
 #include "db/version.h"
 #include "platform/base/ui.h"
+#include "platform/dao/maintenance.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,7 +30,8 @@ void build(dao::Database &db, const std::function<void(const QString &)> &progre
     CreateQueryDefs(db, progress, &failed);
     if (!failed.isEmpty())
         throw AppError(err::Generic, QStringLiteral("DB_CreateDatabase"),
-                       QStringLiteral("Abfragen: ") + failed.join(QStringLiteral(", ")));
+                       QStringLiteral("Die gespeicherten Abfragen konnten nicht angelegt werden."),
+                       QStringLiteral("failed queries: ") + failed.join(QStringLiteral(", ")));
 
     VersionRecord version;
     version.VER_Database = 1.0;
@@ -35,8 +42,31 @@ void build(dao::Database &db, const std::function<void(const QString &)> &progre
 
 void removeFile(const QString &path)
 {
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
+    for (const QString &file : {path, path + QStringLiteral("-journal")})
+        if (QFileInfo(file).isFile())
+            QFile::remove(file);
+}
+
+// Gives the finished file its name, unless a file of that name appeared
+// meanwhile: a hard link cannot replace anything. The name stays durable.
+bool takeName(const QString &temporary, const QString &path)
+{
+    const QByteArray from = QFile::encodeName(temporary);
+    const QByteArray to = QFile::encodeName(path);
+    if (::link(from.constData(), to.constData()) != 0) {
+        // A file system without hard links: a plain rename, after one more look.
+        if ((errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) || QFileInfo::exists(path) ||
+            ::rename(from.constData(), to.constData()) != 0)
+            return false;
+    } else {
+        ::unlink(from.constData());
+    }
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
 }
 
 } // namespace
@@ -45,10 +75,17 @@ bool DB_CreateDatabase(const QString &path, const std::function<void(const QStri
 {
     const QString failure = QStringLiteral("Datenbank konnte nicht erstellt werden!");
     gDatenbankNeu.reset();
+    installFieldLabels();
 
+    // The file is built under a name of its own beside the target and takes the
+    // target's name only when complete: a crash leaves no half-made file there.
+    const QString temporary = dao::temporaryPath(QFileInfo(path).absoluteFilePath());
     std::unique_ptr<dao::Database> db;
     try {
-        db = dao::Database::create(path, QString::fromLatin1(dao::kPassword));
+        if (path.trimmed().isEmpty() || QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            throw AppError(err::DatabaseExists, QStringLiteral("DB_CreateDatabase"), failure);
+        removeFile(temporary); // left by a creation that broke off
+        db = dao::Database::create(temporary, QString::fromLatin1(dao::kPassword));
     } catch (const AppError &) {
         ui::MsgBox(failure, ui::Information);
         return false;
@@ -61,17 +98,21 @@ bool DB_CreateDatabase(const QString &path, const std::function<void(const QStri
             dao::Transaction transaction(*db);
             build(*db, progress);
             transaction.commit();
-            built = true;
+            db->close();
+            built = takeName(temporary, path);
         } catch (const AppError &) {
         }
     }
+    db.reset();
     if (!built) {
-        const QString file = db->path();
-        db.reset();
-        removeFile(file);
+        removeFile(temporary);
         ui::MsgBox(failure, ui::Information);
         return false;
     }
-    gDatenbankNeu = std::move(db);
+    try {
+        gDatenbankNeu = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
+    } catch (const AppError &) {
+        // The file is complete at its place; only keeping it open failed.
+    }
     return true;
 }

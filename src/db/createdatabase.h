@@ -11,8 +11,10 @@
 inline std::unique_ptr<dao::Database> gDatenbankNeu;
 
 // Makes a new database file at path: its tables, indexes, relations, the stored
-// queries and the version row 1.0. All or nothing: when any step fails the file
-// is removed. A refused path or any failure shows "Datenbank konnte nicht
-// erstellt werden!" and returns False. progress receives ">>>name<<<" per
+// queries and the version row 1.0. All or nothing, on disk too: the file is
+// built in one transaction beside the target (dao::temporaryPath, a leftover of
+// an earlier crash removed first) and takes the target's name only when
+// complete; a failure or a crash leaves nothing at path. A refused path or any
+// failure shows "Datenbank konnte nicht erstellt werden!" and returns False. progress receives ">>>name<<<" per
 // stored query (see CreateQueryDefs).
 bool DB_CreateDatabase(const QString &path, const std::function<void(const QString &)> &progress = {});

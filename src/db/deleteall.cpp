@@ -77,7 +77,9 @@ void deleteConfirmed(const QString &question, int steps,
     {
         ui::Progress progress(steps);
         try {
-            dao::Transaction transaction(db);
+            // The whole file at once, or "in use" before the first step: never a
+            // wait at every step behind another program's reading.
+            dao::Transaction transaction(db, dao::Lock::Exclusive);
             work(db, progress);
             transaction.commit();
         } catch (const AppError &e) {

@@ -49,16 +49,51 @@ void copyWhole(const QString &source, const QString &target)
         fail(out.errorString());
 }
 
-// The rewrite replaces the file; a connection of this program still open on it
-// would go on writing into the replaced file and lose that work.
-void rebuildClosedFile()
+// The rewrite works on the closed file; a connection of this program still open
+// on it would hold a lock of its own against the rewrite.
+QStringList rebuildClosedFile(dao::Rebuild mode)
 {
     if (gDatenbank && gDatenbank->handle() && !gDatenbankPfad.isEmpty() &&
         QFileInfo(gDatenbank->path()).canonicalFilePath() == QFileInfo(gDatenbankPfad).canonicalFilePath())
         throw AppError(err::FileInUse, QStringLiteral("DAO"),
                        QStringLiteral("Die Datenbank \"%1\" ist im Programm geöffnet.")
                            .arg(QDir::toNativeSeparators(gDatenbankPfad)));
-    dao::rebuildFile(gDatenbankPfad, QString::fromLatin1(dao::kPassword));
+    // Opened with our own checks first: a file that is not ours is never rewritten.
+    std::unique_ptr<dao::Database> db = openProgramDatabase(gDatenbankPfad, PageCheck::Skipped);
+    return dao::rebuildFile(*db, mode);
+}
+
+// Faults of the file itself: the opening of the working database right after
+// the start-up compaction names each of them once.
+bool faultOfTheFile(int number)
+{
+    switch (number) {
+    case err::DatabaseFileNotFound:
+    case err::DatabasePathNotFound:
+    case err::NotAValidPassword:
+    case err::InvalidFileFormat:
+    case err::FileTruncated:
+    case err::DatabaseDamaged:
+    case err::DatabaseReadOnly:
+    case err::FileInUse:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A temporary file beside the database, left by a run of an earlier version
+// that broke off; a folder or anything else of that name stays.
+void removeLeftover(const QString &path)
+{
+    const QString leftover = dao::temporaryPath(path);
+    if (QFileInfo(leftover).isFile() || QFileInfo(leftover).isSymLink())
+        QFile::remove(leftover);
+    for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+        const QString side = leftover + QLatin1String(suffix);
+        if (QFileInfo(side).isFile())
+            QFile::remove(side);
+    }
 }
 
 } // namespace
@@ -78,12 +113,13 @@ void DB_CompactDatabase()
         ui::InfoShown info(QStringLiteral("Datenbank wird komprimiert ... bitte warten !!!"));
         ui::BusyCursor busy;
         try {
-            rebuildClosedFile();
+            removeLeftover(gDatenbankPfad);
+            rebuildClosedFile(dao::Rebuild::Compact);
         } catch (const AppError &e) {
             failure = e;
         }
     }
-    if (failure) {
+    if (failure && !faultOfTheFile(failure->number)) {
         const AppError &e = *failure;
         ui::MsgBox(QStringLiteral("Die Datenbank konnte nicht komprimiert werden:\n%1\n\nDie Datei bleibt "
                                   "unverändert.")
@@ -96,7 +132,8 @@ void DB_RepairDatabase()
 {
     {
         ui::BusyCursor busy;
-        rebuildClosedFile();
+        removeLeftover(gDatenbankPfad);
+        rebuildClosedFile(dao::Rebuild::Repair);
     }
     ui::MsgBox(QStringLiteral("Reperatur der Datenbank abgeschlossen!"), ui::OkOnly | ui::Information);
 }

@@ -6,12 +6,16 @@
 // Maintenance of the working database file, run at start-up on the closed file
 // named by gDatenbankPfad.
 
-// Rewrites the file compacted. Shows the info window meanwhile. A failure is
-// reported in a message box and leaves the file exactly as it was.
+// Rewrites the file compacted, after the integrity check; shows the info window
+// meanwhile. Any failure leaves the file's content as it was. A fault of the
+// file itself (not ours, wrong key, cut short, damaged, read-only, in use) is
+// passed over without a word: the opening of the file that follows at start-up
+// names it. Any other failure (a full disk) is reported in a message box.
 void DB_CompactDatabase();
-// Checks the file and rebuilds it the same safe way, then says
-// "Reperatur der Datenbank abgeschlossen!". A failure is thrown to the caller
-// (AppError) with the file unchanged and no message shown.
+// Checks the file, builds its indexes again from the rows when the check finds
+// faults, and compacts it the same safe way; then says "Reperatur der
+// Datenbank abgeschlossen!". A failure is thrown to the caller (AppError) with
+// the file's content unchanged and no message shown.
 void DB_RepairDatabase();
 // Puts a dated copy beside the file (one per day, a second copy on the same day
 // replaces the first). A failed copy is reported through the common error dialog.

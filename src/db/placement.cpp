@@ -48,7 +48,10 @@ void PRJ_SetPlatzierung(LogSink *log, bool verbose)
     // a place that a later failure rolled back.
     QStringList lines;
 
-    dao::Transaction transaction(db);
+    // Takes the file at once (inside a caller's transaction, that one's lock
+    // holds): another program that reads it refuses the run before any place is
+    // written, instead of a wait at the commit.
+    dao::Transaction transaction(db, dao::Lock::Exclusive);
 
     dao::QueryDef query =
         db.queryDef(gross ? QStringLiteral("pS_CountPlatzierungB") : QStringLiteral("pS_CountPlatzierungN"));

@@ -165,6 +165,10 @@ void DB_UpgradeSchema(dao::Database &db)
                        QStringLiteral("Die Datenbank konnte nicht auf Version 1.4 gebracht werden. Es fehlt: %1")
                            .arg(missing.join(QStringLiteral(", "))));
 
+    // A start that changes nothing writes nothing: a read-only file opens
+    // without a refused write, and the file's date stays.
+    if (version.VER_Database == 1.4 && version.VER_SQLQueries == 1.4)
+        return;
     version.VER_Database = 1.4;
     version.VER_SQLQueries = 1.4;
     DB_UpdateVersion(db, version);

@@ -19,7 +19,8 @@ void DB_UpgradeNetto(dao::Database &db);
 
 // The start-up sequence: reads the version row (inserting 1.0 when the table is
 // empty), runs the four steps and writes 1.4, keeping the row's date. Writes
-// 1.4 only when every table and field of 1.4 is present afterwards; otherwise
+// 1.4 only when every table and field of 1.4 is present afterwards and the row
+// does not read 1.4 already (a file that needs nothing is not written); otherwise
 // throws AppError naming what is missing and leaves the row as it was. Errors of
 // the version row pass to the caller.
 void DB_UpgradeSchema(dao::Database &db);

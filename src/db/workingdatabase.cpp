@@ -1,8 +1,11 @@
 #include "db/workingdatabase.h"
 
+#include "db/fieldlabels.h"
+#include "db/schema.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
 
+#include <QDir>
 #include <memory>
 
 namespace {
@@ -27,10 +30,57 @@ dao::QueryDef storedQuery(const char *name)
     return workingDatabase().queryDef(QString::fromLatin1(name));
 }
 
+std::unique_ptr<dao::Database> openProgramDatabase(const QString &path, PageCheck check)
+{
+    installFieldLabels();
+    std::unique_ptr<dao::Database> db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
+    const QString shown = QStringLiteral(" (") + QDir::toNativeSeparators(path) + QLatin1Char(')');
+
+    // Our key opens it, but a file of ours has every table of a new file: a
+    // file left half-made by a crash, or another program's, is never written to.
+    QStringList have = db->tableNames();
+    for (QString &name : have)
+        name = name.toLower();
+    QStringList missing;
+    for (const schema::TableDef &table : schema::tables())
+        if (!have.contains(table.name.toLower()))
+            missing << table.name;
+    if (!missing.isEmpty())
+        throw AppError(err::InvalidFileFormat, QStringLiteral("DAO"),
+                       QStringLiteral("Die Datei ist keine Datenbank von %1.").arg(appTitle()) + shown,
+                       QStringLiteral("missing tables: ") + missing.join(QStringLiteral(", ")));
+
+    // Every page is read once and every index held against its rows: damage in
+    // the middle of the file shows now, not when a list or a save happens to
+    // reach it.
+    QString finding;
+    try {
+        if (check == PageCheck::Whole) {
+            dao::Recordset rs = db->openRecordset(QStringLiteral("PRAGMA integrity_check(1)"));
+            finding = rs.eof() ? QString() : rs.field(0).toString();
+        }
+    } catch (const AppError &e) {
+        if (e.number == err::FileInUse)
+            throw;
+        finding = e.detail.isEmpty() ? e.description : e.detail;
+    }
+    if (!finding.isEmpty() && finding.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+        throw AppError(err::DatabaseDamaged, QStringLiteral("DAO"), dao::describeError(err::DatabaseDamaged) + shown,
+                       finding);
+
+    // Another program that reads or writes the file now would make every save
+    // of ours wait and fail: say so at once.
+    if (!db->isReadOnly()) {
+        dao::Transaction probe(*db, dao::Lock::Exclusive);
+        probe.rollback();
+    }
+    return db;
+}
+
 void openWorkingDatabase()
 {
     closeWorkingDatabase();
-    ownedDatabase() = dao::Database::open(gDatenbankPfad, QString::fromLatin1(dao::kPassword));
+    ownedDatabase() = openProgramDatabase(gDatenbankPfad, PageCheck::Whole);
     gDatenbank = ownedDatabase().get();
 }
 

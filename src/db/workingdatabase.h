@@ -3,6 +3,7 @@
 #include "platform/dao/dao.h"
 
 #include <QString>
+#include <memory>
 
 // The working database: the one file the program works on, opened at start-up
 // with its password and kept open until the program ends. This module owns it;
@@ -19,7 +20,19 @@ dao::Database &workingDatabase();
 // The stored query of that name on the working database.
 dao::QueryDef storedQuery(const char *name);
 
-// Opens gDatenbankPfad with the program password as gDatenbank (closing a
+// Opens the file at path with the program password as a database of this
+// program, ready for work. Throws AppError, one number for each kind of fault:
+// those of dao::Database::open (3024, 3044, 3031 wrong key or no encrypted file
+// of ours, 3343 empty or cut short, 3045 locked by another program, 3049
+// unreadable), 321 when our key opens it but it lacks the tables of a database
+// of this program, 3049 when the integrity check finds a fault (PageCheck::
+// Whole; a repair skips it and checks on its own), 3045 when another program
+// reads or writes it past dao::lockWait(). A read-only file opens (see
+// isReadOnly()). Nothing is written.
+enum class PageCheck { Whole, Skipped };
+std::unique_ptr<dao::Database> openProgramDatabase(const QString &path, PageCheck check);
+
+// Opens gDatenbankPfad through openProgramDatabase as gDatenbank (closing a
 // database this routine opened before).
 void openWorkingDatabase();
 // Closes the database opened by openWorkingDatabase; gDatenbank becomes null.

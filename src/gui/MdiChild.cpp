@@ -1,6 +1,7 @@
 #include "gui/MdiChild.h"
 
 #include "gui/formlook.h"
+#include "gui/windowlist.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
@@ -35,6 +36,11 @@ void MdiChild::setTag(const QString &tag)
     setControlTag(this, tag);
 }
 
+QMdiSubWindow *MdiChild::subWindow() const
+{
+    return qobject_cast<QMdiSubWindow *>(parentWidget());
+}
+
 void MdiChild::closeEvent(QCloseEvent *event)
 {
     bool close = true;
@@ -43,15 +49,21 @@ void MdiChild::closeEvent(QCloseEvent *event)
     } catch (const AppError &) {
         // a failing query-unload handler does not keep the window open
     }
-    if (close)
-        event->accept();
-    else
+    if (!close) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    // Closed from inside (a button, Esc, a menu tool): the frame would stay behind
+    // as an empty box. Closing it here is harmless when the frame started the
+    // close: a widget already closing answers the frame's request at once.
+    if (QMdiSubWindow *sub = subWindow())
+        sub->close();
 }
 
 QWidget *MdiChild::frame() const
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+    if (QMdiSubWindow *sub = subWindow())
         return sub;
     return const_cast<MdiChild *>(this);
 }
@@ -59,12 +71,21 @@ QWidget *MdiChild::frame() const
 void MdiChild::placeAt(const QPoint &twips)
 {
     const QPoint pixels(widgets::twipsToPixels(twips.x()), widgets::twipsToPixels(twips.y()));
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+    m_keepInside = true;
+    if (QMdiSubWindow *sub = subWindow()) {
         sub->move(pixels);
-    else if (!isWindow())
+        keepInside();
+    } else if (!isWindow()) {
         move(pixels);
-    else
+    } else {
         m_pendingPosition = pixels;
+    }
+}
+
+void MdiChild::keepInside()
+{
+    if (m_keepInside)
+        keepInsideWorkspace(subWindow());
 }
 
 void MdiChild::savePosition(const QString &section) const
@@ -83,7 +104,7 @@ void MdiChild::useFixedFrame(bool minimiseButton)
 
 void MdiChild::applyFrame()
 {
-    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    QMdiSubWindow *sub = subWindow();
     if (!sub || !m_fixedFrame)
         return;
     Qt::WindowFlags flags = Qt::SubWindow | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -95,16 +116,33 @@ void MdiChild::applyFrame()
 
 bool MdiChild::event(QEvent *event)
 {
-    if (event->type() == QEvent::ParentChange)
+    if (event->type() == QEvent::ParentChange) {
         applyFrame();
+        if (QMdiSubWindow *sub = subWindow())
+            sub->installEventFilter(this);
+    }
     return QWidget::event(event);
+}
+
+bool MdiChild::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget()) {
+        // A window takes its final size after it was placed (its layout, its
+        // activation): the restored position follows until the user moves it.
+        if (event->type() == QEvent::Resize)
+            keepInside();
+        else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::NonClientAreaMouseButtonPress)
+            m_keepInside = false;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MdiChild::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && m_pendingPosition) {
+    if (QMdiSubWindow *sub = subWindow(); sub && m_pendingPosition) {
         sub->move(*m_pendingPosition);
         m_pendingPosition.reset();
     }
+    keepInside();
 }

@@ -6,12 +6,15 @@
 
 class QCloseEvent;
 class QFrame;
+class QMdiSubWindow;
 class QVBoxLayout;
 
 // Base of the working windows that live in the main window. It is deleted when it
 // closes (so its Window-menu entry goes with it), carries its command id as tag,
 // and has the info panel at its top that shows the help text of that id. A
-// window refuses to close by returning false from queryUnload.
+// window refuses to close by returning false from queryUnload. However it closes
+// (its own buttons, Esc, a menu tool, the frame's close box), its MDI frame goes
+// with it.
 class MdiChild : public QWidget {
     Q_OBJECT
 public:
@@ -27,11 +30,15 @@ public:
     // The window's MDI frame, or the window itself while it has none.
     QWidget *frame() const;
     // Places the window's frame at a position in twips. A window not yet in the
-    // main window's area takes the position when it enters it.
+    // main window's area takes the position when it enters it. The position is
+    // kept inside the area (see keepInsideWorkspace) until the user moves the
+    // window, also when the window takes its final size later.
     void placeAt(const QPoint &twips);
     // Writes the frame's position in twips as "Form Top" and "Form Left" of the
     // window's settings section.
     void savePosition(const QString &section) const;
+    // True for a window that keeps its designed size (useFixedFrame).
+    bool hasFixedFrame() const { return m_fixedFrame; }
 
 protected:
     // The window keeps its designed size: its frame gets no maximise button, a
@@ -43,14 +50,19 @@ protected:
     virtual bool queryUnload() { return true; }
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    QMdiSubWindow *subWindow() const;
     void applyFrame();
+    void keepInside();
 
     QFrame *m_info;
     QVBoxLayout *m_body;
     std::optional<QPoint> m_pendingPosition; // in pixels
+    // A restored position is kept inside the area until the user moves the frame.
+    bool m_keepInside = false;
     bool m_fixedFrame = false;
     bool m_minimiseButton = false;
 };

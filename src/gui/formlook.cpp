@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -27,7 +28,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
@@ -38,6 +38,8 @@
 namespace {
 
 const char *const kTagProperty = "Tag";
+// Marks a panel shown by PRJ_ShowPanel.
+const char *const kShownPanel = "shownAsPanel";
 const QString kSkip = QStringLiteral("#");
 
 void setTextColor(QWidget *w, QPalette::ColorRole role, const QColor &color)
@@ -60,6 +62,55 @@ bool isComposite(const QWidget *w)
            qobject_cast<const QToolBar *>(w) || qobject_cast<const QStatusBar *>(w) ||
            qobject_cast<const QAbstractButton *>(w) || qobject_cast<const widgets::DataGrid *>(w) ||
            qobject_cast<const QLineEdit *>(w);
+}
+
+// A box that takes no typing shows the window's face colour, not the input
+// colour, and follows when a window locks or unlocks it later.
+class ReadOnlyLook : public QObject {
+public:
+    static void apply(QLineEdit *edit)
+    {
+        static ReadOnlyLook *watcher = new ReadOnlyLook;
+        if (!edit->property(kWatched).toBool()) {
+            edit->setProperty(kWatched, true);
+            edit->installEventFilter(watcher);
+        }
+        update(edit);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ReadOnlyChange)
+            if (auto *edit = qobject_cast<QLineEdit *>(watched))
+                update(edit);
+        return false;
+    }
+
+private:
+    static constexpr const char *kWatched = "readOnlyLookWatched";
+    static constexpr const char *kInputColour = "readOnlyLookInputColour";
+
+    static void update(QLineEdit *edit)
+    {
+        QPalette p = edit->palette();
+        const QVariant kept = edit->property(kInputColour);
+        if (edit->isReadOnly()) {
+            if (!kept.isValid())
+                edit->setProperty(kInputColour, p.color(QPalette::Base));
+            p.setColor(QPalette::Base, p.color(QPalette::Window));
+        } else if (kept.isValid()) {
+            p.setColor(QPalette::Base, kept.value<QColor>());
+            edit->setProperty(kInputColour, QVariant());
+        } else {
+            return;
+        }
+        edit->setPalette(p);
+    }
+};
+
+void showReadOnlyLook(QLineEdit *edit)
+{
+    ReadOnlyLook::apply(edit);
 }
 
 void styleControl(QWidget *w, const QColor &formBack)
@@ -89,7 +140,9 @@ void styleControl(QWidget *w, const QColor &formBack)
         }
     } else if (qobject_cast<QMenuBar *>(w) || qobject_cast<QToolBar *>(w)) {
         setBackground(w, system.color(QPalette::Button));
-    } else if (qobject_cast<QLineEdit *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) ||
+    } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+        showReadOnlyLook(edit);
+    } else if (qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) ||
                qobject_cast<QAbstractSpinBox *>(w)) {
         // text boxes keep their look
     } else if (w->metaObject() == &QFrame::staticMetaObject) {
@@ -119,19 +172,46 @@ void styleChildren(QWidget *parent, const QColor &formBack)
     }
 }
 
+// Esc presses the window's cancel button only when nothing inside the window
+// took the key: an open list, picker, menu or cell editor closes first and keeps
+// the window with what was typed. A key press reaches the window itself only
+// after its focus widget and every parent in between have passed it on.
+class EscapePresses : public QObject {
+public:
+    EscapePresses(QWidget *window, QAbstractButton *button) : QObject(window), m_window(window), m_button(button)
+    {
+        setObjectName(QStringLiteral("cmdBeendenEsc"));
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window || event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        // An open pop-up panel (print, export) is the innermost thing: it closes first.
+        for (QWidget *panel : m_window->findChildren<QWidget *>())
+            if (panel->property(kShownPanel).toBool() && panel->isVisible()) {
+                PRJ_HidePanel(panel);
+                return true;
+            }
+        if (m_button && m_button->isEnabled() && m_button->isVisible())
+            m_button->click();
+        return true;
+    }
+
+private:
+    QWidget *m_window;
+    QPointer<QAbstractButton> m_button;
+};
+
 void makeCancelButton(QWidget *window, QAbstractButton *button)
 {
-    const QString name = QStringLiteral("cmdBeendenEsc");
-    if (window->findChild<QShortcut *>(name, Qt::FindDirectChildrenOnly))
+    if (window->findChild<EscapePresses *>(QStringLiteral("cmdBeendenEsc"), Qt::FindDirectChildrenOnly))
         return;
-    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), window);
-    esc->setObjectName(name);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    QPointer<QAbstractButton> target = button;
-    QObject::connect(esc, &QShortcut::activated, window, [target] {
-        if (target && target->isEnabled() && target->isVisible())
-            target->click();
-    });
+    new EscapePresses(window, button);
 }
 
 QPixmap drawProgramIcon(int size)
@@ -260,6 +340,7 @@ void PRJ_ShowPanel(QWidget *panel, QWidget *window)
         if (auto *html = panel->findChild<QAbstractButton *>(QStringLiteral("sspExpKind_1")))
             html->setVisible(present);
     }
+    panel->setProperty(kShownPanel, true);
     window->show();
     window->raise();
     if (QWidget *frame = window->parentWidget(); frame && frame->inherits("QMdiSubWindow"))

@@ -5,6 +5,7 @@
 #include "platform/base/ui.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 
@@ -32,6 +33,20 @@ frmInfo::frmInfo(QWidget *parent)
     PRJ_SetFormStyle(this);
     setFixedSize(panel()->size());
     centre();
+}
+
+void frmInfo::showText(const QString &text)
+{
+    m_info->setText(text);
+    QFont font = this->font();
+    const auto fits = [&](const QFont &f) {
+        const QRect needed =
+            QFontMetrics(f).boundingRect(QRect(QPoint(0, 0), m_info->size()), Qt::AlignCenter | Qt::TextWordWrap, text);
+        return needed.height() <= m_info->height() && needed.width() <= m_info->width();
+    };
+    while (!fits(font) && font.pointSizeF() > 7)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    m_info->setFont(font);
 }
 
 frmInfo *infoWindow()

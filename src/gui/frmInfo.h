@@ -13,6 +13,9 @@ public:
     explicit frmInfo(QWidget *parent = nullptr);
 
     QLabel *lblInfo() const { return m_info; }
+    // Shows the text in lblInfo, its designed font made smaller where this
+    // system's fonts would not fit it into the label.
+    void showText(const QString &text);
 
 private:
     QLabel *m_info;

@@ -116,9 +116,15 @@ QString frmShowError::errorText(int number, const QString &source, const QString
 QString frmShowError::reportText(const ui::ErrorReport &report)
 {
     const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("Version:  ") + versionText() + crlf + QStringLiteral("Funktion: ") + report.procedure +
-           crlf + errorText(report.number, report.source, report.description) + crlf + QStringLiteral("Zusatz:   ") +
-           report.message + crlf;
+    QString text = QStringLiteral("Version:  ") + versionText() + crlf + QStringLiteral("Funktion: ") +
+                   report.procedure + crlf + errorText(report.number, report.source, report.description) + crlf +
+                   QStringLiteral("Zusatz:   ") + report.message + crlf;
+    // What the engine said and the statement it refused help whoever reads the
+    // report; the user never reads them in the dialog.
+    if (!report.detail.isEmpty())
+        text +=
+            QStringLiteral("Detail:   ") + QString(report.detail).replace(QLatin1Char('\n'), QLatin1Char(' ')) + crlf;
+    return text;
 }
 
 void frmShowError::showEvent(QShowEvent *event)

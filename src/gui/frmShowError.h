@@ -24,7 +24,8 @@ public:
 
     // "Fehler Nr. : 53 ist aufgetreten." CR CR "Herkunft   : X" CR "Hinweis    : File not found"
     static QString errorText(int number, const QString &source, const QString &description);
-    // The four lines of the error report, each ended by CR LF.
+    // The four lines of the error report, each ended by CR LF, and a fifth with the
+    // engine's detail when the error carries one.
     static QString reportText(const ui::ErrorReport &report);
 
 protected:

@@ -8,12 +8,15 @@
 #include "platform/base/ui.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -131,13 +134,51 @@ void frmSplash::fillTexts()
     l->addWidget(text);
 }
 
+namespace {
+
+// Ends a wait once the window system shows the window.
+class ExposeWatch : public QObject {
+public:
+    ExposeWatch(QWindow *window, QEventLoop *loop) : m_window(window), m_loop(loop)
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Expose && m_window->isExposed())
+            m_loop->quit();
+        return false;
+    }
+
+private:
+    QWindow *m_window;
+    QEventLoop *m_loop;
+};
+
+// A new window is on screen only once the window system has mapped it, a moment
+// after show(); what is painted before that is lost, and the blocking hold would
+// leave a black box. Waits for that (at most maxMilliseconds), then paints.
+void paintOnceShown(QWidget *window, int maxMilliseconds)
+{
+    QWindow *handle = window->windowHandle();
+    if (handle && !handle->isExposed()) {
+        QEventLoop loop;
+        ExposeWatch watch(handle, &loop);
+        QTimer::singleShot(maxMilliseconds, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    window->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
+
 void frmSplash::run()
 {
     setWindowModality(Qt::ApplicationModal);
     show();
     raise();
-    // Let the window appear before the blocking hold.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    paintOnceShown(this, 2000);
     FADE_FadeOut(this, 2500);
     close();
 }

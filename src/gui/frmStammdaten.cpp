@@ -16,6 +16,7 @@
 #include "platform/widgets/RowSet.h"
 #include "platform/widgets/units.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
 #include <QFileInfo>
@@ -31,6 +32,7 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -400,7 +402,12 @@ void frmStammdaten::setDisplayMode()
 {
     if (!m_display)
         return;
+    // A box that had the focus is disabled with the panel; the keyboard would
+    // then reach nothing until the next click, so the grid takes the focus.
+    const bool hadFocus = m_display->isAncestorOf(QApplication::focusWidget());
     m_display->setEnabled(false);
+    if (hadFocus && m_grid && m_grid->view())
+        m_grid->view()->setFocus();
     m_display->setTitle(QStringLiteral("Anzeige - Modus"));
 }
 

@@ -23,7 +23,7 @@ public:
     void showInfo(const QString &text) override
     {
         if (frmInfo *info = infoWindow()) {
-            info->lblInfo()->setText(text);
+            info->showText(text);
             info->showNow();
         }
     }

@@ -204,6 +204,76 @@ void PRJ_CenterForm(QMdiArea *area, QWidget *child)
     sub->move(qMax(0, left), qMax(0, top));
 }
 
+void keepInsideWorkspace(QWidget *child)
+{
+    QMdiSubWindow *sub = subWindowOf(child);
+    QMdiArea *area = sub ? sub->mdiArea() : nullptr;
+    if (!area || sub->isMinimized() || sub->isMaximized())
+        return;
+    const QSize room = area->viewport()->size();
+    const auto inside = [](int at, int length, int space) {
+        return length >= space ? 0 : qBound(0, at, space - length);
+    };
+    const QPoint to(inside(sub->x(), sub->width(), room.width()), inside(sub->y(), sub->height(), room.height()));
+    if (to != sub->pos())
+        sub->move(to);
+}
+
+namespace {
+
+bool keepsItsSize(const QMdiSubWindow *sub)
+{
+    const QWidget *w = sub->widget();
+    return sub->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint) || (w && w->minimumSize() == w->maximumSize());
+}
+
+} // namespace
+
+void tileChildWindows(QMdiArea *area)
+{
+    if (!area)
+        return;
+    QList<QMdiSubWindow *> windows;
+    const QList<QMdiSubWindow *> stacked = area->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stacked.rbegin(); it != stacked.rend(); ++it)
+        if ((*it)->isVisible() && !(*it)->isMinimized())
+            windows << *it;
+    if (windows.isEmpty())
+        return;
+    for (QMdiSubWindow *sub : windows)
+        if (sub->isMaximized())
+            sub->showNormal();
+    const QRect room = area->viewport()->rect();
+    int fixedHeight = 0;
+    int sharing = 0;
+    for (QMdiSubWindow *sub : windows) {
+        if (keepsItsSize(sub))
+            fixedHeight += sub->height();
+        else
+            ++sharing;
+    }
+    // The windows that follow the strips share what the fixed ones leave; when
+    // that is too little, each gets an equal share of the area and they overlap.
+    const int left = room.height() - fixedHeight;
+    const int strip = sharing == 0 ? 0 : left >= sharing * 60 ? left / sharing : room.height() / int(windows.size());
+    int top = room.top();
+    int shared = 0;
+    for (QMdiSubWindow *sub : windows) {
+        if (keepsItsSize(sub)) {
+            const int y = qMax(room.top(), qMin(top, room.bottom() + 1 - sub->height()));
+            sub->move(room.left(), y);
+            top = y + sub->height();
+            continue;
+        }
+        ++shared;
+        // The last one takes what the division left over.
+        const int height = shared == sharing && left >= sharing * 60 ? left - strip * (sharing - 1) : strip;
+        const int y = qMax(room.top(), qMin(top, room.bottom() + 1 - height));
+        sub->setGeometry(room.left(), y, room.width(), height);
+        top = y + height;
+    }
+}
+
 void PRJ_CheckMouseOver(QWidget *control)
 {
     PRJ_CheckMouseOver(control, QCursor::pos());

@@ -32,6 +32,18 @@ void PRJ_ShowDialogWindow(int windowId, QWidget *window);
 // the area ends at 0,0.
 void PRJ_CenterForm(QMdiArea *area, QWidget *child);
 
+// Moves a child window's frame (the frame or the widget inside it) into its MDI
+// area: a frame reaching past the right or bottom edge moves back in, one larger
+// than the area in a direction starts at the area's left or top edge. A
+// minimised or maximised child stays where it is.
+void keepInsideWorkspace(QWidget *child);
+
+// "Alle anordnen": one strip per visible window across the area's whole width,
+// the front window on top; minimised windows keep their place. A window of
+// fixed size keeps its size in its strip (at the strip's left edge, moved up
+// when it would reach past the bottom); the others share the height left.
+void tileChildWindows(QMdiArea *area);
+
 // The name of the control under the mouse, kept for the status-bar hover help.
 inline QString gHoverControlName;
 // Sets gHoverControlName to the control's name when the cursor (screen pixels)

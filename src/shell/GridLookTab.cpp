@@ -191,8 +191,13 @@ void GridLookTab::cmdSelectFont_Click(int index)
     preset.italic = italic;
 
     const auto chosen = ui::services().chooseFont(preset);
-    if (!chosen)
-        return; // cancelled: the row keeps its values
+    if (!chosen) {
+        // Cancelled: the row keeps its values; a style never chosen shows as the
+        // plain style it stands for instead of an empty box.
+        if (m_fontBold[index]->text().trimmed().isEmpty())
+            m_fontBold[index]->setText(PRJ_GetFontArtName(false, false));
+        return;
+    }
     m_fontName[index]->setText(chosen->name);
     m_fontSize[index]->setText(fontSizeText(chosen->size));
     m_fontBold[index]->setText(PRJ_GetFontArtName(chosen->bold, chosen->italic));

@@ -199,7 +199,7 @@ void mdiMerix::runCommand(int id)
             m_area->cascadeSubWindows();
             break;
         case cmd::Tile:
-            tileHorizontally();
+            tileChildWindows(m_area);
             break;
         case cmd::CentreAll:
             centreAll();
@@ -214,29 +214,6 @@ void mdiMerix::runCommand(int id)
     } catch (const std::exception &) {
         // A failing command (our AppError or a fault of a library) is not reported
         // here; windows report through their own handling.
-    }
-}
-
-void mdiMerix::tileHorizontally()
-{
-    // One strip per window, the whole width of the area, the front window on top;
-    // minimised windows keep their place.
-    QList<QMdiSubWindow *> windows;
-    const QList<QMdiSubWindow *> stacked = m_area->subWindowList(QMdiArea::StackingOrder);
-    for (auto it = stacked.rbegin(); it != stacked.rend(); ++it)
-        if ((*it)->isVisible() && !(*it)->isMinimized())
-            windows << *it;
-    if (windows.isEmpty())
-        return;
-    const QRect area = m_area->viewport()->rect();
-    const int strip = area.height() / int(windows.size());
-    for (int i = 0; i < windows.size(); ++i) {
-        QMdiSubWindow *sub = windows[i];
-        if (sub->isMaximized())
-            sub->showNormal();
-        const int top = i * strip;
-        const int height = i + 1 == windows.size() ? area.height() - top : strip;
-        sub->setGeometry(area.left(), area.top() + top, area.width(), height);
     }
 }
 
@@ -431,21 +408,25 @@ void mdiMerix::buildDefaultLayout(menu::CommandBar &bar)
     menu::addTools(bar, QStringLiteral("bntOnline"), QStringLiteral("Online"), {{cmd::Online, "Rizurizadar sync."}});
 
     bar.addBand(QStringLiteral("Grundeinstellungen"), QStringLiteral("Grundeinstellungen"), BandType::Toolbar);
-    menu::addTools(bar, QStringLiteral("Grundeinstellungen"), QStringLiteral("Grundeinstellungen"),
-                   {{cmd::Clubs, "&Verein", "Vereine anlegen und bearbeiten ..."},
-                    {cmd::Participants, "&Teilnehmer", "Teilnehmer anlegen und bearbeiten ..."},
-                    {cmd::Events, "&Veranstaltungen", "Veranstaltung anlegen und bearbeiten ..."},
-                    {cmd::Races, "&Läufe je Veranstaltung", "Läufe einer Veranstaltung anlegen und bearbeiten ..."},
-                    {cmd::AgeClasses, "&Altersklassen", "Altersklassen einer Veranstaltung anlegen und bearbeiten ..."},
-                    {cmd::Associations, "La&ndesverbände", "Landesverbände anlegen und bearbeiten ..."},
-                    {cmd::TeamDefinitions, "&Mannschaften", "Mannschaften anlegen und bearbeiten ..."}});
+    menu::addTools(
+        bar, QStringLiteral("Grundeinstellungen"), QStringLiteral("Grundeinstellungen"),
+        {{cmd::Clubs, "&Verein", "Vereine anlegen und bearbeiten ...", "go-home"},
+         {cmd::Participants, "&Teilnehmer", "Teilnehmer anlegen und bearbeiten ...", "avatar-default"},
+         {cmd::Events, "&Veranstaltungen", "Veranstaltung anlegen und bearbeiten ...", "x-office-calendar"},
+         {cmd::Races, "&Läufe je Veranstaltung", "Läufe einer Veranstaltung anlegen und bearbeiten ...",
+          "appointment-new"},
+         {cmd::AgeClasses, "&Altersklassen", "Altersklassen einer Veranstaltung anlegen und bearbeiten ...",
+          "view-sort-ascending"},
+         {cmd::Associations, "La&ndesverbände", "Landesverbände anlegen und bearbeiten ...", "network-workgroup"},
+         {cmd::TeamDefinitions, "&Mannschaften", "Mannschaften anlegen und bearbeiten ...", "system-users"}});
     bar.addBand(QStringLiteral("Standart Tools"), QStringLiteral("Standart Tools"), BandType::Toolbar);
-    menu::addTools(bar, QStringLiteral("Standart Tools"), QStringLiteral("Druckerei"),
-                   {{cmd::PrintCenter, "&Druckerei", "Druckdialog aufrufen ..."},
-                    {cmd::Hardcopy, "&Hardcopy", "Hardcopy des Bildschirms erstellen ... "},
-                    {cmd::ListPrintSettings, "&Listendruck", "Einstellungen für den Listendruck ..."},
-                    {cmd::CertificateSettings, "&Urkundendruck", "Einstellungen für den Urkundendruck ..."},
-                    {cmd::LabelSettings, "&Etikettendruck", "Einstellungen für den Etikettendruck ..."},
-                    {cmd::QuickTimeEntry, "Schnelleingabe &Laufzeit"},
-                    {cmd::QuickLookUp, "Schnellansicht &Teilnehmer", "Teilnehmer einer Veranstaltung anzeigen"}});
+    menu::addTools(
+        bar, QStringLiteral("Standart Tools"), QStringLiteral("Druckerei"),
+        {{cmd::PrintCenter, "&Druckerei", "Druckdialog aufrufen ...", "document-print"},
+         {cmd::Hardcopy, "&Hardcopy", "Hardcopy des Bildschirms erstellen ... ", "camera-photo"},
+         {cmd::ListPrintSettings, "&Listendruck", "Einstellungen für den Listendruck ...", "document-page-setup"},
+         {cmd::CertificateSettings, "&Urkundendruck", "Einstellungen für den Urkundendruck ...", "emblem-favorite"},
+         {cmd::LabelSettings, "&Etikettendruck", "Einstellungen für den Etikettendruck ...", "x-office-address-book"},
+         {cmd::QuickTimeEntry, "Schnelleingabe &Laufzeit", "", "appointment-soon"},
+         {cmd::QuickLookUp, "Schnellansicht &Teilnehmer", "Teilnehmer einer Veranstaltung anzeigen", "edit-find"}});
 }

@@ -85,7 +85,6 @@ private:
     };
     WindowKind *kindOf(int id);
     const WindowKind *kindOf(int id) const;
-    void tileHorizontally();
     void centreAll();
     void refreshDate();
     void updateCommandStates();

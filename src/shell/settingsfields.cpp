@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -26,14 +25,6 @@
 #include <cmath>
 
 namespace {
-
-QWidget *frameOf(QWidget *window)
-{
-    for (QWidget *w = window ? window->parentWidget() : nullptr; w; w = w->parentWidget())
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(w))
-            return sub;
-    return window;
-}
 
 qint64 wholeNumber(const QString &text, const QString &key)
 {

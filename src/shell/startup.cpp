@@ -13,6 +13,7 @@
 #include "gui/formlook.h"
 #include "gui/frmSplash.h"
 #include "gui/programwindows.h"
+#include "gui/qttranslations.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
@@ -26,6 +27,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <cstdlib>
 #include <optional>
 
@@ -74,6 +76,70 @@ struct Step {
 {
     MDI_ShowGetDatabase(-1);
     endRun();
+}
+
+QString shownPath()
+{
+    return QDir::toNativeSeparators(gDatenbankPfad);
+}
+
+// Opens the database file; each fault of the file gets its one message here.
+// A damaged file may be repaired at once and is then opened again.
+void openDatabaseAtStart()
+{
+    try {
+        openWorkingDatabase();
+    } catch (const AppError &e) {
+        switch (e.number) {
+        case err::InvalidFileFormat:
+            ui::MsgBox(QStringLiteral("Die Datei \"%1\" ist keine Datenbank von %2.").arg(shownPath(), kApp),
+                       ui::OkOnly | ui::Critical);
+            chooseAnotherDatabase();
+        case err::FileTruncated:
+            ui::MsgBox(QStringLiteral("Die Datenbank \"%1\" ist leer oder unvollständig und kann nicht geöffnet "
+                                      "werden.\n\nBitte wählen Sie eine andere Datenbank, zum Beispiel eine "
+                                      "Sicherungskopie.")
+                           .arg(shownPath()),
+                       ui::OkOnly | ui::Critical);
+            chooseAnotherDatabase();
+        case err::FileInUse:
+            ui::MsgBox(QStringLiteral("Die Datenbank \"%1\" wird gerade von einem anderen Programm benutzt.\n\n"
+                                      "Bitte beenden Sie das andere Programm und starten Sie %2 dann neu.")
+                           .arg(shownPath(), kApp),
+                       ui::OkOnly | ui::Critical);
+            endRun();
+        case err::DatabaseDamaged:
+            if (ui::MsgBox(QStringLiteral("Die Datenbank \"%1\" ist beschädigt.\n\nSoll sie jetzt repariert "
+                                          "werden?")
+                               .arg(shownPath()),
+                           ui::YesNo | ui::Critical) != ui::Yes)
+                chooseAnotherDatabase();
+            try {
+                DB_RepairDatabase();
+            } catch (const AppError &failed) {
+                if (failed.number != err::DatabaseDamaged)
+                    throw;
+                ui::MsgBox(QStringLiteral("Die Datenbank \"%1\" konnte nicht repariert werden.\n\nBitte wählen "
+                                          "Sie eine andere Datenbank, zum Beispiel eine Sicherungskopie.")
+                               .arg(shownPath()),
+                           ui::OkOnly | ui::Critical);
+                chooseAnotherDatabase();
+            }
+            openWorkingDatabase();
+            break;
+        default:
+            throw;
+        }
+    }
+    // Read-only: the program shows what is there; it says once that nothing
+    // can be saved and what helps.
+    if (gDatenbank && gDatenbank->isReadOnly())
+        ui::MsgBox(QStringLiteral("Die Datenbank \"%1\" ist schreibgeschützt: Änderungen können nicht gespeichert "
+                                  "werden.\n\nHeben Sie den Schreibschutz der Datei und ihres Ordners auf, oder "
+                                  "kopieren Sie die Datei in einen Ordner, in dem Sie schreiben dürfen, und wählen "
+                                  "Sie die Kopie beim nächsten Start (Umschalttaste gedrückt halten).")
+                       .arg(shownPath()),
+                   ui::OkOnly | ui::Exclamation);
 }
 
 // A fault outside our own errors (a bad index, no memory) as the error dialog shows it.
@@ -171,7 +237,7 @@ void MDIForm_Load(mdiMerix &main)
         {[] { checkDatabaseFile(gDatenbankPfad); }},
         {[] { MDI_StartupMaintenance(); }},
         // No workspace of its own: transactions run on the open database.
-        {[] { openWorkingDatabase(); }},
+        {[] { openDatabaseAtStart(); }},
         {[] { MDI_ReadSQLQueries(); }, true},
         {[] { MDI_UpgradeSchema(); }, true},
         {[&main] { main.setPanelText(2, QDir::toNativeSeparators(gDatenbankPfad)); }, true},
@@ -223,6 +289,10 @@ void MDIForm_Load(mdiMerix &main)
 MerixApplication::MerixApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(kApp);
+    installQtGermanTranslations(*this);
+    // Toolbar pictures come from the desktop's icon theme; where it lacks one, from
+    // the theme the program's package list installs.
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
 }
 
 bool MerixApplication::notify(QObject *receiver, QEvent *event)

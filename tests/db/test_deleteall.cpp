@@ -2,6 +2,7 @@
 #include "db/layoutsdefaults.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
+#include "support/faultyfiles.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -161,6 +162,27 @@ TEST_F(FullFile, DeleteAllThatFailsHalfWayChangesNothing)
     EXPECT_EQ(ui::iconOf(ui->shown().back().style), ui::Exclamation);
     EXPECT_EQ(db().transactionDepth(), 0);
     EXPECT_FALSE(ui->progressOpen);
+}
+
+TEST_F(FullFile, AnotherProgramReadingTheFileIsReportedAtOnceAndNothingIsDeleted)
+{
+    ShortLockWait shortWait;
+    OrganiserGuard organiser(QStringLiteral("Veranstalter e.V."));
+    const QStringList before = contentOf(db());
+    OtherProgram reader(db().path(), OtherProgram::Holding::Reading);
+    const QString inUse = QStringLiteral("wird gerade von einem anderen Programm benutzt");
+    ScriptedUiGuard ui;
+    ui->answerMessage(ui::Yes, kAskAll).answerMessage(ui::Ok, inUse);
+    ui->answerMessage(ui::Yes, kAskUnused).answerMessage(ui::Ok, inUse);
+
+    DB_DeleteAllData();
+    DB_DeleteUnusedData();
+
+    reader.finish();
+    EXPECT_EQ(contentOf(db()), before);
+    EXPECT_TRUE(ui->shown()[1].text.endsWith(kNothingDeleted));
+    EXPECT_EQ(db().transactionDepth(), 0);
+    EXPECT_TRUE(ui->allAnswersUsed());
 }
 
 TEST_F(FullFile, CleanUpThatFailsChangesNothing)

@@ -5,6 +5,7 @@
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
+#include "support/faultyfiles.h"
 #include "support/testhelpers.h"
 
 #include <QDir>
@@ -147,83 +148,103 @@ TEST_F(ClosedRaceDay, InfoWindowIsHiddenAfterCompactionAndAsksToWait)
     EXPECT_FALSE(ui->infoOpen);
 }
 
-// Each way the rewrite can fail; the file must stay byte for byte as it was.
+// Each fault of the file itself: the compaction leaves the file byte for byte as
+// it was and says nothing, because the opening right after it names the fault
+// once (a text file must not get a compaction message and then the open's).
 struct FailureCase {
     const char *name;
     std::function<void(const QString &path)> arrange;
 };
 
-class CompactionFailure : public ::testing::TestWithParam<FailureCase> {};
+class CompactionOfAFaultyFile : public ::testing::TestWithParam<FailureCase> {};
 
-TEST_P(CompactionFailure, LeavesTheFileByteIdenticalAndSaysSo)
+TEST_P(CompactionOfAFaultyFile, LeavesItByteIdenticalWithoutAWord)
 {
+    ShortLockWait shortWait;
     RaceDayFixture day;
     const QString path = day.db().path();
     day.db().close();
     GetParam().arrange(path);
     const QByteArray before = bytesOf(path);
-    ASSERT_FALSE(before.isEmpty());
+    std::unique_ptr<OtherProgram> other;
+    if (QString::fromLatin1(GetParam().name).startsWith(QLatin1String("Held")))
+        other =
+            std::make_unique<OtherProgram>(path, QString::fromLatin1(GetParam().name).endsWith(QLatin1String("Reading"))
+                                                     ? OtherProgram::Holding::Reading
+                                                     : OtherProgram::Holding::Writing);
 
     ScriptedUiGuard ui;
-    ui->answerMessage(ui::Ok, kNotCompacted);
     DB_CompactDatabase();
 
     EXPECT_EQ(bytesOf(path), before);
     EXPECT_FALSE(QFileInfo(path + QStringLiteral("_new")).isFile());
-    ASSERT_EQ(ui->shown().size(), 1u);
-    EXPECT_EQ(ui::iconOf(ui->shown()[0].style), ui::Exclamation);
+    EXPECT_TRUE(ui->shown().empty());
     EXPECT_FALSE(ui->infoOpen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CompactionFailure,
-                         ::testing::Values(FailureCase{"TemporaryPathIsAFolder",
-                                                       [](const QString &path) {
-                                                           ASSERT_TRUE(
-                                                               QDir().mkpath(path + QStringLiteral("_new/inner")));
-                                                       }},
-                                           FailureCase{"FileIsNoDatabase",
-                                                       [](const QString &path) {
-                                                           QFile::remove(path);
-                                                           writeBytes(path, QByteArray(8192, 'z'));
-                                                       }},
-                                           FailureCase{"FileHasAnotherPassword",
-                                                       [](const QString &path) {
-                                                           QFile::remove(path);
-                                                           auto other =
-                                                               dao::Database::create(path, QStringLiteral("anderes"));
-                                                           other->execute(QStringLiteral("CREATE TABLE t (a)"));
-                                                       }}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompactionOfAFaultyFile,
+    ::testing::Values(FailureCase{"FileIsNoDatabase",
+                                  [](const QString &path) {
+                                      QFile::remove(path);
+                                      writeBytes(path, QByteArray(8192, 'z'));
+                                  }},
+                      FailureCase{"FileIsEmpty", [](const QString &path) { writeBytes(path, QByteArray()); }},
+                      FailureCase{"FileHasAnotherPassword",
+                                  [](const QString &path) {
+                                      QFile::remove(path);
+                                      auto other = dao::Database::create(path, QStringLiteral("anderes"));
+                                      other->execute(QStringLiteral("CREATE TABLE t (a)"));
+                                  }},
+                      FailureCase{"StubOfACreationThatBrokeOff",
+                                  [](const QString &path) {
+                                      QFile::remove(path);
+                                      makeStub(path);
+                                  }},
+                      FailureCase{"PageInTheMiddleDamaged", [](const QString &path) { damageMiddlePage(path); }},
+                      FailureCase{"CutInHalf", [](const QString &path) { cutInHalf(path); }},
+                      FailureCase{"HeldReading", [](const QString &) {}},
+                      FailureCase{"HeldWriting", [](const QString &) {}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ClosedRaceDay, TemporaryFolderInTheWayIsLeftAlone)
 {
     ASSERT_TRUE(QDir().mkpath(temporary()));
     writeBytes(temporary() + QStringLiteral("/keep.txt"), "mine");
     ScriptedUiGuard ui;
-    ui->answerMessage(ui::Ok, kNotCompacted);
 
     DB_CompactDatabase();
 
     EXPECT_EQ(bytesOf(temporary() + QStringLiteral("/keep.txt")), QByteArray("mine"));
+    EXPECT_EQ(contentOfFile(path()), m_before);
+    EXPECT_TRUE(ui->shown().empty());
 }
 
-TEST_F(ClosedRaceDay, FileThatAnotherProgramIsWritingStaysAsItIs)
+TEST_F(ClosedRaceDay, AProgramThatHasTheFileOpenKeepsWorkingOnTheCompactedFile)
 {
+    // Open, between two of its transactions: the compaction may go ahead, but
+    // must not leave that program writing into a replaced file.
     auto other = dao::Database::open(path(), kPassword);
-    other->beginTrans();
-    other->execute(QStringLiteral("INSERT INTO Landesverband (LVA_Kz, LVA_Beschreibung) VALUES ('N', 'Nord')"));
-    const QByteArray before = bytesOf(path());
-
+    other->openRecordset(QStringLiteral("SELECT count(*) FROM Verein"));
+    {
+        auto db = dao::Database::open(path(), kPassword);
+        db->execute(QStringLiteral("CREATE TABLE Ballast (B BLOB)"));
+        for (int i = 0; i < 20; ++i)
+            db->execute(QStringLiteral("INSERT INTO Ballast VALUES (zeroblob(20000))"));
+        db->execute(QStringLiteral("DROP TABLE Ballast"));
+    }
+    const qint64 grown = QFileInfo(path()).size();
     ScriptedUiGuard ui;
-    ui->answerMessage(ui::Ok, QStringLiteral("anderen Programm"));
+
     DB_CompactDatabase();
 
-    EXPECT_EQ(bytesOf(path()), before);
-    // The other program's work is not lost.
-    other->commitTrans();
+    EXPECT_LT(QFileInfo(path()).size(), grown / 2);
+    other->execute(QStringLiteral("INSERT INTO Landesverband (LVA_Kz, LVA_Beschreibung) VALUES ('N', 'Nord')"));
     other.reset();
-    auto db = dao::Database::open(path(), kPassword);
-    EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT count(*) FROM Landesverband")).field(0).toInt(), 1);
+    const QStringList after = contentOfFile(path());
+    EXPECT_TRUE(after.contains(QStringLiteral("Landesverband:1|N|Nord")));
+    EXPECT_EQ(after.size(), m_before.size() + 2); // the row and its key counter
+    EXPECT_TRUE(ui->shown().empty());
 }
 
 TEST(Compaction, FileThisProgramHasOpenIsNotReplacedUnderItsConnection)
@@ -231,7 +252,6 @@ TEST(Compaction, FileThisProgramHasOpenIsNotReplacedUnderItsConnection)
     RaceDayFixture day; // open as gDatenbank
     const QByteArray before = bytesOf(gDatenbankPfad);
     ScriptedUiGuard ui;
-    ui->answerMessage(ui::Ok, kNotCompacted);
 
     DB_CompactDatabase();
     EXPECT_EQ(errorOf([] { DB_RepairDatabase(); }), err::FileInUse);
@@ -282,6 +302,18 @@ TEST_F(ClosedRaceDay, RepairRebuildsAnIndexThatDisagreesWithItsRows)
     auto db = dao::Database::open(path(), kPassword);
     EXPECT_TRUE(dao::integrityProblems(*db).isEmpty());
     EXPECT_EQ(contentOf(*db), m_before);
+}
+
+TEST_F(ClosedRaceDay, RepairOfADamagedPageIsRefusedAsDamageAndLeavesTheFile)
+{
+    damageMiddlePage(path());
+    const QByteArray before = bytesOf(path());
+    ScriptedUiGuard ui;
+
+    EXPECT_EQ(errorOf([] { DB_RepairDatabase(); }), err::DatabaseDamaged);
+
+    EXPECT_EQ(bytesOf(path()), before);
+    EXPECT_TRUE(ui->shown().empty());
 }
 
 TEST(Repair, FailurePassesToTheCallerWithTheFileUnchangedAndNoMessage)

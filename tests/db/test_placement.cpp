@@ -4,6 +4,8 @@
 #include "platform/base/settings.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDatabase.h"
+#include "support/faultyfiles.h"
+#include "support/testhelpers.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -300,6 +302,22 @@ TEST_F(PlaceAssignment, AFailureLeavesEveryPlaceAsItWas)
     db().execute(QStringLiteral("DROP TRIGGER refuse_place"));
     PRJ_SetPlatzierung(nullptr, false);
     EXPECT_EQ(placesOf(entries), (std::vector<int>{2, 1, 2, 1}));
+}
+
+TEST_F(PlaceAssignment, AnotherProgramReadingTheFileRefusesTheRunBeforeAnyPlaceIsWritten)
+{
+    ShortLockWait shortWait;
+    setSetting(QStringLiteral("Auflösung"), QStringLiteral("MillSek"));
+    const qint64 kl = addClass(m_race);
+    const std::vector<qint64> entries = {addEntry(kl, 1, 20000, 0, 5), addEntry(kl, 2, 10000, 0, 6)};
+    {
+        OtherProgram reader(db().path(), OtherProgram::Holding::Reading);
+        EXPECT_EQ(errorOf([] { PRJ_SetPlatzierung(nullptr, false); }), err::FileInUse);
+        EXPECT_EQ(db().transactionDepth(), 0);
+    }
+    EXPECT_EQ(placesOf(entries), (std::vector<int>{5, 6}));
+    PRJ_SetPlatzierung(nullptr, false);
+    EXPECT_EQ(placesOf(entries), (std::vector<int>{2, 1}));
 }
 
 TEST_F(PlaceAssignment, JoinsTheCallersTransaction)

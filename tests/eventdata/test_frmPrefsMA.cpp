@@ -8,6 +8,7 @@
 #include "support/testhelpers.h"
 #include "support/windowtesting.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 
@@ -320,4 +321,38 @@ TEST_F(TeamsWindow, HeadingSortsAndAnotherEventLastsUntilTheNextActivation)
     EXPECT_EQ(boxText(w, 3), QStringLiteral("1"));
     EXPECT_EQ(teams->rowCount(), 2);
     EXPECT_EQ(classes->rowCount(), 3);
+}
+
+TEST_F(TeamsWindow, InsertOnARowTheUserWasToldToCompleteRepeatsTheMessageAndTypingTakes)
+{
+    frmPrefsMA *w = open();
+    const QString complete = QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!");
+
+    // An empty new team is refused; the window says what to do. The box the user
+    // was in is disabled with the panel: the keyboard goes on in the grid.
+    QApplication::setActiveWindow(&host.area);
+    press(w, QStringLiteral("SSCommand1_0"));
+    control<QLineEdit>(w, QStringLiteral("edtDisplay_6"))->setFocus();
+    ui->answerMessage(ui::Ok, complete);
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Information);
+    EXPECT_EQ(QApplication::focusWidget(), teams->view());
+
+    // "&Einfügen" again says the same, not the engine's refusal, and the row can be completed.
+    ui->answerMessage(ui::Ok, complete);
+    press(w, QStringLiteral("SSCommand1_0"));
+    EXPECT_EQ(ui->shown().back().text, complete);
+    EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Information);
+    EXPECT_EQ(control<QGroupBox>(w, QStringLiteral("ssfDisplay"))->title(), QStringLiteral("Bearbeitungs - Modus"));
+    EXPECT_TRUE(control<QGroupBox>(w, QStringLiteral("ssfDisplay"))->isEnabled());
+    EXPECT_EQ(w->teams()->editMode(), widgets::RowSet::EditMode::Add);
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(w, QStringLiteral("edtDisplay_6")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Firmenlauf"));
+    EXPECT_EQ(boxText(w, 6), QStringLiteral("Firmenlauf"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Mannschaften WHERE MA_Beschreibung = 'Firmenlauf' "
+                                   "AND VA_REF = 1")),
+              1);
+    EXPECT_EQ(teams->rowCount(), 1);
+    EXPECT_TRUE(ui->allAnswersUsed());
 }

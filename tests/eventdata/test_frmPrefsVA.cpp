@@ -8,7 +8,9 @@
 #include "support/testhelpers.h"
 #include "support/windowtesting.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QPointer>
 
 namespace {
 
@@ -264,4 +266,33 @@ TEST(EventsWindowEmpty, AnEmptyTableSaysSoAtEachActivation)
     ui->answerMessage(ui::Ok, QStringLiteral("keine Daten gefunden ..."));
     press(w, QStringLiteral("cmdRefresh"));
     EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+TEST_F(EventsWindow, EscInAnOpenListClosesOnlyTheListAndKeepsWhatWasTyped)
+{
+    frmPrefsVA *w = open();
+    QMdiSubWindow *frame = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    QApplication::setActiveWindow(&host.area);
+    press(w, QStringLiteral("SSCommand1_0"));
+    typeInto(w, 2, QStringLiteral("Silvesterlauf"));
+
+    auto *certificates = control<widgets::DataCombo>(w, QStringLiteral("cboUrkunde"));
+    certificates->setFocus();
+    certificates->showPopup();
+    QWidget *list = QApplication::activePopupWidget();
+    ASSERT_NE(list, nullptr);
+    QTest::keyClick(list, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_EQ(host.area.subWindowList(), QList<QMdiSubWindow *>{frame});
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(boxText(w, 2), QStringLiteral("Silvesterlauf"));
+
+    // With nothing open inside, Esc is the window's "&Beenden": window and frame go.
+    QPointer<frmPrefsVA> alive = w;
+    QTest::keyClick(certificates, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(host.area.subWindowList().isEmpty());
 }

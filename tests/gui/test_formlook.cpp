@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -101,6 +102,28 @@ TEST_F(FormLook, EscapePressesCmdBeendenOnceHoweverOftenStyled)
     QSignalSpy clicked(beenden, &QPushButton::clicked);
     QTest::keyClick(edit, Qt::Key_Escape);
     EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST_F(FormLook, ReadOnlyBoxesShowTheWindowColourAndFollowWhenLockedLater)
+{
+    QWidget window;
+    auto *typed = new QLineEdit(&window);
+    auto *shown = new QLineEdit(&window);
+    shown->setReadOnly(true);
+    auto *l = new QVBoxLayout(&window);
+    l->addWidget(typed);
+    l->addWidget(shown);
+    const QColor input = typed->palette().color(QPalette::Base);
+    PRJ_SetFormStyle(&window);
+    const QColor face = window.palette().color(QPalette::Window);
+    ASSERT_NE(input, face);
+    EXPECT_EQ(typed->palette().color(QPalette::Base), input);
+    EXPECT_EQ(shown->palette().color(QPalette::Base), face);
+
+    typed->setReadOnly(true);
+    EXPECT_EQ(typed->palette().color(QPalette::Base), face);
+    shown->setReadOnly(false);
+    EXPECT_EQ(shown->palette().color(QPalette::Base), input);
 }
 
 TEST_F(FormLook, WindowWithoutNamedButtonsIsStyledAndEscDoesNothing)

@@ -4,6 +4,7 @@
 #include "platform/base/codec1252.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
+#include "support/testhelpers.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -17,8 +18,12 @@ namespace {
 
 ui::ErrorReport sampleReport()
 {
-    return {53, QStringLiteral("X"), QStringLiteral("File not found"), QStringLiteral("Fehler in Funktion!"),
-            QStringLiteral("PL_PrintStartlisteAK")};
+    return {53,
+            QStringLiteral("X"),
+            QStringLiteral("File not found"),
+            QStringLiteral("Fehler in Funktion!"),
+            QStringLiteral("PL_PrintStartlisteAK"),
+            QString()};
 }
 
 // Presses the named buttons of the dialog, in order, once its event loop runs.
@@ -119,6 +124,36 @@ TEST(ErrorDialog, SpeichernWritesTheReportAndKeepsTheDialogOpen)
                                        QStringLiteral(" erfolgreich angelegt.\n\nBitte senden Sie die Datei an den "
                                                       "Vertrieb!"));
     EXPECT_EQ(ui->shown()[1].style, ui::Information);
+}
+
+TEST(ErrorDialog, TheEngineDetailGoesIntoTheReportFileOnlyAfterTheFourLines)
+{
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("fehler.log"));
+    ScriptedUiGuard ui;
+    ui->answerFile(path).answerMessage(ui::Ok, QStringLiteral("erfolgreich angelegt"));
+    const AppError error(err::FieldRequired, QStringLiteral("DAO"),
+                         QStringLiteral("Das Feld \"Beschreibung\" darf keinen Nullwert enthalten, da es erforderlich "
+                                        "ist."),
+                         QStringLiteral("NOT NULL constraint failed: Mannschaften.MA_Beschreibung [INSERT INTO "
+                                        "Mannschaften (MA_Beschreibung) VALUES (?1)]"),
+                         QStringLiteral("Mannschaften.MA_Beschreibung"));
+    ui::ErrorReport report{error.number, error.source, error.description, QString(), QStringLiteral("frmPrefsMA"),
+                           error.detail};
+    frmShowError dialog(report);
+    for (const QLabel *label : dialog.findChildren<QLabel *>()) {
+        EXPECT_FALSE(label->text().contains(QStringLiteral("constraint"))) << label->objectName().toStdString();
+        EXPECT_FALSE(label->text().contains(QStringLiteral("INSERT"))) << label->objectName().toStdString();
+    }
+    EXPECT_TRUE(
+        dialog.findChild<QLabel *>(QStringLiteral("lblError"))->text().contains(QStringLiteral("Beschreibung")));
+    pressLater(dialog, {QStringLiteral("Command1"), QStringLiteral("cmdWeiter")});
+    dialog.run();
+
+    const QStringList lines = QString::fromLatin1(readAll(path)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 6); // four lines, the detail, the end of the last line
+    EXPECT_EQ(lines[4], QStringLiteral("Detail:   NOT NULL constraint failed: Mannschaften.MA_Beschreibung [INSERT "
+                                       "INTO Mannschaften (MA_Beschreibung) VALUES (?1)]"));
 }
 
 TEST(ErrorDialog, SpeichernWithoutFileOrIntoMissingFolderSaysSo)

@@ -21,7 +21,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QRadioButton>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -452,6 +454,34 @@ TEST_F(MasterDataFrame, EscapePressesBeendenAndEditModeSwitches)
     EXPECT_TRUE(alive.isNull());
     EXPECT_FALSE(listed());
     EXPECT_NE(setting(QStringLiteral("Form Top")), QStringLiteral("<none>"));
+}
+
+TEST_F(MasterDataFrame, EscClosesAnOpenPanelFirstThenTheWindowWithItsFrame)
+{
+    QFile templ(folder.file(QStringLiteral("Template.html")));
+    ASSERT_TRUE(templ.open(QIODevice::WriteOnly));
+    templ.close();
+    ClubWindow *w = open();
+    QPointer<ClubWindow> alive = w;
+    QApplication::setActiveWindow(&area);
+    for (int tool : {frmStammdaten::ToolPrint, frmStammdaten::ToolExport}) {
+        w->ActiveBar1_ToolClick(tool);
+        QFrame *panel = tool == frmStammdaten::ToolPrint ? w->printPanel() : w->exportPanel();
+        ASSERT_TRUE(panel->isVisible());
+        // The keyboard may be in the panel or still where it was before.
+        QWidget *focus = w->grid->view();
+        if (tool == frmStammdaten::ToolPrint)
+            focus = panel->findChildren<QRadioButton *>().constFirst();
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_FALSE(panel->isVisible());
+        ASSERT_FALSE(alive.isNull());
+        EXPECT_TRUE(frameOf(w)->isVisible());
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    flushDeletes();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(area.subWindowList().isEmpty());
 }
 
 TEST_F(MasterDataFrame, ActivationRunsWhenTheWindowComesBackFromAnother)

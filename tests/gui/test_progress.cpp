@@ -128,7 +128,12 @@ TEST(InfoWindow, ShowsTheTextItIsGivenAndHidesAgain)
         frmInfo *info = infoWindow();
         ASSERT_NE(info, nullptr);
         EXPECT_TRUE(info->isVisible());
-        EXPECT_EQ(info->lblInfo()->text(), QStringLiteral("Datenbank wird komprimiert ... bitte warten !!!"));
+        QLabel *label = info->lblInfo();
+        EXPECT_EQ(label->text(), QStringLiteral("Datenbank wird komprimiert ... bitte warten !!!"));
+        // Whatever fonts the system has, the text fits the label.
+        const QRect needed = label->fontMetrics().boundingRect(QRect(QPoint(0, 0), label->size()),
+                                                               Qt::AlignCenter | Qt::TextWordWrap, label->text());
+        EXPECT_LE(needed.height(), label->height());
         EXPECT_EQ(info->windowTitle(), appTitle());
     }
     EXPECT_FALSE(infoWindow()->isVisible());

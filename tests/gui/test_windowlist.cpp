@@ -3,12 +3,18 @@
 #include "gui/windowlist.h"
 #include "platform/menu/CommandBar.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
+#include <QTest>
+#include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,6 +126,163 @@ TEST_F(WindowList, WindowThatRefusesToCloseStaysListed)
     w->allow = true;
     area.subWindowList().first()->close();
     EXPECT_TRUE(entries().empty());
+}
+
+namespace {
+
+// A working window with the usual "&Beenden" and a text box, of fixed size or not.
+class WorkingWindow : public MdiChild {
+public:
+    explicit WorkingWindow(bool fixed, const QSize &size = QSize(300, 200))
+    {
+        setWindowTitle(QStringLiteral("Arbeitsfenster"));
+        box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("edtName"));
+        body()->addWidget(box);
+        beenden = new QPushButton(QStringLiteral("&Beenden"), this);
+        beenden->setObjectName(QStringLiteral("cmdBeenden"));
+        body()->addWidget(beenden);
+        connect(beenden, &QPushButton::clicked, this, &QWidget::close);
+        if (fixed) {
+            useFixedFrame(false);
+            setFixedSize(size);
+        } else {
+            resize(size);
+        }
+    }
+    void restoreAt(const QPoint &twips) { placeAt(twips); }
+    QLineEdit *box;
+    QPushButton *beenden;
+};
+
+} // namespace
+
+TEST_F(WindowList, EveryWayOfClosingAChildTakesItsFrameAlong)
+{
+    struct Way {
+        const char *name;
+        std::function<void(WorkingWindow *)> close;
+    };
+    const Way ways[] = {
+        {"its own close", [](WorkingWindow *w) { w->close(); }},
+        {"its \"&Beenden\"", [](WorkingWindow *w) { w->beenden->click(); }},
+        {"Esc in a box",
+         [](WorkingWindow *w) {
+             w->box->setFocus();
+             QTest::keyClick(w->box, Qt::Key_Escape);
+         }},
+        {"the frame's close box", [](WorkingWindow *w) { qobject_cast<QMdiSubWindow *>(w->parentWidget())->close(); }},
+        {"the main window closing all", [this](WorkingWindow *) { area.closeAllSubWindows(); }},
+    };
+    QApplication::setActiveWindow(&area);
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        QPointer<WorkingWindow> w = new WorkingWindow(true);
+        PRJ_ShowDialogWindow(40020, w);
+        ASSERT_EQ(area.subWindowList().size(), 1);
+        way.close(w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull());
+        EXPECT_TRUE(area.subWindowList().isEmpty());
+        EXPECT_TRUE(entries().empty());
+    }
+}
+
+TEST_F(WindowList, ARestoredPositionLiesInsideASmallWorkspace)
+{
+    area.resize(640, 480);
+    const QSize room = area.viewport()->size();
+    struct Case {
+        const char *name;
+        QPoint twips;
+        QSize size;
+        QPoint expected; // -1: flush with the right or bottom edge
+    };
+    const Case cases[] = {
+        {"inside stays", {1500, 300}, {300, 200}, {100, 20}},
+        {"saved on a larger screen", {30000, 22500}, {300, 200}, {-1, -1}},
+        {"above and left of the area", {-3000, -1500}, {300, 200}, {0, 0}},
+        {"wider than the area", {1500, 300}, {room.width() + 100, 200}, {0, 20}},
+        {"larger than the area", {7500, 7500}, {room.width() + 100, room.height() + 100}, {0, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool loadedFirst : {true, false}) {
+            auto *w = new WorkingWindow(true, c.size);
+            if (loadedFirst)
+                w->restoreAt(c.twips); // while loading, before the window has its frame
+            PRJ_ShowDialogWindow(40120, w);
+            if (!loadedFirst)
+                w->restoreAt(c.twips);
+            QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+            const QPoint expected(c.expected.x() < 0 ? room.width() - sub->width() : c.expected.x(),
+                                  c.expected.y() < 0 ? room.height() - sub->height() : c.expected.y());
+            EXPECT_EQ(sub->pos(), expected) << (loadedFirst ? "restored while loading" : "restored when shown");
+            delete sub;
+        }
+    }
+}
+
+TEST_F(WindowList, APositionFollowsTheWindowsLaterSizeUntilTheUserMovesIt)
+{
+    area.resize(640, 480);
+    const QSize room = area.viewport()->size();
+    auto *w = new WorkingWindow(true, QSize(200, 100));
+    w->restoreAt(QPoint(1500, 750)); // 100, 50 pixels
+    PRJ_ShowDialogWindow(40120, w);
+    QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    ASSERT_EQ(sub->pos(), QPoint(100, 50));
+    // The window takes its final size when activated: it stays inside.
+    w->setFixedSize(room.width() - 60, 100);
+    sub->adjustSize();
+    ASSERT_GT(sub->width() + 100, room.width());
+    EXPECT_EQ(sub->pos(), QPoint(room.width() - sub->width(), 50));
+
+    // Moved by the user, the window goes where it is put.
+    QTest::mousePress(sub, Qt::LeftButton, {}, QPoint(sub->width() / 2, 5));
+    QTest::mouseRelease(sub, Qt::LeftButton, {}, QPoint(sub->width() / 2, 5));
+    sub->move(room.width() - 50, 10);
+    w->setFixedSize(room.width() - 70, 100);
+    sub->adjustSize();
+    EXPECT_EQ(sub->pos(), QPoint(room.width() - 50, 10));
+}
+
+TEST_F(WindowList, TilingGivesStripsButFixedWindowsKeepTheirSize)
+{
+    area.resize(800, 600);
+    const QRect room = area.viewport()->rect();
+    auto *teams = new WorkingWindow(true, QSize(500, 260));
+    PRJ_ShowDialogWindow(40120, teams);
+    auto *list = new WorkingWindow(false);
+    PRJ_ShowDialogWindow(40070, list);
+    auto *other = new WorkingWindow(false);
+    PRJ_ShowDialogWindow(40060, other);
+    QMdiSubWindow *fixedFrame = qobject_cast<QMdiSubWindow *>(teams->parentWidget());
+    const QSize fixedSize = fixedFrame->size();
+    qobject_cast<QMdiSubWindow *>(list->parentWidget())->showMaximized();
+
+    tileChildWindows(&area);
+    EXPECT_EQ(fixedFrame->size(), fixedSize);
+    EXPECT_TRUE(room.contains(fixedFrame->geometry()));
+    int covered = 0;
+    for (QMdiSubWindow *sub : area.subWindowList()) {
+        EXPECT_FALSE(sub->isMaximized());
+        EXPECT_TRUE(room.contains(sub->geometry())) << sub->geometry().y() << "+" << sub->height();
+        if (sub != fixedFrame) {
+            EXPECT_EQ(sub->width(), room.width());
+            // The strips do not cover the fixed window.
+            EXPECT_FALSE(sub->geometry().intersects(fixedFrame->geometry()));
+        }
+        covered += sub->height();
+    }
+    EXPECT_EQ(covered, room.height());
+
+    // More fixed height than the area has: each still lies inside, none shrinks.
+    area.resize(800, 300);
+    tileChildWindows(&area);
+    EXPECT_EQ(fixedFrame->size(), fixedSize);
+    for (QMdiSubWindow *sub : area.subWindowList())
+        EXPECT_TRUE(area.viewport()->rect().contains(sub->geometry()));
 }
 
 TEST_F(WindowList, OneWindowUnderTwoIdsHasTwoEntriesAndLosesBothOnClose)

@@ -8,17 +8,21 @@
 #include "shell/frmPrefsListendruck.h"
 #include "shell/settingsdialogs.h"
 #include "shell/settingsfields.h"
+#include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
 #include "support/testhelpers.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -408,6 +412,55 @@ TEST(SettingsWindows, OpenThroughTheWindowListAtTheirStoredPosition)
     EXPECT_EQ(stored(QStringLiteral("Form Left")), QStringLiteral("450"));
     EXPECT_EQ(settings::GetSetting(appTitle(), QStringLiteral("Grundeinst"), QStringLiteral("Form Top")),
               QStringLiteral("300"));
+    setWindowHost(nullptr, nullptr);
+}
+
+TEST(SettingsWindows, EveryWayOfClosingLeavesNoFrameInTheWorkspace)
+{
+    TempFolder folder;
+    ScriptedUiGuard ui;
+    RaceDayFixture file;
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    menu::CommandBar bar;
+    setWindowHost(&area, &bar);
+
+    struct Way {
+        const char *name;
+        std::function<void(QWidget *)> close;
+    };
+    const auto tool = [](int id) {
+        return [id](QWidget *w) { w->findChild<menu::CommandBar *>(QStringLiteral("ActiveBar1"))->click(id); };
+    };
+    const Way ways[] = {
+        {"\"&Beenden\"", [](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("cmdBeenden"))->click(); }},
+        {"\"&Abbrechen\"", [](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("cmdAbbruch"))->click(); }},
+        {"Esc",
+         [](QWidget *w) {
+             QLineEdit *box = w->findChildren<QLineEdit *>().constFirst();
+             box->setFocus();
+             QTest::keyClick(box, Qt::Key_Escape);
+         }},
+        {"menu \"&Abbrechen\"", tool(20001)},
+        {"menu \"&Ende\"", tool(20003)},
+        {"the frame's close box", [](QWidget *w) { qobject_cast<QMdiSubWindow *>(w->parentWidget())->close(); }},
+    };
+    for (const WindowEntry &entry : settingsWindows()) {
+        for (const Way &way : ways) {
+            QPointer<QWidget> window = entry.factory();
+            SCOPED_TRACE(std::string(window->metaObject()->className()) + " by " + way.name);
+            PRJ_ShowDialogWindow(entry.ids[0], window);
+            ASSERT_EQ(area.subWindowList().size(), 1);
+            way.close(window);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(window.isNull());
+            EXPECT_TRUE(area.subWindowList().isEmpty());
+            for (QMdiSubWindow *left : area.subWindowList())
+                delete left;
+        }
+    }
     setWindowHost(nullptr, nullptr);
 }
 

@@ -154,6 +154,14 @@ TEST_F(GridLook, FontDialogIsPresetFromTheRowAndACancelChangesNothing)
     EXPECT_EQ(text(QStringLiteral("edtFontBold_1")), QStringLiteral("fett"));
     EXPECT_EQ(tab->preview()->headFont(), before);
 
+    // A style never chosen shows as "Standart" after a cancel, not as an empty box.
+    store(QStringLiteral("HeadFontBold"), QString());
+    load();
+    ui->answerFont(std::nullopt);
+    tab->cmdSelectFont_Click(1);
+    EXPECT_EQ(text(QStringLiteral("edtFontBold_1")), QStringLiteral("Standart"));
+    EXPECT_EQ(text(QStringLiteral("edtFontName_1")), QStringLiteral("Liberation Sans"));
+
     // A choice reaches the preview at once; the style text becomes a style name.
     ui->answerFont(font(QStringLiteral("Liberation Sans"), 8, false, false));
     tab->cmdSelectFont_Click(1);

@@ -12,6 +12,7 @@
 #include "shell/startup.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
+#include "support/faultyfiles.h"
 #include "support/testhelpers.h"
 
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/stat.h>
 
 // Readable texts in failure messages.
 namespace {
@@ -248,6 +250,135 @@ TEST_F(Startup, DatabaseThatCannotBeOpenedEndsTheRunAfterTheChooser)
         }
         EXPECT_TRUE(ui->allAnswersUsed());
     }
+}
+
+// Each fault of the file gets one message of its own, also after an unclean end
+// (the compaction that runs first says nothing about a file it cannot work on),
+// and the file keeps its bytes.
+TEST_F(Startup, EachFaultOfTheFileGetsExactlyOneMessageAndTheFileStaysAsItWas)
+{
+    ShortLockWait shortWait;
+    struct Case {
+        const char *name;
+        std::function<void(const QString &)> arrange;
+        OtherProgram::Holding *holding;
+        const char *message;
+        bool chooser;
+    };
+    OtherProgram::Holding reading = OtherProgram::Holding::Reading;
+    OtherProgram::Holding writing = OtherProgram::Holding::Writing;
+    const Case cases[] = {
+        {"a text file", [](const QString &p) { writePlain(p, "keine Datenbank\r\n"); }, nullptr,
+         "Keine gültige Datenbank! (Passwort stimmt nicht)", true},
+        {"an empty file", [](const QString &p) { writePlain(p, QByteArray()); }, nullptr, "ist leer oder unvollständig",
+         true},
+        {"a copy cut in half", [](const QString &p) { cutInHalf(p); }, nullptr, "ist leer oder unvollständig", true},
+        {"a stub of a creation that broke off",
+         [](const QString &p) {
+             QFile::remove(p);
+             makeStub(p);
+         },
+         nullptr, "ist keine Datenbank von Quarvel Merix.", true},
+        {"a page in the middle damaged, no repair", [](const QString &p) { damageMiddlePage(p); }, nullptr,
+         "ist beschädigt.", true},
+        {"another program reading", [](const QString &) {}, &reading, "von einem anderen Programm benutzt", false},
+        {"another program writing", [](const QString &) {}, &writing, "von einem anderen Programm benutzt", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        closeWorkingDatabase();
+        const QString path = folder.file(QStringLiteral("Lauf.mdb"));
+        QFile::remove(path);
+        useDatabase(QStringLiteral("Lauf.mdb"));
+        setLastUser(QStringLiteral("Unload"), QStringLiteral("0"));
+        c.arrange(path);
+        std::unique_ptr<OtherProgram> other;
+        if (c.holding)
+            other = std::make_unique<OtherProgram>(path, *c.holding);
+        const QByteArray before = readAll(path);
+        visit = {};
+        onChooser(false);
+        ui->answerMessage(c.chooser && QString::fromUtf8(c.message).contains(QStringLiteral("beschädigt")) ? ui::No
+                                                                                                           : ui::Ok,
+                          QString::fromUtf8(c.message));
+        const size_t shownBefore = ui->shown().size();
+        mdiMerix main;
+        EXPECT_THROW(MDIForm_Load(main), ui::ProgramEnded);
+        EXPECT_EQ(ui->shown().size() - shownBefore, 1u);
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(visit.opened, c.chooser);
+        EXPECT_EQ(gDatenbank, nullptr);
+        EXPECT_EQ(readAll(path), before);
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("_new")));
+    }
+}
+
+TEST_F(Startup, ADamagedFileThatCannotBeRepairedSaysSoAndOffersAnotherFile)
+{
+    const QString path = useDatabase(QStringLiteral("Lauf.mdb"));
+    damageMiddlePage(path);
+    const QByteArray before = readAll(path);
+    onChooser(false);
+    ui->answerMessage(ui::Yes, QStringLiteral("ist beschädigt.\n\nSoll sie jetzt repariert werden?"));
+    ui->answerMessage(ui::Ok, QStringLiteral("konnte nicht repariert werden"));
+    mdiMerix main;
+    EXPECT_THROW(MDIForm_Load(main), ui::ProgramEnded);
+    EXPECT_TRUE(visit.opened);
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(readAll(path), before);
+}
+
+TEST_F(Startup, ADamagedIndexIsRepairedOnRequestAndTheStartGoesOn)
+{
+    const QString path = useDatabase(QStringLiteral("Lauf.mdb"));
+    {
+        // The index entries were made for another column than the one the index claims.
+        auto db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
+        db->execute(QStringLiteral("INSERT INTO Verein (VE_Name) VALUES ('LG Nordheide')"));
+        db->execute(QStringLiteral("PRAGMA writable_schema = ON"));
+        db->execute(QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX \"VE_Index_3\" ON \"Verein\" "
+                                   "(\"VE_Ort\")' WHERE name = 'VE_Index_3'"));
+    }
+    ui->answerMessage(ui::Yes, QStringLiteral("ist beschädigt."));
+    ui->answerMessage(ui::Ok, QStringLiteral("Reperatur der Datenbank abgeschlossen!"));
+    mdiMerix main;
+    MDIForm_Load(main);
+    ASSERT_NE(gDatenbank, nullptr);
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(rowCount(QStringLiteral("SELECT COUNT(*) FROM Verein WHERE VE_Name = 'LG Nordheide'")), 1);
+}
+
+// A read-only file: one message that nothing can be saved and what helps; the
+// start completes and writes nothing. The tests may run as root, for whom no
+// file is read-only: the start runs as another user then.
+TEST_F(Startup, AReadOnlyFileGetsOneMessageTheStartCompletesAndNothingIsWritten)
+{
+    const QString path = useDatabase(QStringLiteral("Lauf.mdb"));
+    {
+        mdiMerix first; // the first start completes the file
+        MDIForm_Load(first);
+    }
+    closeWorkingDatabase();
+    setLastUser(QStringLiteral("Unload"), QStringLiteral("0"));
+    const QByteArray before = readAll(path);
+    allowEveryone(folder.path());
+    ::chmod(QFile::encodeName(path).constData(), 0444);
+    const size_t shownBefore = ui->shown().size();
+    const int result = inChildProcess(
+        [&] {
+            ui->answerMessage(ui::Ok,
+                              QStringLiteral("ist schreibgeschützt: Änderungen können nicht gespeichert werden."));
+            mdiMerix main;
+            MDIForm_Load(main);
+            if (!gDatenbank || !gDatenbank->isReadOnly())
+                return 1;
+            if (ui->shown().size() - shownBefore != 1 || !ui->allAnswersUsed())
+                return 2;
+            return ui->errors().empty() ? 0 : 3;
+        },
+        true);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(readAll(path), before);
 }
 
 TEST_F(Startup, SecondInstanceIsRefusedBeforeAnythingElse)

@@ -8,7 +8,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLockFile>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QUrl>
+#include <cstdlib>
 
 namespace ui {
 namespace {
@@ -70,6 +73,27 @@ Windows *&windowsSlot()
 {
     static Windows *w = nullptr;
     return w;
+}
+
+// The name an installed family gives its style of that weight and slant ("Book",
+// "Bold Oblique"); empty when it has none.
+QString fontStyleName(const QString &family, bool bold, bool italic)
+{
+    QString best;
+    int bestDistance = 0;
+    const int wanted = bold ? QFont::Bold : QFont::Normal;
+    for (const QString &style : QFontDatabase::styles(family)) {
+        const int weight = QFontDatabase::weight(family, style);
+        if (QFontDatabase::italic(family, style) != italic || (weight >= QFont::DemiBold) != bold)
+            continue;
+        // The plain weight first; among equals the shortest name ("Book" before "Condensed").
+        const int distance = std::abs(weight - wanted) * 100 + int(style.size());
+        if (best.isEmpty() || distance < bestDistance) {
+            best = style;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 class QtServices final : public Services {
@@ -196,17 +220,28 @@ public:
 
     std::optional<FontChoice> chooseFont(const FontChoice &initial) override
     {
-        QFont f(initial.name);
+        // A stored family that is not installed (a file from another computer)
+        // keeps its name unless the user picks another; the dialog shows the
+        // family that stands in for it when text is drawn.
+        const QString shown = fontStandIn(initial.name);
+        QFont f(shown);
         f.setPointSizeF(initial.size > 0 ? initial.size : 10);
         f.setBold(initial.bold);
         f.setItalic(initial.italic);
+        // The dialog finds a style by its name ("Normal", "Bold Italic"); families
+        // name theirs differently ("Book", "Oblique"), and an unfound one falls
+        // to the first of the list, so confirming would change the style.
+        if (const QString style = fontStyleName(shown, initial.bold, initial.italic); !style.isEmpty())
+            f.setStyleName(style);
         f.setUnderline(initial.underline);
         f.setStrikeOut(initial.strikeOut);
         bool ok = false;
         QFont chosen = QFontDialog::getFont(&ok, f, QApplication::activeWindow());
         if (!ok)
             return std::nullopt;
-        return FontChoice{chosen.family(), chosen.pointSizeF(), chosen.bold(),
+        const QString family =
+            chosen.family().compare(shown, Qt::CaseInsensitive) == 0 ? initial.name : chosen.family();
+        return FontChoice{family,          chosen.pointSizeF(), chosen.bold(),
                           chosen.italic(), chosen.underline(),  chosen.strikeOut()};
     }
 
@@ -264,6 +299,13 @@ private:
 };
 
 } // namespace
+
+QString fontStandIn(const QString &family)
+{
+    if (family.isEmpty() || QFontDatabase::families().contains(family, Qt::CaseInsensitive))
+        return family;
+    return QFontInfo(QFont(family)).family();
+}
 
 Services &services()
 {

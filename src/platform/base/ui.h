@@ -59,6 +59,9 @@ struct ErrorReport {
     QString description;
     QString message;
     QString procedure;
+    // The engine's text and the failing statement: written into the error report
+    // file only, never shown.
+    QString detail;
 };
 
 // Thrown by endProgram in every implementation: the run ends where it is caught
@@ -142,6 +145,10 @@ Windows *installedWindows();
 
 // The Qt implementation used by the program.
 std::unique_ptr<Services> makeQtServices();
+
+// The installed font family that draws a family's text: the family itself when it
+// is installed (or empty), else the one the system puts in its place.
+QString fontStandIn(const QString &family);
 
 // The classic call: text, style (buttons + icon), caption "Quarvel Merix" unless given.
 Answer MsgBox(const QString &text, int style = OkOnly, const QString &title = appTitle());

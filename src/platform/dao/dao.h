@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -48,11 +49,25 @@ enum class FieldType : int {
 // The program's database password.
 inline constexpr const char *kPassword = "4quorntal";
 
+// How long a statement waits for a lock that another program holds before it
+// gives up with 3045 ("in use"): a few seconds, never a freeze. A connection
+// follows a change at its next statement; tests set it short.
+inline constexpr std::chrono::milliseconds kLockWait{3000};
+std::chrono::milliseconds lockWait();
+void setLockWait(std::chrono::milliseconds wait);
+
+// What a transaction takes at its start: the engine's default takes locks as
+// statements need them; Exclusive takes the whole file at once, so a change of
+// many steps either gets the file or is refused before its first step (3045).
+enum class Lock { Deferred, Exclusive };
+
 // Converts a value to a Jet type as the engine does on assignment: Null stays Null;
 // numbers round half to even; texts are parsed ("5" -> 5, "-1"/"True" -> -1);
 // Yes/No becomes -1/0; dates become the stored text form. Throws 3421 when the
 // value cannot be converted, 6 when it does not fit the type.
 QVariant convertValue(const QVariant &value, FieldType type);
+// The same for a value meant for the field "Table.Field": a refusal names it.
+QVariant convertValue(const QVariant &value, FieldType type, const QString &field);
 // True for a value held as a number (not a text that reads as one).
 bool isNumber(const QVariant &value);
 // The canonical stored text of a date/time value.
@@ -157,13 +172,19 @@ public:
     Database &operator=(const Database &) = delete;
 
     // Makes a new encrypted file. Refused with 3204 when a file exists at the
-    // path, 3044 when its folder does not exist.
+    // path, 3044 when its folder does not exist. The table of stored queries is
+    // made with the first one.
     static std::unique_ptr<Database> create(const QString &path, const QString &password);
     // Opens an existing file: 3024 when it does not exist, 3044 when its folder
-    // does not, 3031 for a wrong password or a file that is no database.
+    // does not, 3031 for a wrong password or a file that is no database, 3343
+    // for an empty file or one shorter than its pages, 3049 when it cannot be
+    // read as a whole, 3045 when another program keeps it locked past
+    // lockWait(). A file (or folder) that may not be written opens for reading.
     static std::unique_ptr<Database> open(const QString &path, const QString &password);
 
     QString path() const { return m_path; }
+    // The file or its folder may not be written: every change is refused (3051).
+    bool isReadOnly() const { return m_readOnly; }
     void close();
 
     // Plain SQL (schema, data controls, tests). Throws on failure.
@@ -190,8 +211,9 @@ public:
     bool tableExists(const QString &table);
     bool fieldExists(const QString &table, const QString &field);
 
-    // Transactions on the one workspace; a nested begin is a savepoint.
-    void beginTrans();
+    // Transactions on the one workspace; a nested begin is a savepoint (and takes
+    // no lock of its own).
+    void beginTrans(Lock lock = Lock::Deferred);
     void commitTrans(); // 3034 without a transaction
     void rollback();    // 3034 without a transaction
     int transactionDepth() const { return m_depth; }
@@ -210,6 +232,8 @@ private:
     void bindAll(sqlite3_stmt *stmt, const QVariantList &values);
     Recordset collect(sqlite3_stmt *stmt, const QString &sql);
     [[noreturn]] void fail(const QString &sql);
+    void applyLockWait();
+    bool hasQueryTable();
     void ensureQueryTable();
     void runPlain(const QString &sql);
     Recordset selectUncached(const QString &sql);
@@ -218,6 +242,8 @@ private:
     QString m_path;
     int m_depth = 0;
     int m_affected = 0;
+    bool m_readOnly = false;
+    std::chrono::milliseconds m_lockWait{0};
     QHash<QString, sqlite3_stmt *> m_cache; // prepared statements by SQL text
     QHash<QString, QueryDef> m_queryCache;  // parsed stored queries by lower-case name
 };
@@ -225,8 +251,8 @@ private:
 // Rolls back unless committed; nests as a savepoint inside an open transaction.
 class Transaction {
 public:
-    explicit Transaction(Database &db) : m_db(&db) { m_db->beginTrans(); }
-    explicit Transaction(Database *db) : Transaction(*db) {}
+    explicit Transaction(Database &db, Lock lock = Lock::Deferred) : m_db(&db) { m_db->beginTrans(lock); }
+    explicit Transaction(Database *db, Lock lock = Lock::Deferred) : Transaction(*db, lock) {}
     ~Transaction()
     {
         if (m_db) {

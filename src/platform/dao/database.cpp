@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <unistd.h>
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
@@ -13,24 +14,21 @@ namespace dao {
 
 namespace {
 
-const QString kSource = QStringLiteral("DAO");
+// Marks the files this program makes ("MERX").
+constexpr int kApplicationId = 0x4D455258;
 
-[[noreturn]] void raise(int number, const QString &detail = QString())
+std::chrono::milliseconds &currentLockWait()
 {
-    QString text = dao::describeError(number);
-    if (!detail.isEmpty())
-        text += QStringLiteral(" (") + detail + QLatin1Char(')');
-    throw AppError(number, kSource, text);
+    static std::chrono::milliseconds wait = kLockWait;
+    return wait;
 }
 
-// Applies the cipher key and proves it by reading the schema.
-int applyKey(sqlite3 *db, const QString &password)
+// A fault of the file itself, with its path for the user.
+[[noreturn]] void raiseFile(int number, const QString &path, const QString &detail = QString())
 {
-    const QByteArray key = password.toUtf8();
-    int rc = sqlite3_key(db, key.constData(), key.size());
-    if (rc != SQLITE_OK)
-        return rc;
-    return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    throw AppError(number, QStringLiteral("DAO"),
+                   describeError(number) + QStringLiteral(" (") + QDir::toNativeSeparators(path) + QLatin1Char(')'),
+                   detail);
 }
 
 QString quoteId(const QString &name)
@@ -44,7 +42,75 @@ QString firstWord(const QString &sql)
     return re.match(sql).captured(1).toUpper();
 }
 
+// Runs one statement on a raw connection and hands back its result code.
+int execRaw(sqlite3 *db, const char *sql)
+{
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// A number a pragma answers; 0 when it cannot.
+qint64 pragmaValue(sqlite3 *db, const char *pragma)
+{
+    sqlite3_stmt *stmt = nullptr;
+    qint64 value = 0;
+    if (sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        value = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+// The number of pages the file's own header claims, read on a connection of
+// its own that passes over the tables it cannot read. 0 when the header cannot
+// be read.
+qint64 claimedPages(const QString &path, const QString &password, qint64 *pageSize)
+{
+    sqlite3 *db = nullptr;
+    qint64 pages = 0;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        const QByteArray key = password.toUtf8();
+        sqlite3_key(db, key.constData(), key.size());
+        execRaw(db, "PRAGMA writable_schema = ON");
+        pages = pragmaValue(db, "PRAGMA page_count");
+        *pageSize = pragmaValue(db, "PRAGMA page_size");
+    }
+    sqlite3_close_v2(db);
+    return pages;
+}
+
+bool isTruncated(const QString &path, const QString &password)
+{
+    qint64 pageSize = 0;
+    const qint64 pages = claimedPages(path, password, &pageSize);
+    const qint64 size = QFileInfo(path).size();
+    return pageSize > 0 && (size % pageSize != 0 || pages * pageSize > size);
+}
+
+// Closes a file that cannot be used (a new one is removed again) and says why.
+[[noreturn]] void refuseFile(Database &db, bool created, int number, const QString &path, const QString &detail)
+{
+    const QString file = db.path();
+    db.close();
+    if (created)
+        QFile::remove(file);
+    raiseFile(number, path, detail);
+}
+
+bool folderWritable(const QString &path)
+{
+    return ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) == 0;
+}
+
 } // namespace
+
+std::chrono::milliseconds lockWait()
+{
+    return currentLockWait();
+}
+
+void setLockWait(std::chrono::milliseconds wait)
+{
+    currentLockWait() = wait;
+}
 
 Database::~Database()
 {
@@ -78,40 +144,72 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
 {
     const QFileInfo info(path);
     if (path.trimmed().isEmpty() || !info.absoluteDir().exists())
-        raise(err::DatabasePathNotFound, path);
-    if (create && info.exists())
-        raise(err::DatabaseExists, path);
+        raiseFile(err::DatabasePathNotFound, path);
+    if (create && (info.exists() || info.isSymLink()))
+        raiseFile(err::DatabaseExists, path);
     if (!create && !info.isFile())
-        raise(err::DatabaseFileNotFound, path);
+        raiseFile(err::DatabaseFileNotFound, path);
     // The engine would take an empty file for an empty database and write one
     // into it; it is no database of this program.
     if (!create && info.size() == 0)
-        raise(err::NotAValidPassword, path);
+        raiseFile(err::FileTruncated, path);
 
     std::unique_ptr<Database> db(new Database);
     db->m_path = info.absoluteFilePath();
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(QFile::encodeName(db->m_path).constData(), &db->m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
+        const QString detail = QString::fromUtf8(sqlite3_errstr(rc));
         db->close();
-        if (create)
-            QFile::remove(db->m_path);
-        raise(create ? err::DatabasePathNotFound : err::DatabaseFileNotFound, path);
+        raiseFile(create ? err::DatabasePathNotFound : err::DatabaseFileNotFound, path, detail);
     }
     sqlite3_extended_result_codes(db->m_db, 1);
     jet::registerFunctions(db->m_db);
-    rc = applyKey(db->m_db, password);
-    if (rc != SQLITE_OK) {
-        db->close();
-        if (create)
-            QFile::remove(db->m_path);
-        raise(err::NotAValidPassword, path);
+    // Set before the first read: a file that another program is writing answers
+    // "busy" at once without it, which would read as a wrong password.
+    db->applyLockWait();
+    const QByteArray key = password.toUtf8();
+    if (sqlite3_key(db->m_db, key.constData(), key.size()) != SQLITE_OK)
+        refuseFile(*db, create, err::NotAValidPassword, path, QStringLiteral("key refused"));
+    rc = execRaw(db->m_db, "SELECT count(*) FROM sqlite_master");
+    const QString detail = QString::fromUtf8(sqlite3_errmsg(db->m_db));
+    switch (rc & 0xFF) {
+    case SQLITE_OK:
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        refuseFile(*db, create, err::FileInUse, path, detail);
+    case SQLITE_NOTADB:
+        // Our key does not open the first page: another key, or no file of ours.
+        refuseFile(*db, create, err::NotAValidPassword, path, detail);
+    case SQLITE_CORRUPT:
+    case SQLITE_IOERR:
+        // The first page opened with our key, but the file does not hold together.
+        refuseFile(*db, create, isTruncated(path, password) ? err::FileTruncated : err::DatabaseDamaged, path, detail);
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        refuseFile(*db, create, err::PathFileAccess, path, detail);
+    default:
+        refuseFile(*db, create, err::Generic, path, detail);
     }
-    sqlite3_busy_timeout(db->m_db, 2000);
+    if (!create) {
+        // A copy cut short still opens while the pages it lost are not read: the
+        // file's own page count tells.
+        const qint64 pageSize = pragmaValue(db->m_db, "PRAGMA page_size");
+        const qint64 pages = pragmaValue(db->m_db, "PRAGMA page_count");
+        const qint64 size = QFileInfo(path).size();
+        if (pageSize > 0 && (size % pageSize != 0 || pages * pageSize > size))
+            refuseFile(*db, create, err::FileTruncated, path,
+                       QStringLiteral("%1 bytes, %2 pages of %3 claimed").arg(size).arg(pages).arg(pageSize));
+    }
+    db->m_readOnly = sqlite3_db_readonly(db->m_db, "main") == 1 || !folderWritable(db->m_path);
     try {
         db->runPlain(QStringLiteral("PRAGMA foreign_keys = ON"));
+        // The first page is written at once, with our key: a new file is an
+        // encrypted database from the start, never an empty file.
         if (create)
-            db->ensureQueryTable();
+            db->runPlain(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
     } catch (...) {
         db->close();
         if (create)
@@ -121,14 +219,28 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
     return db;
 }
 
+bool Database::hasQueryTable()
+{
+    return !select(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'MSysQueryDefs'"), {})
+                .eof();
+}
+
 void Database::ensureQueryTable()
 {
     runPlain(QStringLiteral("CREATE TABLE IF NOT EXISTS MSysQueryDefs (Name TEXT NOT NULL COLLATE NOCASE "
                             "PRIMARY KEY, SQL TEXT NOT NULL)"));
 }
 
+void Database::applyLockWait()
+{
+    m_lockWait = lockWait();
+    sqlite3_busy_timeout(m_db, static_cast<int>(m_lockWait.count()));
+}
+
 void Database::runPlain(const QString &sql)
 {
+    if (m_lockWait != lockWait())
+        applyLockWait();
     const QByteArray text = sql.toUtf8();
     const char *tail = text.constData();
     while (tail && *tail) {
@@ -153,6 +265,8 @@ sqlite3_stmt *Database::prepare(const QString &sql)
 {
     if (!m_db)
         raise(err::InvalidArgument, QStringLiteral("database closed"));
+    if (m_lockWait != lockWait())
+        applyLockWait();
     auto it = m_cache.find(sql);
     if (it != m_cache.end())
         return *it;
@@ -407,21 +521,30 @@ qint64 Database::lastInsertId() const
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
-// Every engine refusal becomes its number here and nowhere else.
+// Every engine refusal becomes its number here and nowhere else. The user reads
+// the German text of the number; the engine's own words and the statement go
+// into the detail.
 void Database::fail(const QString &sql)
 {
     const int code = sqlite3_extended_errcode(m_db);
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    const QString detail = message + QStringLiteral(" [") + sql.simplified().left(200) + QLatin1Char(']');
+    // "NOT NULL constraint failed: Table.Field" names the field; a unique index
+    // over several fields names them all, the first one stands for them.
+    auto failedField = [&message] {
+        const qsizetype at = message.indexOf(QLatin1String("failed: "));
+        return at < 0 ? QString() : message.mid(at + 8).section(QLatin1Char(','), 0, 0).trimmed();
+    };
     switch (code) {
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
-        raise(err::DuplicateKey, message);
+        raise(err::DuplicateKey, detail, failedField());
     case SQLITE_CONSTRAINT_NOTNULL:
-        raise(err::FieldRequired, message);
+        raise(err::FieldRequired, detail, failedField());
     case SQLITE_CONSTRAINT_FOREIGNKEY: {
         const QString kind = firstWord(sql);
         if (kind == QLatin1String("DELETE"))
-            raise(err::RelatedRecordsExist, message);
+            raise(err::RelatedRecordsExist, detail);
         if (kind == QLatin1String("UPDATE")) {
             // A key that other rows refer to is changed: refused for the referring rows' sake.
             static const QRegularExpression tableRe(QStringLiteral("^\\s*UPDATE\\s+\\[?(\\w+)\\]?"),
@@ -444,34 +567,51 @@ void Database::fail(const QString &sql)
                         keyChanged = true;
                 }
             }
-            raise(keyChanged ? err::RelatedRecordsExist : err::RelatedRecordRequired, message);
+            raise(keyChanged ? err::RelatedRecordsExist : err::RelatedRecordRequired, detail);
         }
-        raise(err::RelatedRecordRequired, message);
+        raise(err::RelatedRecordRequired, detail);
     }
     case SQLITE_CONSTRAINT_CHECK: {
         // Our CHECK constraints are named "<rule>:<Table>.<Field>".
-        const qsizetype colon = message.indexOf(QLatin1String("failed: "));
-        const QString name = colon >= 0 ? message.mid(colon + 8) : QString();
+        const QString name = failedField();
         if (name.startsWith(QLatin1String("zls:")))
-            raise(err::ZeroLengthNotAllowed, name.mid(4));
+            raise(err::ZeroLengthNotAllowed, detail, name.mid(4));
         if (name.startsWith(QLatin1String("len:")))
-            raise(err::FieldTooSmall, name.mid(4));
+            raise(err::FieldTooSmall, detail, name.mid(4));
         if (name.startsWith(QLatin1String("rng:")))
-            raise(err::NumericFieldOverflow, name.mid(4));
-        raise(err::Generic, message);
+            raise(err::NumericFieldOverflow, detail, name.mid(4));
+        raise(err::Generic, detail);
     }
+    default:
+        break;
+    }
+    switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        raise(err::FileInUse, detail);
+    case SQLITE_READONLY:
+        raise(err::DatabaseReadOnly, detail);
+    case SQLITE_CANTOPEN:
+        // The journal beside the file cannot be made: a folder we may not write.
+        raise(m_readOnly ? err::DatabaseReadOnly : err::PathFileAccess, detail);
+    case SQLITE_FULL:
+        raise(err::DiskFull, detail);
+    case SQLITE_CORRUPT:
+        raise(err::DatabaseDamaged, detail);
     case SQLITE_NOTADB:
-        raise(err::NotAValidPassword, message);
+        raise(err::NotAValidPassword, detail);
+    case SQLITE_IOERR:
+        raise(err::PathFileAccess, detail);
     default:
         break;
     }
     if (message.startsWith(QLatin1String("no such table")))
-        raise(err::TableNotFound, message);
+        raise(err::TableNotFound, detail);
     if (message.startsWith(QLatin1String("no such column")))
-        raise(err::TooFewParameters, message);
+        raise(err::TooFewParameters, detail);
     if (message.contains(QLatin1String("syntax error")))
-        raise(err::SyntaxError, message);
-    raise(err::Generic, message + QStringLiteral(" [") + sql.simplified().left(200) + QLatin1Char(']'));
+        raise(err::SyntaxError, detail);
+    raise(err::Generic, detail);
 }
 
 // ---- stored queries ----
@@ -482,6 +622,8 @@ QueryDef Database::queryDef(const QString &name)
     auto it = m_queryCache.find(key);
     if (it != m_queryCache.end())
         return *it;
+    if (!hasQueryTable())
+        raise(err::ItemNotFound, name);
     Recordset rs = select(QStringLiteral("SELECT Name, SQL FROM MSysQueryDefs WHERE Name = ?1"), {name});
     if (rs.eof())
         raise(err::ItemNotFound, name);
@@ -498,12 +640,16 @@ QueryDef Database::queryDef(const QString &name)
 
 bool Database::hasQueryDef(const QString &name)
 {
+    if (!hasQueryTable())
+        return false;
     return !select(QStringLiteral("SELECT 1 FROM MSysQueryDefs WHERE Name = ?1"), {name}).eof();
 }
 
 QStringList Database::queryDefNames()
 {
     QStringList names;
+    if (!hasQueryTable())
+        return names;
     Recordset rs = select(QStringLiteral("SELECT Name FROM MSysQueryDefs ORDER BY rowid"), {});
     for (; !rs.eof(); rs.moveNext())
         names << rs.field(0).toString();
@@ -515,6 +661,7 @@ void Database::createQueryDef(const QString &name, const QString &sql)
     if (name.isEmpty())
         raise(err::InvalidArgument, QStringLiteral("query name"));
     parseQuery(sql); // refuses a broken PARAMETERS clause
+    ensureQueryTable();
     m_queryCache.remove(name.toLower());
     run(QStringLiteral("DELETE FROM MSysQueryDefs WHERE Name = ?1"), {name}, true);
     run(QStringLiteral("INSERT INTO MSysQueryDefs (Name, SQL) VALUES (?1, ?2)"), {name, sql}, true);
@@ -523,7 +670,7 @@ void Database::createQueryDef(const QString &name, const QString &sql)
 void Database::deleteQueryDef(const QString &name)
 {
     m_queryCache.remove(name.toLower());
-    if (run(QStringLiteral("DELETE FROM MSysQueryDefs WHERE Name = ?1"), {name}, true) == 0)
+    if (!hasQueryTable() || run(QStringLiteral("DELETE FROM MSysQueryDefs WHERE Name = ?1"), {name}, true) == 0)
         raise(err::ItemNotFound, name);
 }
 
@@ -563,10 +710,10 @@ bool Database::fieldExists(const QString &table, const QString &field)
 
 // ---- transactions ----
 
-void Database::beginTrans()
+void Database::beginTrans(Lock lock)
 {
     if (m_depth == 0)
-        runPlain(QStringLiteral("BEGIN"));
+        runPlain(lock == Lock::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN"));
     else
         runPlain(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
     ++m_depth;

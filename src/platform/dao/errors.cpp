@@ -1,5 +1,7 @@
 #include "platform/dao/errors.h"
 
+#include "platform/base/AppError.h"
+
 namespace dao {
 
 QString describeError(int number)
@@ -51,9 +53,60 @@ QString describeError(int number)
         return QStringLiteral("Numerischer Feldüberlauf.");
     case ConversionError:
         return QStringLiteral("Datentypkonvertierungsfehler.");
+    case FileInUse:
+        return QStringLiteral("Die Datenbank wird gerade von einem anderen Programm benutzt.");
+    case DatabaseDamaged:
+        return QStringLiteral("Die Datenbank ist beschädigt.");
+    case DatabaseReadOnly:
+        return QStringLiteral("Die Datenbank ist schreibgeschützt: Änderungen können nicht gespeichert werden.");
+    case FileTruncated:
+        return QStringLiteral("Die Datenbank ist leer oder unvollständig.");
+    case DiskFull:
+        return QStringLiteral("Der Datenträger ist voll.");
     default:
         return QStringLiteral("Datenbankfehler.");
     }
+}
+
+namespace {
+
+FieldLabels &installedLabels()
+{
+    static FieldLabels labels;
+    return labels;
+}
+
+} // namespace
+
+void setFieldLabels(FieldLabels labels)
+{
+    installedLabels() = std::move(labels);
+}
+
+QString describeRefusal(int number, const QString &tableField)
+{
+    const QString text = describeError(number);
+    const QString label = tableField.isEmpty() || !installedLabels() ? QString() : installedLabels()(tableField);
+    if (label.isEmpty())
+        return text;
+    const QString named = QStringLiteral("\"%1\"").arg(label);
+    using namespace err;
+    switch (number) {
+    case FieldRequired:
+    case ZeroLengthNotAllowed:
+    case FieldTooSmall:
+        return QString(text).replace(QStringLiteral("Das Feld"), QStringLiteral("Das Feld ") + named);
+    case NumericFieldOverflow:
+    case ConversionError:
+        return text.chopped(1) + QStringLiteral(" im Feld ") + named + QLatin1Char('.');
+    default:
+        return text + QStringLiteral(" (Feld ") + named + QLatin1Char(')');
+    }
+}
+
+void raise(int number, const QString &detail, const QString &field)
+{
+    throw AppError(number, QStringLiteral("DAO"), describeRefusal(number, field), detail, field);
 }
 
 } // namespace dao

@@ -7,10 +7,11 @@
 #include <QString>
 #include <QStringList>
 
-// Keeping a closed database file in shape: rewriting it compacted (which also
-// rebuilds every index from the table rows) and checking it. Nothing here ever
-// leaves the file half-written: the new content goes to a file beside it and
-// replaces the old one in one rename, only after it was checked.
+// Keeping a closed database file in shape: rewriting it compacted and checking
+// it. The file is rewritten in place by the engine under a lock that keeps every
+// other program out from the first page read to the last page written, and
+// journaled: an interruption leaves the old file, which the next open restores.
+// A program that merely has the file open keeps a valid file under its handle.
 namespace dao {
 
 // What the engine's integrity check reports for the open file; empty when sound.
@@ -26,18 +27,22 @@ struct ContentSummary {
 };
 ContentSummary contentSummary(Database &db);
 
-// The temporary file a rebuild of path writes: path with "_new" appended.
-QString rebuildTargetPath(const QString &path);
+// The file beside path that a routine builds before the result takes path's
+// place: path with "_new" appended. A crash may leave it behind; it never holds
+// anything the user made.
+QString temporaryPath(const QString &path);
 
-// Rewrites the closed file at path: its content (tables, indexes, stored queries,
-// key counters, version marks) is exported into rebuildTargetPath(path) with the
-// same password; the new file must open with that password, pass the integrity
-// check and hold the same rows and key counters; then it is renamed over path.
-// No other connection can write to path meanwhile. Returns the problems the
-// integrity check found in the old file (the rebuild mends index damage).
-// On any failure the file at path is left byte for byte as it was, the temporary
-// file is removed and AppError is thrown (3024/3044 missing, 3031 password or not
-// a database, 3045 in use, 3049 damaged, 75 temporary file or rename refused).
-QStringList rebuildFile(const QString &path, const QString &password);
+// How rebuildFile treats a file that fails the integrity check: Compact stops
+// and leaves it alone; Repair first builds every index again from the rows.
+enum class Rebuild { Compact, Repair };
+
+// Rewrites the file open in db (outside any transaction) compacted: its content,
+// stored queries, key counters and version marks stay. Returns the problems
+// the integrity check found before (only a repair goes on past them). On any
+// failure the file keeps its content and AppError is thrown: 3051 when it may
+// not be written, 3045 when another program reads or writes it past
+// lockWait(), 3049 when it fails the integrity check (after the index rebuild,
+// for a repair), 61 when the disk is full.
+QStringList rebuildFile(Database &db, Rebuild mode);
 
 } // namespace dao

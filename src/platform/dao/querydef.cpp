@@ -18,8 +18,7 @@ void QueryDef::setParameter(const QString &name, const QVariant &value)
 {
     Parameter *p = find(m_params, name);
     if (!p)
-        throw AppError(err::ItemNotFound, QStringLiteral("DAO"),
-                       dao::describeError(err::ItemNotFound) + QStringLiteral(" (%1 in %2)").arg(name, m_name));
+        raise(err::ItemNotFound, QStringLiteral("%1 in %2").arg(name, m_name));
     p->value = convertValue(value, p->type);
     p->set = true;
 }
@@ -29,8 +28,7 @@ QVariant QueryDef::parameter(const QString &name) const
     for (const Parameter &p : m_params)
         if (p.name.compare(name, Qt::CaseInsensitive) == 0)
             return p.value;
-    throw AppError(err::ItemNotFound, QStringLiteral("DAO"),
-                   dao::describeError(err::ItemNotFound) + QStringLiteral(" (%1 in %2)").arg(name, m_name));
+    raise(err::ItemNotFound, QStringLiteral("%1 in %2").arg(name, m_name));
 }
 
 namespace {
@@ -45,9 +43,7 @@ QVariantList boundValues(const std::vector<Parameter> &params, const QString &qu
         values << p.value;
     }
     if (missing > 0)
-        throw AppError(err::TooFewParameters, QStringLiteral("DAO"),
-                       dao::describeError(err::TooFewParameters) +
-                           QStringLiteral(" Erwartet: %1 (%2)").arg(missing).arg(query));
+        raise(err::TooFewParameters, QStringLiteral("expected %1 more (%2)").arg(missing).arg(query));
     return values;
 }
 } // namespace
@@ -55,14 +51,14 @@ QVariantList boundValues(const std::vector<Parameter> &params, const QString &qu
 Recordset QueryDef::openRecordset()
 {
     if (!m_db)
-        throw AppError(err::InvalidArgument, QStringLiteral("DAO"), dao::describeError(err::InvalidArgument));
+        raise(err::InvalidArgument, QStringLiteral("no database"));
     return m_db->select(m_runSql, boundValues(m_params, m_name));
 }
 
 int QueryDef::execute(bool failOnError)
 {
     if (!m_db)
-        throw AppError(err::InvalidArgument, QStringLiteral("DAO"), dao::describeError(err::InvalidArgument));
+        raise(err::InvalidArgument, QStringLiteral("no database"));
     m_affected = 0;
     m_affected = m_db->run(m_runSql, boundValues(m_params, m_name), failOnError);
     return m_affected;

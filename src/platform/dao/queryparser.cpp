@@ -54,8 +54,7 @@ Parameter parseDeclaration(const QString &decl)
         rest = d.mid(i);
     }
     if (p.name.isEmpty() || rest.trimmed().isEmpty())
-        throw AppError(err::SyntaxError, QStringLiteral("DAO"),
-                       dao::describeError(err::SyntaxError) + QStringLiteral(" (PARAMETERS %1)").arg(d));
+        raise(err::SyntaxError, QStringLiteral("PARAMETERS %1").arg(d));
     p.type = parseTypeName(rest);
     return p;
 }
@@ -81,8 +80,7 @@ ParsedQuery parseQuery(const QString &text)
         (start + 10 >= text.size() || text.at(start + 10).isSpace())) {
         const qsizetype semicolon = text.indexOf(QLatin1Char(';'), start);
         if (semicolon < 0)
-            throw AppError(err::SyntaxError, QStringLiteral("DAO"),
-                           dao::describeError(err::SyntaxError) + QStringLiteral(" (PARAMETERS ohne ;)"));
+            raise(err::SyntaxError, QStringLiteral("PARAMETERS without ;"));
         for (const QString &decl : splitDeclarations(text.mid(start + 10, semicolon - start - 10)))
             out.parameters.push_back(parseDeclaration(decl));
         body = text.mid(semicolon + 1);

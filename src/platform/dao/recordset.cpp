@@ -2,16 +2,6 @@
 
 namespace dao {
 
-namespace {
-[[noreturn]] void raise(int number, const QString &detail = QString())
-{
-    QString text = dao::describeError(number);
-    if (!detail.isEmpty())
-        text += QStringLiteral(" (") + detail + QLatin1Char(')');
-    throw AppError(number, QStringLiteral("DAO"), text);
-}
-} // namespace
-
 void Recordset::moveFirst()
 {
     if (rowCount() == 0)

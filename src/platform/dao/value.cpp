@@ -14,15 +14,12 @@ const QDateTime kDateZero(QDate(1899, 12, 30), QTime(0, 0));
 
 [[noreturn]] void conversionError(const QVariant &value, FieldType type)
 {
-    throw AppError(err::ConversionError, QStringLiteral("DAO"),
-                   dao::describeError(err::ConversionError) +
-                       QStringLiteral(" (%1 -> %2)").arg(value.toString()).arg(static_cast<int>(type)));
+    raise(err::ConversionError, QStringLiteral("%1 -> %2").arg(value.toString()).arg(static_cast<int>(type)));
 }
 
 [[noreturn]] void overflow(const QVariant &value)
 {
-    throw AppError(err::Overflow, QStringLiteral("DAO"),
-                   dao::describeError(err::Overflow) + QStringLiteral(" (%1)").arg(value.toString()));
+    raise(err::Overflow, value.toString());
 }
 
 // Number read from a text: "." or "," as the decimal point, blanks around ignored.
@@ -163,9 +160,19 @@ FieldType parseTypeName(const QString &name)
     };
     auto it = names.find(n);
     if (it == names.end())
-        throw AppError(err::ConversionError, QStringLiteral("DAO"),
-                       dao::describeError(err::ConversionError) + QStringLiteral(" (%1)").arg(name));
+        raise(err::ConversionError, name);
     return *it;
+}
+
+QVariant convertValue(const QVariant &value, FieldType type, const QString &field)
+{
+    if (field.isEmpty())
+        return convertValue(value, type);
+    try {
+        return convertValue(value, type);
+    } catch (const AppError &e) {
+        raise(e.number, e.detail, field);
+    }
 }
 
 QVariant convertValue(const QVariant &value, FieldType type)

@@ -299,6 +299,8 @@ void addTools(CommandBar &bar, const QString &band, const QString &category, std
         t.caption = QString::fromUtf8(r.caption);
         t.toolTip = QString::fromUtf8(r.toolTip);
         t.category = category;
+        if (r.icon)
+            t.icon = QIcon::fromTheme(QString::fromLatin1(r.icon));
         bar.addTool(band, t);
     }
 }

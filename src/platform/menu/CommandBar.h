@@ -94,11 +94,14 @@ private:
     QByteArray m_dockState;
 };
 
-// One command tool of a built-in layout: named "Tool_<id>".
+// One command tool of a built-in layout: named "Tool_<id>". Its picture comes
+// from the desktop's icon theme by its freedesktop name; a name the theme lacks
+// leaves the tool without one, and a toolbar shows its caption instead.
 struct ToolRow {
     int id;
     const char *caption;
     const char *toolTip = "";
+    const char *icon = nullptr;
 };
 // Adds the rows as command tools of one category to the band.
 void addTools(CommandBar &bar, const QString &band, const QString &category, std::initializer_list<ToolRow> rows);

@@ -172,6 +172,8 @@ QString Document::resolveFamily(const QString &name)
 
 int Document::fontIndex(const FontSpec &spec)
 {
+    if (m_lastFontIndex >= 0 && spec == m_lastFontSpec)
+        return m_lastFontIndex;
     const QString family = resolveFamily(spec.name);
     const double size = spec.size > 0 ? spec.size : 10;
     const int pixels = std::max(1, int(std::lround(size * kTwipsPerPoint)));
@@ -181,9 +183,10 @@ int Document::fontIndex(const FontSpec &spec)
                             .arg(int(spec.bold))
                             .arg(int(spec.italic))
                             .arg(int(spec.underline));
+    m_lastFontSpec = spec;
     const auto found = m_fontIndex.constFind(key);
     if (found != m_fontIndex.constEnd())
-        return *found;
+        return m_lastFontIndex = *found;
     QFont font(family);
     // Pixel size in twips: the painter's world unit is the twip on every device.
     font.setPixelSize(pixels);
@@ -196,12 +199,21 @@ int Document::fontIndex(const FontSpec &spec)
     m_metrics.push_back(std::make_unique<QFontMetricsF>(font));
     const int index = int(m_fonts.size() - 1);
     m_fontIndex.insert(key, index);
-    return index;
+    return m_lastFontIndex = index;
 }
 
 const QFontMetricsF &Document::metrics(int index) const
 {
     return *m_metrics.at(std::size_t(index));
+}
+
+double Document::advance(int font, const QString &text) const
+{
+    if (font == m_lastMeasure.font && text == m_lastMeasure.text)
+        return m_lastMeasure.width;
+    const double width = metrics(font).horizontalAdvance(text);
+    m_lastMeasure = {font, text, width};
+    return width;
 }
 
 // --- document frame ---
@@ -370,7 +382,7 @@ double Document::TextWidth(const QString &text) const
     const int index = const_cast<Document *>(this)->fontIndex(m_font);
     double widest = 0;
     for (const QString &line : text.split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics(index).horizontalAdvance(QString(line).remove(QLatin1Char('\r'))));
+        widest = std::max(widest, advance(index, QString(line).remove(QLatin1Char('\r'))));
     return widest;
 }
 
@@ -382,8 +394,7 @@ double Document::TextHeight(const QString &text) const
 
 void Document::addText(double x, double y, const QString &text, int font, QRgb color)
 {
-    const QFontMetricsF &fm = metrics(font);
-    appendText(current(), fm, x, y, fm.horizontalAdvance(text), text, font, color);
+    appendText(current(), metrics(font), x, y, advance(font, text), text, font, color);
 }
 
 void Document::setText(const QString &text)
@@ -397,7 +408,7 @@ void Document::setText(const QString &text)
             addText(m_currentX, m_currentY + i * lineHeight, lines.at(i), font, rgbOf(m_textColor));
     }
     m_currentY += (lines.size() - 1) * lineHeight;
-    m_currentX += metrics(font).horizontalAdvance(lines.last());
+    m_currentX += advance(font, lines.last());
     documentChanged();
 }
 

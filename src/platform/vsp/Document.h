@@ -209,6 +209,8 @@ private:
     void breakPageFor(double height);
     int fontIndex(const FontSpec &spec);
     const QFontMetricsF &metrics(int index) const;
+    // The width of one line of text in a font of the table.
+    double advance(int font, const QString &text) const;
     void addText(double x, double y, const QString &text, int font, QRgb color);
     void addTable(const QList<TableColumn> &columns, const QList<Row> &header, const QList<Row> &body);
     struct LaidRow {
@@ -228,6 +230,16 @@ private:
     std::vector<QFont> m_fonts;
     mutable std::vector<std::unique_ptr<QFontMetricsF>> m_metrics;
     QHash<QString, int> m_fontIndex;
+    // The font asked for last and the text measured last: a text is measured
+    // for its width, placed and measured again, mostly in the same font.
+    FontSpec m_lastFontSpec;
+    int m_lastFontIndex = -1;
+    struct Measure {
+        int font = -1;
+        QString text;
+        double width = 0;
+    };
+    mutable Measure m_lastMeasure;
 
     int m_orientation = 0;
     QPageSize m_paperSize{QPageSize::A4};

@@ -320,17 +320,19 @@ QVariant RowSet::toStored(const QString &field, const QVariant &value) const
             type = f.type;
     }
     auto has = [&type](const char *part) { return type.contains(QLatin1String(part)); };
+    // A refused value names its field ("Table.Field") for the message.
+    const QString named = m_baseTable + QLatin1Char('.') + base;
     // Text and binary first: "LONGTEXT" must not read as a number.
     if (type.isEmpty() || has("CHAR") || has("TEXT") || has("CLOB") || has("BLOB") || has("MEMO"))
         return value;
     if (has("BOOL") || has("YESNO") || has("BIT"))
-        return dao::convertValue(value, dao::FieldType::Boolean);
+        return dao::convertValue(value, dao::FieldType::Boolean, named);
     if (has("DATE") || has("TIME"))
-        return dao::convertValue(value, dao::FieldType::Date);
+        return dao::convertValue(value, dao::FieldType::Date, named);
     if (has("INT") || has("LONG") || has("SHORT") || has("BYTE") || has("COUNTER"))
-        return dao::convertValue(value, dao::FieldType::Long);
+        return dao::convertValue(value, dao::FieldType::Long, named);
     if (has("REAL") || has("DOUB") || has("FLOA") || has("SINGLE") || has("CURRENCY") || has("NUMERIC") || has("DEC"))
-        return dao::convertValue(value, dao::FieldType::Double);
+        return dao::convertValue(value, dao::FieldType::Double, named);
     return value;
 }
 

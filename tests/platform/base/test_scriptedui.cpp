@@ -56,7 +56,7 @@ TEST(ScriptedUi, ErrorDialogAnswers)
 {
     ScriptedUiGuard ui;
     ui->answerError("w", "CheckLauf").answerError("e");
-    const ui::ErrorReport r{3022, "DAO", "doppelt", "", "CheckLauf"};
+    const ui::ErrorReport r{3022, "DAO", "doppelt", "", "CheckLauf", ""};
     EXPECT_EQ(ui::services().showError(r), "w");
     EXPECT_THROW(ui::services().showError(r), ui::ProgramEnded);
     ASSERT_EQ(ui->errors().size(), 2u);

@@ -61,7 +61,8 @@ TEST(DaoFile, CreateAndOpenRefusals)
     QFile empty(folder.file(QStringLiteral("leer.mdb")));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();
-    EXPECT_EQ(errorOf([&] { Database::open(empty.fileName(), QStringLiteral("geheim")); }), err::NotAValidPassword);
+    // Empty is a fault of its own, not a wrong password.
+    EXPECT_EQ(errorOf([&] { Database::open(empty.fileName(), QStringLiteral("geheim")); }), err::FileTruncated);
     EXPECT_EQ(empty.size(), 0); // left as it was
 
     EXPECT_NO_THROW(Database::open(path, QStringLiteral("geheim")));

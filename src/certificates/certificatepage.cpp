@@ -1,0 +1,126 @@
+#include "certificates/certificatepage.h"
+
+#include "core/nz.h"
+#include "db/getters.h"
+#include "gui/listprint.h"
+#include "platform/base/AppError.h"
+#include "platform/base/errors.h"
+#include "platform/base/ui.h"
+#include "platform/vsp/Document.h"
+
+namespace {
+
+QString textOf(const dao::Recordset &rs, const char *field)
+{
+    return rs.field(QString::fromLatin1(field)).toString();
+}
+
+qint32 numberOf(const dao::Recordset &rs, const char *field)
+{
+    return PRJ_NzLong(rs.field(QString::fromLatin1(field)));
+}
+
+} // namespace
+
+UrkundeLayout readLayout(qint32 ukRef)
+{
+    const dao::Recordset rs = DB_UK_GetByIndex(ukRef);
+    if (rs.eof())
+        throw AppError(err::NoCurrentRecord, QStringLiteral("DB_UK_GetByIndex"),
+                       QStringLiteral("Kein aktueller Datensatz."));
+    UrkundeLayout layout;
+    layout.UK_REF = ukRef;
+    layout.orientationCode = numberOf(rs, "UK_Orientation");
+    layout.blockX = numberOf(rs, "UK_BlockVerschiebungX");
+    layout.blockY = numberOf(rs, "UK_BlockVerschiebungY");
+    layout.background = PRJ_NzStr(rs.field(QStringLiteral("UK_Hintergrund")));
+    return layout;
+}
+
+bool readLayoutLines(qint32 ukRef, std::vector<Urkundenzeile> &lines)
+{
+    lines.clear();
+    // The query reads key 0 as "every layout"; a printer given 0 has no layout.
+    if (ukRef == 0)
+        return false;
+    dao::Recordset rs;
+    if (!DB_UKZ_GetBy_UKRef(ukRef, rs))
+        return false;
+    for (; !rs.eof(); rs.moveNext()) {
+        Urkundenzeile line;
+        line.UKZ_Zeile = numberOf(rs, "UKZ_Zeile");
+        line.UKZ_DBField = textOf(rs, "UKZ_DBField");
+        line.UKZ_DefaultText = textOf(rs, "UKZ_DefaultText");
+        line.UKZ_Fontname = textOf(rs, "UKZ_Fontname");
+        line.UKZ_Fontsize = numberOf(rs, "UKZ_Fontsize");
+        line.UKZ_Farbe = nzLongWide(rs.field(QStringLiteral("UKZ_Farbe")));
+        line.UKZ_XPos = numberOf(rs, "UKZ_XPos");
+        line.UKZ_YPos = numberOf(rs, "UKZ_YPos");
+        lines.push_back(std::move(line));
+    }
+    return !lines.empty();
+}
+
+bool isNothingLine(const Urkundenzeile &line)
+{
+    return line.UKZ_DBField.trimmed() == QLatin1String("nichts");
+}
+
+bool isPictureLine(const Urkundenzeile &line)
+{
+    return line.UKZ_DBField.trimmed() == QLatin1String("Bitmap Datei");
+}
+
+void showNoLinesMessage()
+{
+    ui::MsgBox(QStringLiteral("Bitte Urkundenzeilen definieren!"), ui::Information | ui::OkCancel);
+}
+
+void setUpCertificatePage(vsp::Document &document, const UrkundeLayout &layout)
+{
+    document.setOrientation(layout.orientationCode == 1 ? 1 : 0);
+    PRJ_SetPrintMargins(document);
+    document.setHeader(QString());
+    document.setFooter(QString());
+    document.setPageBorder(0);
+}
+
+void PU_PrintUrkundeHintergrund(vsp::Document &document, const QString &backgroundPath)
+{
+    if (!PRJ_FileExists(backgroundPath))
+        return;
+    document.DrawPicture(vsp::LoadPicture(backgroundPath), 0, 0, document.PageWidth(), document.PageHeight());
+}
+
+void PU_PrintUrkundeZeile(vsp::Document &document, const Urkundenzeile &line, const QString &value, qint32 blockX,
+                          qint32 blockY)
+{
+    if (isNothingLine(line))
+        return;
+    if (isPictureLine(line)) {
+        const QString path = line.UKZ_DefaultText.trimmed();
+        if (!PRJ_FileExists(path))
+            return;
+        const QImage picture = vsp::LoadPicture(path);
+        const QSizeF size = vsp::naturalSizeTwips(picture);
+        document.setX1(double(line.UKZ_XPos) + blockX);
+        document.setY1(double(line.UKZ_YPos) + blockY);
+        document.setX2(document.x1() + size.width());
+        document.setY2(document.y1() + size.height());
+        document.setPicture(picture);
+        return;
+    }
+    const QString templateText = line.UKZ_DefaultText.trimmed();
+    const QString text = templateText.contains(QLatin1Char('%'))
+                             ? PRJ_ReplacePercent(templateText, value.trimmed()).trimmed()
+                             : value.trimmed();
+    document.setFontName(line.UKZ_Fontname);
+    document.setFontSize(line.UKZ_Fontsize);
+    document.setCurrentY(double(line.UKZ_YPos) + blockY);
+    if (line.UKZ_XPos == 0)
+        document.setCurrentX(document.PageWidth() / 2.0 - document.TextWidth(text) / 2.0 + blockX);
+    else
+        document.setCurrentX(double(line.UKZ_XPos) + blockX);
+    document.setTextColor(line.UKZ_Farbe);
+    document.setText(text);
+}

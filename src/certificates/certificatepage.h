@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace vsp {
+class Document;
+}
+
+// How a stored certificate layout becomes a page: the layout and its lines as
+// the printers read them, the page set-up, the background and one line.
+// Positions in twips from the paper's top-left corner, font sizes in points.
+
+// A layout row (Urkunde). Null block shifts count as 0.
+struct UrkundeLayout {
+    qint32 UK_REF = 0;
+    qint32 orientationCode = 0; // 1 landscape; anything else portrait
+    qint32 blockX = 0;          // UK_BlockVerschiebungX
+    qint32 blockY = 0;          // UK_BlockVerschiebungY
+    QString background;         // UK_Hintergrund trimmed; " " when none
+};
+
+// A line of a layout (Urkundezeilen). Null numbers count as 0, Null texts as "".
+struct Urkundenzeile {
+    qint32 UKZ_Zeile = 0;
+    QString UKZ_DBField;
+    QString UKZ_DefaultText;
+    QString UKZ_Fontname;
+    qint32 UKZ_Fontsize = 0;
+    qint64 UKZ_Farbe = 0;
+    qint32 UKZ_XPos = 0; // 0 centres a text line on the paper
+    qint32 UKZ_YPos = 0;
+};
+
+// The layout of that key; AppError 3021 when there is none.
+UrkundeLayout readLayout(qint32 ukRef);
+// The layout's lines in ascending line number; false (and no lines) when it has
+// none. Key 0 names no layout.
+bool readLayoutLines(qint32 ukRef, std::vector<Urkundenzeile> &lines);
+
+// The two keywords that draw no value, recognised with blanks around them.
+bool isNothingLine(const Urkundenzeile &line);
+bool isPictureLine(const Urkundenzeile &line);
+
+// "Bitte Urkundenzeilen definieren!" (information, OK and Cancel).
+void showNoLinesMessage();
+
+// The surface settings of a certificate page: orientation of the layout,
+// margins, no header, footer or page border.
+void setUpCertificatePage(vsp::Document &document, const UrkundeLayout &layout);
+
+// The background picture stretched over the whole paper; nothing when the file
+// does not exist. A file that is no picture throws AppError 481.
+void PU_PrintUrkundeHintergrund(vsp::Document &document, const QString &backgroundPath);
+
+// Draws one line on the current page with its value: nothing for "nichts"; the
+// picture of "Bitmap Datei" at its own size (nothing when the file is missing);
+// otherwise the text, "%" in the line's template replaced by the value.
+void PU_PrintUrkundeZeile(vsp::Document &document, const Urkundenzeile &line, const QString &value, qint32 blockX,
+                          qint32 blockY);

@@ -1,0 +1,83 @@
+#include "support/faultyfiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kPassword = QString::fromLatin1(dao::kPassword);
+constexpr qint64 kPage = 1024; // the engine's page size of our files
+
+} // namespace
+
+void makeStub(const QString &path)
+{
+    auto db = dao::Database::create(path, kPassword);
+    db->createQueryDef(QStringLiteral("pS_Version"), QStringLiteral("SELECT * FROM Version"));
+}
+
+void damageMiddlePage(const QString &path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 pages = f.size() / kPage;
+    ASSERT_GT(pages, 4);
+    f.seek((pages / 2) * kPage + kPage / 4);
+    f.write(QByteArray(64, '\0'));
+}
+
+void cutInHalf(const QString &path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize((f.size() / kPage / 2) * kPage));
+}
+
+OtherProgram::OtherProgram(const QString &path, Holding holding) : m_db(dao::Database::open(path, kPassword))
+{
+    m_db->beginTrans(holding == Holding::Locking ? dao::Lock::Exclusive : dao::Lock::Deferred);
+    m_db->openRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    if (holding == Holding::Writing)
+        m_db->execute(QStringLiteral("CREATE TABLE AndereDaten (A)"));
+}
+
+OtherProgram::~OtherProgram()
+{
+    if (m_db && m_db->transactionDepth() > 0)
+        m_db->rollback();
+}
+
+void OtherProgram::finish()
+{
+    m_db->commitTrans();
+    m_db.reset();
+}
+
+int inChildProcess(const std::function<int()> &body, bool asOtherUser)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int code = 99;
+        if (asOtherUser && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(98);
+        try {
+            code = body();
+        } catch (...) {
+            code = 97;
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return -2;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void allowEveryone(const QString &folder)
+{
+    ::chmod(QFile::encodeName(folder).constData(), 0777);
+}

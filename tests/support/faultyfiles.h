@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/dao/dao.h"
+
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+// Database files with the faults a user meets, made by the test itself: a stub
+// that a crash left, a page damaged in the middle, a copy cut short, another
+// program holding the file, a file that may not be written.
+
+// While it lives, a lock held by another connection is given up on after a
+// few milliseconds instead of dao::kLockWait.
+class ShortLockWait {
+public:
+    ShortLockWait() : m_previous(dao::lockWait()) { dao::setLockWait(std::chrono::milliseconds(20)); }
+    ~ShortLockWait() { dao::setLockWait(m_previous); }
+    ShortLockWait(const ShortLockWait &) = delete;
+    ShortLockWait &operator=(const ShortLockWait &) = delete;
+
+private:
+    std::chrono::milliseconds m_previous;
+};
+
+// A new file with the program's key that holds only the table of stored
+// queries: what a creation killed after its first step used to leave.
+void makeStub(const QString &path);
+// Overwrites 64 bytes in the middle of a page halfway through the file.
+void damageMiddlePage(const QString &path);
+// Cuts the file to half its pages (on a page boundary, so only the file's own
+// page count tells).
+void cutInHalf(const QString &path);
+
+// Another program with the file open: in a read transaction (it has read and
+// not finished), in a write transaction (it has written and not committed), or
+// holding the whole file (as while it commits).
+class OtherProgram {
+public:
+    enum class Holding { Reading, Writing, Locking };
+    OtherProgram(const QString &path, Holding holding);
+    ~OtherProgram();
+    void finish(); // commits and lets go
+    dao::Database &db() { return *m_db; }
+
+private:
+    std::unique_ptr<dao::Database> m_db;
+};
+
+// Runs body in a child process and returns its exit code; -1 when the child
+// died of a signal. With asOtherUser the child runs as user "nobody" when the
+// tests run as root (for whom no file is read-only); grant that user access to
+// the folders first (allowEveryone).
+int inChildProcess(const std::function<int()> &body, bool asOtherUser = false);
+// Opens the folder (and its parents' search rights stay as they are) to every user.
+void allowEveryone(const QString &folder);
