@@ -482,6 +482,18 @@ bool frmStammdaten::storePendingRow(widgets::RowSet &rows)
     }
 }
 
+void frmStammdaten::deleteCurrentRow(widgets::RowSet &rows, const std::function<void()> &remove)
+{
+    if (rows.editMode() == widgets::RowSet::EditMode::Add) {
+        rows.cancelUpdate(); // never stored: deleting it drops it
+        return;
+    }
+    remove();
+    step([&] { rows.moveNext(); });
+    if (rows.eof())
+        step([&] { rows.movePrevious(); });
+}
+
 void frmStammdaten::deleteBoundRow(widgets::RowSet &rows, const QString &keyField,
                                    const std::function<void(qint32)> &remove)
 {
@@ -492,15 +504,10 @@ void frmStammdaten::deleteBoundRow(widgets::RowSet &rows, const QString &keyFiel
     if (ui::MsgBox(QStringLiteral("Datensatz wirklich löschen ???"), ui::YesNo | ui::Information) != ui::Yes)
         return;
     try {
-        if (rows.editMode() == widgets::RowSet::EditMode::Add) {
-            rows.cancelUpdate(); // never stored: deleting it drops it
-            return;
-        }
-        remove(PRJ_NzLong(rows.field(keyField)));
-        rows.removeCurrentRow();
-        step([&] { rows.moveNext(); });
-        if (rows.eof())
-            step([&] { rows.movePrevious(); });
+        deleteCurrentRow(rows, [&] {
+            remove(PRJ_NzLong(rows.field(keyField)));
+            rows.removeCurrentRow();
+        });
     } catch (const AppError &e) {
         if (e.number == err::NoCurrentRecord)
             ui::MsgBox(QStringLiteral("Kein Datensatz ausgewählt!"), ui::OkOnly | ui::Information);

@@ -142,6 +142,10 @@ protected:
     // stored first. Refused again, the panel is editable, the save's message
     // shows and the answer is false: the new row must not be started.
     bool storePendingRow(widgets::RowSet &rows);
+    // Deletes the current row by remove() and makes the next row current (the
+    // previous one after the last); a new row not yet stored is only dropped.
+    // Failures pass to the caller.
+    static void deleteCurrentRow(widgets::RowSet &rows, const std::function<void()> &remove);
     // "&Löschen" of the current row, the record deleted by remove(key of the
     // row): "Bitte einen Datensatz markieren!" without a marked row of the main
     // grid; asked "Datensatz wirklich löschen ???"; a new row not yet stored is
