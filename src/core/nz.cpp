@@ -71,6 +71,12 @@ QString valueText(const QVariant &value)
     }
 }
 
+bool isNumericText(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^ *[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+) *$"));
+    return number.match(text).hasMatch();
+}
+
 double readLeadingNumber(const QString &text)
 {
     QByteArray number;
@@ -179,20 +185,23 @@ qint32 PRJ_NzLong(const QVariant &value)
     return qint32(v);
 }
 
-QString PRJ_NzStr(const QVariant &value)
+QString trimBlanks(const QString &text)
 {
-    if (isNull(value))
-        return blank;
-    QString text = valueText(value);
     qsizetype from = 0;
     qsizetype to = text.size();
     while (from < to && text.at(from) == u' ')
         ++from;
     while (to > from && text.at(to - 1) == u' ')
         --to;
-    if (from == to)
-        return blank;
     return text.mid(from, to - from);
+}
+
+QString PRJ_NzStr(const QVariant &value)
+{
+    if (isNull(value))
+        return blank;
+    const QString text = trimBlanks(valueText(value));
+    return text.isEmpty() ? blank : text;
 }
 
 QString PRJ_NzZero(const QVariant &value)

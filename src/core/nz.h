@@ -19,6 +19,12 @@ QString valueText(const QVariant &value);
 // leading number gives 0.
 double readLeadingNumber(const QString &text);
 
+// The fixed number test of typed numbers, the same in every locale: optional
+// blanks around, an optional sign, digits with at most one decimal separator
+// ("." or ","), at least one digit. "12", "-3", "12.5", "1,5" and ".5" pass; "",
+// "-", "12a", "1.2.3" and "1.000,5" do not.
+bool isNumericText(const QString &text);
+
 // Null gives 0. A text is read as its leading number and rounded half to even;
 // a number value loses its fraction (cut toward zero). Throws AppError 6 when the
 // result does not fit a 32-bit integer.
@@ -30,6 +36,10 @@ qint64 nzLongWide(const QVariant &value);
 // Null gives " ". Otherwise the value's text without leading and trailing spaces;
 // when nothing is left, " " (one blank).
 QString PRJ_NzStr(const QVariant &value);
+
+// The text without leading and trailing blanks; other white space (tabs, line
+// breaks) stays.
+QString trimBlanks(const QString &text);
 
 // "0" when the value is null or blank; otherwise its text unchanged.
 QString PRJ_NzZero(const QVariant &value);

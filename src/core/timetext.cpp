@@ -246,3 +246,8 @@ QString PRJ_GetMeisterText(qint64 place, const QString &timeText, const QString 
         return QString();
     return *time < *record ? noteText : QString();
 }
+
+int fullYearOfTwoDigits(int twoDigits, int currentYear)
+{
+    return twoDigits + (twoDigits > currentYear % 100 ? 1900 : 2000);
+}

@@ -33,6 +33,10 @@ QString timeText(const QVariant &ms, Resolution resolution);
 // Time text at the list resolution; reads the setting on every call.
 QString PRJ_GetTimeText(const QVariant &ms);
 
+// The full year of a two-digit year: above the current year's last two digits
+// it lies in the last century (19yy), otherwise in this one (20yy).
+int fullYearOfTwoDigits(int twoDigits, int currentYear);
+
 // Hours, minutes and seconds, each at least two digits; hours do not wrap at 24.
 QString PRJ_SecToTime(qint64 seconds);
 

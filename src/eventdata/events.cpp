@@ -3,6 +3,7 @@
 #include "core/lastuser.h"
 #include "core/listheaderdefaults.h"
 #include "core/nz.h"
+#include "core/timetext.h"
 #include "db/getters.h"
 #include "db/layoutsdefaults.h"
 #include "db/workingdatabase.h"
@@ -72,7 +73,7 @@ std::optional<QDate> parseEventDate(const QString &text, int currentYear)
     if (m.hasMatch()) {
         int year = m.captured(3).toInt();
         if (m.captured(3).size() == 2)
-            year += year > currentYear % 100 ? 1900 : 2000;
+            year = fullYearOfTwoDigits(year, currentYear);
         return QDate(year, m.captured(2).toInt(), m.captured(1).toInt());
     }
     m = iso.match(t);

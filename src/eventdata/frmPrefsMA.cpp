@@ -3,12 +3,13 @@
 #include "core/lastuser.h"
 #include "core/nz.h"
 #include "db/getters.h"
+#include "gui/boundrows.h"
+#include "eventdata/eventchoice.h"
 #include "eventdata/teamdefinitions.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
-#include "platform/base/errors.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
@@ -34,8 +35,6 @@ frmStammdaten::Config maConfig()
     c.section = QStringLiteral("MA");
     return c;
 }
-
-const QString kUnknownEvent = QStringLiteral("-?\?\?-");
 
 } // namespace
 
@@ -218,10 +217,7 @@ void frmPrefsMA::setUpClassGrid()
 
 void frmPrefsMA::fillEventBox()
 {
-    cboVeranstaltung->removeAll();
-    dao::Recordset rs = workingDatabase().queryDef(QStringLiteral("pS_VA_GetAllValues")).openRecordset();
-    for (; !rs.eof(); rs.moveNext())
-        cboVeranstaltung->addRow({rs.field(1).toString(), rs.field(0).toString()});
+    fillEventCombos({cboVeranstaltung}, false);
 }
 
 void frmPrefsMA::fillModeBox()
@@ -237,7 +233,7 @@ void frmPrefsMA::Form_Activate()
     frmStammdaten::Form_Activate();
     step([&] { setBox(3, currentEventText()); });
     step([&] {
-        if (cboVeranstaltung->text() != kUnknownEvent) {
+        if (cboVeranstaltung->text() != kUnknownKey) {
             takeEvent();
             rereadTeams();
         }
@@ -270,15 +266,13 @@ void frmPrefsMA::takeEvent()
 {
     const QString key = box(3).trimmed();
     if (key == QStringLiteral("0")) {
-        cboVeranstaltung->setText(QStringLiteral("Alle Veranstaltungen"));
+        cboVeranstaltung->setText(kAllEvents);
         return;
     }
     dao::Recordset va = DB_VA_GetByIndex(PRJ_NzLong(key));
     if (va.eof()) {
-        cboVeranstaltung->setText(kUnknownEvent);
-        ui::MsgBox(QStringLiteral("Bitte eine Veranstaltung auswählen!\rMenü: Grundeinstellungen -> Veranstaltung "
-                                  "auswählen"),
-                   ui::OkOnly | ui::Information);
+        cboVeranstaltung->setText(kUnknownKey);
+        showChooseEventMessage();
         return;
     }
     cboVeranstaltung->setText(va.field(QStringLiteral("VA_Name")).toString());
@@ -403,7 +397,11 @@ void frmPrefsMA::newTeam()
 
 void frmPrefsMA::saveTeam()
 {
-    saveBoundRow(*datMA);
+    try {
+        storeBoundRow(*datMA, *dbgMA);
+    } catch (const AppError &e) {
+        showRefusedRow(e);
+    }
     setDisplayMode();
 }
 
@@ -417,20 +415,9 @@ void frmPrefsMA::deleteTeam()
         // last. A new or changed row is settled first, never dropped unasked.
         const int target = marked.contains(dbgMA->currentRow()) ? dbgMA->currentRow() : marked.last();
         try {
-            if (!settlePendingRow(*datMA)) {
-                setDisplayMode();
-                return;
-            }
-            datMA->move(target);
-            datMA->deleteRecord();
-            step([&] { datMA->moveNext(); });
-            if (datMA->eof())
-                step([&] { datMA->movePrevious(); });
+            deleteBoundRow(*datMA, target);
         } catch (const AppError &e) {
-            if (e.number == err::NoCurrentRecord)
-                ui::MsgBox(QStringLiteral("Kein Datensatz ausgewählt!"), ui::OkOnly | ui::Information);
-            else
-                ui::MsgBox(e.description, ui::OkOnly | ui::Critical);
+            showStepError(e);
         }
     }
     setDisplayMode();

@@ -4,6 +4,7 @@
 #include "core/nz.h"
 #include "core/programfolder.h"
 #include "gui/controls.h"
+#include "gui/boundrows.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "platform/base/AppError.h"
@@ -450,17 +451,7 @@ void frmStammdaten::showRefusedRow(const AppError &error)
 bool frmStammdaten::saveBoundRow(widgets::RowSet &rows)
 {
     try {
-        try {
-            rows.update();
-        } catch (const AppError &e) {
-            if (e.number != err::UpdateWithoutEdit)
-                throw;
-            // No new row: the changed fields of the current row are written.
-            std::optional<widgets::RedrawOff> redraw;
-            if (m_grid)
-                redraw.emplace(*m_grid);
-            rows.updateRecord();
-        }
+        storeBoundRow(rows, *m_grid);
         return true;
     } catch (const AppError &e) {
         showRefusedRow(e);
@@ -482,19 +473,7 @@ bool frmStammdaten::storePendingRow(widgets::RowSet &rows)
     }
 }
 
-void frmStammdaten::deleteCurrentRow(widgets::RowSet &rows, const std::function<void()> &remove)
-{
-    if (rows.editMode() == widgets::RowSet::EditMode::Add) {
-        rows.cancelUpdate(); // never stored: deleting it drops it
-        return;
-    }
-    remove();
-    step([&] { rows.moveNext(); });
-    if (rows.eof())
-        step([&] { rows.movePrevious(); });
-}
-
-void frmStammdaten::deleteBoundRow(widgets::RowSet &rows, const QString &keyField,
+void frmStammdaten::askAndDeleteRow(widgets::RowSet &rows, const QString &keyField,
                                    const std::function<void(qint32)> &remove)
 {
     if (!m_grid || m_grid->selectedCount() < 1) {
@@ -504,35 +483,13 @@ void frmStammdaten::deleteBoundRow(widgets::RowSet &rows, const QString &keyFiel
     if (ui::MsgBox(QStringLiteral("Datensatz wirklich löschen ???"), ui::YesNo | ui::Information) != ui::Yes)
         return;
     try {
-        deleteCurrentRow(rows, [&] {
-            remove(PRJ_NzLong(rows.field(keyField)));
-            rows.removeCurrentRow();
-        });
+        if (rows.editMode() == widgets::RowSet::EditMode::Add) {
+            rows.cancelUpdate(); // never stored: deleting it drops it
+            return;
+        }
+        ::deleteBoundRow(rows, rows.position(), [&] { remove(PRJ_NzLong(rows.field(keyField))); });
     } catch (const AppError &e) {
-        if (e.number == err::NoCurrentRecord)
-            ui::MsgBox(QStringLiteral("Kein Datensatz ausgewählt!"), ui::OkOnly | ui::Information);
-        else if (e.number == err::RelatedRecordsExist)
-            ui::MsgBox(e.description, ui::OkOnly | ui::Critical);
-        else
-            showStepError(e);
-    }
-}
-
-bool frmStammdaten::settlePendingRow(widgets::RowSet &rows)
-{
-    if (!rows.isDirty())
-        return true;
-    try {
-        rows.updateRecord();
-        return true;
-    } catch (const AppError &e) {
-        const ui::Answer a = ui::MsgBox(QStringLiteral("Der Datensatz konnte nicht gespeichert werden:\r") +
-                                            e.description + QStringLiteral("\r\rÄnderungen verwerfen?"),
-                                        ui::YesNo | ui::Question);
-        if (a != ui::Yes)
-            return false;
-        rows.cancelUpdate();
-        return true;
+        showStepError(e);
     }
 }
 

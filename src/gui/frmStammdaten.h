@@ -142,22 +142,13 @@ protected:
     // stored first. Refused again, the panel is editable, the save's message
     // shows and the answer is false: the new row must not be started.
     bool storePendingRow(widgets::RowSet &rows);
-    // Deletes the current row by remove() and makes the next row current (the
-    // previous one after the last); a new row not yet stored is only dropped.
-    // Failures pass to the caller.
-    static void deleteCurrentRow(widgets::RowSet &rows, const std::function<void()> &remove);
     // "&Löschen" of the current row, the record deleted by remove(key of the
     // row): "Bitte einen Datensatz markieren!" without a marked row of the main
     // grid; asked "Datensatz wirklich löschen ???"; a new row not yet stored is
     // dropped. The next row is current afterwards. Without a current row
     // "Kein Datensatz ausgewählt!"; a record that other rows still refer to shows
     // the database's reason; any other failure the failure box.
-    void deleteBoundRow(widgets::RowSet &rows, const QString &keyField, const std::function<void(qint32)> &remove);
-    // Writes a new or changed row of the window's rows before they are replaced
-    // (a search, a re-read, a sort). When the database refuses the row, the user
-    // is told why and asked whether to drop it; false keeps the row as typed and
-    // the rows as they are.
-    static bool settlePendingRow(widgets::RowSet &rows);
+    void askAndDeleteRow(widgets::RowSet &rows, const QString &keyField, const std::function<void(qint32)> &remove);
     // The new-record command's preparation: every step runs even when one before
     // it failed; afterwards the last failure, if any, shows in the failure box.
     static void runNewRecordSteps(std::initializer_list<std::function<void()>> steps);

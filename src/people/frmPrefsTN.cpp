@@ -7,6 +7,7 @@
 #include "db/getters.h"
 #include "db/layoutsdefaults.h"
 #include "db/workingdatabase.h"
+#include "gui/boundrows.h"
 #include "gui/controls.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
@@ -376,7 +377,7 @@ void frmPrefsTN::deleteCurrentParticipant()
 {
     // The participant goes with its chip numbers; one that is already gone
     // leaves the list as well.
-    deleteBoundRow(*datTN, QStringLiteral("TN_REF"), [](qint32 key) { deleteParticipant(key); });
+    askAndDeleteRow(*datTN, QStringLiteral("TN_REF"), [](qint32 key) { deleteParticipant(key); });
 }
 
 void frmPrefsTN::openMergePanel()

@@ -6,6 +6,7 @@
 #include "db/getters.h"
 #include "db/workingdatabase.h"
 #include "gui/PopupPanel.h"
+#include "gui/boundrows.h"
 #include "gui/controls.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
@@ -474,5 +475,5 @@ void frmPrefsWT::saveEntry()
 void frmPrefsWT::deleteEntry()
 {
     // The entry goes with its split times, in one transaction.
-    deleteBoundRow(*datWT, QStringLiteral("WT_REF"), [](qint32 key) { DB_DeleteWertung(1, key); });
+    askAndDeleteRow(*datWT, QStringLiteral("WT_REF"), [](qint32 key) { DB_DeleteWertung(1, key); });
 }

@@ -135,6 +135,17 @@ TEST(NzLong, WideReadingKeepsKeysAndTimesBeyond32Bits)
     }
 }
 
+TEST(NumericText, OneFixedTestWhateverTheLocale)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"12", true},     {" 12 ", true},     {"-3", true},   {"+3", true},   {"12.5", true}, {"1,5", true},
+        {".5", true},     {"12.", true},      {"", false},    {"-", false},   {".", false},   {"12a", false},
+        {"1.2.3", false}, {"1.000,5", false}, {"1 2", false}, {"1e3", false}, {"\t7", false}, {"٣", false},
+    };
+    for (const auto &[text, numeric] : cases)
+        EXPECT_EQ(isNumericText(QString::fromUtf8(text)), numeric) << text;
+}
+
 TEST(NzStr, NullAndBlankGiveOneBlank)
 {
     struct Case {

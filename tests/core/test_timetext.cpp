@@ -193,3 +193,11 @@ TEST(RecordNote, OnlyAWinnerStrictlyUnderAValidRecord)
 }
 
 } // namespace
+
+TEST(TwoDigitYears, AboveThisYearsDigitsIsTheLastCentury)
+{
+    EXPECT_EQ(fullYearOfTwoDigits(26, 2026), 2026);
+    EXPECT_EQ(fullYearOfTwoDigits(27, 2026), 1927);
+    EXPECT_EQ(fullYearOfTwoDigits(0, 2026), 2000);
+    EXPECT_EQ(fullYearOfTwoDigits(99, 2026), 1999);
+}

@@ -1,0 +1,99 @@
+#include "eventdata/eventstructure.h"
+
+#include "core/errordialog.h"
+#include "db/checkeventstructure.h"
+#include "db/workingdatabase.h"
+#include "platform/base/AppError.h"
+#include "platform/dao/dao.h"
+
+namespace {
+
+QString text(const dao::Recordset &rs, const char *field)
+{
+    return rs.field(QString::fromLatin1(field)).toString();
+}
+
+dao::Recordset rowsOf(const char *query, const char *parameter, qint32 key)
+{
+    dao::QueryDef q = storedQuery(query);
+    q.setParameter(QString::fromLatin1(parameter), key);
+    return q.openRecordset();
+}
+
+} // namespace
+
+CopyOutcome copyEventStructure(qint32 sourceEvent, qint32 targetEvent,
+                               const std::function<void(const QString &line)> &log)
+{
+    dao::Recordset rs = rowsOf("pS_KL_GetBy_VARef2", "iVA_REF", sourceEvent);
+    if (rs.eof())
+        return CopyOutcome::NoData;
+    QString row;
+    try {
+        // All or nothing: a copy broken off half way would leave a target no one asked for.
+        dao::Transaction transaction(workingDatabase());
+        for (; !rs.eof(); rs.moveNext()) {
+            row = text(rs, "LA_Name") + QStringLiteral(", ") + text(rs, "KL_Beschreibung") + QStringLiteral(", ") +
+                  text(rs, "DI_Besch");
+            qint32 laRef = 0;
+            if (!CheckLauf(text(rs, "LA_Name"), targetEvent, rs.field(QStringLiteral("LA_AutoStartNr")).toInt(),
+                           rs.field(QStringLiteral("LA_NKG_von")).toInt(),
+                           rs.field(QStringLiteral("LA_NKG_bis")).toInt(), laRef))
+                continue;
+            const QVariant sortIndex = rs.field(QStringLiteral("KL_SortIndex"));
+            const QVariant specialCode = rs.field(QStringLiteral("KL_SonderKz"));
+            qint32 klRef = 0;
+            if (!DB_CheckAltersklasse(text(rs, "KL_Beschreibung"), text(rs, "KL_Kz"), text(rs, "KL_JGvon"),
+                                      text(rs, "KL_JGbis"), text(rs, "KL_Geschlecht"), text(rs, "KL_Startgeld"),
+                                      sortIndex.isNull() ? QStringLiteral("0") : sortIndex.toString(),
+                                      specialCode.isNull() ? QString() : specialCode.toString(),
+                                      rs.field(QStringLiteral("KL_MeisterZeit")), laRef, klRef))
+                continue;
+            qint32 diRef = 0;
+            if (!DB_CheckDisziplin(text(rs, "DI_Besch"), text(rs, "DI_Kz"), klRef, diRef))
+                continue;
+            log(row + QStringLiteral(" angelegt."));
+        }
+        transaction.commit();
+    } catch (const AppError &e) {
+        log(QStringLiteral("-E- ") + row + QStringLiteral(": ") + e.description);
+        PRJ_ShowError(e, QString(), QStringLiteral("frmPrefsKL - cmdKopieren"));
+        return CopyOutcome::Failed;
+    }
+    return CopyOutcome::Copied;
+}
+
+void shiftBirthYears(qint32 vaRef, int step)
+{
+    dao::Transaction transaction(workingDatabase());
+    for (dao::Recordset rs = rowsOf("pS_KL_GetBy_VARef", "iVA_REF", vaRef); !rs.eof(); rs.moveNext()) {
+        dao::QueryDef update = storedQuery("pU_KL_Jahrgang");
+        update.setParameter(QStringLiteral("iKL_REF"), rs.field(QStringLiteral("KL_REF")));
+        update.setParameter(QStringLiteral("iKL_JGvon"), rs.field(QStringLiteral("KL_JGvon")).toInt() + step);
+        update.setParameter(QStringLiteral("iKL_JGbis"), rs.field(QStringLiteral("KL_JGbis")).toInt() + step);
+        update.execute(true);
+    }
+    transaction.commit();
+}
+
+std::vector<StructureLine> eventStructureLines(qint32 vaRef)
+{
+    std::vector<StructureLine> lines;
+    for (dao::Recordset va = rowsOf("pS_VA_GetBy_VARef", "iVA_REF", vaRef); !va.eof(); va.moveNext()) {
+        lines.push_back({text(va, "VA_Name") + QLatin1Char(' ') + text(va, "VA_Ort"), 1});
+        const qint32 vaKey = va.field(QStringLiteral("VA_REF")).toInt();
+        for (dao::Recordset la = rowsOf("pS_LA_GetBy_VARef", "iVA_REF", vaKey); !la.eof(); la.moveNext()) {
+            lines.push_back({text(la, "LA_Name"), 2});
+            const qint32 laKey = la.field(QStringLiteral("LA_REF")).toInt();
+            for (dao::Recordset kl = rowsOf("pS_KL_GetBy_LARef", "iLA_REF", laKey); !kl.eof(); kl.moveNext()) {
+                lines.push_back({text(kl, "KL_Beschreibung") + QStringLiteral(" von: ") + text(kl, "KL_JGvon") +
+                                     QStringLiteral(" bis: ") + text(kl, "KL_JGbis"),
+                                 3});
+                const qint32 klKey = kl.field(QStringLiteral("KL_REF")).toInt();
+                for (dao::Recordset di = rowsOf("pS_DI_GetBy_KLRef", "iKL_REF", klKey); !di.eof(); di.moveNext())
+                    lines.push_back({text(di, "DI_Besch"), 4});
+            }
+        }
+    }
+    return lines;
+}

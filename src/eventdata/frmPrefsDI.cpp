@@ -1,0 +1,349 @@
+#include "eventdata/frmPrefsDI.h"
+
+#include "core/errordialog.h"
+#include "core/lastuser.h"
+#include "core/nz.h"
+#include "db/getters.h"
+#include "db/workingdatabase.h"
+#include "eventdata/ageclasses.h"
+#include "eventdata/eventchoice.h"
+#include "eventdata/vordefdateien.h"
+#include "gui/formlook.h"
+#include "gui/gridlook.h"
+#include "platform/base/AppError.h"
+#include "platform/base/ui.h"
+#include "platform/dao/dao.h"
+#include "platform/widgets/DataCombo.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/KeyBox.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+frmStammdaten::Config diConfig()
+{
+    frmStammdaten::Config c;
+    c.caption = QStringLiteral("Diszipline verwalten");
+    c.section = QStringLiteral("DI");
+    c.definitionFileKind = true;
+    c.overwriteQuestionEnd = QStringLiteral("weitermachen?");
+    return c;
+}
+
+widgets::DataCombo *newCombo(const QString &name, const QStringList &columns, QWidget *parent)
+{
+    auto *combo = new widgets::DataCombo(parent);
+    combo->setObjectName(name);
+    combo->setColumns(columns);
+    return combo;
+}
+
+} // namespace
+
+frmPrefsDI::frmPrefsDI(QWidget *parent) : frmStammdaten(diConfig(), parent)
+{
+    setObjectName(QStringLiteral("frmPrefsDI"));
+
+    auto *top = new QHBoxLayout();
+    cboVeranstaltung =
+        newCombo(QStringLiteral("cboVeranstaltung"), {QStringLiteral("Beschreibung"), QStringLiteral("REF")}, this);
+    cboVeranstaltung->setColumnVisible(QStringLiteral("REF"), false);
+    top->addWidget(new QLabel(QStringLiteral("Veranstaltung:"), this));
+    top->addWidget(cboVeranstaltung, 1);
+    content()->addLayout(top);
+
+    dbgDI = new widgets::DataGrid(this);
+    dbgDI->setObjectName(QStringLiteral("dbgDI"));
+    dbgDI->setMinimumSize(620, 240);
+    content()->addWidget(dbgDI, 1);
+    setMainGrid(dbgDI);
+
+    QWidget *panel = editPanel();
+    auto *grid = new QGridLayout(panel);
+    cboAltersklasse =
+        newCombo(QStringLiteral("cboAltersklasse"), {QStringLiteral("Beschreibung"), QStringLiteral("REF")}, panel);
+    cboAltersklasse->setColumnVisible(QStringLiteral("REF"), false);
+    cboDisziplin = newCombo(QStringLiteral("cboDisziplin"),
+                            {QStringLiteral("Kurzzeichen"), QStringLiteral("Beschreibung")}, panel);
+    cboDisziplin->setDisplayColumn(QStringLiteral("Beschreibung"));
+    edtDI_Kz = new QLineEdit(panel);
+    edtDI_Kz->setObjectName(QStringLiteral("edtDI_Kz"));
+    edtDI_Kz->setMaxLength(10);
+    edtDI_Besch = new QLineEdit(panel);
+    edtDI_Besch->setObjectName(QStringLiteral("edtDI_Besch"));
+    edtDI_Besch->setMaxLength(80);
+    const std::pair<const char *, QWidget *> rows[] = {{"Altersklasse:", cboAltersklasse},
+                                                       {"Vordefinierte Diszipline:", cboDisziplin},
+                                                       {"Kurzzeichen:", edtDI_Kz},
+                                                       {"Disziplin:", edtDI_Besch}};
+    int row = 0;
+    for (const auto &[label, control] : rows) {
+        grid->addWidget(new QLabel(QString::fromUtf8(label), panel), row, 0);
+        grid->addWidget(control, row++, 1);
+    }
+    for (int index : {3, 0, 1}) {
+        auto *b = new widgets::KeyBox(index, panel);
+        b->setObjectName(QStringLiteral("edtDisplay_%1").arg(index));
+        b->setLocked(true);
+        b->hide();
+        edtDisplay[index] = b;
+    }
+
+    cmdEinfuegen = addCommand(Einfuegen, QStringLiteral("&Einfügen"));
+    cmdSpeichern = addCommand(Speichern, QStringLiteral("&Speichern"));
+    // A chosen predefined discipline puts the focus here; Enter then saves.
+    cmdSpeichern->setAutoDefault(true);
+    addCommand(Loeschen, QStringLiteral("&Löschen"));
+
+    for (auto &[index, b] : edtDisplay)
+        b->setChangeHandler([this](int i) { edtDisplay_Change(i); });
+    connect(cboVeranstaltung, &widgets::DataCombo::chosen, this,
+            [this](int) { setBox(3, cboVeranstaltung->cell(QStringLiteral("REF"))); });
+    connect(cboAltersklasse, &widgets::DataCombo::chosen, this, [this](int) {
+        setBox(0, cboAltersklasse->cell(QStringLiteral("REF")));
+        cboDisziplin->setFocus();
+    });
+    connect(cboDisziplin, &widgets::DataCombo::chosen, this, [this](int) {
+        edtDI_Kz->setText(cboDisziplin->cell(QStringLiteral("Kurzzeichen")));
+        edtDI_Besch->setText(cboDisziplin->cell(QStringLiteral("Beschreibung")));
+        cmdSpeichern->setFocus();
+    });
+    connect(dbgDI, &widgets::DataGrid::clicked, this, [this] {
+        step([&] {
+            const QString key = dbgDI->currentCell(0);
+            m_rememberedKey = isNumericText(key) ? PRJ_NzLong(key) : 0;
+            ShowGridRow();
+        });
+    });
+    connect(dbgDI, &widgets::DataGrid::rowColChanged, this, [this](int) { step([&] { ShowGridRow(); }); });
+
+    // Form_Load
+    step([&] { FillComboVeranstaltung(); });
+    step([&] { DI_LoadVordefDatei(*cboDisziplin); });
+    step([&] { InitGridDI(); });
+    step([&] { LoadFormLayout(); });
+}
+
+QString frmPrefsDI::box(int index) const
+{
+    return edtDisplay.at(index)->text();
+}
+
+void frmPrefsDI::setBox(int index, const QString &text)
+{
+    edtDisplay.at(index)->setText(text);
+}
+
+qint32 frmPrefsDI::boxNumber(int index) const
+{
+    const QString t = box(index);
+    return isNumericText(t) ? PRJ_NzLong(t) : 0;
+}
+
+void frmPrefsDI::FillComboVeranstaltung()
+{
+    fillEventCombos({cboVeranstaltung}, true, true);
+}
+
+bool frmPrefsDI::FillComboAltersklasse(qint32 eventKey)
+{
+    bool found = false;
+    try {
+        dao::QueryDef q = storedQuery("pS_KL_GetBy_VARef");
+        q.setParameter(QStringLiteral("iVA_REF"), eventKey);
+        dao::Recordset rs = q.openRecordset();
+        cboAltersklasse->removeAll();
+        found = !rs.eof();
+        for (; !rs.eof(); rs.moveNext())
+            cboAltersklasse->addRow({rs.field(QStringLiteral("KL_Beschreibung")).toString(),
+                                     rs.field(QStringLiteral("KL_REF")).toString()});
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), QStringLiteral("FillComboAltersklasse"));
+    }
+    return found;
+}
+
+void frmPrefsDI::InitGridDI()
+{
+    if (dbgDI->columnCount() > 0 && dbgDI->column(0).caption() == QStringLiteral("DI-REF"))
+        return;
+    PU_SetGridLayout(*dbgDI);
+    PU_InitGrid(*dbgDI);
+    dbgDI->removeColumns();
+    dbgDI->setCaption(QStringLiteral("Bekannte Diszipline"));
+    const char *const cols[][2] = {{"DI-REF", "DI_REF"},
+                                   {"KL-REF", "KL_REF"},
+                                   {"Altersklasse", "KL_Beschreibung"},
+                                   {"Kurzzeichen", "DI_Kz"},
+                                   {"Beschreibung", "DI_Besch"}};
+    for (const auto &c : cols)
+        dbgDI->addColumn(QString::fromLatin1(c[0]), QString::fromLatin1(c[1]));
+    dbgDI->column(0).setVisible(false);
+    dbgDI->column(1).setVisible(false);
+}
+
+void frmPrefsDI::FillGridDI()
+{
+    {
+        widgets::RedrawOff redraw(*dbgDI);
+        dbgDI->removeAll();
+        dao::QueryDef q = storedQuery("pS_frmPrefsDI");
+        q.setParameter(QStringLiteral("iVA_REF"), boxNumber(3));
+        dao::Recordset rs = q.openRecordset();
+        if (!rs.eof())
+            dbgDI->setCaption(QStringLiteral("Definierte Dizipline: %1").arg(rs.recordCount()));
+        for (; !rs.eof(); rs.moveNext())
+            dbgDI->addRow(QStringList{
+                rs.field(QStringLiteral("DI_REF")).toString(), rs.field(QStringLiteral("KL_REF")).toString(),
+                rs.field(QStringLiteral("KL_Beschreibung")).toString(), rs.field(QStringLiteral("DI_Kz")).toString(),
+                rs.field(QStringLiteral("DI_Besch")).toString()});
+    }
+    SelectGridRow();
+}
+
+void frmPrefsDI::SelectGridRow()
+{
+    widgets::RedrawOff redraw(*dbgDI);
+    if (dbgDI->rowCount() == 0)
+        return;
+    int target = 0;
+    if (m_rememberedKey != 0) {
+        const QString key = QString::number(m_rememberedKey);
+        for (int row = 0; row < dbgDI->rowCount(); ++row) {
+            if (dbgDI->cellText(row, 0) == key) {
+                target = row;
+                break;
+            }
+        }
+    }
+    dbgDI->setCurrentRow(target);
+}
+
+void frmPrefsDI::ShowGridRow()
+{
+    const int row = dbgDI->currentRow();
+    if (row < 0)
+        return;
+    setBox(1, dbgDI->cellText(row, 0));
+    setBox(0, dbgDI->cellText(row, 1));
+    edtDI_Kz->setText(dbgDI->cellText(row, 3));
+    edtDI_Besch->setText(dbgDI->cellText(row, 4));
+}
+
+void frmPrefsDI::Form_Activate()
+{
+    frmStammdaten::Form_Activate();
+    step([&] { setBox(3, currentEventText()); });
+}
+
+void frmPrefsDI::edtDisplay_Change(int index)
+{
+    if (index == 3)
+        step([&] { eventKeyChanged(); });
+    else if (index == 0)
+        step([&] { classKeyChanged(); });
+}
+
+void frmPrefsDI::eventKeyChanged()
+{
+    const QString key = box(3).trimmed();
+    if (key == QStringLiteral("0")) {
+        cboVeranstaltung->setText(kAllEvents);
+        return;
+    }
+    const std::optional<EventNames> event = eventNames(PRJ_NzLong(key));
+    if (!event) {
+        cboVeranstaltung->setText(kUnknownKey);
+        showChooseEventMessage();
+        // The window cannot work without its event; it closes once this step is over.
+        QMetaObject::invokeMethod(this, &frmPrefsDI::closeWindow, Qt::QueuedConnection);
+        return;
+    }
+    cboVeranstaltung->setText(event->name);
+    if (FillComboAltersklasse(PRJ_NzLong(key)))
+        cmdEinfuegen->setFocus();
+    FillGridDI();
+}
+
+void frmPrefsDI::classKeyChanged()
+{
+    const qint32 key = boxNumber(0);
+    if (key == 0)
+        return;
+    const dao::Recordset rs = DB_KL_GetByIndex(key);
+    cboAltersklasse->setText(rs.eof() ? kUnknownKey : rs.field(QStringLiteral("KL_Beschreibung")).toString());
+}
+
+void frmPrefsDI::onCommand(int index)
+{
+    switch (index) {
+    case Einfuegen:
+        setBox(1, QString());
+        edtDI_Kz->clear();
+        edtDI_Besch->clear();
+        break;
+    case Speichern:
+        saveDiscipline();
+        break;
+    case Loeschen:
+        deleteDiscipline();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmPrefsDI::reportRefusal(const AppError &error)
+{
+    ui::MsgBox(error.description, ui::OkOnly | ui::Critical, windowTitle());
+}
+
+void frmPrefsDI::saveDiscipline()
+{
+    m_rememberedKey = 0;
+    try {
+        qint32 stored = 0;
+        if (storeDisziplin(boxNumber(1), boxNumber(0), edtDI_Kz->text().trimmed(), edtDI_Besch->text().trimmed(),
+                           stored)) {
+            m_rememberedKey = stored;
+            FillGridDI();
+        } else {
+            ui::MsgBox(QStringLiteral("Datensatz konnte nicht gespeichert werden!"), ui::OkOnly | ui::Critical,
+                       windowTitle());
+        }
+    } catch (const AppError &e) {
+        reportRefusal(e);
+    }
+    cmdEinfuegen->setFocus();
+}
+
+void frmPrefsDI::deleteDiscipline()
+{
+    if (dbgDI->selectedCount() < 1) {
+        ui::MsgBox(QStringLiteral("Bitte einen Datensatz markieren!"), ui::OkOnly | ui::Information);
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Datensatz wirklich löschen ???"), ui::YesNo | ui::Information, windowTitle()) !=
+        ui::Yes)
+        return;
+    try {
+        if (DeleteDisziplin(boxNumber(1)))
+            FillGridDI();
+        else
+            ui::MsgBox(QStringLiteral("Datensatz konnte nicht gelöscht werden!"), ui::OkOnly | ui::Information,
+                       windowTitle());
+    } catch (const AppError &e) {
+        reportRefusal(e);
+    }
+}
+
+void frmPrefsDI::SaveVordefDatei()
+{
+    DI_SaveVordefDatei(PRJ_NzLong(box(3)));
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "gui/frmStammdaten.h"
+
+#include <QVariant>
+#include <map>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace widgets {
+class DataCombo;
+class DataGrid;
+class KeyBox;
+class RowSet;
+} // namespace widgets
+
+// "Läufe verwalten": the races of one event or of all events, each with its
+// name and its automatic start numbering (flag and start-number range). The
+// rows are bound: the panel's boxes edit the current row, which is written by
+// "&Speichern" or when another row becomes current. At each activation the
+// window returns to the current event (setting Default VA). Settings section "LA".
+class frmPrefsLA : public frmStammdaten {
+    Q_OBJECT
+public:
+    explicit frmPrefsLA(QWidget *parent = nullptr);
+
+    // Commands of SSCommand1 by index (there is no button 3).
+    enum Command : int { Einfuegen = 0, Speichern = 1, Loeschen = 2, Bearbeitungsmodus = 4 };
+
+    widgets::RowSet *races() const { return datLA; }
+
+protected:
+    void Form_Activate() override;
+    void onCommand(int index) override;
+    void onRefresh() override { cmdRefresh_Click(); }
+
+private:
+    void InitGridLA();
+    void FillComboVeranstaltung();
+    void edtDisplay_Change(int index);
+    void cmdRefresh_Click();
+    void sortRaces(int column);
+    // Empties a "Start:" or "Ende:" box whose text is not a number.
+    void emptyUnlessNumber(QLineEdit *box);
+    void newRace();
+    void saveRace();
+    void deleteRace();
+    void showStoredRace(const QVariant &key);
+    QString eventKeyText() const;
+
+    widgets::DataGrid *dbgLA;
+    widgets::RowSet *datLA;
+    widgets::DataCombo *cboVeranstaltung;
+    widgets::KeyBox *edtEventKey; // edtDisplay(3)
+    QLineEdit *edtName;
+    QCheckBox *chkAutoStartNr;
+    QLineEdit *edtStartNrVon;
+    QLineEdit *edtStartNrBis;
+    QLineEdit *edtVA_REF;
+    // The event parameter of the last read, which a heading sort reads again.
+    qint32 m_lastEventParam = 0;
+};

@@ -1,0 +1,188 @@
+#include "core/programfolder.h"
+#include "eventdata/frmPrefsDI.h"
+#include "support/RaceDayFixture.h"
+#include "support/ScriptedUi.h"
+#include "support/testhelpers.h"
+#include "support/windowtesting.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTemporaryDir>
+
+namespace {
+
+// The race day file (current event 1 "Stadtlauf": disciplines 1 "10 km Lauf" and
+// 2 "10 km Walking" of M30, 3 "10 km Lauf" of W30, 4 "5 km Lauf" of MHK, all with
+// entries) and the disciplines window, with a predefined discipline file.
+class DisciplinesWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setProgramFolder(program.path());
+        writePlain(program.filePath(QStringLiteral("Diszipline.txt")), "HM      Halbmarathon\r\nM       Marathon\r\n");
+    }
+    void TearDown() override { setProgramFolder(QString()); }
+    frmPrefsDI *open()
+    {
+        auto *w = new frmPrefsDI;
+        PRJ_ShowDialogWindow(40040, w);
+        grid = control<widgets::DataGrid>(w, QStringLiteral("dbgDI"));
+        return w;
+    }
+    widgets::DataCombo *combo(QWidget *w, const QString &name) { return control<widgets::DataCombo>(w, name); }
+    QLineEdit *line(QWidget *w, const QString &name) { return control<QLineEdit>(w, name); }
+    int count(const QString &sql) { return file->openRecordset(sql).field(0).toInt(); }
+    int rowOf(const QString &key)
+    {
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->cellText(r, 0) == key)
+                return r;
+        return -1;
+    }
+
+    ScriptedUiGuard ui;
+    RaceDayFixture file;
+    QTemporaryDir program; // not a TempFolder: the settings stay the fixture's
+    WindowHost host;
+    widgets::DataGrid *grid = nullptr;
+};
+
+} // namespace
+
+TEST_F(DisciplinesWindow, ListsTheEventsDisciplinesAndInsertsIntoTheChosenClass)
+{
+    frmPrefsDI *w = open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Diszipline verwalten"));
+    EXPECT_EQ(combo(w, QStringLiteral("cboVeranstaltung"))->text(), QStringLiteral("Stadtlauf"));
+    EXPECT_EQ(combo(w, QStringLiteral("cboVeranstaltung"))->cellAt(1, QStringLiteral("Beschreibung")),
+              QStringLiteral("Stadtlauf 21244/Buchholz"));
+    ASSERT_EQ(grid->rowCount(), 4);
+    EXPECT_EQ(grid->caption(), QStringLiteral("Definierte Dizipline: 4"));
+    EXPECT_FALSE(grid->column(0).isVisible());
+    EXPECT_EQ(grid->column(2).caption(), QStringLiteral("Altersklasse"));
+    widgets::DataCombo *classes = combo(w, QStringLiteral("cboAltersklasse"));
+    ASSERT_EQ(classes->rows(), 3);
+
+    // A new discipline into M30, which has two already: the new row is the one selected.
+    press(w, QStringLiteral("SSCommand1_0"));
+    EXPECT_EQ(boxText(w, 1), QString());
+    int m30 = -1;
+    for (int r = 0; r < classes->rows(); ++r)
+        if (classes->cellAt(r, QStringLiteral("REF")) == QStringLiteral("1"))
+            m30 = r;
+    pick(classes, m30);
+    EXPECT_EQ(boxText(w, 0), QStringLiteral("1"));
+    pick(combo(w, QStringLiteral("cboDisziplin")), 0);
+    EXPECT_EQ(line(w, QStringLiteral("edtDI_Kz"))->text(), QStringLiteral("HM"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    dao::Recordset added = file->openRecordset(QStringLiteral("SELECT * FROM Disziplin WHERE DI_Kz = 'HM'"));
+    ASSERT_FALSE(added.eof());
+    EXPECT_EQ(added.field(QStringLiteral("KL_REF")).toInt(), 1);
+    EXPECT_EQ(added.field(QStringLiteral("DI_Besch")).toString(), QStringLiteral("Halbmarathon"));
+    EXPECT_EQ(grid->caption(), QStringLiteral("Definierte Dizipline: 5"));
+    EXPECT_EQ(grid->currentCell(0), added.field(QStringLiteral("DI_REF")).toString());
+    EXPECT_EQ(boxText(w, 1), added.field(QStringLiteral("DI_REF")).toString());
+}
+
+TEST_F(DisciplinesWindow, SavingMovesADisciplineAndRefusalsAreReportedWithTheInputKept)
+{
+    frmPrefsDI *w = open();
+    clickRow(grid, rowOf(QStringLiteral("2"))); // "10 km Walking" of M30
+    EXPECT_EQ(combo(w, QStringLiteral("cboAltersklasse"))->text(), QStringLiteral("Männer 30"));
+    widgets::DataCombo *classes = combo(w, QStringLiteral("cboAltersklasse"));
+    for (int r = 0; r < classes->rows(); ++r)
+        if (classes->cellAt(r, QStringLiteral("REF")) == QStringLiteral("2"))
+            pick(classes, r);
+    line(w, QStringLiteral("edtDI_Besch"))->setText(QStringLiteral("Nordic Walking"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Disziplin WHERE DI_REF = 2 AND KL_REF = 2 AND "
+                                   "DI_Besch = 'Nordic Walking'")),
+              1);
+    EXPECT_EQ(grid->currentCell(0), QStringLiteral("2"));
+    EXPECT_EQ(grid->currentCell(2), QStringLiteral("Frauen 30"));
+
+    // An empty code is refused by the database: its text is shown and the input stays.
+    line(w, QStringLiteral("edtDI_Kz"))->clear();
+    line(w, QStringLiteral("edtDI_Besch"))->setText(QStringLiteral("Walking ohne Kurzzeichen"));
+    ui->answerMessage(ui::Ok);
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Critical);
+    EXPECT_EQ(ui->shown().back().title, QStringLiteral("Diszipline verwalten"));
+    EXPECT_EQ(line(w, QStringLiteral("edtDI_Besch"))->text(), QStringLiteral("Walking ohne Kurzzeichen"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Disziplin WHERE DI_Besch = 'Nordic Walking'")), 1);
+
+    // No class at all: the insert is refused as well.
+    press(w, QStringLiteral("SSCommand1_0"));
+    control<QLineEdit>(w, QStringLiteral("edtDisplay_0"))->setText(QStringLiteral("0"));
+    line(w, QStringLiteral("edtDI_Kz"))->setText(QStringLiteral("X"));
+    line(w, QStringLiteral("edtDI_Besch"))->setText(QStringLiteral("Ohne Klasse"));
+    ui->answerMessage(ui::Ok);
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Disziplin")), 5);
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+TEST_F(DisciplinesWindow, DeletingReportsARefusalAndAStaleKey)
+{
+    file->execute(
+        QStringLiteral("INSERT INTO Disziplin (DI_REF, DI_Kz, KL_REF, DI_Besch) VALUES (9, 'S', 3, 'Sprint')"));
+    frmPrefsDI *w = open();
+    ASSERT_EQ(grid->rowCount(), 5);
+
+    grid->clearSelection();
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte einen Datensatz markieren!"));
+    press(w, QStringLiteral("SSCommand1_2"));
+
+    // With entries: the database refuses, its text is shown, nothing goes.
+    clickRow(grid, rowOf(QStringLiteral("4")));
+    ui->answerMessage(ui::Yes, QStringLiteral("Datensatz wirklich löschen ???"));
+    ui->answerMessage(ui::Ok);
+    press(w, QStringLiteral("SSCommand1_2"));
+    EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Critical);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Disziplin WHERE DI_REF = 4")), 1);
+
+    clickRow(grid, rowOf(QStringLiteral("9")));
+    ui->answerMessage(ui::Yes, QStringLiteral("Datensatz wirklich löschen ???"));
+    press(w, QStringLiteral("SSCommand1_2"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Disziplin WHERE DI_REF = 9")), 0);
+    EXPECT_EQ(grid->rowCount(), 4);
+
+    // After "&Einfügen" the key is empty: nothing to delete.
+    clickRow(grid, 0);
+    press(w, QStringLiteral("SSCommand1_0"));
+    ui->answerMessage(ui::Yes, QStringLiteral("Datensatz wirklich löschen ???"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Datensatz konnte nicht gelöscht werden!"));
+    press(w, QStringLiteral("SSCommand1_2"));
+    EXPECT_EQ(grid->rowCount(), 4);
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+TEST_F(DisciplinesWindow, AllEventsAnotherEventAndAnEventThatIsGone)
+{
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("0"));
+    frmPrefsDI *w = open();
+    EXPECT_EQ(combo(w, QStringLiteral("cboVeranstaltung"))->text(), QStringLiteral("Alle Veranstaltungen"));
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_EQ(grid->caption(), QStringLiteral("Bekannte Diszipline"));
+    press(w, QStringLiteral("cmdRefresh"));
+    EXPECT_EQ(grid->rowCount(), 5);
+
+    pick(combo(w, QStringLiteral("cboVeranstaltung")), 2);
+    EXPECT_EQ(boxText(w, 3), QStringLiteral("2"));
+    EXPECT_EQ(grid->rowCount(), 1);
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("1"));
+    PRJ_ShowDialogWindow(40010, new QWidget);
+    PRJ_ShowDialogWindow(40040, w);
+    EXPECT_EQ(boxText(w, 3), QStringLiteral("1"));
+    EXPECT_EQ(grid->rowCount(), 4);
+    delete w->parentWidget();
+
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("77"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte eine Veranstaltung auswählen!"));
+    QPointer<frmPrefsDI> gone = open();
+    EXPECT_EQ(combo(gone, QStringLiteral("cboVeranstaltung"))->text(), QStringLiteral("-?\?\?-"));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
