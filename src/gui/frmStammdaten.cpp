@@ -3,8 +3,8 @@
 #include "core/errordialog.h"
 #include "core/nz.h"
 #include "core/programfolder.h"
-#include "gui/controls.h"
 #include "gui/boundrows.h"
+#include "gui/controls.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "platform/base/AppError.h"
@@ -474,7 +474,7 @@ bool frmStammdaten::storePendingRow(widgets::RowSet &rows)
 }
 
 void frmStammdaten::askAndDeleteRow(widgets::RowSet &rows, const QString &keyField,
-                                   const std::function<void(qint32)> &remove)
+                                    const std::function<void(qint32)> &remove)
 {
     if (!m_grid || m_grid->selectedCount() < 1) {
         ui::MsgBox(QStringLiteral("Bitte einen Datensatz markieren!"), ui::OkOnly | ui::Information);
