@@ -1,8 +1,8 @@
 #include "people/frmPrefsTN.h"
 
-#include "core/birthyear.h"
 #include "core/errordialog.h"
 #include "core/nz.h"
+#include "core/timetext.h"
 #include "db/checkpeople.h"
 #include "db/getters.h"
 #include "db/layoutsdefaults.h"
@@ -300,7 +300,7 @@ void frmPrefsTN::edtDisplay_Change(int index)
 void frmPrefsTN::completeYearBox()
 {
     const QString typed = box(3);
-    const QString year = completeBirthYear(typed, ui::services().now().date().year());
+    const QString year = fullBirthYearText(typed, ui::services().now().date().year());
     if (year != typed)
         setBox(3, year);
 }
