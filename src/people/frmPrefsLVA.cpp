@@ -72,9 +72,13 @@ void frmPrefsLVA::InitGridLVA()
         .setLocked(true)
         .setBackColor(QApplication::palette().color(QPalette::Button))
         .setAlignment(widgets::Alignment::Center);
-    dbgLVA->addColumn(QStringLiteral("Kürzel"), QStringLiteral("LVA_Kz")).setAlignment(widgets::Alignment::Center);
+    // Widths until the user's own are stored: a name shows whole.
+    dbgLVA->addColumn(QStringLiteral("Kürzel"), QStringLiteral("LVA_Kz"))
+        .setAlignment(widgets::Alignment::Center)
+        .setWidth(1100);
     dbgLVA->addColumn(QStringLiteral("Landesverband"), QStringLiteral("LVA_Beschreibung"))
-        .setAlignment(widgets::Alignment::Center);
+        .setAlignment(widgets::Alignment::Center)
+        .setWidth(5600);
     dbgLVA->setCaption(QStringLiteral("Landesverbände"));
     dbgLVA->setRowSet(datLVA);
 }
