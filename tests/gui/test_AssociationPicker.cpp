@@ -97,7 +97,7 @@ TEST_F(AssociationPickerTest, CodesLongerThanAClubHoldsAreRefusedAndThePickerSta
     EXPECT_TRUE(picker->isVisible());
     EXPECT_EQ(target->text(), QStringLiteral("/OLD"));
 
-    picker->cancel();
+    press(picker, QStringLiteral("cmdLandsCancel"));
     choose(thirty);
     EXPECT_EQ(target->text(), QStringLiteral("/NORDWEST01/SUEDOST002/ZZZZZZ7"));
     EXPECT_FALSE(picker->isVisible());
