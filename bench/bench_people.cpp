@@ -2,6 +2,7 @@
 #include "db/upgrade.h"
 #include "db/workingdatabase.h"
 #include "people/frmPrefsTN.h"
+#include "people/frmPrefsWT.h"
 #include "people/participants.h"
 #include "platform/widgets/RowSet.h"
 #include "support/benchmain.h"
@@ -12,8 +13,9 @@
 #include <memory>
 #include <stdexcept>
 
-// The windows of the people data over a file of 20,000 participants, each
-// against a bare read of the same rows by the window's own query.
+// The windows of the people data over a file of 20,000 participants with one
+// entry each, each against a bare read of the same rows by the window's own
+// query.
 
 namespace {
 
@@ -50,6 +52,24 @@ private:
                 {n,
                  QStringLiteral("%1mann-%2").arg(n % 2 ? QStringLiteral("Muster") : QStringLiteral("Beispiel")).arg(n),
                  1 + n % kClubs});
+        run("INSERT INTO Urkunde (UK_REF, UK_Name, UK_Beschreibung, UK_Orientation, UK_BlockVerschiebungX, "
+            "UK_BlockVerschiebungY) VALUES (1, 'Urkunde', ' ', 0, 0, 0)",
+            {});
+        run("INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF, VA_Ort) "
+            "VALUES (1, 'Stadtlauf', 1, 1, 'Buchholz')",
+            {});
+        run("INSERT INTO Lauf (LA_REF, LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) VALUES (1, '10 km', 1, "
+            "0, 1, 30000)",
+            {});
+        run("INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, KL_Geschlecht, KL_JGvon, "
+            "KL_JGbis, KL_Startgeld) VALUES (1, 1, 1, 'W30', 'Frauen 30', 'w', 1985, 1994, 10.0)",
+            {});
+        run("INSERT INTO Disziplin (DI_REF, DI_Kz, KL_REF, DI_Besch) VALUES (1, '10', 1, '10 km Lauf')", {});
+        for (int n = 1; n <= kParticipants; ++n)
+            run("INSERT INTO Wertung (WT_REF, DI_REF, LA_REF, KL_REF, WT_StartNr, TN_REF, WT_Platz, WT_Zeit, "
+                "WT_Sekunden, WT_MillSek, WT_Bezahlt, WT_Portobezahlt, WT_Titelverteidiger) "
+                "VALUES (?1, 1, 1, 1, ?1, ?1, ?1, '00:40:00', 2400, 2400000, 0, 0, 0)",
+                {n});
         t.commit();
     }
 
@@ -104,6 +124,28 @@ void BM_ParticipantsWindowSearch(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ParticipantsWindowSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Opening the entry-record editor reads every entry; its baseline is the bare
+// read of the editor's query.
+void BM_EntriesBareRead(benchmark::State &state)
+{
+    peopleFile();
+    for (auto _ : state) {
+        dao::Recordset rs = storedQuery("pS_WT_GetAllValues").openRecordset();
+        benchmark::DoNotOptimize(rs.recordCount());
+    }
+}
+BENCHMARK(BM_EntriesBareRead)->Unit(benchmark::kMillisecond);
+
+void BM_EntryEditorOpen(benchmark::State &state)
+{
+    peopleFile();
+    for (auto _ : state) {
+        auto w = std::make_unique<frmPrefsWT>();
+        state.counters["rows"] = w->entries()->rowCount();
+    }
+}
+BENCHMARK(BM_EntryEditorOpen)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -188,10 +188,10 @@ frmPrefsWT::frmPrefsWT(QWidget *parent) : frmStammdaten(wtConfig(), parent)
     // Form_Load
     editPanel()->setTitle(QStringLiteral("Anzeige"));
     step([&] {
+        // The picker's list of all participants is read when the picker first
+        // shows: opening the window does not wait for it.
         datTN->setDatabase(&workingDatabase());
         datTN->setRecordSource(QStringLiteral("pS_TN_GetAllValues"));
-        datTN->refresh();
-        dbgTN->setRowSet(datTN);
         datWT->setDatabase(&workingDatabase());
         datWT->setRecordSource(QStringLiteral("pS_WT_GetAllValues"));
         const char *const bound[][2] = {{"0", "WT_REF"}, {"9", "WT_Platz"}, {"2", "TN_REF"},     {"4", "LA_REF"},
@@ -403,6 +403,13 @@ void frmPrefsWT::FillComboDisziplin(qint32 classKey)
 
 void frmPrefsWT::cmdSelTN_Click()
 {
+    if (!m_pickerRead) {
+        step([&] {
+            datTN->refresh();
+            dbgTN->setRowSet(datTN);
+            m_pickerRead = true;
+        });
+    }
     sspTN->showPanel();
     edtVorname->setFocus();
 }
@@ -417,6 +424,10 @@ void frmPrefsWT::searchParticipants()
                            participantSearchPattern(typed.isEmpty() ? QStringLiteral("*") : typed));
         query.setParameter(QStringLiteral("iTN_Zuname"), QStringLiteral("*"));
         datTN->open(query);
+        if (!m_pickerRead) {
+            dbgTN->setRowSet(datTN);
+            m_pickerRead = true;
+        }
     });
 }
 

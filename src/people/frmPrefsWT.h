@@ -66,4 +66,5 @@ private:
     QLineEdit *edtVorname;
     widgets::DataGrid *dbgTN;
     std::map<int, widgets::KeyBox *> edtDisplay;
+    bool m_pickerRead = false;
 };
