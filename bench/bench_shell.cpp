@@ -2,6 +2,8 @@
 // file, installing the stored queries, the schema upgrade and the default
 // records; and the whole start-up sequence on the main window (splash off,
 // nothing pending), after a clean end and after an unclean one (compaction).
+// The master-data export of its 20,000 participants and the reference check of
+// its 20,000 entries, each beside a bare loop of the same reads and writes.
 
 #include "core/programfolder.h"
 #include "db/createdatabase.h"
@@ -9,8 +11,11 @@
 #include "db/upgrade.h"
 #include "db/workingdatabase.h"
 #include "platform/base/apptitle.h"
+#include "platform/base/compression.h"
 #include "platform/base/settings.h"
 #include "platform/dao/dao.h"
+#include "shell/consistencycheck.h"
+#include "shell/masterdataexchange.h"
 #include "shell/mdiMerix.h"
 #include "shell/startup.h"
 #include "support/benchmain.h"
@@ -149,6 +154,127 @@ static void BM_StartupSequence(benchmark::State &state)
     }
 }
 BENCHMARK(BM_StartupSequence)->ArgName("uncleanEnd")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The working database open on the race-day file for the lifetime of a benchmark.
+struct OpenRaceDay {
+    OpenRaceDay()
+    {
+        raceDay();
+        openWorkingDatabase();
+        MDI_ReadSQLQueries();
+    }
+    ~OpenRaceDay() { closeWorkingDatabase(); }
+};
+
+const char *const kParticipantTexts[] = {"TN_Vorname", "TN_Zuname", "TN_Geschlecht", "TN_Straße",
+                                         "TN_Plz",     "TN_Ort",    "TN_Tel",        "TN_Zusatzinfo"};
+const int kParticipantWidths[] = {80, 80, 1, 80, 10, 80, 25, 255};
+const char *const kClubTexts[] = {"VE_Name",
+                                  "VE_Landesverbände",
+                                  "VE_Ansprechpartner",
+                                  "VE_Straße",
+                                  "VE_Plz",
+                                  "VE_Ort",
+                                  "VE_Tel",
+                                  "VE_Fax",
+                                  "VE_EMail",
+                                  "VE_Http"};
+const int kClubWidths[] = {80, 30, 80, 80, 10, 80, 25, 25, 40, 80};
+
+void appendField(QByteArray &record, const QVariant &value, int width)
+{
+    const QByteArray text = value.toString().toLatin1().left(width);
+    record.append(text);
+    record.append(width - text.size(), ' ');
+}
+
+} // namespace
+
+// "Teilnehmer.exp" of 20,000 participants: query, records, stream, compression.
+static void BM_ExportParticipants(benchmark::State &state)
+{
+    const OpenRaceDay open;
+    QTemporaryDir out;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(exchangeFilePath(out.path(), ExchangeKind::Teilnehmer));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(exportMasterData(ExchangeKind::Teilnehmer, out.path(), {}));
+    }
+}
+BENCHMARK(BM_ExportParticipants)->Unit(benchmark::kMillisecond);
+
+// The bare loop of the same reads and writes: every field of every row read,
+// the same bytes written to a file and compressed.
+static void BM_ExportParticipantsBareLoop(benchmark::State &state)
+{
+    const OpenRaceDay open;
+    QTemporaryDir out;
+    const QString stream = out.filePath(QStringLiteral("stream"));
+    const QString target = out.filePath(QStringLiteral("target"));
+    for (auto _ : state) {
+        dao::Recordset rs = storedQuery("pS_Stammdaten").openRecordset();
+        QFile file(stream);
+        file.open(QIODevice::WriteOnly);
+        for (; !rs.eof(); rs.moveNext()) {
+            QByteArray record(8, '\0');
+            for (int i = 0; i < 3; ++i)
+                appendField(record, rs.field(QString::fromUtf8(kParticipantTexts[i])), kParticipantWidths[i]);
+            record.append(4, char(rs.field(QStringLiteral("TN_Jahrgang")).toInt()));
+            for (int i = 3; i < 7; ++i)
+                appendField(record, rs.field(QString::fromUtf8(kParticipantTexts[i])), kParticipantWidths[i]);
+            appendField(record, rs.field(QStringLiteral("TN_StartpassNr")), 25);
+            appendField(record, rs.field(QString::fromUtf8(kParticipantTexts[7])), kParticipantWidths[7]);
+            record.append(4, '\0');
+            record.append(4, char(rs.field(QStringLiteral("VE_Nummer")).toInt()));
+            for (int i = 0; i < 10; ++i)
+                appendField(record, rs.field(QString::fromUtf8(kClubTexts[i])), kClubWidths[i]);
+            file.write(record);
+        }
+        file.close();
+        benchmark::DoNotOptimize(files::compressFile(stream, target));
+    }
+}
+BENCHMARK(BM_ExportParticipantsBareLoop)->Unit(benchmark::kMillisecond);
+
+// The reference check of 20,000 entries, four look-ups each.
+static void BM_CheckEntryReferences(benchmark::State &state)
+{
+    const OpenRaceDay open;
+    for (auto _ : state) {
+        int rows = 0;
+        benchmark::DoNotOptimize(checkEntryReferences(false, {}, [&rows](const QStringList &, bool, int) { ++rows; }));
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_CheckEntryReferences)->Unit(benchmark::kMillisecond);
+
+// The bare loop: the entries read, the same four look-ups by key, no report.
+static void BM_CheckEntryReferencesBareLoop(benchmark::State &state)
+{
+    const OpenRaceDay open;
+    const char *const lookUps[][2] = {{"pS_KL_GetByIndex", "iKL_REF"},
+                                      {"pS_LA_GetByIndex", "iLA_REF"},
+                                      {"pS_DI_GetByIndex", "iDI_REF"},
+                                      {"pS_TN_GetByIndex", "iTN_REF"}};
+    const char *const keys[] = {"KL_REF", "LA_REF", "DI_REF", "TN_REF"};
+    for (auto _ : state) {
+        const dao::Recordset entries = storedQuery("pS_WT_GetAllValues").openRecordset();
+        int found = 0;
+        for (const std::vector<QVariant> &entry : entries.rows()) {
+            for (int i = 0; i < 4; ++i) {
+                dao::QueryDef def = storedQuery(lookUps[i][0]);
+                def.setParameter(QString::fromLatin1(lookUps[i][1]),
+                                 entry[size_t(entries.fieldIndex(QString::fromLatin1(keys[i])))]);
+                found += def.openRecordset().recordCount();
+            }
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_CheckEntryReferencesBareLoop)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -45,7 +45,11 @@ const QString kSkip = QStringLiteral("#");
 void setTextColor(QWidget *w, QPalette::ColorRole role, const QColor &color)
 {
     QPalette p = w->palette();
-    p.setColor(role, color);
+    const bool text = role == QPalette::WindowText || role == QPalette::Text || role == QPalette::ButtonText;
+    // A disabled control keeps the style's greyed text, or it would look usable.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        if (!text || group != QPalette::Disabled)
+            p.setColor(group, role, color);
     w->setPalette(p);
 }
 

@@ -1,6 +1,11 @@
 #include "printcenter/printcenterwindows.h"
 
+#include "core/commandids.h"
+#include "printcenter/frmDruckerei.h"
+
 std::vector<WindowEntry> printcenterWindows()
 {
-    return {};
+    return {
+        {{cmd::PrintCenter}, [] { return static_cast<QWidget *>(new frmDruckerei); }},
+    };
 }

@@ -21,6 +21,7 @@
 #include "platform/dao/dao.h"
 #include "platform/vsp/PrintTarget.h"
 #include "shell/dispatcher.h"
+#include "shell/exchangewindows.h"
 #include "shell/frmGetDatabase.h"
 #include "shell/mdiMerix.h"
 #include "shell/settingsdialogs.h"
@@ -331,6 +332,7 @@ int runMerix(const std::vector<WindowEntry> &windows)
         mdiMerix window;
         installDispatcher(window);
         registerWindows(window, settingsWindows());
+        registerWindows(window, exchangeWindows());
         registerWindows(window, windows);
         try {
             MDIForm_Load(window);

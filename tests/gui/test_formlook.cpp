@@ -85,6 +85,24 @@ TEST_F(FormLook, ControlsTaggedHashKeepTheirDesignedLook)
     EXPECT_FALSE(window.windowIcon().isNull());
 }
 
+TEST_F(FormLook, DisabledControlsKeepTheGreyedTextOfTheStyle)
+{
+    QWidget window;
+    auto *option = new QRadioButton(QStringLiteral("Querformat"), &window);
+    auto *button = new QPushButton(QStringLiteral("alles"), &window);
+    option->setEnabled(false);
+    button->setEnabled(false);
+    PRJ_SetFormStyle(&window);
+
+    const QPalette system = QApplication::palette();
+    ASSERT_NE(system.color(QPalette::Disabled, QPalette::WindowText), system.color(QPalette::WindowText));
+    EXPECT_EQ(option->palette().color(QPalette::Disabled, QPalette::WindowText),
+              system.color(QPalette::Disabled, QPalette::WindowText));
+    EXPECT_EQ(option->palette().color(QPalette::Active, QPalette::WindowText), system.color(QPalette::WindowText));
+    EXPECT_EQ(button->palette().color(QPalette::Disabled, QPalette::ButtonText),
+              system.color(QPalette::Disabled, QPalette::ButtonText));
+}
+
 TEST_F(FormLook, EscapePressesCmdBeendenOnceHoweverOftenStyled)
 {
     QWidget window;

@@ -2,6 +2,7 @@
 
 #include "core/programfolder.h"
 #include "gui/frmAbout.h"
+#include "support/LockedPath.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
@@ -11,11 +12,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTcpServer>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -36,43 +33,6 @@ QStringList namesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
-
-// A folder in which nothing can be created or renamed by whoever runs the test:
-// its write rights taken away and, since the superuser passes over those, its
-// immutable mark set as well.
-class LockedFolder {
-public:
-    explicit LockedFolder(const QString &path) : m_path(path)
-    {
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
-        if (::geteuid() == 0)
-            m_immutable = setImmutable(true);
-    }
-    ~LockedFolder()
-    {
-        if (m_immutable)
-            setImmutable(false);
-        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    bool locked() const { return !QFileInfo(m_path).isWritable(); }
-
-private:
-    bool setImmutable(bool on) const
-    {
-        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        ::close(fd);
-        return done;
-    }
-
-    QString m_path;
-    bool m_immutable = false;
-};
 
 // A program folder with an installed program file, an update server on the
 // loopback address and the settings pointing at it. The scripted clock stands at
@@ -273,7 +233,7 @@ TEST_F(ProgramUpdate, AProgramFolderThatCannotBeWrittenIsRefused)
 {
     offer("0#5.1.0\n");
     package(zipArchive({{QStringLiteral("merix"), newProgram}}));
-    const LockedFolder locked(folder);
+    const LockedPath locked(folder);
     if (!locked.locked())
         GTEST_SKIP() << "this system lets the test write into any folder";
 

@@ -1,0 +1,184 @@
+#include "db/workingdatabase.h"
+#include "lists/ListPrintState.h"
+#include "platform/dao/dao.h"
+#include "platform/vsp/Document.h"
+#include "platform/widgets/DataGrid.h"
+#include "printcenter/ParticipantPicker.h"
+#include "printcenter/frmDruckerei.h"
+#include "printcenter/receipts.h"
+#include "support/benchmain.h"
+#include "support/benchraceday.h"
+
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <array>
+
+// The print window over one event of 20,000 finishers: loading every pick
+// list and the picker's grid, and one picker search, each against the same
+// stored queries read bare in the same run; the receipts of every one of the
+// 500 clubs against the same per-club rows read bare and the same texts drawn
+// straight into a document.
+
+namespace {
+
+using bench::raceDay;
+
+// Opens a query with its parameters and reads every field of every row, as a
+// list would.
+qint64 readBare(const char *name, std::initializer_list<std::pair<const char *, QVariant>> parameters)
+{
+    dao::QueryDef query = storedQuery(name);
+    for (const auto &[parameter, value] : parameters)
+        query.setParameter(QString::fromLatin1(parameter), value);
+    const dao::Recordset rs = query.openRecordset();
+    qint64 cells = 0;
+    for (const std::vector<QVariant> &row : rs.rows())
+        for (const QVariant &value : row)
+            cells += value.isNull() ? 0 : 1;
+    return cells;
+}
+
+// The queries the window's load runs, each read once.
+void BM_PrintWindowLoadBareQueries(benchmark::State &state)
+{
+    raceDay();
+    for (auto _ : state) {
+        qint64 cells = 0;
+        cells += readBare("pS_VA_GetAllValues", {});
+        cells += readBare("pS_VE_GetBy_VARef", {{"iVA_REF", 1}});
+        cells += readBare("pS_LA_GetBy_VARef", {{"iVA_REF", 1}});
+        cells += readBare("pS_KLGetByLARefAndWT", {{"iLA_REF", 0}});
+        cells += readBare("pS_LVA_GetAllValues", {});
+        cells += readBare("pS_UK_GetAllValues", {});
+        cells += readBare("pS_MA_GetBy_VARef", {{"iVA_REF", 1}});
+        cells += readBare("pS_LABEL_AllValues", {});
+        cells += readBare("pS_KL_SonderKz_GetBy_LARef", {{"iVA_REF", 1}});
+        cells += readBare("pS_TN_Urkundendruck", {{"iVA_Ref", 1}, {"iLA_REF", 0}, {"iKL_REF", 0}});
+        benchmark::DoNotOptimize(cells);
+    }
+}
+BENCHMARK(BM_PrintWindowLoadBareQueries)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The window made and loaded: every list filled, the cascade of the current
+// event run, the picker's grid filled with the event's 20,000 finishers.
+void BM_PrintWindowLoad(benchmark::State &state)
+{
+    raceDay();
+    for (auto _ : state) {
+        frmDruckerei window;
+        state.counters["finishers"] = window.picker()->dbgTN()->rowCount();
+    }
+}
+BENCHMARK(BM_PrintWindowLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+const QString kSearch = QStringLiteral("Mustermann-1");
+
+void BM_PickerSearchBareQuery(benchmark::State &state)
+{
+    raceDay();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readBare("pS_TN_Search_UK", {{"iVA_Ref", 0},
+                                                              {"iLA_REF", 0},
+                                                              {"iKL_REF", 0},
+                                                              {"iTN_Vorname", kSearch + QLatin1Char('*')},
+                                                              {"iTN_Zuname", QStringLiteral("**")}}));
+}
+BENCHMARK(BM_PickerSearchBareQuery)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// One search as a keystroke runs it: the pattern, the query, the grid refilled.
+void BM_PickerSearch(benchmark::State &state)
+{
+    raceDay();
+    frmDruckerei window;
+    ParticipantPicker *picker = window.picker();
+    {
+        const QSignalBlocker quiet(picker->edtVorname());
+        picker->edtVorname()->setText(kSearch);
+    }
+    for (auto _ : state) {
+        picker->search();
+        state.counters["rows"] = picker->dbgTN()->rowCount();
+    }
+}
+BENCHMARK(BM_PickerSearch)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The receipts of every club of the event, one page per club.
+void BM_ReceiptsAllClubs(benchmark::State &state)
+{
+    raceDay();
+    ListPrintState listState;
+    const ReceiptOptions options{false, QStringLiteral("€")};
+    for (auto _ : state) {
+        vsp::Document doc;
+        bool printed = false;
+        PL_PrintQuittung(doc, listState, options, 0, 1, printed);
+        state.counters["pages"] = doc.PageCount();
+    }
+}
+BENCHMARK(BM_ReceiptsAllClubs)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The baseline: each club's rows read bare, the receipt's texts and lines and
+// one table row per entry drawn straight.
+void BM_ReceiptsAllClubsBaseline(benchmark::State &state)
+{
+    raceDay();
+    const QString format = QStringLiteral(">900|<3000|<1000|<1000|<1500|>1100|<1000;");
+    auto text = [&](vsp::Document &doc, const QString &t, qint32 x, qint32 y, int size, bool underline) {
+        doc.setCurrentX(x);
+        doc.setCurrentY(y);
+        doc.setFontName(QStringLiteral("Arial"));
+        doc.setFontSize(size);
+        doc.setFontUnderline(underline);
+        doc.setText(t);
+    };
+    for (auto _ : state) {
+        vsp::Document doc;
+        doc.StartDoc();
+        dao::QueryDef clubsQuery = storedQuery("pS_VE_GetBy_VARef");
+        clubsQuery.setParameter(QStringLiteral("iVA_REF"), 1);
+        const dao::Recordset clubs = clubsQuery.openRecordset();
+        const std::size_t clubKey = std::size_t(clubs.fieldIndex(QStringLiteral("VE_REF")));
+        bool first = true;
+        for (const std::vector<QVariant> &club : clubs.rows()) {
+            if (!first)
+                doc.NewPage();
+            first = false;
+            dao::QueryDef query = storedQuery("pS_GetQuittung");
+            query.setParameter(QStringLiteral("iVA_REF"), 1);
+            query.setParameter(QStringLiteral("iVE_REF"), club[clubKey]);
+            const dao::Recordset rows = query.openRecordset();
+            text(doc, QStringLiteral("Quittung"), 4200, 750, 40, true);
+            for (const auto &[x1, y1, x2, y2] : {std::array{1300, 730, 10000, 730}, std::array{1300, 4450, 10000, 4450},
+                                                 std::array{1300, 730, 1300, 4450}, std::array{10000, 730, 10000, 4450},
+                                                 std::array{6800, 4000, 9700, 4000}})
+                doc.DrawLine(x1, y1, x2, y2);
+            text(doc, QStringLiteral("Unterschrift/Stempel"), 7000, 4075, 14, false);
+            text(doc, QStringLiteral("von ") + rows.field(QStringLiteral("Verein_1.VE_Name")).toString(), 1450, 1800,
+                 14, false);
+            text(doc, QStringLiteral("für ") + rows.field(QStringLiteral("VA_Name")).toString(), 1450, 2200, 14, false);
+            text(doc, QStringLiteral("an Startgeld € ,00 erhalten."), 1450, 3000, 16, false);
+            text(doc, QStringLiteral("Verein 001"), 1450, 3400, 12, false);
+            text(doc, rows.field(QStringLiteral("VA_Ort")).toString(), 1450, 3900, 16, false);
+            doc.setCurrentX(1000);
+            doc.setCurrentY(5300);
+            doc.setFontSize(12);
+            doc.setFontUnderline(false);
+            for (const std::vector<QVariant> &row : rows.rows()) {
+                QStringList cells;
+                for (std::size_t i = 0; i < 7 && i < row.size(); ++i)
+                    cells << row[i].toString();
+                doc.AddTableRows(format, {}, {cells});
+            }
+        }
+        doc.EndDoc();
+        state.counters["pages"] = doc.PageCount();
+    }
+}
+BENCHMARK(BM_ReceiptsAllClubsBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runBenchmarks(argc, argv);
+}

@@ -1,0 +1,880 @@
+#include "printcenter/frmDruckerei.h"
+
+#include "core/commandids.h"
+#include "core/errordialog.h"
+#include "core/lastuser.h"
+#include "core/nz.h"
+#include "db/getters.h"
+#include "gui/formlook.h"
+#include "gui/listprint.h"
+#include "platform/base/AppError.h"
+#include "platform/base/settings.h"
+#include "platform/base/ui.h"
+#include "platform/menu/CommandBar.h"
+#include "platform/vsp/VSPrinter.h"
+#include "platform/widgets/DataCombo.h"
+#include "platform/widgets/KeyBox.h"
+#include "platform/widgets/units.h"
+#include "printcenter/ParticipantPicker.h"
+#include "printcenter/PrintSettingsBar.h"
+#include "printcenter/presslist.h"
+#include "printcenter/receipts.h"
+#include "printcenter/selectionlists.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <optional>
+
+namespace {
+
+const QString kSection = QStringLiteral("Urkundendruck");
+const QString kAllParticipants = QStringLiteral("Alle Teilnehmer drucken");
+const QString kNoLayout = QStringLiteral("keine Urkunde ausgewählt");
+
+// One step of a rule that goes on when the step fails.
+template <typename F> void step(F &&f)
+{
+    try {
+        f();
+    } catch (const AppError &) {
+    }
+}
+
+// A stored window measure in twips; one that is no number takes its default.
+int storedTwips(const QString &key, int defaultValue)
+{
+    bool isNumber = false;
+    const int value = appSetting(kSection, key).trimmed().toInt(&isNumber);
+    return isNumber ? value : defaultValue;
+}
+
+// The number a box's text begins with; 0 when it holds none or one too large.
+qint32 boxKey(const QString &text)
+{
+    try {
+        return PRJ_NzLong(text);
+    } catch (const AppError &) {
+        return 0;
+    }
+}
+
+QString fieldText(const dao::Recordset &rs, const char *field)
+{
+    const QVariant value = rs.field(QString::fromLatin1(field));
+    return value.isNull() ? QString() : value.toString();
+}
+
+} // namespace
+
+frmDruckerei::frmDruckerei(QWidget *parent) : MdiChild(parent)
+{
+    setObjectName(QStringLiteral("frmDruckerei"));
+    setWindowTitle(QStringLiteral("Drucken"));
+    // No info panel here: its hidden picture carries the window's tool tip.
+    infoPanel()->hide();
+    body()->setContentsMargins(0, 0, 0, 0);
+    buildMenu();
+
+    m_area = new QWidget(this);
+    m_area->setObjectName(QStringLiteral("fraDrucken"));
+    body()->addWidget(m_area, 1);
+
+    m_printer = new vsp::VSPrinter(m_area);
+    m_printer->setObjectName(QStringLiteral("vsPrinter"));
+    m_printer->hide();
+    m_bar = new PrintSettingsBar(m_printer, m_area);
+    m_bar->move(widgets::twipsToPixels(45), 0);
+    buildDruckereiPages(m_area, m_c);
+    // The pages keep one size: as their controls need it in this window's fonts.
+    m_c.sstDrucken->setFixedSize(m_c.sstDrucken->sizeHint());
+    m_picker = new ParticipantPicker(m_area);
+    // The picker covers the page tabs and the pages.
+    m_picker->resize(m_c.sstDrucken->size());
+    m_bar->setPreviewButtons(
+        {m_c.cmdDrucken.at(0), m_c.cmdDrucken.at(1), m_c.cmdDrucken.at(2), m_c.cmdDrucken.at(3), m_c.cmdDrucken.at(4)});
+
+    // The heading of a list's new pages hangs on the control's one handler;
+    // its new-page signal is left alone, or each heading would come twice.
+    m_state.installPageHeading(*m_printer);
+    m_area->installEventFilter(this);
+
+    connectControls();
+    Form_Load();
+}
+
+frmDruckerei::~frmDruckerei() = default;
+
+void frmDruckerei::buildMenu()
+{
+    m_toolBar = new menu::CommandBar(this);
+    m_toolBar->setObjectName(QStringLiteral("ActiveBar1"));
+    const QString menus = QStringLiteral("Menus");
+    const QString popup = QStringLiteral("popSystem");
+    m_toolBar->addBand(menus, menus, menu::BandType::MenuBar);
+    menu::Tool datei;
+    datei.name = QStringLiteral("mnuDatei");
+    datei.caption = QStringLiteral("&Datei");
+    datei.subBand = popup;
+    m_toolBar->addTool(menus, datei);
+    m_toolBar->addBand(popup, popup, menu::BandType::Popup);
+    menu::Tool ende;
+    ende.id = cmd::ChildClose;
+    ende.name = QStringLiteral("mnuSystemEnde");
+    ende.caption = QStringLiteral("&Ende");
+    ende.toolTip = QStringLiteral("Dialog beenden");
+    m_toolBar->addTool(popup, ende);
+
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("mnuBar"));
+    m_menuBar->setNativeMenuBar(false);
+    if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
+        outer->setMenuBar(m_menuBar);
+    QMenu *menu = m_menuBar->addMenu(datei.caption);
+    menu->setObjectName(popup);
+    QAction *action = menu->addAction(ende.caption);
+    action->setObjectName(ende.name);
+    action->setToolTip(ende.toolTip);
+    connect(action, &QAction::triggered, this, [this] { m_toolBar->click(cmd::ChildClose); });
+    connect(m_toolBar, &menu::CommandBar::toolClick, this, &frmDruckerei::ActiveBar1_ToolClick);
+}
+
+void frmDruckerei::ActiveBar1_ToolClick(int id)
+{
+    if (id == cmd::ChildClose)
+        frame()->close();
+}
+
+void frmDruckerei::connectControls()
+{
+    auto rule = [this](std::map<int, widgets::KeyBox *> &boxes, auto handler) {
+        for (auto &[index, box] : boxes)
+            box->setChangeHandler([this, handler](int i) { (this->*handler)(i); });
+    };
+    rule(m_c.edtVA_Index, &frmDruckerei::edtVA_Index_Change);
+    rule(m_c.edtLA_Index, &frmDruckerei::edtLA_Index_Change);
+    m_c.edtKL_Index.at(100)->setChangeHandler([this](int) { edtKL_Index_Change(); });
+    m_c.edtUK_Index.at(100)->setChangeHandler([this](int) { edtUK_Index_Change(); });
+    m_c.edtVE_Index.at(400)->setChangeHandler([this](int) { edtVE_Index_Change(); });
+    m_c.edtTN_Index.at(100)->setChangeHandler([this](int) { edtTN_Index_Change(); });
+
+    // Picking a row copies its key into the set's box.
+    auto chosen = [this](widgets::DataCombo *list, widgets::KeyBox *box, const QString &column) {
+        connect(list, &widgets::DataCombo::chosen, this, [this, list, box, column] { write(box, list->cell(column)); });
+    };
+    const QString ref = QStringLiteral("REF");
+    connect(m_c.cboVeranstaltung.at(100), &widgets::DataCombo::chosen, this, [this, ref] {
+        widgets::DataCombo *list = m_c.cboVeranstaltung.at(100);
+        write(m_c.edtVA_Index.at(100), list->cell(ref));
+        write(m_c.edtUK_Index.at(100), list->cell(QStringLiteral("UK_REF")));
+        write(m_c.edtLA_Index.at(100), QStringLiteral("0"));
+        write(m_c.edtKL_Index.at(100), QStringLiteral("0"));
+    });
+    chosen(m_c.cboVeranstaltung.at(400), m_c.edtVA_Index.at(400), ref);
+    for (int index : {100, 200, 201, 500, 600})
+        chosen(m_c.cboLauf.at(index), m_c.edtLA_Index.at(index), ref);
+    chosen(m_c.cboAltersklasse.at(100), m_c.edtKL_Index.at(100), ref);
+    for (int index : {100, 400})
+        chosen(m_c.cboLandesverband.at(index), m_c.edtLVA_Kz.at(index), ref);
+    chosen(m_c.cboLandesverbaende3, m_c.edtLVA.at(200), ref);
+    chosen(m_c.cboLandesverbaende, m_c.edtLVA.at(201), ref);
+    chosen(m_c.cboLandesverbaende2, m_c.edtLVA.at(500), ref);
+    chosen(m_c.cboVerein.at(400), m_c.edtVE_Index.at(400), ref);
+    chosen(m_c.cboMannschaft, m_c.edtDisplay.at(1), ref);
+    chosen(m_c.cboUrkunde, m_c.edtDisplay.at(0), QStringLiteral("Ref"));
+    chosen(m_c.cboStaffelSelListe, m_c.edtDisplay.at(4), QStringLiteral("Ref"));
+    // A certificate layout and a label layout are never chosen together.
+    connect(m_c.cboEinzelUrkunde, &widgets::DataCombo::chosen, this, [this, ref] {
+        write(m_c.edtUK_Index.at(100), m_c.cboEinzelUrkunde->cell(ref));
+        m_c.cboEtiketten->setText(QString());
+        write(m_c.edtLB_Index.at(100), QString());
+    });
+    connect(m_c.cboEtiketten, &widgets::DataCombo::chosen, this, [this, ref] {
+        write(m_c.edtLB_Index.at(100), m_c.cboEtiketten->cell(ref));
+        m_c.cboEinzelUrkunde->setText(QString());
+        write(m_c.edtUK_Index.at(100), QString());
+    });
+
+    for (QRadioButton *kind :
+         {m_c.ssoAltersklassen, m_c.ssoEinlaufliste.at(0), m_c.ssoEinlaufliste.at(1), m_c.ssoEinlaufliste.at(2)})
+        connect(kind, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                applyResultKind();
+        });
+    connect(m_c.cmdSelTN, &QPushButton::clicked, this, &frmDruckerei::cmdSelTN_Click);
+    connect(m_c.cmdAllTN, &QPushButton::clicked, this, &frmDruckerei::cmdAllTN_Click);
+    connect(m_picker, &ParticipantPicker::taken, this, &frmDruckerei::takeParticipant);
+    connect(m_c.edtPageCaption, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_state.mPageCaption = text; });
+    for (const auto &[option, button] : m_c.ssoPresseliste)
+        connect(button, &QRadioButton::clicked, this, [this, option = option] { ssoPresseliste_Click(option); });
+    connect(m_c.upDownUp, &QToolButton::clicked, this,
+            [this] { m_c.edtPresseAnzTn->setText(pressListCountUp(m_c.edtPresseAnzTn->text())); });
+    connect(m_c.upDownDown, &QToolButton::clicked, this,
+            [this] { m_c.edtPresseAnzTn->setText(pressListCountDown(m_c.edtPresseAnzTn->text())); });
+    connect(m_c.cmdSelSavePath, &QPushButton::clicked, this, &frmDruckerei::cmdSelSavePath_Click);
+    for (int index : {3, 8})
+        connect(m_c.cmdDrucken.at(index), &QPushButton::clicked, this, [this, index] { DoPrintOutput(index); });
+    connect(m_bar, &PrintSettingsBar::zoomChanged, this, [this](int percent) { m_state.mZoom = percent; });
+    connect(m_bar, &PrintSettingsBar::closeRequested, this, [this] { frame()->close(); });
+}
+
+// --- boxes ---------------------------------------------------------------
+
+qint32 frmDruckerei::keyOf(const QString &text)
+{
+    return boxKey(text);
+}
+
+qint32 frmDruckerei::keyOf(const widgets::KeyBox *box) const
+{
+    return keyOf(box->text());
+}
+
+void frmDruckerei::write(widgets::KeyBox *box, const QString &text)
+{
+    if (box->text() != text) {
+        box->setText(text);
+        return;
+    }
+    // The box runs its rule only on a change; writing the same key again (the
+    // boxes that start with "2", the same race picked again) must run it too.
+    const int index = box->index();
+    auto holds = [box, index](const std::map<int, widgets::KeyBox *> &boxes) {
+        const auto it = boxes.find(index);
+        return it != boxes.end() && it->second == box;
+    };
+    if (holds(m_c.edtVA_Index))
+        edtVA_Index_Change(index);
+    else if (holds(m_c.edtLA_Index))
+        edtLA_Index_Change(index);
+    else if (holds(m_c.edtKL_Index))
+        edtKL_Index_Change();
+    else if (holds(m_c.edtUK_Index))
+        edtUK_Index_Change();
+    else if (holds(m_c.edtVE_Index))
+        edtVE_Index_Change();
+    else if (holds(m_c.edtTN_Index))
+        edtTN_Index_Change();
+}
+
+void frmDruckerei::edtVA_Index_Change(int index)
+{
+    widgets::KeyBox *box = m_c.edtVA_Index.at(index);
+    const QString text = box->text().trimmed();
+    if (text.isEmpty())
+        return;
+    const qint32 key = keyOf(text);
+    widgets::DataCombo *list = m_c.cboVeranstaltung.at(index);
+    if (index == 400) {
+        step([&] {
+            const dao::Recordset event = DB_VA_GetByIndex(key);
+            if (!event.eof())
+                list->setText(fieldText(event, "VA_Name") + QLatin1Char(' ') + fieldText(event, "VA_Ort"));
+        });
+        // The receipts page offers the clubs of its own event.
+        step([&] { FillComboVerein(); });
+        return;
+    }
+
+    bool found = false;
+    QString layout;
+    step([&] {
+        const dao::Recordset event = DB_VA_GetByIndex(key);
+        if (event.eof())
+            return;
+        found = true;
+        list->setText(fieldText(event, "VA_Name") + QLatin1Char(' ') + fieldText(event, "VA_Ort"));
+        layout = fieldText(event, "UK_REF");
+    });
+    if (found)
+        write(m_c.edtUK_Index.at(100), layout);
+    step([&] { FillComboLauf(key); });
+    if (!found)
+        list->setText(kAllEvents);
+    m_state.loadRefClubNumber(key);
+    showMasterCaptions();
+}
+
+void frmDruckerei::showMasterCaptions()
+{
+    const QString &number = m_state.mRefClubNumber;
+    bool isNumber = false;
+    const qint64 value = number.trimmed().toLongLong(&isNumber);
+    const QString caption = isNumber && value > 999
+                                ? QStringLiteral("Meister (") + number.left(2) + QStringLiteral("):")
+                                : QStringLiteral("Meister (?\?\?\?):");
+    for (auto &[index, label] : m_c.lblMeisterschaften)
+        label->setText(caption);
+}
+
+void frmDruckerei::edtLA_Index_Change(int index)
+{
+    const QString text = m_c.edtLA_Index.at(index)->text().trimmed();
+    if (text.isEmpty())
+        return;
+    const qint32 key = keyOf(text);
+    widgets::DataCombo *list = m_c.cboLauf.at(index);
+    step([&] {
+        const dao::Recordset race = DB_LA_GetByIndex(key);
+        list->setText(race.eof() ? kAllRaces : fieldText(race, "LA_Name"));
+    });
+    // Whichever page's race changed, the certificate page's classes follow it.
+    step([&] { FillComboAK(key); });
+    write(m_c.edtKL_Index.at(100), QStringLiteral("0"));
+}
+
+void frmDruckerei::edtKL_Index_Change()
+{
+    const qint32 key = keyOf(m_c.edtKL_Index.at(100));
+    widgets::DataCombo *list = m_c.cboAltersklasse.at(100);
+    QCheckBox *preview = m_bar->chkVorschau();
+    if (key != 0 && key != 9999)
+        step([&] {
+            const dao::Recordset ageClass = DB_KL_GetByIndex(key);
+            list->setText(ageClass.eof() ? kAllClasses : fieldText(ageClass, "KL_Beschreibung"));
+        });
+    preview->setEnabled(true);
+    if (key == 0) {
+        list->setText(kAllClasses);
+        return;
+    }
+    if (key == 9999) {
+        // Certificates of every class one after the other go straight to the printer.
+        list->setText(kAllClassesSorted);
+        preview->setChecked(false);
+        preview->setEnabled(false);
+    }
+}
+
+void frmDruckerei::edtUK_Index_Change()
+{
+    widgets::KeyBox *box = m_c.edtUK_Index.at(100);
+    bool isNumber = false;
+    const qint64 key = box->text().trimmed().toLongLong(&isNumber);
+    if (!isNumber)
+        return;
+    bool found = false;
+    step([&] {
+        const dao::Recordset layout = DB_UK_GetByIndex(qint32(key));
+        found = !layout.eof();
+        if (found)
+            m_c.cboEinzelUrkunde->setText(fieldText(layout, "UK_Name"));
+    });
+    if (!found)
+        write(box, kNoLayout);
+}
+
+void frmDruckerei::edtVE_Index_Change()
+{
+    const qint32 key = keyOf(m_c.edtVE_Index.at(400));
+    widgets::DataCombo *list = m_c.cboVerein.at(400);
+    if (key <= 0) {
+        list->setText(kAllClubs);
+        return;
+    }
+    step([&] {
+        const dao::Recordset club = DB_VE_GetByIndex(key);
+        if (!club.eof())
+            list->setText(fieldText(club, "VE_Name"));
+    });
+}
+
+void frmDruckerei::edtTN_Index_Change()
+{
+    const QString text = m_c.edtTN_Index.at(100)->text().trimmed();
+    if (text.isEmpty())
+        return;
+    step([&] {
+        const dao::Recordset participant = DB_TN_GetByIndex(keyOf(text));
+        m_c.edtTeilnehmer->setText(participant.eof() ? kAllParticipants
+                                                     : fieldText(participant, "TN_Vorname") + QStringLiteral(", ") +
+                                                           fieldText(participant, "TN_Zuname"));
+    });
+}
+
+void frmDruckerei::applyResultKind()
+{
+    // The finish list by class is always portrait; the overall lists may be
+    // printed as the landscape or the portrait class overview.
+    const bool byClass = m_c.ssoAltersklassen->isChecked();
+    if (byClass)
+        m_c.optHochformat->setChecked(true);
+    m_c.optHochformat->setEnabled(!byClass);
+    m_c.optQuerformat->setEnabled(!byClass);
+}
+
+// --- the participant choice -----------------------------------------------
+
+void frmDruckerei::cmdSelTN_Click()
+{
+    try {
+        m_picker->open(m_area, keyOf(m_c.edtVA_Index.at(100)), keyOf(m_c.edtLA_Index.at(100)),
+                       keyOf(m_c.edtKL_Index.at(100)));
+        m_picker->move(m_c.sstDrucken->pos());
+        m_picker->raise();
+    } catch (const AppError &error) {
+        PRJ_ShowError(error, QString(), QStringLiteral("cmdSelTN_Click"));
+    }
+}
+
+void frmDruckerei::cmdAllTN_Click()
+{
+    m_c.edtTeilnehmer->clear();
+    write(m_c.edtTN_Index.at(100), QStringLiteral("0"));
+}
+
+void frmDruckerei::takeParticipant(const QString &key, const QString &name)
+{
+    // Only the certificate page has a participant; the picker covers the pages.
+    write(m_c.edtTN_Index.at(100), key);
+    m_c.edtTeilnehmer->setText(name);
+    m_c.cmdDrucken.at(2)->setFocus();
+}
+
+// --- receipts and press lists -------------------------------------------------
+
+void frmDruckerei::DoPrintOutput(int index)
+{
+    m_printer->KillDoc();
+    m_printer->setTag(QString());
+    if (index == 3)
+        printReceipts();
+    else if (index == 8)
+        savePressList();
+}
+
+void frmDruckerei::printReceipts()
+{
+    bool printed = false;
+    const ReceiptOptions options{m_c.sscInklErgebnisliste->isChecked(), m_c.edtWaehrung->text()};
+    PL_PrintQuittung(*m_printer, m_state, options, keyOf(m_c.edtVE_Index.at(400)), keyOf(m_c.edtVA_Index.at(400)),
+                     printed);
+    finishOutput(printed);
+}
+
+void frmDruckerei::finishOutput(bool printed)
+{
+    if (!printed) {
+        ui::MsgBox(QStringLiteral("Nichts zum ausgeben gefunden!"), ui::Information, windowTitle());
+        return;
+    }
+    m_bar->showPageNumber();
+    if (!m_bar->previewOn()) {
+        try {
+            m_printer->PrintDoc();
+        } catch (const AppError &error) {
+            PRJ_ShowError(error, QString(), QStringLiteral("DoPrintOutput"));
+        }
+        return;
+    }
+    showPreview();
+}
+
+void frmDruckerei::savePressList()
+{
+    PressListPage page;
+    page.raceText = m_c.cboLauf.at(500)->text();
+    const FilterValues filter = pressListFilter();
+    page.race = filter.race;
+    page.association = filter.association;
+    page.fileName = m_c.edtFilename->text();
+    page.count = m_c.edtPresseAnzTn->text();
+    page.startPass = filter.startPass;
+    page.district = filter.district;
+    page.county = filter.county;
+    page.specialCode = filter.specialCode;
+    page.refClubNumber = m_state.mRefClubNumber;
+    for (const auto &[option, button] : m_c.ssoPresseliste)
+        if (button->isChecked())
+            page.option = option;
+    SavePresseliste(page);
+    m_c.edtFilename->setText(page.fileName);
+}
+
+void frmDruckerei::ssoPresseliste_Click(int option)
+{
+    m_c.edtFilename->setText(pressListFileName(option));
+}
+
+void frmDruckerei::cmdSelSavePath_Click()
+{
+    // The name part as a file may carry it; the folders of the path stay.
+    const QFileInfo current(m_c.edtFilename->text());
+    const QString preset = current.fileName().isEmpty()
+                               ? m_c.edtFilename->text()
+                               : QDir(current.path()).filePath(PRJ_ValidFileName(current.fileName()));
+    const QString chosen = ui::services().saveFileName(QStringLiteral("Presseliste speichern unter"), preset,
+                                                       QStringLiteral("Text (*.txt);;Alle (*.*)"), false);
+    if (!chosen.isEmpty())
+        m_c.edtFilename->setText(QDir::toNativeSeparators(chosen));
+}
+
+int frmDruckerei::GetPageIndex() const
+{
+    switch (m_c.sstDrucken->currentIndex()) {
+    case 0:
+        return 100;
+    case 1:
+        return 200;
+    case 2:
+        return 300;
+    default:
+        return 0;
+    }
+}
+
+// --- fill routines ---------------------------------------------------------
+
+void frmDruckerei::FillComboVeranstaltung()
+{
+    fillEventLists({m_c.cboVeranstaltung.at(100), m_c.cboVeranstaltung.at(400)});
+}
+
+void frmDruckerei::FillComboVerein()
+{
+    widgets::KeyBox *box = m_c.edtVE_Index.at(400);
+    if (fillClubList(*m_c.cboVerein.at(400), keyOf(m_c.edtVA_Index.at(400))))
+        write(box, QStringLiteral("0"));
+    else
+        edtVE_Index_Change();
+}
+
+void frmDruckerei::FillComboLauf(qint32 vaRef)
+{
+    const qint32 first = fillRaceLists(
+        {m_c.cboLauf.at(100), m_c.cboLauf.at(200), m_c.cboLauf.at(201), m_c.cboLauf.at(500), m_c.cboLauf.at(600)},
+        {m_c.cboLauf.at(200), m_c.cboLauf.at(201)}, vaRef);
+    write(m_c.edtLA_Index.at(200), QStringLiteral("0"));
+    write(m_c.edtLA_Index.at(201), QStringLiteral("0"));
+    write(m_c.edtLA_Index.at(500), QString::number(first));
+    write(m_c.edtLA_Index.at(600), QString::number(first));
+}
+
+void frmDruckerei::FillComboAK(qint32 laRef)
+{
+    fillClassList(*m_c.cboAltersklasse.at(100), laRef);
+}
+
+void frmDruckerei::FillComboLandesverband()
+{
+    fillAssociationLists({m_c.cboLandesverband.at(100), m_c.cboLandesverband.at(400)});
+    for (int index : {100, 400}) {
+        m_c.cboLandesverband.at(index)->setText(kNoAssociation);
+        write(m_c.edtLVA_Kz.at(index), QStringLiteral("-"));
+    }
+}
+
+void frmDruckerei::FillComboLandesverbaende()
+{
+    fillAssociationLists({m_c.cboLandesverbaende, m_c.cboLandesverbaende2, m_c.cboLandesverbaende3});
+    for (widgets::DataCombo *list : {m_c.cboLandesverbaende, m_c.cboLandesverbaende2, m_c.cboLandesverbaende3})
+        list->setText(kNoAssociation);
+    for (int index : {200, 201, 500})
+        write(m_c.edtLVA.at(index), QStringLiteral("-"));
+}
+
+void frmDruckerei::FillComboListenModus()
+{
+    fillListModeLists(*m_c.cboUrkunde, *m_c.cboStaffelSelListe);
+    m_c.cboStaffelSelListe->setText(kPrintStartList);
+    write(m_c.edtDisplay.at(4), QStringLiteral("S"));
+    m_c.cboUrkunde->setText(kPrintList);
+    write(m_c.edtDisplay.at(0), QStringLiteral("-"));
+}
+
+void frmDruckerei::FillComboMannschaft(qint32 vaRef)
+{
+    fillTeamList(*m_c.cboMannschaft, vaRef);
+    m_c.cboMannschaft->setText(kAllTeams);
+    write(m_c.edtDisplay.at(1), QStringLiteral("-"));
+}
+
+void frmDruckerei::FillComboEtikette()
+{
+    fillLabelLayoutList(*m_c.cboEtiketten);
+}
+
+void frmDruckerei::FillComboEinzelUrkunde()
+{
+    fillCertificateLayoutList(*m_c.cboEinzelUrkunde);
+}
+
+void frmDruckerei::FillComboUrkundeGeschl()
+{
+    fillSexList(*m_c.cboUrkundeGeschl);
+    m_c.cboUrkundeGeschl->setText(QStringLiteral("alle"));
+}
+
+void frmDruckerei::FillComboSonderwertung(qint32 vaRef)
+{
+    fillSpecialCodeLists({m_c.cboSonderwertung.at(200), m_c.cboSonderwertung.at(201)}, vaRef);
+}
+
+void frmDruckerei::FillGridTNUrkunde()
+{
+    m_picker->fillAll(keyOf(m_c.edtVA_Index.at(100)));
+}
+
+// --- loading, activation, resizing, closing --------------------------------
+
+void frmDruckerei::Form_Load()
+{
+    // A failing read is reported once; the window opens with what it could fill.
+    std::optional<AppError> failed;
+    QString failedIn;
+    auto loadStep = [&](const char *name, auto &&f) {
+        try {
+            f();
+        } catch (const AppError &error) {
+            if (!failed) {
+                failed = error;
+                failedIn = QString::fromLatin1(name);
+            }
+        }
+    };
+    const QString currentEvent = currentEventText();
+    loadStep("Form_Load", [&] { write(m_c.edtVA_Index.at(100), currentEvent); });
+    loadStep("Form_Load", [&] { write(m_c.edtVA_Index.at(400), currentEvent); });
+
+    // LoadPrintSettings
+    PRJ_SetHourglass(true);
+    loadStep("LoadPrintSettings", [&] { m_bar->loadOrientations(); });
+    m_bar->loadZoom(50);
+    m_state.mZoom = m_bar->zoom();
+    m_c.edtWaehrung->setText(appSetting(kSection, QStringLiteral("Währung"), QStringLiteral("€")));
+    const qint32 eventKey = currentEventKey();
+    loadStep("FillComboVeranstaltung", [&] { FillComboVeranstaltung(); });
+    loadStep("FillComboVerein", [&] { FillComboVerein(); });
+    loadStep("FillComboLauf", [&] { FillComboLauf(eventKey); });
+    loadStep("FillComboAK", [&] { FillComboAK(0); });
+    loadStep("FillComboLandesverbaende", [&] { FillComboLandesverbaende(); });
+    loadStep("FillComboLandesverband", [&] { FillComboLandesverband(); });
+    loadStep("FillComboListenModus", [&] { FillComboListenModus(); });
+    loadStep("FillComboMannschaft", [&] { FillComboMannschaft(keyOf(m_c.edtVA_Index.at(100))); });
+    loadStep("FillComboEtikette", [&] { FillComboEtikette(); });
+    loadStep("FillComboEinzelUrkunde", [&] { FillComboEinzelUrkunde(); });
+    loadStep("FillComboUrkundeGeschl", [&] { FillComboUrkundeGeschl(); });
+    loadStep("FillComboSonderwertung", [&] { FillComboSonderwertung(eventKey); });
+    loadStep("FillGridTNUrkunde", [&] { FillGridTNUrkunde(); });
+    PRJ_SetHourglass(false);
+
+    LoadFormSettings();
+    if (failed)
+        PRJ_ShowError(*failed, QString(), failedIn);
+}
+
+void frmDruckerei::LoadFormSettings()
+{
+    const int top = storedTwips(QStringLiteral("Form Top"), 705);
+    const int left = storedTwips(QStringLiteral("Form Left"), 1665);
+    const int width = storedTwips(QStringLiteral("Form With"), 11430);
+    const int height = storedTwips(QStringLiteral("Form Height"), 7560);
+    placeAt(QPoint(left, top));
+    m_pendingSize = QSize(widgets::twipsToPixels(width), widgets::twipsToPixels(height));
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        sub->resize(m_pendingSize);
+        m_pendingSize = QSize();
+    }
+}
+
+void frmDruckerei::SaveFormSettings()
+{
+    savePosition(kSection);
+    const QWidget *placed = frame();
+    saveAppSetting(kSection, QStringLiteral("Form With"), QString::number(widgets::pixelsToTwips(placed->width())));
+    saveAppSetting(kSection, QStringLiteral("Form Height"), QString::number(widgets::pixelsToTwips(placed->height())));
+    saveAppSetting(kSection, QStringLiteral("Währung"), m_c.edtWaehrung->text());
+}
+
+void frmDruckerei::Form_Activate()
+{
+    step([&] { PRJ_ShowFormInfo(this); });
+    step([&] { m_bar->loadZoom(100); });
+    step([&] { applyResultKind(); });
+    step([&] { m_bar->applyZoom(); });
+    step([&] { PRJ_GetListSettings(m_state.mListSettings); });
+    step([&] { m_picker->applyGridLook(); });
+    step([&] { m_bar->applyPreviewSwitch(); });
+}
+
+void frmDruckerei::Form_Resize()
+{
+    const int width = m_area->width();
+    const int height = m_area->height();
+    const int previewWidth = width - widgets::twipsToPixels(60);
+    const int previewHeight = height - widgets::twipsToPixels(750);
+    if (!m_printer->isHidden() && previewWidth > 0 && previewHeight > 0)
+        m_printer->setGeometry(widgets::twipsToPixels(45), widgets::twipsToPixels(675), previewWidth, previewHeight);
+    if (previewWidth > 0)
+        m_bar->resize(previewWidth, m_bar->height());
+    const QSize tab = m_c.sstDrucken->size();
+    // Centred below the settings bar, never over it.
+    const int top = std::max(m_bar->height(), (height + m_bar->height()) / 2 - tab.height() / 2);
+    m_c.sstDrucken->move(width / 2 - tab.width() / 2, top);
+    m_picker->move(m_c.sstDrucken->pos());
+}
+
+void frmDruckerei::showPreview()
+{
+    m_printer->EndDoc();
+    m_printer->setPreviewPage(1);
+    m_bar->showPageNumber();
+    m_printer->show();
+    m_printer->raise();
+    Form_Resize();
+    m_printer->setPreview(true);
+}
+
+bool frmDruckerei::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_area && event->type() == QEvent::Resize)
+        Form_Resize();
+    return MdiChild::eventFilter(watched, event);
+}
+
+void frmDruckerei::onSubWindowActivated(QMdiSubWindow *sub)
+{
+    // Only a change from another child window counts: a message box taking the
+    // focus and giving it back is no new activation.
+    if (!sub)
+        return;
+    if (sub != parentWidget()) {
+        m_active = false;
+        return;
+    }
+    if (m_active)
+        return;
+    m_active = true;
+    Form_Activate();
+}
+
+void frmDruckerei::showEvent(QShowEvent *event)
+{
+    MdiChild::showEvent(event);
+    if (event->spontaneous())
+        return;
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (sub && m_pendingSize.isValid()) {
+        sub->resize(m_pendingSize);
+        m_pendingSize = QSize();
+    }
+    if (!sub || !sub->mdiArea()) {
+        Form_Activate();
+        return;
+    }
+    if (m_watching)
+        return;
+    m_watching = true;
+    QMdiArea *area = sub->mdiArea();
+    connect(area, &QMdiArea::subWindowActivated, this, &frmDruckerei::onSubWindowActivated);
+    if (area->activeSubWindow() == sub)
+        onSubWindowActivated(sub);
+}
+
+bool frmDruckerei::queryUnload()
+{
+    step([&] { SaveFormSettings(); });
+    ui::services().sleep(1000);
+    return true;
+}
+
+// --- filter values ----------------------------------------------------------
+
+namespace {
+
+frmDruckerei::FilterValues filterOf(const widgets::KeyBox *race, const QString &association, const QCheckBox *startPass,
+                                    const QCheckBox *district, const QCheckBox *county, const QString &specialCode)
+{
+    frmDruckerei::FilterValues values;
+    values.race = race ? boxKey(race->text()) : 0;
+    values.association = association;
+    values.startPass = startPass->isChecked();
+    values.district = district->isChecked();
+    values.county = county->isChecked();
+    values.specialCode = specialCode;
+    return values;
+}
+
+qint32 numberIn(const QLineEdit *box)
+{
+    return qint32(readLeadingNumber(box->text()));
+}
+
+// "-", "m" or "w" of the overall list options 0, 1, 2; "" for the list by class.
+QString sexOfOption(const std::map<int, QRadioButton *> &overall)
+{
+    static const char *const codes[] = {"-", "m", "w"};
+    for (const auto &[index, option] : overall)
+        if (option->isChecked() && index >= 0 && index < 3)
+            return QString::fromLatin1(codes[index]);
+    return QString();
+}
+
+} // namespace
+
+frmDruckerei::FilterValues frmDruckerei::startListFilter() const
+{
+    return filterOf(m_c.edtLA_Index.at(200), m_c.edtLVA.at(200)->text(), m_c.sscUKTNmitStartpassNr.at(200),
+                    m_c.sscUKTNBezirk.at(200), m_c.sscUKTNKreis.at(200), m_c.cboSonderwertung.at(200)->text());
+}
+
+frmDruckerei::FilterValues frmDruckerei::resultListFilter() const
+{
+    FilterValues values =
+        filterOf(m_c.edtLA_Index.at(201), m_c.edtLVA.at(201)->text(), m_c.sscUKTNmitStartpassNr.at(201),
+                 m_c.sscUKTNBezirk.at(201), m_c.sscUKTNKreis.at(201), m_c.cboSonderwertung.at(201)->text());
+    values.sex = sexOfOption(m_c.ssoEinlaufliste);
+    return values;
+}
+
+frmDruckerei::FilterValues frmDruckerei::certificateFilter() const
+{
+    FilterValues values =
+        filterOf(m_c.edtLA_Index.at(100), m_c.edtLVA_Kz.at(100)->text(), m_c.sscUKTNmitStartpassNr.at(100),
+                 m_c.sscUKTNBezirk.at(100), m_c.sscUKTNKreis.at(100), m_c.cboSonderwertung.at(100)->text());
+    values.sex = m_c.cboUrkundeGeschl->text().left(1);
+    values.placeFrom = numberIn(m_c.edtUKDvon);
+    values.placeTo = numberIn(m_c.edtUKDbis);
+    return values;
+}
+
+frmDruckerei::FilterValues frmDruckerei::teamFilter() const
+{
+    FilterValues values = filterOf(nullptr, m_c.edtLVA_Kz.at(400)->text(), m_c.sscUKTNLand.at(300),
+                                   m_c.sscUKTNBezirk.at(300), m_c.sscUKTNKreis.at(300), QString());
+    values.placeFrom = numberIn(m_c.edtUKMvon);
+    values.placeTo = numberIn(m_c.edtUKMbis);
+    return values;
+}
+
+frmDruckerei::FilterValues frmDruckerei::relayFilter() const
+{
+    FilterValues values = filterOf(m_c.edtLA_Index.at(600), m_c.edtLVA_Kz.at(400)->text(), m_c.sscUKTNLand.at(300),
+                                   m_c.sscUKTNBezirk.at(300), m_c.sscUKTNKreis.at(300), m_c.edtStaffelSoWe->text());
+    values.placeFrom = numberIn(m_c.edtStaffelUKMvon);
+    values.placeTo = numberIn(m_c.edtStaffelUKMbis);
+    return values;
+}
+
+frmDruckerei::FilterValues frmDruckerei::pressListFilter() const
+{
+    FilterValues values =
+        filterOf(m_c.edtLA_Index.at(500), m_c.edtLVA.at(500)->text(), m_c.sscUKTNLand.at(500),
+                 m_c.sscUKTNBezirk.at(500), m_c.sscUKTNKreis.at(500), m_c.cboSonderwertung.at(500)->text());
+    values.sex = sexOfOption(m_c.ssoPresseliste);
+    return values;
+}

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "gui/MdiChild.h"
+#include "lists/ListPrintState.h"
+#include "printcenter/druckereipages.h"
+
+#include <QString>
+
+class QMdiSubWindow;
+class QMenuBar;
+
+namespace menu {
+class CommandBar;
+}
+namespace vsp {
+class VSPrinter;
+}
+namespace widgets {
+class KeyBox;
+}
+class ParticipantPicker;
+class PrintSettingsBar;
+
+// The print window "Drucken" (command 70010): six pages from which every
+// certificate, label, list, receipt, team and relay output and every list file
+// of the event is chosen, the hidden boxes that hold the chosen keys with the
+// cascade of their change rules, the printing control with its preview bar, the
+// per-page heading of the lists and the participant picker. Position, size and
+// currency are kept in section "Urkundendruck"; the toolbar knows only 10090.
+class frmDruckerei : public MdiChild {
+    Q_OBJECT
+public:
+    explicit frmDruckerei(QWidget *parent = nullptr);
+    ~frmDruckerei() override;
+
+    // The list filter set a page hands to its outputs; each text as its control
+    // holds it (outer blanks kept), the sex as the output takes it.
+    struct FilterValues {
+        qint32 race = 0;
+        QString association;
+        bool startPass = false;
+        bool district = false;
+        bool county = false;
+        QString specialCode;
+        QString sex;          // "-", "m", "w"; certificates "a", "m", "w"; "" where a page has none
+        qint32 placeFrom = 0; // certificates, team and relay certificates
+        qint32 placeTo = 0;
+    };
+    FilterValues startListFilter() const;
+    FilterValues resultListFilter() const;
+    FilterValues certificateFilter() const;
+    FilterValues teamFilter() const;
+    FilterValues relayFilter() const;
+    FilterValues pressListFilter() const;
+
+    vsp::VSPrinter &vsPrinter() const { return *m_printer; }
+    ListPrintState &listState() { return m_state; }
+    const DruckereiControls &controls() const { return m_c; }
+    PrintSettingsBar *settingsBar() const { return m_bar; }
+    ParticipantPicker *picker() const { return m_picker; }
+    menu::CommandBar *toolBar() const { return m_toolBar; }
+
+    // The selection set of the page shown: 100, 200, 300, else 0.
+    int GetPageIndex() const;
+    // Shows the document built last: "Seite n/m", the document ended, the
+    // preview over the pages, fitted to the window.
+    void showPreview();
+
+    void ActiveBar1_ToolClick(int id);
+
+    // The outputs of the receipts page (3) and the press-list page (8), from
+    // discarding the last document to the preview, the printout or the
+    // message; the other buttons are the output dispatch's.
+    void DoPrintOutput(int index);
+    // The end of an output that drew into the printing control: the preview
+    // while "Druckvorschau" is ticked, else a printout of every page; with
+    // nothing drawn "Nichts zum ausgeben gefunden!".
+    void finishOutput(bool printed);
+
+protected:
+    bool queryUnload() override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void connectControls();
+    void buildMenu();
+
+    // Loading, activation, resizing, closing.
+    void Form_Load();
+    void LoadPrintSettings();
+    void LoadFormSettings();
+    void SaveFormSettings();
+    void Form_Activate();
+    void Form_Resize();
+    void onSubWindowActivated(QMdiSubWindow *sub);
+
+    // The fill routines and what each sets afterwards.
+    void FillComboVeranstaltung();
+    void FillComboVerein();
+    void FillComboLauf(qint32 vaRef);
+    void FillComboAK(qint32 laRef);
+    void FillComboLandesverband();
+    void FillComboLandesverbaende();
+    void FillComboListenModus();
+    void FillComboMannschaft(qint32 vaRef);
+    void FillComboEtikette();
+    void FillComboEinzelUrkunde();
+    void FillComboUrkundeGeschl();
+    void FillComboSonderwertung(qint32 vaRef);
+    void FillGridTNUrkunde();
+
+    // Change rules of the hidden boxes.
+    void edtVA_Index_Change(int index);
+    void edtLA_Index_Change(int index);
+    void edtKL_Index_Change();
+    void edtUK_Index_Change();
+    void edtVE_Index_Change();
+    void edtTN_Index_Change();
+    void showMasterCaptions();
+
+    // The result-list kind decides the orientation options.
+    void applyResultKind();
+    void cmdSelTN_Click();
+    void cmdAllTN_Click();
+    void takeParticipant(const QString &key, const QString &name);
+
+    // The press-list page: its option sets the file name, the arrows step the
+    // count, the browse button asks for the file.
+    void ssoPresseliste_Click(int option);
+    void cmdSelSavePath_Click();
+    void savePressList();
+    void printReceipts();
+
+    // Writes a box; its change rule runs once, also when the text stays.
+    void write(widgets::KeyBox *box, const QString &text);
+    static qint32 keyOf(const QString &text);
+    qint32 keyOf(const widgets::KeyBox *box) const;
+
+    DruckereiControls m_c;
+    ListPrintState m_state;
+    QWidget *m_area;
+    PrintSettingsBar *m_bar;
+    vsp::VSPrinter *m_printer;
+    ParticipantPicker *m_picker;
+    menu::CommandBar *m_toolBar;
+    QMenuBar *m_menuBar;
+    QSize m_pendingSize;
+    bool m_watching = false;
+    bool m_active = false;
+};

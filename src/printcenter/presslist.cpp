@@ -1,0 +1,248 @@
+#include "printcenter/presslist.h"
+
+#include "core/ergebnis.h"
+#include "core/errordialog.h"
+#include "core/nz.h"
+#include "core/timetext.h"
+#include "db/workingdatabase.h"
+#include "gui/formlook.h"
+#include "lists/finishers.h"
+#include "lists/listfilter.h"
+#include "lists/listframe.h"
+#include "platform/base/AppError.h"
+#include "platform/base/AtomicFile.h"
+#include "platform/base/codec1252.h"
+#include "platform/base/rounding.h"
+#include "platform/base/ui.h"
+#include "platform/dao/dao.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringList>
+#include <algorithm>
+
+namespace {
+
+const QString kNoData = QStringLiteral("Keine Daten für die Presseliste gefunden!");
+const QString kNotWritten = QStringLiteral("Presseliste konnte nicht erstellt werden!");
+
+QString documentsFile(const QString &name)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir::toNativeSeparators(QDir(documents).filePath(name));
+}
+
+// A text cut to its column's width and filled with blanks behind.
+QString column(const QString &text, int width)
+{
+    return text.left(width).leftJustified(width, QLatin1Char(' '));
+}
+
+QString lineOf(const QString &place, const QString &name, const QString &club, const QString &time)
+{
+    return place + QLatin1Char(' ') + column(name, 30) + QLatin1Char(' ') + column(club, 35) + QLatin1Char(' ') +
+           column(time, 12);
+}
+
+QString headingLine()
+{
+    return lineOf(column(QStringLiteral("Platz"), 5), QStringLiteral("Name"), QStringLiteral("Verein"),
+                  QStringLiteral("Zeit"));
+}
+
+// "first name, surname", as the press prints a name.
+QString participantLine(qint32 place, const QString &firstName, const QString &surname, const QString &club,
+                        const QString &time)
+{
+    return lineOf(QString::number(place).rightJustified(5, QLatin1Char(' '), true),
+                  firstName.trimmed() + QStringLiteral(", ") + surname.trimmed(), club.trimmed(), time);
+}
+
+// An existing file is replaced only when the user says so.
+bool mayReplace(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    const QString date = PRJ_GetFileDate(path).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    return ui::MsgBox(QStringLiteral("Es gibt schon ein Datei mit diesem Namen!!!\rSoll das File überschrieben "
+                                     "werden?\r\rErstellungsdatum: ") +
+                          date,
+                      ui::YesNo | ui::Critical) == ui::Yes;
+}
+
+// The lines as the whole new file; on any failure the message, the old file kept.
+bool writeLines(const QString &path, const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += files::toWindows1252(line) + "\r\n";
+    files::AtomicFile file(path);
+    // A name of blanks alone names no file.
+    if (!path.trimmed().isEmpty() && file.open() && file.write(bytes) && file.commit())
+        return true;
+    ui::MsgBox(kNotWritten, ui::Information);
+    return false;
+}
+
+ListFilter pressFilter(const QString &association, bool startPass, bool district, bool county,
+                       const QString &specialCode, const QString &refClubNumber)
+{
+    return ListFilter::fromArguments(startPass ? 1 : 0, district ? 1 : 0, county ? 1 : 0, specialCode, association,
+                                     refClubNumber);
+}
+
+} // namespace
+
+QString pressListFileName(int option)
+{
+    static const char *const names[] = {"Presseliste (gesamt).txt", "Presseliste (männlich).txt",
+                                        "Presseliste (weiblich).txt", "Presseliste (Altersklasse).txt"};
+    return documentsFile(QString::fromUtf8(option >= 0 && option < 4 ? names[option] : names[3]));
+}
+
+QString pressListCountUp(const QString &count)
+{
+    return QString::number(readLeadingNumber(count) + 1);
+}
+
+QString pressListCountDown(const QString &count)
+{
+    return QString::number(std::max<qint64>(1, qint64(roundHalfEven(readLeadingNumber(count) - 1))));
+}
+
+bool PL_SavePresseliste(qint32 laRef, const QString &sex, const QString &association, const QString &path, qint32 count,
+                        bool startPass, bool district, bool county, const QString &specialCode,
+                        const QString &refClubNumber)
+{
+    TeilnehmerErgebnisse rows;
+    try {
+        const bool gross = PRJ_IsBruttoWertung();
+        // Race 0 is every race of the current event; without one there is nothing.
+        const qint32 vaRef = listEventKey(laRef);
+        if (vaRef != 0) {
+            dao::QueryDef query = storedQuery(gross ? "pS_GetGesEinlKlB" : "pS_GetGesEinlKlN");
+            query.setParameter(QStringLiteral("iLA_REF"), laRef);
+            query.setParameter(QStringLiteral("iKL_Geschlecht"), sex);
+            query.setParameter(QStringLiteral("iVA_REF"), vaRef);
+            // Without an association the stored places of the whole field stand.
+            rows = readFinishers(query.openRecordset(),
+                                 pressFilter(association, startPass, district, county, specialCode, refClubNumber),
+                                 gross, association == QLatin1String("-"));
+        }
+    } catch (const AppError &error) {
+        PRJ_ShowError(error, QStringLiteral("Fehler in der Funktion"), QStringLiteral("PL_SavePresseliste"));
+        return false;
+    }
+    if (rows.empty()) {
+        ui::MsgBox(kNoData, ui::Information);
+        return false;
+    }
+    if (!mayReplace(path))
+        return false;
+    QS_SortWertungen(rows, 0, qsizetype(rows.size()) - 1, 1);
+
+    QStringList lines;
+    {
+        ui::Progress progress(int(rows.size()));
+        const std::size_t taken = std::min<std::size_t>(rows.size(), std::size_t(std::max(count, 0)));
+        for (std::size_t i = 0; i < taken; ++i) {
+            progress.step();
+            const TeilnehmerErgebnis &row = rows[i];
+            if (i == 0) {
+                const TeilnehmerErgebnis &first = rows.front();
+                lines << (first.VA_Datum.isValid()
+                              ? first.VA_Name + QLatin1Char(' ') + first.VA_Datum.toString(QStringLiteral("dd.MM.yyyy"))
+                              : first.VA_Name);
+                lines << headingLine();
+            }
+            // Rows outside the ranking keep their position among the first N.
+            if (row.KL_SortIndex > 100 || row.ZeitReduziert < 1)
+                continue;
+            lines << participantLine(row.WT_Platz, row.TN_Zuname, row.TN_Vorname, row.VE_Name,
+                                     PRJ_GetTimeText(row.MillSekBasis));
+        }
+    }
+    return writeLines(path, lines);
+}
+
+bool PL_SavePresseGesamteinlauf(qint32 laRef, const QString &association, const QString &path, bool startPass,
+                                bool district, bool county, const QString &specialCode, qint32 count,
+                                const QString &refClubNumber)
+{
+    dao::Recordset rs;
+    try {
+        const qint32 vaRef = listEventKey(laRef);
+        if (vaRef != 0)
+            rs = openListQuery(PRJ_IsBruttoWertung() ? "pS_GetGesamteinlaufB" : "pS_GetGesamteinlaufN", vaRef, laRef);
+    } catch (const AppError &error) {
+        PRJ_ShowError(error, QStringLiteral("Fehler in der Funktion"), QStringLiteral("PL_SavePresseGesamteinlauf"));
+        return false;
+    }
+    if (rs.eof()) {
+        ui::MsgBox(kNoData, ui::Information);
+        return false;
+    }
+    if (!mayReplace(path))
+        return false;
+
+    QStringList lines;
+    try {
+        const bool gross = PRJ_IsBruttoWertung();
+        auto field = [&rs](const char *name) { return std::size_t(rs.fieldIndex(QString::fromUtf8(name))); };
+        const std::size_t eventName = field("VA_Name"), eventPlace = field("VA_Ort"),
+                          description = field("KL_Beschreibung"), discipline = field("DI_Besch"),
+                          place = field("Wertung.WT_Platz"), firstName = field("TN_Zuname"),
+                          surname = field("TN_Vorname"), club = field("VE_Name"),
+                          time = field(gross ? "Wertung.WT_MillSek" : "Wertung.WT_MillSekNetto");
+        const ListFilterColumns filterColumns(rs);
+        const ListFilter filter = pressFilter(association, startPass, district, county, specialCode, refClubNumber);
+        auto text = [](const QVariant &value) { return value.isNull() ? QString() : value.toString(); };
+
+        ui::Progress progress(rs.recordCount());
+        const std::vector<QVariant> &first = rs.rows().front();
+        lines << text(first[eventName]) + QStringLiteral(" - ") + text(first[eventPlace]);
+        QString lastClass;
+        qint32 counter = 0;
+        for (const std::vector<QVariant> &row : rs.rows()) {
+            progress.step();
+            if (!passesListFilter(filter, filterColumns.fieldsOf(row)))
+                continue;
+            if (text(row[description]) != lastClass) {
+                lastClass = text(row[description]);
+                lines << lastClass + QStringLiteral(" - ") + text(row[discipline]);
+                lines << headingLine();
+                counter = 0;
+            }
+            if (counter < count)
+                lines << participantLine(PRJ_NzLong(row[place]), text(row[firstName]), text(row[surname]),
+                                         text(row[club]), PRJ_GetTimeText(row[time]));
+            ++counter;
+        }
+    } catch (const AppError &error) {
+        // Reported instead of passed over: a file that lacks lines is no press list.
+        PRJ_ShowError(error, QStringLiteral("Fehler in der Funktion"), QStringLiteral("PL_SavePresseGesamteinlauf"));
+        return false;
+    }
+    return writeLines(path, lines);
+}
+
+bool SavePresseliste(PressListPage &page)
+{
+    const QString race = page.raceText.trimmed();
+    if (!race.isEmpty() && page.fileName.trimmed().isEmpty())
+        page.fileName = documentsFile(PRJ_ValidFileName(race) + QStringLiteral(".txt"));
+    if (page.fileName.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Bitte einen Dateinamen für\rdie Presseliste angeben!"), ui::Information);
+        return false;
+    }
+    const qint32 count = qint32(std::clamp(roundHalfEven(readLeadingNumber(page.count)), -1e9, 1e9));
+    const QString association = page.association.trimmed();
+    if (page.option >= 0 && page.option <= 2) {
+        static const char *const sexes[] = {"-", "m", "w"};
+        return PL_SavePresseliste(page.race, QString::fromLatin1(sexes[page.option]), association, page.fileName, count,
+                                  page.startPass, page.district, page.county, page.specialCode, page.refClubNumber);
+    }
+    return PL_SavePresseGesamteinlauf(page.race, association, page.fileName, page.startPass, page.district, page.county,
+                                      page.specialCode, count, page.refClubNumber);
+}

@@ -1,0 +1,417 @@
+#include "shell/masterdataexchange.h"
+
+#include "core/errordialog.h"
+#include "core/nz.h"
+#include "core/textroutines.h"
+#include "db/findorcreate.h"
+#include "db/getters.h"
+#include "db/workingdatabase.h"
+#include "gui/formlook.h"
+#include "platform/base/AppError.h"
+#include "platform/base/AtomicFile.h"
+#include "platform/base/codec1252.h"
+#include "platform/base/compression.h"
+#include "platform/base/ui.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+namespace {
+
+// The fields of the stream in their order; the widths are the column sizes.
+enum Width : int {
+    Name = 80,
+    Sex = 1,
+    Plz = 10,
+    Tel = 25,
+    StartPass = 25,
+    Info = 255,
+    Associations = 30,
+    EMail = 40,
+};
+
+class RecordWriter {
+public:
+    explicit RecordWriter(QByteArray &bytes) : m_bytes(bytes) {}
+    void integer(qint32 value)
+    {
+        char raw[4];
+        qToLittleEndian(value, raw);
+        m_bytes.append(raw, 4);
+    }
+    void text(const QString &value, int width)
+    {
+        QByteArray field = files::toWindows1252(value).left(width);
+        field.append(QByteArray(width - field.size(), ' '));
+        m_bytes.append(field);
+    }
+
+private:
+    QByteArray &m_bytes;
+};
+
+class RecordReader {
+public:
+    explicit RecordReader(const char *data) : m_data(data) {}
+    qint32 integer()
+    {
+        const qint32 value = qFromLittleEndian<qint32>(m_data + m_pos);
+        m_pos += 4;
+        return value;
+    }
+    QString text(int width)
+    {
+        const QString value = files::fromWindows1252(m_data + m_pos, width).trimmed();
+        m_pos += width;
+        return value;
+    }
+
+private:
+    const char *m_data;
+    int m_pos = 0;
+};
+
+const QString kImportTitle = QStringLiteral("Stammdaten importieren");
+
+QString exportFailureLine(ExchangeKind kind)
+{
+    return kind == ExchangeKind::Teilnehmer ? QStringLiteral("-E- Fehler beim Export der Teilnehmer !!! Fehler: ")
+                                            : QStringLiteral("-E- Fehler beim Export der Verein !!! Fehler: ");
+}
+
+QString exportSuccessLine(ExchangeKind kind)
+{
+    return kind == ExchangeKind::Teilnehmer ? QStringLiteral("-I- Export der Teilnehmer erfolgreich!")
+                                            : QStringLiteral("-I- Export der Vereine erfolgreich!");
+}
+
+bool replaceConfirmed(ExchangeKind kind, const QString &target)
+{
+    const QString subject = kind == ExchangeKind::Teilnehmer ? QStringLiteral("Teilnehmer") : QStringLiteral("Vereine");
+    const QString text = QStringLiteral("Es gibt schon ein Export File für die %1!\rSoll das File überschrieben "
+                                        "werden?\r\rErstellungsdatum: %2")
+                             .arg(subject, PRJ_GetFileDate(target).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+    return ui::MsgBox(text, ui::YesNo | ui::Critical) == ui::Yes;
+}
+
+StammdatenSatz recordOfRow(ExchangeKind kind, const dao::Recordset &rs)
+{
+    StammdatenSatz r;
+    if (kind == ExchangeKind::Teilnehmer) {
+        r.TN_Vorname = PRJ_NzStr(rs.field(QStringLiteral("TN_Vorname")));
+        r.TN_Zuname = PRJ_NzStr(rs.field(QStringLiteral("TN_Zuname")));
+        r.TN_Geschlecht = PRJ_NzStr(rs.field(QStringLiteral("TN_Geschlecht")));
+        r.TN_Jahrgang = PRJ_NzLong(rs.field(QStringLiteral("TN_Jahrgang")));
+        r.TN_Straße = PRJ_NzStr(rs.field(QStringLiteral("TN_Straße")));
+        r.TN_Plz = PRJ_NzStr(rs.field(QStringLiteral("TN_Plz")));
+        r.TN_Ort = PRJ_NzStr(rs.field(QStringLiteral("TN_Ort")));
+        r.TN_Tel = PRJ_NzStr(rs.field(QStringLiteral("TN_Tel")));
+        r.TN_StartpassNr = QString::number(PRJ_NzLong(rs.field(QStringLiteral("TN_StartpassNr"))));
+        r.TN_Zusatzinfo = PRJ_NzStr(rs.field(QStringLiteral("TN_Zusatzinfo")));
+    } else {
+        r.setClubOnly();
+    }
+    r.VE_Nummer = PRJ_NzLong(rs.field(QStringLiteral("VE_Nummer")));
+    r.VE_Name = PRJ_NzStr(rs.field(QStringLiteral("VE_Name")));
+    r.VE_Landesverbände = PRJ_NzStr(rs.field(QStringLiteral("VE_Landesverbände")));
+    r.VE_Ansprechpartner = PRJ_NzStr(rs.field(QStringLiteral("VE_Ansprechpartner")));
+    r.VE_Straße = PRJ_NzStr(rs.field(QStringLiteral("VE_Straße")));
+    r.VE_Plz = PRJ_NzStr(rs.field(QStringLiteral("VE_Plz")));
+    r.VE_Ort = PRJ_NzStr(rs.field(QStringLiteral("VE_Ort")));
+    r.VE_Tel = PRJ_NzStr(rs.field(QStringLiteral("VE_Tel")));
+    r.VE_Fax = PRJ_NzStr(rs.field(QStringLiteral("VE_Fax")));
+    r.VE_EMail = PRJ_NzStr(rs.field(QStringLiteral("VE_EMail")));
+    r.VE_Http = PRJ_NzStr(rs.field(QStringLiteral("VE_Http")));
+    return r;
+}
+
+// The club of the record, found by name or inserted; false when it could not be
+// booked (reported here).
+bool CheckVerein(const StammdatenSatz &r, qint32 &veRef)
+{
+    return reportingFailures(QStringLiteral("CheckVerein"), [&] {
+        const QString name = storedText(r.VE_Name);
+        return findOrCreate(
+            {QStringLiteral("Verein"), r.VE_Name.leftJustified(Name, u' '), "VE_REF",
+             [&] {
+                 dao::QueryDef def = storedQuery("pS_CheckVerein");
+                 def.setParameter(QStringLiteral("iVE_Name"), name);
+                 return def.openRecordset();
+             },
+             [&] {
+                 dao::QueryDef insert = storedQuery("pI_VE_OhneReferenz");
+                 insert.setParameter(QStringLiteral("iVE_Nummer"), r.VE_Nummer);
+                 insert.setParameter(QStringLiteral("iVE_Name"), name);
+                 insert.setParameter(QStringLiteral("iVE_Landesverbände"), storedText(r.VE_Landesverbände));
+                 insert.setParameter(QStringLiteral("iVE_Ansprechpartner"), storedText(r.VE_Ansprechpartner));
+                 insert.setParameter(QStringLiteral("iVE_Straße"), storedText(r.VE_Straße));
+                 insert.setParameter(QStringLiteral("iVE_Plz"), storedText(r.VE_Plz));
+                 insert.setParameter(QStringLiteral("iVE_Ort"), storedText(r.VE_Ort));
+                 insert.setParameter(QStringLiteral("iVE_Tel"), storedText(r.VE_Tel));
+                 insert.setParameter(QStringLiteral("iVE_Fax"), storedText(r.VE_Fax));
+                 insert.setParameter(QStringLiteral("iVE_EMail"), storedText(r.VE_EMail));
+                 insert.setParameter(QStringLiteral("iVE_Http"), storedText(r.VE_Http));
+                 return insert;
+             }},
+            veRef);
+    });
+}
+
+// The participant of the record in the club, found or inserted; a club-only
+// record has none.
+bool CheckTeilnehmer(const StammdatenSatz &r, qint32 veRef)
+{
+    if (r.isClubOnly())
+        return true;
+    return reportingFailures(QStringLiteral("CheckTeilnehmer"), [&] {
+        const QString surname = storedText(r.TN_Vorname);
+        const QString firstName = storedText(r.TN_Zuname);
+        const QString sex = storedText(r.TN_Geschlecht);
+        qint32 tnRef = 0;
+        return findOrCreate(
+            {QStringLiteral("Teilnehmer"),
+             r.TN_Vorname.leftJustified(Name, u' ') + QLatin1Char(',') + r.TN_Zuname.leftJustified(Name, u' '),
+             "TN_REF",
+             [&] {
+                 dao::QueryDef def = storedQuery("pS_CheckTeilnehmer");
+                 def.setParameter(QStringLiteral("iTN_Vorname"), surname);
+                 def.setParameter(QStringLiteral("iTN_Zuname"), firstName);
+                 def.setParameter(QStringLiteral("iTN_Jahrgang"), r.TN_Jahrgang);
+                 def.setParameter(QStringLiteral("iTN_Geschlecht"), sex);
+                 def.setParameter(QStringLiteral("iVE_REF"), veRef);
+                 return def.openRecordset();
+             },
+             [&] {
+                 dao::QueryDef insert = storedQuery("pI_TN_OhneReferenz");
+                 insert.setParameter(QStringLiteral("iVE_REF"), veRef);
+                 insert.setParameter(QStringLiteral("iTN_Vorname"), surname);
+                 insert.setParameter(QStringLiteral("iTN_Zuname"), firstName);
+                 insert.setParameter(QStringLiteral("iTN_Geschlecht"), sex);
+                 insert.setParameter(QStringLiteral("iTN_Jahrgang"), r.TN_Jahrgang);
+                 insert.setParameter(QStringLiteral("iTN_Straße"), storedText(r.TN_Straße));
+                 insert.setParameter(QStringLiteral("iTN_Plz"), storedText(r.TN_Plz));
+                 insert.setParameter(QStringLiteral("iTN_Ort"), storedText(r.TN_Ort));
+                 insert.setParameter(QStringLiteral("iTN_Tel"), storedText(r.TN_Tel));
+                 insert.setParameter(QStringLiteral("iTN_StartpassNr"), storedText(r.TN_StartpassNr));
+                 insert.setParameter(QStringLiteral("iTN_Zusatzinfo"), storedText(r.TN_Zusatzinfo));
+                 return insert;
+             }},
+            tnRef);
+    });
+}
+
+// Our writer leaves the reserved integers 0 in every record: a stream whose
+// records hold anything else there is not ours.
+bool reservedIntegersClear(const QByteArray &stream, qsizetype records)
+{
+    static constexpr int kReserved[] = {0, 4, 648};
+    for (qsizetype i = 0; i < records; ++i) {
+        const char *record = stream.constData() + i * StammdatenSatz::Size;
+        for (int offset : kReserved) {
+            if (qFromLittleEndian<qint32>(record + offset) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QByteArray StammdatenSatz::toBytes() const
+{
+    QByteArray bytes;
+    bytes.reserve(Size);
+    RecordWriter w(bytes);
+    w.integer(0);
+    w.integer(0);
+    w.text(TN_Vorname, Name);
+    w.text(TN_Zuname, Name);
+    w.text(TN_Geschlecht, Sex);
+    w.integer(TN_Jahrgang);
+    w.text(TN_Straße, Name);
+    w.text(TN_Plz, Plz);
+    w.text(TN_Ort, Name);
+    w.text(TN_Tel, Tel);
+    w.text(TN_StartpassNr, StartPass);
+    w.text(TN_Zusatzinfo, Info);
+    w.integer(0);
+    w.integer(VE_Nummer);
+    w.text(VE_Name, Name);
+    w.text(VE_Landesverbände, Associations);
+    w.text(VE_Ansprechpartner, Name);
+    w.text(VE_Straße, Name);
+    w.text(VE_Plz, Plz);
+    w.text(VE_Ort, Name);
+    w.text(VE_Tel, Tel);
+    w.text(VE_Fax, Tel);
+    w.text(VE_EMail, EMail);
+    w.text(VE_Http, Name);
+    return bytes;
+}
+
+StammdatenSatz StammdatenSatz::fromBytes(const char *data)
+{
+    StammdatenSatz r;
+    RecordReader in(data);
+    in.integer();
+    in.integer();
+    r.TN_Vorname = in.text(Name);
+    r.TN_Zuname = in.text(Name);
+    r.TN_Geschlecht = in.text(Sex);
+    r.TN_Jahrgang = in.integer();
+    r.TN_Straße = in.text(Name);
+    r.TN_Plz = in.text(Plz);
+    r.TN_Ort = in.text(Name);
+    r.TN_Tel = in.text(Tel);
+    r.TN_StartpassNr = in.text(StartPass);
+    r.TN_Zusatzinfo = in.text(Info);
+    in.integer();
+    r.VE_Nummer = in.integer();
+    r.VE_Name = in.text(Name);
+    r.VE_Landesverbände = in.text(Associations);
+    r.VE_Ansprechpartner = in.text(Name);
+    r.VE_Straße = in.text(Name);
+    r.VE_Plz = in.text(Plz);
+    r.VE_Ort = in.text(Name);
+    r.VE_Tel = in.text(Tel);
+    r.VE_Fax = in.text(Tel);
+    r.VE_EMail = in.text(EMail);
+    r.VE_Http = in.text(Name);
+    return r;
+}
+
+void StammdatenSatz::setClubOnly()
+{
+    const QString dash = QStringLiteral("-");
+    TN_Vorname = TN_Zuname = TN_Geschlecht = TN_Straße = TN_Plz = TN_Ort = TN_Tel = TN_Zusatzinfo = dash;
+    TN_Jahrgang = 0;
+    TN_StartpassNr = QStringLiteral("0");
+}
+
+bool StammdatenSatz::isClubOnly() const
+{
+    return TN_Vorname == QLatin1String("-");
+}
+
+QString exchangeFileName(ExchangeKind kind)
+{
+    return kind == ExchangeKind::Teilnehmer ? QStringLiteral("Teilnehmer.exp") : QStringLiteral("Vereine.exp");
+}
+
+QString exchangeFilePath(const QString &folder, ExchangeKind kind)
+{
+    return QDir(folder).filePath(exchangeFileName(kind));
+}
+
+QString defaultExchangeFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+QStringList exportMasterData(ExchangeKind kind, const QString &folder, const std::function<void(int)> &counter,
+                             const StreamCompressor &compress)
+{
+    const QString target = exchangeFilePath(folder, kind);
+    if (QFileInfo::exists(target) && !replaceConfirmed(kind, target))
+        return {};
+
+    QStringList log;
+    QString failure;
+    try {
+        dao::Recordset rs =
+            storedQuery(kind == ExchangeKind::Teilnehmer ? "pS_Stammdaten" : "pS_VE_GetAllValues").openRecordset();
+        const int count = rs.recordCount();
+        if (count > 0) {
+            // The stream lives in a folder of its own that goes with this export,
+            // whatever its outcome.
+            QTemporaryDir streamFolder;
+            if (!streamFolder.isValid())
+                throw AppError{err::PathFileAccess, QStringLiteral("Stammdaten exportieren"),
+                               QStringLiteral("Der temporäre Ordner kann nicht angelegt werden.")};
+            const QString stream = streamFolder.filePath(
+                kind == ExchangeKind::Teilnehmer ? QStringLiteral("Teilnehmer.tmp") : QStringLiteral("Vereine.tmp"));
+            files::AtomicFile out(stream);
+            if (!out.open())
+                out.raise();
+            for (int position = 0; !rs.eof(); rs.moveNext(), ++position) {
+                if (!out.write(recordOfRow(kind, rs).toBytes()))
+                    out.raise();
+                if (counter)
+                    counter(count - position);
+            }
+            if (!out.commit())
+                out.raise();
+            const qint32 result = compress ? compress(stream, target) : PRJ_CompressFile(stream, target);
+            if (result != 0) {
+                log << QStringLiteral("-E- Fehler bei der Dateikomprimierung!");
+                failure = files::compressionResultText(result);
+            }
+        }
+    } catch (const AppError &e) {
+        failure = e.description;
+    }
+    log << (failure.isEmpty() ? exportSuccessLine(kind) : exportFailureLine(kind) + failure);
+    return log;
+}
+
+QString importMasterData(ExchangeKind kind, const QString &folder, const std::function<void(int)> &counter)
+{
+    const QString fileName = exchangeFileName(kind);
+    const QString path = exchangeFilePath(folder, kind);
+    if (!QFileInfo(path).isFile()) {
+        ui::MsgBox(QStringLiteral("Kein File %1 gefunden!").arg(fileName), ui::Critical, kImportTitle);
+        return QString();
+    }
+
+    const ui::BusyCursor busy;
+    if (counter)
+        counter(0);
+    QString failure;
+    try {
+        QByteArray stream;
+        {
+            QTemporaryDir streamFolder;
+            if (!streamFolder.isValid())
+                throw AppError{err::PathFileAccess, kImportTitle,
+                               QStringLiteral("Der temporäre Ordner kann nicht angelegt werden.")};
+            const QString streamPath = streamFolder.filePath(QStringLiteral("Stammdaten.tmp"));
+            const qint32 result = PRJ_DecompressFile(path, streamPath);
+            if (result != 0)
+                throw AppError{err::InvalidFileFormat, kImportTitle,
+                               QStringLiteral("Die Datei ist keine Stammdaten-Datei oder beschädigt. ") +
+                                   files::compressionResultText(result)};
+            stream = files::readWholeFile(streamPath);
+        }
+        const qsizetype records = stream.size() / StammdatenSatz::Size;
+        const qsizetype rest = stream.size() % StammdatenSatz::Size;
+        if (!reservedIntegersClear(stream, records))
+            throw AppError{
+                err::InvalidFileFormat, kImportTitle,
+                QStringLiteral("Die Datei enthält keine Stammdaten-Datensätze. Es wurde nichts übernommen.")};
+
+        // One transaction: the import is booked whole or, when the run ends
+        // on the way, not at all.
+        dao::Transaction booking(workingDatabase(), dao::Lock::Exclusive);
+        for (qsizetype i = 0; i < records; ++i) {
+            const StammdatenSatz r = StammdatenSatz::fromBytes(stream.constData() + i * StammdatenSatz::Size);
+            qint32 veRef = 0;
+            if (CheckVerein(r, veRef))
+                CheckTeilnehmer(r, veRef);
+            if (counter)
+                counter(int(i + 1));
+        }
+        booking.commit();
+        if (rest != 0)
+            failure = QStringLiteral("Unvollständiger Datensatz am Ende der Datei (%1 Bytes) wurde nicht übernommen.")
+                          .arg(rest);
+    } catch (const AppError &e) {
+        failure = e.description;
+    }
+    return failure.isEmpty()
+               ? QStringLiteral("-I- Import der Datei %1 erfolgreich!").arg(fileName)
+               : QStringLiteral("-E- Fehler beim Import der Datei %1 !!! Fehler: %2").arg(fileName, failure);
+}

@@ -1,0 +1,456 @@
+#include "printcentertesting.h"
+
+#include "platform/widgets/units.h"
+
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QSlider>
+
+namespace {
+
+const QString kSection = QStringLiteral("Urkundendruck");
+
+QPoint twipsOf(const QPoint &pixels)
+{
+    return {widgets::pixelsToTwips(pixels.x()), widgets::pixelsToTwips(pixels.y())};
+}
+
+} // namespace
+
+TEST_F(PrintWindowTest, OpensWithItsDefaultsAndClosingKeepsPlaceSizeAndCurrency)
+{
+    open();
+    auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->windowTitle(), QStringLiteral("Drucken"));
+    EXPECT_EQ(twipsOf(sub->pos()), QPoint(1665, 705));
+    EXPECT_EQ(widgets::pixelsToTwips(sub->width()), 11430);
+    EXPECT_EQ(widgets::pixelsToTwips(sub->height()), 7560);
+    // Loaded at 50 without a setting, activated at 100.
+    EXPECT_EQ(control<QSlider>(window, QStringLiteral("sliZoom"))->value(), 100);
+    EXPECT_EQ(window->listState().mZoom, 100);
+    EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("edtWährung"))->text(), QStringLiteral("€"));
+    EXPECT_EQ(control<QTabWidget>(window, QStringLiteral("sstDrucken"))->currentIndex(), 1);
+    EXPECT_EQ(control<QTabWidget>(window, QStringLiteral("sstMannschaft"))->currentIndex(), 1);
+    EXPECT_EQ(control<QTabWidget>(window, QStringLiteral("sstStaffel"))->currentIndex(), 1);
+    EXPECT_TRUE(control<QCheckBox>(window, QStringLiteral("chkVorschau"))->isChecked());
+    EXPECT_TRUE(window->vsPrinter().isHidden());
+    EXPECT_TRUE(window->picker()->isHidden());
+    EXPECT_EQ(storedSetting(kSection, QStringLiteral("Zoom Slider Value")), QStringLiteral("<absent>"));
+
+    // The state after loading, current event 1 "Stadtlauf" (organiser club 2101).
+    EXPECT_EQ(box(QStringLiteral("edtVA_Index_100")), QStringLiteral("1"));
+    EXPECT_EQ(box(QStringLiteral("edtVA_Index_400")), QStringLiteral("1"));
+    EXPECT_EQ(shown(QStringLiteral("cboVeranstaltung_100")), QStringLiteral("Stadtlauf 21244/Buchholz"));
+    EXPECT_EQ(shown(QStringLiteral("cboVeranstaltung_400")), QStringLiteral("Stadtlauf 21244/Buchholz"));
+    EXPECT_EQ(box(QStringLiteral("edtLA_Index_100")), QString());
+    EXPECT_EQ(box(QStringLiteral("edtLA_Index_200")), QStringLiteral("0"));
+    EXPECT_EQ(box(QStringLiteral("edtLA_Index_201")), QStringLiteral("0"));
+    EXPECT_EQ(box(QStringLiteral("edtLA_Index_500")), QStringLiteral("1"));
+    EXPECT_EQ(box(QStringLiteral("edtLA_Index_600")), QStringLiteral("1"));
+    EXPECT_EQ(shown(QStringLiteral("cboLauf_200")), QStringLiteral("Alle Läufe einer Veranstaltung"));
+    EXPECT_EQ(shown(QStringLiteral("cboLauf_500")), QStringLiteral("10 km"));
+    EXPECT_EQ(box(QStringLiteral("edtKL_Index_100")), QStringLiteral("0"));
+    EXPECT_EQ(box(QStringLiteral("edtUK_Index_100")), QStringLiteral("1"));
+    EXPECT_EQ(shown(QStringLiteral("cboEinzelUrkunde")), QStringLiteral("Default Urkunde"));
+    for (const char *name : {"edtLVA_Kz_100", "edtLVA_Kz_400", "edtLVA_200", "edtLVA_201", "edtLVA_500"})
+        EXPECT_EQ(box(QString::fromLatin1(name)), QStringLiteral("-")) << name;
+    EXPECT_EQ(box(QStringLiteral("edtVE_Index_400")), QStringLiteral("0"));
+    EXPECT_EQ(shown(QStringLiteral("cboVerein_400")), QStringLiteral("Alle Vereine"));
+    EXPECT_EQ(box(QStringLiteral("edtDisplay_0")), QStringLiteral("-"));
+    EXPECT_EQ(box(QStringLiteral("edtDisplay_1")), QStringLiteral("-"));
+    EXPECT_EQ(box(QStringLiteral("edtDisplay_4")), QStringLiteral("S"));
+    EXPECT_EQ(shown(QStringLiteral("cboStaffelSelListe")), QStringLiteral("Startliste drucken"));
+    EXPECT_EQ(box(QStringLiteral("edtLB_Index_100")), QString());
+    EXPECT_EQ(box(QStringLiteral("edtTN_Index_100")), QString());
+    EXPECT_EQ(shown(QStringLiteral("cboUrkundeGeschl")), QStringLiteral("alle"));
+    EXPECT_EQ(window->listState().mRefClubNumber, QStringLiteral("2101"));
+    EXPECT_EQ(control<QLabel>(window, QStringLiteral("lblMeisterschaften_500"))->text(),
+              QStringLiteral("Meister (21):"));
+
+    control<QLineEdit>(window, QStringLiteral("edtWährung"))->setText(QStringLiteral("EUR"));
+    sub->move(300, 120);
+    press(window, QStringLiteral("cmdBeenden"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(host.area.subWindowList().isEmpty());
+    EXPECT_EQ(host.bar.band(kWindowBand)->tool(70010), nullptr);
+    EXPECT_EQ(storedSetting(kSection, QStringLiteral("Form Top")), QStringLiteral("1800"));
+    EXPECT_EQ(storedSetting(kSection, QStringLiteral("Form Left")), QStringLiteral("4500"));
+    EXPECT_EQ(storedSetting(kSection, QStringLiteral("Form With")), QStringLiteral("11430"));
+    EXPECT_EQ(storedSetting(kSection, QStringLiteral("Form Height")), QStringLiteral("7560"));
+    EXPECT_EQ(storedSetting(kSection, QStringLiteral("Währung")), QStringLiteral("EUR"));
+    EXPECT_EQ(ui->sleptMilliseconds, 1000);
+}
+
+TEST_F(PrintWindowTest, StoredPlaceSizeZoomAndCurrencyComeBackAndNoNumberTakesTheDefault)
+{
+    storeSetting(kSection, QStringLiteral("Form Top"), QStringLiteral("600"));
+    storeSetting(kSection, QStringLiteral("Form Left"), QStringLiteral("900"));
+    storeSetting(kSection, QStringLiteral("Form With"), QStringLiteral("breit"));
+    storeSetting(kSection, QStringLiteral("Form Height"), QStringLiteral("9000"));
+    storeSetting(kSection, QStringLiteral("Währung"), QStringLiteral("CHF"));
+    storeSetting(kSection, QStringLiteral("Zoom Slider Value"), QStringLiteral("75"));
+    open();
+    auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    EXPECT_EQ(twipsOf(sub->pos()), QPoint(900, 600));
+    EXPECT_EQ(widgets::pixelsToTwips(sub->width()), 11430);
+    EXPECT_EQ(widgets::pixelsToTwips(sub->height()), 9000);
+    EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("edtWährung"))->text(), QStringLiteral("CHF"));
+    EXPECT_EQ(control<QSlider>(window, QStringLiteral("sliZoom"))->value(), 75);
+
+    storeSetting(kSection, QStringLiteral("Zoom Slider Value"), QStringLiteral("gross"));
+    window->settingsBar()->loadZoom(100);
+    EXPECT_EQ(control<QSlider>(window, QStringLiteral("sliZoom"))->value(), 100);
+    // Moving the slider stores its value; the next document opens at it.
+    control<QSlider>(window, QStringLiteral("sliZoom"))->setValue(140);
+    EXPECT_EQ(storedSetting(kSection, QStringLiteral("Zoom Slider Value")), QStringLiteral("140"));
+    EXPECT_EQ(window->listState().mZoom, 140);
+    EXPECT_EQ(window->vsPrinter().Zoom(), 100); // the hidden preview keeps its zoom
+}
+
+TEST_F(PrintWindowTest, PickingAnEventOnTheCertificatePageRunsTheCascade)
+{
+    run(QStringLiteral("INSERT INTO Urkunde (UK_REF, UK_Name, UK_Beschreibung, UK_Orientation,"
+                       " UK_BlockVerschiebungX, UK_BlockVerschiebungY) VALUES (2, 'Herbst', ' ', 0, 0, 0)"));
+    run(QStringLiteral("UPDATE Veranstaltung SET UK_REF = 2 WHERE VA_REF = 2"));
+    open();
+    // A race picked on the press-list page refills the certificate page's classes.
+    pickText(QStringLiteral("cboLauf_500"), QStringLiteral("5 km"));
+    EXPECT_EQ(box(QStringLiteral("edtLA_Index_500")), QStringLiteral("2"));
+    EXPECT_EQ(rowsOf(QStringLiteral("cboAltersklasse_100")),
+              (QStringList{QStringLiteral("Alle Altersklassen"), QStringLiteral("Alle Altersklassen (sortiert)"),
+                           QStringLiteral("Männer Hauptklasse")}));
+    pickText(QStringLiteral("cboAltersklasse_100"), QStringLiteral("Männer Hauptklasse"));
+    EXPECT_EQ(box(QStringLiteral("edtKL_Index_100")), QStringLiteral("3"));
+    pickText(QStringLiteral("cboLauf_201"), QStringLiteral("10 km"));
+    EXPECT_EQ(box(QStringLiteral("edtKL_Index_100")), QStringLiteral("0"));
+    EXPECT_EQ(shown(QStringLiteral("cboAltersklasse_100")), QStringLiteral("Alle Altersklassen"));
+    EXPECT_EQ(box(QStringLiteral("edtLA_Index_100")), QString());
+
+    pickText(QStringLiteral("cboVeranstaltung_100"), QStringLiteral("Herbstlauf 70173/Stuttgart"));
+    EXPECT_EQ(box(QStringLiteral("edtVA_Index_100")), QStringLiteral("2"));
+    for (const char *name : {"cboLauf_100", "cboLauf_500", "cboLauf_600"})
+        EXPECT_EQ(rowsOf(QString::fromLatin1(name)), QStringList{QStringLiteral("10 km")}) << name;
+    for (const char *name : {"cboLauf_200", "cboLauf_201"})
+        EXPECT_EQ(rowsOf(QString::fromLatin1(name)),
+                  (QStringList{QStringLiteral("Alle Läufe einer Veranstaltung"), QStringLiteral("10 km")}))
+            << name;
+    EXPECT_EQ(box(QStringLiteral("edtLA_Index_200")), QStringLiteral("0"));
+    EXPECT_EQ(box(QStringLiteral("edtLA_Index_201")), QStringLiteral("0"));
+    EXPECT_EQ(box(QStringLiteral("edtLA_Index_500")), QStringLiteral("3"));
+    EXPECT_EQ(box(QStringLiteral("edtLA_Index_600")), QStringLiteral("3"));
+    EXPECT_EQ(box(QStringLiteral("edtLA_Index_100")), QStringLiteral("0"));
+    EXPECT_EQ(shown(QStringLiteral("cboLauf_100")), QStringLiteral("Alle Läufe einer Veranstaltung"));
+    EXPECT_EQ(box(QStringLiteral("edtKL_Index_100")), QStringLiteral("0"));
+    EXPECT_EQ(shown(QStringLiteral("cboAltersklasse_100")), QStringLiteral("Alle Altersklassen"));
+    EXPECT_EQ(box(QStringLiteral("edtUK_Index_100")), QStringLiteral("2"));
+    EXPECT_EQ(shown(QStringLiteral("cboEinzelUrkunde")), QStringLiteral("Herbst"));
+    EXPECT_EQ(window->listState().mRefClubNumber, QStringLiteral("3205"));
+    for (int index : {100, 200, 201, 300, 500})
+        EXPECT_EQ(control<QLabel>(window, QStringLiteral("lblMeisterschaften_%1").arg(index))->text(),
+                  QStringLiteral("Meister (32):"));
+    // The receipts page keeps its own event.
+    EXPECT_EQ(box(QStringLiteral("edtVA_Index_400")), QStringLiteral("1"));
+}
+
+TEST_F(PrintWindowTest, MasterCaptionsFollowTheOrganiserClubNumber)
+{
+    struct Case {
+        QVariant number;
+        const char *caption;
+    };
+    const Case cases[] = {
+        {2345, "Meister (23):"}, {999, "Meister (?\?\?\?):"}, {1000, "Meister (10):"}, {23456, "Meister (23):"}};
+    for (const Case &c : cases) {
+        run(QStringLiteral("UPDATE Verein SET VE_Nummer = ? WHERE VE_REF = 2"), {c.number});
+        open();
+        EXPECT_EQ(control<QLabel>(window, QStringLiteral("lblMeisterschaften_100"))->text(),
+                  QString::fromLatin1(c.caption))
+            << c.number.toInt();
+        window->frame()->close();
+    }
+    // No current event: every event, every race, no reference club.
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("0"));
+    open();
+    EXPECT_EQ(shown(QStringLiteral("cboVeranstaltung_100")), QStringLiteral("Alle Veranstaltungen"));
+    EXPECT_EQ(rowsOf(QStringLiteral("cboLauf_100")).size(), 3);
+    EXPECT_EQ(window->listState().mRefClubNumber, QString());
+    EXPECT_EQ(control<QLabel>(window, QStringLiteral("lblMeisterschaften_201"))->text(),
+              QStringLiteral("Meister (?\?\?\?):"));
+}
+
+TEST_F(PrintWindowTest, ClassRowAllSortedLocksThePreviewAndLayoutsExcludeEachOther)
+{
+    run(QStringLiteral("INSERT INTO Label (LB_REF, LB_Name, LB_Besch, LB_Orient, LB_Hintergrund, LB_VerschRechts,"
+                       " LB_VerschUnten, LB_AnzHorizontal, LB_AnzVertikal) VALUES (5, 'Avery', 'A4', 0, ' ', 0, 0,"
+                       " 3, 8)"));
+    open();
+    auto *preview = control<QCheckBox>(window, QStringLiteral("chkVorschau"));
+    pickText(QStringLiteral("cboAltersklasse_100"), QStringLiteral("Alle Altersklassen (sortiert)"));
+    EXPECT_EQ(box(QStringLiteral("edtKL_Index_100")), QStringLiteral("9999"));
+    EXPECT_FALSE(preview->isChecked());
+    EXPECT_FALSE(preview->isEnabled());
+    EXPECT_EQ(caption(QStringLiteral("cmdDrucken_2")), QStringLiteral("&Drucken"));
+    pickText(QStringLiteral("cboAltersklasse_100"), QStringLiteral("Frauen 30"));
+    EXPECT_EQ(box(QStringLiteral("edtKL_Index_100")), QStringLiteral("2"));
+    EXPECT_EQ(shown(QStringLiteral("cboAltersklasse_100")), QStringLiteral("Frauen 30"));
+    EXPECT_TRUE(preview->isEnabled());
+    EXPECT_FALSE(preview->isChecked());
+
+    pickText(QStringLiteral("cboEtiketten"), QStringLiteral("Avery"), QStringLiteral("Name"));
+    EXPECT_EQ(box(QStringLiteral("edtLB_Index_100")), QStringLiteral("5"));
+    EXPECT_EQ(shown(QStringLiteral("cboEtiketten")), QStringLiteral("Avery"));
+    EXPECT_EQ(box(QStringLiteral("edtUK_Index_100")), QString());
+    EXPECT_EQ(shown(QStringLiteral("cboEinzelUrkunde")), QString());
+    pickText(QStringLiteral("cboEinzelUrkunde"), QStringLiteral("Default Urkunde"), QStringLiteral("Name"));
+    EXPECT_EQ(box(QStringLiteral("edtUK_Index_100")), QStringLiteral("1"));
+    EXPECT_EQ(box(QStringLiteral("edtLB_Index_100")), QString());
+    EXPECT_EQ(shown(QStringLiteral("cboEtiketten")), QString());
+
+    // A layout key that finds no layout (written by whoever writes the box).
+    keyBox(QStringLiteral("edtUK_Index_100"))->setText(QStringLiteral("77"));
+    EXPECT_EQ(box(QStringLiteral("edtUK_Index_100")), QStringLiteral("keine Urkunde ausgewählt"));
+    EXPECT_EQ(shown(QStringLiteral("cboEinzelUrkunde")), QStringLiteral("Default Urkunde"));
+}
+
+TEST_F(PrintWindowTest, ListRowsGoInAsCellsSoASeparatorInANameKeepsTheKey)
+{
+    run(QStringLiteral("INSERT INTO Verein (VE_REF, VE_Nummer, VE_Name) VALUES (9, 4000, 'LG A;B|C')"));
+    run(QStringLiteral(
+        "INSERT INTO Teilnehmer (TN_REF, TN_Vorname, VE_REF, TN_Zuname, TN_Jahrgang, TN_Geschlecht,"
+        " TN_StartpassNr, TN_Zusatzinfo) VALUES (20, 'Semi;kolon', 9, 'Pipe|Ida', 1990, 'w', ' ', ' ')"));
+    file.addEntry({.wt = 20,
+                   .la = 1,
+                   .kl = 2,
+                   .di = 3,
+                   .tn = 20,
+                   .startNr = 120,
+                   .platz = 2,
+                   .grossMs = 2800000,
+                   .netMs = 2800000});
+    open();
+    showPage(3);
+    pickText(QStringLiteral("cboVerein_400"), QStringLiteral("LG A;B|C"), QStringLiteral("Vereinsname"));
+    EXPECT_EQ(box(QStringLiteral("edtVE_Index_400")), QStringLiteral("9"));
+    EXPECT_EQ(shown(QStringLiteral("cboVerein_400")), QStringLiteral("LG A;B|C"));
+
+    const widgets::DataGrid *grid = window->picker()->dbgTN();
+    int row = -1;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->cellText(r, QStringLiteral("REF")) == QStringLiteral("20"))
+            row = r;
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(grid->cellText(row, QStringLiteral("Name")), QStringLiteral("Semi;kolon"));
+    EXPECT_EQ(grid->cellText(row, QStringLiteral("Verein")), QStringLiteral("LG A;B|C"));
+}
+
+TEST_F(PrintWindowTest, ReceiptPageClubsFollowThatPagesEvent)
+{
+    run(QStringLiteral("INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF, VA_Ort) VALUES (3, 'Leer', 2, 1,"
+                       " 'Nirgends')"));
+    open();
+    showPage(3);
+    EXPECT_EQ(rowsOf(QStringLiteral("cboVerein_400"), QStringLiteral("Vereinsname")),
+              (QStringList{QStringLiteral("Alle Vereine"), QStringLiteral("LG Nordheide"),
+                           QStringLiteral("ohne Verein"), QStringLiteral("TV Südstadt")}));
+    pickText(QStringLiteral("cboVerein_400"), QStringLiteral("LG Nordheide"), QStringLiteral("Vereinsname"));
+    pickText(QStringLiteral("cboVeranstaltung_400"), QStringLiteral("Herbstlauf 70173/Stuttgart"));
+    EXPECT_EQ(box(QStringLiteral("edtVA_Index_400")), QStringLiteral("2"));
+    EXPECT_EQ(rowsOf(QStringLiteral("cboVerein_400"), QStringLiteral("Vereinsname")),
+              (QStringList{QStringLiteral("Alle Vereine"), QStringLiteral("TV Südstadt")}));
+    EXPECT_EQ(box(QStringLiteral("edtVE_Index_400")), QStringLiteral("0"));
+    EXPECT_EQ(shown(QStringLiteral("cboVerein_400")), QStringLiteral("Alle Vereine"));
+    // The certificate page keeps its event.
+    EXPECT_EQ(box(QStringLiteral("edtVA_Index_100")), QStringLiteral("1"));
+
+    // An event without entries offers only "Alle Vereine" and keeps the club box.
+    pickText(QStringLiteral("cboVerein_400"), QStringLiteral("TV Südstadt"), QStringLiteral("Vereinsname"));
+    pickText(QStringLiteral("cboVeranstaltung_400"), QStringLiteral("Leer Nirgends"));
+    EXPECT_EQ(rowsOf(QStringLiteral("cboVerein_400"), QStringLiteral("Vereinsname")),
+              QStringList{QStringLiteral("Alle Vereine")});
+    EXPECT_EQ(box(QStringLiteral("edtVE_Index_400")), QStringLiteral("3"));
+    EXPECT_EQ(shown(QStringLiteral("cboVerein_400")), QStringLiteral("TV Südstadt"));
+}
+
+TEST_F(PrintWindowTest, ResultKindDecidesTheOrientationAlsoAfterActivation)
+{
+    open();
+    auto *portrait = control<QRadioButton>(window, QStringLiteral("optHochformat"));
+    auto *landscape = control<QRadioButton>(window, QStringLiteral("optQuerformat"));
+    EXPECT_TRUE(portrait->isChecked());
+    EXPECT_FALSE(portrait->isEnabled());
+    EXPECT_FALSE(landscape->isEnabled());
+    control<QRadioButton>(window, QStringLiteral("ssoEinlaufliste_1"))->click();
+    EXPECT_TRUE(landscape->isEnabled());
+    landscape->click();
+    EXPECT_EQ(window->resultListFilter().sex, QStringLiteral("m"));
+
+    // Another window in front and back: the overall list keeps its landscape choice.
+    auto *other = new MdiChild;
+    PRJ_ShowDialogWindow(40010, other);
+    host.area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(window->parentWidget()));
+    EXPECT_TRUE(landscape->isChecked());
+    EXPECT_TRUE(landscape->isEnabled());
+
+    control<QRadioButton>(window, QStringLiteral("ssoAltersklassen"))->click();
+    EXPECT_TRUE(portrait->isChecked());
+    EXPECT_FALSE(landscape->isEnabled());
+    EXPECT_EQ(window->resultListFilter().sex, QString());
+}
+
+TEST_F(PrintWindowTest, PreviewSwitchSetsCaptionsAndPagingStopsAtTheEnds)
+{
+    open();
+    auto *preview = control<QCheckBox>(window, QStringLiteral("chkVorschau"));
+    for (int index = 0; index <= 4; ++index)
+        EXPECT_EQ(caption(QStringLiteral("cmdDrucken_%1").arg(index)), QStringLiteral("&Vorschau"));
+    preview->click();
+    for (int index = 0; index <= 4; ++index)
+        EXPECT_EQ(caption(QStringLiteral("cmdDrucken_%1").arg(index)), QStringLiteral("&Drucken"));
+    EXPECT_EQ(caption(QStringLiteral("cmdDrucken_8")), QStringLiteral("&Speichern"));
+    EXPECT_EQ(caption(QStringLiteral("cmdDrucken_13")), QStringLiteral("&Drucken"));
+    for (const char *name : {"sliZoom", "cmd_pre_down", "cmd_pre_up", "cmdPrint_4", "cmdClosePreview"})
+        EXPECT_FALSE(enabled(QString::fromLatin1(name))) << name;
+    EXPECT_TRUE(enabled(QStringLiteral("cmdPrint_0")));
+    preview->click();
+    for (const char *name : {"sliZoom", "cmd_pre_down", "cmd_pre_up", "cmdPrint_4", "cmdClosePreview"})
+        EXPECT_TRUE(enabled(QString::fromLatin1(name))) << name;
+    EXPECT_EQ(caption(QStringLiteral("cmdPrint_4")), QStringLiteral("alles"));
+
+    vsp::VSPrinter &printer = window->vsPrinter();
+    printer.StartDoc();
+    printer.NewPage();
+    printer.NewPage();
+    window->showPreview();
+    EXPECT_FALSE(printer.isHidden());
+    EXPECT_TRUE(control<QWidget>(window, QStringLiteral("sstDrucken"))->isVisible());
+    auto *page = control<QLabel>(window, QStringLiteral("lblPage"));
+    EXPECT_EQ(page->text(), QStringLiteral("Seite 1/3"));
+    for (int i = 0; i < 4; ++i)
+        press(window, QStringLiteral("cmd_pre_up"));
+    EXPECT_EQ(page->text(), QStringLiteral("Seite 3/3"));
+    EXPECT_EQ(printer.PreviewPage(), 3);
+    press(window, QStringLiteral("cmd_pre_down"));
+    EXPECT_EQ(page->text(), QStringLiteral("Seite 2/3"));
+    for (int i = 0; i < 3; ++i)
+        press(window, QStringLiteral("cmd_pre_down"));
+    EXPECT_EQ(page->text(), QStringLiteral("Seite 1/3"));
+
+    // The zoom follows the slider while the preview shows, and the slider the preview.
+    control<QSlider>(window, QStringLiteral("sliZoom"))->setValue(60);
+    EXPECT_EQ(printer.Zoom(), 60);
+    emit printer.zoomChangedByUser(120);
+    EXPECT_EQ(control<QSlider>(window, QStringLiteral("sliZoom"))->value(), 120);
+
+    press(window, QStringLiteral("cmdClosePreview"));
+    EXPECT_TRUE(printer.isHidden());
+    EXPECT_EQ(printer.PageCount(), 3);
+}
+
+TEST_F(PrintWindowTest, EveryNewPageOfAListBeginsWithItsTitleAndHeadingsOnce)
+{
+    open();
+    vsp::VSPrinter &printer = window->vsPrinter();
+    ListPrintState &state = window->listState();
+    state.mListSettings.GruppenFontname = QStringLiteral("Times New Roman");
+    state.mListSettings.GruppenFontSize = 14;
+    state.mListSettings.GruppenFontArt = QStringLiteral("Fett");
+    state.mListSettings.GruppenueberschriftFontSize = 9;
+    state.mListSettings.GruppenueberschriftFontArt = QStringLiteral("Kursiv");
+    state.mListSettings.ListenFontSizeKlein = 8;
+    state.mListSettings.ColorGruppe = 12632256;
+    state.mListSettings.ColorListenkopf = QStringLiteral("15790320");
+    state.mHeadingFormat = QStringLiteral("<1000|<2000;");
+    state.mHeadingText = QStringLiteral("StNr.|Name;");
+    state.mGroupTitleWidth = 6900;
+    struct Case {
+        const char *tag;
+        QString ListPrintState::*title;
+        double width;
+    };
+    const Case cases[] = {
+        {"StartlisteKL", &ListPrintState::mGroupTitleStartlisteKL, 10100},
+        {"StartlisteVE", &ListPrintState::mGroupTitleStartlisteVE, 10100},
+        {"StartlisteSTN", &ListPrintState::mGroupTitleStartlisteSTN, 10550},
+        {"StartlisteTN", &ListPrintState::mGroupTitleStartlisteTN, 10550},
+        {"Gesamteinlauf", &ListPrintState::mGroupTitleEinlauf, 10260},
+        {"Klassenübersicht", &ListPrintState::mGroupTitleKlassen, 6900},
+        {"Klassenübersicht(Hochformat)", &ListPrintState::mGroupTitleKlassen, 6900},
+        {"PL_PrintKlassenListeLVA", &ListPrintState::mGroupTitleEinlauf, 10160},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tag);
+        state.*c.title = QStringLiteral("Titel ") + QString::fromUtf8(c.tag);
+        state.mSuppressPageHeading = true;
+        printer.KillDoc();
+        printer.setTag(QString::fromUtf8(c.tag));
+        printer.StartDoc();
+        EXPECT_TRUE(printer.page(1).items.empty());
+        state.mSuppressPageHeading = false;
+        printer.NewPage();
+        const vsp::Page &page = printer.page(2);
+        const auto lines = vsptest::pageLines(page);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0], QStringList{state.*c.title});
+        EXPECT_EQ(lines[1], (QStringList{QStringLiteral("StNr."), QStringLiteral("Name")}));
+        const auto shades = vsptest::itemsOf<vsp::RectItem>(page);
+        ASSERT_EQ(shades.size(), 2u);
+        EXPECT_DOUBLE_EQ(shades[0].width, c.width);
+        EXPECT_EQ(shades[0].fill, qRgb(192, 192, 192));
+        EXPECT_EQ(shades[1].fill, qRgb(240, 240, 240));
+        const auto texts = vsptest::textItems(page);
+        const vsp::Document &doc = printer;
+        EXPECT_TRUE(doc.font(texts[0].font).bold());
+        EXPECT_EQ(doc.font(texts[0].font).pixelSize(), 14 * 20);
+        EXPECT_TRUE(doc.font(texts[1].font).italic());
+        EXPECT_EQ(printer.FontSize(), 8);
+    }
+    for (const char *tag : {"StartlisteStaffel", "PrintQuittung", "Mannschaftswertung_Gesamt_x", ""}) {
+        printer.KillDoc();
+        printer.setTag(QString::fromUtf8(tag));
+        printer.StartDoc();
+        printer.NewPage();
+        EXPECT_TRUE(printer.page(2).items.empty()) << tag;
+    }
+    printer.KillDoc();
+    printer.setTag(QStringLiteral("StartlisteKL"));
+    state.mSuppressPageHeading = true;
+    printer.StartDoc();
+    printer.NewPage();
+    EXPECT_TRUE(printer.page(2).items.empty());
+}
+
+TEST_F(PrintWindowTest, AFillRoutineFailingAtLoadIsReportedAndTheWindowStillOpens)
+{
+    file->deleteQueryDef(QStringLiteral("pS_LVA_GetAllValues"));
+    ui->answerError(QStringLiteral("w"), QStringLiteral("FillComboLandesverbaende"));
+    open();
+    ASSERT_EQ(ui->errors().size(), 1u);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(rowsOf(QStringLiteral("cboLauf_200")).size(), 3);
+    EXPECT_EQ(shown(QStringLiteral("cboMannschaft")), QStringLiteral("Alle Mannschaften"));
+    EXPECT_EQ(rowsOf(QStringLiteral("cboUrkundeGeschl"), QStringLiteral("Auswahl")).size(), 3);
+}
+
+TEST_F(PrintWindowTest, AMissingLabelTableShowsItsMessageOnce)
+{
+    run(QStringLiteral("DROP TABLE Labelzeilen"));
+    run(QStringLiteral("DROP TABLE Label"));
+    ui->answerError(QStringLiteral("w"), QStringLiteral("FillComboEtikette"));
+    open();
+    ASSERT_EQ(ui->errors().size(), 1u);
+    EXPECT_EQ(ui->errors().front().message,
+              QStringLiteral("Versuchen Sie es mit einer neuen Datenbank oder SQL-Queries neu einlesen."));
+    EXPECT_EQ(combo(QStringLiteral("cboEtiketten"))->rows(), 0);
+}
+
+TEST_F(PrintWindowTest, OnlyTheCloseCommandActsInTheWindowsMenu)
+{
+    open();
+    window->toolBar()->click(10010);
+    window->toolBar()->click(4711);
+    EXPECT_EQ(host.area.subWindowList().size(), 1);
+    window->toolBar()->click(10090);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(host.area.subWindowList().isEmpty());
+}

@@ -1,0 +1,425 @@
+#include "platform/base/compression.h"
+#include "shell/masterdataexchange.h"
+#include "support/RaceDayFixture.h"
+#include "support/ScriptedUi.h"
+#include "support/TempFolder.h"
+#include "support/TestDatabase.h"
+#include "support/testhelpers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kParticipantsFile = QStringLiteral("Teilnehmer.exp");
+const QString kClubsFile = QStringLiteral("Vereine.exp");
+
+// A text field as the stream holds it.
+QByteArray field(const char *text, int width)
+{
+    QByteArray bytes(text);
+    return bytes + QByteArray(width - bytes.size(), ' ');
+}
+
+QByteArray integer(qint32 value)
+{
+    char raw[4];
+    qToLittleEndian(value, raw);
+    return QByteArray(raw, 4);
+}
+
+// The uncompressed stream of an exchange file.
+QByteArray streamOf(const TempFolder &folder, const QString &name)
+{
+    const QString stream = folder.file(name + QStringLiteral(".stream"));
+    EXPECT_EQ(files::decompressFile(folder.file(name), stream), 0);
+    return readAll(stream);
+}
+
+// Writes an exchange file holding the stream as it is.
+void writeExchangeFile(const TempFolder &folder, const QString &name, const QByteArray &stream)
+{
+    const QString plain = folder.file(QStringLiteral("plain.tmp"));
+    writePlain(plain, stream);
+    ASSERT_EQ(files::compressFile(plain, folder.file(name)), 0);
+    QFile::remove(plain);
+}
+
+QString textAt(const QByteArray &stream, int offset, int width)
+{
+    return QString::fromLatin1(stream.mid(offset, width));
+}
+
+int countOf(dao::Database &db, const char *sql)
+{
+    return db.openRecordset(QString::fromUtf8(sql)).field(0).toInt();
+}
+
+void ignoreCounter(int) {}
+
+void addClub(dao::Database &db, int key, int number, const char *name)
+{
+    db.execute(QStringLiteral("INSERT INTO Verein (VE_REF, VE_Nummer, VE_Name, VE_Landesverbände, VE_Ort) "
+                              "VALUES (?,?,?,'/NLV','Buchholz')"),
+               {key, number, QString::fromUtf8(name)});
+}
+
+void addParticipant(dao::Database &db, int key, const char *surname, const char *firstName, QVariant sex, int year,
+                    QVariant street, QVariant startPass, int club)
+{
+    db.execute(QStringLiteral("INSERT INTO Teilnehmer (TN_REF, TN_Vorname, TN_Zuname, TN_Geschlecht, TN_Jahrgang, "
+                              "TN_Straße, TN_Plz, TN_StartpassNr, VE_REF) VALUES (?,?,?,?,?,?,'21244',?,?)"),
+               {key, QString::fromUtf8(surname), QString::fromUtf8(firstName), sex, year, street, startPass, club});
+}
+
+} // namespace
+
+TEST(StammdatenSatz, TwoParticipantStreamFollowsTheRecordLayout)
+{
+    ScriptedUiGuard ui;
+    TestDatabase file(TestDatabase::Schema::Upgraded);
+    addClub(file.db(), 7, 2101, "LG Nordheide");
+    addParticipant(file.db(), 1, "Albers", "Jan", QStringLiteral("m"), 1975, QVariant(), QStringLiteral("4711"), 7);
+    addParticipant(file.db(), 2, "Brandt", "Eva", QVariant(), 1988, QStringLiteral("Weg 1"), QStringLiteral("4711/B"),
+                   7);
+    TempFolder out;
+
+    EXPECT_EQ(exportMasterData(ExchangeKind::Teilnehmer, out.path(), ignoreCounter),
+              QStringList{QStringLiteral("-I- Export der Teilnehmer erfolgreich!")});
+    const QByteArray stream = streamOf(out, kParticipantsFile);
+    ASSERT_EQ(stream.size(), 2 * 1186);
+    // The query imposes no order: find Albers' record.
+    const int albers = textAt(stream, 8, 6) == QLatin1String("Albers") ? 0 : 1186;
+    const int brandt = 1186 - albers;
+
+    const QByteArray expected = integer(0) + integer(0) + field("Albers", 80) + field("Jan", 80) + field("m", 1) +
+                                QByteArray("\xB7\x07\x00\x00", 4) + field("", 80) + field("21244", 10) + field("", 80) +
+                                field("", 25) + field("4711", 25) + field("", 255) + integer(0) + integer(2101) +
+                                field("LG Nordheide", 80) + field("/NLV", 30) + field("", 80) + field("", 80) +
+                                field("", 10) + field("Buchholz", 80) + field("", 25) + field("", 25) + field("", 40) +
+                                field("", 80);
+    ASSERT_EQ(expected.size(), 1186);
+    EXPECT_EQ(stream.mid(albers, 1186), expected);
+
+    // The second record: its surname after the first record, a null sex as one
+    // blank, "4711/B" as the number it begins with.
+    EXPECT_EQ(textAt(stream, brandt + 8, 80), QString::fromLatin1(field("Brandt", 80)));
+    EXPECT_EQ(textAt(stream, brandt + 168, 1), QStringLiteral(" "));
+    EXPECT_EQ(textAt(stream, brandt + 173, 80), QString::fromLatin1(field("Weg 1", 80)));
+    EXPECT_EQ(textAt(stream, brandt + 368, 25), QString::fromLatin1(field("4711", 25)));
+    EXPECT_EQ(qFromLittleEndian<qint32>(stream.constData() + brandt + 169), 1988);
+}
+
+TEST(StammdatenSatz, StartPassIsWrittenAsItsLeadingNumber)
+{
+    struct Case {
+        const char *surname;
+        QVariant startPass;
+        const char *written;
+    };
+    const Case cases[] = {{"Eins", QStringLiteral("12345"), "12345"},
+                          {"Zwei", QStringLiteral("4711/B"), "4711"},
+                          {"Drei", QStringLiteral("DE 4711"), "0"},
+                          {"Vier", QStringLiteral(" "), "0"},
+                          {"Fuenf", QVariant(), "0"}};
+    ScriptedUiGuard ui;
+    TestDatabase file(TestDatabase::Schema::Upgraded);
+    addClub(file.db(), 7, 2101, "LG Nordheide");
+    int key = 1;
+    for (const Case &c : cases)
+        addParticipant(file.db(), key++, c.surname, "X", QStringLiteral("m"), 1990, QVariant(), c.startPass, 7);
+    TempFolder out;
+    exportMasterData(ExchangeKind::Teilnehmer, out.path(), ignoreCounter);
+    const QByteArray stream = streamOf(out, kParticipantsFile);
+    ASSERT_EQ(stream.size(), 5 * 1186);
+    for (const Case &c : cases) {
+        bool seen = false;
+        for (int at = 0; at < stream.size(); at += 1186) {
+            if (textAt(stream, at + 8, 80).trimmed() == QLatin1String(c.surname)) {
+                seen = true;
+                EXPECT_EQ(textAt(stream, at + 368, 25), QString::fromLatin1(field(c.written, 25))) << c.surname;
+            }
+        }
+        EXPECT_TRUE(seen) << c.surname;
+    }
+}
+
+TEST(StammdatenSatz, TextsAreCutToTheirFieldAndReadBackTrimmed)
+{
+    StammdatenSatz r;
+    r.TN_Vorname = QString(90, u'x');
+    r.TN_StartpassNr = QStringLiteral("4711");
+    r.VE_Name = QStringLiteral("TV Südstadt");
+    const QByteArray bytes = r.toBytes();
+    ASSERT_EQ(bytes.size(), StammdatenSatz::Size);
+    EXPECT_EQ(bytes.mid(8, 80), QByteArray(80, 'x'));
+    EXPECT_EQ(bytes.mid(88, 80), QByteArray(80, ' '));
+    EXPECT_EQ(bytes.mid(656, 11), QByteArray("TV S\xFC"
+                                             "dstadt"));
+
+    const StammdatenSatz back = StammdatenSatz::fromBytes(bytes.constData());
+    EXPECT_EQ(back.TN_Vorname, QString(80, u'x'));
+    EXPECT_EQ(back.TN_StartpassNr, QStringLiteral("4711"));
+    EXPECT_EQ(back.VE_Name, QStringLiteral("TV Südstadt"));
+    EXPECT_EQ(back.TN_Zuname, QString());
+}
+
+TEST(StammdatenExport, ClubFileListsEveryClubByNameBehindThePlaceholder)
+{
+    ScriptedUiGuard ui;
+    RaceDayFixture race;
+    TempFolder out;
+    std::vector<int> counts;
+    EXPECT_EQ(exportMasterData(ExchangeKind::Vereine, out.path(), [&](int left) { counts.push_back(left); }),
+              QStringList{QStringLiteral("-I- Export der Vereine erfolgreich!")});
+    EXPECT_EQ(counts, (std::vector<int>{3, 2, 1}));
+    const QByteArray stream = streamOf(out, kClubsFile);
+    ASSERT_EQ(stream.size(), 3 * 1186);
+    const char *names[] = {"LG Nordheide", "ohne Verein",
+                           "TV S\xFC"
+                           "dstadt"};
+    for (int i = 0; i < 3; ++i) {
+        const int at = i * 1186;
+        EXPECT_EQ(stream.mid(at + 656, 80), field(names[i], 80)) << i;
+        EXPECT_EQ(stream.mid(at + 8, 80), field("-", 80));
+        EXPECT_EQ(stream.mid(at + 168, 1), QByteArray("-"));
+        EXPECT_EQ(stream.mid(at + 169, 4), integer(0));
+        EXPECT_EQ(stream.mid(at + 368, 25), field("0", 25));
+        EXPECT_EQ(stream.mid(at + 393, 255), field("-", 255));
+    }
+}
+
+TEST(StammdatenExport, AnExistingFileIsReplacedOnlyByAWholeNewOne)
+{
+    ScriptedUiGuard ui;
+    RaceDayFixture race;
+    TempFolder out;
+    const QByteArray old("old exchange file");
+    writePlain(out.file(kParticipantsFile), old);
+
+    // No: nothing written, nothing logged.
+    ui->answerMessage(ui::No, QStringLiteral("Es gibt schon ein Export File für die Teilnehmer!"));
+    EXPECT_TRUE(exportMasterData(ExchangeKind::Teilnehmer, out.path(), ignoreCounter).isEmpty());
+    EXPECT_EQ(readAll(out.file(kParticipantsFile)), old);
+
+    // Yes, but the compression fails: the old file stays, the stream goes.
+    ui->answerMessage(ui::Yes, QStringLiteral("Soll das File überschrieben werden?"));
+    QString stream;
+    const QStringList log =
+        exportMasterData(ExchangeKind::Teilnehmer, out.path(), ignoreCounter, [&](const QString &s, const QString &) {
+            stream = s;
+            EXPECT_EQ(QFileInfo(s).size(), 7 * 1186);
+            return qint32(files::CompressionFailed);
+        });
+    EXPECT_EQ(readAll(out.file(kParticipantsFile)), old);
+    EXPECT_FALSE(QFileInfo::exists(stream));
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[0], QStringLiteral("-E- Fehler bei der Dateikomprimierung!"));
+    EXPECT_TRUE(log[1].startsWith(QStringLiteral("-E- Fehler beim Export der Teilnehmer !!! Fehler: ")))
+        << log[1].toStdString();
+
+    // A folder that does not exist: the log says so, nothing is made.
+    const QString missing = out.file(QStringLiteral("fehlt"));
+    const QStringList refused = exportMasterData(ExchangeKind::Vereine, missing, ignoreCounter);
+    EXPECT_TRUE(refused.last().startsWith(QStringLiteral("-E- Fehler beim Export der Verein !!! Fehler: ")));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST(StammdatenExport, WithoutParticipantsNoFileIsWritten)
+{
+    ScriptedUiGuard ui;
+    TestDatabase file(TestDatabase::Schema::Upgraded);
+    TempFolder out;
+    EXPECT_EQ(exportMasterData(ExchangeKind::Teilnehmer, out.path(), ignoreCounter),
+              QStringList{QStringLiteral("-I- Export der Teilnehmer erfolgreich!")});
+    EXPECT_FALSE(QFileInfo::exists(out.file(kParticipantsFile)));
+}
+
+TEST(StammdatenImport, ExportedParticipantsArriveOnceInAnotherDatabase)
+{
+    ScriptedUiGuard ui;
+    TempFolder exchange;
+    {
+        RaceDayFixture race;
+        exportMasterData(ExchangeKind::Teilnehmer, exchange.path(), ignoreCounter);
+    }
+    TestDatabase target(TestDatabase::Schema::Upgraded);
+    const int clubsBefore = countOf(target.db(), "SELECT COUNT(*) FROM Verein");
+
+    std::vector<int> counts;
+    EXPECT_EQ(importMasterData(ExchangeKind::Teilnehmer, exchange.path(), [&](int read) { counts.push_back(read); }),
+              QStringLiteral("-I- Import der Datei Teilnehmer.exp erfolgreich!"));
+    EXPECT_EQ(counts, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Teilnehmer"), 7);
+
+    // Each participant under the club of its name, texts stored without the
+    // padding of the record, the start pass as the number it was.
+    const dao::Recordset carstens = target->openRecordset(
+        QStringLiteral("SELECT Teilnehmer.*, Verein.VE_Name, Verein.VE_Nummer FROM Teilnehmer INNER JOIN Verein "
+                       "ON Teilnehmer.VE_REF = Verein.VE_REF WHERE TN_Vorname = 'Carstens'"));
+    ASSERT_EQ(carstens.recordCount(), 1);
+    EXPECT_EQ(carstens.field(QStringLiteral("TN_Zuname")).toString(), QStringLiteral("Ole"));
+    EXPECT_EQ(carstens.field(QStringLiteral("TN_Jahrgang")).toInt(), 1992);
+    EXPECT_EQ(carstens.field(QStringLiteral("TN_Geschlecht")).toString(), QStringLiteral("m"));
+    EXPECT_EQ(carstens.field(QStringLiteral("TN_StartpassNr")).toString(), QStringLiteral("1003"));
+    EXPECT_EQ(carstens.field(QStringLiteral("VE_Name")).toString(), QStringLiteral("TV Südstadt"));
+    EXPECT_EQ(carstens.field(QStringLiteral("VE_Nummer")).toInt(), 3205);
+    EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Teilnehmer t INNER JOIN Verein v ON t.VE_REF = v.VE_REF "
+                                   "WHERE v.VE_Name = 'LG Nordheide'"),
+              3);
+    const int clubsAfter = countOf(target.db(), "SELECT COUNT(*) FROM Verein");
+
+    // The second import finds everything.
+    EXPECT_EQ(importMasterData(ExchangeKind::Teilnehmer, exchange.path(), ignoreCounter),
+              QStringLiteral("-I- Import der Datei Teilnehmer.exp erfolgreich!"));
+    EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Teilnehmer"), 7);
+    EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Verein"), clubsAfter);
+    EXPECT_LE(clubsAfter - clubsBefore, 3);
+    EXPECT_TRUE(ui->shown().empty());
+}
+
+TEST(StammdatenImport, AClubFileAddsClubsOnlyAndKeepsExistingOnes)
+{
+    ScriptedUiGuard ui;
+    TempFolder exchange;
+    {
+        RaceDayFixture race;
+        exportMasterData(ExchangeKind::Vereine, exchange.path(), ignoreCounter);
+    }
+    TestDatabase target(TestDatabase::Schema::Upgraded);
+    addClub(target.db(), 40, 999, "lg nordheide");
+    EXPECT_EQ(importMasterData(ExchangeKind::Vereine, exchange.path(), ignoreCounter),
+              QStringLiteral("-I- Import der Datei Vereine.exp erfolgreich!"));
+    EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Teilnehmer"), 0);
+    // Found by name without regard to case: the club keeps its own number.
+    EXPECT_EQ(countOf(target.db(), "SELECT VE_Nummer FROM Verein WHERE VE_REF = 40"), 999);
+    EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Verein WHERE VE_Name = 'TV Südstadt'"), 1);
+    EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Verein WHERE lower(VE_Name) = 'lg nordheide'"), 1);
+}
+
+TEST(StammdatenImport, AFileThatIsNoneOrIsDamagedIsRefusedWhole)
+{
+    StammdatenSatz person;
+    person.TN_Vorname = QStringLiteral("Albers");
+    person.TN_Zuname = QStringLiteral("Jan");
+    person.TN_Geschlecht = QStringLiteral("m");
+    person.TN_Jahrgang = 1990;
+    person.VE_Name = QStringLiteral("LG Nordheide");
+    const QByteArray record = person.toBytes();
+    QByteArray foreign = record;
+    qToLittleEndian<qint32>(77, foreign.data() + 648);
+
+    ScriptedUiGuard ui;
+    TestDatabase target(TestDatabase::Schema::Upgraded);
+    TempFolder exchange;
+    const int clubs = countOf(target.db(), "SELECT COUNT(*) FROM Verein");
+
+    // No container of ours at all.
+    writePlain(exchange.file(kParticipantsFile), record);
+    QString line = importMasterData(ExchangeKind::Teilnehmer, exchange.path(), ignoreCounter);
+    EXPECT_TRUE(line.startsWith(QStringLiteral("-E- Fehler beim Import der Datei Teilnehmer.exp !!! Fehler: Die "
+                                               "Datei ist keine Stammdaten-Datei oder beschädigt.")))
+        << line.toStdString();
+
+    // Our container, cut short.
+    writeExchangeFile(exchange, kParticipantsFile, record + record);
+    QByteArray cut = readAll(exchange.file(kParticipantsFile));
+    cut.chop(cut.size() / 3);
+    writePlain(exchange.file(kParticipantsFile), cut);
+    line = importMasterData(ExchangeKind::Teilnehmer, exchange.path(), ignoreCounter);
+    EXPECT_TRUE(line.startsWith(QStringLiteral("-E- Fehler beim Import der Datei Teilnehmer.exp !!! Fehler: ")));
+
+    // Records that are not ours.
+    writeExchangeFile(exchange, kParticipantsFile, record + foreign);
+    line = importMasterData(ExchangeKind::Teilnehmer, exchange.path(), ignoreCounter);
+    EXPECT_TRUE(line.contains(QStringLiteral("keine Stammdaten-Datensätze"))) << line.toStdString();
+
+    EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Teilnehmer"), 0);
+    EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Verein"), clubs);
+    EXPECT_EQ(QDir(exchange.path()).entryList(QDir::Files), QStringList{kParticipantsFile});
+}
+
+TEST(StammdatenImport, ATrailingFragmentIsReportedAndNotBooked)
+{
+    StammdatenSatz first;
+    first.TN_Vorname = QStringLiteral("Albers");
+    first.TN_Zuname = QStringLiteral("Jan");
+    first.TN_Geschlecht = QStringLiteral("m");
+    first.TN_Jahrgang = 1990;
+    first.TN_StartpassNr = QStringLiteral("4711");
+    first.VE_Name = QStringLiteral("LG Nordheide");
+    StammdatenSatz second = first;
+    second.TN_Vorname = QStringLiteral("Brandt");
+
+    ScriptedUiGuard ui;
+    TestDatabase target(TestDatabase::Schema::Upgraded);
+    TempFolder exchange;
+    writeExchangeFile(exchange, kParticipantsFile, first.toBytes() + second.toBytes() + QByteArray(100, 'x'));
+    int lastCount = -1;
+    EXPECT_EQ(importMasterData(ExchangeKind::Teilnehmer, exchange.path(), [&](int read) { lastCount = read; }),
+              QStringLiteral("-E- Fehler beim Import der Datei Teilnehmer.exp !!! Fehler: Unvollständiger Datensatz "
+                             "am Ende der Datei (100 Bytes) wurde nicht übernommen."));
+    EXPECT_EQ(lastCount, 2);
+    EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Teilnehmer"), 2);
+    // The start pass without the padding of its field, empty texts in their stored form.
+    const dao::Recordset albers =
+        target->openRecordset(QStringLiteral("SELECT * FROM Teilnehmer WHERE TN_Vorname = 'Albers'"));
+    EXPECT_EQ(albers.field(QStringLiteral("TN_StartpassNr")).toString(), QStringLiteral("4711"));
+    EXPECT_EQ(albers.field(QStringLiteral("TN_Straße")).toString(), QStringLiteral(" "));
+
+    // An empty stream reads nothing and succeeds.
+    writeExchangeFile(exchange, kParticipantsFile, QByteArray());
+    EXPECT_EQ(importMasterData(ExchangeKind::Teilnehmer, exchange.path(), [&](int read) { lastCount = read; }),
+              QStringLiteral("-I- Import der Datei Teilnehmer.exp erfolgreich!"));
+    EXPECT_EQ(lastCount, 0);
+}
+
+TEST(StammdatenImport, AMissingFileIsNamedAndNothingHappens)
+{
+    ScriptedUiGuard ui;
+    TestDatabase target(TestDatabase::Schema::Upgraded);
+    TempFolder exchange;
+    writeExchangeFile(exchange, kClubsFile, QByteArray());
+    ui->answerMessage(ui::Ok, QStringLiteral("Kein File Teilnehmer.exp gefunden!"));
+    int counted = 0;
+    EXPECT_EQ(importMasterData(ExchangeKind::Teilnehmer, exchange.path(), [&](int) { ++counted; }), QString());
+    EXPECT_EQ(counted, 0);
+    ASSERT_EQ(ui->shown().size(), 1u);
+    EXPECT_EQ(ui->shown()[0].title, QStringLiteral("Stammdaten importieren"));
+    EXPECT_EQ(ui->shown()[0].style & 0xF0, int(ui::Critical));
+}
+
+TEST(StammdatenImport, ARefusedRecordIsReportedAndEndingTheProgramBooksNothing)
+{
+    StammdatenSatz good;
+    good.TN_Vorname = QStringLiteral("Albers");
+    good.TN_Zuname = QStringLiteral("Jan");
+    good.TN_Geschlecht = QStringLiteral("m");
+    good.TN_Jahrgang = 1990;
+    good.VE_Name = QStringLiteral("LG Nordheide");
+    StammdatenSatz refused = good;
+    refused.TN_Vorname = QStringLiteral("Brandt");
+    refused.TN_Jahrgang = 70000; // beyond the birth-year column
+    StammdatenSatz after = good;
+    after.TN_Vorname = QStringLiteral("Carstens");
+
+    ScriptedUiGuard ui;
+    TestDatabase target(TestDatabase::Schema::Upgraded);
+    TempFolder exchange;
+    writeExchangeFile(exchange, kParticipantsFile, good.toBytes() + refused.toBytes() + after.toBytes());
+
+    // "&beenden": the run ends inside the import and nothing of it stays.
+    ui->answerError(QStringLiteral("e"), QStringLiteral("CheckTeilnehmer"));
+    EXPECT_THROW(importMasterData(ExchangeKind::Teilnehmer, exchange.path(), ignoreCounter), ui::ProgramEnded);
+    EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Teilnehmer"), 0);
+    EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Verein WHERE VE_Name = 'LG Nordheide'"), 0);
+    EXPECT_EQ(target->transactionDepth(), 0);
+
+    // "&weiter": the refused participant is passed over, the others are booked.
+    ui->answerError(QStringLiteral("w"), QStringLiteral("CheckTeilnehmer"));
+    EXPECT_EQ(importMasterData(ExchangeKind::Teilnehmer, exchange.path(), ignoreCounter),
+              QStringLiteral("-I- Import der Datei Teilnehmer.exp erfolgreich!"));
+    EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Teilnehmer"), 2);
+}
