@@ -224,6 +224,21 @@ QString PRJ_GetTimeText(const QVariant &ms)
 
 QString PRJ_SecToTime(qint64 seconds)
 {
+    if (seconds >= 0 && seconds < 360'000'000) {
+        // The common case, built in place: the lists format thousands of times.
+        const qint64 hours = seconds / 3600;
+        const int minutes = int(seconds / 60 % 60);
+        const int rest = int(seconds % 60);
+        QString text = hours < 10 ? QStringLiteral("0") + QString::number(hours) : QString::number(hours);
+        text.reserve(text.size() + 6);
+        text += QLatin1Char(':');
+        text += QLatin1Char(char('0' + minutes / 10));
+        text += QLatin1Char(char('0' + minutes % 10));
+        text += QLatin1Char(':');
+        text += QLatin1Char(char('0' + rest / 10));
+        text += QLatin1Char(char('0' + rest % 10));
+        return text;
+    }
     const qint64 hours = seconds / 3600;
     const qint64 minutes = seconds / 60 - 60 * hours;
     const qint64 rest = seconds - 60 * minutes - 3600 * hours;

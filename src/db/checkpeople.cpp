@@ -16,11 +16,28 @@ QString wholeNumberText(const QString &text)
 } // namespace
 
 bool CheckTeilnehmer(const QString &surname, const QString &firstName, const QString &year, const QString &sex,
-                     const QString &phone, const QString &startPass, qint32 veRef, const QString &info, qint32 &tnRef)
+                     const QString &phone, const QString &startPass, qint32 veRef, const QString &info, qint32 &tnRef,
+                     const ParticipantWrite &how)
 {
     return reportingFailures(QStringLiteral("CheckTeilnehmer"), [&] {
         const QString storedSurname = PRJ_NzStr(surname);
         const QString storedFirstName = PRJ_NzStr(firstName);
+        const QString storedPass = !how.passAsText                 ? wholeNumberText(startPass)
+                                   : startPass.trimmed().isEmpty() ? QStringLiteral("-")
+                                                                   : startPass.trimmed();
+        auto rewrite = [&](const dao::Recordset &, qint32 key) {
+            dao::QueryDef update = storedQuery("pU_TN_by_TNRef");
+            update.setParameter(QStringLiteral("iTN_REF"), key);
+            update.setParameter(QStringLiteral("iVE_REF"), veRef);
+            update.setParameter(QStringLiteral("iTN_Vorname"), storedSurname);
+            update.setParameter(QStringLiteral("iTN_Zuname"), storedFirstName);
+            update.setParameter(QStringLiteral("iTN_Jahrgang"), year);
+            update.setParameter(QStringLiteral("iTN_Geschlecht"), storedText(sex));
+            update.setParameter(QStringLiteral("iTN_Zusatzinfo"), storedText(info));
+            update.setParameter(QStringLiteral("iTN_StartpassNr"), storedPass);
+            return update;
+        };
+        using Update = std::function<dao::QueryDef(const dao::Recordset &, qint32)>;
         return findOrCreate({QStringLiteral("Teilnehmer"), surname + QLatin1Char(',') + firstName, "TN_REF",
                              [&] {
                                  dao::QueryDef def = storedQuery("pS_CheckTeilnehmer");
@@ -43,22 +60,11 @@ bool CheckTeilnehmer(const QString &surname, const QString &firstName, const QSt
                                  insert.setParameter(QStringLiteral("iTN_Ort"), QStringLiteral("-"));
                                  insert.setParameter(QStringLiteral("iTN_Tel"),
                                                      phone.isEmpty() ? QStringLiteral("-") : phone);
-                                 insert.setParameter(QStringLiteral("iTN_StartpassNr"), wholeNumberText(startPass));
+                                 insert.setParameter(QStringLiteral("iTN_StartpassNr"), storedPass);
                                  insert.setParameter(QStringLiteral("iTN_Zusatzinfo"), storedText(info));
                                  return insert;
                              },
-                             [&](const dao::Recordset &, qint32 key) {
-                                 dao::QueryDef update = storedQuery("pU_TN_by_TNRef");
-                                 update.setParameter(QStringLiteral("iTN_REF"), key);
-                                 update.setParameter(QStringLiteral("iVE_REF"), veRef);
-                                 update.setParameter(QStringLiteral("iTN_Vorname"), storedSurname);
-                                 update.setParameter(QStringLiteral("iTN_Zuname"), storedFirstName);
-                                 update.setParameter(QStringLiteral("iTN_Jahrgang"), year);
-                                 update.setParameter(QStringLiteral("iTN_Geschlecht"), storedText(sex));
-                                 update.setParameter(QStringLiteral("iTN_Zusatzinfo"), storedText(info));
-                                 update.setParameter(QStringLiteral("iTN_StartpassNr"), wholeNumberText(startPass));
-                                 return update;
-                             }},
+                             how.rewriteFound ? Update(rewrite) : Update()},
                             tnRef);
     });
 }

@@ -9,12 +9,21 @@
 // error dialog with the routine's name and the answer is False. An empty text
 // is stored as one blank.
 
+// How CheckTeilnehmer writes. The bookings rewrite a found participant and
+// store the start pass as the whole number its text begins with ("0123" ->
+// "123", "A17" -> "0"); the results screen takes a found participant as it is
+// and stores a new one's start pass as typed, trimmed ("-" when empty).
+struct ParticipantWrite {
+    bool rewriteFound = true;
+    bool passAsText = false;
+};
+
 // Found by trimmed surname (TN_Vorname) and first name (TN_Zuname), year, sex
-// and club: then its club, names, year, sex, additional info and start pass are
-// rewritten; street, postcode, town and telephone stay. The start pass is stored
-// as the whole number the text begins with ("0123" -> "123", "A17" -> "0").
+// and club: then (unless told otherwise) its club, names, year, sex, additional
+// info and start pass are rewritten; street, postcode, town and telephone stay.
 bool CheckTeilnehmer(const QString &surname, const QString &firstName, const QString &year, const QString &sex,
-                     const QString &phone, const QString &startPass, qint32 veRef, const QString &info, qint32 &tnRef);
+                     const QString &phone, const QString &startPass, qint32 veRef, const QString &info, qint32 &tnRef,
+                     const ParticipantWrite &how = {});
 
 // Found by event and the five texts as given (not trimmed); a found one is left
 // as it is. The sixth argument is not used.

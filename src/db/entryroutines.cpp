@@ -123,9 +123,17 @@ QString PRJ_GeschlechtKz(qint32 code)
 qint32 PRJ_GetMaxStartNr()
 {
     try {
-        const QString event = currentEventText();
+        return PRJ_GetMaxStartNr(currentEventKey());
+    } catch (const AppError &) {
+        return 0;
+    }
+}
+
+qint32 PRJ_GetMaxStartNr(qint32 vaRef)
+{
+    try {
         dao::QueryDef query = workingDatabase().queryDef(QStringLiteral("pS_GetNextStartNr"));
-        query.setParameter(QStringLiteral("iVA_Ref"), event);
+        query.setParameter(QStringLiteral("iVA_Ref"), vaRef);
         query.setParameter(QStringLiteral("iLA_Ref"), 0);
         const dao::Recordset max = query.openRecordset();
         if (max.eof())

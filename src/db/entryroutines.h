@@ -40,3 +40,5 @@ QString PRJ_GeschlechtKz(qint32 code);
 // (so the first number handed out is 2), 0 when it has no entry or the query
 // cannot run. Never fails.
 qint32 PRJ_GetMaxStartNr();
+// The same for the given event.
+qint32 PRJ_GetMaxStartNr(qint32 vaRef);

@@ -173,6 +173,20 @@ bool DB_DeleteWertung(qint32 mode, qint32 wtRef)
     return true;
 }
 
+int deleteEventEntries(qint32 vaRef)
+{
+    dao::Database &db = workingDatabase();
+    dao::Transaction transaction(db);
+    db.run(QStringLiteral("DELETE FROM Zwischenzeit WHERE WT_REF IN (SELECT Wertung.WT_REF FROM Wertung INNER JOIN "
+                          "Lauf ON Wertung.LA_REF = Lauf.LA_REF WHERE Lauf.VA_REF = ?1)"),
+           {vaRef}, true);
+    const int deleted = db.run(
+        QStringLiteral("DELETE FROM Wertung WHERE LA_REF IN (SELECT Lauf.LA_REF FROM Lauf WHERE Lauf.VA_REF = ?1)"),
+        {vaRef}, true);
+    transaction.commit();
+    return deleted;
+}
+
 bool DB_DeleteZwischenzeiten(qint32 mode, qint32 wtRef)
 {
     if (mode != 1)
@@ -255,10 +269,15 @@ bool DB_ZZ_GetByWTRefText(qint32 wtRef, QStringList &splitTimes)
 
 qint32 DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef)
 {
+    return DB_GetNextStartNr(startNrFrom, startNrTo, laRef, currentEventKey());
+}
+
+qint32 DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef, qint32 vaRef)
+{
     qint64 result = 0;
     try {
         dao::QueryDef def = storedQuery("pS_GetNextStartNr");
-        def.setParameter(QStringLiteral("iVA_Ref"), currentEventKey());
+        def.setParameter(QStringLiteral("iVA_Ref"), vaRef);
         def.setParameter(QStringLiteral("iLA_Ref"), laRef);
         const dao::Recordset rs = def.openRecordset();
         if (!rs.eof()) {

@@ -32,6 +32,10 @@ bool DB_CheckWertung(qint32 laRef, qint32 tnRef, qint32 klRef, qint32 diRef, qin
 // Mode 1 deletes the entry together with its split times, in one transaction;
 // True when the entry was deleted. Other modes do nothing and answer False.
 bool DB_DeleteWertung(qint32 mode, qint32 wtRef);
+// Deletes every entry of the event's races with their split times, in one
+// transaction; entries of other events stay. Returns the entries deleted; a
+// failure throws and deletes nothing.
+int deleteEventEntries(qint32 vaRef);
 // Mode 1 deletes the entry's split times; True when at least one was deleted.
 bool DB_DeleteZwischenzeiten(qint32 mode, qint32 wtRef);
 
@@ -58,6 +62,8 @@ bool DB_ZZ_GetByWTRefText(qint32 wtRef, QStringList &splitTimes);
 // 1 when its entries have no numbers; 0 when the number lies outside
 // from..to-1 or nothing can be proposed. Never fails.
 qint32 DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef);
+// The same within the given event instead of the current one.
+qint32 DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef, qint32 vaRef);
 
 // The entry of the event with that start number, respectively whose relay
 // attribute matches the pattern ("*" any text); the empty record unless exactly

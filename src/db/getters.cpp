@@ -108,6 +108,7 @@ bool DB_LA_GetBy_LARef(qint32 laRef, LaufSatz &race)
     LaufSatz found;
     found.LA_Ref = longOf(rs.field(QStringLiteral("LA_REF")));
     found.LA_Name = fixedText(rs.field(QStringLiteral("LA_Name")).toString(), 80);
+    found.VA_Ref = longOf(rs.field(QStringLiteral("VA_REF")));
     found.LA_AutoStartNr = longOf(rs.field(QStringLiteral("LA_AutoStartNr"))) != 0;
     found.LA_NKG_von = longOf(rs.field(QStringLiteral("LA_NKG_von")));
     found.LA_NKG_bis = longOf(rs.field(QStringLiteral("LA_NKG_bis")));

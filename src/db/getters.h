@@ -18,6 +18,7 @@ struct LaufSatz {
     bool LA_AutoStartNr = false;
     qint32 LA_NKG_von = 0; // start-number range; 0 when the field is Null
     qint32 LA_NKG_bis = 0;
+    qint32 VA_Ref = 0; // the race's event
 };
 
 // One team definition of an event.

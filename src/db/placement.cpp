@@ -113,3 +113,43 @@ void PRJ_SetPlatzierung(LogSink *log, bool verbose)
         for (const QString &line : lines)
             log->addLine(line);
 }
+
+QList<qint32> SumZwischenzeiten()
+{
+    dao::Database &db = workingDatabase();
+    dao::Transaction transaction(db);
+    // One read of every total of the event instead of one sum query per entry.
+    const dao::Recordset totals =
+        db.select(QStringLiteral("SELECT Wertung.WT_REF, Wertung.WT_StartNr, SUM(Zwischenzeit.ZZ_MillSek)\n"
+                                 "FROM Wertung\n"
+                                 "INNER JOIN Lauf ON Wertung.LA_REF = Lauf.LA_REF\n"
+                                 "INNER JOIN Zwischenzeit ON Zwischenzeit.WT_REF = Wertung.WT_REF\n"
+                                 "WHERE Lauf.VA_REF = ?1\n"
+                                 "GROUP BY Wertung.WT_REF, Wertung.WT_StartNr\n"
+                                 "ORDER BY Wertung.WT_REF"),
+                  {currentEventKey()});
+    QList<qint32> leftOut;
+    dao::QueryDef update = db.queryDef(QStringLiteral("pU_WT_Zeiten"));
+    constexpr qint64 kDay = 24 * 3600;
+    for (const auto &row : totals.rows()) {
+        const qint64 total = row[2].isNull() ? 0 : roundToWhole(row[2].toDouble());
+        if (total <= 0)
+            continue;
+        const qint64 seconds = roundToWhole(double(total) / 1000.0);
+        if (seconds >= kDay) {
+            leftOut.append(PRJ_NzLong(row[1]));
+            continue;
+        }
+        const QString text = PRJ_SecToTime(seconds);
+        update.setParameter(QStringLiteral("iWT_Ref"), row[0]);
+        update.setParameter(QStringLiteral("iWT_Zeit"), text);
+        update.setParameter(QStringLiteral("iWT_ZeitNetto"), text);
+        update.setParameter(QStringLiteral("iWT_Sekunden"), seconds);
+        update.setParameter(QStringLiteral("iWT_SekundenNetto"), seconds);
+        update.setParameter(QStringLiteral("iWT_MillSek"), total);
+        update.setParameter(QStringLiteral("iWT_MillSekNetto"), total);
+        update.execute(true);
+    }
+    transaction.commit();
+    return leftOut;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // Where routines that report per record write their log: lines starting "-I-"
@@ -21,3 +22,12 @@ public:
 // database's AppError and leaves every place as it was. With verbose, two lines
 // per ranked entry go to log (which may be null).
 void PRJ_SetPlatzierung(LogSink *log, bool verbose);
+
+// Turns split times into finish times: every entry of the current event that has
+// split times gets their total (rounded halves to even) as gross and net time,
+// milliseconds, whole seconds (rounded halves to even) and "hh:mm:ss", each
+// entry written by its key, all in one transaction. Entries without split times
+// keep their times; places are left to PRJ_SetPlatzierung. A total of 24 hours
+// or more is no time of day and is not written: the start numbers of those
+// entries come back. A failure throws the database's AppError and writes nothing.
+QList<qint32> SumZwischenzeiten();

@@ -269,12 +269,15 @@ WHERE AM_REF = iAM_REF AND VA_REF = iVA_REF)"},
           R"(PARAMETERS iVA_REF Long;
 DELETE FROM Anmeldung
 WHERE VA_REF = iVA_REF)"},
+    // Texts match without their surrounding blanks: registrations are stored and
+    // asked for at full width or trimmed, depending on who wrote them.
     {203,
      "pD_AM_TN§ \n"
      R"(PARAMETERS iVA_REF Long, iAM_Name Text, iAM_Vorname Text, iAM_Jahrgang Long, iAM_Geschlecht Text, iAM_Verein Text;
 DELETE FROM Anmeldung
-WHERE VA_REF = iVA_REF AND AM_Name = iAM_Name AND AM_Vorname = iAM_Vorname AND AM_Jahrgang = iAM_Jahrgang
-  AND AM_Geschlecht = iAM_Geschlecht AND AM_Verein = iAM_Verein)"},
+WHERE VA_REF = iVA_REF AND TRIM(AM_Name) = TRIM(iAM_Name) COLLATE JET
+  AND TRIM(AM_Vorname) = TRIM(iAM_Vorname) COLLATE JET AND AM_Jahrgang = iAM_Jahrgang
+  AND TRIM(AM_Geschlecht) = TRIM(iAM_Geschlecht) COLLATE JET AND TRIM(AM_Verein) = TRIM(iAM_Verein) COLLATE JET)"},
     {207, "pS_Chipnummer§ \n"
           R"(PARAMETERS iTN_REF Long;
 SELECT * FROM Chip

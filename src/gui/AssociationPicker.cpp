@@ -11,87 +11,92 @@
 #include "platform/widgets/RowSet.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// The codes of a club (VE_Landesverbände) hold at most this many characters.
+constexpr int kMaxCodesLength = 30;
+
+} // namespace
+
 AssociationPicker::AssociationPicker(QWidget *window)
-    : PopupPanel(QStringLiteral("sspLandesverbände"), QStringLiteral("Landesverbände auswählen !"), window)
+    : QFrame(window), m_grid(new widgets::DataGrid(this)), m_rows(new widgets::RowSet(this))
 {
-    m_grid = new widgets::DataGrid(this);
+    QVBoxLayout *box =
+        makePopupPanel(this, QStringLiteral("sspLandesverbände"), QStringLiteral("Landesverbände auswählen !"));
+
     m_grid->setObjectName(QStringLiteral("dbgLandesverbände"));
+    m_grid->setCaption(QStringLiteral("Landesverbände"));
     m_grid->setMinimumSize(360, 220);
-    box()->addWidget(m_grid, 1);
+    PU_SetGridLayout(*m_grid);
+    PU_InitGrid(*m_grid);
+    m_grid->addColumn(QStringLiteral("REF"), QStringLiteral("LVA_REF")).setVisible(false);
+    m_grid->addColumn(QStringLiteral("Kürzel"), QStringLiteral("LVA_Kz")).setWidth(1000);
+    m_grid->addColumn(QStringLiteral("Landesverband"), QStringLiteral("LVA_Beschreibung")).setWidth(3800);
+    m_rows->setReadOnly(true);
+    box->addWidget(m_grid, 1);
+
     auto *buttons = new QHBoxLayout();
     const auto made = buttonRow(this, buttons,
                                 {{QStringLiteral("cmdLandsOK"), QStringLiteral("&Übernehmen")},
                                  {QStringLiteral("cmdLandsCancel"), QStringLiteral("&Abbrechen")}});
-    box()->addLayout(buttons);
-
-    m_rows = new widgets::RowSet(this);
-    m_rows->setObjectName(QStringLiteral("datLVA"));
-    m_rows->setReadOnly(true);
-    m_rows->setRecordSource(QStringLiteral("pS_LVA_GetAllValues"));
-
-    PU_SetGridLayout(*m_grid);
-    PU_InitGrid(*m_grid);
-    m_grid->addColumn(QStringLiteral("REF"), QStringLiteral("LVA_REF")).setVisible(false).setLocked(true);
-    m_grid->addColumn(QStringLiteral("Kürzel"), QStringLiteral("LVA_Kz")).setWidth(1200);
-    m_grid->addColumn(QStringLiteral("Landesverband"), QStringLiteral("LVA_Beschreibung")).setWidth(3600);
-    m_grid->setCaption(QStringLiteral("Landesverbände"));
+    box->addLayout(buttons);
+    adjustSize();
 
     connect(made[0], &QPushButton::clicked, this, &AssociationPicker::cmdLandsOK_Click);
-    connect(made[1], &QPushButton::clicked, this, &AssociationPicker::cancel);
+    connect(made[1], &QPushButton::clicked, this, &AssociationPicker::cmdLandsCancel_Click);
 }
 
 void AssociationPicker::open(QLineEdit *target)
 {
     m_target = target;
     try {
-        // Associations kept elsewhere since the last opening show too.
+        // The list shows the associations as they are now.
+        dao::QueryDef all = storedQuery("pS_LVA_GetAllValues");
         m_rows->setDatabase(&workingDatabase());
-        m_rows->refresh();
-        m_grid->setRowSet(m_rows);
-        m_grid->rebind();
+        m_rows->open(all);
+        if (m_grid->rowSet() != m_rows)
+            m_grid->setRowSet(m_rows);
+        else
+            m_grid->rebind();
+        m_grid->clearSelection();
     } catch (const AppError &e) {
         PRJ_ShowError(e, QString(), QStringLiteral("cmdSelLVA_Click"));
         return;
     }
-    m_grid->clearSelection();
-    showPanel();
+    PRJ_ShowPanel(this, parentWidget());
     m_grid->setFocus();
-}
-
-QString AssociationPicker::codesText(const QStringList &codes)
-{
-    QString text;
-    for (const QString &code : codes)
-        text += QLatin1Char('/') + code.trimmed();
-    return text;
 }
 
 QString AssociationPicker::chosenCodes() const
 {
-    const int column = m_grid->columnIndex(QStringLiteral("LVA_Kz"));
-    QStringList codes;
+    QString codes;
     for (int row : m_grid->selectedRows())
-        codes << m_grid->cellText(row, column);
-    return codesText(codes);
+        codes += QLatin1Char('/') + m_grid->cellText(row, QStringLiteral("LVA_Kz")).trimmed();
+    return codes;
 }
 
 void AssociationPicker::cmdLandsOK_Click()
 {
     const QString codes = chosenCodes();
     if (codes.size() > kMaxCodesLength) {
-        ui::MsgBox(QStringLiteral("Die gewählten Landesverbände sind zusammen %1 Zeichen lang, ein Verein kann "
-                                  "höchstens %2 Zeichen aufnehmen!\rBitte weniger Landesverbände auswählen.")
-                       .arg(codes.size())
-                       .arg(kMaxCodesLength),
+        ui::MsgBox(QStringLiteral("Zu viele Landesverbände ausgewählt! Ein Verein kann Kürzel mit höchstens "
+                                  "30 Zeichen aufnehmen."),
                    ui::OkOnly | ui::Information);
         return;
     }
     if (m_target)
         m_target->setText(codes);
     PRJ_HidePanel(this);
-    emit taken(m_target);
+    emit closed(true);
+}
+
+void AssociationPicker::cmdLandsCancel_Click()
+{
+    PRJ_HidePanel(this);
+    emit closed(false);
 }

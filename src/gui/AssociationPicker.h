@@ -1,47 +1,41 @@
 #pragma once
 
-#include "gui/PopupPanel.h"
-
-#include <QLineEdit>
+#include <QFrame>
 #include <QPointer>
-#include <QStringList>
+
+class QLineEdit;
 
 namespace widgets {
 class DataGrid;
 class RowSet;
 } // namespace widgets
 
-// The association picker "Landesverbände auswählen !" (sspLandesverbände) of a
-// window: the regional associations of the file, read again at every opening,
-// of which the user marks one or more; "&Übernehmen" (cmdLandsOK) puts their
-// codes into the box the picker was opened for as "/A1/B2", in the order of
-// marking, and "&Abbrechen" (cmdLandsCancel) leaves the box as it was. Codes that
-// together exceed what a club holds are refused with a message; the panel stays.
-class AssociationPicker : public PopupPanel {
+// The association picker sspLandesverbände "Landesverbände auswählen !": a panel
+// over its window listing every regional association (read again at each
+// opening). "&Übernehmen" writes the codes of the marked rows, in the order they
+// were marked, as "/A1/B2" into the box it was opened for (none marked: an
+// empty text) and hides the panel; a text longer than the 30 characters a
+// club's codes may hold is refused with a message and the panel stays.
+// "&Abbrechen" hides it and leaves the box.
+class AssociationPicker : public QFrame {
     Q_OBJECT
 public:
-    // The characters a club keeps of its association codes (VE_Landesverbände).
-    static constexpr int kMaxCodesLength = 30;
-
+    // The panel lies freely in window, hidden until opened.
     explicit AssociationPicker(QWidget *window);
 
-    // Reads the associations and shows the panel for the box; nothing is marked.
     void open(QLineEdit *target);
-    QLineEdit *target() const { return m_target; }
+    // The codes of the marked rows as the target would get them.
+    QString chosenCodes() const;
     widgets::DataGrid *grid() const { return m_grid; }
 
-    // "/" and the code of each marked row, in the order of marking; "" for none.
-    QString chosenCodes() const;
-    static QString codesText(const QStringList &codes);
-
-    // "&Übernehmen": the box gets the chosen codes and the panel closes.
-    void cmdLandsOK_Click();
-
 signals:
-    // The box was given the chosen codes.
-    void taken(QLineEdit *target);
+    // Hidden by one of its buttons; taken after "&Übernehmen" wrote the box.
+    void closed(bool taken);
 
 private:
+    void cmdLandsOK_Click();
+    void cmdLandsCancel_Click();
+
     widgets::DataGrid *m_grid;
     widgets::RowSet *m_rows;
     QPointer<QLineEdit> m_target;

@@ -1,25 +1,14 @@
 #include "gui/PopupPanel.h"
 
+#include "gui/controls.h"
 #include "gui/formlook.h"
 
 #include <QKeyEvent>
-#include <QLabel>
 #include <QVBoxLayout>
 
-PopupPanel::PopupPanel(const QString &name, const QString &caption, QWidget *window) : QFrame(window)
+PopupPanel::PopupPanel(const QString &name, const QString &caption, QWidget *window)
+    : QFrame(window), m_box(makePopupPanel(this, name, caption))
 {
-    setObjectName(name);
-    setFrameShape(QFrame::Panel);
-    setFrameShadow(QFrame::Raised);
-    setAutoFillBackground(true);
-    m_box = new QVBoxLayout(this);
-    auto *title = new QLabel(caption, this);
-    title->setObjectName(name + QStringLiteral("_Caption"));
-    QFont f = title->font();
-    f.setBold(true);
-    title->setFont(f);
-    m_box->addWidget(title);
-    hide();
 }
 
 void PopupPanel::showPanel()

@@ -1,10 +1,52 @@
 #include "gui/controls.h"
 
+#include "platform/dao/dao.h"
+#include "platform/widgets/DataCombo.h"
+
+#include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+class DropDownOnKey : public QObject {
+public:
+    explicit DropDownOnKey(QComboBox *combo) : QObject(combo), m_combo(combo) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            const bool keepsItsUse = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape ||
+                                     key == Qt::Key_Tab || key == Qt::Key_Backtab;
+            if (!keepsItsUse && !m_combo->view()->isVisible() && m_combo->count() > 0)
+                m_combo->showPopup();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox *m_combo;
+};
+
+} // namespace
+
+void dropDownOnKey(QComboBox *combo)
+{
+    auto *filter = new DropDownOnKey(combo);
+    combo->installEventFilter(filter);
+    if (combo->lineEdit())
+        combo->lineEdit()->installEventFilter(filter);
+}
 
 QPushButton *namedButton(const QString &name, const QString &caption, QWidget *parent)
 {
@@ -49,4 +91,38 @@ std::vector<QPushButton *> buttonRow(QWidget *parent, QBoxLayout *layout,
         layout->addWidget(made.back());
     }
     return made;
+}
+
+void fillCombo(widgets::DataCombo *combo, dao::Recordset rows, const QStringList &fields,
+               const std::vector<QStringList> &firstRows)
+{
+    combo->removeAll();
+    for (const QStringList &row : firstRows)
+        combo->addRow(row);
+    for (; !rows.eof(); rows.moveNext()) {
+        QStringList cells;
+        cells.reserve(fields.size());
+        for (const QString &field : fields) {
+            const QVariant value = rows.field(field);
+            cells << (value.isNull() ? QString() : value.toString());
+        }
+        combo->addRow(cells);
+    }
+}
+
+QVBoxLayout *makePopupPanel(QFrame *panel, const QString &name, const QString &caption)
+{
+    panel->setObjectName(name);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setAutoFillBackground(true);
+    auto *box = new QVBoxLayout(panel);
+    auto *title = new QLabel(caption, panel);
+    title->setObjectName(name + QStringLiteral("_Caption"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    box->addWidget(title);
+    panel->hide();
+    return box;
 }

@@ -7,6 +7,16 @@
 
 class QBoxLayout;
 class QButtonGroup;
+class QComboBox;
+class QFrame;
+class QVBoxLayout;
+
+namespace dao {
+class Recordset;
+}
+namespace widgets {
+class DataCombo;
+}
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -26,3 +36,17 @@ QButtonGroup *optionGroup(QWidget *parent, QBoxLayout *layout, const QString &pr
 // Buttons (name, caption) added side by side to layout, in that order.
 std::vector<QPushButton *> buttonRow(QWidget *parent, QBoxLayout *layout,
                                      const std::vector<std::pair<QString, QString>> &buttons);
+
+// Any key typed into the combo (its text box, when editable) opens its list
+// first; the key still reaches the combo. Enter, Esc and Tab keep their use.
+void dropDownOnKey(QComboBox *combo);
+
+// Empties the combo's list and adds the first rows given, then one row per
+// record with the cells of the named fields (Null gives an empty cell).
+void fillCombo(widgets::DataCombo *combo, dao::Recordset rows, const QStringList &fields,
+               const std::vector<QStringList> &firstRows = {});
+
+// Makes the frame a pop-up panel of its window: raised, filled, named, hidden,
+// with its caption in bold at the top (a label named "<name>_Caption"). Returns
+// the panel's layout, where the caller adds the rest.
+QVBoxLayout *makePopupPanel(QFrame *panel, const QString &name, const QString &caption);

@@ -42,10 +42,10 @@ const QString kMenuBand = QStringLiteral("Menus");
 const QString kPopup = QStringLiteral("popSystem");
 
 // The rows a print or export takes, in the order of the options.
-QStringList rangeCaptions()
+QStringList rangeCaptions(const QString &markedRows)
 {
     return {QStringLiteral("Alle Zeilen"), QStringLiteral("aktuelle Zeile"),
-            QStringLiteral("alle nicht markierten Zeilen"), QStringLiteral("markierte Zeilen")};
+            QStringLiteral("alle nicht markierten Zeilen"), markedRows};
 }
 
 } // namespace
@@ -154,18 +154,7 @@ void frmStammdaten::buildMenu()
 QFrame *frmStammdaten::buildPanel(const QString &name, const QString &caption)
 {
     auto *panel = new QFrame(this);
-    panel->setObjectName(name);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Raised);
-    panel->setAutoFillBackground(true);
-    auto *box = new QVBoxLayout(panel);
-    auto *title = new QLabel(caption, panel);
-    title->setObjectName(name + QStringLiteral("_Caption"));
-    QFont f = title->font();
-    f.setBold(true);
-    title->setFont(f);
-    box->addWidget(title);
-    panel->hide();
+    makePopupPanel(panel, name, caption);
     return panel;
 }
 
@@ -177,7 +166,8 @@ void frmStammdaten::buildPrintPanel()
     modes->setObjectName(QStringLiteral("ssfPrintMode"));
     modes->setFrameShape(QFrame::StyledPanel);
     auto *modeBox = new QVBoxLayout(modes);
-    m_printMode = optionGroup(modes, modeBox, QStringLiteral("ssoPrintMode"), rangeCaptions());
+    m_printMode =
+        optionGroup(modes, modeBox, QStringLiteral("ssoPrintMode"), rangeCaptions(m_config.markedRowsCaption));
     box->addWidget(modes);
     auto *buttons = new QHBoxLayout();
     const auto made = buttonRow(m_printPanel, buttons,
@@ -211,7 +201,8 @@ void frmStammdaten::buildExportPanel()
     m_expModeFrame->setObjectName(QStringLiteral("ssfExpMode"));
     m_expModeFrame->setFrameShape(QFrame::StyledPanel);
     auto *modeBox = new QVBoxLayout(m_expModeFrame);
-    m_expMode = optionGroup(m_expModeFrame, modeBox, QStringLiteral("ssoExpMode"), rangeCaptions());
+    m_expMode =
+        optionGroup(m_expModeFrame, modeBox, QStringLiteral("ssoExpMode"), rangeCaptions(m_config.markedRowsCaption));
     box->addWidget(m_expModeFrame);
 
     auto *buttons = new QHBoxLayout();

@@ -59,6 +59,8 @@ public:
         bool editPanel = true;
         // The window's frame offers minimising (never maximising: the size is fixed).
         bool minimizeButton = true;
+        // Caption of range option 3 of the print and export panels.
+        QString markedRowsCaption = QStringLiteral("markierte Zeilen");
     };
 
     // Tool ids of the window menu.

@@ -50,6 +50,27 @@ TEST_F(PeopleChecks, ParticipantIsFoundByTrimmedNamesAndRewritten)
     EXPECT_EQ(count(day.db(), "Teilnehmer"), 7);
 }
 
+TEST_F(PeopleChecks, AsTypedAFoundParticipantStaysAndANewOneKeepsItsPassText)
+{
+    const ParticipantWrite asTyped{.rewriteFound = false, .passAsText = true};
+    const QString before = participant(1);
+    qint32 key = 0;
+    ASSERT_TRUE(CheckTeilnehmer(QStringLiteral("albers"), QStringLiteral("Jan"), QStringLiteral("1990"),
+                                QStringLiteral("m"), QString(), QStringLiteral("A17"), 2, QStringLiteral("neu"), key,
+                                asTyped));
+    EXPECT_EQ(key, 1);
+    EXPECT_EQ(participant(1), before);
+
+    for (const char *pass : {" A17 ", ""}) {
+        SCOPED_TRACE(pass);
+        ASSERT_TRUE(CheckTeilnehmer(QStringLiteral("Neu"), QString::fromLatin1(pass).isEmpty() ? "Ida" : "Eva",
+                                    QStringLiteral("1990"), QStringLiteral("w"), QString(), QString::fromLatin1(pass),
+                                    2, QString(), key, asTyped));
+        EXPECT_EQ(participant(key).section(QLatin1Char('|'), 9, 9),
+                  QString::fromLatin1(pass).isEmpty() ? QStringLiteral("-") : QStringLiteral("A17"));
+    }
+}
+
 TEST_F(PeopleChecks, ParticipantKeyIncludesYearSexAndClub)
 {
     struct Case {

@@ -126,6 +126,7 @@ TEST_F(RecordGetters, RaceRecordIsFilledOrLeftAsItWas)
     EXPECT_TRUE(race.LA_AutoStartNr);
     EXPECT_EQ(race.LA_NKG_von, 200);
     EXPECT_EQ(race.LA_NKG_bis, 299);
+    EXPECT_EQ(race.VA_Ref, 1);
 
     ASSERT_TRUE(DB_LA_GetBy_LARef(3, race));
     EXPECT_FALSE(race.LA_AutoStartNr);

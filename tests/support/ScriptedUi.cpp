@@ -116,9 +116,9 @@ ui::Answer ScriptedUi::messageBox(const QString &text, int style, const QString 
     return a->message;
 }
 
-std::optional<QString> ScriptedUi::inputBox(const QString &prompt, const QString &title, const QString &)
+std::optional<QString> ScriptedUi::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
-    m_shown.push_back({QStringLiteral("input"), prompt, 0, title});
+    m_shown.push_back({QStringLiteral("input"), prompt, 0, title, defaultText});
     auto a = take(QStringLiteral("input"), prompt);
     return a ? a->text : std::nullopt;
 }

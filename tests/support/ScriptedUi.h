@@ -18,6 +18,7 @@ public:
         QString text;
         int style = 0; // a "save" dialog: 1 when it confirms replacing an existing file
         QString title;
+        QString proposal = {}; // an input box: the text it offered
     };
 
     // Queue answers, in the order the dialogs will come. textContains, when given,

@@ -185,8 +185,12 @@ public:
     std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText) override
     {
         bool ok = false;
+        // Prompts break lines with CR as message texts do.
+        const QString shown = QString(prompt)
+                                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                  .replace(QLatin1Char('\r'), QLatin1Char('\n'));
         QString text =
-            QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
+            QInputDialog::getText(QApplication::activeWindow(), title, shown, QLineEdit::Normal, defaultText, &ok);
         if (!ok)
             return std::nullopt;
         return text;

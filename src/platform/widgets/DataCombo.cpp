@@ -1,5 +1,7 @@
 #include "platform/widgets/DataCombo.h"
 
+#include <QAbstractProxyModel>
+#include <QCompleter>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -154,6 +156,36 @@ void DataCombo::onActivated(int row)
         return;
     m_chosen = row;
     emit chosen(row);
+}
+
+} // namespace widgets
+
+namespace widgets {
+
+void DataCombo::setListWhileTyping(bool on)
+{
+    if (!on) {
+        if (lineEdit())
+            lineEdit()->setCompleter(nullptr);
+        delete m_typing;
+        m_typing = nullptr;
+        return;
+    }
+    if (m_typing || !lineEdit())
+        return;
+    m_typing = new QCompleter(m_model, this);
+    m_typing->setCompletionColumn(displayColumn());
+    m_typing->setCaseSensitivity(Qt::CaseInsensitive);
+    m_typing->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    lineEdit()->setCompleter(m_typing);
+    connect(m_typing, qOverload<const QModelIndex &>(&QCompleter::activated), this, [this](const QModelIndex &index) {
+        const auto *proxy = qobject_cast<const QAbstractProxyModel *>(index.model());
+        const int row = proxy ? proxy->mapToSource(index).row() : index.row();
+        if (row < 0 || row >= rows())
+            return;
+        choose(row);
+        emit chosen(row);
+    });
 }
 
 } // namespace widgets

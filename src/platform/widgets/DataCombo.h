@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QStringList>
 
+class QCompleter;
 class QStandardItemModel;
 class QTableView;
 
@@ -48,6 +49,11 @@ public:
     // The list shows every visible column at the width of its longest cell.
     void showPopup() override;
 
+    // For a combo whose text the user types: while typing, the list of rows opens
+    // below the box with the first row that begins with the text marked, and the
+    // keys keep going into the text. Picking a row there chooses it.
+    void setListWhileTyping(bool on);
+
 signals:
     void chosen(int row);
 
@@ -61,6 +67,7 @@ private:
     int m_chosen = -1;
     QStandardItemModel *m_model;
     QTableView *m_view;
+    QCompleter *m_typing = nullptr;
 };
 
 } // namespace widgets

@@ -481,6 +481,31 @@ void DataGrid::addRow(const QVariantList &cells)
     emit rowLoaded(r);
 }
 
+void DataGrid::addRows(std::vector<QVariantList> rows)
+{
+    if (m_rowSet)
+        throw AppError(err::NotUpdatable, QStringLiteral("DataGrid"),
+                       QStringLiteral("Ein gebundenes Gitter nimmt keine Zeilen von Hand auf."));
+    const int first = static_cast<int>(m_rows.size());
+    m_rows.reserve(m_rows.size() + rows.size());
+    for (QVariantList &row : rows) {
+        row.resize(columnCount());
+        m_rows.push_back(std::move(row));
+    }
+    const int current = currentRow();
+    QList<int> marked = m_marked;
+    resetModel();
+    m_syncing = true;
+    for (int r : marked)
+        m_view->selectionModel()->select(m_model->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    m_syncing = false;
+    m_marked = marked;
+    if (current >= 0)
+        setCurrentRow(current);
+    for (int r = first; r < static_cast<int>(m_rows.size()); ++r)
+        emit rowLoaded(r);
+}
+
 void DataGrid::addRow(const QStringList &cells)
 {
     QVariantList values;

@@ -103,6 +103,9 @@ public:
     // Unbound: appends a row (cells in column order) and raises rowLoaded.
     void addRow(const QVariantList &cells);
     void addRow(const QStringList &cells);
+    // Unbound: appends many rows at once (the view is reset once, not per row)
+    // and raises rowLoaded for each.
+    void addRows(std::vector<QVariantList> rows);
     QVariant cellValue(int row, int column) const;
     QString cellText(int row, int column) const;
     QString cellText(int row, const QString &column) const;

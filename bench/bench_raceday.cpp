@@ -1,0 +1,277 @@
+// The race-day screens on an event of 20,000 entries: each hot path is measured
+// beside a baseline of bare prepared SQLite statements doing the same reads and
+// writes, in the same run.
+
+#include "db/placement.h"
+#include "db/workingdatabase.h"
+#include "platform/widgets/MaskedEdit.h"
+#include "raceday/EntryMask.h"
+#include "raceday/frmWertungErfassen.h"
+#include "raceday/quickentry.h"
+#include "support/benchmain.h"
+#include "support/racedaybench.h"
+
+#include <QLineEdit>
+
+namespace {
+
+using namespace racedaybench;
+
+// Saving a changed time in the results screen's mask: checks, the three writes
+// in one transaction and the re-rank of the event; the grid refill of the
+// window is not part of it. The time alternates so that every save re-ranks.
+void BM_SaveChangedTime(benchmark::State &state)
+{
+    RaceDay &day = raceDay();
+    const qint64 entry =
+        day.db().openRecordset(QStringLiteral("SELECT MIN(WT_REF) FROM Wertung")).field(0).toLongLong();
+    EntryMask mask;
+    mask.setSelWTRef(qint32(entry));
+    mask.GridRowToMask();
+    auto *gross = mask.findChild<widgets::MaskedEdit *>(QStringLiteral("mskWT_Zeit_0"));
+    const QString times[] = {QStringLiteral("00:41:07"), QStringLiteral("00:29:58")};
+    int n = 0;
+    // The first ranking of the day is not part of a save.
+    PRJ_SetPlatzierung(nullptr, false);
+    for (auto _ : state) {
+        gross->setText(times[n++ % 2]);
+        mask.SaveWertung();
+    }
+}
+BENCHMARK(BM_SaveChangedTime)->Unit(benchmark::kMillisecond);
+
+// A bare re-rank of the same event as bench_core measures it.
+void BM_SaveChangedTimeBaseline(benchmark::State &state)
+{
+    measureBareReRank(state);
+}
+BENCHMARK(BM_SaveChangedTimeBaseline)->Unit(benchmark::kMillisecond);
+
+const char *const kSearchRows = R"(SELECT Teilnehmer.TN_REF, Teilnehmer.TN_Vorname, Teilnehmer.TN_Zuname,
+Teilnehmer.TN_Jahrgang, Verein.VE_Name, Verein.VE_REF, Verein.VE_Landesverbände, Teilnehmer.TN_Geschlecht,
+Teilnehmer.TN_StartpassNr
+FROM Verein
+INNER JOIN Teilnehmer ON Verein.VE_REF = Teilnehmer.VE_REF
+WHERE jet_like(Teilnehmer.TN_Vorname, ?1) AND jet_like(Teilnehmer.TN_Zuname, ?2)
+ORDER BY Teilnehmer.TN_Vorname, Teilnehmer.TN_Zuname)";
+
+// One keystroke in the participant search: every participant's surname begins
+// with the text typed, so each search lists all 20,000 into the grid.
+void BM_SearchKeystroke(benchmark::State &state)
+{
+    raceDay();
+    EntryMask mask;
+    mask.NewWertung();
+    auto *search = mask.findChild<QLineEdit *>(QStringLiteral("edtVorname"));
+    const QString typed[] = {QStringLiteral("M"), QStringLiteral("Mu")};
+    int n = 0;
+    for (auto _ : state)
+        search->setText(typed[n++ % 2]);
+}
+BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
+
+// The same rows read with a bare prepared statement, every cell taken.
+void BM_SearchKeystrokeBaseline(benchmark::State &state)
+{
+    RaceDay &day = raceDay();
+    sqlite3 *db = day.db().handle();
+    sqlite3_stmt *select = nullptr;
+    check(sqlite3_prepare_v2(db, kSearchRows, -1, &select, nullptr), SQLITE_OK, db);
+    const char *typed[] = {"M*", "Mu*"};
+    int n = 0;
+    for (auto _ : state) {
+        sqlite3_bind_text(select, 1, typed[n++ % 2], -1, SQLITE_STATIC);
+        sqlite3_bind_text(select, 2, "**", -1, SQLITE_STATIC);
+        qint64 cells = 0;
+        while (sqlite3_step(select) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(select); ++c)
+                cells += sqlite3_column_bytes(select, c) + (sqlite3_column_text(select, c) != nullptr);
+        sqlite3_reset(select);
+        benchmark::DoNotOptimize(cells);
+    }
+    sqlite3_finalize(select);
+}
+BENCHMARK(BM_SearchKeystrokeBaseline)->Unit(benchmark::kMillisecond);
+
+const char *const kGridRows = R"(SELECT Wertung.WT_REF, Wertung.WT_Startnr, Wertung.WT_Zeit, Wertung.WT_Platz,
+Wertung.WT_Sekunden, Wertung.WT_MillSek, Wertung.WT_MillSekNetto, Wertung.WT_AttribExt, Wertung.WT_SonderKz,
+Wertung.WT_ZeitNetto, Teilnehmer.TN_Vorname, Teilnehmer.TN_Zuname, Teilnehmer.TN_Jahrgang,
+Teilnehmer.TN_StartpassNr, Verein.VE_Name, Altersklasse.KL_Kz, Disziplin.DI_Besch, Lauf.LA_Name
+FROM Wertung
+INNER JOIN Teilnehmer ON Wertung.TN_REF = Teilnehmer.TN_REF
+INNER JOIN Verein ON Teilnehmer.VE_REF = Verein.VE_REF
+INNER JOIN Lauf ON Wertung.LA_REF = Lauf.LA_REF
+INNER JOIN Veranstaltung ON Lauf.VA_REF = Veranstaltung.VA_REF
+INNER JOIN Altersklasse ON Wertung.KL_REF = Altersklasse.KL_REF
+INNER JOIN Disziplin ON Wertung.DI_REF = Disziplin.DI_REF
+WHERE Veranstaltung.VA_REF = ?1
+ORDER BY Wertung.WT_Startnr)";
+
+const char *const kSplitRows = R"(SELECT Zwischenzeit.WT_REF, Zwischenzeit.ZZ_MillSek FROM Zwischenzeit
+INNER JOIN Wertung ON Zwischenzeit.WT_REF = Wertung.WT_REF
+INNER JOIN Lauf ON Wertung.LA_REF = Lauf.LA_REF
+WHERE Lauf.VA_REF = ?1
+ORDER BY Zwischenzeit.ZZ_REF)";
+
+// The race day with three split times per entry, shown in three split columns.
+RaceDay &raceDayWithSplits()
+{
+    static RaceDay &day = []() -> RaceDay & {
+        RaceDay &d = raceDay();
+        dao::Transaction t(d.db());
+        d.db().execute(QStringLiteral("INSERT INTO Zwischenzeit (WT_REF, ZZ_MillSek) SELECT WT_REF, WT_MillSek / 3 "
+                                      "FROM Wertung"));
+        d.db().execute(QStringLiteral("INSERT INTO Zwischenzeit (WT_REF, ZZ_MillSek) SELECT WT_REF, WT_MillSek / 3 "
+                                      "FROM Wertung"));
+        d.db().execute(QStringLiteral("INSERT INTO Zwischenzeit (WT_REF, ZZ_MillSek) SELECT WT_REF, WT_MillSek / 3 "
+                                      "FROM Wertung"));
+        t.commit();
+        settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("AnzZZ"), QStringLiteral("3"));
+        // Every page read once, so no benchmark pays for the first decryption alone.
+        d.db().execute(QStringLiteral("PRAGMA cache_size = -65536"));
+        for (const char *table :
+             {"Wertung", "Teilnehmer", "Zwischenzeit", "Verein", "Lauf", "Altersklasse", "Disziplin"})
+            d.db().openRecordset(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table)));
+        return d;
+    }();
+    return day;
+}
+
+// Opening the results screen: its lists, the grid's columns and the fill of
+// 20,000 rows with their split times.
+void BM_OpenResultsScreen(benchmark::State &state)
+{
+    raceDayWithSplits();
+    {
+        // The baseline prepares its statements before it measures; so does the
+        // first window (the stored queries' parse and statements are cached).
+        frmWertungErfassen first;
+    }
+    for (auto _ : state) {
+        frmWertungErfassen window;
+        benchmark::DoNotOptimize(window.mask());
+    }
+}
+BENCHMARK(BM_OpenResultsScreen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The refill after a save.
+void BM_RefillAfterSave(benchmark::State &state)
+{
+    raceDayWithSplits();
+    frmWertungErfassen window;
+    for (auto _ : state)
+        window.FillGrid();
+}
+BENCHMARK(BM_RefillAfterSave)->Unit(benchmark::kMillisecond);
+
+// The same rows and split times read with bare prepared statements, every cell taken.
+void BM_ResultsScreenBaseline(benchmark::State &state)
+{
+    RaceDay &day = raceDayWithSplits();
+    sqlite3 *db = day.db().handle();
+    sqlite3_stmt *rows = nullptr;
+    sqlite3_stmt *splits = nullptr;
+    check(sqlite3_prepare_v2(db, kGridRows, -1, &rows, nullptr), SQLITE_OK, db);
+    check(sqlite3_prepare_v2(db, kSplitRows, -1, &splits, nullptr), SQLITE_OK, db);
+    for (auto _ : state) {
+        qint64 cells = 0;
+        for (sqlite3_stmt *statement : {rows, splits}) {
+            sqlite3_bind_int64(statement, 1, day.event());
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                for (int c = 0; c < sqlite3_column_count(statement); ++c)
+                    cells += sqlite3_column_bytes(statement, c) + (sqlite3_column_text(statement, c) != nullptr);
+            sqlite3_reset(statement);
+        }
+        benchmark::DoNotOptimize(cells);
+    }
+    sqlite3_finalize(rows);
+    sqlite3_finalize(splits);
+}
+BENCHMARK(BM_ResultsScreenBaseline)->Unit(benchmark::kMillisecond);
+
+// A quick time store by Enter on a chosen entry of the 20,000: the read by key,
+// the overwrite check, the tie-break maximum of the second and the update, in
+// one transaction. The time alternates so that every store writes.
+void BM_QuickTimeStore(benchmark::State &state)
+{
+    RaceDay &day = raceDay();
+    const qint32 entry =
+        qint32(day.db().openRecordset(QStringLiteral("SELECT MAX(WT_REF) FROM Wertung")).field(0).toLongLong());
+    const std::pair<QString, qint64> times[] = {{QStringLiteral("00:41:07"), 2467}, {QStringLiteral("00:29:58"), 1798}};
+    int n = 0;
+    for (auto _ : state) {
+        const auto &[text, seconds] = times[n++ % 2];
+        benchmark::DoNotOptimize(SaveSchnellZeit(entry, text, seconds, 0, false, [] { return true; }));
+    }
+}
+BENCHMARK(BM_QuickTimeStore)->Unit(benchmark::kMicrosecond);
+
+// The same three statements, bare and prepared, in one transaction.
+void BM_QuickTimeStoreBaseline(benchmark::State &state)
+{
+    RaceDay &day = raceDay();
+    sqlite3 *db = day.db().handle();
+    const qint64 entry =
+        day.db().openRecordset(QStringLiteral("SELECT MAX(WT_REF) FROM Wertung")).field(0).toLongLong();
+    sqlite3_stmt *read = nullptr;
+    sqlite3_stmt *highest = nullptr;
+    sqlite3_stmt *update = nullptr;
+    sqlite3_stmt *begin = nullptr;
+    sqlite3_stmt *commit = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "SELECT Wertung.* FROM Wertung INNER JOIN Lauf ON Wertung.LA_REF = Lauf.LA_REF "
+                             "INNER JOIN Veranstaltung ON Lauf.VA_REF = Veranstaltung.VA_REF WHERE Wertung.WT_REF = ?1",
+                             -1, &read, nullptr),
+          SQLITE_OK, db);
+    check(sqlite3_prepare_v2(db, "SELECT MAX(WT_MillSek) FROM Wertung WHERE LA_REF = ?1 AND WT_Sekunden = ?2", -1,
+                             &highest, nullptr),
+          SQLITE_OK, db);
+    check(sqlite3_prepare_v2(db,
+                             "UPDATE Wertung SET WT_Zeit = ?2, WT_Sekunden = ?3, WT_MillSek = ?4, WT_ZeitNetto = ?5, "
+                             "WT_SekundenNetto = ?6, WT_MillSekNetto = ?7 WHERE WT_REF = ?1",
+                             -1, &update, nullptr),
+          SQLITE_OK, db);
+    check(sqlite3_prepare_v2(db, "BEGIN", -1, &begin, nullptr), SQLITE_OK, db);
+    check(sqlite3_prepare_v2(db, "COMMIT", -1, &commit, nullptr), SQLITE_OK, db);
+    const std::pair<const char *, qint64> times[] = {{"00:41:07", 2467}, {"00:29:58", 1798}};
+    int n = 0;
+    for (auto _ : state) {
+        const auto &[text, seconds] = times[n++ % 2];
+        sqlite3_bind_int64(read, 1, entry);
+        qint64 race = 0;
+        if (sqlite3_step(read) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(read); ++c)
+                if (qstrcmp(sqlite3_column_name(read, c), "LA_REF") == 0)
+                    race = sqlite3_column_int64(read, c);
+        sqlite3_reset(read);
+        sqlite3_step(begin);
+        sqlite3_reset(begin);
+        sqlite3_bind_int64(highest, 1, race);
+        sqlite3_bind_int64(highest, 2, seconds);
+        sqlite3_step(highest);
+        const qint64 ms =
+            (sqlite3_column_type(highest, 0) == SQLITE_NULL ? seconds * 1000 : sqlite3_column_int64(highest, 0)) + 1;
+        sqlite3_reset(highest);
+        sqlite3_bind_int64(update, 1, entry);
+        sqlite3_bind_text(update, 2, text, -1, SQLITE_STATIC);
+        sqlite3_bind_int64(update, 3, seconds);
+        sqlite3_bind_int64(update, 4, ms);
+        sqlite3_bind_text(update, 5, text, -1, SQLITE_STATIC);
+        sqlite3_bind_int64(update, 6, seconds);
+        sqlite3_bind_int64(update, 7, ms);
+        check(sqlite3_step(update), SQLITE_DONE, db);
+        sqlite3_reset(update);
+        check(sqlite3_step(commit), SQLITE_DONE, db);
+        sqlite3_reset(commit);
+    }
+    for (sqlite3_stmt *statement : {read, highest, update, begin, commit})
+        sqlite3_finalize(statement);
+}
+BENCHMARK(BM_QuickTimeStoreBaseline)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runBenchmarks(argc, argv);
+}

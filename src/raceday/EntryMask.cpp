@@ -1,0 +1,896 @@
+#include "raceday/EntryMask.h"
+
+#include "core/errordialog.h"
+#include "core/lastuser.h"
+#include "core/nz.h"
+#include "core/timetext.h"
+#include "db/checkpeople.h"
+#include "db/entryroutines.h"
+#include "db/entryservices.h"
+#include "db/getters.h"
+#include "db/placement.h"
+#include "db/workingdatabase.h"
+#include "gui/AssociationPicker.h"
+#include "gui/controls.h"
+#include "gui/formlook.h"
+#include "platform/base/AppError.h"
+#include "platform/base/errors.h"
+#include "platform/base/ui.h"
+#include "platform/dao/dao.h"
+#include "platform/widgets/DataCombo.h"
+#include "platform/widgets/KeyBox.h"
+#include "platform/widgets/MaskedEdit.h"
+#include "raceday/ParticipantPanel.h"
+#include "raceday/RelayEditor.h"
+#include "raceday/entrymaskroutines.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTime>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr qint32 kSixHours = 21'600'000;
+const QString kNoTime = QStringLiteral("00:00:00");
+const QString kProcedure = QStringLiteral("frmErfassenWT - ");
+
+// One step of a change handler that passes every failure over.
+template <typename F> void passOver(F &&f)
+{
+    try {
+        f();
+    } catch (const AppError &) {
+    }
+}
+
+QString fieldText(const dao::Recordset &rs, const QString &name)
+{
+    return PRJ_NzStr(rs.field(name));
+}
+
+QString fieldNumber(const dao::Recordset &rs, const QString &name)
+{
+    return QString::number(PRJ_NzLong(rs.field(name)));
+}
+
+// The stored time text as the time box takes it: "hh:mm:ss" when it reads as a
+// time of day, else no time.
+QString boxTime(const QVariant &stored)
+{
+    if (stored.isNull())
+        return kNoTime;
+    if (stored.typeId() == QMetaType::QDateTime)
+        return stored.toDateTime().time().toString(QStringLiteral("HH:mm:ss"));
+    const QString text = stored.toString().trimmed();
+    for (const char *form : {"HH:mm:ss", "H:mm:ss", "HH:mm", "H:mm"}) {
+        const QTime t = QTime::fromString(text, QString::fromLatin1(form));
+        if (t.isValid())
+            return t.toString(QStringLiteral("HH:mm:ss"));
+    }
+    return kNoTime;
+}
+
+bool isWholeNumberText(const QString &text)
+{
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+    return whole.match(text.trimmed()).hasMatch();
+}
+
+QLineEdit *namedEdit(const QString &name, QWidget *parent, int maxLength = 0)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+widgets::KeyBox *namedKeyBox(const QString &name, QWidget *parent)
+{
+    auto *b = new widgets::KeyBox(-1, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+} // namespace
+
+EntryMask::EntryMask(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("EntryMask"));
+    buildControls();
+    m_participants = new ParticipantPanel(this, this);
+    m_relay = new RelayEditor(this);
+    m_picker = new AssociationPicker(this);
+    connectControls();
+}
+
+void EntryMask::setPanelHost(QWidget *host)
+{
+    for (QWidget *panel :
+         {static_cast<QWidget *>(m_participants), static_cast<QWidget *>(m_relay), static_cast<QWidget *>(m_picker)}) {
+        panel->setParent(host);
+        panel->hide();
+    }
+}
+
+void EntryMask::setHooks(Hooks hooks)
+{
+    m_hooks = std::move(hooks);
+}
+
+void EntryMask::buildControls()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    // The key boxes, in one row under the grid.
+    auto *keys = new QHBoxLayout();
+    auto addKey = [&](const QString &name, const QString &label) {
+        auto *l = new QLabel(label, this);
+        widgets::KeyBox *box = namedKeyBox(name, this);
+        box->setLocked(true);
+        box->setMaximumWidth(70);
+        keys->addWidget(l);
+        keys->addWidget(box);
+        return box;
+    };
+    edtWT_Ref = addKey(QStringLiteral("edtWT_Ref"), QStringLiteral("Werung:"));
+    edtTN_Ref = addKey(QStringLiteral("edtTN_Ref"), QStringLiteral("Teilnehmer:"));
+    edtDI_Ref = addKey(QStringLiteral("edtDI_Ref"), QStringLiteral("Disziplin:"));
+    edtKL_Ref = addKey(QStringLiteral("edtKL_Ref"), QStringLiteral("Altersklasse:"));
+    edtLA_Ref = addKey(QStringLiteral("edtLA_Ref"), QStringLiteral("Lauf:"));
+    edtVE_Ref = addKey(QStringLiteral("edtVE_Ref"), QStringLiteral("Verein:"));
+    keys->addStretch(1);
+    outer->addLayout(keys);
+
+    auto *frames = new QHBoxLayout();
+    outer->addLayout(frames);
+
+    // Participant.
+    auto *participant = new QGroupBox(QStringLiteral("Teilnehmer"), this);
+    participant->setObjectName(QStringLiteral("ssfTeilnehmerMaske"));
+    auto *pg = new QGridLayout(participant);
+    edtTN_StartpassNr = namedEdit(QStringLiteral("edtTN_StartpassNr"), participant, 25);
+    edtTN_Name = namedEdit(QStringLiteral("edtTN_Name"), participant, 80);
+    edtTN_Vorname = namedEdit(QStringLiteral("edtTN_Vorname"), participant, 80);
+    edtTN_Jahrgang = namedKeyBox(QStringLiteral("edtTN_Jahrgang"), participant);
+    edtTN_Jahrgang->setMaxLength(4);
+    edtTN_Geschlecht = namedKeyBox(QStringLiteral("edtTN_Geschlecht"), participant);
+    edtTN_Geschlecht->setMaxLength(1);
+    pg->addWidget(new QLabel(QStringLiteral("Startpass Nr."), participant), 0, 0);
+    pg->addWidget(edtTN_StartpassNr, 0, 1, 1, 3);
+    pg->addWidget(new QLabel(QStringLiteral("Name:"), participant), 1, 0);
+    pg->addWidget(edtTN_Name, 1, 1, 1, 3);
+    pg->addWidget(new QLabel(QStringLiteral("Vorname:"), participant), 2, 0);
+    pg->addWidget(edtTN_Vorname, 2, 1, 1, 3);
+    pg->addWidget(new QLabel(QStringLiteral("Jahrgang:"), participant), 3, 0);
+    pg->addWidget(edtTN_Jahrgang, 3, 1);
+    pg->addWidget(new QLabel(QStringLiteral("Geschlecht:"), participant), 3, 2);
+    pg->addWidget(edtTN_Geschlecht, 3, 3);
+    pg->setRowStretch(4, 1);
+    frames->addWidget(participant, 2);
+
+    // Club, race, class and discipline.
+    auto *middle = new QVBoxLayout();
+    auto *club = new QGroupBox(QStringLiteral("Verein"), this);
+    club->setObjectName(QStringLiteral("ssfVerein"));
+    auto *cg = new QGridLayout(club);
+    cboVerein = new widgets::DataCombo(club);
+    cboVerein->setObjectName(QStringLiteral("cboVerein"));
+    cboVerein->setColumns({QStringLiteral("Vereinsname"), QStringLiteral("REF")});
+    cboVerein->setColumnVisible(QStringLiteral("REF"), false);
+    cboVerein->lineEdit()->setMaxLength(80);
+    edtVE_Landesverbaende = namedEdit(QStringLiteral("edtVE_Landesverbände"), club);
+    edtVE_Landesverbaende->setReadOnly(true);
+    cmdSelLVA1 = new QPushButton(QStringLiteral("..."), club);
+    cmdSelLVA1->setObjectName(QStringLiteral("cmdSelLVA_1"));
+    cmdSelLVA1->setMaximumWidth(30);
+    cmdNewVerein = new QPushButton(QStringLiteral("Neuen Verein anlegen"), club);
+    cmdNewVerein->setObjectName(QStringLiteral("cmdNewVerein"));
+    cg->addWidget(new QLabel(QStringLiteral("Vereinsname:"), club), 0, 0);
+    cg->addWidget(cboVerein, 0, 1, 1, 2);
+    cg->addWidget(new QLabel(QStringLiteral("Landesverbände:"), club), 1, 0);
+    cg->addWidget(edtVE_Landesverbaende, 1, 1);
+    cg->addWidget(cmdSelLVA1, 1, 2);
+    cg->addWidget(cmdNewVerein, 2, 1, 1, 2);
+    middle->addWidget(club);
+
+    auto *race = new QGroupBox(QStringLiteral("Lauf"), this);
+    race->setObjectName(QStringLiteral("ssfLauf"));
+    auto *rl = new QHBoxLayout(race);
+    cboLauf = new widgets::DataCombo(race);
+    cboLauf->setObjectName(QStringLiteral("cboLauf"));
+    cboLauf->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
+    cboLauf->setColumnVisible(QStringLiteral("REF"), false);
+    edttmpLA_Ref = namedKeyBox(QStringLiteral("edttmpLA_Ref"), race);
+    edttmpLA_Ref->hide();
+    rl->addWidget(cboLauf, 1);
+    middle->addWidget(race);
+
+    auto *ageClass = new QGroupBox(QStringLiteral("Altersklasse"), this);
+    ageClass->setObjectName(QStringLiteral("ssfAltersklasse"));
+    auto *al = new QHBoxLayout(ageClass);
+    sscKLSpeichern = new QCheckBox(ageClass);
+    sscKLSpeichern->setObjectName(QStringLiteral("sscKLSpeichern"));
+    sscKLSpeichern->setToolTip(QStringLiteral("Altersklasse beibehalten"));
+    cboAltersklasse = new widgets::DataCombo(ageClass);
+    cboAltersklasse->setObjectName(QStringLiteral("cboAltersklasse"));
+    cboAltersklasse->setColumns({QStringLiteral("Altersklassen"), QStringLiteral("REF"), QStringLiteral("SonderKz")});
+    cboAltersklasse->setColumnVisible(QStringLiteral("REF"), false);
+    al->addWidget(sscKLSpeichern);
+    al->addWidget(cboAltersklasse, 1);
+    middle->addWidget(ageClass);
+
+    auto *discipline = new QGroupBox(QStringLiteral("Disziplin"), this);
+    discipline->setObjectName(QStringLiteral("ssfDisziplin"));
+    auto *dl = new QHBoxLayout(discipline);
+    edtDI_Beschreibung = namedEdit(QStringLiteral("edtDI_Beschreibung"), discipline);
+    edtDI_Beschreibung->setReadOnly(true);
+    dl->addWidget(edtDI_Beschreibung);
+    middle->addWidget(discipline);
+    middle->setSpacing(2);
+    middle->addStretch(1);
+    frames->addLayout(middle, 2);
+
+    // The entry itself.
+    auto *entry = new QGroupBox(QStringLiteral("Wertung"), this);
+    entry->setObjectName(QStringLiteral("ssfWertung"));
+    auto *eg = new QGridLayout(entry);
+    edtWT_StartNr = namedEdit(QStringLiteral("edtWT_StartNr"), entry, 5);
+    QFont big = edtWT_StartNr->font();
+    big.setPointSize(24);
+    edtWT_StartNr->setFont(big);
+    edtWT_StartNr->setMaximumWidth(140);
+    for (int i = 0; i < 2; ++i) {
+        mskWT_Zeit[i] = new widgets::MaskedEdit(entry);
+        mskWT_Zeit[i]->setObjectName(QStringLiteral("mskWT_Zeit_%1").arg(i));
+        mskWT_Zeit[i]->setMask(QStringLiteral("##:##:##"));
+        mskWT_Zeit[i]->setText(kNoTime);
+        edtWT_Sekunden[i] = namedEdit(QStringLiteral("edtWT_Sekunden_%1").arg(i), entry);
+        edtWT_Sekunden[i]->hide();
+    }
+    edtWT_MillSek = namedEdit(QStringLiteral("edtWT_MillSek"), entry);
+    edtWT_MillSek->hide();
+    edtWT_Platz = namedEdit(QStringLiteral("edtWT_Platz"), entry, 6);
+    cboKeineWertung = new QComboBox(entry);
+    cboKeineWertung->setObjectName(QStringLiteral("cboKeineWertung"));
+    chkWT_Bezahlt = new QCheckBox(QStringLiteral("Startgebühr bezahlt"), entry);
+    chkWT_Bezahlt->setObjectName(QStringLiteral("chkWT_Bezahlt"));
+    chkWT_Portobezahlt = new QCheckBox(QStringLiteral("Porto bezahlt"), entry);
+    chkWT_Portobezahlt->setObjectName(QStringLiteral("chkWT_Portobezahlt"));
+    chkWT_Titelverteidiger = new QCheckBox(QStringLiteral("Titelverteidiger"), entry);
+    chkWT_Titelverteidiger->setObjectName(QStringLiteral("chkWT_Titelverteidiger"));
+    edtWT_AttribExt = new QPlainTextEdit(entry);
+    edtWT_AttribExt->setObjectName(QStringLiteral("edtWT_AttribExt"));
+    edtWT_AttribExt->setReadOnly(true);
+    edtWT_AttribExt->setMaximumHeight(44);
+    cmdAttribExtEdit = new QPushButton(QStringLiteral("..."), entry);
+    cmdAttribExtEdit->setObjectName(QStringLiteral("cmdAttribExtEdit"));
+    cmdAttribExtEdit->setMaximumWidth(30);
+    edtWT_SonderKz = namedEdit(QStringLiteral("edtWT_SonderKz"), entry, 128);
+    edtTN_Zusatzinfo = new QPlainTextEdit(entry);
+    edtTN_Zusatzinfo->setObjectName(QStringLiteral("edtTN_Zusatzinfo"));
+    edtTN_Zusatzinfo->setMaximumHeight(44);
+    eg->addWidget(new QLabel(QStringLiteral("Startnummer:"), entry), 0, 0);
+    eg->addWidget(edtWT_StartNr, 0, 1, 1, 2);
+    eg->addWidget(new QLabel(QStringLiteral("Zeit (b):"), entry), 1, 0);
+    eg->addWidget(mskWT_Zeit[0], 1, 1);
+    eg->addWidget(new QLabel(QStringLiteral("Zeit (n):"), entry), 2, 0);
+    eg->addWidget(mskWT_Zeit[1], 2, 1);
+    eg->addWidget(new QLabel(QStringLiteral("Platz:"), entry), 3, 0);
+    eg->addWidget(edtWT_Platz, 3, 1);
+    eg->addWidget(cboKeineWertung, 3, 2);
+    eg->addWidget(chkWT_Bezahlt, 4, 0, 1, 3);
+    eg->addWidget(chkWT_Portobezahlt, 5, 0, 1, 3);
+    eg->addWidget(chkWT_Titelverteidiger, 6, 0, 1, 3);
+    eg->addWidget(new QLabel(QStringLiteral("Staffel:"), entry), 0, 3);
+    eg->addWidget(edtWT_AttribExt, 0, 4, 2, 1);
+    eg->addWidget(cmdAttribExtEdit, 0, 5);
+    eg->addWidget(new QLabel(QStringLiteral("SoWe Kz:"), entry), 2, 3);
+    eg->addWidget(edtWT_SonderKz, 2, 4, 1, 2);
+    eg->addWidget(new QLabel(QStringLiteral("Infos:"), entry), 3, 3);
+    eg->addWidget(edtTN_Zusatzinfo, 3, 4, 3, 2);
+    eg->setRowStretch(7, 1);
+    frames->addWidget(entry, 3);
+    // The mask and the grid above it fit a screen 1280 pixels wide.
+    participant->setMaximumWidth(300);
+    for (QGroupBox *group : findChildren<QGroupBox *>())
+        if (group != participant && group != entry)
+            group->setMaximumWidth(330);
+    edtWT_AttribExt->setMaximumWidth(150);
+    edtTN_Zusatzinfo->setMaximumWidth(150);
+    edtWT_SonderKz->setMaximumWidth(150);
+    cboKeineWertung->setMaximumWidth(100);
+    for (QGroupBox *group : findChildren<QGroupBox *>())
+        group->layout()->setContentsMargins(6, 2, 6, 2);
+}
+
+void EntryMask::connectControls()
+{
+    edtKL_Ref->setChangeHandler(
+        [this](int) { showKeyName(edtKL_Ref, cboAltersklasse, &DB_KL_GetByIndex, QStringLiteral("KL_Beschreibung")); });
+    edtLA_Ref->setChangeHandler(
+        [this](int) { showKeyName(edtLA_Ref, cboLauf, &DB_LA_GetByIndex, QStringLiteral("LA_Name")); });
+    edtVE_Ref->setChangeHandler([this](int) { edtVE_Ref_Change(); });
+    // A changed sex or birth year searches every race again.
+    edtTN_Geschlecht->setChangeHandler([this](int) { edttmpLA_Ref->clear(); });
+    edtTN_Jahrgang->setChangeHandler([this](int) { edttmpLA_Ref->clear(); });
+
+    connect(cboAltersklasse, &widgets::DataCombo::chosen, this, [this](int) { cboAltersklasse_Click(); });
+    connect(cboLauf, &widgets::DataCombo::chosen, this, [this](int) { cboLauf_Click(); });
+    connect(cboVerein, &widgets::DataCombo::chosen, this,
+            [this](int) { edtVE_Ref->setText(cboVerein->cell(QStringLiteral("REF"))); });
+    cboVerein->setListWhileTyping(true);
+    connect(cmdNewVerein, &QPushButton::clicked, this, [this] { cmdNewVerein_Click(); });
+    connect(cmdSelLVA1, &QPushButton::clicked, this, [this] { openPicker(1); });
+    connect(m_participants, &ParticipantPanel::pickAssociations, this, [this] { openPicker(2); });
+    connect(m_picker, &AssociationPicker::closed, this, [this](bool) {
+        mLVAZiel = 0;
+        focusCommand(1);
+    });
+    connect(cmdAttribExtEdit, &QPushButton::clicked, this, [this] { m_relay->open(edtWT_AttribExt); });
+    edtTN_Jahrgang->installEventFilter(this);
+    edtWT_StartNr->installEventFilter(this);
+    cboLauf->lineEdit()->installEventFilter(this);
+    dropDownOnKey(cboLauf);
+    dropDownOnKey(cboAltersklasse);
+}
+
+bool EntryMask::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edtTN_Jahrgang && event->type() == QEvent::FocusOut) {
+        // Leaving the box completes a two-digit year; two other characters go.
+        const std::optional<QString> year =
+            completedBirthYear(edtTN_Jahrgang->text(), ui::services().now().date().year());
+        if (!year)
+            edtTN_Jahrgang->clear();
+        else if (edtTN_Jahrgang->text().trimmed().size() == 2)
+            edtTN_Jahrgang->setText(*year);
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (watched == edtWT_StartNr && enter) {
+        emit saveRequested();
+        return true;
+    }
+    if (watched == cboLauf->lineEdit() && enter) {
+        focusSelect(edtWT_StartNr);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+qint32 EntryMask::eventKey() const
+{
+    return m_hooks.eventKey ? m_hooks.eventKey() : currentEventKey();
+}
+
+void EntryMask::enableCommand(int index, bool enabled)
+{
+    if (m_hooks.enableCommand)
+        m_hooks.enableCommand(index, enabled);
+}
+
+void EntryMask::focusCommand(int index)
+{
+    if (m_hooks.focusCommand)
+        m_hooks.focusCommand(index);
+}
+
+void EntryMask::focusSelect(QLineEdit *box)
+{
+    box->setFocus();
+    box->selectAll();
+}
+
+// ---------------------------------------------------------------- loading
+
+void EntryMask::GridRowToMask()
+{
+    try {
+        loadEntry(m_hooks.gridKey ? m_hooks.gridKey() : m_selWTRef);
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), kProcedure + QStringLiteral("GridRowToMask"));
+        return;
+    }
+    for (int i = 0; i < 3; ++i)
+        enableCommand(i, true);
+    m_neueWertung = false;
+    sscKLSpeichern->setChecked(false);
+    focusCommand(0);
+}
+
+void EntryMask::loadEntry(qint32 wtRef)
+{
+    dao::QueryDef def = storedQuery("pS_WertErf_Alles");
+    def.setParameter(QStringLiteral("iWT_REF"), wtRef);
+    const dao::Recordset rs = def.openRecordset();
+    if (rs.eof())
+        return;
+    edtWT_Ref->setText(fieldNumber(rs, QStringLiteral("WT_Ref")));
+    edtWT_StartNr->setText(fieldNumber(rs, QStringLiteral("WT_StartNr")));
+    const QString gross = boxTime(rs.field(QStringLiteral("WT_Zeit")));
+    mskWT_Zeit[0]->setText(gross);
+    const QString net = boxTime(rs.field(QStringLiteral("WT_ZeitNetto")));
+    mskWT_Zeit[1]->setText(net);
+    const QVariant ms = rs.field(QStringLiteral("WT_MillSek"));
+    const QVariant netMs = rs.field(QStringLiteral("WT_MillSekNetto"));
+    edtWT_MillSek->setText(fieldNumber(rs, QStringLiteral("WT_MillSek")));
+    edtWT_Sekunden[0]->setText(valueText(ms.isNull() ? 0.0 : ms.toDouble() / 1000.0));
+    edtWT_Sekunden[1]->setText(valueText(netMs.isNull() ? 0.0 : netMs.toDouble() / 1000.0));
+    edtWT_Platz->setText(fieldNumber(rs, QStringLiteral("WT_Platz")));
+    auto checked = [&](const char *field) { return PRJ_NzLong(rs.field(QString::fromLatin1(field))) != 0; };
+    chkWT_Bezahlt->setChecked(checked("WT_Bezahlt"));
+    chkWT_Portobezahlt->setChecked(checked("WT_Portobezahlt"));
+    chkWT_Titelverteidiger->setChecked(checked("WT_Titelverteidiger"));
+    edtWT_AttribExt->setPlainText(fieldText(rs, QStringLiteral("WT_AttribExt")));
+    edtWT_SonderKz->setText(fieldText(rs, QStringLiteral("WT_SonderKz")));
+    m_bruttoZeitGeladen = gross;
+    m_nettoZeitGeladen = net;
+    edtTN_Ref->setText(fieldNumber(rs, QStringLiteral("Wertung.TN_Ref")));
+    edtTN_StartpassNr->setText(fieldText(rs, QStringLiteral("TN_StartpassNr")));
+    edtTN_Name->setText(fieldText(rs, QStringLiteral("TN_Vorname")));
+    edtTN_Vorname->setText(fieldText(rs, QStringLiteral("TN_Zuname")));
+    edtTN_Jahrgang->setText(fieldNumber(rs, QStringLiteral("TN_Jahrgang")));
+    edtTN_Geschlecht->setText(fieldText(rs, QStringLiteral("TN_Geschlecht")));
+    edtTN_Zusatzinfo->setPlainText(fieldText(rs, QStringLiteral("TN_Zusatzinfo")));
+    edtVE_Ref->setText(fieldNumber(rs, QStringLiteral("Teilnehmer.VE_Ref")));
+    edtVE_Landesverbaende->setText(fieldText(rs, QStringLiteral("VE_Landesverbände")));
+    const QString race = fieldNumber(rs, QStringLiteral("Wertung.LA_Ref"));
+    edtLA_Ref->setText(race);
+    edttmpLA_Ref->setText(race);
+    edtKL_Ref->setText(fieldNumber(rs, QStringLiteral("Wertung.KL_Ref")));
+    edtDI_Ref->setText(fieldNumber(rs, QStringLiteral("Wertung.DI_Ref")));
+    edtDI_Beschreibung->setText(fieldText(rs, QStringLiteral("DI_Besch")));
+}
+
+// ---------------------------------------------------------------- saving
+
+bool EntryMask::CheckStartNr()
+{
+    const qint32 startNr = maskNumber(edtWT_StartNr->text());
+    if (startNr == 0)
+        return false;
+    return DB_WT_CheckStartNr(maskNumber(edtLA_Ref->text()), startNr, maskNumber(edtTN_Ref->text()));
+}
+
+bool EntryMask::CheckEingaben()
+{
+    return maskNumber(edtDI_Ref->text()) > 0 && maskNumber(edtKL_Ref->text()) > 0 &&
+           maskNumber(edtLA_Ref->text()) > 0 && maskNumber(edtTN_Ref->text()) > 0;
+}
+
+MaskEntry EntryMask::maskEntry() const
+{
+    MaskEntry e;
+    e.wtRef = edtWT_Ref->text();
+    e.tnRef = edtTN_Ref->text();
+    e.diRef = edtDI_Ref->text();
+    e.klRef = edtKL_Ref->text();
+    e.laRef = edtLA_Ref->text();
+    e.veRef = edtVE_Ref->text();
+    e.startNr = edtWT_StartNr->text();
+    e.platz = edtWT_Platz->text();
+    e.bezahlt = chkWT_Bezahlt->isChecked() ? 1 : 0;
+    e.portobezahlt = chkWT_Portobezahlt->isChecked() ? 1 : 0;
+    e.titelverteidiger = chkWT_Titelverteidiger->isChecked() ? 1 : 0;
+    e.attribExt = edtWT_AttribExt->toPlainText();
+    e.sonderKz = edtWT_SonderKz->text();
+    e.grossTime = mskWT_Zeit[0]->text();
+    e.netTime = mskWT_Zeit[1]->text();
+    e.surname = edtTN_Name->text();
+    e.firstName = edtTN_Vorname->text();
+    e.year = edtTN_Jahrgang->text();
+    e.sex = edtTN_Geschlecht->text();
+    e.pass = edtTN_StartpassNr->text();
+    e.info = edtTN_Zusatzinfo->toPlainText();
+    e.clubName = cboVerein->text();
+    e.clubCodes = edtVE_Landesverbaende->text();
+    e.eventKey = eventKey();
+    return e;
+}
+
+void EntryMask::SaveWertung()
+{
+    const auto info = [](const QString &text) { ui::MsgBox(text, ui::OkOnly | ui::Information); };
+    // Six hours at most, checked before anything else.
+    if (const auto gross = maskTime(mskWT_Zeit[0]->text()); gross && gross->ms > kSixHours) {
+        ui::MsgBox(QStringLiteral("Ungültige Zeit! Es können nur Zeiten bis 6 Stunden erfasst werden!"),
+                   ui::OkOnly | ui::Critical);
+        focusSelect(mskWT_Zeit[0]);
+        return;
+    }
+
+    const bool inserting = maskNumber(edtWT_Ref->text()) == 0;
+    qint32 savedKey = 0;
+    try {
+        dao::Transaction transaction(workingDatabase());
+        bool passed = true;
+        const qint32 race = maskNumber(edtLA_Ref->text());
+        if (race == 0) {
+            info(QStringLiteral("Teilnehmer ist keinen Lauf zugeordnet!"));
+            cboLauf->setFocus();
+            passed = false;
+        }
+        if (!maskTime(mskWT_Zeit[0]->text())) {
+            info(QStringLiteral("Keine gültige Brutto-Zeit angegeben!"));
+            focusSelect(mskWT_Zeit[0]);
+            passed = false;
+        }
+        if (!maskTime(mskWT_Zeit[1]->text())) {
+            info(QStringLiteral("Keine gültige Netto-Zeit angegeben!"));
+            focusSelect(mskWT_Zeit[1]);
+            passed = false;
+        }
+        if (!CheckStartpassNr(edtTN_StartpassNr->text().trimmed(), edtTN_Name->text().trimmed(),
+                              edtTN_Vorname->text().trimmed(), edtTN_Jahrgang->text().trimmed(),
+                              edtTN_Geschlecht->text().trimmed())) {
+            const ui::Answer store =
+                ui::MsgBox(QStringLiteral("Startpass Nummer bereits vorhanden!\rSoll die Nummer gespeichert werden?"),
+                           ui::YesNo | ui::Information, kResultsScreenCaption);
+            if (store != ui::Yes)
+                passed = false;
+        }
+        if (!passed)
+            return;
+
+        if (m_neueWertung) {
+            qint32 enteredAs = 0;
+            if (!CheckTeilnMeldung(edtTN_Name->text(), edtTN_Vorname->text(), edtTN_Jahrgang->text(),
+                                   edtTN_Geschlecht->text(), race, enteredAs)) {
+                info(QStringLiteral("Teilnehmer ist bereits für diesen Lauf\rmit Startnummer: ") +
+                     QString::number(enteredAs) + QStringLiteral(" gemeldet!"));
+                enableCommand(0, true);
+                enableCommand(2, true);
+                focusSelect(edtWT_StartNr);
+                return;
+            }
+            LaufSatz raceRecord;
+            if (!DB_LA_GetBy_LARef(race, raceRecord))
+                return;
+            // Numbers count within the race's own event, whatever event is current.
+            if (raceRecord.LA_AutoStartNr) {
+                const qint32 next =
+                    DB_GetNextStartNr(raceRecord.LA_NKG_von, raceRecord.LA_NKG_bis, race, raceRecord.VA_Ref);
+                if (next < 1) {
+                    ui::MsgBox(QStringLiteral("Keine Startnummer ermittelbar!\rStartnummern-Bereich prüfen!"),
+                               ui::OkOnly | ui::Critical);
+                    focusSelect(edtWT_StartNr);
+                    return;
+                }
+                edtWT_StartNr->setText(QString::number(next + 1));
+                edtWT_StartNr->selectAll();
+            } else if (edtWT_StartNr->text().trimmed().isEmpty()) {
+                edtWT_StartNr->setText(QString::number(PRJ_GetMaxStartNr(raceRecord.VA_Ref) + 1));
+            }
+        }
+
+        if (!CheckStartNr()) {
+            ui::MsgBox(QStringLiteral("Keine gültige Startnummer angegeben!"), ui::OkCancel | ui::Information);
+            focusSelect(edtWT_StartNr);
+            return;
+        }
+        if (!CheckEingaben()) {
+            ui::MsgBox(QStringLiteral("Bitte alle Eingaben ausfüllen!"), ui::OkCancel | ui::Information);
+            focusSelect(edtWT_StartNr);
+            return;
+        }
+        if (maskNumber(edtVE_Ref->text()) <= 0) {
+            info(QStringLiteral("Keinen gültigen Verein angegeben!"));
+            cboVerein->setFocus();
+            return;
+        }
+        const MaskEntry entry = maskEntry();
+        if (const QString problem = maskFieldProblem(entry); !problem.isEmpty()) {
+            info(problem);
+            return;
+        }
+        savedKey = writeMaskEntry(entry, PRJ_IsBruttoWertung());
+        transaction.commit();
+    } catch (const WriteRefused &refused) {
+        if (refused.error)
+            PRJ_ShowError(*refused.error, refused.message, kProcedure + QStringLiteral("SaveWertung"));
+        else
+            ui::MsgBox(refused.message, ui::OkOnly | ui::Critical);
+        return;
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), kProcedure + QStringLiteral("SaveWertung"));
+        return;
+    }
+    m_selWTRef = savedKey;
+
+    // Places change when a time did; a new entry had none before.
+    const QString grossBefore = inserting ? kNoTime : m_bruttoZeitGeladen.trimmed();
+    const QString netBefore = inserting ? kNoTime : m_nettoZeitGeladen.trimmed();
+    if (mskWT_Zeit[0]->text().trimmed() != grossBefore || mskWT_Zeit[1]->text().trimmed() != netBefore) {
+        try {
+            PRJ_SetPlatzierung(nullptr, false);
+        } catch (const AppError &e) {
+            PRJ_ShowError(e, QString(), kProcedure + QStringLiteral("SaveWertung"));
+        }
+    }
+
+    m_neueWertung = false;
+    passOver([&] {
+        if (m_hooks.fillGrid)
+            m_hooks.fillGrid();
+    });
+    GridRowToMask();
+    passOver([&] {
+        if (m_hooks.fillComboSelVerein)
+            m_hooks.fillComboSelVerein();
+    });
+    passOver([&] {
+        if (m_hooks.fillComboVerein)
+            m_hooks.fillComboVerein();
+        else
+            FillComboVerein();
+    });
+}
+
+// ---------------------------------------------------------------- new entry
+
+void EntryMask::NewWertung()
+{
+    m_neueWertung = true;
+    ClearMask();
+    // No start number is proposed yet: the race is known only once the
+    // participant is taken over (race choice and save propose it).
+    edttmpLA_Ref->clear();
+    m_participants->open();
+    enableCommand(0, false);
+    enableCommand(2, false);
+}
+
+void EntryMask::ClearMask()
+{
+    edtWT_Ref->clear();
+    edtWT_StartNr->clear();
+    mskWT_Zeit[0]->setText(kNoTime);
+    mskWT_Zeit[1]->setText(kNoTime);
+    edtWT_MillSek->clear();
+    edtWT_Sekunden[0]->clear();
+    edtWT_Sekunden[1]->clear();
+    edtWT_Platz->clear();
+    edtWT_AttribExt->clear();
+    chkWT_Bezahlt->setChecked(false);
+    chkWT_Portobezahlt->setChecked(false);
+    chkWT_Titelverteidiger->setChecked(false);
+    edtTN_Ref->clear();
+    edtTN_StartpassNr->clear();
+    edtTN_Name->clear();
+    edtTN_Vorname->clear();
+    edtTN_Jahrgang->clear();
+    edtTN_Geschlecht->clear();
+    edtTN_Zusatzinfo->clear();
+    edtVE_Ref->clear();
+    edtVE_Landesverbaende->clear();
+    cboVerein->setText(QString());
+    edtLA_Ref->clear();
+    cboLauf->setText(QString());
+    edtKL_Ref->clear();
+    cboAltersklasse->setText(QString());
+    edtDI_Ref->clear();
+    edtDI_Beschreibung->clear();
+}
+
+// ---------------------------------------------------------------- race and class
+
+bool EntryMask::GetLaufAltersklasse()
+{
+    bool taken = false;
+    try {
+        dao::QueryDef def = storedQuery("pS_WertErf_SelKL");
+        def.setParameter(QStringLiteral("iVA_Ref"), eventKey());
+        def.setParameter(QStringLiteral("iLA_Ref"), maskNumber(edttmpLA_Ref->text()));
+        def.setParameter(QStringLiteral("iKL_Gesch"), edtTN_Geschlecht->text());
+        def.setParameter(QStringLiteral("iJahrgang"), edtTN_Jahrgang->text());
+        dao::Recordset rs = def.openRecordset();
+        if (rs.recordCount() > 1) {
+            QString text = QStringLiteral("Achtung ! Teilnehmer kann mehreren Läufen zugeordnet werden!\r"
+                                          "Bitte die Laufzuordnung Prüfen!\r\rGefundene Läufe:\r\r");
+            for (; !rs.eof(); rs.moveNext())
+                text += rs.field(QStringLiteral("LA_Name")).toString() + QLatin1Char('\r');
+            rs.moveFirst();
+            ui::MsgBox(text, ui::OkOnly | ui::Critical);
+        }
+        if (rs.recordCount() == 0) {
+            edtLA_Ref->setText(QString::number(maskNumber(edttmpLA_Ref->text())));
+            edtKL_Ref->setText(QStringLiteral("0"));
+            edtDI_Ref->setText(QStringLiteral("0"));
+            cboAltersklasse->setText(QString());
+            edtDI_Beschreibung->clear();
+            ui::MsgBox(QStringLiteral("Keine passende Altersklasse für diesen Lauf gefunden!"),
+                       ui::OkOnly | ui::Information);
+        } else {
+            if (!sscKLSpeichern->isChecked())
+                edtKL_Ref->setText(fieldNumber(rs, QStringLiteral("Altersklasse.KL_Ref")));
+            edtDI_Ref->setText(fieldNumber(rs, QStringLiteral("DI_Ref")));
+            edtDI_Beschreibung->setText(rs.field(QStringLiteral("DI_Besch")).toString());
+            edtLA_Ref->setText(fieldNumber(rs, QStringLiteral("Lauf.LA_Ref")));
+            taken = true;
+        }
+        focusSelect(edtWT_StartNr);
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), kProcedure + QStringLiteral("GetLaufAltersklasse"));
+    }
+    return taken;
+}
+
+bool EntryMask::FillComboAltersklasseLauf(qint32 laRef)
+{
+    dao::QueryDef def = storedQuery("pS_KL_GetBy_LARef");
+    def.setParameter(QStringLiteral("iLA_REF"), laRef);
+    fillCombo(cboAltersklasse, def.openRecordset(),
+              {QStringLiteral("KL_Beschreibung"), QStringLiteral("KL_REF"), QStringLiteral("KL_SonderKz")});
+    return cboAltersklasse->rows() > 0;
+}
+
+void EntryMask::FillComboLauf(qint32 vaRef)
+{
+    dao::QueryDef def = storedQuery("pS_LA_GetBy_VARef");
+    def.setParameter(QStringLiteral("iVA_Ref"), vaRef);
+    fillCombo(cboLauf, def.openRecordset(), {QStringLiteral("LA_Name"), QStringLiteral("LA_REF")});
+}
+
+void EntryMask::FillComboVerein()
+{
+    fillCombo(cboVerein, storedQuery("pS_VE_GetAllValues").openRecordset(),
+              {QStringLiteral("VE_Name"), QStringLiteral("VE_REF")});
+    m_participants->fillClubs();
+}
+
+void EntryMask::takeParticipant(const ParticipantChoice &choice)
+{
+    edtTN_Ref->setText(QString::number(choice.tnRef));
+    edtTN_Name->setText(choice.surname);
+    edtTN_Vorname->setText(choice.firstName);
+    edtTN_Jahrgang->setText(choice.year);
+    edtTN_Geschlecht->setText(choice.sex);
+    edtTN_StartpassNr->setText(choice.pass);
+    edtVE_Ref->setText(QString::number(choice.veRef));
+    // A club that exists shows its stored name, so a save never renames it by
+    // the way the user typed it; one that could not be made keeps the typing.
+    edtVE_Ref_Change();
+    if (choice.veRef <= 0)
+        cboVerein->setText(choice.clubName);
+    edtVE_Landesverbaende->setText(choice.clubCodes);
+    mskWT_Zeit[0]->setText(kNoTime);
+    mskWT_Zeit[1]->setText(kNoTime);
+    focusSelect(edtWT_StartNr);
+}
+
+void EntryMask::participantPanelCancelled()
+{
+    enableCommand(0, true);
+    focusCommand(0);
+}
+
+void EntryMask::cmdNewVerein_Click()
+{
+    const std::optional<QString> name = ui::services().inputBox(QStringLiteral("Welcher Verein soll angelegt werden?"),
+                                                                QStringLiteral("Neuer Verein"), QString());
+    if (!name || name->trimmed().isEmpty())
+        return;
+    qint32 club = 0;
+    if (!CheckVerein(*name, QStringLiteral("0"), QStringLiteral("-"), club)) {
+        ui::MsgBox(QStringLiteral("Verein konnte nicht erstellt werden!"), ui::OkOnly | ui::Information);
+        return;
+    }
+    passOver([&] {
+        if (m_hooks.fillComboVerein)
+            m_hooks.fillComboVerein();
+        else
+            FillComboVerein();
+    });
+    edtVE_Ref->setText(QString::number(club));
+    edtVE_Ref_Change();
+}
+
+void EntryMask::openPicker(int target)
+{
+    mLVAZiel = target;
+    m_picker->open(target == 1 ? edtVE_Landesverbaende : m_participants->newAssociationsBox());
+}
+
+void EntryMask::FillComboKeineWertung()
+{
+    cboKeineWertung->clear();
+    cboKeineWertung->addItems({QStringLiteral("Aufgegeben"), QStringLiteral("nicht angetreten")});
+    cboKeineWertung->setCurrentIndex(-1);
+}
+
+void EntryMask::cboAltersklasse_Click()
+{
+    edtKL_Ref->setText(cboAltersklasse->cell(QStringLiteral("REF")));
+    sscKLSpeichern->setChecked(true);
+    try {
+        // A class without disciplines leaves the entry without one.
+        dao::Recordset disciplines = DB_DI_GetBy_KLRef(maskNumber(edtKL_Ref->text()));
+        edtDI_Beschreibung->setText(disciplines.eof() ? QString()
+                                                      : disciplines.field(QStringLiteral("DI_Besch")).toString());
+        edtDI_Ref->setText(disciplines.eof() ? QStringLiteral("0")
+                                             : fieldNumber(disciplines, QStringLiteral("DI_Ref")));
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), kProcedure + QStringLiteral("cboAltersklasse_Click"));
+    }
+    edtWT_SonderKz->setText(cboAltersklasse->cell(QStringLiteral("SonderKz")));
+}
+
+void EntryMask::cboLauf_Click()
+{
+    const QString race = cboLauf->cell(QStringLiteral("REF"));
+    edttmpLA_Ref->setText(race);
+    sscKLSpeichern->setChecked(false);
+    try {
+        FillComboAltersklasseLauf(maskNumber(race));
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), kProcedure + QStringLiteral("cboLauf_Click"));
+    }
+    GetLaufAltersklasse();
+    proposeStartNumber(maskNumber(race));
+}
+
+void EntryMask::proposeStartNumber(qint32 laRef)
+{
+    try {
+        LaufSatz race;
+        if (!DB_LA_GetBy_LARef(laRef, race) || !race.LA_AutoStartNr)
+            return;
+        // The race's own event counts, whatever event is current.
+        const qint32 next = DB_GetNextStartNr(race.LA_NKG_von, race.LA_NKG_bis, laRef, race.VA_Ref);
+        if (next <= 0) {
+            ui::MsgBox(QStringLiteral("Keine Startnummer ermittelbar!\rStartnummern-Bereich prüfen!"),
+                       ui::OkOnly | ui::Critical);
+            focusSelect(edtWT_StartNr);
+            return;
+        }
+        edtWT_StartNr->setText(QString::number(next + 1));
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), kProcedure + QStringLiteral("cboLauf_Click"));
+    }
+}
+
+// ---------------------------------------------------------------- names for the keys
+
+void EntryMask::showKeyName(const widgets::KeyBox *key, widgets::DataCombo *combo, dao::Recordset (*read)(qint32),
+                            const QString &nameField)
+{
+    const QString text = key->text().trimmed();
+    if (text.isEmpty() || !isWholeNumberText(text))
+        return;
+    passOver([&] {
+        const dao::Recordset rs = read(maskNumber(text));
+        combo->setText(rs.eof() ? QStringLiteral("???") : rs.field(nameField).toString());
+    });
+}
+
+void EntryMask::edtVE_Ref_Change()
+{
+    const QString key = edtVE_Ref->text().trimmed();
+    if (key.isEmpty() || !isWholeNumberText(key))
+        return;
+    passOver([&] {
+        const dao::Recordset rs = DB_VE_GetByIndex(maskNumber(key));
+        if (rs.eof()) {
+            cboVerein->setText(QStringLiteral("???"));
+            return;
+        }
+        cboVerein->setText(rs.field(QStringLiteral("VE_Name")).toString());
+        edtVE_Landesverbaende->setText(fieldText(rs, QStringLiteral("VE_Landesverbände")));
+    });
+}

@@ -1,0 +1,168 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class AssociationPicker;
+class ParticipantPanel;
+class RelayEditor;
+struct MaskEntry;
+
+namespace dao {
+class Recordset;
+}
+namespace widgets {
+class DataCombo;
+class KeyBox;
+class MaskedEdit;
+} // namespace widgets
+
+// A participant with club as the participant panel hands it to the mask;
+// keys 0 where nothing was found or created.
+struct ParticipantChoice {
+    qint32 tnRef = 0;
+    QString surname, firstName, year, sex, pass;
+    qint32 veRef = 0;
+    QString clubName, clubCodes;
+};
+
+// The entry mask of the results screen: one entry with its participant, club,
+// race, age class and discipline, every value a control's text. It loads the
+// entry of the grid's current row (GridRowToMask), checks and writes club,
+// participant and entry in one transaction (SaveWertung), starts a new entry,
+// and finds race, class and discipline from sex and birth year. The hosting
+// window supplies the grid and its lists through the hooks; without a window
+// the mask works alone (tests, benchmarks).
+class EntryMask : public QWidget {
+    Q_OBJECT
+public:
+    // What the hosting window supplies. An unset hook does nothing; without one
+    // the event is the current event and the grid's current entry is mSelWTRef.
+    struct Hooks {
+        std::function<qint32()> eventKey; // edtSelVA_Ref
+        std::function<qint32()> gridKey;  // WT_REF of the grid's current row, 0 without one
+        std::function<void()> fillGrid;
+        std::function<void()> fillComboSelVerein; // with the window's event and race filter
+        std::function<void()> fillComboVerein;
+        std::function<void(int index, bool enabled)> enableCommand; // SSCommand1(index)
+        std::function<void(int index)> focusCommand;
+    };
+
+    explicit EntryMask(QWidget *parent = nullptr);
+
+    void setHooks(Hooks hooks);
+    // The window the mask's pop-up panels (participant panel, relay editor,
+    // association picker) lie in, centred; without one, the mask itself.
+    void setPanelHost(QWidget *host);
+
+    // Loads the entry of the grid's current row; keeps the mask when there is none.
+    void GridRowToMask();
+    // Checks the mask and writes it; see the routines of entrymaskroutines.h.
+    void SaveWertung();
+    // Empties the mask into new-entry mode and opens the participant search.
+    void NewWertung();
+    void ClearMask();
+    // Race, class and discipline for sex and birth year, within the remembered
+    // race or every race of the window's event; True when a class was taken.
+    bool GetLaufAltersklasse();
+    // The class list for a race (0: the classes of every race of the file).
+    bool FillComboAltersklasseLauf(qint32 laRef);
+    // The race list for an event (0: the races of every event).
+    void FillComboLauf(qint32 vaRef);
+    // The club lists of the mask and of the participant panel, by name.
+    void FillComboVerein();
+    void FillComboKeineWertung();
+
+    bool neueWertung() const { return m_neueWertung; }
+    void setNeueWertung(bool on) { m_neueWertung = on; }
+    qint32 selWTRef() const { return m_selWTRef; }
+    void setSelWTRef(qint32 wtRef) { m_selWTRef = wtRef; }
+    QString bruttoZeitGeladen() const { return m_bruttoZeitGeladen; }
+
+    // The participant panel's OK: participant and club into the mask, both
+    // times "00:00:00", the focus on the start number.
+    void takeParticipant(const ParticipantChoice &choice);
+    // The participant panel's cancel: a new entry may be started again.
+    void participantPanelCancelled();
+
+signals:
+    // Enter in the start-number box: the window saves as "&Speichern" does.
+    void saveRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void connectControls();
+    void loadEntry(qint32 wtRef);
+    bool CheckStartNr();
+    bool CheckEingaben();
+    MaskEntry maskEntry() const;
+    // The name of the key's row in the combo, "???" when there is none; an
+    // empty or non-numeric key leaves the combo.
+    static void showKeyName(const widgets::KeyBox *key, widgets::DataCombo *combo, dao::Recordset (*read)(qint32),
+                            const QString &nameField);
+    void edtVE_Ref_Change();
+    void cboAltersklasse_Click();
+    void cboLauf_Click();
+    void proposeStartNumber(qint32 laRef);
+    void cmdNewVerein_Click();
+    void openPicker(int target);
+    qint32 eventKey() const;
+    void enableCommand(int index, bool enabled);
+    void focusCommand(int index);
+    static void focusSelect(QLineEdit *box);
+
+    Hooks m_hooks;
+    ParticipantPanel *m_participants;
+    RelayEditor *m_relay;
+    AssociationPicker *m_picker;
+    // Which box the association picker fills: 1 the mask's, 2 the new club's, 0 none.
+    int mLVAZiel = 0;
+    bool m_neueWertung = false;
+    qint32 m_selWTRef = 0;
+    QString m_bruttoZeitGeladen;
+    QString m_nettoZeitGeladen;
+
+    // The controls; each has its name in the window as object name.
+    widgets::KeyBox *edtWT_Ref;
+    widgets::KeyBox *edtTN_Ref;
+    widgets::KeyBox *edtDI_Ref;
+    widgets::KeyBox *edtKL_Ref;
+    widgets::KeyBox *edtLA_Ref;
+    widgets::KeyBox *edtVE_Ref;
+    widgets::KeyBox *edttmpLA_Ref;
+    QLineEdit *edtWT_StartNr;
+    widgets::MaskedEdit *mskWT_Zeit[2];
+    QLineEdit *edtWT_Sekunden[2];
+    QLineEdit *edtWT_MillSek;
+    QLineEdit *edtWT_Platz;
+    QComboBox *cboKeineWertung;
+    QCheckBox *chkWT_Bezahlt;
+    QCheckBox *chkWT_Portobezahlt;
+    QCheckBox *chkWT_Titelverteidiger;
+    QPlainTextEdit *edtWT_AttribExt;
+    QPushButton *cmdAttribExtEdit;
+    QLineEdit *edtWT_SonderKz;
+    QPlainTextEdit *edtTN_Zusatzinfo;
+    QLineEdit *edtTN_StartpassNr;
+    QLineEdit *edtTN_Name;
+    QLineEdit *edtTN_Vorname;
+    widgets::KeyBox *edtTN_Jahrgang;
+    widgets::KeyBox *edtTN_Geschlecht;
+    widgets::DataCombo *cboVerein;
+    QLineEdit *edtVE_Landesverbaende;
+    QPushButton *cmdSelLVA1;
+    QPushButton *cmdNewVerein;
+    widgets::DataCombo *cboLauf;
+    QCheckBox *sscKLSpeichern;
+    widgets::DataCombo *cboAltersklasse;
+    QLineEdit *edtDI_Beschreibung;
+};

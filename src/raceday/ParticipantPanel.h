@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QFrame>
+
+class QLineEdit;
+class QPushButton;
+class QStackedLayout;
+
+namespace widgets {
+class DataCombo;
+class DataGrid;
+class RowSet;
+} // namespace widgets
+
+class EntryMask;
+
+// The participant panel sspTN "Welcher Teilnehmer ?" of the results screen. It
+// finds a participant by surname as the user types, or takes a new one with
+// club, association codes and chip number and creates what is missing, or
+// takes a waiting registration over into the new-participant frame; OK hands
+// the participant and club to the entry mask, which then finds race and class.
+class ParticipantPanel : public QFrame {
+    Q_OBJECT
+public:
+    ParticipantPanel(EntryMask *mask, QWidget *window);
+
+    // Opens the panel over its window with the search in front, empty, listing
+    // every participant, the focus in the search box.
+    void open();
+
+    // Finds the club by name or inserts it (number 0, "-" for the address
+    // texts); a found club's stored codes come into edtNewLandesverbände.
+    bool CheckVerein(const QString &name, const QString &associations, qint32 &veRef);
+    // Finds the participant by names, birth year, sex and club, or inserts it
+    // (start pass as typed, "-" when empty); then stores the chip number.
+    bool CheckTeilnehmer(const QString &surname, const QString &firstName, const QString &year, const QString &sex,
+                         const QString &startPass, qint32 veRef, const QString &chip, qint32 &tnRef);
+    // True when the new-participant boxes are complete; else the focus is in the
+    // first box that is not.
+    bool ValidateNewTN();
+
+    // The club lists of the panel, with each club's codes ("/" for none).
+    void fillClubs();
+    // Where the association picker writes for the new-participant frame.
+    QLineEdit *newAssociationsBox() const { return m_newCodes; }
+
+signals:
+    // "..." beside the new club's association box.
+    void pickAssociations();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void edtVorname_Change();
+    void cmdNewTN_Click();
+    void cmdTNok_Click();
+    void cmdTNCancel_Click();
+    void takeNewParticipant();
+    void takeSearchRow();
+    void closePanel();
+    void cmdAnmeldung_Click();
+    void cmdAMLoeschen_Click();
+    void cmdBearbeiten_Click();
+    bool loadRegistrations();
+    void completeYear();
+    void showFrame(int frame);
+
+    EntryMask *m_mask;
+    QStackedLayout *m_frames;
+    bool m_newShown = false;
+    QLineEdit *m_search;
+    widgets::DataGrid *m_found;
+    widgets::RowSet *m_foundRows;
+    QLineEdit *m_box[6];
+    widgets::DataCombo *m_newClub;
+    QLineEdit *m_newCodes;
+    widgets::DataGrid *m_registrations;
+    QPushButton *m_newTN;
+};

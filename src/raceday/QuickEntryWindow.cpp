@@ -1,0 +1,333 @@
+#include "raceday/QuickEntryWindow.h"
+
+#include "core/errordialog.h"
+#include "core/lastuser.h"
+#include "core/nz.h"
+#include "db/getters.h"
+#include "db/workingdatabase.h"
+#include "gui/controls.h"
+#include "gui/formlook.h"
+#include "gui/gridlook.h"
+#include "platform/base/AppError.h"
+#include "platform/base/ui.h"
+#include "platform/dao/dao.h"
+#include "platform/widgets/DataCombo.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/KeyBox.h"
+#include "raceday/quickentry.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace {
+
+frmStammdaten::Config quickConfig(const QString &caption, const QString &section)
+{
+    frmStammdaten::Config c;
+    c.caption = caption;
+    c.section = section;
+    c.editPanel = false;
+    c.printAndExport = false;
+    c.minimizeButton = false;
+    return c;
+}
+
+widgets::DataCombo *keyedCombo(const QString &name, QWidget *parent)
+{
+    auto *combo = new widgets::DataCombo(parent);
+    combo->setObjectName(name);
+    combo->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
+    combo->setColumnVisible(QStringLiteral("REF"), false);
+    dropDownOnKey(combo);
+    return combo;
+}
+
+} // namespace
+
+QuickEntryWindow::QuickEntryWindow(const QString &caption, const QString &section, QWidget *parent)
+    : frmStammdaten(quickConfig(caption, section), parent)
+{
+    // These windows have no refresh.
+    if (auto *refresh = controlBar()->findChild<QPushButton *>(QStringLiteral("cmdRefresh")))
+        refresh->hide();
+    auto *frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("ssfVeranstaltung"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    m_eventRow = new QGridLayout(frame);
+    cboVeranstaltung = keyedCombo(QStringLiteral("cboVeranstaltung_0"), frame);
+    cboVeranstaltung->setMinimumWidth(320);
+    edtDisplay3 = new widgets::KeyBox(3, frame);
+    edtDisplay3->setObjectName(QStringLiteral("edtDisplay_3"));
+    edtDisplay3->hide();
+    m_eventRow->addWidget(new QLabel(QStringLiteral("Veranstaltung:"), frame), 0, 0);
+    m_eventRow->addWidget(cboVeranstaltung, 0, 1);
+    m_eventRow->setColumnStretch(4, 1);
+    content()->addWidget(frame);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    body()->addWidget(StatusBar1);
+
+    edtDisplay3->setChangeHandler([this](int) { edtDisplay3_Change(); });
+    connect(cboVeranstaltung, &widgets::DataCombo::chosen, this,
+            [this](int) { edtDisplay3->setText(cboVeranstaltung->cell(QStringLiteral("REF"))); });
+}
+
+QString QuickEntryWindow::statusText() const
+{
+    return StatusBar1->currentMessage();
+}
+
+void QuickEntryWindow::setStatus(const QString &text)
+{
+    if (text.isEmpty())
+        StatusBar1->clearMessage();
+    else
+        StatusBar1->showMessage(text);
+}
+
+void QuickEntryWindow::loadEvent()
+{
+    step([&] {
+        cboVeranstaltung->removeAll();
+        for (dao::Recordset rs = storedQuery("pS_VA_GetAllValues").openRecordset(); !rs.eof(); rs.moveNext())
+            cboVeranstaltung->addRow(
+                {PRJ_NzStr(rs.field(QStringLiteral("VA_Name"))), rs.field(QStringLiteral("VA_REF")).toString()});
+    });
+    step([&] { PRJ_SetFormStyle(this); });
+    step([&] { edtDisplay3->setText(currentEventText()); });
+}
+
+qint32 QuickEntryWindow::eventKey() const
+{
+    return quickStartNumber(edtDisplay3->text()).value_or(0);
+}
+
+void QuickEntryWindow::edtDisplay3_Change()
+{
+    if (edtDisplay3->text().trimmed() == QStringLiteral("0"))
+        return;
+    step([&] {
+        const dao::Recordset event = DB_VA_GetByIndex(eventKey());
+        cboVeranstaltung->setText(event.eof() ? QStringLiteral("-?\?\?-")
+                                              : PRJ_NzStr(event.field(QStringLiteral("VA_Name"))) + QLatin1Char(' ') +
+                                                    PRJ_NzStr(event.field(QStringLiteral("VA_Ort"))));
+    });
+    eventChanged();
+}
+
+void QuickEntryWindow::onEnter(QWidget *box, std::function<void()> f)
+{
+    box->installEventFilter(this);
+    m_enter.emplace_back(box, std::move(f));
+}
+
+bool QuickEntryWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            for (const auto &[box, f] : m_enter)
+                if (box == watched) {
+                    try {
+                        f();
+                    } catch (const AppError &e) {
+                        PRJ_ShowError(e, QString(), windowTitle());
+                    }
+                    return true;
+                }
+    }
+    return frmStammdaten::eventFilter(watched, event);
+}
+
+bool QuickEntryWindow::queryUnload()
+{
+    step([&] { savePosition(section()); });
+    return true;
+}
+
+// ---------------------------------------------------------------- search by start number
+
+StartNrSearchWindow::StartNrSearchWindow(const QString &caption, const QString &section, QWidget *parent)
+    : QuickEntryWindow(caption, section, parent)
+{
+    auto *frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("SSFrame2"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto *grid = new QGridLayout(frame);
+    edtEingStartNr = namedLineEdit(QStringLiteral("edtEingStartNr"), frame);
+    QFont big = edtEingStartNr->font();
+    big.setPointSize(18);
+    big.setBold(true);
+    edtEingStartNr->setFont(big);
+    edtEingStartNr->setAlignment(Qt::AlignCenter);
+    edtEingStartNr->setStyleSheet(QStringLiteral("background-color: #ffff80;"));
+    edtEingStartNr->setMaximumWidth(160);
+    grid->addWidget(new QLabel(QStringLiteral("Startnummer:"), frame), 0, 0);
+    grid->addWidget(edtEingStartNr, 0, 1);
+    m_inputRow = new QGridLayout();
+    grid->addLayout(m_inputRow, 1, 0, 1, 3);
+
+    cboSelLauf = keyedCombo(QStringLiteral("cboSelLauf"), frame);
+    cboSelLauf->setMinimumWidth(240);
+    edtSelLA_Ref = new widgets::KeyBox(-1, frame);
+    edtSelLA_Ref->setObjectName(QStringLiteral("edtSelLA_Ref"));
+    edtSelLA_Ref->hide();
+    auto *defaultRace = new QLabel(QStringLiteral("Default Lauf bei gleicher Startnummer in mehreren Läufen"), frame);
+    defaultRace->setObjectName(QStringLiteral("lblDefaultLauf"));
+    grid->addWidget(defaultRace, 2, 0, 1, 2);
+    grid->addWidget(cboSelLauf, 2, 2);
+
+    dbgTN = new widgets::DataGrid(frame);
+    dbgTN->setObjectName(QStringLiteral("dbgTN"));
+    dbgTN->setMinimumSize(620, 130);
+    dbgTN->setMultiSelect(true);
+    for (const char *name : {"WT_Ref", "LA_Name", "TN_Vorname", "TN_Zuname", "TN_Jahrgang", "VE_Name", "LA_Ref"})
+        dbgTN->addColumn(QString::fromLatin1(name), QString::fromLatin1(name));
+    dbgTN->column(SnWtRef).setVisible(false);
+    dbgTN->column(SnLaRef).setVisible(false);
+    dbgTN->column(SnLauf).setWidth(1800);
+    dbgTN->column(SnName).setWidth(1800);
+    dbgTN->column(SnVorname).setWidth(1600);
+    dbgTN->column(SnJahrgang).setWidth(800);
+    dbgTN->column(SnVerein).setWidth(2400);
+    grid->addWidget(dbgTN, 3, 0, 1, 3);
+    edtWT_Ref = namedLineEdit(QStringLiteral("edtWT_Ref"), frame);
+    edtWT_Ref->hide();
+    content()->addWidget(frame);
+
+    addCommand(1, QStringLiteral("&Speichern"));
+
+    connect(edtEingStartNr, &QLineEdit::textChanged, this, [this] { edtEingStartNr_Change(); });
+    onEnter(edtEingStartNr, [this] {
+        if (!readsAsNumber(edtEingStartNr->text())) {
+            ui::MsgBox(QStringLiteral("Keine gültige Startnummer angegeben!"), ui::OkOnly | ui::Information);
+            return;
+        }
+        startNumberEntered();
+    });
+    edtSelLA_Ref->setChangeHandler([this](int) { edtSelLA_Ref_Change(); });
+    connect(cboSelLauf, &widgets::DataCombo::chosen, this, [this](int) {
+        edtSelLA_Ref->setText(cboSelLauf->cell(QStringLiteral("REF")));
+        edtEingStartNr->clear();
+        edtEingStartNr->setFocus();
+    });
+    connect(dbgTN, &widgets::DataGrid::rowLoaded, this, [this](int row) { preselect(row); });
+}
+
+void StartNrSearchWindow::FillComboSelLauf(qint32 vaRef)
+{
+    dao::QueryDef def = storedQuery("pS_LA_GetBy_VARef");
+    def.setParameter(QStringLiteral("iVA_Ref"), vaRef);
+    fillCombo(cboSelLauf, def.openRecordset(), {QStringLiteral("LA_Name"), QStringLiteral("LA_REF")},
+              {{QStringLiteral("Teilnehmer auswählen"), QStringLiteral("0")}});
+    edtSelLA_Ref->setText(QStringLiteral("0"));
+}
+
+void StartNrSearchWindow::edtSelLA_Ref_Change()
+{
+    if (edtSelLA_Ref->text().trimmed().isEmpty())
+        return;
+    step([&] {
+        const dao::Recordset race = DB_LA_GetByIndex(quickStartNumber(edtSelLA_Ref->text()).value_or(0));
+        cboSelLauf->setText(race.eof() ? QStringLiteral("Teilnehmer auswählen")
+                                       : race.field(QStringLiteral("LA_Name")).toString());
+    });
+}
+
+void StartNrSearchWindow::preselect(int row)
+{
+    const qint32 race = quickStartNumber(edtSelLA_Ref->text()).value_or(0);
+    if (race > 0 && dbgTN->cellText(row, SnLaRef) == QString::number(race))
+        dbgTN->selectRow(row);
+}
+
+void StartNrSearchWindow::Form_Activate()
+{
+    frmStammdaten::Form_Activate();
+    step([&] { PU_SetGridLayout(*dbgTN); });
+    edtEingStartNr->setFocus();
+}
+
+void StartNrSearchWindow::onCommand(int)
+{
+    try {
+        commit();
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), windowTitle());
+    }
+}
+
+qint32 StartNrSearchWindow::chosenEntry() const
+{
+    return quickStartNumber(edtWT_Ref->text()).value_or(0);
+}
+
+void StartNrSearchWindow::edtEingStartNr_Change()
+{
+    resetInput();
+    setStatus(QString());
+    edtWT_Ref->clear();
+    dbgTN->removeAll();
+    const QString text = edtEingStartNr->text();
+    if (!text.isEmpty() && !readsAsNumber(text))
+        edtEingStartNr->clear();
+}
+
+bool StartNrSearchWindow::FindStartNr(int &code)
+{
+    if (edtEingStartNr->text().trimmed().isEmpty()) {
+        edtEingStartNr->setFocus();
+        ui::MsgBox(QStringLiteral("Keine Startnummer eingegeben!"), ui::OkOnly | ui::Information);
+        return false;
+    }
+    dbgTN->removeAll();
+    edtWT_Ref->setText(QStringLiteral("0"));
+    // A number beyond 32 bits is no start number of any entry.
+    const std::optional<qint32> number = quickStartNumber(edtEingStartNr->text());
+    std::vector<QVariantList> rows;
+    if (number)
+        rows = startNumberRows(eventKey(), *number);
+    if (rows.size() == 1)
+        edtWT_Ref->setText(rows.front().value(SnWtRef).toString());
+    code = rows.empty() ? 1 : rows.size() > 1 ? 2 : 0;
+    dbgTN->addRows(std::move(rows));
+    return code == 0;
+}
+
+void StartNrSearchWindow::commit()
+{
+    if (!inputReady())
+        return;
+    const QList<int> selected = dbgTN->selectedRows();
+    if (selected.size() == 1)
+        edtWT_Ref->setText(dbgTN->cellText(selected.first(), SnWtRef));
+    else if (selected.size() > 1)
+        ui::MsgBox(QStringLiteral("Bitte nur einen Teilnehmer auswählen!"), ui::OkOnly | ui::Information);
+    if (chosenEntry() != 0) {
+        store();
+        edtEingStartNr->selectAll();
+        edtEingStartNr->setFocus();
+        return;
+    }
+    int code = 0;
+    if (FindStartNr(code))
+        return;
+    if (code == 1) {
+        ui::MsgBox(QStringLiteral("Startnummer nicht gefunden!"), ui::OkOnly | ui::Information);
+        edtEingStartNr->setFocus();
+    } else if (code == 2) {
+        if (dbgTN->selectedCount() > 0) {
+            inputBox()->setFocus();
+        } else {
+            ui::MsgBox(QStringLiteral("Bitte einen Teilnehmer aus der Liste auswählen!"), ui::OkOnly | ui::Information);
+            dbgTN->setFocus();
+        }
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QFrame>
+#include <functional>
+
+namespace widgets {
+class DataGrid;
+}
+
+// The split-time panel sspZwischenzeiten of the results screen: the split
+// times of an entry, in the order they were taken, inserted, changed and
+// deleted by typing a time. Each command works on the entry of the entries
+// grid's current row at that moment; with no entry there it is refused.
+class SplitTimesPanel : public QFrame {
+    Q_OBJECT
+public:
+    // entryKey gives the WT_REF of the entries grid's current row, 0 for none.
+    SplitTimesPanel(QWidget *window, std::function<qint32()> entryKey);
+
+    // Lists the entry's split times; True when it has one.
+    bool FillZwischenzeiten(qint32 wtRef);
+    // Lists the entry's split times and shows the panel over its window.
+    void open(qint32 wtRef);
+
+    bool InsertZwischenzeit();
+    bool ChangeZwischenzeit();
+    bool DeleteZwischenzeit(qint32 zzRef);
+
+    widgets::DataGrid *grid() const { return m_grid; }
+
+signals:
+    // "beenden": the window refreshes its grid.
+    void closed();
+
+private:
+    bool entryChosen(qint32 &wtRef);
+    void refill();
+
+    std::function<qint32()> m_entryKey;
+    widgets::DataGrid *m_grid;
+};

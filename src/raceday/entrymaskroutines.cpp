@@ -1,0 +1,252 @@
+#include "raceday/entrymaskroutines.h"
+
+#include "core/nz.h"
+#include "core/timetext.h"
+#include "db/entryroutines.h"
+#include "db/getters.h"
+#include "db/registrations.h"
+#include "db/workingdatabase.h"
+#include "platform/dao/dao.h"
+#include "platform/widgets/MaskedEdit.h"
+
+#include <QRegularExpression>
+#include <limits>
+
+namespace {
+
+// A whole number of 16 bits as the database's Integer fields take it.
+bool isShortNumber(const QString &text)
+{
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]{1,9}$"));
+    const QString t = text.trimmed();
+    if (!whole.match(t).hasMatch())
+        return false;
+    const int value = t.toInt();
+    return value >= std::numeric_limits<qint16>::min() && value <= std::numeric_limits<qint16>::max();
+}
+
+// Runs one write of the save; no changed row or a failure names the write.
+void runWrite(dao::QueryDef &write, const QString &refusal)
+{
+    int changed = 0;
+    try {
+        changed = write.execute(true);
+    } catch (const AppError &e) {
+        throw WriteRefused{refusal, e};
+    }
+    if (changed < 1)
+        throw WriteRefused{refusal, std::nullopt};
+}
+
+dao::QueryDef prepared(const char *name, const QString &refusal)
+{
+    try {
+        return storedQuery(name);
+    } catch (const AppError &e) {
+        throw WriteRefused{refusal, e};
+    }
+}
+
+// Sets a parameter; a value the parameter cannot take refuses the write.
+void setParameter(dao::QueryDef &def, const char *name, const QVariant &value, const QString &refusal)
+{
+    try {
+        def.setParameter(QString::fromUtf8(name), value);
+    } catch (const AppError &e) {
+        throw WriteRefused{refusal, e};
+    }
+}
+
+} // namespace
+
+qint32 maskNumber(const QString &text)
+{
+    try {
+        const qint64 value = roundToWhole(readLeadingNumber(text));
+        if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+            return 0;
+        return static_cast<qint32>(value);
+    } catch (const AppError &) {
+        return 0;
+    }
+}
+
+std::optional<MaskTime> maskTime(const QString &text)
+{
+    const std::optional<int> seconds = widgets::timeTextSeconds(text);
+    if (!seconds)
+        return std::nullopt;
+    return MaskTime{text, *seconds, *seconds * 1000};
+}
+
+bool CheckStartpassNr(const QString &pass, const QString &surname, const QString &firstName, const QString &year,
+                      const QString &sex)
+{
+    if (pass == QStringLiteral("0") || pass == QStringLiteral("-"))
+        return true;
+    dao::QueryDef def = storedQuery("pS_NT_ChkStartpNr");
+    def.setParameter(QStringLiteral("iTN_StartpassNr"), pass);
+    const dao::Recordset holders = def.openRecordset();
+    if (holders.eof())
+        return true;
+    auto text = [&](const char *field) {
+        const QVariant v = holders.field(QString::fromLatin1(field));
+        return v.isNull() ? QString() : v.toString();
+    };
+    return text("TN_Vorname") == surname && text("TN_Zuname") == firstName && text("TN_Jahrgang") == year &&
+           text("TN_Geschlecht") == sex;
+}
+
+bool CheckTeilnMeldung(const QString &surname, const QString &firstName, const QString &year, const QString &sex,
+                       qint32 laRef, qint32 &startNr)
+{
+    startNr = 0;
+    try {
+        dao::QueryDef def = storedQuery("CheckTeilnMeldung");
+        def.setParameter(QStringLiteral("iTN_Vorname"), surname);
+        def.setParameter(QStringLiteral("iTN_Zuname"), firstName);
+        def.setParameter(QStringLiteral("iTN_Jahrgang"), year);
+        def.setParameter(QStringLiteral("iTN_Geschlecht"), sex);
+        def.setParameter(QStringLiteral("iLA_REF"), laRef);
+        const dao::Recordset entries = def.openRecordset();
+        if (entries.eof())
+            return true;
+        startNr = PRJ_NzLong(entries.field(QStringLiteral("WT_StartNr")));
+        return false;
+    } catch (const AppError &) {
+        return true;
+    }
+}
+
+qint32 GetWTRefByStartNr(const QString &laRef, const QString &startNr, qint32 vaRef)
+{
+    dao::QueryDef def = storedQuery("pS_WT_CheckStartNr");
+    def.setParameter(QStringLiteral("iLA_REF"), maskNumber(laRef));
+    def.setParameter(QStringLiteral("iWT_StartNr"), maskNumber(startNr));
+    def.setParameter(QStringLiteral("iVA_REF"), vaRef);
+    const dao::Recordset found = def.openRecordset();
+    return found.eof() ? 0 : PRJ_NzLong(found.field(QStringLiteral("WT_REF")));
+}
+
+QString maskFieldProblem(const MaskEntry &entry)
+{
+    if (!isShortNumber(entry.startNr))
+        return QStringLiteral("Ungültige Startnummer! Bitte eine ganze Zahl bis 32767 angeben.");
+    if (!isShortNumber(entry.year))
+        return QStringLiteral("Ungültiger Jahrgang! Bitte eine ganze Zahl bis 32767 angeben.");
+    if (!entry.platz.trimmed().isEmpty() && !isShortNumber(entry.platz))
+        return QStringLiteral("Ungültiger Platz! Bitte eine ganze Zahl bis 32767 angeben.");
+    if (entry.clubCodes.size() > 30)
+        return QStringLiteral("Die Landesverbände des Vereins sind zu lang! Es sind höchstens 30 Zeichen möglich.");
+    if (entry.clubName.trimmed().isEmpty())
+        return QStringLiteral("Keinen gültigen Verein angegeben!");
+    dao::QueryDef sameName = storedQuery("pS_CheckVerein");
+    sameName.setParameter(QStringLiteral("iVE_Name"), entry.clubName);
+    const qint32 club = maskNumber(entry.veRef);
+    for (dao::Recordset rs = sameName.openRecordset(); !rs.eof(); rs.moveNext()) {
+        if (PRJ_NzLong(rs.field(QStringLiteral("VE_REF"))) != club)
+            return QStringLiteral("Ein anderer Verein heißt bereits \"%1\"! Bitte einen anderen Vereinsnamen angeben.")
+                .arg(entry.clubName);
+    }
+    return QString();
+}
+
+qint32 writeMaskEntry(const MaskEntry &entry, bool grossBasis)
+{
+    const QString clubRefused = QStringLiteral("Der Verein konnte nicht gespeichert werden!");
+    dao::QueryDef club = prepared("pU_VE_by_VERef", clubRefused);
+    setParameter(club, "iVE_REF", entry.veRef, clubRefused);
+    setParameter(club, "iVE_Name", entry.clubName, clubRefused);
+    // Optional texts left empty are stored as one blank, as everywhere.
+    setParameter(club, "iVE_Landesverbände", storedText(entry.clubCodes), clubRefused);
+    runWrite(club, clubRefused);
+
+    const QString participantRefused = QStringLiteral("Der Teilnehmer konnte nicht gespeichert werden!");
+    dao::QueryDef participant = prepared("pU_TN_by_TNRef", participantRefused);
+    setParameter(participant, "iTN_REF", entry.tnRef, participantRefused);
+    setParameter(participant, "iVE_REF", entry.veRef, participantRefused);
+    setParameter(participant, "iTN_Vorname", entry.surname, participantRefused);
+    setParameter(participant, "iTN_Zuname", entry.firstName, participantRefused);
+    setParameter(participant, "iTN_Jahrgang", entry.year, participantRefused);
+    setParameter(participant, "iTN_Geschlecht", entry.sex, participantRefused);
+    setParameter(participant, "iTN_Zusatzinfo", storedText(entry.info), participantRefused);
+    setParameter(participant, "iTN_StartpassNr", storedText(entry.pass), participantRefused);
+    runWrite(participant, participantRefused);
+
+    const QString entryRefused = QStringLiteral("Die Wertung konnte nicht gespeichert werden!");
+    const MaskTime gross = maskTime(entry.grossTime).value_or(MaskTime{});
+    const MaskTime net = maskTime(entry.netTime).value_or(MaskTime{});
+    const bool update = maskNumber(entry.wtRef) != 0;
+    dao::QueryDef write = prepared(update ? "pU_WT_by_WTRef" : "pI_WT_OhneReferenz", entryRefused);
+    if (update)
+        setParameter(write, "iWT_REF", entry.wtRef, entryRefused);
+    // An entry without a time on the scoring basis has no place.
+    const qint32 basisMs = grossBasis ? gross.ms : net.ms;
+    setParameter(write, "iWT_Platz", basisMs == 0 ? 0 : maskNumber(entry.platz), entryRefused);
+    setParameter(write, "iLA_REF", entry.laRef, entryRefused);
+    setParameter(write, "iKL_REF", entry.klRef, entryRefused);
+    setParameter(write, "iDI_REF", entry.diRef, entryRefused);
+    setParameter(write, "iTN_REF", entry.tnRef, entryRefused);
+    setParameter(write, "iWT_StartNr", entry.startNr, entryRefused);
+    setParameter(write, "iWT_Bezahlt", entry.bezahlt, entryRefused);
+    setParameter(write, "iWT_Portobezahlt", entry.portobezahlt, entryRefused);
+    setParameter(write, "iWT_Titelverteidiger", entry.titelverteidiger, entryRefused);
+    setParameter(write, "iWT_AttribExt",
+                 entry.attribExt.trimmed().isEmpty() ? QStringLiteral("0,keine Staffel,0,") : entry.attribExt,
+                 entryRefused);
+    setParameter(write, "iWT_SonderKz", storedText(entry.sonderKz), entryRefused);
+    setParameter(write, "iWT_Zeit", gross.text, entryRefused);
+    setParameter(write, "iWT_Sekunden", gross.seconds, entryRefused);
+    setParameter(write, "iWT_MillSek", gross.ms, entryRefused);
+    setParameter(write, "iWT_ZeitNetto", net.text, entryRefused);
+    setParameter(write, "iWT_SekundenNetto", net.seconds, entryRefused);
+    setParameter(write, "iWT_MillSekNetto", net.ms, entryRefused);
+    runWrite(write, entryRefused);
+
+    qint32 wtRef = 0;
+    try {
+        wtRef = GetWTRefByStartNr(entry.laRef, entry.startNr, entry.eventKey);
+    } catch (const AppError &e) {
+        throw WriteRefused{entryRefused, e};
+    }
+
+    const QString registrationRefused = QStringLiteral("Die Anmeldung konnte nicht gelöscht werden!");
+    try {
+        AnmeldeSatz person;
+        person.VA_REF = entry.eventKey;
+        person.AM_Name = entry.surname;
+        person.AM_Vorname = entry.firstName;
+        person.AM_Jahrgang = maskNumber(entry.year);
+        person.AM_Geschlecht = entry.sex;
+        person.AM_Verein = entry.clubName;
+        deleteRegistrations(2, person);
+    } catch (const AppError &e) {
+        throw WriteRefused{registrationRefused, e};
+    }
+    return wtRef;
+}
+
+std::optional<QString> completedBirthYear(const QString &text, int currentYear)
+{
+    const QString t = text.trimmed();
+    if (t.size() != 2)
+        return t;
+    bool numeric = false;
+    const int yy = t.toInt(&numeric);
+    if (!numeric || yy < 0 || t.contains(QLatin1Char('+')))
+        return std::nullopt;
+    return QString::number(fullYearOfTwoDigits(yy, currentYear));
+}
+
+QStringList relayEditorBoxes(const QString &attribute)
+{
+    const AttribExtWerte parts = PRJ_ParseAttribExt(attribute);
+    return {QString::number(parts.StaffelStartNr), parts.StaffelName.trimmed(), QString::number(parts.StaffelPosition),
+            parts.StaffelSoWe.trimmed()};
+}
+
+QString relayAttributeFromBoxes(const QStringList &boxes)
+{
+    return boxes.value(2) + QLatin1Char(',') + boxes.value(1) + QLatin1Char(',') + boxes.value(0) + QLatin1Char(',') +
+           boxes.value(3);
+}

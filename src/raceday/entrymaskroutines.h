@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/base/AppError.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The checks and writes behind the entry mask of the results screen. They take
+// the mask's texts as the user typed them; the mask shows the messages.
+
+inline const QString kResultsScreenCaption = QStringLiteral("Teilnehmer für Veranstaltung anmelden");
+
+// A key or number as the mask reads its boxes: the leading number of the text,
+// rounded halves to even; 0 for a text without one or beyond 32 bits.
+qint32 maskNumber(const QString &text);
+
+// A time as the mask stores it: the text "hh:mm:ss", the whole seconds since
+// 00:00:00 and 1000 times those in milliseconds.
+struct MaskTime {
+    QString text = QStringLiteral("00:00:00");
+    qint32 seconds = 0;
+    qint32 ms = 0;
+};
+// The stored form of a time box's text; nullopt unless it is a valid time of
+// day "hh:mm:ss" (a box with unfilled positions is none).
+std::optional<MaskTime> maskTime(const QString &text);
+
+// True for a pass number "0" or "-", one no participant holds, or one whose
+// first holder has exactly (letter case included) this surname, first name,
+// birth year and sex.
+bool CheckStartpassNr(const QString &pass, const QString &surname, const QString &firstName, const QString &year,
+                      const QString &sex);
+
+// False when the race has an entry of a participant with this surname, first
+// name, birth year and sex (startNr then holds that entry's start number); True
+// and 0 otherwise, also when the look-up fails.
+bool CheckTeilnMeldung(const QString &surname, const QString &firstName, const QString &year, const QString &sex,
+                       qint32 laRef, qint32 &startNr);
+
+// The key of the first entry with that start number in the race (race 0: in
+// every race of the event); 0 when there is none.
+qint32 GetWTRefByStartNr(const QString &laRef, const QString &startNr, qint32 vaRef);
+
+// Everything a save writes, as the mask holds it.
+struct MaskEntry {
+    QString wtRef, tnRef, diRef, klRef, laRef, veRef;
+    QString startNr, platz;
+    int bezahlt = 0, portobezahlt = 0, titelverteidiger = 0;
+    QString attribExt, sonderKz;
+    QString grossTime, netTime;
+    QString surname, firstName, year, sex, pass, info;
+    QString clubName, clubCodes;
+    qint32 eventKey = 0; // the event whose waiting registration of the person goes
+};
+
+// The first box whose text the database would refuse, as a German message that
+// names it; empty when every box fits. Start number and birth year must be
+// whole numbers of 16 bits, the association codes at most 30 characters, the
+// club name not empty and no other club's name.
+QString maskFieldProblem(const MaskEntry &entry);
+
+// A write of the save that changed no row or that the database refused: the
+// message names the write; error holds the database's failure, if any.
+struct WriteRefused {
+    QString message;
+    std::optional<AppError> error;
+};
+
+// Writes club, participant and entry (updated by key, or inserted without one)
+// and deletes the person's waiting registration of the event, inside the
+// caller's transaction; returns the entry's key found again by race and start
+// number. The place is 0 for an entry without a time on the scoring basis. A
+// write that changes no row or fails throws WriteRefused naming it; the caller
+// then rolls everything back.
+qint32 writeMaskEntry(const MaskEntry &entry, bool grossBasis);
+
+// A two-character birth year as the mask completes it: "yy" above the current
+// year's last two digits gives 19yy, any other number 20yy; two characters that
+// are no number give nullopt. Other texts come back trimmed, unchanged.
+std::optional<QString> completedBirthYear(const QString &text, int currentYear);
+
+// The relay editor's boxes for an attribute "leg,name,relay number,code": (0)
+// the relay start number, (1) the relay name, (2) the leg position, (3) the
+// code; an attribute of fewer than four fields gives 0, "", 0, "".
+QStringList relayEditorBoxes(const QString &attribute);
+// The attribute joined from the boxes as typed, in the order (2), (1), (0), (3).
+QString relayAttributeFromBoxes(const QStringList &boxes);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "raceday/QuickEntryWindow.h"
+
+#include <QList>
+
+class QListWidget;
+class QTextEdit;
+
+// "Schnellansicht Teilnehmer": everything stored for the entry with a start
+// number in the event, looked up by typing the number; the numbers found are
+// listed for another look. Writes nothing.
+class frmShowWertung : public QuickEntryWindow {
+    Q_OBJECT
+public:
+    explicit frmShowWertung(QWidget *parent = nullptr);
+
+    // Shows the first entry of the event (race 0: any race) with the start
+    // number; False, changing nothing, when there is none.
+    bool ShowTeilnehmer(qint32 vaRef, qint32 laRef, qint32 startNr);
+
+protected:
+    void Form_Activate() override;
+    void eventChanged() override;
+
+private:
+    void FillComboLauf(qint32 vaRef);
+    void edtDisplay17_Change();
+    void lookUp();
+    void lisStartnummern_Click();
+    void setInfo(const QString &text);
+    qint32 raceKey() const;
+
+    widgets::DataCombo *cboLauf;
+    widgets::KeyBox *edtDisplay17;
+    QLineEdit *edtEingStartNr;
+    QListWidget *lisStartnummern;
+    QLabel *lblTitelverteidiger;
+    QLabel *lblInfo;
+    QLabel *lblDisplay26;
+    QTextEdit *edtDisplay32;
+    // edtDisplay(i) by index; the info text is edtDisplay32.
+    QList<QPair<int, QLineEdit *>> m_boxes;
+};

@@ -1,0 +1,501 @@
+#include "raceday/frmWertungErfassen.h"
+
+#include "core/errordialog.h"
+#include "core/lastuser.h"
+#include "core/nz.h"
+#include "core/timetext.h"
+#include "db/entryservices.h"
+#include "db/getters.h"
+#include "db/placement.h"
+#include "db/workingdatabase.h"
+#include "gui/controls.h"
+#include "gui/formlook.h"
+#include "gui/gridlook.h"
+#include "platform/base/AppError.h"
+#include "platform/base/ui.h"
+#include "platform/dao/dao.h"
+#include "platform/widgets/DataCombo.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/KeyBox.h"
+#include "raceday/EntryMask.h"
+#include "raceday/SplitTimesPanel.h"
+#include "raceday/entriesgrid.h"
+#include "raceday/entrymaskroutines.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QString kProcedure = QStringLiteral("frmErfassenWT - ");
+
+frmStammdaten::Config resultsScreenConfig()
+{
+    frmStammdaten::Config c;
+    c.caption = kResultsScreenCaption;
+    c.section = QStringLiteral("WTE");
+    c.editPanel = false;
+    c.minimizeButton = false;
+    c.markedRowsCaption = QStringLiteral("markierte Zeilem");
+    return c;
+}
+
+// One step of the activation or of a change handler: its failure is passed over.
+template <typename F> void passOver(F &&f)
+{
+    try {
+        f();
+    } catch (const AppError &) {
+    }
+}
+
+struct GridColumnLayout {
+    const char *caption;
+    const char *field;
+    widgets::Alignment alignment;
+    bool shown;
+};
+
+} // namespace
+
+frmWertungErfassen::frmWertungErfassen(QWidget *parent) : frmStammdaten(resultsScreenConfig(), parent)
+{
+    setObjectName(QStringLiteral("frmWertungErfassen"));
+    infoPanel()->hide();
+    buildControls();
+    connectControls();
+    Form_Load();
+}
+
+void frmWertungErfassen::buildControls()
+{
+    auto *selection = new QFrame(this);
+    selection->setObjectName(QStringLiteral("ssfVeranstaltung"));
+    selection->setFrameShape(QFrame::StyledPanel);
+    auto *row = new QGridLayout(selection);
+    auto addChoice = [&](const char *key, const char *combo, const char *label, int column) {
+        auto *box = new widgets::KeyBox(-1, selection);
+        box->setObjectName(QString::fromLatin1(key));
+        box->hide();
+        auto *choice = new widgets::DataCombo(selection);
+        choice->setObjectName(QString::fromLatin1(combo));
+        choice->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
+        choice->setColumnVisible(QStringLiteral("REF"), false);
+        choice->setMinimumWidth(column == 0 ? 300 : 200);
+        dropDownOnKey(choice);
+        row->addWidget(new QLabel(QString::fromUtf8(label), selection), 0, column * 2);
+        row->addWidget(choice, 0, column * 2 + 1);
+        return std::pair{box, choice};
+    };
+    std::tie(edtSelVA_Ref, cboSelVer) = addChoice("edtSelVA_Ref", "cboSelVer", "Veranstaltung:", 0);
+    std::tie(edtSelLA_Ref, cboSelLauf) = addChoice("edtSelLA_Ref", "cboSelLauf", "Lauf:", 1);
+    std::tie(edtSelVE_Ref, cboSelVerein) = addChoice("edtSelVE_Ref", "cboSelVerein", "Verein:", 2);
+    row->setColumnStretch(6, 1);
+    content()->addWidget(selection);
+
+    dbgWT = new widgets::DataGrid(this);
+    dbgWT->setObjectName(QStringLiteral("dbgWT"));
+    dbgWT->setCaption(QStringLiteral("Bereits gemeldete Läufer"));
+    dbgWT->setMinimumSize(900, 220);
+    content()->addWidget(dbgWT, 1);
+    setMainGrid(dbgWT);
+
+    m_mask = new EntryMask(this);
+    content()->addWidget(m_mask);
+    m_mask->setPanelHost(this);
+
+    const char *captions[] = {"&Einfügen", "&Speichern", "&Löschen", "Zeiten löschen", "Neu &werten", "Zwischenzeit"};
+    for (int i = 0; i < 6; ++i)
+        m_commands[i] = addCommand(i, QString::fromUtf8(captions[i]));
+
+    m_splits = new SplitTimesPanel(this, [this] { return currentEntryKey(); });
+}
+
+void frmWertungErfassen::connectControls()
+{
+    edtSelVA_Ref->setChangeHandler([this](int) { edtSelVA_Ref_Change(); });
+    edtSelLA_Ref->setChangeHandler([this](int) { edtSelLA_Ref_Change(); });
+    edtSelVE_Ref->setChangeHandler([this](int) { edtSelVE_Ref_Change(); });
+    connect(cboSelVer, &widgets::DataCombo::chosen, this, [this](int) {
+        edtSelVA_Ref->setText(cboSelVer->cell(QStringLiteral("REF")));
+        step([&] { FillGrid(); });
+    });
+    connect(cboSelLauf, &widgets::DataCombo::chosen, this, [this](int) {
+        edtSelLA_Ref->setText(cboSelLauf->cell(QStringLiteral("REF")));
+        step([&] { m_mask->FillComboAltersklasseLauf(selectedRace()); });
+        step([&] { FillGrid(); });
+    });
+    connect(cboSelVerein, &widgets::DataCombo::chosen, this, [this](int) {
+        edtSelVE_Ref->setText(cboSelVerein->cell(QStringLiteral("REF")));
+        step([&] { FillGrid(); });
+    });
+    connect(dbgWT, &widgets::DataGrid::clicked, this, [this] { m_mask->GridRowToMask(); });
+    connect(dbgWT, &widgets::DataGrid::keyUp, this, [this](int, Qt::KeyboardModifiers) { m_mask->GridRowToMask(); });
+    connect(dbgWT, &widgets::DataGrid::headClicked, this, [this](int column) { headClick(column); });
+    connect(m_mask, &EntryMask::saveRequested, this, [this] { SSCommand1_Click(Speichern); });
+    connect(m_splits, &SplitTimesPanel::closed, this, [this] { onRefresh(); });
+
+    EntryMask::Hooks hooks;
+    hooks.eventKey = [this] { return selectedEvent(); };
+    hooks.gridKey = [this] { return currentEntryKey(); };
+    hooks.fillGrid = [this] { FillGrid(); };
+    hooks.fillComboSelVerein = [this] { FillComboSelVerein(selectedEvent(), selectedRace()); };
+    hooks.fillComboVerein = [this] { m_mask->FillComboVerein(); };
+    hooks.enableCommand = [this](int index, bool enabled) { m_commands[index]->setEnabled(enabled); };
+    hooks.focusCommand = [this](int index) { m_commands[index]->setFocus(); };
+    m_mask->setHooks(hooks);
+}
+
+void frmWertungErfassen::Form_Load()
+{
+    try {
+        edtSelVA_Ref->setText(currentEventText());
+        PRJ_SetFormStyle(this);
+        InitGrid();
+        LoadFormLayout();
+        m_mask->setNeueWertung(false);
+        if (!FillComboVeranstaltung())
+            return;
+        m_mask->FillComboLauf(selectedEvent());
+        FillComboSelLauf(selectedEvent());
+        FillComboSelVerein(selectedEvent(), 0);
+        m_mask->FillComboVerein();
+        m_mask->FillComboAltersklasseLauf(0);
+        m_mask->FillComboKeineWertung();
+        FillGrid();
+        m_commands[Zwischenzeit]->setVisible(splitTimeCount() > 0);
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), kProcedure + QStringLiteral("Form_Load"));
+    }
+}
+
+void frmWertungErfassen::Form_Activate()
+{
+    step([&] { sizeWindow(); });
+    step([&] { PRJ_ShowFormInfo(this); });
+    m_mask->GridRowToMask();
+    step([&] {
+        for (const char *name : {"dbgAnmeldungen", "dbgZZ", "dbgTN"})
+            if (auto *grid = findChild<widgets::DataGrid *>(QString::fromLatin1(name))) {
+                PU_SetGridLayout(*grid);
+                PU_InitGrid(*grid);
+            }
+    });
+    step([&] { onRefresh(); });
+}
+
+bool frmWertungErfassen::queryUnload()
+{
+    frmStammdaten::queryUnload();
+    PRJ_SetHourglass(false);
+    return true;
+}
+
+// ---------------------------------------------------------------- selection row
+
+qint32 frmWertungErfassen::selectedEvent() const
+{
+    return maskNumber(edtSelVA_Ref->text());
+}
+
+qint32 frmWertungErfassen::selectedRace() const
+{
+    return maskNumber(edtSelLA_Ref->text());
+}
+
+qint32 frmWertungErfassen::selectedClub() const
+{
+    return maskNumber(edtSelVE_Ref->text());
+}
+
+bool frmWertungErfassen::FillComboVeranstaltung()
+{
+    cboSelVer->removeAll();
+    dao::Recordset rs = storedQuery("pS_VA_GetAllValues").openRecordset();
+    if (rs.eof()) {
+        ui::MsgBox(QStringLiteral("Bitte zuerst einen Veranstaltung anlegen!"), ui::OkOnly | ui::Information);
+        return false;
+    }
+    for (; !rs.eof(); rs.moveNext())
+        cboSelVer->addRow({PRJ_NzStr(rs.field(QStringLiteral("VA_Name"))) + QLatin1Char(' ') +
+                               PRJ_NzStr(rs.field(QStringLiteral("VA_Ort"))),
+                           rs.field(QStringLiteral("VA_REF")).toString()});
+    return true;
+}
+
+void frmWertungErfassen::FillComboSelLauf(qint32 vaRef)
+{
+    dao::QueryDef def = storedQuery("pS_LA_GetBy_VARef");
+    def.setParameter(QStringLiteral("iVA_Ref"), vaRef);
+    fillCombo(cboSelLauf, def.openRecordset(), {QStringLiteral("LA_Name"), QStringLiteral("LA_REF")},
+              {{QStringLiteral("Alle Läufe anzeigen"), QStringLiteral("0")}});
+    edtSelLA_Ref->setText(QStringLiteral("0"));
+}
+
+void frmWertungErfassen::FillComboSelVerein(qint32 vaRef, qint32 laRef)
+{
+    dao::QueryDef def = storedQuery("pS_VE_GetBy_LARef");
+    def.setParameter(QStringLiteral("iVA_REF"), vaRef);
+    def.setParameter(QStringLiteral("iLA_REF"), laRef);
+    fillCombo(cboSelVerein, def.openRecordset(), {QStringLiteral("VE_Name"), QStringLiteral("VE_REF")},
+              {{QStringLiteral("Alle Vereine anzeigen"), QStringLiteral("0")}});
+    edtSelVE_Ref->setText(QStringLiteral("0"));
+}
+
+void frmWertungErfassen::edtSelVA_Ref_Change()
+{
+    if (edtSelVA_Ref->text().trimmed().isEmpty())
+        return;
+    passOver([&] {
+        const dao::Recordset event = DB_VA_GetByIndex(selectedEvent());
+        if (event.eof()) {
+            cboSelVer->setText(QStringLiteral("-?\?\?-"));
+            ui::MsgBox(QStringLiteral("Bitte eine Veranstaltung auswählen!\rMenü: Grundeinstellungen -> "
+                                      "Veranstaltung auswählen"),
+                       ui::OkOnly | ui::Information);
+            return;
+        }
+        cboSelVer->setText(PRJ_NzStr(event.field(QStringLiteral("VA_Name"))) + QLatin1Char(' ') +
+                           PRJ_NzStr(event.field(QStringLiteral("VA_Ort"))));
+        m_mask->FillComboLauf(selectedEvent());
+    });
+}
+
+void frmWertungErfassen::edtSelLA_Ref_Change()
+{
+    if (edtSelLA_Ref->text().trimmed().isEmpty())
+        return;
+    passOver([&] {
+        const dao::Recordset race = DB_LA_GetByIndex(selectedRace());
+        cboSelLauf->setText(race.eof() ? QStringLiteral("Alle Läufe anzeigen")
+                                       : race.field(QStringLiteral("LA_Name")).toString());
+    });
+    passOver([&] { FillComboSelVerein(selectedEvent(), selectedRace()); });
+}
+
+void frmWertungErfassen::edtSelVE_Ref_Change()
+{
+    if (edtSelVE_Ref->text().trimmed().isEmpty())
+        return;
+    passOver([&] {
+        const dao::Recordset club = DB_VE_GetByIndex(selectedClub());
+        cboSelVerein->setText(club.eof() ? QStringLiteral("Alle Vereine anzeigen")
+                                         : club.field(QStringLiteral("VE_Name")).toString());
+    });
+}
+
+// ---------------------------------------------------------------- the entries grid
+
+void frmWertungErfassen::InitGrid()
+{
+    if (dbgWT->columnCount() > 0 && dbgWT->column(0).caption() == QStringLiteral("REF"))
+        return;
+    PU_SetGridLayout(*dbgWT);
+    PU_InitGrid(*dbgWT);
+    using widgets::Alignment;
+    const GridColumnLayout columns[] = {
+        {"REF", "WT_REF", Alignment::Center, false},
+        {"Start Nr.", "WT_Startnr", Alignment::Center, true},
+        {"Name", "TN_Vorname", Alignment::Left, true},
+        {"Vorname", "TN_Zuname", Alignment::Left, true},
+        {"JG", "TN_Jahrgang", Alignment::Center, true},
+        {"Verein", "VE_Name", Alignment::Left, true},
+        {"AK", "KL_Kz", Alignment::Center, true},
+        {"Zeit (brutto)", "WT_Zeit", Alignment::Center, true},
+        {"Zeit (netto)", "WT_ZeitNetto", Alignment::Center, true},
+        {PRJ_IsBruttoWertung() ? "Platz (brutto)" : "Platz (netto)", "WT_Platz", Alignment::Center, true},
+        {"Disziplin", "DI_Besch", Alignment::Center, true},
+        {"Lauf", "LA_Name", Alignment::Left, true},
+        {"Sekunden", "WT_Sekunden", Alignment::Left, false},
+        {"Startpass Nr.", "TN_StartpassNr", Alignment::Left, true},
+    };
+    dbgWT->removeColumns();
+    for (const GridColumnLayout &c : columns)
+        dbgWT->addColumn(QString::fromUtf8(c.caption), QString::fromLatin1(c.field))
+            .setAlignment(c.alignment)
+            .setVisible(c.shown);
+    m_splitColumns = splitTimeCount();
+    for (int j = 1; j <= m_splitColumns; ++j)
+        dbgWT->addColumn(QStringLiteral("ZZ%1").arg(j));
+    dbgWT->addColumn(QStringLiteral("Attribute"), QStringLiteral("WT_AttribExt"));
+    dbgWT->addColumn(QStringLiteral("Sonderwertung"), QStringLiteral("WT_SonderKz"));
+}
+
+void frmWertungErfassen::FillGrid()
+{
+    const QString sortField = mSortFeld;
+    mSortFeld.clear();
+    m_mask->setNeueWertung(false);
+    widgets::RedrawOff redraw(*dbgWT);
+    dbgWT->removeAll();
+    // The split columns are those of the layout; the setting read now counts
+    // only up to them, so the cells never shift into other columns.
+    const int splits = qMin(splitTimeCount(), m_splitColumns);
+    std::vector<QVariantList> rows =
+        entriesGridRows(selectedEvent(), selectedRace(), selectedClub(), splits, sortField);
+    if (rows.empty()) {
+        dbgWT->setCaption(QString());
+        ui::MsgBox(QStringLiteral("Keine Daten gefunden!"), ui::OkOnly | ui::Information);
+        return;
+    }
+    if (splits < m_splitColumns)
+        for (QVariantList &row : rows)
+            for (int j = splits; j < m_splitColumns; ++j)
+                row.insert(ColFirstSplit + j, QStringLiteral("-"));
+    int current = -1;
+    for (int r = 0; r < int(rows.size()); ++r)
+        if (rows[size_t(r)].value(ColRef).toLongLong() == m_mask->selWTRef()) {
+            current = r;
+            break;
+        }
+    dbgWT->setCaption(QStringLiteral("Bereits gemeldete Läufer: %1").arg(rows.size()));
+    dbgWT->addRows(std::move(rows));
+    dbgWT->clearSelection();
+    if (current >= 0) {
+        dbgWT->setCurrentRow(current);
+        dbgWT->selectRow(current);
+    } else {
+        // Without a remembered entry the first row is current (not marked), so
+        // the mask has an entry to show.
+        dbgWT->setCurrentRow(0);
+    }
+}
+
+qint32 frmWertungErfassen::currentEntryKey() const
+{
+    const int row = dbgWT->currentRow();
+    return row < 0 ? 0 : maskNumber(dbgWT->cellText(row, ColRef));
+}
+
+void frmWertungErfassen::headClick(int column)
+{
+    // The gross time sorts by its whole seconds; a split column has no field.
+    mSortFeld = column == ColZeit ? QStringLiteral("WT_Sekunden") : dbgWT->column(column).field();
+    step([&] { FillGrid(); });
+    m_mask->GridRowToMask();
+}
+
+// ---------------------------------------------------------------- commands
+
+void frmWertungErfassen::SSCommand1_Click(int index)
+{
+    try {
+        switch (index) {
+        case Einfuegen:
+            m_mask->NewWertung();
+            break;
+        case Speichern:
+            m_mask->SaveWertung();
+            break;
+        case Loeschen:
+            DeleteWertungen();
+            break;
+        case ZeitenLoeschen:
+            DeleteLaufZeiten();
+            break;
+        case NeuWerten:
+            reRank();
+            break;
+        case Zwischenzeit:
+            ShowZwischenzeiten();
+            break;
+        default:
+            break;
+        }
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), kProcedure + QStringLiteral("SSCommand1_Click"));
+    }
+}
+
+void frmWertungErfassen::onRefresh()
+{
+    m_mask->setSelWTRef(currentEntryKey());
+    FillGrid();
+}
+
+void frmWertungErfassen::DeleteWertungen()
+{
+    if (PRJ_IsShiftDown()) {
+        if (ui::MsgBox(QStringLiteral("Wirklich alle Wertungen löschen?"), ui::YesNo | ui::Critical) == ui::Yes) {
+            // Only the entries of the event this window shows, with their split times.
+            deleteEventEntries(selectedEvent());
+            onRefresh();
+        }
+        m_mask->setNeueWertung(false);
+        return;
+    }
+    const QList<int> marked = dbgWT->selectedRows();
+    if (marked.size() != 1) {
+        ui::MsgBox(QStringLiteral("Bitte nur einen Datensatz auswählen!"), ui::OkOnly | ui::Information);
+        m_mask->setNeueWertung(false);
+        return;
+    }
+    const int row = marked.first();
+    const QString description = dbgWT->cellText(row, ColName) + QLatin1Char(' ') + dbgWT->cellText(row, ColVorname) +
+                                QStringLiteral(" - ") + dbgWT->cellText(row, ColJahrgang) + QStringLiteral(" - ") +
+                                dbgWT->cellText(row, ColVerein);
+    if (ui::MsgBox(QStringLiteral("Wertungen von <") + description + QStringLiteral("> wirklich löschen?"),
+                   ui::YesNo | ui::Critical) == ui::Yes) {
+        if (DB_DeleteWertung(1, maskNumber(dbgWT->cellText(row, ColRef)))) {
+            ui::MsgBox(QStringLiteral("Datensatz erfolgreich gelöscht!"), ui::OkOnly | ui::Information);
+            FillGrid();
+            m_mask->GridRowToMask();
+        } else {
+            ui::MsgBox(QStringLiteral("Fehler beim löschen von <") + description + QLatin1Char('>'), ui::OkOnly);
+        }
+    }
+    m_mask->setNeueWertung(false);
+}
+
+void frmWertungErfassen::DeleteLaufZeiten()
+{
+    if (selectedRace() == 0) {
+        ui::MsgBox(QStringLiteral("Bitte einen Lauf auswählen!"), ui::OkOnly | ui::Information);
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Wirklich alle Zeiten das aktuell ausgewählen Laufs löschen?"),
+                   ui::YesNo | ui::Question) == ui::No)
+        return;
+    DB_ResetLaufZeiten(selectedRace());
+    reloadAfterStoredChange();
+}
+
+void frmWertungErfassen::reRank()
+{
+    if (splitTimeCount() > 0 &&
+        ui::MsgBox(QStringLiteral("Zwischenwertungen zusammenfassen?"), ui::YesNo | ui::Question) == ui::Yes) {
+        const QList<qint32> leftOut = SumZwischenzeiten();
+        if (!leftOut.isEmpty()) {
+            QStringList numbers;
+            for (qint32 n : leftOut)
+                numbers << QString::number(n);
+            ui::MsgBox(QStringLiteral("Die Zwischenzeiten ergeben 24 Stunden oder mehr; keine Zeit übernommen für "
+                                      "Startnummer: ") +
+                           numbers.join(QStringLiteral(", ")),
+                       ui::OkOnly | ui::Information);
+        }
+    }
+    PRJ_SetPlatzierung(nullptr, false);
+    reloadAfterStoredChange();
+}
+
+void frmWertungErfassen::reloadAfterStoredChange()
+{
+    // Times and places of the entry in the mask may have changed: a later save
+    // must not write back what the mask showed before. An entry being captured
+    // keeps what was typed.
+    const bool capturing = m_mask->neueWertung();
+    m_mask->setSelWTRef(currentEntryKey());
+    FillGrid();
+    if (!capturing)
+        m_mask->GridRowToMask();
+}
+
+void frmWertungErfassen::ShowZwischenzeiten()
+{
+    if (splitTimeCount() <= 0)
+        return;
+    m_splits->open(currentEntryKey());
+}

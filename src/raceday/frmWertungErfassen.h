@@ -1,0 +1,89 @@
+#pragma once
+
+#include "gui/frmStammdaten.h"
+
+#include <QString>
+
+class EntryMask;
+class QPushButton;
+class SplitTimesPanel;
+
+namespace widgets {
+class DataCombo;
+class DataGrid;
+class KeyBox;
+} // namespace widgets
+
+// "Teilnehmer für Veranstaltung anmelden", the results screen of race day: the
+// entries of an event, narrowed by race and club, in the grid dbgWT; one entry
+// in the entry mask below it; commands to add, save and delete entries, clear a
+// race's times, re-rank the current event and keep split times. Its layout
+// lives in settings section "WTE".
+class frmWertungErfassen : public frmStammdaten {
+    Q_OBJECT
+public:
+    enum Command : int {
+        Einfuegen = 0,
+        Speichern = 1,
+        Loeschen = 2,
+        ZeitenLoeschen = 3,
+        NeuWerten = 4,
+        Zwischenzeit = 5,
+    };
+
+    explicit frmWertungErfassen(QWidget *parent = nullptr);
+
+    // The button row by index, as a click on SSCommand1(index); the live link
+    // presses NeuWerten.
+    void SSCommand1_Click(int index);
+
+    // The grid's columns for the split-time count and scoring basis of now.
+    void InitGrid();
+    // Refills the grid with the entries of the selection and makes the entry
+    // remembered in the mask the current, marked row.
+    void FillGrid();
+
+    EntryMask *mask() const { return m_mask; }
+
+protected:
+    void Form_Activate() override;
+    void onCommand(int index) override { SSCommand1_Click(index); }
+    void onRefresh() override;
+    bool queryUnload() override;
+
+private:
+    void buildControls();
+    void connectControls();
+    void Form_Load();
+    bool FillComboVeranstaltung();
+    void FillComboSelLauf(qint32 vaRef);
+    void FillComboSelVerein(qint32 vaRef, qint32 laRef);
+    void edtSelVA_Ref_Change();
+    void edtSelLA_Ref_Change();
+    void edtSelVE_Ref_Change();
+    void DeleteWertungen();
+    void DeleteLaufZeiten();
+    void reRank();
+    void reloadAfterStoredChange();
+    void ShowZwischenzeiten();
+    void headClick(int column);
+    qint32 currentEntryKey() const;
+    qint32 selectedEvent() const;
+    qint32 selectedRace() const;
+    qint32 selectedClub() const;
+
+    widgets::KeyBox *edtSelVA_Ref;
+    widgets::KeyBox *edtSelLA_Ref;
+    widgets::KeyBox *edtSelVE_Ref;
+    widgets::DataCombo *cboSelVer;
+    widgets::DataCombo *cboSelLauf;
+    widgets::DataCombo *cboSelVerein;
+    widgets::DataGrid *dbgWT;
+    EntryMask *m_mask;
+    SplitTimesPanel *m_splits;
+    QPushButton *m_commands[6] = {};
+    // Field of the heading clicked last; orders the next fill only.
+    QString mSortFeld;
+    // Split columns of the layout built at load.
+    int m_splitColumns = 0;
+};

@@ -1,0 +1,270 @@
+#include "raceday/frmZeitSchnelleingabe.h"
+
+#include "core/errordialog.h"
+#include "core/lastuser.h"
+#include "core/nz.h"
+#include "core/timetext.h"
+#include "db/placement.h"
+#include "gui/controls.h"
+#include "platform/base/AppError.h"
+#include "platform/base/rounding.h"
+#include "platform/base/settings.h"
+#include "platform/base/ui.h"
+#include "platform/widgets/DataCombo.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/KeyBox.h"
+#include "platform/widgets/MaskedEdit.h"
+#include "raceday/quickentry.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+
+namespace {
+
+const QString kSection = QStringLiteral("Zeitschnelleingabe");
+constexpr qint64 kSixHours = 21'600'000;
+
+} // namespace
+
+frmZeitSchnelleingabe::frmZeitSchnelleingabe(QWidget *parent)
+    : StartNrSearchWindow(QStringLiteral("Schnelleingabe von Laufzeiten"), kSection, parent)
+{
+    setObjectName(QStringLiteral("frmZeitSchnelleingabe"));
+    QGridLayout *row = inputRow();
+    QWidget *frame = edtEingStartNr->parentWidget();
+    QFont big = edtEingStartNr->font();
+
+    lblZeit = new QLabel(QStringLiteral("Brutto-Zeit:"), frame);
+    lblZeit->setObjectName(QStringLiteral("lblZeit"));
+    mskZeit = new widgets::MaskedEdit(frame);
+    mskZeit->setObjectName(QStringLiteral("mskZeit"));
+    mskZeit->setFont(big);
+    mskZeit->setMaximumWidth(200);
+    mskZeit->setMask(QStringLiteral("##:##:##"));
+    edtMillSek = namedLineEdit(QStringLiteral("edtMillSek"), frame);
+    edtMillSek->setMaxLength(3);
+    edtMillSek->setFont(big);
+    edtMillSek->setAlignment(Qt::AlignCenter);
+    edtMillSek->setMaximumWidth(90);
+    // Milliseconds are digits only.
+    edtMillSek->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), edtMillSek));
+    row->addWidget(lblZeit, 0, 0);
+    row->addWidget(mskZeit, 0, 1);
+    row->addWidget(new QLabel(QStringLiteral("Millisekunden:"), frame), 0, 2);
+    row->addWidget(edtMillSek, 0, 3);
+
+    auto *positions = new QGroupBox(frame);
+    positions->setObjectName(QStringLiteral("SSFrame3"));
+    auto *pl = new QHBoxLayout(positions);
+    optStunde = namedOption(QStringLiteral("optStunde"), QStringLiteral("S&tunden"), positions);
+    optMinute = namedOption(QStringLiteral("optMinute"), QStringLiteral("M&inuten"), positions);
+    optSekunden = namedOption(QStringLiteral("optSekunden"), QStringLiteral("S&ekunden"), positions);
+    auto *group = new QButtonGroup(positions);
+    for (QRadioButton *o : {optStunde, optMinute, optSekunden}) {
+        group->addButton(o);
+        pl->addWidget(o);
+        connect(o, &QRadioButton::clicked, this, [this] { edtEingStartNr->setFocus(); });
+    }
+    pl->addWidget(new QLabel(QStringLiteral("Vorgabe:"), positions));
+    edtVorgabe = namedLineEdit(QStringLiteral("edtVorgabe"), positions);
+    edtVorgabe->setMaxLength(1);
+    edtVorgabe->setMaximumWidth(40);
+    // The preset goes into a box of digits: nothing else is taken.
+    edtVorgabe->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d?")), edtVorgabe));
+    pl->addWidget(edtVorgabe);
+    row->addWidget(positions, 1, 0, 1, 4);
+
+    chkZwischenzeit = new QCheckBox(QStringLiteral("Eingabe ist eine Zwischenzeit"), frame);
+    chkZwischenzeit->setObjectName(QStringLiteral("chkZwischenzeit"));
+    chkZwischenzeit->setToolTip(QStringLiteral("Zeit wird alse Zwischenzeit gespeichert"));
+    chkZwischenzeit->setStyleSheet(QStringLiteral("background-color: #ffc0c0;"));
+    row->addWidget(chkZwischenzeit, 2, 0, 1, 4);
+    edtWTSekunden = namedLineEdit(QStringLiteral("edtWTSekunden"), frame);
+    edtWTSekunden->hide();
+
+    connect(mskZeit, &QLineEdit::textChanged, this, [this] { mskZeit_Change(); });
+    connect(edtVorgabe, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!text.isEmpty() && text.toInt() > 5)
+            edtVorgabe->setText(QStringLiteral("0"));
+    });
+    onEnter(mskZeit, [this] { commit(); });
+    onEnter(edtMillSek, [this] { commit(); });
+
+    loadEvent();
+    step([&] { FillComboSelLauf(eventKey()); });
+    step([&] { LoadFormSettings(); });
+}
+
+void frmZeitSchnelleingabe::LoadFormSettings()
+{
+    LoadFormLayout();
+    const QString preset = appSetting(kSection, QStringLiteral("Default"), QStringLiteral("h"));
+    optStunde->setChecked(preset == QStringLiteral("h"));
+    optMinute->setChecked(preset == QStringLiteral("m"));
+    optSekunden->setChecked(preset == QStringLiteral("s"));
+    edtVorgabe->setText(appSetting(kSection, QStringLiteral("Vorgabe"), QString()));
+}
+
+void frmZeitSchnelleingabe::SaveFormSettings()
+{
+    savePosition(kSection);
+    if (optStunde->isChecked())
+        saveAppSetting(kSection, QStringLiteral("Default"), QStringLiteral("h"));
+    else if (optMinute->isChecked())
+        saveAppSetting(kSection, QStringLiteral("Default"), QStringLiteral("m"));
+    else if (optSekunden->isChecked())
+        saveAppSetting(kSection, QStringLiteral("Default"), QStringLiteral("s"));
+    saveAppSetting(kSection, QStringLiteral("Vorgabe"), edtVorgabe->text());
+}
+
+void frmZeitSchnelleingabe::Form_Activate()
+{
+    step([&] { applySecondsRule(); });
+    step([&] {
+        lblZeit->setText(PRJ_IsBruttoWertung() ? QStringLiteral("Brutto-Zeit:") : QStringLiteral("Netto-Zeit:"));
+    });
+    StartNrSearchWindow::Form_Activate();
+}
+
+void frmZeitSchnelleingabe::applySecondsRule()
+{
+    if (!m_secondsOnly && rankingResolutionCode() != QStringLiteral("Sek"))
+        return;
+    // Whole seconds only: every time goes through the tie-break.
+    m_secondsOnly = true;
+    edtMillSek->setFocusPolicy(Qt::NoFocus);
+    edtMillSek->setText(QStringLiteral("000"));
+    edtMillSek->setReadOnly(true);
+}
+
+QWidget *frmZeitSchnelleingabe::inputBox() const
+{
+    return mskZeit;
+}
+
+void frmZeitSchnelleingabe::resetInput()
+{
+    applySecondsRule();
+    mskZeit->setMask(QString());
+    mskZeit->setText(QString());
+}
+
+void frmZeitSchnelleingabe::startNumberEntered()
+{
+    mskZeit->setMask(QString());
+    mskZeit->setText(QString());
+    const QString v = edtVorgabe->text().trimmed();
+    QString text;
+    int caret = 0;
+    if (optStunde->isChecked()) {
+        text = v.isEmpty() ? QStringLiteral("__:__:__") : v + QStringLiteral("_:__:__");
+    } else if (optMinute->isChecked()) {
+        text = v.isEmpty() ? QStringLiteral("00:__:__") : QStringLiteral("00:") + v + QStringLiteral("_:__");
+        caret = v.isEmpty() ? 3 : 4;
+    } else if (optSekunden->isChecked()) {
+        text = v.isEmpty() ? QStringLiteral("00:00:__") : QStringLiteral("00:00:") + v + QStringLiteral("_");
+        caret = v.isEmpty() ? 6 : 7;
+    }
+    mskZeit->setMask(QStringLiteral("##:##:##"));
+    if (!text.isEmpty())
+        mskZeit->setText(text);
+    mskZeit->setFocus();
+    mskZeit->setCursorPosition(caret);
+}
+
+void frmZeitSchnelleingabe::mskZeit_Change()
+{
+    if (const std::optional<int> seconds = widgets::timeTextSeconds(mskZeit->text()))
+        edtWTSekunden->setText(QString::number(*seconds));
+}
+
+bool frmZeitSchnelleingabe::inputReady()
+{
+    if (edtWTSekunden->text().isEmpty()) {
+        setStatus(QStringLiteral("Ungültige Zeit!"));
+        mskZeit->setFocus();
+        return false;
+    }
+    const qint64 seconds = edtWTSekunden->text().toLongLong();
+    const qint64 total = qint64(roundHalfEven(double(seconds) * 1000.0 + readLeadingNumber(edtMillSek->text())));
+    if (total > kSixHours) {
+        ui::MsgBox(QStringLiteral("Ungültige Zeit! Es können nur Zeiten bis 6 Stunden erfasst werden!"),
+                   ui::OkOnly | ui::Critical);
+        edtWTSekunden->clear();
+        startNumberEntered();
+        return false;
+    }
+    if (!widgets::isValidTimeText(mskZeit->text())) {
+        setStatus(QStringLiteral("Ungültige Zeit!"));
+        mskZeit->setFocus();
+        return false;
+    }
+    if (!readsAsNumber(edtMillSek->text())) {
+        setStatus(QStringLiteral("Ungültige Eingabe!"));
+        edtMillSek->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void frmZeitSchnelleingabe::store()
+{
+    const qint64 seconds = edtWTSekunden->text().toLongLong();
+    const qint64 typedMs = qint64(roundHalfEven(readLeadingNumber(edtMillSek->text())));
+    const bool split = chkZwischenzeit->isChecked();
+    QuickStore result = QuickStore::Declined;
+    try {
+        result = SaveSchnellZeit(chosenEntry(), mskZeit->text(), seconds, typedMs, split, [] {
+            return ui::MsgBox(QStringLiteral("Der Teilnehmer hat bereits eine Zeit!\r\rSoll die Zeit überschrieben "
+                                             "werden?"),
+                              ui::YesNo | ui::Information) == ui::Yes;
+        });
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QStringLiteral("Die Zeit wurde nicht gespeichert!"), QStringLiteral("SaveSchnellZeit"));
+        return;
+    }
+    switch (result) {
+    case QuickStore::EntryGone:
+        ui::MsgBox(QStringLiteral("Startnummer in dieser Veranstaltung nicht gefunden!"), ui::OkOnly | ui::Information);
+        break;
+    case QuickStore::Declined:
+        break;
+    case QuickStore::Stored:
+        setStatus(split ? QStringLiteral("Zwischenzeit gespeichert!") : QStringLiteral("Zeit gespeichert!"));
+        break;
+    case QuickStore::NothingChanged:
+        setStatus(split ? QStringLiteral("Fehler beim speichern der Zwischenzeit!")
+                        : QStringLiteral("Fehler beim speichern!"));
+        break;
+    }
+}
+
+bool frmZeitSchnelleingabe::eventFilter(QObject *watched, QEvent *event)
+{
+    // Entering the milliseconds box selects them, so typing replaces them.
+    if (watched == edtMillSek && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, edtMillSek, [box = edtMillSek] { box->selectAll(); });
+    return StartNrSearchWindow::eventFilter(watched, event);
+}
+
+bool frmZeitSchnelleingabe::queryUnload()
+{
+    setStatus(QStringLiteral("Berechne Plazierungen ..."));
+    try {
+        PRJ_SetPlatzierung(nullptr, false);
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), QStringLiteral("Form_QueryUnload"));
+    }
+    step([&] { SaveFormSettings(); });
+    return true;
+}

@@ -1,0 +1,388 @@
+#include "platform/widgets/DataCombo.h"
+#include "platform/widgets/DataGrid.h"
+#include "raceday/EntryMask.h"
+#include "support/RaceDayFixture.h"
+#include "support/ScriptedUi.h"
+#include "support/tablereads.h"
+#include "support/testhelpers.h"
+#include "support/windowtesting.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+// The mask with its panels on the race day file, three more participants to search.
+class Panel : public ::testing::Test {
+protected:
+    Panel()
+    {
+        for (const char *name : {"Müller", "müller", "Maier"})
+            file->execute(QStringLiteral("INSERT INTO Teilnehmer (TN_Vorname, VE_REF, TN_Zuname, TN_Jahrgang, "
+                                         "TN_Geschlecht, TN_StartpassNr, TN_Zusatzinfo) VALUES (?, 2, 'Anna', "
+                                         "1990, 'w', '-', ' ')"),
+                          {QString::fromUtf8(name)});
+        mask.FillComboVerein();
+        mask.show();
+    }
+
+    template <typename T = QLineEdit> T *at(const char *name) { return control<T>(&mask, QString::fromUtf8(name)); }
+    QString text(const char *name) { return at(name)->text(); }
+    widgets::DataGrid *found() { return at<widgets::DataGrid>("dbgTN"); }
+    QStringList foundNames()
+    {
+        QStringList names;
+        for (int r = 0; r < found()->rowCount(); ++r)
+            names << found()->cellText(r, QStringLiteral("TN_Vorname"));
+        return names;
+    }
+    bool panelShown() { return at<QWidget>("sspTN")->isVisible(); }
+    // The new-participant frame filled as typed.
+    void typeNew(const QStringList &boxes, const QString &club, const QString &codes)
+    {
+        press(&mask, QStringLiteral("cmdNewTN"));
+        for (int i = 0; i < boxes.size(); ++i)
+            control<QLineEdit>(&mask, QStringLiteral("edtTNeing1_%1").arg(i))->setText(boxes[i]);
+        at<widgets::DataCombo>("cboNewVerein")->setText(club);
+        at("edtNewLandesverbände")->setText(codes);
+    }
+    void leave(QWidget *box)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+    }
+
+    ScriptedUiGuard ui;
+    RaceDayFixture file;
+    EntryMask mask;
+};
+
+TEST_F(Panel, TheSearchNarrowsWithEachKeyWithoutRegardToCase)
+{
+    mask.NewWertung();
+    ASSERT_TRUE(panelShown());
+    EXPECT_EQ(found()->rowCount(), 10); // an empty search lists everyone
+    auto *search = at("edtVorname");
+    QTest::keyClicks(search, QStringLiteral("M"));
+    EXPECT_EQ(foundNames(), (QStringList{"Maier", "Müller", "müller"}));
+    QKeyEvent umlaut(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ü"));
+    QApplication::sendEvent(search, &umlaut);
+    EXPECT_EQ(foundNames(), (QStringList{"Müller", "müller"}));
+    // The typed surname starts the new participant.
+    press(&mask, QStringLiteral("cmdNewTN"));
+    EXPECT_EQ(text("edtTNeing1_0"), QStringLiteral("Mü"));
+    EXPECT_EQ(at<QPushButton>("cmdNewTN")->text(), QStringLiteral("&zurück"));
+    press(&mask, QStringLiteral("cmdNewTN"));
+    EXPECT_EQ(at<QPushButton>("cmdNewTN")->text(), QStringLiteral("neuer &Teilnehmer"));
+}
+
+TEST_F(Panel, AFoundParticipantIsTakenIntoTheMaskWithRaceAndClass)
+{
+    mask.NewWertung();
+    QTest::keyClicks(at("edtVorname"), QStringLiteral("Brandt"));
+    ASSERT_EQ(found()->rowCount(), 1);
+    found()->setCurrentRow(0);
+    press(&mask, QStringLiteral("cmdTNok"));
+    EXPECT_FALSE(panelShown());
+    EXPECT_EQ(text("edtTN_Ref"), QStringLiteral("2"));
+    EXPECT_EQ(text("edtTN_Name"), QStringLiteral("Brandt"));
+    EXPECT_EQ(text("edtTN_Vorname"), QStringLiteral("Eva"));
+    EXPECT_EQ(text("edtVE_Ref"), QStringLiteral("2"));
+    EXPECT_EQ(at<widgets::DataCombo>("cboVerein")->text(), QStringLiteral("LG Nordheide"));
+    EXPECT_EQ(text("edtVE_Landesverbände"), QStringLiteral("/NLV"));
+    EXPECT_EQ(text("mskWT_Zeit_0"), QStringLiteral("00:00:00"));
+    EXPECT_EQ(text("edtLA_Ref") + "|" + text("edtKL_Ref") + "|" + text("edtDI_Ref"), QStringLiteral("1|2|3"));
+}
+
+TEST_F(Panel, ANewParticipantWithANewClubIsCreatedOnceAndFoundAgain)
+{
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        mask.NewWertung();
+        typeNew({"Neumann", "Ida", "1990", "W", "", "C-77"}, QStringLiteral("LG Heide"), QString());
+        press(&mask, QStringLiteral("cmdTNok"));
+        EXPECT_FALSE(panelShown());
+        EXPECT_EQ(count(file.db(), "Verein"), 4);
+        EXPECT_EQ(value(file.db(), QStringLiteral("SELECT COUNT(*) FROM Teilnehmer WHERE TN_Vorname = 'Neumann'")), 1);
+        EXPECT_EQ(text("edtTN_Geschlecht"), QStringLiteral("w"));
+        EXPECT_EQ(text("edtTN_StartpassNr"), QStringLiteral("-"));
+        EXPECT_EQ(at<widgets::DataCombo>("cboVerein")->text(), QStringLiteral("LG Heide"));
+        EXPECT_EQ(text("edtVE_Landesverbände"), QStringLiteral("/"));
+    }
+    EXPECT_EQ(row(file.db(),
+                  QStringLiteral("SELECT TN_Zuname, TN_Jahrgang, TN_Geschlecht, TN_StartpassNr, TN_Straße, "
+                                 "VE_Name, VE_Landesverbände, CH_ChipNummer FROM Teilnehmer JOIN Verein USING "
+                                 "(VE_REF) JOIN Chip USING (TN_REF) WHERE TN_Vorname = 'Neumann'"),
+                  {}),
+              QStringLiteral("Ida|1990|w|-|-|LG Heide|/|C-77"));
+}
+
+TEST_F(Panel, ANewPersonTypedInFullIsStoredWithItsEntry)
+{
+    mask.NewWertung();
+    typeNew({"Otte", "Kai", "85", "M", "7788"}, QStringLiteral("SV Moor"), QStringLiteral("/NLV"));
+    leave(at("edtTNeing1_2"));
+    EXPECT_EQ(text("edtTNeing1_2"), QStringLiteral("1985"));
+    // Class M30 of race 1 has two disciplines: the same race is named twice.
+    ui->answerMessage(ui::Ok, QStringLiteral("Gefundene Läufe:\r\r10 km\r10 km\r"));
+    press(&mask, QStringLiteral("cmdTNok"));
+    EXPECT_EQ(text("edtTN_Geschlecht"), QStringLiteral("m"));
+    mask.SaveWertung();
+    EXPECT_EQ(row(file.db(),
+                  QStringLiteral("SELECT TN_Vorname, TN_Zuname, TN_Jahrgang, TN_Geschlecht, TN_StartpassNr, VE_Name, "
+                                 "VE_Nummer, VE_Landesverbände, VE_Ort, LA_REF, KL_REF, DI_REF, WT_StartNr, "
+                                 "WT_AttribExt FROM Wertung JOIN Teilnehmer USING (TN_REF) JOIN Verein ON "
+                                 "Verein.VE_REF = Teilnehmer.VE_REF WHERE TN_Vorname = 'Otte'"),
+                  {}),
+              QStringLiteral("Otte|Kai|1985|m|7788|SV Moor|0|/NLV|-|1|1|1|106|0,keine Staffel,0,"));
+}
+
+TEST_F(Panel, AnExistingClubKeepsItsStoredCodes)
+{
+    mask.NewWertung();
+    typeNew({"Neumann", "Ida", "1990", "w"}, QStringLiteral("TV Südstadt"), QStringLiteral("/XYZ"));
+    press(&mask, QStringLiteral("cmdTNok"));
+    EXPECT_EQ(text("edtVE_Ref"), QStringLiteral("3"));
+    EXPECT_EQ(text("edtVE_Landesverbände"), QStringLiteral("/WLV/BLV"));
+    EXPECT_EQ(value(file.db(), QStringLiteral("SELECT VE_Landesverbände FROM Verein WHERE VE_REF = 3")).toString(),
+              QStringLiteral("/WLV/BLV"));
+}
+
+TEST_F(Panel, IncompleteNewParticipantsAreRefusedWithThePanelOpen)
+{
+    struct Case {
+        const char *name;
+        QStringList boxes;
+        const char *club;
+        const char *focus;
+    };
+    const Case cases[] = {
+        {"empty surname", {" ", "Ida", "1990", "w"}, "LG Heide", "edtTNeing1_0"},
+        {"empty first name", {"Neumann", "", "1990", "w"}, "LG Heide", "edtTNeing1_1"},
+        {"birth year of three digits", {"Neumann", "Ida", "199", "w"}, "LG Heide", "edtTNeing1_2"},
+        {"a sex other than m or w", {"Neumann", "Ida", "1990", "x"}, "LG Heide", "edtTNeing1_3"},
+        {"empty club", {"Neumann", "Ida", "1990", "m"}, "", "cboNewVerein"},
+    };
+    mask.NewWertung();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        typeNew(c.boxes, QString::fromUtf8(c.club), QString());
+        ui->answerMessage(ui::Ok, QStringLiteral("Bitte alle Felder mit gültigen Werten befüllen!"));
+        press(&mask, QStringLiteral("cmdTNok"));
+        EXPECT_TRUE(panelShown());
+        press(&mask, QStringLiteral("cmdNewTN")); // back to the search for the next case
+    }
+    EXPECT_EQ(count(file.db(), "Teilnehmer"), 10);
+}
+
+TEST_F(Panel, TwoDigitBirthYearsAreCompletedOthersRefused)
+{
+    struct Case {
+        const char *typed;
+        const char *shown;
+    };
+    // The scripted clock stands in 2026.
+    const Case cases[] = {{"85", "1985"}, {"05", "2005"}, {"26", "2026"}, {"27", "1927"},
+                          {"8x", ""},     {"198", ""},    {"", ""},       {"1990", "1990"}};
+    mask.NewWertung();
+    press(&mask, QStringLiteral("cmdNewTN"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        at("edtTNeing1_2")->setText(QString::fromLatin1(c.typed));
+        leave(at("edtTNeing1_2"));
+        EXPECT_EQ(text("edtTNeing1_2"), QString::fromLatin1(c.shown));
+        at("edtTN_Jahrgang")->setText(QString::fromLatin1(c.typed));
+        leave(at("edtTN_Jahrgang"));
+        // The mask empties a two-character text that is no number and keeps other lengths.
+        const QString maskShows =
+            QString::fromLatin1(c.typed).size() == 2 ? QString::fromLatin1(c.shown) : QString::fromLatin1(c.typed);
+        EXPECT_EQ(text("edtTN_Jahrgang"), maskShows);
+    }
+}
+
+TEST_F(Panel, AChipNumberOfAnotherParticipantIsRefusedAndTheParticipantKept)
+{
+    mask.NewWertung();
+    typeNew({"Neumann", "Ida", "1990", "w", "", "A100"}, QStringLiteral("LG Nordheide"), QString());
+    ui->answerMessage(ui::Ok, QStringLiteral("Chipnummer konnte nicht geändert werden!"));
+    press(&mask, QStringLiteral("cmdTNok"));
+    EXPECT_NE(text("edtTN_Ref"), QStringLiteral("0"));
+    EXPECT_EQ(value(file.db(), QStringLiteral("SELECT COUNT(*) FROM Teilnehmer WHERE TN_Vorname = 'Neumann'")), 1);
+    EXPECT_EQ(value(file.db(), QStringLiteral("SELECT TN_REF FROM Chip WHERE CH_ChipNummer = 'A100'")), 1);
+}
+
+TEST_F(Panel, NoToTheStartPassQuestionClosesThePanelAndChangesNothing)
+{
+    mask.NewWertung();
+    const QStringList before = rows(file.db(), QStringLiteral("SELECT * FROM Teilnehmer"));
+    typeNew({"Neumann", "Ida", "1990", "w", "1001"}, QStringLiteral("LG Heide"), QString());
+    ui->answerMessage(ui::No, QStringLiteral("Startpass Nummer bereits vorhanden!"));
+    press(&mask, QStringLiteral("cmdTNok"));
+    EXPECT_FALSE(panelShown());
+    EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT * FROM Teilnehmer")), before);
+    EXPECT_EQ(count(file.db(), "Verein"), 3);
+    EXPECT_EQ(text("edtTN_Ref"), QString());
+}
+
+TEST_F(Panel, CancelClosesThePanelAndOffersANewEntryAgain)
+{
+    std::vector<std::pair<int, bool>> commands;
+    EntryMask::Hooks hooks;
+    hooks.enableCommand = [&](int i, bool on) { commands.emplace_back(i, on); };
+    mask.setHooks(hooks);
+    mask.NewWertung();
+    press(&mask, QStringLiteral("cmdTNCancel"));
+    EXPECT_FALSE(panelShown());
+    EXPECT_EQ(commands, (std::vector<std::pair<int, bool>>{{0, false}, {2, false}, {0, true}}));
+}
+
+TEST_F(Panel, ARegistrationIsTakenOverAndGoesWithTheSave)
+{
+    file->execute(QStringLiteral("INSERT INTO Anmeldung (VA_REF, AM_Name, AM_Vorname, AM_Jahrgang, AM_Geschlecht, "
+                                 "AM_Verein, AM_Chipnummer, AM_StartpassNr, AM_EMail, AM_Lauf) VALUES "
+                                 "(1, 'Otto', 'Ina', 1988, 'w', 'LG Nordheide;Süd', 0, ' ', ' ', ' '), "
+                                 "(2, 'Peters', 'Uwe', 1970, 'm', 'TV Südstadt', 4711, 'P-9', ' ', ' ')"));
+    mask.NewWertung();
+    press(&mask, QStringLiteral("cmdAnmeldung"));
+    auto *registrations = at<widgets::DataGrid>("dbgAnmeldungen");
+    ASSERT_EQ(registrations->rowCount(), 2);
+    // A ";" in the club stays in its cell.
+    EXPECT_EQ(registrations->cellText(0, 6), QStringLiteral("LG Nordheide;Süd"));
+    EXPECT_EQ(registrations->cellText(1, 8), QStringLiteral("4711"));
+
+    ui->answerMessage(ui::Yes, QStringLiteral("Anmeldung wirklich löschen?"));
+    registrations->setCurrentRow(1);
+    press(&mask, QStringLiteral("cmdAMLöschen"));
+    EXPECT_EQ(registrations->rowCount(), 1);
+
+    registrations->setCurrentRow(0);
+    press(&mask, QStringLiteral("cmdBearbeiten"));
+    EXPECT_EQ(text("edtTNeing1_0"), QStringLiteral("Otto"));
+    EXPECT_EQ(text("edtTNeing1_2"), QStringLiteral("1988"));
+    EXPECT_EQ(at<widgets::DataCombo>("cboNewVerein")->text(), QStringLiteral("LG Nordheide;Süd"));
+    EXPECT_EQ(at<QPushButton>("cmdNewTN")->text(), QStringLiteral("&zurück"));
+    press(&mask, QStringLiteral("cmdTNok"));
+    ASSERT_EQ(text("edtLA_Ref"), QStringLiteral("1"));
+    mask.SaveWertung();
+    EXPECT_EQ(count(file.db(), "Anmeldung"), 0);
+    EXPECT_EQ(value(file.db(), QStringLiteral("SELECT COUNT(*) FROM Wertung JOIN Teilnehmer USING (TN_REF) WHERE "
+                                              "TN_Vorname = 'Otto'")),
+              1);
+
+    ui->answerMessage(ui::Ok, QStringLiteral("Keine Anmeldungen gefunden!"));
+    mask.NewWertung();
+    press(&mask, QStringLiteral("cmdAnmeldung"));
+}
+
+TEST_F(Panel, RelayDataRoundTripAndACommaIsRefused)
+{
+    struct Case {
+        const char *stored;
+        QStringList shown; // boxes 0 to 3
+        const char *joined;
+    };
+    const Case cases[] = {
+        {"0,keine Staffel,0,", {"0", "keine Staffel", "0", ""}, "0,keine Staffel,0,"},
+        {"", {"0", "", "0", ""}, "0,,0,"},
+        {"2,Team A,15", {"0", "", "0", ""}, "0,,0,"},
+        {"1,Nordlichter,300,FW", {"300", "Nordlichter", "1", "FW"}, "1,Nordlichter,300,FW"},
+    };
+    auto *attribute = at<QPlainTextEdit>("edtWT_AttribExt");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        attribute->setPlainText(QString::fromUtf8(c.stored));
+        press(&mask, QStringLiteral("cmdAttribExtEdit"));
+        ASSERT_TRUE(at<QWidget>("fraAttribExtEdit")->isVisible());
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(control<QLineEdit>(&mask, QStringLiteral("cmdAttribExt_%1").arg(i))->text(), c.shown[i]);
+        press(&mask, QStringLiteral("cmdAttribExtSave"));
+        EXPECT_EQ(attribute->toPlainText(), QString::fromUtf8(c.joined));
+    }
+    press(&mask, QStringLiteral("cmdAttribExtEdit"));
+    auto *name = at("cmdAttribExt_1");
+    name->setText(QStringLiteral("Team"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Ein Komma ist in den Staffeldaten nicht möglich!"));
+    QTest::keyClick(name, QLatin1Char(',').toLatin1());
+    EXPECT_EQ(name->text(), QStringLiteral("Team"));
+    name->setText(QStringLiteral("Team, A")); // pasted
+    ui->answerMessage(ui::Ok, QStringLiteral("Ein Komma ist in den Staffeldaten nicht möglich!"));
+    press(&mask, QStringLiteral("cmdAttribExtSave"));
+    EXPECT_TRUE(at<QWidget>("fraAttribExtEdit")->isVisible());
+    control<QLineEdit>(&mask, QStringLiteral("cmdAttribExt_0"))->setText(QStringLiteral("15"));
+    control<QLineEdit>(&mask, QStringLiteral("cmdAttribExt_2"))->setText(QStringLiteral("2"));
+    name->setText(QStringLiteral("Team A"));
+    press(&mask, QStringLiteral("cmdAttribExtSave"));
+    EXPECT_EQ(attribute->toPlainText(), QStringLiteral("2,Team A,15,FW"));
+    // Cancel leaves the attribute.
+    press(&mask, QStringLiteral("cmdAttribExtEdit"));
+    name->setText(QStringLiteral("anders"));
+    press(&mask, QStringLiteral("cmdAttribExtCancel"));
+    EXPECT_EQ(attribute->toPlainText(), QStringLiteral("2,Team A,15,FW"));
+}
+
+TEST_F(Panel, ThePickerWritesTheCodesIntoTheBoxItWasOpenedFor)
+{
+    file->execute(QStringLiteral("INSERT INTO Landesverband (LVA_Kz, LVA_Beschreibung) VALUES ('A', 'Verband A'), "
+                                 "('B', 'Verband B'), ('C', 'Verband C')"));
+    auto *picker = at<QWidget>("sspLandesverbände");
+    auto *codes = at<widgets::DataGrid>("dbgLandesverbände");
+    // From the mask's club frame: B marked first, then A.
+    press(&mask, QStringLiteral("cmdSelLVA_1"));
+    ASSERT_TRUE(picker->isVisible());
+    ASSERT_EQ(codes->rowCount(), 3);
+    codes->selectRow(1);
+    codes->selectRow(0);
+    press(&mask, QStringLiteral("cmdLandsOK"));
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_EQ(text("edtVE_Landesverbände"), QStringLiteral("/B/A"));
+
+    // From the new-participant frame; the mask's box keeps its codes.
+    mask.NewWertung();
+    press(&mask, QStringLiteral("cmdNewTN"));
+    at("edtVE_Landesverbände")->setText(QStringLiteral("/B/A"));
+    press(&mask, QStringLiteral("cmdSelLVA_0"));
+    codes->selectRow(0);
+    codes->selectRow(1);
+    press(&mask, QStringLiteral("cmdLandsOK"));
+    EXPECT_EQ(text("edtNewLandesverbände"), QStringLiteral("/A/B"));
+    EXPECT_EQ(text("edtVE_Landesverbände"), QStringLiteral("/B/A"));
+
+    // The list is read again at each opening. Codes too long for a club are
+    // refused and the panel stays; none marked gives an empty text.
+    file->execute(QStringLiteral("UPDATE Landesverband SET LVA_Kz = LVA_Kz || 'ZEHNZEICH'"));
+    press(&mask, QStringLiteral("cmdSelLVA_0"));
+    EXPECT_EQ(codes->cellText(0, QStringLiteral("LVA_Kz")), QStringLiteral("AZEHNZEICH"));
+    for (int r = 0; r < 3; ++r)
+        codes->selectRow(r);
+    ui->answerMessage(ui::Ok, QStringLiteral("Zu viele Landesverbände ausgewählt!"));
+    press(&mask, QStringLiteral("cmdLandsOK"));
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_EQ(text("edtNewLandesverbände"), QStringLiteral("/A/B"));
+    codes->clearSelection();
+    press(&mask, QStringLiteral("cmdLandsOK"));
+    EXPECT_EQ(text("edtNewLandesverbände"), QString());
+    // Cancel leaves the box.
+    at("edtNewLandesverbände")->setText(QStringLiteral("/X"));
+    press(&mask, QStringLiteral("cmdSelLVA_0"));
+    codes->selectRow(0);
+    press(&mask, QStringLiteral("cmdLandsCancel"));
+    EXPECT_EQ(text("edtNewLandesverbände"), QStringLiteral("/X"));
+}
+
+TEST_F(Panel, ANewClubIsAskedForAndShownInTheMask)
+{
+    ui->answerInput(QStringLiteral("SV Moor"));
+    press(&mask, QStringLiteral("cmdNewVerein"));
+    EXPECT_EQ(value(file.db(), QStringLiteral("SELECT VE_Landesverbände FROM Verein WHERE VE_Name = 'SV Moor'")),
+              QStringLiteral("-"));
+    EXPECT_EQ(at<widgets::DataCombo>("cboVerein")->text(), QStringLiteral("SV Moor"));
+    EXPECT_EQ(at<widgets::DataCombo>("cboVerein")->rows(), 4);
+    ui->answerInput(std::nullopt);
+    press(&mask, QStringLiteral("cmdNewVerein"));
+    EXPECT_EQ(count(file.db(), "Verein"), 4);
+}
+
+} // namespace

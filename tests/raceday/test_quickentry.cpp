@@ -1,0 +1,349 @@
+#include "core/lastuser.h"
+#include "gui/windowlist.h"
+#include "platform/base/AppError.h"
+#include "platform/widgets/DataCombo.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/MaskedEdit.h"
+#include "raceday/frmFehlerpunkteSchnelleingabe.h"
+#include "raceday/frmShowWertung.h"
+#include "raceday/frmZeitSchnelleingabe.h"
+#include "raceday/quickentry.h"
+#include "support/RaceDayFixture.h"
+#include "support/ScriptedUi.h"
+#include "support/tablereads.h"
+#include "support/testhelpers.h"
+#include "support/windowtesting.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QStatusBar>
+
+namespace {
+
+// Typing by start number into the quick windows. Entry 11 (#106) runs with
+// entry 5 (#105) in race 1, class W30, neither has a time.
+class QuickEntry : public ::testing::Test {
+protected:
+    QuickEntry() { file.addEntry({11, 1, 2, 3, 7, 106, 0, 0, 0}); }
+
+    template <typename W> W *open(int id)
+    {
+        auto *w = new W;
+        PRJ_ShowDialogWindow(id, w);
+        window = w;
+        return w;
+    }
+    QLineEdit *box(const char *name) { return control<QLineEdit>(window, QString::fromLatin1(name)); }
+    void startNumber(const QString &number)
+    {
+        QLineEdit *b = box("edtEingStartNr");
+        b->selectAll();
+        if (number.isEmpty())
+            QTest::keyClick(b, Qt::Key_Delete);
+        QTest::keyClicks(b, number);
+        QTest::keyClick(b, Qt::Key_Return);
+    }
+    // Digits into the time box (or misses box), then Enter.
+    void typeInput(const QString &keys)
+    {
+        QTest::keyClicks(box("mskZeit"), keys);
+        enter();
+    }
+    void enter() { QTest::keyClick(box("mskZeit"), Qt::Key_Return); }
+    // A start number with its time: look-up, then store.
+    void timeOf(const QString &number, const QString &digits)
+    {
+        startNumber(number);
+        typeInput(digits);
+        enter();
+    }
+    QString times(int wtRef)
+    {
+        return row(file.db(),
+                   QStringLiteral("SELECT WT_Zeit, WT_Sekunden, CAST(WT_MillSek AS INTEGER), WT_ZeitNetto, "
+                                  "WT_SekundenNetto, CAST(WT_MillSekNetto AS INTEGER) FROM Wertung WHERE WT_REF = ?"),
+                   {wtRef});
+    }
+    int place(int wtRef)
+    {
+        return value(file.db(), QStringLiteral("SELECT WT_Platz FROM Wertung WHERE WT_REF = ?"), {wtRef}).toInt();
+    }
+    QString status() { return control<QStatusBar>(window, QStringLiteral("StatusBar1"))->currentMessage(); }
+    void close()
+    {
+        press(window, QStringLiteral("cmdBeenden"));
+        QCoreApplication::processEvents();
+    }
+
+    ScriptedUiGuard ui;
+    RaceDayFixture file;
+    WindowHost host;
+    QWidget *window = nullptr;
+};
+
+TEST_F(QuickEntry, TimesInOneSecondKeepTheirTypingOrderAndArePlacedOnClosing)
+{
+    storeSetting(kLastUserSection, kResolutionKeyName, QStringLiteral("MillSek"));
+    open<frmZeitSchnelleingabe>(80030);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Schnelleingabe von Laufzeiten"));
+    box("edtMillSek")->setText(QStringLiteral("0"));
+    timeOf(QStringLiteral("106"), QStringLiteral("001000"));
+    EXPECT_EQ(status(), QStringLiteral("Zeit gespeichert!"));
+    timeOf(QStringLiteral("105"), QStringLiteral("001000"));
+    EXPECT_EQ(times(11), QStringLiteral("00:10:00|600|600001|00:00:00|0|0"));
+    EXPECT_EQ(times(5), QStringLiteral("00:10:00|600|600002|00:00:00|0|0"));
+    EXPECT_EQ(place(11), 0); // no ranking per store
+    close();
+    EXPECT_EQ(place(11), 1);
+    EXPECT_EQ(place(5), 2);
+    EXPECT_EQ(place(4), 3);
+}
+
+TEST_F(QuickEntry, SixHoursPassOnlyWithoutMilliseconds)
+{
+    open<frmZeitSchnelleingabe>(80030);
+    box("edtMillSek")->setText(QStringLiteral("1"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Ungültige Zeit! Es können nur Zeiten bis 6 Stunden erfasst werden!"));
+    startNumber(QStringLiteral("105"));
+    typeInput(QStringLiteral("060000"));
+    EXPECT_EQ(box("mskZeit")->text(), QStringLiteral("__:__:__")); // reset to the preset
+    EXPECT_EQ(times(5), QStringLiteral("00:00:00|0|0|00:00:00|0|0"));
+
+    box("edtMillSek")->setText(QStringLiteral("0"));
+    typeInput(QStringLiteral("060000"));
+    enter();
+    EXPECT_EQ(times(5), QStringLiteral("06:00:00|21600|21600001|00:00:00|0|0"));
+}
+
+TEST_F(QuickEntry, RefusalsStoreNothingAndKeepTheText)
+{
+    open<frmZeitSchnelleingabe>(80030);
+    ui->answerMessage(ui::Ok, QStringLiteral("Keine gültige Startnummer angegeben!"));
+    startNumber(QStringLiteral("abc")); // letters empty the box
+    EXPECT_EQ(box("edtEingStartNr")->text(), QString());
+
+    startNumber(QStringLiteral("105"));
+    typeInput(QStringLiteral("0010")); // incomplete
+    EXPECT_EQ(status(), QStringLiteral("Ungültige Zeit!"));
+    typeInput(QStringLiteral("00"));
+    EXPECT_EQ(status(), QStringLiteral("Ungültige Eingabe!")); // empty milliseconds
+    EXPECT_EQ(box("mskZeit")->text(), QStringLiteral("00:10:00"));
+
+    box("edtMillSek")->setText(QStringLiteral("0"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Startnummer nicht gefunden!"));
+    startNumber(QStringLiteral("99999999999")); // beyond 32 bits: simply not found
+    typeInput(QStringLiteral("001000"));
+
+    // An entry with a time: No keeps it and says nothing.
+    startNumber(QStringLiteral("101"));
+    typeInput(QStringLiteral("001000"));
+    ui->answerMessage(ui::No, QStringLiteral("Der Teilnehmer hat bereits eine Zeit!"));
+    const QString before = times(1);
+    const QString statusBefore = status();
+    enter();
+    EXPECT_EQ(times(1), before);
+    EXPECT_EQ(status(), statusBefore);
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+TEST_F(QuickEntry, SplitModeAddsSplitRowsOnly)
+{
+    open<frmZeitSchnelleingabe>(80030);
+    box("edtMillSek")->setText(QStringLiteral("250"));
+    control<QCheckBox>(window, QStringLiteral("chkZwischenzeit"))->setChecked(true);
+    timeOf(QStringLiteral("101"), QStringLiteral("001000"));
+    EXPECT_EQ(status(), QStringLiteral("Zwischenzeit gespeichert!"));
+    enter(); // the same entry again: one more split, no question
+    EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT CAST(ZZ_MillSek AS INTEGER) FROM Zwischenzeit WHERE WT_REF = 1 "
+                                             "ORDER BY ZZ_REF")),
+              (QStringList{"790000", "810000", "800000", "600250", "600250"}));
+    EXPECT_EQ(times(1), QStringLiteral("00:40:00|2400|2400000|00:39:55|2395|2395000"));
+}
+
+TEST_F(QuickEntry, NetModeWritesAndTieBreaksOnTheNetFields)
+{
+    storeSetting(kLastUserSection, kScoringBasisKeyName, QStringLiteral("2"));
+    // A gross time in the same second must not count for the net tie-break.
+    file->execute(QStringLiteral("UPDATE Wertung SET WT_Sekunden = 600, WT_MillSek = 600500 WHERE WT_REF = 3"));
+    open<frmZeitSchnelleingabe>(80030);
+    EXPECT_EQ(control<QLabel>(window, QStringLiteral("lblZeit"))->text(), QStringLiteral("Netto-Zeit:"));
+    box("edtMillSek")->setText(QStringLiteral("0"));
+    timeOf(QStringLiteral("105"), QStringLiteral("001000"));
+    timeOf(QStringLiteral("106"), QStringLiteral("001000"));
+    EXPECT_EQ(times(5), QStringLiteral("00:00:00|0|0|00:10:00|600|600001"));
+    EXPECT_EQ(times(11), QStringLiteral("00:00:00|0|0|00:10:00|600|600002"));
+    // Entry 7 has a net time only: the question reads the net seconds.
+    startNumber(QStringLiteral("202"));
+    typeInput(QStringLiteral("001000"));
+    ui->answerMessage(ui::No, QStringLiteral("Der Teilnehmer hat bereits eine Zeit!"));
+    enter();
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+TEST_F(QuickEntry, ANumberInTwoRacesNeedsAChoiceOrTheDefaultRace)
+{
+    file.addEntry({10, 2, 3, 4, 7, 101, 0, 0, 0}); // #101 in race 2 as well
+    open<frmZeitSchnelleingabe>(80030);
+    auto *grid = control<widgets::DataGrid>(window, QStringLiteral("dbgTN"));
+    box("edtMillSek")->setText(QStringLiteral("0"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte einen Teilnehmer aus der Liste auswählen!"));
+    startNumber(QStringLiteral("101"));
+    typeInput(QStringLiteral("001000"));
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->selectedCount(), 0);
+    const int inRace2 = grid->cellText(0, SnLaRef) == QStringLiteral("2") ? 0 : 1;
+    grid->selectRow(inRace2);
+    enter();
+    EXPECT_EQ(times(10), QStringLiteral("00:10:00|600|600001|00:00:00|0|0"));
+
+    // With race 2 as default race its row is chosen as the list loads.
+    pick(control<widgets::DataCombo>(window, QStringLiteral("cboSelLauf")), 2);
+    EXPECT_EQ(box("edtSelLA_Ref")->text(), QStringLiteral("2"));
+    startNumber(QStringLiteral("101"));
+    typeInput(QStringLiteral("002000"));
+    EXPECT_EQ(grid->selectedRows().size(), 1);
+    ui->answerMessage(ui::Yes, QStringLiteral("Der Teilnehmer hat bereits eine Zeit!"));
+    enter();
+    EXPECT_EQ(times(10), QStringLiteral("00:20:00|1200|1200001|00:00:00|0|0"));
+    EXPECT_EQ(times(1), QStringLiteral("00:40:00|2400|2400000|00:39:55|2395|2395000"));
+}
+
+TEST_F(QuickEntry, PresetDigitAndPositionPlaceTheCaret)
+{
+    storeSetting(QStringLiteral("Zeitschnelleingabe"), QStringLiteral("Default"), QStringLiteral("m"));
+    storeSetting(QStringLiteral("Zeitschnelleingabe"), QStringLiteral("Vorgabe"), QStringLiteral("3"));
+    open<frmZeitSchnelleingabe>(80030);
+    startNumber(QStringLiteral("105"));
+    EXPECT_EQ(box("mskZeit")->text(), QStringLiteral("00:3_:__"));
+    QTest::keyClicks(box("mskZeit"), QStringLiteral("123"));
+    EXPECT_EQ(box("mskZeit")->text(), QStringLiteral("00:31:23"));
+    box("edtVorgabe")->setText(QStringLiteral("7"));
+    EXPECT_EQ(box("edtVorgabe")->text(), QStringLiteral("0"));
+    QTest::keyClicks(box("edtVorgabe"), QStringLiteral("x")); // no digit, not taken
+    close();
+    EXPECT_EQ(storedSetting(QStringLiteral("Zeitschnelleingabe"), QStringLiteral("Default")), QStringLiteral("m"));
+    EXPECT_EQ(storedSetting(QStringLiteral("Zeitschnelleingabe"), QStringLiteral("Vorgabe")), QStringLiteral("0"));
+}
+
+TEST_F(QuickEntry, SecondsResolutionLocksTheMilliseconds)
+{
+    storeSetting(kLastUserSection, kResolutionKeyName, QStringLiteral("Sek"));
+    open<frmZeitSchnelleingabe>(80030);
+    EXPECT_EQ(box("edtMillSek")->text(), QStringLiteral("000"));
+    EXPECT_TRUE(box("edtMillSek")->isReadOnly());
+    timeOf(QStringLiteral("105"), QStringLiteral("001000"));
+    EXPECT_EQ(times(5), QStringLiteral("00:10:00|600|600001|00:00:00|0|0"));
+}
+
+TEST(QuickEntryRoutines, TheNextMillisecondOfAFullSecondSpillsOver)
+{
+    ScriptedUiGuard ui;
+    RaceDayFixture file;
+    file->execute(QStringLiteral("UPDATE Wertung SET WT_Sekunden = 600, WT_MillSek = 600999 WHERE WT_REF = 3"));
+    EXPECT_EQ(GetNextMillSek(1, 600, true), 601000);
+    EXPECT_EQ(GetNextMillSek(1, 601, true), 601001);
+    EXPECT_EQ(GetNextMillSek(2, 600, true), 600001);
+}
+
+TEST(QuickEntryRoutines, AFailedStoreRollsBack)
+{
+    ScriptedUiGuard ui;
+    RaceDayFixture file;
+    file->execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Wertung BEGIN "
+                                 "SELECT RAISE(ABORT, 'nein'); END"));
+    EXPECT_NE(errorOf([] { SaveSchnellZeit(5, QStringLiteral("00:10:00"), 600, 0, false, {}); }), 0);
+    EXPECT_NE(errorOf([] { SaveStrafZeit(5, 2, 30); }), 0);
+    EXPECT_EQ(file->transactionDepth(), 0);
+}
+
+TEST_F(QuickEntry, MissedShotsAddThePenaltyOnTheScoringBasis)
+{
+    file->execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 1234567 WHERE WT_REF = 5"));
+    storeSetting(QStringLiteral("Fehlerschnelleingabe"), QStringLiteral("StrafSek"), QStringLiteral("60"));
+    open<frmFehlerpunkteSchnelleingabe>(80040);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Schnelleingabe von Fehlschüssen"));
+    EXPECT_EQ(box("edtStrafSek")->text(), QStringLiteral("60"));
+    startNumber(QStringLiteral("105"));
+    typeInput(QStringLiteral("2"));
+    enter();
+    EXPECT_EQ(status(), QStringLiteral("Zeit gespeichert!"));
+    EXPECT_EQ(times(5), QStringLiteral("00:22:35|1355|1354567|00:00:00|0|0"));
+
+    // Misses that are no number are refused and store nothing.
+    startNumber(QStringLiteral("105"));
+    typeInput(QStringLiteral("x"));
+    EXPECT_EQ(status(), QStringLiteral("Ungültige Eingabe!"));
+    EXPECT_EQ(box("mskZeit")->text(), QStringLiteral("x"));
+    EXPECT_EQ(times(5), QStringLiteral("00:22:35|1355|1354567|00:00:00|0|0"));
+    close();
+    EXPECT_EQ(place(5), 1);
+}
+
+TEST_F(QuickEntry, MissedShotsOnTheNetBasisAndBeyond32Bits)
+{
+    storeSetting(kLastUserSection, kScoringBasisKeyName, QStringLiteral("2"));
+    file->execute(QStringLiteral("UPDATE Wertung SET WT_MillSekNetto = NULL WHERE WT_REF = 5"));
+    storeSetting(QStringLiteral("Fehlerschnelleingabe"), QStringLiteral("StrafSek"), QStringLiteral("30"));
+    open<frmFehlerpunkteSchnelleingabe>(80040);
+    startNumber(QStringLiteral("105"));
+    typeInput(QStringLiteral("2"));
+    enter();
+    EXPECT_EQ(times(5), QStringLiteral("00:00:00|0|0|00:01:00|60|60000"));
+
+    box("edtStrafSek")->setText(QStringLiteral("999"));
+    startNumber(QStringLiteral("105"));
+    ui->answerMessage(ui::Ok, QStringLiteral("zu groß"));
+    typeInput(QStringLiteral("9999999"));
+    enter();
+    EXPECT_EQ(times(5), QStringLiteral("00:00:00|0|0|00:01:00|60|60000"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+TEST_F(QuickEntry, TheLookUpShowsListsAndMarksTitleDefenders)
+{
+    file.addEntry({10, 2, 3, 4, 7, 101, 0, 0, 0}); // #101 in race 2 as well
+    file->execute(QStringLiteral("UPDATE Teilnehmer SET TN_StartpassNr = 'SP-4' WHERE TN_REF = 2"));
+    file->execute(QStringLiteral("UPDATE Teilnehmer SET TN_StartpassNr = NULL WHERE TN_REF = 4"));
+    open<frmShowWertung>(80020);
+    auto *list = control<QListWidget>(window, QStringLiteral("lisStartnummern"));
+    auto *defender = control<QLabel>(window, QStringLiteral("lblTitelverteidiger"));
+    auto *info = control<QLabel>(window, QStringLiteral("lblInfo"));
+    startNumber(QStringLiteral("104"));
+    EXPECT_EQ(boxText(window, 9), QStringLiteral("Brandt"));
+    EXPECT_EQ(boxText(window, 0), QStringLiteral("SP-4"));
+    EXPECT_EQ(boxText(window, 19), QStringLiteral("00:45:00"));
+    EXPECT_TRUE(defender->isVisible());
+    startNumber(QStringLiteral("105"));
+    EXPECT_EQ(boxText(window, 9), QStringLiteral("Dahl"));
+    EXPECT_EQ(boxText(window, 0), QString()); // no start pass: empty, not Brandt's
+    EXPECT_FALSE(defender->isVisible());
+    startNumber(QStringLiteral("104"));
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(2)->text(), QStringLiteral("104"));
+
+    startNumber(QStringLiteral("777"));
+    EXPECT_EQ(info->text(), QStringLiteral("Keine Daten zur Startnummer gefunden!!!"));
+    EXPECT_EQ(box("edtEingStartNr")->text(), QString());
+    EXPECT_EQ(boxText(window, 9), QStringLiteral("Brandt"));
+
+    // The race filter finds #101 of race 2.
+    pick(control<widgets::DataCombo>(window, QStringLiteral("cboLauf_0")), 2);
+    startNumber(QStringLiteral("101"));
+    EXPECT_EQ(boxText(window, 10), QStringLiteral("5 km"));
+    EXPECT_EQ(boxText(window, 9), QStringLiteral("Gerdes"));
+    EXPECT_EQ(info->text(), QString());
+}
+
+TEST_F(QuickEntry, OnlyTheCloseToolActs)
+{
+    auto *w = open<frmShowWertung>(80020);
+    ui->answerMessage(ui::Ok, QStringLiteral("ToolID nicht definiert!"));
+    w->ActiveBar1_ToolClick(10010);
+    EXPECT_TRUE(ui->allAnswersUsed());
+    w->ActiveBar1_ToolClick(10090);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(host.area.subWindowList().isEmpty());
+}
+
+} // namespace
