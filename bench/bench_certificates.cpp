@@ -1,8 +1,11 @@
 // A certificate run on race day prints a page for every finisher. These
 // benchmarks print 2,000 single certificates from a 15-line layout with one
 // user field and compare the run with a baseline that draws the same texts at
-// the same positions in the same fonts straight into a document.
+// the same positions in the same fonts straight into a document. The
+// designer's live redraw of a 60-line layout is compared with the same line
+// query run bare and the same 60 texts drawn into a fresh document.
 
+#include "certificates/designer/designerpreview.h"
 #include "certificates/singlecertificates.h"
 #include "core/lastuser.h"
 #include "db/createdatabase.h"
@@ -22,6 +25,7 @@ namespace {
 
 constexpr int kFinishers = 2000;
 constexpr int kClasses = 20;
+constexpr int kDesignLines = 60;
 
 // The lines of the layout: catalogue items, two fixed texts, a record note and
 // one user field, some centred, some placed.
@@ -69,6 +73,7 @@ public:
 
     qint32 race() const { return qint32(m_race); }
     qint32 layout() const { return qint32(m_layout); }
+    qint32 designLayout() const { return qint32(m_designLayout); }
 
 private:
     qint64 insert(const QString &sql, const QVariantList &values)
@@ -94,6 +99,16 @@ private:
                                "UKZ_Fontsize, UKZ_Farbe, UKZ_XPos, UKZ_YPos, UKZ_DefaultText) VALUES (?1, ?2, ?3, "
                                "'Arial', 0, ?4, 0, ?5, ?6, ?7)"),
                 {m_layout, ++number, QString::fromUtf8(l.field), l.size, l.x, l.y, QString::fromUtf8(l.defaultText)});
+        m_designLayout = insert(QStringLiteral("INSERT INTO Urkunde (UK_Name, UK_Beschreibung, UK_Orientation) "
+                                               "VALUES ('Entwurf', 'E', 1)"),
+                                {});
+        for (int z = 1; z <= kDesignLines; ++z)
+            insert(
+                QStringLiteral("INSERT INTO Urkundezeilen (UK_REF, UKZ_Zeile, UKZ_DBField, UKZ_Fontname, UKZ_Fontbold, "
+                               "UKZ_Fontsize, UKZ_Farbe, UKZ_XPos, UKZ_YPos, UKZ_DefaultText) VALUES (?1, ?2, 'Text', "
+                               "'Arial', 0, ?3, 0, ?4, ?5, ?6)"),
+                {m_designLayout, z, 10 + z % 8, z % 3 ? 0 : 1000 + 40 * z, 200 * z,
+                 QStringLiteral("Zeile %1 mit %").arg(z)});
         insert(QStringLiteral("INSERT INTO Urkundefeld (UKF_Name, UKF_Text) VALUES (?1, ?2)"),
                {QStringLiteral("Glückwunsch"),
                 QStringLiteral("Herzlichen Glückwunsch, §TN Vorname§, zu §WT Platzierung AK§ Platz!")});
@@ -132,7 +147,7 @@ private:
 
     QTemporaryDir m_dir;
     std::unique_ptr<dao::Database> m_db;
-    qint64 m_event = 0, m_race = 0, m_layout = 0;
+    qint64 m_event = 0, m_race = 0, m_layout = 0, m_designLayout = 0;
 };
 
 CertificateDay &day()
@@ -214,6 +229,84 @@ void BM_SingleCertificatesBaseline(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kFinishers);
 }
 BENCHMARK(BM_SingleCertificatesBaseline)->Unit(benchmark::kMillisecond);
+
+// The line in the designer's mask: line 30 with an unsaved text.
+MaskLine designMask()
+{
+    MaskLine mask;
+    mask.zeile = 30;
+    mask.item = QStringLiteral("Text");
+    mask.text = QStringLiteral("Zeile 30 geändert");
+    mask.fontName = QStringLiteral("Arial");
+    mask.fontSize = 14;
+    mask.yPos = 6000;
+    return mask;
+}
+
+void liveRedraw(vsp::Document &document, std::vector<Urkundenzeile> &zeilen)
+{
+    PreviewPage page;
+    page.orientation = 1;
+    page.blockX = 100;
+    LoadZeilen(day().designLayout(), zeilen);
+    drawLivePreview(document, zeilen, page, designMask());
+}
+
+// One keystroke in the mask: the layout's lines read again and the page drawn anew.
+void BM_DesignerLiveRedraw(benchmark::State &state)
+{
+    day();
+    std::vector<Urkundenzeile> zeilen(1);
+    for (auto _ : state) {
+        vsp::Document document;
+        liveRedraw(document, zeilen);
+        benchmark::DoNotOptimize(document.PageCount());
+    }
+    if (zeilen.size() != kDesignLines + 1)
+        throw std::runtime_error("the live redraw read the wrong lines");
+}
+BENCHMARK(BM_DesignerLiveRedraw)->Unit(benchmark::kMicrosecond);
+
+// The same line query walked bare and the same 60 texts drawn straight.
+void BM_DesignerLiveRedrawBaseline(benchmark::State &state)
+{
+    day();
+    std::vector<DrawnText> texts;
+    {
+        vsp::Document document;
+        std::vector<Urkundenzeile> zeilen(1);
+        liveRedraw(document, zeilen);
+        for (const vsp::Item &item : document.page(1).items)
+            if (const auto *t = std::get_if<vsp::TextItem>(&item)) {
+                const QFont &font = document.font(t->font);
+                texts.push_back({t->text, font.family(), font.pixelSize() / vsp::kTwipsPerPoint, t->x, t->y});
+            }
+        if (texts.size() != kDesignLines)
+            throw std::runtime_error("the live redraw drew the wrong number of lines");
+    }
+    for (auto _ : state) {
+        dao::QueryDef query = storedQuery("pS_UKZ_GetBy_UKRef");
+        query.setParameter(QStringLiteral("iUK_REF"), day().designLayout());
+        int rows = 0;
+        for (dao::Recordset rs = query.openRecordset(); !rs.eof(); rs.moveNext())
+            ++rows;
+        vsp::Document document;
+        document.StartDoc();
+        document.setOrientation(1);
+        for (const DrawnText &t : texts) {
+            document.setFontName(t.family);
+            document.setFontSize(t.size);
+            document.setCurrentX(t.x);
+            document.setCurrentY(t.y);
+            document.setTextColor(0);
+            document.setText(t.text);
+        }
+        document.EndDoc();
+        benchmark::DoNotOptimize(rows);
+        benchmark::DoNotOptimize(document.PageCount());
+    }
+}
+BENCHMARK(BM_DesignerLiveRedrawBaseline)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

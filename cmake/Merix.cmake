@@ -105,9 +105,10 @@ function(_merix_check_includes name closure files)
   endforeach()
 endfunction()
 
-# merix_library(<name> LAYER <layer> [DEPS <libraries...>] [USES <subsystems...>])
+# merix_library(<name> LAYER <layer> [DEPS <libraries...>] [USES <subsystems...>]
+#               [FOLDERS <subfolders...>]): FOLDERS adds the sources of subfolders.
 function(merix_library name)
-  cmake_parse_arguments(ARG "" "LAYER" "DEPS;USES" ${ARGN})
+  cmake_parse_arguments(ARG "" "LAYER" "DEPS;USES;FOLDERS" ${ARGN})
   if(NOT ARG_LAYER)
     message(FATAL_ERROR "merix_library(${name}) needs a LAYER")
   endif()
@@ -115,7 +116,12 @@ function(merix_library name)
 
   file(GLOB _src CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(folder IN LISTS ARG_FOLDERS)
+    file(GLOB _sub CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
+    list(APPEND _src ${_sub})
+  endforeach()
   _merix_check_includes(${name} "${closure}" "${_src}")
+  set(_hdr ${_src})
   list(FILTER _src INCLUDE REGEX "\\.(cpp|c)$")
   if(NOT _src)
     # A folder whose routines are still to come: keeps the link graph in place.
@@ -124,18 +130,18 @@ function(merix_library name)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS} ${ARG_USES})
     return()
   endif()
-  file(GLOB _hdr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER _hdr INCLUDE REGEX "\\.h$")
   add_library(${name} STATIC ${_src} ${_hdr})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_USES})
   target_precompile_headers(${name} PRIVATE ${MERIX_PCH_HEADERS})
 endfunction()
 
-# merix_subsystem(<name> [USES <sibling subsystems...>]): a subsystem library on
+# merix_subsystem(<name> [USES <sibling subsystems...>] [FOLDERS <subfolders...>]): a subsystem library on
 # gui, db, core and the platform.
 function(merix_subsystem name)
-  cmake_parse_arguments(ARG "" "" "USES" ${ARGN})
-  merix_library(${name} LAYER subsystem DEPS ${MERIX_SUBSYSTEM_BASE} USES ${ARG_USES})
+  cmake_parse_arguments(ARG "" "" "USES;FOLDERS" ${ARGN})
+  merix_library(${name} LAYER subsystem DEPS ${MERIX_SUBSYSTEM_BASE} USES ${ARG_USES} FOLDERS ${ARG_FOLDERS})
 endfunction()
 
 # merix_executable(<name> <sources...> DEPS <libraries...>): the program, layer app.

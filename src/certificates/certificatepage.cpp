@@ -37,6 +37,20 @@ UrkundeLayout readLayout(qint32 ukRef)
     return layout;
 }
 
+Urkundenzeile readLayoutLine(const dao::Recordset &rs)
+{
+    Urkundenzeile line;
+    line.UKZ_Zeile = numberOf(rs, "UKZ_Zeile");
+    line.UKZ_DBField = textOf(rs, "UKZ_DBField");
+    line.UKZ_DefaultText = textOf(rs, "UKZ_DefaultText");
+    line.UKZ_Fontname = textOf(rs, "UKZ_Fontname");
+    line.UKZ_Fontsize = numberOf(rs, "UKZ_Fontsize");
+    line.UKZ_Farbe = nzLongWide(rs.field(QStringLiteral("UKZ_Farbe")));
+    line.UKZ_XPos = numberOf(rs, "UKZ_XPos");
+    line.UKZ_YPos = numberOf(rs, "UKZ_YPos");
+    return line;
+}
+
 bool readLayoutLines(qint32 ukRef, std::vector<Urkundenzeile> &lines)
 {
     lines.clear();
@@ -46,18 +60,8 @@ bool readLayoutLines(qint32 ukRef, std::vector<Urkundenzeile> &lines)
     dao::Recordset rs;
     if (!DB_UKZ_GetBy_UKRef(ukRef, rs))
         return false;
-    for (; !rs.eof(); rs.moveNext()) {
-        Urkundenzeile line;
-        line.UKZ_Zeile = numberOf(rs, "UKZ_Zeile");
-        line.UKZ_DBField = textOf(rs, "UKZ_DBField");
-        line.UKZ_DefaultText = textOf(rs, "UKZ_DefaultText");
-        line.UKZ_Fontname = textOf(rs, "UKZ_Fontname");
-        line.UKZ_Fontsize = numberOf(rs, "UKZ_Fontsize");
-        line.UKZ_Farbe = nzLongWide(rs.field(QStringLiteral("UKZ_Farbe")));
-        line.UKZ_XPos = numberOf(rs, "UKZ_XPos");
-        line.UKZ_YPos = numberOf(rs, "UKZ_YPos");
-        lines.push_back(std::move(line));
-    }
+    for (; !rs.eof(); rs.moveNext())
+        lines.push_back(readLayoutLine(rs));
     return !lines.empty();
 }
 
@@ -92,35 +96,49 @@ void PU_PrintUrkundeHintergrund(vsp::Document &document, const QString &backgrou
     document.DrawPicture(vsp::LoadPicture(backgroundPath), 0, 0, document.PageWidth(), document.PageHeight());
 }
 
+bool drawCertificatePicture(vsp::Document &document, const QString &path, double left, double top)
+{
+    const QString file = path.trimmed();
+    if (!PRJ_FileExists(file))
+        return false;
+    const QImage picture = vsp::LoadPicture(file);
+    const QSizeF size = vsp::naturalSizeTwips(picture);
+    document.setX1(left);
+    document.setY1(top);
+    document.setX2(document.x1() + size.width());
+    document.setY2(document.y1() + size.height());
+    document.setPicture(picture);
+    return true;
+}
+
+void drawCertificateText(vsp::Document &document, const CertificateText &line, qint32 blockX, qint32 blockY)
+{
+    document.setFontName(line.fontName);
+    document.setFontSize(line.fontSize);
+    document.setCurrentY(double(line.yPos) + blockY);
+    if (line.xPos == 0)
+        document.setCurrentX(document.PageWidth() / 2.0 - document.TextWidth(line.text) / 2.0 + blockX);
+    else
+        document.setCurrentX(double(line.xPos) + blockX);
+    document.setTextColor(line.colour);
+    document.setText(line.text);
+}
+
 void PU_PrintUrkundeZeile(vsp::Document &document, const Urkundenzeile &line, const QString &value, qint32 blockX,
                           qint32 blockY)
 {
     if (isNothingLine(line))
         return;
     if (isPictureLine(line)) {
-        const QString path = line.UKZ_DefaultText.trimmed();
-        if (!PRJ_FileExists(path))
-            return;
-        const QImage picture = vsp::LoadPicture(path);
-        const QSizeF size = vsp::naturalSizeTwips(picture);
-        document.setX1(double(line.UKZ_XPos) + blockX);
-        document.setY1(double(line.UKZ_YPos) + blockY);
-        document.setX2(document.x1() + size.width());
-        document.setY2(document.y1() + size.height());
-        document.setPicture(picture);
+        drawCertificatePicture(document, line.UKZ_DefaultText, double(line.UKZ_XPos) + blockX,
+                               double(line.UKZ_YPos) + blockY);
         return;
     }
     const QString templateText = line.UKZ_DefaultText.trimmed();
     const QString text = templateText.contains(QLatin1Char('%'))
                              ? PRJ_ReplacePercent(templateText, value.trimmed()).trimmed()
                              : value.trimmed();
-    document.setFontName(line.UKZ_Fontname);
-    document.setFontSize(line.UKZ_Fontsize);
-    document.setCurrentY(double(line.UKZ_YPos) + blockY);
-    if (line.UKZ_XPos == 0)
-        document.setCurrentX(document.PageWidth() / 2.0 - document.TextWidth(text) / 2.0 + blockX);
-    else
-        document.setCurrentX(double(line.UKZ_XPos) + blockX);
-    document.setTextColor(line.UKZ_Farbe);
-    document.setText(text);
+    drawCertificateText(
+        document, {line.UKZ_Fontname, double(line.UKZ_Fontsize), line.UKZ_XPos, line.UKZ_YPos, line.UKZ_Farbe, text},
+        blockX, blockY);
 }

@@ -3,6 +3,9 @@
 #include <QString>
 #include <vector>
 
+namespace dao {
+class Recordset;
+}
 namespace vsp {
 class Document;
 }
@@ -32,6 +35,9 @@ struct Urkundenzeile {
     qint32 UKZ_YPos = 0;
 };
 
+// The line the recordset stands on.
+Urkundenzeile readLayoutLine(const dao::Recordset &rs);
+
 // The layout of that key; AppError 3021 when there is none.
 UrkundeLayout readLayout(qint32 ukRef);
 // The layout's lines in ascending line number; false (and no lines) when it has
@@ -52,6 +58,22 @@ void setUpCertificatePage(vsp::Document &document, const UrkundeLayout &layout);
 // The background picture stretched over the whole paper; nothing when the file
 // does not exist. A file that is no picture throws AppError 481.
 void PU_PrintUrkundeHintergrund(vsp::Document &document, const QString &backgroundPath);
+
+// A text as a certificate line places it: at xPos + block shift, or centred on
+// the paper's width (xPos 0) and then moved by the block shift.
+struct CertificateText {
+    QString fontName;
+    double fontSize = 0;
+    qint32 xPos = 0;
+    qint32 yPos = 0;
+    qint64 colour = 0;
+    QString text;
+};
+void drawCertificateText(vsp::Document &document, const CertificateText &line, qint32 blockX, qint32 blockY);
+// A picture file at its own size with its top-left corner at (left, top);
+// false (nothing drawn) when the file does not exist. A file that is no
+// picture throws AppError 481.
+bool drawCertificatePicture(vsp::Document &document, const QString &path, double left, double top);
 
 // Draws one line on the current page with its value: nothing for "nichts"; the
 // picture of "Bitmap Datei" at its own size (nothing when the file is missing);

@@ -74,6 +74,7 @@ frmZeitSchnelleingabe::frmZeitSchnelleingabe(QWidget *parent)
         group->addButton(o);
         pl->addWidget(o);
         connect(o, &QRadioButton::clicked, this, [this] { edtEingStartNr->setFocus(); });
+        o->installEventFilter(this);
     }
     pl->addWidget(new QLabel(QStringLiteral("Vorgabe:"), positions));
     edtVorgabe = namedLineEdit(QStringLiteral("edtVorgabe"), positions);
@@ -254,6 +255,10 @@ bool frmZeitSchnelleingabe::eventFilter(QObject *watched, QEvent *event)
     // Entering the milliseconds box selects them, so typing replaces them.
     if (watched == edtMillSek && event->type() == QEvent::FocusIn)
         QTimer::singleShot(0, edtMillSek, [box = edtMillSek] { box->selectAll(); });
+    // A key on a position option is taken by it (arrows choose another), then
+    // typing goes on in the start-number box.
+    if (event->type() == QEvent::KeyPress && (watched == optStunde || watched == optMinute || watched == optSekunden))
+        QTimer::singleShot(0, edtEingStartNr, [box = edtEingStartNr] { box->setFocus(); });
     return StartNrSearchWindow::eventFilter(watched, event);
 }
 

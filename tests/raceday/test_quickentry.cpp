@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QStatusBar>
 
 namespace {
@@ -224,6 +225,26 @@ TEST_F(QuickEntry, PresetDigitAndPositionPlaceTheCaret)
     close();
     EXPECT_EQ(storedSetting(QStringLiteral("Zeitschnelleingabe"), QStringLiteral("Default")), QStringLiteral("m"));
     EXPECT_EQ(storedSetting(QStringLiteral("Zeitschnelleingabe"), QStringLiteral("Vorgabe")), QStringLiteral("0"));
+}
+
+TEST_F(QuickEntry, AKeyOrAClickOnAPositionOptionReturnsTheFocusToTheStartNumber)
+{
+    open<frmZeitSchnelleingabe>(80030);
+    window->activateWindow();
+    auto *minute = control<QRadioButton>(window, QStringLiteral("optMinute"));
+    minute->setFocus();
+    QTest::keyClick(minute, Qt::Key_Right);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(box("edtEingStartNr")->hasFocus());
+    minute->setFocus();
+    QTest::keyClick(minute, Qt::Key_A);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(box("edtEingStartNr")->hasFocus());
+    minute->setFocus();
+    QTest::mouseClick(minute, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(minute->isChecked());
+    EXPECT_TRUE(box("edtEingStartNr")->hasFocus());
 }
 
 TEST_F(QuickEntry, SecondsResolutionLocksTheMilliseconds)

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "certificates/designer/designerpreview.h"
+#include "gui/MdiChild.h"
+
+#include <QImage>
+#include <map>
+#include <vector>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMdiSubWindow;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+
+namespace menu {
+class CommandBar;
+}
+namespace vsp {
+class VSPrinter;
+}
+namespace widgets {
+class DataCombo;
+class DataGrid;
+class KeyBox;
+class RowSet;
+} // namespace widgets
+
+// "Urkundendruck Einstellungen": the certificate layouts, the lines of the
+// chosen layout and the user fields, with the chosen layout shown as a page
+// that follows the line being edited. Position in section "Urkundendruck".
+class frmPrefsUKD : public MdiChild {
+    Q_OBJECT
+public:
+    explicit frmPrefsUKD(QWidget *parent = nullptr);
+    ~frmPrefsUKD() override;
+
+    enum Tab : int { TabUrkunden = 0, TabZeilen = 1, TabFelder = 2 };
+    enum Command : int { Einfuegen = 0, Speichern = 1, Loeschen = 2 };
+
+    // The command row SSCommand1(index) for the tab that is showing.
+    void SSCommand1_Click(int index);
+    // Tool 10090 closes the window; every other id does nothing.
+    void ActiveBar1_ToolClick(int id);
+    // "&Alle Zeilen anzeigen": every stored line of the chosen layout.
+    void cmdRefresh_Click();
+    // The live drawing: the stored lines and the mask's line from its boxes.
+    void UpdatePreview();
+
+    vsp::VSPrinter *preview() const { return vsPrinter1; }
+    bool dataChanged() const { return m_dataChanged; }
+    const std::vector<Urkundenzeile> &zeilen() const { return m_zeilen; }
+
+protected:
+    bool queryUnload() override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildLayoutTab(QWidget *tab);
+    void buildLinesTab(QWidget *tab);
+    void buildFieldsTab(QWidget *tab);
+    void buildCommandRow();
+    void buildMenu();
+    widgets::KeyBox *newBox(int index, QWidget *owner);
+
+    void Form_Load();
+    void Form_Activate();
+    void onSubWindowActivated(QMdiSubWindow *sub);
+
+    void InitGridUrkunde();
+    void InitGridUrkundeFelder();
+    void FillComboUrkunde();
+    void FillComboInhalt();
+    void FillComboSelZeile(const QString &layoutKey);
+    void LoadHintergrundbild();
+    void LoadZeilen();
+    void AdaptLineMask();
+
+    void cboUrkunde_Chosen();
+    void cboInhalt_Chosen();
+    void cboSelZeile_Chosen();
+    void cboInhalt2_Chosen();
+    void edtDisplay_Change(int index);
+    void positionChanged(QLineEdit *box);
+    void stepPosition(QLineEdit *box, int step);
+    void shiftBlock(QLineEdit *box, int step);
+    void selectBitmapFile(int index);
+    void cmdSelectColor_Click();
+    void cmdSelectFont_Click();
+    void cmdPrint_Click();
+    void loadMaskLine();
+    void setOrientationOptions();
+
+    void insertRow(int tab);
+    bool saveRow(int tab);
+    void deleteRow(int tab);
+
+    qint32 chosenLayout() const;
+    PreviewPage previewPage() const;
+    void fullRedraw();
+    void setShapeColour(qint64 number);
+
+    widgets::RowSet *datUK;
+    widgets::RowSet *datUKZ;
+    widgets::RowSet *datUKF;
+    QTabWidget *SSTab1;
+    widgets::DataGrid *dbgUrkunde;
+    widgets::DataGrid *dbgUKF;
+    QLineEdit *edtUrkunde;
+    QLineEdit *edtUKBeschreibung;
+    QLineEdit *edtBackground;
+    QLineEdit *edtBlockverschiebungX;
+    QLineEdit *edtBlockverschiebungY;
+    QRadioButton *ssoQuerformat;
+    QRadioButton *ssoHochformat;
+    widgets::DataCombo *cboUrkunde;
+    widgets::DataCombo *cboSelZeile;
+    widgets::DataCombo *cboInhalt;
+    widgets::DataCombo *cboInhalt2;
+    QLineEdit *edtUKZeile;
+    QLineEdit *edtXPos;
+    QLineEdit *edtYPos;
+    QLineEdit *edtText;
+    QLineEdit *edtColor;
+    QLineEdit *edtFontname;
+    QLineEdit *edtGroesse;
+    QLineEdit *edtUserFieldName;
+    QLineEdit *edtUserField;
+    QFrame *shaFarbe;
+    QGroupBox *ssfTextProps;
+    QLabel *lblText;
+    QLabel *lblInfo2;
+    QPushButton *cmdSelectName0;
+    QCheckBox *sscAutovorschau;
+    vsp::VSPrinter *vsPrinter1;
+    menu::CommandBar *m_bar;
+    std::map<int, widgets::KeyBox *> edtDisplay;
+
+    qint16 LayoutOrientation = 0;
+    bool PreviewEnabled = false;
+    bool m_dataChanged = false;
+    qint32 m_lineInHand = 0;
+    qint64 m_colour = 0;
+    QImage imgBackground;
+    std::vector<Urkundenzeile> m_zeilen;
+    bool m_watching = false;
+    bool m_active = false;
+};
