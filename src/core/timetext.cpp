@@ -266,3 +266,12 @@ int fullYearOfTwoDigits(int twoDigits, int currentYear)
 {
     return twoDigits + (twoDigits > currentYear % 100 ? 1900 : 2000);
 }
+
+QString fullBirthYearText(const QString &text, int currentYear)
+{
+    const QString t = text.trimmed();
+    static const QRegularExpression twoDigits(QStringLiteral("^[0-9]{2}$"));
+    if (!twoDigits.match(t).hasMatch())
+        return text;
+    return QString::number(fullYearOfTwoDigits(t.toInt(), currentYear));
+}

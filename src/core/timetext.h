@@ -36,6 +36,9 @@ QString PRJ_GetTimeText(const QVariant &ms);
 // The full year of a two-digit year: above the current year's last two digits
 // it lies in the last century (19yy), otherwise in this one (20yy).
 int fullYearOfTwoDigits(int twoDigits, int currentYear);
+// A typed birth year: two digits (blanks around them ignored) become the full
+// year as text; any other text comes back unchanged.
+QString fullBirthYearText(const QString &text, int currentYear);
 
 // Hours, minutes and seconds, each at least two digits; hours do not wrap at 24.
 QString PRJ_SecToTime(qint64 seconds);

@@ -13,7 +13,6 @@
 #include "platform/dao/dao.h"
 #include "platform/widgets/RowSet.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -79,15 +78,6 @@ int GetNextAKSortIdx(qint32 laRef)
         return 1;
     const int highest = rs.field(0).toInt();
     return highest == 0 ? 2 : highest + 1;
-}
-
-QString fullBirthYearText(const QString &text, int currentYear)
-{
-    const QString t = text.trimmed();
-    static const QRegularExpression twoDigits(QStringLiteral("^[0-9]{2}$"));
-    if (!twoDigits.match(t).hasMatch())
-        return text;
-    return QString::number(fullYearOfTwoDigits(t.toInt(), currentYear));
 }
 
 namespace {

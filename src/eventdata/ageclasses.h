@@ -43,10 +43,6 @@ std::vector<QStringList> ageClassGridRows(qint32 vaRef, qint32 laRef, const QStr
 // class, 2 when its highest index is 0, else the highest plus 1.
 int GetNextAKSortIdx(qint32 laRef);
 
-// A birth year typed with two digits becomes a full year (above this year's last
-// two digits 19yy, else 20yy); any other text comes back as it is.
-QString fullBirthYearText(const QString &text, int currentYear);
-
 // --- saving and deleting a class with its discipline
 
 // The edit panel of the age-class window as texts: the keys of class, race and

@@ -3,6 +3,7 @@
 #include "core/errordialog.h"
 #include "core/lastuser.h"
 #include "core/nz.h"
+#include "core/timetext.h"
 #include "db/getters.h"
 #include "db/workingdatabase.h"
 #include "eventdata/ageclasses.h"

@@ -3,6 +3,7 @@
 #include "core/errordialog.h"
 #include "core/nz.h"
 #include "core/programfolder.h"
+#include "gui/boundrows.h"
 #include "gui/controls.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
@@ -13,6 +14,7 @@
 #include "platform/base/ui.h"
 #include "platform/menu/CommandBar.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/RowSet.h"
 #include "platform/widgets/units.h"
 
 #include <QApplication>
@@ -435,6 +437,51 @@ void frmStammdaten::showRefusedRow(const AppError &error)
         ui::MsgBox(QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!"), ui::OkOnly | ui::Information);
     else
         showStepError(error);
+}
+
+bool frmStammdaten::saveBoundRow(widgets::RowSet &rows)
+{
+    try {
+        storeBoundRow(rows, *m_grid);
+        return true;
+    } catch (const AppError &e) {
+        showRefusedRow(e);
+        return false;
+    }
+}
+
+bool frmStammdaten::storePendingRow(widgets::RowSet &rows)
+{
+    if (!rows.isDirty())
+        return true;
+    try {
+        rows.updateRecord();
+        return true;
+    } catch (const AppError &e) {
+        setEditMode();
+        showRefusedRow(e);
+        return false;
+    }
+}
+
+void frmStammdaten::askAndDeleteRow(widgets::RowSet &rows, const QString &keyField,
+                                    const std::function<void(qint32)> &remove)
+{
+    if (!m_grid || m_grid->selectedCount() < 1) {
+        ui::MsgBox(QStringLiteral("Bitte einen Datensatz markieren!"), ui::OkOnly | ui::Information);
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Datensatz wirklich löschen ???"), ui::YesNo | ui::Information) != ui::Yes)
+        return;
+    try {
+        if (rows.editMode() == widgets::RowSet::EditMode::Add) {
+            rows.cancelUpdate(); // never stored: deleting it drops it
+            return;
+        }
+        ::deleteBoundRow(rows, rows.position(), [&] { remove(PRJ_NzLong(rows.field(keyField))); });
+    } catch (const AppError &e) {
+        showStepError(e);
+    }
 }
 
 void frmStammdaten::runNewRecordSteps(std::initializer_list<std::function<void()>> steps)

@@ -26,7 +26,8 @@ class CommandBar;
 }
 namespace widgets {
 class DataGrid;
-}
+class RowSet;
+} // namespace widgets
 
 // The frame every master-data window stands on: a window menu "&Datei" with the
 // child tools (10010 print panel, 10020 export panel, 10030 fit the grid, 10040
@@ -134,6 +135,22 @@ protected:
     // gives "Bitte alle Felder mit korrekten Werten befüllen!" (information), any
     // other refusal the failure box.
     static void showRefusedRow(const AppError &error);
+    // "&Speichern" of a window whose boxes are bound to its rows: a new row is
+    // inserted; of an existing row what was typed into the bound boxes is
+    // written, with the main grid's redrawing off. A refusal shows as
+    // showRefusedRow says and keeps the row as typed; false then.
+    bool saveBoundRow(widgets::RowSet &rows);
+    // Before "&Einfügen" starts a new row: a row still waiting to be stored is
+    // stored first. Refused again, the panel is editable, the save's message
+    // shows and the answer is false: the new row must not be started.
+    bool storePendingRow(widgets::RowSet &rows);
+    // "&Löschen" of the current row, the record deleted by remove(key of the
+    // row): "Bitte einen Datensatz markieren!" without a marked row of the main
+    // grid; asked "Datensatz wirklich löschen ???"; a new row not yet stored is
+    // dropped. The next row is current afterwards. Without a current row
+    // "Kein Datensatz ausgewählt!"; a record that other rows still refer to shows
+    // the database's reason; any other failure the failure box.
+    void askAndDeleteRow(widgets::RowSet &rows, const QString &keyField, const std::function<void(qint32)> &remove);
     // The new-record command's preparation: every step runs even when one before
     // it failed; afterwards the last failure, if any, shows in the failure box.
     static void runNewRecordSteps(std::initializer_list<std::function<void()>> steps);

@@ -4,5 +4,7 @@
 
 #include <vector>
 
-// The windows of participants, clubs, associations and entry records, by the command ids that open them.
+// The windows of participants, clubs, associations and entry records that the
+// main window opens by command id: 40050 associations, 40060 clubs, 40070
+// participants, 40090 entry records.
 std::vector<WindowEntry> peopleWindows();

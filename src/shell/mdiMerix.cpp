@@ -382,8 +382,9 @@ void mdiMerix::buildDefaultLayout(menu::CommandBar &bar)
                     {cmd::Associations, "La&ndesverbände"},
                     {cmd::TeamDefinitions, "&Mannschaften"},
                     {cmd::BasicSettings, "&Grundeinstellungen"}});
-    menu::addTools(bar, QStringLiteral("bndDatenerfassung"), QStringLiteral("Stammdaten"),
-                   {{cmd::Clubs, "&Verein"}, {cmd::Participants, "&Teilnehmer"}});
+    menu::addTools(
+        bar, QStringLiteral("bndDatenerfassung"), QStringLiteral("Stammdaten"),
+        {{cmd::Clubs, "&Verein"}, {cmd::Participants, "&Teilnehmer"}, {cmd::EntryRecords, "Wertungen erfassen"}});
     menu::addTools(bar, QStringLiteral("bntTools"), QStringLiteral("Tools"),
                    {{cmd::SeriesExport, "&Export Serienwertung"},
                     {cmd::StarterListExport, "Export Stoppuhr Starterdatei"},

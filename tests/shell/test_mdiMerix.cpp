@@ -87,6 +87,10 @@ TEST_F(MainWindow, CaptionMenuBarToolbarsAndStatusPanels)
         titles << a->text();
     EXPECT_EQ(titles, (QStringList{"&Datei", "D&atenbank", "&Veranstaltung", "Dr&ucken", "&Grundeinstellungen",
                                    "&Stammdaten", "&Tools", "S&tatistik", "&Window", "&Hilfe", "&Online"}));
+    // The entry-record editor has no tool of its own: it closes the master-data menu.
+    const auto masterData = fresh.menuPresenter()->actionsOf(QStringLiteral("bndDatenerfassung"));
+    ASSERT_FALSE(masterData.isEmpty());
+    EXPECT_EQ(masterData.back()->text(), QStringLiteral("Wertungen erfassen"));
     ASSERT_NE(fresh.menuPresenter()->toolBarOf(QStringLiteral("Standart Tools")), nullptr);
     EXPECT_EQ(fresh.menuPresenter()->toolBarOf(QStringLiteral("Grundeinstellungen"))->actions().size(), 7);
     EXPECT_EQ(fresh.panelText(1), QStringLiteral("01.05.2026"));

@@ -10,8 +10,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace widgets {
@@ -164,6 +166,25 @@ protected:
 private:
     DataGrid *m_grid;
 };
+
+// Scrolls the view so that the row shows.
+static void showRow(QTableView *view, int row)
+{
+    if (row < 0 || row >= view->model()->rowCount())
+        return;
+    // A hidden column cannot be scrolled to.
+    int column = 0;
+    while (column < view->model()->columnCount() && view->isColumnHidden(column))
+        ++column;
+    const QPersistentModelIndex index(view->model()->index(row, column));
+    view->scrollTo(index);
+    // Rows just read have no place in the view until its layout has run.
+    QPointer<QTableView> guarded(view);
+    QTimer::singleShot(0, view, [guarded, index] {
+        if (guarded && index.isValid())
+            guarded->scrollTo(index);
+    });
+}
 
 class GridView : public QTableView {
 public:
@@ -631,6 +652,8 @@ void DataGrid::onRowSetMoved()
         m_view->selectionModel()->setCurrentIndex(m_model->index(row, std::max(0, m_view->currentIndex().column())),
                                                   QItemSelectionModel::NoUpdate);
     m_syncing = false;
+    // The row the data moved to is the one the user looks at.
+    showRow(m_view, row);
     const int last = m_lastRow;
     m_lastRow = row;
     m_model->refreshRow(last);
@@ -654,6 +677,7 @@ void DataGrid::setCurrentRow(int row)
     }
     const int column = std::max(0, m_view->currentIndex().column());
     m_view->selectionModel()->setCurrentIndex(m_model->index(row, column), QItemSelectionModel::NoUpdate);
+    showRow(m_view, row);
 }
 
 void DataGrid::onCurrentChanged(int row, int previous)

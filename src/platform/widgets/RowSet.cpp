@@ -545,6 +545,16 @@ void RowSet::deleteRecord()
               QStringLiteral("Die Daten können nicht aktualisiert werden: der Schlüssel der Zeile fehlt."));
     const QVariant key = m_rows[static_cast<size_t>(m_pos)].value(keyColumn);
     m_db->execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(m_baseTable), quoted(m_keyField)), {key});
+    removeCurrentRow();
+}
+
+void RowSet::removeCurrentRow()
+{
+    if (m_mode == EditMode::Add) {
+        m_mode = EditMode::None;
+        m_pending.clear();
+    }
+    requireCurrent();
     m_mode = EditMode::None;
     m_pending.clear();
     m_changes.clear();

@@ -100,6 +100,10 @@ public:
     // Deletes the current row; the position stays on the gap, so moveNext goes to
     // the row after it.
     void deleteRecord();
+    // Takes the current row out of the set after the caller deleted it from the
+    // database by its own routine; pending changes go with it and the position
+    // stays on the gap, as after deleteRecord (3021 without a current row).
+    void removeCurrentRow();
     // Sorts the rows ascending by a field (numbers by value, texts in German order
     // without regard to case, Null first); as after reading the source again, the
     // first row becomes current.

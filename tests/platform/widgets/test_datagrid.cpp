@@ -367,3 +367,13 @@ TEST_F(ExportGrid, ThePrintoutHoldsTheVisibleColumnsOfTheChosenRows)
     for (const char *hidden : {"REF", "Köln", "Ohne"})
         EXPECT_FALSE(page.contains(QString::fromUtf8(hidden))) << hidden;
 }
+
+TEST_F(FiveRows, TheCurrentRowIsScrolledIntoViewAlsoWithAHiddenFirstColumn)
+{
+    grid.resize(600, 80); // room for about one row
+    QCoreApplication::processEvents();
+    grid.setCurrentRow(4);
+    QCoreApplication::processEvents();
+    const QRect shown = grid.view()->viewport()->rect();
+    EXPECT_TRUE(shown.intersects(grid.view()->visualRect(grid.view()->model()->index(4, 1))));
+}

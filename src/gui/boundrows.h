@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace widgets {
 class DataGrid;
 class RowSet;
@@ -19,8 +21,10 @@ bool settlePendingRow(widgets::RowSet &rows);
 void storeBoundRow(widgets::RowSet &rows, widgets::DataGrid &grid);
 
 // "&Löschen" after the user said yes: settles a pending row, then deletes the
-// given row and moves to the next (the previous after the last). No current row
-// gives "Kein Datensatz ausgewählt!", a row others still refer to the database's
-// own text of the refusal; both answer false and the row stays current. Other
-// refusals pass to the caller as AppError.
-bool deleteBoundRow(widgets::RowSet &rows, int row);
+// given row and moves to the next (the previous after the last). The row set
+// deletes the record itself, or, given remove, remove() deletes it by the
+// window's own routine (which takes dependent rows along) and the row set only
+// drops the row. No current row gives "Kein Datensatz ausgewählt!", a row
+// others still refer to the database's own text of the refusal; both answer
+// false and the row stays current. Other refusals pass to the caller as AppError.
+bool deleteBoundRow(widgets::RowSet &rows, int row, const std::function<void()> &remove = {});

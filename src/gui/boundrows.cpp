@@ -1,4 +1,4 @@
-#include "eventdata/boundrows.h"
+#include "gui/boundrows.h"
 
 #include "platform/base/AppError.h"
 #include "platform/base/errors.h"
@@ -37,14 +37,19 @@ void storeBoundRow(widgets::RowSet &rows, widgets::DataGrid &grid)
     }
 }
 
-bool deleteBoundRow(widgets::RowSet &rows, int row)
+bool deleteBoundRow(widgets::RowSet &rows, int row, const std::function<void()> &remove)
 {
     try {
         if (!settlePendingRow(rows))
             return false;
         if (row != rows.position())
             rows.move(row);
-        rows.deleteRecord();
+        if (remove) {
+            remove();
+            rows.removeCurrentRow();
+        } else {
+            rows.deleteRecord();
+        }
     } catch (const AppError &e) {
         if (e.number == err::NoCurrentRecord)
             ui::MsgBox(QStringLiteral("Kein Datensatz ausgewählt!"), ui::OkOnly | ui::Information);

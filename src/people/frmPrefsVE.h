@@ -1,0 +1,64 @@
+#pragma once
+
+#include "gui/frmStammdaten.h"
+
+#include <map>
+
+class AssociationPicker;
+class MergePanel;
+class QLabel;
+class QLineEdit;
+struct ClubInput;
+
+namespace widgets {
+class DataCombo;
+class DataGrid;
+class KeyBox;
+} // namespace widgets
+
+// "Vereine verwalten": the clubs of the file, all of them or those taking part
+// in one event, kept in a mask of input fields; two clubs merged into one with
+// all their participants; a club's regional associations picked from a list.
+// Settings section "VE".
+class frmPrefsVE : public frmStammdaten {
+    Q_OBJECT
+public:
+    explicit frmPrefsVE(QWidget *parent = nullptr);
+
+    enum Command : int { Einfuegen = 0, Speichern = 1, Loeschen = 2, Verschmelzen = 3 };
+
+    // The first panel of the status bar.
+    QString statusText() const;
+    // Makes the list row of the club with that key current.
+    void GotoVerein(const QString &key);
+
+protected:
+    void Form_Activate() override;
+    void onCommand(int index) override;
+    void onRefresh() override { FillGridVE(); }
+
+private:
+    void SetupGridVE();
+    void InitEingabefelder();
+    void FillComboVeranstaltung();
+    void FillGridVE();
+    void ShowVerein();
+    void edtDisplay_Change(int index);
+    void clearMask();
+    void saveClub();
+    void DeleteVerein();
+    void openMergePanel();
+    void cmdVerschmelzen_Click();
+    void VE_MergeVereine(qint32 newKey, qint32 oldKey);
+    ClubInput maskInput() const;
+    void setStatus(const QString &text);
+
+    widgets::DataCombo *cboVeranstaltung;
+    widgets::DataGrid *dbgVE;
+    std::map<int, QLineEdit *> edtText1;
+    std::map<int, widgets::KeyBox *> edtDisplay;
+    QLabel *statusPanel;
+    MergePanel *sspVerschmelzen;
+    AssociationPicker *sspLandesverbaende;
+    int m_rowPosition = 0;
+};

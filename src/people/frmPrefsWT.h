@@ -1,0 +1,70 @@
+#pragma once
+
+#include "gui/frmStammdaten.h"
+
+#include <map>
+
+class QCheckBox;
+class QLineEdit;
+class PopupPanel;
+
+namespace widgets {
+class DataCombo;
+class DataGrid;
+class KeyBox;
+class RowSet;
+} // namespace widgets
+
+// "Wertungen erfassen": every entry row of the file, edited field by field. The
+// keys of the current row show as names (participant, event, race, discipline,
+// age class) and are set by choosing names. A raw editor: the time text is
+// stored as typed, nothing is recomputed or checked beyond the database's own
+// rules. Settings section "WT".
+class frmPrefsWT : public frmStammdaten {
+    Q_OBJECT
+public:
+    explicit frmPrefsWT(QWidget *parent = nullptr);
+
+    enum Command : int { Einfuegen = 0, Speichern = 1, Loeschen = 2, Bearbeitungsmodus = 4 };
+
+    widgets::RowSet *entries() const { return datWT; }
+
+protected:
+    void onCommand(int index) override;
+    void onRefresh() override { cmdRefresh_Click(); }
+
+private:
+    void InitGridColumns();
+    void setUpPicker();
+    void cmdRefresh_Click();
+    void dbgWT_HeadClick(int column);
+    void edtDisplay_Change(int index);
+    void FillComboVeranstaltung();
+    void FillComboLauf(qint32 eventKey);
+    void FillComboAltersklasse(qint32 eventKey);
+    void FillComboDisziplin(qint32 classKey);
+    void cmdSelTN_Click();
+    void searchParticipants();
+    void cmdTNok_Click();
+    void newEntry();
+    void saveEntry();
+    void deleteEntry();
+    QString box(int index) const;
+    void setBox(int index, const QString &text);
+
+    widgets::DataGrid *dbgWT;
+    widgets::RowSet *datWT;
+    widgets::RowSet *datTN;
+    widgets::DataCombo *cboVeranstaltung;
+    widgets::DataCombo *cboLauf;
+    widgets::DataCombo *cboDisziplin;
+    widgets::DataCombo *cboAltersklasse;
+    QCheckBox *chkPortobezahlt;
+    QCheckBox *chkBezahlt;
+    QCheckBox *chkTitelverteidiger;
+    PopupPanel *sspTN;
+    QLineEdit *edtVorname;
+    widgets::DataGrid *dbgTN;
+    std::map<int, widgets::KeyBox *> edtDisplay;
+    bool m_pickerRead = false;
+};

@@ -1,0 +1,227 @@
+#include "people/frmPrefsWT.h"
+#include "platform/widgets/RowSet.h"
+#include "support/RaceDayFixture.h"
+#include "support/ScriptedUi.h"
+#include "support/tablereads.h"
+#include "support/testhelpers.h"
+#include "support/windowtesting.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+
+namespace {
+
+// The race day file (entries 1 … 9) and the entry-record editor.
+class EntryEditor : public ::testing::Test {
+protected:
+    frmPrefsWT *open()
+    {
+        auto *w = new frmPrefsWT;
+        PRJ_ShowDialogWindow(40090, w);
+        grid = control<widgets::DataGrid>(w, QStringLiteral("dbgWT"));
+        return w;
+    }
+    widgets::DataCombo *combo(QWidget *w, const char *name)
+    {
+        return control<widgets::DataCombo>(w, QString::fromLatin1(name));
+    }
+    QString frameTitle(QWidget *w) { return control<QGroupBox>(w, QStringLiteral("ssfDisplay"))->title(); }
+    QStringList column(int c) const
+    {
+        QStringList cells;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            cells << grid->cellText(r, c);
+        return cells;
+    }
+    // The user picks a participant in the picker by the first letters of the surname.
+    void pickParticipant(QWidget *w, const QString &typed)
+    {
+        press(w, QStringLiteral("cmdSelTN"));
+        auto *search = control<QLineEdit>(w, QStringLiteral("edtVorname"));
+        search->clear();
+        QTest::keyClicks(search, typed);
+        QTest::keyClick(search, Qt::Key_Return);
+        auto *found = control<widgets::DataGrid>(w, QStringLiteral("dbgTN"));
+        ASSERT_GT(found->rowCount(), 0);
+        clickRow(found, 0);
+        press(w, QStringLiteral("cmdTNok"));
+    }
+    int rowOfText(widgets::DataCombo *c, const QString &text)
+    {
+        for (int r = 0; r < c->rows(); ++r)
+            if (c->cellAt(r, QStringLiteral("Beschreibung")) == text)
+                return r;
+        return -1;
+    }
+
+    ScriptedUiGuard ui;
+    RaceDayFixture file;
+    WindowHost host;
+    widgets::DataGrid *grid = nullptr;
+};
+
+} // namespace
+
+TEST_F(EntryEditor, OpensOnTheFirstRowWithItsKeysAsNamesAndTheListsUnnarrowed)
+{
+    frmPrefsWT *w = open();
+    EXPECT_EQ(grid->caption(), QStringLiteral("Erfasste Teilnehmer: 9"));
+    EXPECT_EQ(frameTitle(w), QStringLiteral("Anzeige"));
+    EXPECT_TRUE(control<QGroupBox>(w, QStringLiteral("ssfDisplay"))->isEnabled());
+    EXPECT_EQ(boxText(w, 1), QStringLiteral("Albers, Jan"));
+    EXPECT_EQ(boxText(w, 3), QStringLiteral("1"));
+    EXPECT_EQ(combo(w, "cboVeranstaltung")->text(), QStringLiteral("Stadtlauf 21244/Buchholz"));
+    EXPECT_EQ(combo(w, "cboLauf")->text(), QStringLiteral("10 km"));
+    EXPECT_EQ(combo(w, "cboAltersklasse")->text(), QStringLiteral("Männer 30"));
+    EXPECT_EQ(combo(w, "cboDisziplin")->text(), QStringLiteral("10 km Lauf"));
+    EXPECT_TRUE(control<QCheckBox>(w, QStringLiteral("chkBezahlt"))->isChecked());
+    EXPECT_FALSE(control<QCheckBox>(w, QStringLiteral("chkTitelverteidiger"))->isChecked());
+    EXPECT_EQ(combo(w, "cboVeranstaltung")->rows(), 2);
+    EXPECT_EQ(combo(w, "cboLauf")->rows(), 3);
+    EXPECT_EQ(combo(w, "cboDisziplin")->rows(), 5);
+    EXPECT_EQ(combo(w, "cboAltersklasse")->rows(), 0);
+    ASSERT_EQ(grid->columnCount(), 12);
+    EXPECT_TRUE(grid->column(7).isCheckBox());
+    EXPECT_EQ(grid->column(11).caption(), QStringLiteral("Zeit (sek.)"));
+}
+
+TEST_F(EntryEditor, StartNumberAndTimeTextAreStoredAsTypedWhenTheRowIsLeft)
+{
+    frmPrefsWT *w = open();
+    typeInto(w, 7, QStringLiteral("150"));
+    typeInto(w, 8, QStringLiteral("0:41:7"));
+    clickRow(grid, 1);
+    EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT WT_StartNr, WT_Zeit, WT_Sekunden FROM Wertung WHERE WT_REF = 1")),
+              QStringList{QStringLiteral("150|0:41:7|2400")});
+    EXPECT_EQ(boxText(w, 1), QStringLiteral("Carstens, Ole"));
+}
+
+TEST_F(EntryEditor, ARefusedWriteKeepsTheRowCurrentWithWhatWasTyped)
+{
+    frmPrefsWT *w = open();
+    typeInto(w, 7, QStringLiteral("70000"));
+    ui->answerMessage(ui::Ok);
+    clickRow(grid, 1);
+    EXPECT_EQ(ui::iconOf(ui->shown().back().style), ui::Critical);
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_EQ(w->entries()->position(), 0);
+    EXPECT_EQ(boxText(w, 7), QStringLiteral("70000"));
+    EXPECT_EQ(value(file.db(), QStringLiteral("SELECT WT_StartNr FROM Wertung WHERE WT_REF = 1")).toInt(), 101);
+
+    ui->answerMessage(ui::Ok);
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(ui::iconOf(ui->shown().back().style), ui::Critical);
+    EXPECT_EQ(boxText(w, 7), QStringLiteral("70000"));
+    EXPECT_EQ(frameTitle(w), QStringLiteral("Anzeige - Modus"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+TEST_F(EntryEditor, NewEntryWithKeysChosenByNameIsStoredWithoutMilliseconds)
+{
+    frmPrefsWT *w = open();
+    press(w, QStringLiteral("SSCommand1_0"));
+    EXPECT_EQ(frameTitle(w), QStringLiteral("Bearbeitungs - Modus"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(frameTitle(w), QStringLiteral("Anzeige - Modus"));
+
+    press(w, QStringLiteral("SSCommand1_4"));
+    typeInto(w, 9, QStringLiteral("3"));
+    pickParticipant(w, QStringLiteral("dah"));
+    EXPECT_EQ(boxText(w, 2), QStringLiteral("4"));
+    EXPECT_EQ(boxText(w, 1), QStringLiteral("Dahl, Lena"));
+    EXPECT_FALSE(control<QWidget>(w, QStringLiteral("sspTN"))->isVisible());
+
+    pick(combo(w, "cboVeranstaltung"), rowOfText(combo(w, "cboVeranstaltung"), "Herbstlauf 70173/Stuttgart"));
+    EXPECT_EQ(boxText(w, 3), QStringLiteral("2"));
+    ASSERT_EQ(combo(w, "cboLauf")->rows(), 1);
+    pick(combo(w, "cboLauf"), 0);
+    EXPECT_EQ(boxText(w, 4), QStringLiteral("3"));
+    pick(combo(w, "cboDisziplin"), rowOfText(combo(w, "cboDisziplin"), "5 km Lauf"));
+    // The class key still holds its default 0: the database refuses it.
+    ui->answerMessage(ui::Ok);
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(ui::iconOf(ui->shown().back().style), ui::Critical);
+    EXPECT_EQ(count(file.db(), "Wertung"), 9);
+
+    press(w, QStringLiteral("SSCommand1_4"));
+    ASSERT_EQ(combo(w, "cboAltersklasse")->rows(), 1);
+    pick(combo(w, "cboAltersklasse"), 0);
+    EXPECT_EQ(boxText(w, 10), QStringLiteral("4"));
+    ASSERT_EQ(combo(w, "cboDisziplin")->rows(), 1);
+    pick(combo(w, "cboDisziplin"), 0);
+    typeInto(w, 7, QStringLiteral("105"));
+    typeInto(w, 8, QStringLiteral("00:45:00"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT LA_REF, KL_REF, DI_REF, WT_Platz, WT_StartNr, WT_Zeit, "
+                                             "WT_Sekunden, WT_MillSek FROM Wertung WHERE TN_REF = 4 AND LA_REF = 3")),
+              QStringList{QStringLiteral("3|4|5|3|105|00:45:00|0|0")});
+}
+
+TEST_F(EntryEditor, ARaceOfAnotherEventShowsThatEventAndNarrowsTheListsWhileClassAndDisciplineStay)
+{
+    frmPrefsWT *w = open();
+    pick(combo(w, "cboLauf"), 2); // "10 km" of the second event
+    EXPECT_EQ(boxText(w, 4), QStringLiteral("3"));
+    EXPECT_EQ(boxText(w, 3), QStringLiteral("2"));
+    EXPECT_EQ(combo(w, "cboVeranstaltung")->text(), QStringLiteral("Herbstlauf 70173/Stuttgart"));
+    EXPECT_EQ(combo(w, "cboLauf")->rows(), 1);
+    EXPECT_EQ(combo(w, "cboAltersklasse")->rows(), 1);
+    EXPECT_EQ(boxText(w, 10), QStringLiteral("1"));
+    EXPECT_EQ(boxText(w, 5), QStringLiteral("1"));
+
+    // An event empties the race, which the save then misses.
+    pick(combo(w, "cboVeranstaltung"), rowOfText(combo(w, "cboVeranstaltung"), "Stadtlauf 21244/Buchholz"));
+    EXPECT_EQ(boxText(w, 4), QString());
+    EXPECT_EQ(combo(w, "cboLauf")->text(), QString());
+    EXPECT_EQ(combo(w, "cboLauf")->rows(), 2);
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(value(file.db(), QStringLiteral("SELECT LA_REF FROM Wertung WHERE WT_REF = 1")).toInt(), 1);
+}
+
+TEST_F(EntryEditor, AKeyNamingNoRowShowsQuestionMarks)
+{
+    file->execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    file->execute(QStringLiteral("UPDATE Wertung SET LA_REF = 99, TN_REF = 98 WHERE WT_REF = 1"));
+    file->execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    frmPrefsWT *w = open();
+    EXPECT_EQ(combo(w, "cboLauf")->text(), QStringLiteral("-?\?\?-"));
+    EXPECT_EQ(boxText(w, 1), QStringLiteral("-?\?\?-"));
+    EXPECT_EQ(boxText(w, 4), QStringLiteral("99"));
+}
+
+TEST_F(EntryEditor, DeleteRemovesTheEntryWithItsSplitTimes)
+{
+    frmPrefsWT *w = open();
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte einen Datensatz markieren!"));
+    press(w, QStringLiteral("SSCommand1_2"));
+
+    clickRow(grid, 0);
+    ui->answerMessage(ui::No, QStringLiteral("Datensatz wirklich löschen ???"));
+    press(w, QStringLiteral("SSCommand1_2"));
+    EXPECT_EQ(count(file.db(), "Wertung"), 9);
+
+    ui->answerMessage(ui::Yes, QStringLiteral("Datensatz wirklich löschen ???"));
+    press(w, QStringLiteral("SSCommand1_2"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(count(file.db(), "Wertung"), 8);
+    EXPECT_EQ(value(file.db(), QStringLiteral("SELECT COUNT(*) FROM Zwischenzeit WHERE WT_REF = 1")).toInt(), 0);
+    EXPECT_EQ(count(file.db(), "Zwischenzeit"), 2);
+    EXPECT_EQ(grid->rowCount(), 8);
+    EXPECT_EQ(boxText(w, 0), QStringLiteral("2"));
+}
+
+TEST_F(EntryEditor, HeadingSortsByStartNumberAndRefreshBringsBackTheQueryOrder)
+{
+    frmPrefsWT *w = open();
+    QHeaderView *head = grid->view()->horizontalHeader();
+    QTest::mouseClick(head->viewport(), Qt::LeftButton, {},
+                      QPoint(head->sectionViewportPosition(6) + head->sectionSize(6) / 2, head->height() / 2));
+    EXPECT_EQ(column(6), (QStringList{"101", "101", "102", "103", "104", "105", "201", "202", "203"}));
+    EXPECT_EQ(grid->caption(), QStringLiteral("Erfasste Teilnehmer: 9"));
+    press(w, QStringLiteral("cmdRefresh"));
+    EXPECT_EQ(column(0), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+}
