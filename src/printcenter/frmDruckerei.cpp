@@ -5,6 +5,7 @@
 #include "core/lastuser.h"
 #include "core/nz.h"
 #include "db/getters.h"
+#include "gui/closemenu.h"
 #include "gui/formlook.h"
 #include "gui/listprint.h"
 #include "platform/base/AppError.h"
@@ -120,35 +121,7 @@ frmDruckerei::~frmDruckerei() = default;
 
 void frmDruckerei::buildMenu()
 {
-    m_toolBar = new menu::CommandBar(this);
-    m_toolBar->setObjectName(QStringLiteral("ActiveBar1"));
-    const QString menus = QStringLiteral("Menus");
-    const QString popup = QStringLiteral("popSystem");
-    m_toolBar->addBand(menus, menus, menu::BandType::MenuBar);
-    menu::Tool datei;
-    datei.name = QStringLiteral("mnuDatei");
-    datei.caption = QStringLiteral("&Datei");
-    datei.subBand = popup;
-    m_toolBar->addTool(menus, datei);
-    m_toolBar->addBand(popup, popup, menu::BandType::Popup);
-    menu::Tool ende;
-    ende.id = cmd::ChildClose;
-    ende.name = QStringLiteral("mnuSystemEnde");
-    ende.caption = QStringLiteral("&Ende");
-    ende.toolTip = QStringLiteral("Dialog beenden");
-    m_toolBar->addTool(popup, ende);
-
-    m_menuBar = new QMenuBar(this);
-    m_menuBar->setObjectName(QStringLiteral("mnuBar"));
-    m_menuBar->setNativeMenuBar(false);
-    if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
-        outer->setMenuBar(m_menuBar);
-    QMenu *menu = m_menuBar->addMenu(datei.caption);
-    menu->setObjectName(popup);
-    QAction *action = menu->addAction(ende.caption);
-    action->setObjectName(ende.name);
-    action->setToolTip(ende.toolTip);
-    connect(action, &QAction::triggered, this, [this] { m_toolBar->click(cmd::ChildClose); });
+    m_toolBar = addCloseMenu(this);
     connect(m_toolBar, &menu::CommandBar::toolClick, this, &frmDruckerei::ActiveBar1_ToolClick);
 }
 

@@ -144,7 +144,6 @@ private:
     vsp::VSPrinter *m_printer;
     ParticipantPicker *m_picker;
     menu::CommandBar *m_toolBar;
-    QMenuBar *m_menuBar;
     QSize m_pendingSize;
     bool m_watching = false;
     bool m_active = false;

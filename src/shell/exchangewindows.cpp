@@ -2,6 +2,7 @@
 
 #include "core/commandids.h"
 #include "gui/MdiChild.h"
+#include "gui/closemenu.h"
 #include "gui/controls.h"
 #include "gui/gridlook.h"
 #include "platform/base/AppError.h"
@@ -35,30 +36,9 @@ std::vector<WindowEntry> exchangeWindows()
              [] { return static_cast<QWidget *>(new frmDatabaseConsistence); }}};
 }
 
-menu::CommandBar *addCloseMenu(MdiChild *window)
+menu::CommandBar *addExchangeCloseMenu(MdiChild *window)
 {
-    auto *bar = new menu::CommandBar(window);
-    bar->setObjectName(QStringLiteral("ActiveBar1"));
-    const QString band = QStringLiteral("popSystem");
-    bar->addBand(QStringLiteral("Menus"), QString(), menu::BandType::MenuBar);
-    bar->addBand(band, QStringLiteral("&Datei"), menu::BandType::Popup);
-    menu::addTools(*bar, band, QStringLiteral("Datei"), {{cmd::ChildClose, "&Ende", "Dialog beenden"}});
-
-    auto *menuBar = new QMenuBar(window);
-    menuBar->setObjectName(QStringLiteral("mnuBar"));
-    menuBar->setNativeMenuBar(false);
-    QMenu *popup = menuBar->addMenu(QStringLiteral("&Datei"));
-    popup->setObjectName(band);
-    for (const menu::Tool &tool : bar->band(band)->tools) {
-        QAction *action = popup->addAction(tool.caption);
-        action->setObjectName(QStringLiteral("mnuSystemEnde"));
-        action->setToolTip(tool.toolTip);
-        const int id = tool.id;
-        QObject::connect(action, &QAction::triggered, bar, [bar, id] { bar->click(id); });
-    }
-    if (auto *outer = qobject_cast<QVBoxLayout *>(window->layout()))
-        outer->setMenuBar(menuBar);
-
+    menu::CommandBar *bar = addCloseMenu(window);
     QObject::connect(bar, &menu::CommandBar::toolClick, window, [window](int id) {
         if (id == cmd::ChildClose)
             window->close();
@@ -72,7 +52,7 @@ ExchangeControls buildExchangeWindow(MdiChild *window, const QString &folderCapt
                                      const QString &runCaption)
 {
     ExchangeControls c;
-    c.bar = addCloseMenu(window);
+    c.bar = addExchangeCloseMenu(window);
 
     auto *data = new QGroupBox(QStringLiteral("Stammdaten"), window);
     data->setObjectName(QStringLiteral("fraStammdaten"));

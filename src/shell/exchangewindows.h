@@ -27,7 +27,7 @@ std::vector<WindowEntry> exchangeWindows();
 
 // The window's toolbar: the menu "&Datei" with "&Ende" (10090), which closes the
 // window; any other id shows "ToolID nicht definiert!".
-menu::CommandBar *addCloseMenu(MdiChild *window);
+menu::CommandBar *addExchangeCloseMenu(MdiChild *window);
 
 // The export and import windows: the choice of file and the record counter
 // (frame "Stammdaten"), the folder box with its chooser (frame folderCaption),

@@ -39,7 +39,7 @@ frmDatabaseConsistence::frmDatabaseConsistence(QWidget *parent) : MdiChild(paren
     setObjectName(QStringLiteral("frmDatabaseConsistence"));
     setWindowTitle(QStringLiteral("Datenbank Info bzw. konsistenz Überprüfung"));
     useFixedFrame(true);
-    m_bar = addCloseMenu(this);
+    m_bar = addExchangeCloseMenu(this);
 
     const QString path = gDatenbankPfad;
     auto *database = new QGroupBox(QStringLiteral("Datenbank"), this);

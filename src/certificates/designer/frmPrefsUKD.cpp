@@ -5,6 +5,7 @@
 #include "core/errordialog.h"
 #include "core/nz.h"
 #include "db/workingdatabase.h"
+#include "gui/closemenu.h"
 #include "gui/controls.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
@@ -114,8 +115,6 @@ frmPrefsUKD::frmPrefsUKD(QWidget *parent) : MdiChild(parent)
     setWindowTitle(QStringLiteral("Urkundendruck Einstellungen"));
     useFixedFrame(true);
 
-    m_bar = new menu::CommandBar(this);
-    m_bar->setObjectName(QStringLiteral("ActiveBar1"));
     buildMenu();
 
     auto *main = new QHBoxLayout();
@@ -168,32 +167,7 @@ widgets::KeyBox *frmPrefsUKD::newBox(int index, QWidget *owner)
 
 void frmPrefsUKD::buildMenu()
 {
-    auto *menuBar = new QMenuBar(this);
-    menuBar->setObjectName(QStringLiteral("mnuBar"));
-    menuBar->setNativeMenuBar(false);
-    if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
-        outer->setMenuBar(menuBar);
-    const QString menus = QStringLiteral("Menus");
-    const QString popup = QStringLiteral("popSystem");
-    m_bar->addBand(menus, menus, menu::BandType::MenuBar);
-    menu::Tool datei;
-    datei.name = QStringLiteral("mnuDatei");
-    datei.caption = QStringLiteral("&Datei");
-    datei.subBand = popup;
-    m_bar->addTool(menus, datei);
-    m_bar->addBand(popup, popup, menu::BandType::Popup);
-    menu::Tool ende;
-    ende.id = cmd::ChildClose;
-    ende.name = QStringLiteral("mnuSystemEnde");
-    ende.caption = QStringLiteral("&Ende");
-    ende.toolTip = QStringLiteral("Dialog beenden");
-    m_bar->addTool(popup, ende);
-    QMenu *dateiMenu = menuBar->addMenu(datei.caption);
-    dateiMenu->setObjectName(popup);
-    QAction *action = dateiMenu->addAction(ende.caption);
-    action->setObjectName(ende.name);
-    action->setToolTip(ende.toolTip);
-    connect(action, &QAction::triggered, this, [this] { m_bar->click(cmd::ChildClose); });
+    m_bar = addCloseMenu(this);
     connect(m_bar, &menu::CommandBar::toolClick, this, &frmPrefsUKD::ActiveBar1_ToolClick);
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+
+class MdiChild;
+
+namespace menu {
+class CommandBar;
+}
+
+// The toolbar of a child window that has no command row of its own: the menu
+// "&Datei" with "&Ende" (10090, "Dialog beenden"), shown as the window's menu
+// bar. What a click does is the window's: it connects the bar's toolClick.
+menu::CommandBar *addCloseMenu(MdiChild *window);
