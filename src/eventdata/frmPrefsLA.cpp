@@ -269,15 +269,9 @@ void frmPrefsLA::newRace()
 {
     // A row still waiting to be stored is stored first; refused again, it stays as
     // typed with the message "&Speichern" gives, and no new row is started over it.
-    if (datLA->isDirty()) {
-        try {
-            datLA->updateRecord();
-        } catch (const AppError &e) {
-            setEditMode();
-            showRefusedRow(e);
-            edtName->setFocus();
-            return;
-        }
+    if (!storePendingRow(*datLA)) {
+        edtName->setFocus();
+        return;
     }
     runNewRecordSteps({[&] { setEditMode(); },
                        [&] {

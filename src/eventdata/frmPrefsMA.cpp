@@ -376,15 +376,9 @@ void frmPrefsMA::newTeam()
     // A row still waiting to be stored (one the user was told to complete) is
     // stored first; refused again, it stays as typed with the message "&Speichern"
     // gives, and the steps below do not write into it.
-    if (datMA->isDirty()) {
-        try {
-            datMA->updateRecord();
-        } catch (const AppError &e) {
-            setEditMode();
-            showRefusedRow(e);
-            edtDisplay.at(6)->setFocus();
-            return;
-        }
+    if (!storePendingRow(*datMA)) {
+        edtDisplay.at(6)->setFocus();
+        return;
     }
     runNewRecordSteps({[&] { setEditMode(); }, [&] { datMA->addNew(); },
                        [&] {
