@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFrame>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
@@ -39,6 +40,36 @@ void MdiChild::setTag(const QString &tag)
 QMdiSubWindow *MdiChild::subWindow() const
 {
     return qobject_cast<QMdiSubWindow *>(parentWidget());
+}
+
+void MdiChild::watchActivation()
+{
+    QMdiSubWindow *sub = subWindow();
+    if (!sub || !sub->mdiArea()) {
+        activated();
+        return;
+    }
+    if (m_watchingActivation)
+        return;
+    m_watchingActivation = true;
+    QMdiArea *area = sub->mdiArea();
+    connect(area, &QMdiArea::subWindowActivated, this, &MdiChild::onSubWindowActivated);
+    if (area->activeSubWindow() == sub)
+        onSubWindowActivated(sub);
+}
+
+void MdiChild::onSubWindowActivated(QMdiSubWindow *sub)
+{
+    if (!sub)
+        return;
+    if (sub != subWindow()) {
+        m_active = false;
+        return;
+    }
+    if (m_active)
+        return;
+    m_active = true;
+    activated();
 }
 
 void MdiChild::closeEvent(QCloseEvent *event)

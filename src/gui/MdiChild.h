@@ -48,6 +48,13 @@ protected:
 
     // Asked before the window closes; false keeps it open.
     virtual bool queryUnload() { return true; }
+
+    // A window with an activation calls this from its showEvent: activated()
+    // then runs each time the window becomes the active child after another one
+    // was, and once when it is shown outside a main window. A message box or
+    // another program taking the focus and giving it back is no new activation.
+    void watchActivation();
+    virtual void activated() {}
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -57,6 +64,7 @@ private:
     QMdiSubWindow *subWindow() const;
     void applyFrame();
     void keepInside();
+    void onSubWindowActivated(QMdiSubWindow *sub);
 
     QFrame *m_info;
     QVBoxLayout *m_body;
@@ -65,4 +73,6 @@ private:
     bool m_keepInside = false;
     bool m_fixedFrame = false;
     bool m_minimiseButton = false;
+    bool m_watchingActivation = false;
+    bool m_active = false;
 };

@@ -515,7 +515,7 @@ void frmStammdaten::Form_Activate()
     step([&] { PRJ_ShowFormInfo(this); });
 }
 
-void frmStammdaten::runActivation()
+void frmStammdaten::activated()
 {
     if (m_activating)
         return;
@@ -531,39 +531,11 @@ void frmStammdaten::runActivation()
     m_activating = false;
 }
 
-void frmStammdaten::onSubWindowActivated(QMdiSubWindow *sub)
-{
-    // Only a change from another child window counts: a message box or another
-    // program taking the focus and giving it back is no new activation.
-    if (!sub)
-        return;
-    if (sub != subWindow()) {
-        m_active = false;
-        return;
-    }
-    if (m_active)
-        return;
-    m_active = true;
-    runActivation();
-}
-
 void frmStammdaten::showEvent(QShowEvent *event)
 {
     MdiChild::showEvent(event);
-    if (event->spontaneous())
-        return;
-    QMdiSubWindow *sub = subWindow();
-    if (!sub || !sub->mdiArea()) {
-        runActivation();
-        return;
-    }
-    if (m_watching)
-        return;
-    m_watching = true;
-    QMdiArea *area = sub->mdiArea();
-    connect(area, &QMdiArea::subWindowActivated, this, &frmStammdaten::onSubWindowActivated);
-    if (area->activeSubWindow() == sub)
-        onSubWindowActivated(sub);
+    if (!event->spontaneous())
+        watchActivation();
 }
 
 bool frmStammdaten::queryUnload()

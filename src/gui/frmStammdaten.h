@@ -165,14 +165,13 @@ protected:
 
     bool queryUnload() override;
     void showEvent(QShowEvent *event) override;
+    void activated() override;
 
 private:
     void buildMenu();
     QFrame *buildPanel(const QString &name, const QString &caption);
     void buildPrintPanel();
     void buildExportPanel();
-    void runActivation();
-    void onSubWindowActivated(QMdiSubWindow *sub);
     QMdiSubWindow *subWindow() const;
     void cmdDrucken_Click();
     void cmdExpSpeichern_Click();
@@ -196,7 +195,5 @@ private:
     // A position restored before the window had its frame in the main window.
     // Columns fitted while the grid had no rows yet: fitted again after the activation.
     bool m_fitWhenFilled = false;
-    bool m_watching = false;
-    bool m_active = false;
     bool m_activating = false;
 };

@@ -719,22 +719,6 @@ bool frmDruckerei::eventFilter(QObject *watched, QEvent *event)
     return MdiChild::eventFilter(watched, event);
 }
 
-void frmDruckerei::onSubWindowActivated(QMdiSubWindow *sub)
-{
-    // Only a change from another child window counts: a message box taking the
-    // focus and giving it back is no new activation.
-    if (!sub)
-        return;
-    if (sub != parentWidget()) {
-        m_active = false;
-        return;
-    }
-    if (m_active)
-        return;
-    m_active = true;
-    Form_Activate();
-}
-
 void frmDruckerei::showEvent(QShowEvent *event)
 {
     MdiChild::showEvent(event);
@@ -745,17 +729,7 @@ void frmDruckerei::showEvent(QShowEvent *event)
         sub->resize(m_pendingSize);
         m_pendingSize = QSize();
     }
-    if (!sub || !sub->mdiArea()) {
-        Form_Activate();
-        return;
-    }
-    if (m_watching)
-        return;
-    m_watching = true;
-    QMdiArea *area = sub->mdiArea();
-    connect(area, &QMdiArea::subWindowActivated, this, &frmDruckerei::onSubWindowActivated);
-    if (area->activeSubWindow() == sub)
-        onSubWindowActivated(sub);
+    watchActivation();
 }
 
 bool frmDruckerei::queryUnload()

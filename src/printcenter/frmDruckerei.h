@@ -80,6 +80,7 @@ public:
 protected:
     bool queryUnload() override;
     void showEvent(QShowEvent *event) override;
+    void activated() override { Form_Activate(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -93,7 +94,6 @@ private:
     void SaveFormSettings();
     void Form_Activate();
     void Form_Resize();
-    void onSubWindowActivated(QMdiSubWindow *sub);
 
     // The fill routines and what each sets afterwards.
     void FillComboVeranstaltung();
@@ -145,6 +145,4 @@ private:
     ParticipantPicker *m_picker;
     menu::CommandBar *m_toolBar;
     QSize m_pendingSize;
-    bool m_watching = false;
-    bool m_active = false;
 };

@@ -268,9 +268,11 @@ TEST_F(StructureWindows, TheCopyPanelCopiesLogsAndStaysOpen)
     auto *grid = control<widgets::DataGrid>(w, QStringLiteral("dbgKL"));
     EXPECT_EQ(count(QStringLiteral("SELECT KL_JGvon FROM Altersklasse WHERE KL_REF = 3")), 1985);
     EXPECT_EQ(count(QStringLiteral("SELECT KL_JGvon FROM Altersklasse WHERE KL_REF = 4")), 1985);
-    for (int r = 0; r < grid->rowCount(); ++r)
-        if (grid->cellText(r, klcol::KlRef) == QStringLiteral("3"))
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        if (grid->cellText(r, klcol::KlRef) == QStringLiteral("3")) {
             EXPECT_EQ(grid->cellText(r, klcol::JgVon), QStringLiteral("1985"));
+        }
+    }
     press(w, QStringLiteral("cmdPlus"));
     EXPECT_EQ(count(QStringLiteral("SELECT KL_JGvon FROM Altersklasse WHERE KL_REF = 3")), 1986);
 

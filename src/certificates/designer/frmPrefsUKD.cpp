@@ -453,33 +453,7 @@ void frmPrefsUKD::showEvent(QShowEvent *event)
     MdiChild::showEvent(event);
     if (event->spontaneous())
         return;
-    auto *sub = qobject_cast<QMdiSubWindow *>(frame());
-    if (!sub || !sub->mdiArea()) {
-        Form_Activate();
-        return;
-    }
-    if (m_watching)
-        return;
-    m_watching = true;
-    QMdiArea *area = sub->mdiArea();
-    connect(area, &QMdiArea::subWindowActivated, this, &frmPrefsUKD::onSubWindowActivated);
-    if (area->activeSubWindow() == sub)
-        onSubWindowActivated(sub);
-}
-
-void frmPrefsUKD::onSubWindowActivated(QMdiSubWindow *sub)
-{
-    // Only a return from another child window counts, not a message box.
-    if (!sub)
-        return;
-    if (sub != frame()) {
-        m_active = false;
-        return;
-    }
-    if (m_active)
-        return;
-    m_active = true;
-    Form_Activate();
+    watchActivation();
 }
 
 void frmPrefsUKD::Form_Activate()

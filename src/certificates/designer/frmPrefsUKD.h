@@ -59,6 +59,7 @@ public:
 protected:
     bool queryUnload() override;
     void showEvent(QShowEvent *event) override;
+    void activated() override { Form_Activate(); }
 
 private:
     void buildLayoutTab(QWidget *tab);
@@ -70,7 +71,6 @@ private:
 
     void Form_Load();
     void Form_Activate();
-    void onSubWindowActivated(QMdiSubWindow *sub);
 
     void InitGridUrkunde();
     void InitGridUrkundeFelder();
@@ -148,6 +148,4 @@ private:
     qint64 m_colour = 0;
     QImage imgBackground;
     std::vector<Urkundenzeile> m_zeilen;
-    bool m_watching = false;
-    bool m_active = false;
 };
