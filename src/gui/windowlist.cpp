@@ -204,21 +204,6 @@ void PRJ_CenterForm(QMdiArea *area, QWidget *child)
     sub->move(qMax(0, left), qMax(0, top));
 }
 
-void keepInsideWorkspace(QWidget *child)
-{
-    QMdiSubWindow *sub = subWindowOf(child);
-    QMdiArea *area = sub ? sub->mdiArea() : nullptr;
-    if (!area || sub->isMinimized() || sub->isMaximized())
-        return;
-    const QSize room = area->viewport()->size();
-    const auto inside = [](int at, int length, int space) {
-        return length >= space ? 0 : qBound(0, at, space - length);
-    };
-    const QPoint to(inside(sub->x(), sub->width(), room.width()), inside(sub->y(), sub->height(), room.height()));
-    if (to != sub->pos())
-        sub->move(to);
-}
-
 namespace {
 
 bool keepsItsSize(const QMdiSubWindow *sub)
@@ -228,6 +213,29 @@ bool keepsItsSize(const QMdiSubWindow *sub)
 }
 
 } // namespace
+
+void keepInsideWorkspace(QWidget *child)
+{
+    QMdiSubWindow *sub = subWindowOf(child);
+    QMdiArea *area = sub ? sub->mdiArea() : nullptr;
+    if (!area || sub->isMinimized() || sub->isMaximized())
+        return;
+    const QSize room = area->viewport()->size();
+    // A window that can be resized is made to fit, so its command row is not
+    // cut off on a small screen; never below what its controls need.
+    if (!keepsItsSize(sub)) {
+        const QSize least = sub->minimumSizeHint().expandedTo(sub->minimumSize());
+        const QSize fit = sub->size().boundedTo(room).expandedTo(least);
+        if (fit != sub->size())
+            sub->resize(fit);
+    }
+    const auto inside = [](int at, int length, int space) {
+        return length >= space ? 0 : qBound(0, at, space - length);
+    };
+    const QPoint to(inside(sub->x(), sub->width(), room.width()), inside(sub->y(), sub->height(), room.height()));
+    if (to != sub->pos())
+        sub->move(to);
+}
 
 void tileChildWindows(QMdiArea *area)
 {

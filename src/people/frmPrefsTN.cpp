@@ -88,7 +88,7 @@ frmPrefsTN::frmPrefsTN(QWidget *parent) : frmStammdaten(tnConfig(), parent)
 
     dbgTN = new widgets::DataGrid(this);
     dbgTN->setObjectName(QStringLiteral("dbgTN"));
-    dbgTN->setMinimumSize(860, 260);
+    dbgTN->setMinimumSize(860, 200);
     content()->addWidget(dbgTN, 1);
     setMainGrid(dbgTN);
 

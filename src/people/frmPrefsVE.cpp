@@ -96,7 +96,7 @@ frmPrefsVE::frmPrefsVE(QWidget *parent) : frmStammdaten(veConfig(), parent)
 
     dbgVE = new widgets::DataGrid(this);
     dbgVE->setObjectName(QStringLiteral("dbgVE"));
-    dbgVE->setMinimumSize(860, 240);
+    dbgVE->setMinimumSize(860, 180);
     content()->addWidget(dbgVE, 1);
     setMainGrid(dbgVE);
 

@@ -89,7 +89,7 @@ frmPrefsWT::frmPrefsWT(QWidget *parent) : frmStammdaten(wtConfig(), parent)
 
     dbgWT = new widgets::DataGrid(this);
     dbgWT->setObjectName(QStringLiteral("dbgWT"));
-    dbgWT->setMinimumSize(900, 260);
+    dbgWT->setMinimumSize(900, 200);
     dbgWT->setCaption(QStringLiteral("Wertungen"));
     content()->addWidget(dbgWT, 1);
     setMainGrid(dbgWT);

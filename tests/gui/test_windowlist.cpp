@@ -223,6 +223,26 @@ TEST_F(WindowList, ARestoredPositionLiesInsideASmallWorkspace)
     }
 }
 
+TEST_F(WindowList, AResizableWindowLargerThanASmallWorkspaceIsMadeToFit)
+{
+    area.resize(640, 480);
+    const QSize room = area.viewport()->size();
+    auto *w = new WorkingWindow(false);
+    w->restoreAt(QPoint(1500, 750));
+    PRJ_ShowDialogWindow(40120, w);
+    QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    // The window takes its size when activated, larger than the room.
+    sub->resize(room.width() + 150, room.height() + 120);
+    EXPECT_EQ(sub->pos(), QPoint(0, 0));
+    EXPECT_EQ(sub->size(), room);
+    // Inside the room a resizable window keeps its size.
+    sub->resize(300, 200);
+    sub->move(20, 20);
+    w->restoreAt(QPoint(300, 300));
+    EXPECT_EQ(sub->size(), QSize(300, 200));
+    delete sub;
+}
+
 TEST_F(WindowList, APositionFollowsTheWindowsLaterSizeUntilTheUserMovesIt)
 {
     area.resize(640, 480);
