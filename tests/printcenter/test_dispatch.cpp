@@ -1,0 +1,236 @@
+#include "printcentertesting.h"
+
+#include "platform/base/AppError.h"
+#include "platform/base/errors.h"
+#include "platform/vsp/PrintTarget.h"
+#include "support/TempFolder.h"
+
+#include <QButtonGroup>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRadioButton>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kNothing = QStringLiteral("Nichts zum ausgeben gefunden!");
+
+// The print window with printing going to a PDF file of the test.
+class DispatchTest : public PrintWindowTest {
+protected:
+    DispatchTest() { vsp::PrintTarget::instance().setOutputFile(pdf); }
+    ~DispatchTest() override { vsp::PrintTarget::instance().setOutputFile(QString()); }
+
+    // Women of class W30 in race 1, start numbers from 300.
+    void addWomen(int count)
+    {
+        dao::Transaction t(file.db());
+        for (int i = 0; i < count; ++i) {
+            run(QStringLiteral("INSERT INTO Teilnehmer (TN_REF, TN_Vorname, VE_REF, TN_Zuname, TN_Jahrgang,"
+                               " TN_Geschlecht, TN_StartpassNr, TN_Zusatzinfo) VALUES (?,?,2,'Anna',1990,'w','1',' ')"),
+                {100 + i, QStringLiteral("Läuferin%1").arg(i, 3, 10, QLatin1Char('0'))});
+            file.addEntry({.wt = 100 + i,
+                           .la = 1,
+                           .kl = 2,
+                           .di = 3,
+                           .tn = 100 + i,
+                           .startNr = 300 + i,
+                           .platz = 0,
+                           .grossMs = 0,
+                           .netMs = 0});
+        }
+        t.commit();
+    }
+
+    // The start-list frame on race 1 "10 km".
+    void startListsOfRace1()
+    {
+        showPage(1);
+        pickText(QStringLiteral("cboLauf_200"), QStringLiteral("10 km"));
+    }
+    // The certificate page on event 1 "Stadtlauf".
+    void certificatesOfEvent1()
+    {
+        showPage(0);
+        pick(combo(QStringLiteral("cboVeranstaltung_100")), 0);
+    }
+
+    void previewOff() { control<QCheckBox>(window, QStringLiteral("chkVorschau"))->setChecked(false); }
+    void uncheck(const QString &name)
+    {
+        auto *option = control<QRadioButton>(window, name);
+        option->group()->setExclusive(false);
+        option->setChecked(false);
+        option->group()->setExclusive(true);
+    }
+
+    // The pages of the PDF written last, as pdftotext reads them.
+    QStringList pdfPages()
+    {
+        const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (tool.isEmpty() || !QFileInfo::exists(pdf))
+            return {};
+        QProcess p;
+        p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    }
+    static bool hasPdfToText() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
+
+    int messagesWith(const QString &text)
+    {
+        int count = 0;
+        for (const auto &s : ui->shown())
+            count += s.text.contains(text) ? 1 : 0;
+        return count;
+    }
+
+    TempFolder folder;
+    QString pdf = folder.file(QStringLiteral("druck.pdf"));
+};
+
+} // namespace
+
+TEST_F(DispatchTest, NothingFoundForPrintButtonsButNeverForFileButtons)
+{
+    open();
+    startListsOfRace1();
+    // No order option set: nothing runs, the message in the window's caption.
+    for (const char *name : {"ssoNachAltersklasse", "ssoNachStartnummer", "ssoNachNamen", "ssoNachVerein"})
+        uncheck(QString::fromLatin1(name));
+    ui->answerMessage(ui::Ok, kNothing);
+    press(window, QStringLiteral("cmdDrucken_0"));
+    EXPECT_EQ(ui->shown().back().title, QStringLiteral("Drucken"));
+
+    // Rows found, every one filtered out.
+    control<QRadioButton>(window, QStringLiteral("ssoNachStartnummer"))->setChecked(true);
+    combo(QStringLiteral("cboSonderwertung_200"))->setText(QStringLiteral("ZZ"));
+    ui->answerMessage(ui::Ok, kNothing);
+    press(window, QStringLiteral("cmdDrucken_0"));
+    EXPECT_TRUE(window->vsPrinter().isHidden());
+    EXPECT_EQ(messagesWith(kNothing), 2);
+
+    // The file buttons end silently (an unscripted message would fail the test).
+    for (const char *name : {"cmdDrucken_5", "cmdDrucken_6", "cmdDrucken_9", "cmdDrucken_10"})
+        press(window, QString::fromLatin1(name));
+    EXPECT_EQ(messagesWith(kNothing), 2);
+    EXPECT_TRUE(window->vsPrinter().isHidden());
+}
+
+TEST_F(DispatchTest, PreviewOffPrintsEveryPageAndThePreviewPrintsAllOrThePageShown)
+{
+    if (!hasPdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    addWomen(280);
+    open();
+    startListsOfRace1();
+    control<QRadioButton>(window, QStringLiteral("ssoNachStartnummer"))->setChecked(true);
+    vsp::VSPrinter &printer = window->vsPrinter();
+
+    press(window, QStringLiteral("cmdDrucken_0"));
+    ASSERT_FALSE(printer.isHidden());
+    const int pages = printer.PageCount();
+    ASSERT_GE(pages, 4);
+    EXPECT_FALSE(QFileInfo::exists(pdf)) << "a preview prints nothing";
+    // The preview's page shown is page 3; "aktuelle" prints it alone.
+    printer.setPreviewPage(3);
+    const QStringList third = printer.pageTexts(3);
+    press(window, QStringLiteral("cmdPrint_0"));
+    QStringList printedPages = pdfPages();
+    ASSERT_EQ(printedPages.size(), 1);
+    for (const QString &text : third) {
+        if (text.startsWith(QStringLiteral("Läuferin")))
+            EXPECT_TRUE(printedPages[0].contains(text)) << text.toStdString();
+    }
+    press(window, QStringLiteral("cmdPrint_4"));
+    EXPECT_EQ(pdfPages().size(), pages);
+
+    // Preview off: straight to the printer with every page, nothing shown.
+    QFile::remove(pdf);
+    press(window, QStringLiteral("cmdClosePreview"));
+    previewOff();
+    press(window, QStringLiteral("cmdDrucken_0"));
+    EXPECT_TRUE(printer.isHidden());
+    EXPECT_EQ(pdfPages().size(), pages);
+
+    // "PDF": printed at once, no document left behind.
+    QFile::remove(pdf);
+    press(window, QStringLiteral("sscPDF_0"));
+    EXPECT_EQ(pdfPages().size(), pages);
+    EXPECT_EQ(printer.PageCount(), 0);
+    EXPECT_TRUE(printer.isHidden());
+}
+
+TEST_F(DispatchTest, AGeneratorFailingMidwayLeavesNoDocument)
+{
+    addWomen(120);
+    open();
+    startListsOfRace1();
+    control<QRadioButton>(window, QStringLiteral("ssoNachStartnummer"))->setChecked(true);
+    vsp::VSPrinter &printer = window->vsPrinter();
+    QObject::connect(&printer, &vsp::VSPrinter::newPageStarted, &printer, [](int page) {
+        if (page == 2)
+            throw AppError{err::DiskFull, QStringLiteral("test"), QStringLiteral("Datenträger voll")};
+    });
+    ui->answerError(QStringLiteral("w"), QStringLiteral("PL_PrintStartlisteSTN"));
+    press(window, QStringLiteral("cmdDrucken_0"));
+    EXPECT_EQ(ui->errors().size(), 1u);
+    EXPECT_TRUE(printer.isHidden());
+    EXPECT_EQ(printer.PageCount(), 0);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+}
+
+TEST_F(DispatchTest, CertificateRefusalsComeInTheirOrder)
+{
+    open();
+    certificatesOfEvent1();
+    auto refused = [this](const char *text) {
+        ui->answerMessage(ui::Ok, QString::fromUtf8(text));
+        bool printed = false;
+        EXPECT_FALSE(window->PrintUrkundenEtiketten(printed, 3, QStringLiteral("a"))) << text;
+        EXPECT_FALSE(printed);
+    };
+    // The event chosen, the race and class "all", no participant yet.
+    ASSERT_EQ(box(QStringLiteral("edtTN_Index_100")), QString());
+    refused("Keine Teilnehmer angegeben!");
+    keyBox(QStringLiteral("edtKL_Index_100"))->setText(QStringLiteral("M30"));
+    refused("Keine Altersklasse angegeben!");
+    keyBox(QStringLiteral("edtKL_Index_100"))->setText(QStringLiteral(" "));
+    refused("Keine Altersklasse angegeben!");
+    keyBox(QStringLiteral("edtLA_Index_100"))->setText(QString());
+    refused("Keine Lauf angegeben!");
+    keyBox(QStringLiteral("edtVA_Index_100"))->setText(QString());
+    refused("Keine Veranstaltung angegeben!");
+}
+
+TEST_F(DispatchTest, AllClassesSortedAsksThenPrintsEachClassDirectly)
+{
+    run(QStringLiteral("INSERT INTO Urkundezeilen (UK_REF, UKZ_Zeile, UKZ_DBField, UKZ_Fontname, UKZ_Fontbold, "
+                       "UKZ_Fontsize, UKZ_Farbe, UKZ_XPos, UKZ_YPos, UKZ_DefaultText) "
+                       "VALUES (1, 1, 'TN_Vorname', 'Arial', 0, 12, 0, 1000, 1400, ' ')"));
+    open();
+    certificatesOfEvent1();
+    press(window, QStringLiteral("cmdAllTN_100"));
+    pickText(QStringLiteral("cboLauf_100"), QStringLiteral("10 km"));
+    pickText(QStringLiteral("cboEinzelUrkunde"), QStringLiteral("Default Urkunde"), QStringLiteral("Name"));
+    pickText(QStringLiteral("cboAltersklasse_100"), QStringLiteral("Alle Altersklassen (sortiert)"));
+    vsp::VSPrinter &printer = window->vsPrinter();
+    int documents = 0;
+    QObject::connect(&printer, &vsp::VSPrinter::newPageStarted, &printer, [&documents](int page) {
+        if (page == 1)
+            ++documents;
+    });
+
+    ui->answerMessage(ui::No, QStringLiteral("direkt Ausgedruckt!"));
+    press(window, QStringLiteral("cmdDrucken_2"));
+    EXPECT_EQ(documents, 0);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+
+    ui->answerMessage(ui::Yes, QStringLiteral("direkt Ausgedruckt!"));
+    press(window, QStringLiteral("cmdDrucken_2"));
+    // Race 1 has two classes with finishers: two documents, both printed.
+    EXPECT_EQ(documents, 2);
+    EXPECT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(printer.isHidden());
+    EXPECT_EQ(shown(QStringLiteral("cboAltersklasse_100")), QStringLiteral("Alle Altersklassen"));
+}
