@@ -14,6 +14,7 @@
 #include "platform/widgets/KeyBox.h"
 #include "printcenter/PrintSettingsBar.h"
 #include "printcenter/frmDruckerei.h"
+#include "printcenter/labelseam.h"
 #include "printcenter/receipts.h"
 #include "teams/relayscoring.h"
 #include "teams/teamscoring.h"
@@ -277,8 +278,11 @@ bool frmDruckerei::PrintUrkundenEtiketten(bool &printed, int sortKey, const QStr
     }
     if (certificate != 0)
         certificates(QStringLiteral("-"));
-    // Labels (label != 0) have no printer yet: the output ends in the message.
-    Q_UNUSED(label);
+    if (label != 0 && labelPrinter()) {
+        const LabelRun labels{
+            keyIn(boxOf(m_c.edtVA_Index, k)), race, ageClass, participant, label, f.placeFrom, f.placeTo};
+        labelPrinter()(*m_printer, m_state, labels, printed);
+    }
     return true;
 }
 

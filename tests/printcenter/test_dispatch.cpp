@@ -3,10 +3,12 @@
 #include "platform/base/AppError.h"
 #include "platform/base/errors.h"
 #include "platform/vsp/PrintTarget.h"
+#include "printcenter/labelseam.h"
 #include "support/TempFolder.h"
 
 #include <QButtonGroup>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -19,7 +21,11 @@ const QString kNothing = QStringLiteral("Nichts zum ausgeben gefunden!");
 class DispatchTest : public PrintWindowTest {
 protected:
     DispatchTest() { vsp::PrintTarget::instance().setOutputFile(pdf); }
-    ~DispatchTest() override { vsp::PrintTarget::instance().setOutputFile(QString()); }
+    ~DispatchTest() override
+    {
+        vsp::PrintTarget::instance().setOutputFile(QString());
+        setLabelPrinter(nullptr);
+    }
 
     // Women of class W30 in race 1, start numbers from 300.
     void addWomen(int count)
@@ -53,6 +59,14 @@ protected:
     {
         showPage(0);
         pick(combo(QStringLiteral("cboVeranstaltung_100")), 0);
+    }
+
+    // Layout 1 "Default Urkunde" with one line: the surname.
+    void layoutWithALine()
+    {
+        run(QStringLiteral("INSERT INTO Urkundezeilen (UK_REF, UKZ_Zeile, UKZ_DBField, UKZ_Fontname, UKZ_Fontbold, "
+                           "UKZ_Fontsize, UKZ_Farbe, UKZ_XPos, UKZ_YPos, UKZ_DefaultText) "
+                           "VALUES (1, 1, 'TN_Vorname', 'Arial', 0, 12, 0, 1000, 1400, ' ')"));
     }
 
     void previewOff() { control<QCheckBox>(window, QStringLiteral("chkVorschau"))->setChecked(false); }
@@ -138,10 +152,11 @@ TEST_F(DispatchTest, PreviewOffPrintsEveryPageAndThePreviewPrintsAllOrThePageSho
     press(window, QStringLiteral("cmdPrint_0"));
     QStringList printedPages = pdfPages();
     ASSERT_EQ(printedPages.size(), 1);
-    for (const QString &text : third) {
-        if (text.startsWith(QStringLiteral("Läuferin")))
-            EXPECT_TRUE(printedPages[0].contains(text)) << text.toStdString();
-    }
+    const QStringList rowsOfPage3 = third.filter(QStringLiteral("Läuferin"));
+    ASSERT_FALSE(rowsOfPage3.isEmpty());
+    for (const QString &name : rowsOfPage3)
+        EXPECT_TRUE(printedPages[0].contains(name)) << name.toStdString();
+    EXPECT_FALSE(printedPages[0].contains(printer.pageTexts(2).filter(QStringLiteral("Läuferin")).value(0)));
     press(window, QStringLiteral("cmdPrint_4"));
     EXPECT_EQ(pdfPages().size(), pages);
 
@@ -205,9 +220,7 @@ TEST_F(DispatchTest, CertificateRefusalsComeInTheirOrder)
 
 TEST_F(DispatchTest, AllClassesSortedAsksThenPrintsEachClassDirectly)
 {
-    run(QStringLiteral("INSERT INTO Urkundezeilen (UK_REF, UKZ_Zeile, UKZ_DBField, UKZ_Fontname, UKZ_Fontbold, "
-                       "UKZ_Fontsize, UKZ_Farbe, UKZ_XPos, UKZ_YPos, UKZ_DefaultText) "
-                       "VALUES (1, 1, 'TN_Vorname', 'Arial', 0, 12, 0, 1000, 1400, ' ')"));
+    layoutWithALine();
     open();
     certificatesOfEvent1();
     press(window, QStringLiteral("cmdAllTN_100"));
@@ -233,4 +246,48 @@ TEST_F(DispatchTest, AllClassesSortedAsksThenPrintsEachClassDirectly)
     EXPECT_TRUE(QFileInfo::exists(pdf));
     EXPECT_TRUE(printer.isHidden());
     EXPECT_EQ(shown(QStringLiteral("cboAltersklasse_100")), QStringLiteral("Alle Altersklassen"));
+}
+
+TEST_F(DispatchTest, AnAssociationTakesAnEmptyParticipantAndLabelsGoToTheInstalledPrinter)
+{
+    layoutWithALine();
+    std::vector<LabelRun> labelRuns;
+    setLabelPrinter([&labelRuns](vsp::Document &document, ListPrintState &, const LabelRun &run, bool &printed) {
+        labelRuns.push_back(run);
+        document.StartDoc();
+        document.setText(QStringLiteral("Etikett"));
+        printed = true;
+    });
+    open();
+    certificatesOfEvent1();
+    pickText(QStringLiteral("cboLauf_100"), QStringLiteral("10 km"));
+    keyBox(QStringLiteral("edtLB_Index_100"))->setText(QStringLiteral("5"));
+    vsp::VSPrinter &printer = window->vsPrinter();
+
+    // An association chosen: no participant needed, certificates only.
+    keyBox(QStringLiteral("edtLVA_Kz_100"))->setText(QStringLiteral("NLV"));
+    ASSERT_EQ(box(QStringLiteral("edtTN_Index_100")), QString());
+    press(window, QStringLiteral("cmdDrucken_2"));
+    EXPECT_FALSE(printer.isHidden());
+    EXPECT_GT(printer.PageCount(), 0);
+    EXPECT_TRUE(labelRuns.empty());
+
+    // No association, a label layout alone: the label printer gets the page's keys.
+    keyBox(QStringLiteral("edtLVA_Kz_100"))->setText(QStringLiteral("-"));
+    press(window, QStringLiteral("cmdAllTN_100"));
+    keyBox(QStringLiteral("edtUK_Index_100"))->setText(QString());
+    control<QLineEdit>(window, QStringLiteral("edtUKDvon"))->setText(QStringLiteral("2"));
+    control<QLineEdit>(window, QStringLiteral("edtUKDbis"))->setText(QStringLiteral("7"));
+    press(window, QStringLiteral("cmdDrucken_2"));
+    ASSERT_EQ(labelRuns.size(), 1u);
+    const LabelRun &run = labelRuns.front();
+    EXPECT_EQ(std::tuple(run.event, run.race, run.ageClass, run.participant, run.layout, run.placeFrom, run.placeTo),
+              std::tuple(1, 1, 0, 0, 5, 2, 7));
+    EXPECT_EQ(printer.pageTexts(1), QStringList{QStringLiteral("Etikett")});
+
+    // Without a label printer a label layout prints nothing.
+    setLabelPrinter(nullptr);
+    ui->answerMessage(ui::Ok, kNothing);
+    press(window, QStringLiteral("cmdDrucken_2"));
+    EXPECT_EQ(labelRuns.size(), 1u);
 }
