@@ -1,5 +1,6 @@
 #include "printcentertesting.h"
 
+#include "core/lastuser.h"
 #include "platform/base/AppError.h"
 #include "platform/base/errors.h"
 #include "platform/vsp/PrintTarget.h"
@@ -290,4 +291,64 @@ TEST_F(DispatchTest, AnAssociationTakesAnEmptyParticipantAndLabelsGoToTheInstall
     ui->answerMessage(ui::Ok, kNothing);
     press(window, QStringLiteral("cmdDrucken_2"));
     EXPECT_EQ(labelRuns.size(), 1u);
+}
+
+TEST_F(DispatchTest, ResultTeamAndRelayButtonsReachTheirOutputs)
+{
+    run(QStringLiteral("INSERT INTO Mannschaften (MA_REF, VA_REF, MA_Altersklassen, MA_Beschreibung, MA_Wertungsmodus,"
+                       " MA_AnzTeilnehmer, MA_SortIndex) VALUES (1, 1, '/1/', 'Team M30', 0, 2, 1)"));
+    open();
+    saveCurrentEvent(1);
+    vsp::VSPrinter &printer = window->vsPrinter();
+
+    // Result list by class and the landscape class overview of the women.
+    showPage(1);
+    pickText(QStringLiteral("cboLauf_201"), QStringLiteral("10 km"));
+    control<QRadioButton>(window, QStringLiteral("ssoAltersklassen"))->setChecked(true);
+    press(window, QStringLiteral("cmdDrucken_1"));
+    EXPECT_EQ(printer.Tag(), QStringLiteral("Gesamteinlauf"));
+    EXPECT_FALSE(printer.isHidden());
+    control<QRadioButton>(window, QStringLiteral("ssoEinlaufliste_2"))->setChecked(true);
+    control<QRadioButton>(window, QStringLiteral("optQuerformat"))->setChecked(true);
+    press(window, QStringLiteral("cmdDrucken_1"));
+    EXPECT_EQ(printer.Tag(), QStringLiteral("Klassenübersicht"));
+    EXPECT_TRUE(printer.pageTexts(1).contains(QStringLiteral("Brandt, Eva")));
+    EXPECT_FALSE(printer.pageTexts(1).contains(QStringLiteral("Albers, Jan")));
+
+    // The team ranking of the current event, then its "PDF": printed, no document left.
+    showPage(2);
+    keyBox(QStringLiteral("edtDisplay_0"))->setText(QStringLiteral("-"));
+    keyBox(QStringLiteral("edtDisplay_1"))->setText(QStringLiteral("-"));
+    press(window, QStringLiteral("cmdDrucken_4"));
+    EXPECT_EQ(printer.Tag(), QStringLiteral("Mannschaftswertung_Gesamt"));
+    EXPECT_FALSE(printer.isHidden());
+    EXPECT_TRUE(printer.pageTexts(1).contains(QStringLiteral("Team M30")));
+    press(window, QStringLiteral("sscPDF_2"));
+    EXPECT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_EQ(printer.PageCount(), 0);
+
+    // A relay race without relays: the relay's own message, never "nothing found".
+    showPage(5);
+    pickText(QStringLiteral("cboLauf_600"), QStringLiteral("10 km"));
+    keyBox(QStringLiteral("edtDisplay_4"))->setText(QStringLiteral("-"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Keine Daten gefunden!"));
+    press(window, QStringLiteral("cmdDrucken_13"));
+    EXPECT_EQ(messagesWith(kNothing), 0);
+}
+
+TEST_F(DispatchTest, APreviewOfFiveHundredPagesRendersOnlyThePageShown)
+{
+    open();
+    vsp::VSPrinter &printer = window->vsPrinter();
+    printer.StartDoc();
+    for (int page = 1; page <= 500; ++page) {
+        if (page > 1)
+            printer.NewPage();
+        printer.setText(QStringLiteral("Seite %1").arg(page));
+    }
+    const int before = printer.renderCount();
+    window->showPreview();
+    printer.grab();
+    EXPECT_EQ(printer.PageCount(), 500);
+    EXPECT_EQ(printer.renderCount() - before, 1);
 }
