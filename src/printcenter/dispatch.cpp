@@ -15,12 +15,14 @@
 #include "printcenter/PrintSettingsBar.h"
 #include "printcenter/frmDruckerei.h"
 #include "printcenter/labelseam.h"
+#include "printcenter/listfiles.h"
 #include "printcenter/receipts.h"
 #include "teams/relayscoring.h"
 #include "teams/teamscoring.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace {
@@ -139,8 +141,15 @@ bool frmDruckerei::route(int index, bool &printed, QString &kind)
     case 4:
         runTeamRanking(printed, m_c.edtDisplay.at(0)->text().trimmed());
         return true;
+    case 5:
+    case 6:
+    case 9:
+    case 10:
+        saveListFileOf(index, printed);
+        return true;
     case 7:
         kind = QStringLiteral("H");
+        saveListFileOf(index, printed);
         return true;
     case 8:
         kind = QStringLiteral("L");
@@ -148,12 +157,12 @@ bool frmDruckerei::route(int index, bool &printed, QString &kind)
         return true;
     case 11:
         kind = QStringLiteral("C");
+        saveListFileOf(index, printed);
         return true;
     case 13:
         runRelays(printed, kind);
         return true;
     default:
-        // The list files (5, 6, 9, 10) end silently while no writer is installed.
         return true;
     }
 }
@@ -215,7 +224,7 @@ RankingPageValues frmDruckerei::relayPageValues() const
     return page;
 }
 
-void frmDruckerei::runTeamRanking(bool &printed, const QString &mode)
+TeamMemberFilter frmDruckerei::teamMemberFilter() const
 {
     const FilterValues f = teamFilter();
     TeamMemberFilter filter;
@@ -224,10 +233,82 @@ void frmDruckerei::runTeamRanking(bool &printed, const QString &mode)
     filter.district = f.district;
     filter.county = f.county;
     filter.refClubNumber = m_state.mRefClubNumber;
-    const QString definition = m_c.edtDisplay.at(1)->text().trimmed();
-    const qint32 maRef = definition == QStringLiteral("-") ? 0 : keyIn(m_c.edtDisplay.at(1));
-    PL_Mannschaftswertung(*m_printer, m_state, teamPageValues(), currentEventKey(), maRef, filter, printed, mode,
-                          QString(), nullptr);
+    return filter;
+}
+
+namespace {
+
+// The team definition of the team page; "-" (all definitions) gives 0.
+qint32 teamDefinition(const widgets::KeyBox *box)
+{
+    return box->text().trimmed() == QStringLiteral("-") ? 0 : keyIn(box);
+}
+
+} // namespace
+
+void frmDruckerei::runTeamRanking(bool &printed, const QString &mode)
+{
+    PL_Mannschaftswertung(*m_printer, m_state, teamPageValues(), currentEventKey(),
+                          teamDefinition(m_c.edtDisplay.at(1)), teamMemberFilter(), printed, mode, QString(), nullptr);
+}
+
+void frmDruckerei::saveListFileOf(int index, bool &printed)
+{
+    printed = false;
+    const ListFileFormat format = (index == 5 || index == 6 || index == 7) ? ListFileFormat::Html : ListFileFormat::Csv;
+    if (index == 7 || index == 11) {
+        saveTeamFile(format, m_c.cboMannschaft->text(), *m_printer, m_state, teamPageValues(),
+                     teamDefinition(m_c.edtDisplay.at(1)), teamMemberFilter(), printed);
+        return;
+    }
+    const bool resultList = index == 5 || index == 10;
+    const FilterValues f = resultList ? resultListFilter() : startListFilter();
+    ListFileRequest request;
+    request.race = f.race;
+    request.sex = f.sex;
+    request.association = resultList ? f.association.trimmed() : f.association;
+    request.startPass = f.startPass;
+    request.district = f.district;
+    request.county = f.county;
+    request.specialCode = f.specialCode;
+    request.settings = m_state.mListSettings;
+    request.refClubNumber = m_state.mRefClubNumber;
+    std::optional<ListFileKind> kind;
+    if (resultList) {
+        if (!f.sex.isEmpty())
+            kind = ListFileKind::Einlaufliste;
+        else if (m_c.ssoAltersklassen->isChecked())
+            kind = ListFileKind::Gesamteinlauf;
+    } else if (m_c.ssoNachAltersklasse->isChecked()) {
+        kind = ListFileKind::StartlisteAK;
+    } else if (m_c.ssoNachStartnummer->isChecked()) {
+        kind = ListFileKind::StartlisteSTN;
+    } else if (m_c.ssoNachNamen->isChecked()) {
+        kind = ListFileKind::StartlisteTN;
+    } else if (m_c.ssoNachVerein->isChecked()) {
+        kind = ListFileKind::StartlisteVE;
+    }
+    const QString raceText = m_c.cboLauf.at(resultList ? 201 : 200)->text();
+    saveListFile(format, resultList, raceText, kind, request);
+}
+
+void frmDruckerei::enableListFileButtons()
+{
+    auto any = [](ListFileFormat format, std::initializer_list<ListFileKind> kinds) {
+        for (ListFileKind kind : kinds)
+            if (listFileWriter(format, kind))
+                return true;
+        return false;
+    };
+    const auto starts = {ListFileKind::StartlisteAK, ListFileKind::StartlisteSTN, ListFileKind::StartlisteTN,
+                         ListFileKind::StartlisteVE};
+    const auto results = {ListFileKind::Gesamteinlauf, ListFileKind::Einlaufliste};
+    m_c.cmdDrucken.at(5)->setEnabled(any(ListFileFormat::Html, results));
+    m_c.cmdDrucken.at(6)->setEnabled(any(ListFileFormat::Html, starts));
+    m_c.cmdDrucken.at(9)->setEnabled(any(ListFileFormat::Csv, starts));
+    m_c.cmdDrucken.at(10)->setEnabled(any(ListFileFormat::Csv, results));
+    m_c.cmdDrucken.at(7)->setEnabled(teamFileWriter(ListFileFormat::Html) != nullptr);
+    m_c.cmdDrucken.at(11)->setEnabled(teamFileWriter(ListFileFormat::Csv) != nullptr);
 }
 
 void frmDruckerei::runRelays(bool &printed, QString &kind)

@@ -114,6 +114,7 @@ frmDruckerei::frmDruckerei(QWidget *parent) : MdiChild(parent)
     m_area->installEventFilter(this);
 
     connectControls();
+    enableListFileButtons();
     Form_Load();
 }
 

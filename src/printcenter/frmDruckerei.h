@@ -4,6 +4,7 @@
 #include "lists/ListPrintState.h"
 #include "printcenter/druckereipages.h"
 #include "teams/rankingoutput.h"
+#include "teams/teamscoring.h"
 
 #include <QString>
 
@@ -147,6 +148,10 @@ private:
     bool route(int index, bool &printed, QString &kind);
     void endOutput(int index, bool printed, const QString &kind);
     RankingPageValues teamPageValues() const;
+    TeamMemberFilter teamMemberFilter() const;
+    // The list-file buttons (5, 6, 7, 9, 10, 11) and their front-ends.
+    void saveListFileOf(int index, bool &printed);
+    void enableListFileButtons();
     RankingPageValues relayPageValues() const;
 
     // Writes a box; its change rule runs once, also when the text stays.

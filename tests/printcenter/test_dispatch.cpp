@@ -125,9 +125,12 @@ TEST_F(DispatchTest, NothingFoundForPrintButtonsButNeverForFileButtons)
     EXPECT_TRUE(window->vsPrinter().isHidden());
     EXPECT_EQ(messagesWith(kNothing), 2);
 
-    // The file buttons end silently (an unscripted message would fail the test).
-    for (const char *name : {"cmdDrucken_5", "cmdDrucken_6", "cmdDrucken_9", "cmdDrucken_10"})
-        press(window, QString::fromLatin1(name));
+    // The file outputs end silently, also when the dialog is cancelled (an
+    // unscripted message would fail the test).
+    for (int index : {5, 6, 7, 9, 10, 11}) {
+        ui->answerFile(QString());
+        window->DoPrintOutput(index);
+    }
     EXPECT_EQ(messagesWith(kNothing), 2);
     EXPECT_TRUE(window->vsPrinter().isHidden());
 }
