@@ -4,6 +4,7 @@
 #include "core/lastuser.h"
 #include "platform/base/settings.h"
 #include "support/TempFolder.h"
+#include "teams/rankingoutput.h"
 
 #include <QDir>
 #include <QRadioButton>
@@ -32,6 +33,8 @@ protected:
         for (ListFileFormat format : {ListFileFormat::Html, ListFileFormat::Csv})
             for (ListFileKind kind : kAllKinds)
                 setListFileWriter(format, kind, nullptr);
+        setTeamFileWriter(ListFileFormat::Html, nullptr);
+        setTeamFileWriter(ListFileFormat::Csv, nullptr);
     }
 
     static QString documents(const QString &name)
@@ -129,4 +132,56 @@ TEST_F(ListFileTest, ButtonsWithoutAWriterAreDisabled)
     EXPECT_FALSE(enabled(QStringLiteral("cmdDrucken_10")));
     EXPECT_FALSE(enabled(QStringLiteral("cmdDrucken_7")));
     EXPECT_FALSE(enabled(QStringLiteral("cmdDrucken_11")));
+}
+
+namespace {
+
+// A team file writer that records the rankings it was handed.
+class StubTeamWriter final : public TeamFileWriter {
+public:
+    bool open(const QString &path) override
+    {
+        opened.push_back(path);
+        return opens;
+    }
+    void writeFooter(const QString &) override {}
+    void close() override {}
+    void writeTeams(const MannschaftsErgebnisse &, qint32, qint32, qint32, const QString &title,
+                    const ListendruckEinstellungen &) override
+    {
+        titles << title;
+    }
+    bool opens = true;
+    QStringList opened;
+    QStringList titles;
+};
+
+} // namespace
+
+TEST_F(ListFileTest, TeamFileOfAllTeamsAndTheViewerOnlyAfterATeamWasWritten)
+{
+    run(QStringLiteral("INSERT INTO Mannschaften (MA_REF, VA_REF, MA_Altersklassen, MA_Beschreibung, MA_Wertungsmodus,"
+                       " MA_AnzTeilnehmer, MA_SortIndex) VALUES (1, 1, '/1/', 'Team M30', 0, 2, 1)"));
+    viewer(QStringLiteral("HTML Listen"), QStringLiteral("-1"), QStringLiteral("firefox"));
+    StubTeamWriter writer;
+    setTeamFileWriter(ListFileFormat::Html, &writer);
+    open();
+    saveCurrentEvent(1);
+    showPage(2);
+    EXPECT_TRUE(enabled(QStringLiteral("cmdDrucken_7")));
+    const QString path = folder.file(QStringLiteral("teams.html"));
+    ui->answerFile(path);
+    press(window, QStringLiteral("cmdDrucken_7"));
+    EXPECT_EQ(ui->shown().back().text, documents(QStringLiteral("Alle Mannschaften.html")));
+    EXPECT_EQ(writer.opened, QStringList{path});
+    EXPECT_EQ(writer.titles.size(), 1);
+    ASSERT_EQ(ui->startedPrograms.size(), 1u);
+    EXPECT_EQ(ui->startedPrograms[0].second, QStringList{path});
+
+    // The file not opened (overwrite declined): nothing written, no viewer.
+    writer.opens = false;
+    ui->answerFile(path);
+    press(window, QStringLiteral("cmdDrucken_7"));
+    EXPECT_EQ(writer.titles.size(), 1);
+    EXPECT_EQ(ui->startedPrograms.size(), 1u);
 }
