@@ -102,6 +102,8 @@ PrintSettingsBar::PrintSettingsBar(vsp::VSPrinter *printer, QWidget *parent) : Q
     connect(m_preview, &QCheckBox::toggled, this, [this] { applyPreviewSwitch(); });
     connect(m_closePreview, &QPushButton::clicked, this, [this] { m_printer->hide(); });
     connect(m_close, &QPushButton::clicked, this, &PrintSettingsBar::closeRequested);
+    connect(m_printAll, &QPushButton::clicked, this, [this] { emit printRequested(4); });
+    connect(m_printCurrent, &QPushButton::clicked, this, [this] { emit printRequested(0); });
     connect(m_orientation, &QComboBox::activated, this, &PrintSettingsBar::cboOrientation_Click);
 }
 

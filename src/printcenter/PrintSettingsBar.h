@@ -67,6 +67,8 @@ signals:
     void zoomChanged(int percent);
     // "&Beenden" was clicked.
     void closeRequested();
+    // "alles" (4) or "aktuelle" (0) was clicked.
+    void printRequested(int index);
 
 private:
     void storeZoom();

@@ -114,6 +114,7 @@ frmDruckerei::frmDruckerei(QWidget *parent) : MdiChild(parent)
     m_area->installEventFilter(this);
 
     connectControls();
+    enableListFileButtons();
     Form_Load();
 }
 
@@ -199,8 +200,11 @@ void frmDruckerei::connectControls()
     connect(m_c.upDownDown, &QToolButton::clicked, this,
             [this] { m_c.edtPresseAnzTn->setText(pressListCountDown(m_c.edtPresseAnzTn->text())); });
     connect(m_c.cmdSelSavePath, &QPushButton::clicked, this, &frmDruckerei::cmdSelSavePath_Click);
-    for (int index : {3, 8})
-        connect(m_c.cmdDrucken.at(index), &QPushButton::clicked, this, [this, index] { DoPrintOutput(index); });
+    for (const auto &[index, button] : m_c.cmdDrucken)
+        connect(button, &QPushButton::clicked, this, [this, index = index] { cmdDrucken_Click(index); });
+    for (const auto &[index, button] : m_c.sscPDF)
+        connect(button, &QPushButton::clicked, this, [this, index = index] { sscPDF_Click(index); });
+    connect(m_bar, &PrintSettingsBar::printRequested, this, &frmDruckerei::cmdPrint_Click);
     connect(m_bar, &PrintSettingsBar::zoomChanged, this, [this](int percent) { m_state.mZoom = percent; });
     connect(m_bar, &PrintSettingsBar::closeRequested, this, [this] { frame()->close(); });
 }
@@ -418,44 +422,7 @@ void frmDruckerei::takeParticipant(const QString &key, const QString &name)
     m_c.cmdDrucken.at(2)->setFocus();
 }
 
-// --- receipts and press lists -------------------------------------------------
-
-void frmDruckerei::DoPrintOutput(int index)
-{
-    m_printer->KillDoc();
-    m_printer->setTag(QString());
-    if (index == 3)
-        printReceipts();
-    else if (index == 8)
-        savePressList();
-}
-
-void frmDruckerei::printReceipts()
-{
-    bool printed = false;
-    const ReceiptOptions options{m_c.sscInklErgebnisliste->isChecked(), m_c.edtWaehrung->text()};
-    PL_PrintQuittung(*m_printer, m_state, options, keyOf(m_c.edtVE_Index.at(400)), keyOf(m_c.edtVA_Index.at(400)),
-                     printed);
-    finishOutput(printed);
-}
-
-void frmDruckerei::finishOutput(bool printed)
-{
-    if (!printed) {
-        ui::MsgBox(QStringLiteral("Nichts zum ausgeben gefunden!"), ui::Information, windowTitle());
-        return;
-    }
-    m_bar->showPageNumber();
-    if (!m_bar->previewOn()) {
-        try {
-            m_printer->PrintDoc();
-        } catch (const AppError &error) {
-            PRJ_ShowError(error, QString(), QStringLiteral("DoPrintOutput"));
-        }
-        return;
-    }
-    showPreview();
-}
+// --- press lists -------------------------------------------------------------
 
 void frmDruckerei::savePressList()
 {

@@ -3,6 +3,8 @@
 #include "gui/MdiChild.h"
 #include "lists/ListPrintState.h"
 #include "printcenter/druckereipages.h"
+#include "teams/rankingoutput.h"
+#include "teams/teamscoring.h"
 
 #include <QString>
 
@@ -68,14 +70,21 @@ public:
 
     void ActiveBar1_ToolClick(int id);
 
-    // The outputs of the receipts page (3) and the press-list page (8), from
-    // discarding the last document to the preview, the printout or the
-    // message; the other buttons are the output dispatch's.
+    // The output dispatch. A click of an output button: the certificate
+    // button on "Alle Altersklassen (sortiert)" asks, then prints every class
+    // as a document of its own; every other click runs one output.
+    void cmdDrucken_Click(int index);
+    // One output, from discarding the last document to the preview, the
+    // printout or "Nichts zum ausgeben gefunden!".
     void DoPrintOutput(int index);
-    // The end of an output that drew into the printing control: the preview
-    // while "Druckvorschau" is ticked, else a printout of every page; with
-    // nothing drawn "Nichts zum ausgeben gefunden!".
-    void finishOutput(bool printed);
+    // Checks the certificate page's selection and prints certificates or
+    // labels; false when the selection was refused (the user was told).
+    bool PrintUrkundenEtiketten(bool &printed, int sortKey, const QString &sex);
+    // "aktuelle" (0) prints the page shown in the preview, "alles" (4) every page.
+    void cmdPrint_Click(int index);
+    // "PDF" of the start lists (0), result lists (1) and teams (2): printed at
+    // once, the document discarded afterwards.
+    void sscPDF_Click(int index);
 
 protected:
     bool queryUnload() override;
@@ -130,7 +139,20 @@ private:
     void ssoPresseliste_Click(int option);
     void cmdSelSavePath_Click();
     void savePressList();
-    void printReceipts();
+
+    // The outputs of the dispatch; false when the generator ended the output.
+    bool runStartList(bool &printed);
+    bool runResultList(bool &printed);
+    void runTeamRanking(bool &printed, const QString &mode);
+    void runRelays(bool &printed, QString &kind);
+    bool route(int index, bool &printed, QString &kind);
+    void endOutput(int index, bool printed, const QString &kind);
+    RankingPageValues teamPageValues() const;
+    TeamMemberFilter teamMemberFilter() const;
+    // The list-file buttons (5, 6, 7, 9, 10, 11) and their front-ends.
+    void saveListFileOf(int index, bool &printed);
+    void enableListFileButtons();
+    RankingPageValues relayPageValues() const;
 
     // Writes a box; its change rule runs once, also when the text stays.
     void write(widgets::KeyBox *box, const QString &text);
@@ -145,4 +167,8 @@ private:
     ParticipantPicker *m_picker;
     menu::CommandBar *m_toolBar;
     QSize m_pendingSize;
+    // Set for the loop of one click on "Alle Altersklassen (sortiert)".
+    bool m_allClasses = false;
+    // The relay file the last relay output wrote.
+    QString mStaffelFilePath;
 };

@@ -1,0 +1,357 @@
+#include "printcentertesting.h"
+
+#include "core/lastuser.h"
+#include "platform/base/AppError.h"
+#include "platform/base/errors.h"
+#include "platform/vsp/PrintTarget.h"
+#include "printcenter/labelseam.h"
+#include "support/TempFolder.h"
+
+#include <QButtonGroup>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kNothing = QStringLiteral("Nichts zum ausgeben gefunden!");
+
+// The print window with printing going to a PDF file of the test.
+class DispatchTest : public PrintWindowTest {
+protected:
+    DispatchTest() { vsp::PrintTarget::instance().setOutputFile(pdf); }
+    ~DispatchTest() override
+    {
+        vsp::PrintTarget::instance().setOutputFile(QString());
+        setLabelPrinter(nullptr);
+    }
+
+    // Women of class W30 in race 1, start numbers from 300.
+    void addWomen(int count)
+    {
+        dao::Transaction t(file.db());
+        for (int i = 0; i < count; ++i) {
+            run(QStringLiteral("INSERT INTO Teilnehmer (TN_REF, TN_Vorname, VE_REF, TN_Zuname, TN_Jahrgang,"
+                               " TN_Geschlecht, TN_StartpassNr, TN_Zusatzinfo) VALUES (?,?,2,'Anna',1990,'w','1',' ')"),
+                {100 + i, QStringLiteral("Läuferin%1").arg(i, 3, 10, QLatin1Char('0'))});
+            file.addEntry({.wt = 100 + i,
+                           .la = 1,
+                           .kl = 2,
+                           .di = 3,
+                           .tn = 100 + i,
+                           .startNr = 300 + i,
+                           .platz = 0,
+                           .grossMs = 0,
+                           .netMs = 0});
+        }
+        t.commit();
+    }
+
+    // The start-list frame on race 1 "10 km".
+    void startListsOfRace1()
+    {
+        showPage(1);
+        pickText(QStringLiteral("cboLauf_200"), QStringLiteral("10 km"));
+    }
+    // The certificate page on event 1 "Stadtlauf".
+    void certificatesOfEvent1()
+    {
+        showPage(0);
+        pick(combo(QStringLiteral("cboVeranstaltung_100")), 0);
+    }
+
+    // Layout 1 "Default Urkunde" with one line: the surname.
+    void layoutWithALine()
+    {
+        run(QStringLiteral("INSERT INTO Urkundezeilen (UK_REF, UKZ_Zeile, UKZ_DBField, UKZ_Fontname, UKZ_Fontbold, "
+                           "UKZ_Fontsize, UKZ_Farbe, UKZ_XPos, UKZ_YPos, UKZ_DefaultText) "
+                           "VALUES (1, 1, 'TN_Vorname', 'Arial', 0, 12, 0, 1000, 1400, ' ')"));
+    }
+
+    void previewOff() { control<QCheckBox>(window, QStringLiteral("chkVorschau"))->setChecked(false); }
+    void uncheck(const QString &name)
+    {
+        auto *option = control<QRadioButton>(window, name);
+        option->group()->setExclusive(false);
+        option->setChecked(false);
+        option->group()->setExclusive(true);
+    }
+
+    // The pages of the PDF written last, as pdftotext reads them.
+    QStringList pdfPages()
+    {
+        const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (tool.isEmpty() || !QFileInfo::exists(pdf))
+            return {};
+        QProcess p;
+        p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    }
+    static bool hasPdfToText() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
+
+    int messagesWith(const QString &text)
+    {
+        int count = 0;
+        for (const auto &s : ui->shown())
+            count += s.text.contains(text) ? 1 : 0;
+        return count;
+    }
+
+    TempFolder folder;
+    QString pdf = folder.file(QStringLiteral("druck.pdf"));
+};
+
+} // namespace
+
+TEST_F(DispatchTest, NothingFoundForPrintButtonsButNeverForFileButtons)
+{
+    open();
+    startListsOfRace1();
+    // No order option set: nothing runs, the message in the window's caption.
+    for (const char *name : {"ssoNachAltersklasse", "ssoNachStartnummer", "ssoNachNamen", "ssoNachVerein"})
+        uncheck(QString::fromLatin1(name));
+    ui->answerMessage(ui::Ok, kNothing);
+    press(window, QStringLiteral("cmdDrucken_0"));
+    EXPECT_EQ(ui->shown().back().title, QStringLiteral("Drucken"));
+
+    // Rows found, every one filtered out.
+    control<QRadioButton>(window, QStringLiteral("ssoNachStartnummer"))->setChecked(true);
+    combo(QStringLiteral("cboSonderwertung_200"))->setText(QStringLiteral("ZZ"));
+    ui->answerMessage(ui::Ok, kNothing);
+    press(window, QStringLiteral("cmdDrucken_0"));
+    EXPECT_TRUE(window->vsPrinter().isHidden());
+    EXPECT_EQ(messagesWith(kNothing), 2);
+
+    // The file outputs end silently, also when the dialog is cancelled (an
+    // unscripted message would fail the test).
+    for (int index : {5, 6, 7, 9, 10, 11}) {
+        ui->answerFile(QString());
+        window->DoPrintOutput(index);
+    }
+    EXPECT_EQ(messagesWith(kNothing), 2);
+    EXPECT_TRUE(window->vsPrinter().isHidden());
+}
+
+TEST_F(DispatchTest, PreviewOffPrintsEveryPageAndThePreviewPrintsAllOrThePageShown)
+{
+    if (!hasPdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    addWomen(280);
+    open();
+    startListsOfRace1();
+    control<QRadioButton>(window, QStringLiteral("ssoNachStartnummer"))->setChecked(true);
+    vsp::VSPrinter &printer = window->vsPrinter();
+
+    press(window, QStringLiteral("cmdDrucken_0"));
+    ASSERT_FALSE(printer.isHidden());
+    const int pages = printer.PageCount();
+    ASSERT_GE(pages, 4);
+    EXPECT_FALSE(QFileInfo::exists(pdf)) << "a preview prints nothing";
+    // The preview's page shown is page 3; "aktuelle" prints it alone.
+    printer.setPreviewPage(3);
+    const QStringList third = printer.pageTexts(3);
+    press(window, QStringLiteral("cmdPrint_0"));
+    QStringList printedPages = pdfPages();
+    ASSERT_EQ(printedPages.size(), 1);
+    const QStringList rowsOfPage3 = third.filter(QStringLiteral("Läuferin"));
+    ASSERT_FALSE(rowsOfPage3.isEmpty());
+    for (const QString &name : rowsOfPage3)
+        EXPECT_TRUE(printedPages[0].contains(name)) << name.toStdString();
+    EXPECT_FALSE(printedPages[0].contains(printer.pageTexts(2).filter(QStringLiteral("Läuferin")).value(0)));
+    press(window, QStringLiteral("cmdPrint_4"));
+    EXPECT_EQ(pdfPages().size(), pages);
+
+    // Preview off: straight to the printer with every page, nothing shown.
+    QFile::remove(pdf);
+    press(window, QStringLiteral("cmdClosePreview"));
+    previewOff();
+    press(window, QStringLiteral("cmdDrucken_0"));
+    EXPECT_TRUE(printer.isHidden());
+    EXPECT_EQ(pdfPages().size(), pages);
+
+    // "PDF": printed at once, no document left behind.
+    QFile::remove(pdf);
+    press(window, QStringLiteral("sscPDF_0"));
+    EXPECT_EQ(pdfPages().size(), pages);
+    EXPECT_EQ(printer.PageCount(), 0);
+    EXPECT_TRUE(printer.isHidden());
+}
+
+TEST_F(DispatchTest, AGeneratorFailingMidwayLeavesNoDocument)
+{
+    addWomen(120);
+    open();
+    startListsOfRace1();
+    control<QRadioButton>(window, QStringLiteral("ssoNachStartnummer"))->setChecked(true);
+    vsp::VSPrinter &printer = window->vsPrinter();
+    QObject::connect(&printer, &vsp::VSPrinter::newPageStarted, &printer, [](int page) {
+        if (page == 2)
+            throw AppError{err::DiskFull, QStringLiteral("test"), QStringLiteral("Datenträger voll")};
+    });
+    ui->answerError(QStringLiteral("w"), QStringLiteral("PL_PrintStartlisteSTN"));
+    press(window, QStringLiteral("cmdDrucken_0"));
+    EXPECT_EQ(ui->errors().size(), 1u);
+    EXPECT_TRUE(printer.isHidden());
+    EXPECT_EQ(printer.PageCount(), 0);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+}
+
+TEST_F(DispatchTest, CertificateRefusalsComeInTheirOrder)
+{
+    open();
+    certificatesOfEvent1();
+    auto refused = [this](const char *text) {
+        ui->answerMessage(ui::Ok, QString::fromUtf8(text));
+        bool printed = false;
+        EXPECT_FALSE(window->PrintUrkundenEtiketten(printed, 3, QStringLiteral("a"))) << text;
+        EXPECT_FALSE(printed);
+    };
+    // The event chosen, the race and class "all", no participant yet.
+    ASSERT_EQ(box(QStringLiteral("edtTN_Index_100")), QString());
+    refused("Keine Teilnehmer angegeben!");
+    keyBox(QStringLiteral("edtKL_Index_100"))->setText(QStringLiteral("M30"));
+    refused("Keine Altersklasse angegeben!");
+    keyBox(QStringLiteral("edtKL_Index_100"))->setText(QStringLiteral(" "));
+    refused("Keine Altersklasse angegeben!");
+    keyBox(QStringLiteral("edtLA_Index_100"))->setText(QString());
+    refused("Keine Lauf angegeben!");
+    keyBox(QStringLiteral("edtVA_Index_100"))->setText(QString());
+    refused("Keine Veranstaltung angegeben!");
+}
+
+TEST_F(DispatchTest, AllClassesSortedAsksThenPrintsEachClassDirectly)
+{
+    layoutWithALine();
+    open();
+    certificatesOfEvent1();
+    press(window, QStringLiteral("cmdAllTN_100"));
+    pickText(QStringLiteral("cboLauf_100"), QStringLiteral("10 km"));
+    pickText(QStringLiteral("cboEinzelUrkunde"), QStringLiteral("Default Urkunde"), QStringLiteral("Name"));
+    pickText(QStringLiteral("cboAltersklasse_100"), QStringLiteral("Alle Altersklassen (sortiert)"));
+    vsp::VSPrinter &printer = window->vsPrinter();
+    int documents = 0;
+    QObject::connect(&printer, &vsp::VSPrinter::newPageStarted, &printer, [&documents](int page) {
+        if (page == 1)
+            ++documents;
+    });
+
+    ui->answerMessage(ui::No, QStringLiteral("direkt Ausgedruckt!"));
+    press(window, QStringLiteral("cmdDrucken_2"));
+    EXPECT_EQ(documents, 0);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+
+    ui->answerMessage(ui::Yes, QStringLiteral("direkt Ausgedruckt!"));
+    press(window, QStringLiteral("cmdDrucken_2"));
+    // Race 1 has two classes with finishers: two documents, both printed.
+    EXPECT_EQ(documents, 2);
+    EXPECT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(printer.isHidden());
+    EXPECT_EQ(shown(QStringLiteral("cboAltersklasse_100")), QStringLiteral("Alle Altersklassen"));
+}
+
+TEST_F(DispatchTest, AnAssociationTakesAnEmptyParticipantAndLabelsGoToTheInstalledPrinter)
+{
+    layoutWithALine();
+    std::vector<LabelRun> labelRuns;
+    setLabelPrinter([&labelRuns](vsp::Document &document, ListPrintState &, const LabelRun &run, bool &printed) {
+        labelRuns.push_back(run);
+        document.StartDoc();
+        document.setText(QStringLiteral("Etikett"));
+        printed = true;
+    });
+    open();
+    certificatesOfEvent1();
+    pickText(QStringLiteral("cboLauf_100"), QStringLiteral("10 km"));
+    keyBox(QStringLiteral("edtLB_Index_100"))->setText(QStringLiteral("5"));
+    vsp::VSPrinter &printer = window->vsPrinter();
+
+    // An association chosen: no participant needed, certificates only.
+    keyBox(QStringLiteral("edtLVA_Kz_100"))->setText(QStringLiteral("NLV"));
+    ASSERT_EQ(box(QStringLiteral("edtTN_Index_100")), QString());
+    press(window, QStringLiteral("cmdDrucken_2"));
+    EXPECT_FALSE(printer.isHidden());
+    EXPECT_GT(printer.PageCount(), 0);
+    EXPECT_TRUE(labelRuns.empty());
+
+    // No association, a label layout alone: the label printer gets the page's keys.
+    keyBox(QStringLiteral("edtLVA_Kz_100"))->setText(QStringLiteral("-"));
+    press(window, QStringLiteral("cmdAllTN_100"));
+    keyBox(QStringLiteral("edtUK_Index_100"))->setText(QString());
+    control<QLineEdit>(window, QStringLiteral("edtUKDvon"))->setText(QStringLiteral("2"));
+    control<QLineEdit>(window, QStringLiteral("edtUKDbis"))->setText(QStringLiteral("7"));
+    press(window, QStringLiteral("cmdDrucken_2"));
+    ASSERT_EQ(labelRuns.size(), 1u);
+    const LabelRun &run = labelRuns.front();
+    EXPECT_EQ(std::tuple(run.event, run.race, run.ageClass, run.participant, run.layout, run.placeFrom, run.placeTo),
+              std::tuple(1, 1, 0, 0, 5, 2, 7));
+    EXPECT_EQ(printer.pageTexts(1), QStringList{QStringLiteral("Etikett")});
+
+    // Without a label printer a label layout prints nothing.
+    setLabelPrinter(nullptr);
+    ui->answerMessage(ui::Ok, kNothing);
+    press(window, QStringLiteral("cmdDrucken_2"));
+    EXPECT_EQ(labelRuns.size(), 1u);
+}
+
+TEST_F(DispatchTest, ResultTeamAndRelayButtonsReachTheirOutputs)
+{
+    run(QStringLiteral("INSERT INTO Mannschaften (MA_REF, VA_REF, MA_Altersklassen, MA_Beschreibung, MA_Wertungsmodus,"
+                       " MA_AnzTeilnehmer, MA_SortIndex) VALUES (1, 1, '/1/', 'Team M30', 0, 2, 1)"));
+    open();
+    saveCurrentEvent(1);
+    vsp::VSPrinter &printer = window->vsPrinter();
+
+    // Result list by class and the landscape class overview of the women.
+    showPage(1);
+    pickText(QStringLiteral("cboLauf_201"), QStringLiteral("10 km"));
+    control<QRadioButton>(window, QStringLiteral("ssoAltersklassen"))->setChecked(true);
+    press(window, QStringLiteral("cmdDrucken_1"));
+    EXPECT_EQ(printer.Tag(), QStringLiteral("Gesamteinlauf"));
+    EXPECT_FALSE(printer.isHidden());
+    control<QRadioButton>(window, QStringLiteral("ssoEinlaufliste_2"))->setChecked(true);
+    control<QRadioButton>(window, QStringLiteral("optQuerformat"))->setChecked(true);
+    press(window, QStringLiteral("cmdDrucken_1"));
+    EXPECT_EQ(printer.Tag(), QStringLiteral("Klassenübersicht"));
+    EXPECT_TRUE(printer.pageTexts(1).contains(QStringLiteral("Brandt, Eva")));
+    EXPECT_FALSE(printer.pageTexts(1).contains(QStringLiteral("Albers, Jan")));
+
+    // The team ranking of the current event, then its "PDF": printed, no document left.
+    showPage(2);
+    keyBox(QStringLiteral("edtDisplay_0"))->setText(QStringLiteral("-"));
+    keyBox(QStringLiteral("edtDisplay_1"))->setText(QStringLiteral("-"));
+    press(window, QStringLiteral("cmdDrucken_4"));
+    EXPECT_EQ(printer.Tag(), QStringLiteral("Mannschaftswertung_Gesamt"));
+    EXPECT_FALSE(printer.isHidden());
+    EXPECT_TRUE(printer.pageTexts(1).contains(QStringLiteral("Team M30")));
+    press(window, QStringLiteral("sscPDF_2"));
+    EXPECT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_EQ(printer.PageCount(), 0);
+
+    // A relay race without relays: the relay's own message, never "nothing found".
+    showPage(5);
+    pickText(QStringLiteral("cboLauf_600"), QStringLiteral("10 km"));
+    keyBox(QStringLiteral("edtDisplay_4"))->setText(QStringLiteral("-"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Keine Daten gefunden!"));
+    press(window, QStringLiteral("cmdDrucken_13"));
+    EXPECT_EQ(messagesWith(kNothing), 0);
+}
+
+TEST_F(DispatchTest, APreviewOfFiveHundredPagesRendersOnlyThePageShown)
+{
+    open();
+    vsp::VSPrinter &printer = window->vsPrinter();
+    printer.StartDoc();
+    for (int page = 1; page <= 500; ++page) {
+        if (page > 1)
+            printer.NewPage();
+        printer.setText(QStringLiteral("Seite %1").arg(page));
+    }
+    const int before = printer.renderCount();
+    window->showPreview();
+    printer.grab();
+    EXPECT_EQ(printer.PageCount(), 500);
+    EXPECT_EQ(printer.renderCount() - before, 1);
+}
