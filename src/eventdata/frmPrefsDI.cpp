@@ -325,12 +325,7 @@ void frmPrefsDI::saveDiscipline()
 
 void frmPrefsDI::deleteDiscipline()
 {
-    if (dbgDI->selectedCount() < 1) {
-        ui::MsgBox(QStringLiteral("Bitte einen Datensatz markieren!"), ui::OkOnly | ui::Information);
-        return;
-    }
-    if (ui::MsgBox(QStringLiteral("Datensatz wirklich löschen ???"), ui::YesNo | ui::Information, windowTitle()) !=
-        ui::Yes)
+    if (!confirmDeleteOfMarkedRow(windowTitle()))
         return;
     try {
         if (DeleteDisziplin(boxNumber(1)))

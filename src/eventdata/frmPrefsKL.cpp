@@ -604,11 +604,7 @@ void frmPrefsKL::moveGridTo(qint32 klRef)
 
 void frmPrefsKL::deleteClass()
 {
-    if (dbgKL->selectedCount() < 1) {
-        ui::MsgBox(QStringLiteral("Bitte einen Datensatz markieren!"), ui::OkOnly | ui::Information);
-        return;
-    }
-    if (ui::MsgBox(QStringLiteral("Datensatz wirklich löschen ???"), ui::YesNo | ui::Information) != ui::Yes)
+    if (!confirmDeleteOfMarkedRow())
         return;
     // The panel's keys, that is the row last shown, not the marked rows.
     step([&] { doDelete(boxNumber(13), boxNumber(8)); });

@@ -313,11 +313,7 @@ void frmPrefsLA::showStoredRace(const QVariant &key)
 
 void frmPrefsLA::deleteRace()
 {
-    if (dbgLA->selectedCount() < 1) {
-        ui::MsgBox(QStringLiteral("Bitte einen Datensatz markieren!"), ui::OkOnly | ui::Information);
-        return;
-    }
-    if (ui::MsgBox(QStringLiteral("Datensatz wirklich löschen ???"), ui::YesNo | ui::Information) != ui::Yes)
+    if (!confirmDeleteOfMarkedRow())
         return;
     try {
         deleteBoundRow(*datLA, datLA->position());

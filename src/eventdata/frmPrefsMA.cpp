@@ -401,10 +401,8 @@ void frmPrefsMA::saveTeam()
 
 void frmPrefsMA::deleteTeam()
 {
-    const QList<int> marked = dbgMA->selectedRows();
-    if (marked.isEmpty()) {
-        ui::MsgBox(QStringLiteral("Bitte einen Datensatz markieren!"), ui::OkOnly | ui::Information);
-    } else if (ui::MsgBox(QStringLiteral("Datensatz wirklich löschen ???"), ui::YesNo | ui::Information) == ui::Yes) {
+    if (confirmDeleteOfMarkedRow()) {
+        const QList<int> marked = dbgMA->selectedRows();
         // The marked row goes: the current one when it is marked, else the one marked
         // last. A new or changed row is settled first, never dropped unasked.
         const int target = marked.contains(dbgMA->currentRow()) ? dbgMA->currentRow() : marked.last();

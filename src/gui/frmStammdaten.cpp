@@ -464,14 +464,20 @@ bool frmStammdaten::storePendingRow(widgets::RowSet &rows)
     }
 }
 
-void frmStammdaten::askAndDeleteRow(widgets::RowSet &rows, const QString &keyField,
-                                    const std::function<void(qint32)> &remove)
+bool frmStammdaten::confirmDeleteOfMarkedRow(const QString &title)
 {
     if (!m_grid || m_grid->selectedCount() < 1) {
         ui::MsgBox(QStringLiteral("Bitte einen Datensatz markieren!"), ui::OkOnly | ui::Information);
-        return;
+        return false;
     }
-    if (ui::MsgBox(QStringLiteral("Datensatz wirklich löschen ???"), ui::YesNo | ui::Information) != ui::Yes)
+    return ui::MsgBox(QStringLiteral("Datensatz wirklich löschen ???"), ui::YesNo | ui::Information,
+                      title.isEmpty() ? appTitle() : title) == ui::Yes;
+}
+
+void frmStammdaten::askAndDeleteRow(widgets::RowSet &rows, const QString &keyField,
+                                    const std::function<void(qint32)> &remove)
+{
+    if (!confirmDeleteOfMarkedRow())
         return;
     try {
         if (rows.editMode() == widgets::RowSet::EditMode::Add) {

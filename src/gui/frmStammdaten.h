@@ -144,6 +144,10 @@ protected:
     // stored first. Refused again, the panel is editable, the save's message
     // shows and the answer is false: the new row must not be started.
     bool storePendingRow(widgets::RowSet &rows);
+    // Before a delete: "Bitte einen Datensatz markieren!" without a marked row
+    // of the main grid, else the question "Datensatz wirklich löschen ???"
+    // (with the given title); true when the user answered yes.
+    bool confirmDeleteOfMarkedRow(const QString &title = QString());
     // "&Löschen" of the current row, the record deleted by remove(key of the
     // row): "Bitte einen Datensatz markieren!" without a marked row of the main
     // grid; asked "Datensatz wirklich löschen ???"; a new row not yet stored is
