@@ -244,6 +244,17 @@ qint32 teamDefinition(const widgets::KeyBox *box)
     return box->text().trimmed() == QStringLiteral("-") ? 0 : keyIn(box);
 }
 
+// The file format of a relay list mode: "H" HTML, "C" CSV, none for the
+// printed modes.
+std::optional<ListFileFormat> relayFileFormat(const QString &mode)
+{
+    if (mode == QLatin1String("H"))
+        return ListFileFormat::Html;
+    if (mode == QLatin1String("C"))
+        return ListFileFormat::Csv;
+    return std::nullopt;
+}
+
 } // namespace
 
 void frmDruckerei::runTeamRanking(bool &printed, const QString &mode)
@@ -309,6 +320,9 @@ void frmDruckerei::enableListFileButtons()
     m_c.cmdDrucken.at(10)->setEnabled(any(ListFileFormat::Csv, results));
     m_c.cmdDrucken.at(7)->setEnabled(teamFileWriter(ListFileFormat::Html) != nullptr);
     m_c.cmdDrucken.at(11)->setEnabled(teamFileWriter(ListFileFormat::Csv) != nullptr);
+    // The relay button serves every mode of its list; only a file mode needs a writer.
+    const std::optional<ListFileFormat> relayFormat = relayFileFormat(m_c.edtDisplay.at(4)->text().trimmed());
+    m_c.cmdDrucken.at(13)->setEnabled(!relayFormat || relayFileWriter(*relayFormat) != nullptr);
 }
 
 void frmDruckerei::runRelays(bool &printed, QString &kind)
@@ -320,8 +334,10 @@ void frmDruckerei::runRelays(bool &printed, QString &kind)
         PL_PrintStartlisteStaffel(*m_printer, m_state, f.race, printed, f.specialCode);
         return;
     }
+    const std::optional<ListFileFormat> format = relayFileFormat(kind);
     PL_Staffelwertung(*m_printer, m_state, relayPageValues(), f.race, f.specialCode, f.association.trimmed(),
-                      f.startPass, f.district, f.county, printed, kind, mStaffelFilePath, nullptr);
+                      f.startPass, f.district, f.county, printed, kind, mStaffelFilePath,
+                      format ? relayFileWriter(*format) : nullptr);
 }
 
 bool frmDruckerei::PrintUrkundenEtiketten(bool &printed, int sortKey, const QString &sex)

@@ -170,6 +170,7 @@ void frmDruckerei::connectControls()
     chosen(m_c.cboMannschaft, m_c.edtDisplay.at(1), ref);
     chosen(m_c.cboUrkunde, m_c.edtDisplay.at(0), QStringLiteral("Ref"));
     chosen(m_c.cboStaffelSelListe, m_c.edtDisplay.at(4), QStringLiteral("Ref"));
+    connect(m_c.cboStaffelSelListe, &widgets::DataCombo::chosen, this, &frmDruckerei::enableListFileButtons);
     // A certificate layout and a label layout are never chosen together.
     connect(m_c.cboEinzelUrkunde, &widgets::DataCombo::chosen, this, [this, ref] {
         write(m_c.edtUK_Index.at(100), m_c.cboEinzelUrkunde->cell(ref));
@@ -534,6 +535,7 @@ void frmDruckerei::FillComboListenModus()
     write(m_c.edtDisplay.at(4), QStringLiteral("S"));
     m_c.cboUrkunde->setText(kPrintList);
     write(m_c.edtDisplay.at(0), QStringLiteral("-"));
+    enableListFileButtons();
 }
 
 void frmDruckerei::FillComboMannschaft(qint32 vaRef)
@@ -649,6 +651,8 @@ void frmDruckerei::Form_Activate()
     step([&] { PRJ_GetListSettings(m_state.mListSettings); });
     step([&] { m_picker->applyGridLook(); });
     step([&] { m_bar->applyPreviewSwitch(); });
+    // Writers may have been installed since the window was last in front.
+    step([&] { enableListFileButtons(); });
 }
 
 void frmDruckerei::Form_Resize()

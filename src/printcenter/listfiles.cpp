@@ -18,10 +18,18 @@ std::map<std::pair<ListFileFormat, ListFileKind>, ListFileWriter> &listWriters()
     return writers;
 }
 
-std::map<ListFileFormat, TeamFileWriter *> &teamWriters()
+// The ranking writers of one kind, by format.
+template <typename Writer> std::map<ListFileFormat, Writer *> &rankingWriters()
 {
-    static std::map<ListFileFormat, TeamFileWriter *> writers;
+    static std::map<ListFileFormat, Writer *> writers;
     return writers;
+}
+
+template <typename Writer> Writer *rankingWriter(ListFileFormat format)
+{
+    const auto &writers = rankingWriters<Writer>();
+    const auto it = writers.find(format);
+    return it != writers.end() ? it->second : nullptr;
 }
 
 QString dialogTitle(ListFileFormat format)
@@ -60,13 +68,22 @@ const ListFileWriter &listFileWriter(ListFileFormat format, ListFileKind kind)
 
 void setTeamFileWriter(ListFileFormat format, TeamFileWriter *writer)
 {
-    teamWriters()[format] = writer;
+    rankingWriters<TeamFileWriter>()[format] = writer;
 }
 
 TeamFileWriter *teamFileWriter(ListFileFormat format)
 {
-    const auto it = teamWriters().find(format);
-    return it != teamWriters().end() ? it->second : nullptr;
+    return rankingWriter<TeamFileWriter>(format);
+}
+
+void setRelayFileWriter(ListFileFormat format, RelayFileWriter *writer)
+{
+    rankingWriters<RelayFileWriter>()[format] = writer;
+}
+
+RelayFileWriter *relayFileWriter(ListFileFormat format)
+{
+    return rankingWriter<RelayFileWriter>(format);
 }
 
 QString listFileSuffix(ListFileKind kind, const QString &sex)

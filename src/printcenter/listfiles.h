@@ -7,6 +7,7 @@
 #include <optional>
 
 class ListPrintState;
+class RelayFileWriter;
 class TeamFileWriter;
 struct RankingPageValues;
 struct TeamMemberFilter;
@@ -16,8 +17,8 @@ class Document;
 
 // The list files of the print window: the start and result lists as HTML or
 // CSV files, written by writers the export subsystem installs here, and the
-// team rankings written through the team scoring with an installed
-// TeamFileWriter. A front-end asks for the file, runs the writer and opens the
+// team and relay rankings written through the team and relay scoring with an
+// installed TeamFileWriter or RelayFileWriter. A front-end asks for the file, runs the writer and opens the
 // written file in the viewer of section "HTML Listen" or "CSV Listen".
 
 enum class ListFileFormat { Html, Csv };
@@ -53,6 +54,10 @@ const ListFileWriter &listFileWriter(ListFileFormat format, ListFileKind kind);
 // The team file writer of a format; not owned. nullptr while none is installed.
 void setTeamFileWriter(ListFileFormat format, TeamFileWriter *writer);
 TeamFileWriter *teamFileWriter(ListFileFormat format);
+// The relay file writer of a format; not owned. nullptr while none is
+// installed: the relay page's file modes then cannot run.
+void setRelayFileWriter(ListFileFormat format, RelayFileWriter *writer);
+RelayFileWriter *relayFileWriter(ListFileFormat format);
 
 // The suffix of a list's proposed file name, " - Startliste (Altersklasse)" …;
 // for the overall finish list by the sex of the request.

@@ -7,6 +7,7 @@
 #include "teams/rankingoutput.h"
 
 #include <QDir>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QStandardPaths>
 
@@ -35,6 +36,7 @@ protected:
                 setListFileWriter(format, kind, nullptr);
         setTeamFileWriter(ListFileFormat::Html, nullptr);
         setTeamFileWriter(ListFileFormat::Csv, nullptr);
+        setRelayFileWriter(ListFileFormat::Html, nullptr);
     }
 
     static QString documents(const QString &name)
@@ -184,4 +186,59 @@ TEST_F(ListFileTest, TeamFileOfAllTeamsAndTheViewerOnlyAfterATeamWasWritten)
     press(window, QStringLiteral("cmdDrucken_7"));
     EXPECT_EQ(writer.titles.size(), 1);
     EXPECT_EQ(ui->startedPrograms.size(), 1u);
+}
+
+namespace {
+
+// A relay file writer that records the relays it was handed.
+class StubRelayWriter final : public RelayFileWriter {
+public:
+    bool open(const QString &path) override
+    {
+        opened.push_back(path);
+        return true;
+    }
+    void writeFooter(const QString &) override {}
+    void close() override {}
+    void writeRelays(const MannschaftsErgebnisse &relays, const ListendruckEinstellungen &) override
+    {
+        written += qsizetype(relays.size());
+    }
+    QStringList opened;
+    qsizetype written = 0;
+};
+
+} // namespace
+
+TEST_F(ListFileTest, RelayFileModesNeedAnInstalledWriterAndEndWithoutPreview)
+{
+    open();
+    saveCurrentEvent(1);
+    showPage(5);
+    pickText(QStringLiteral("cboLauf_600"), QStringLiteral("5 km"));
+    EXPECT_TRUE(enabled(QStringLiteral("cmdDrucken_13"))); // relay start list
+    pickText(QStringLiteral("cboStaffelSelListe"), QStringLiteral("CSV-Liste drucken"), QStringLiteral("Name"));
+    EXPECT_FALSE(enabled(QStringLiteral("cmdDrucken_13")));
+    pickText(QStringLiteral("cboStaffelSelListe"), QStringLiteral("Ergebinsliste drucken"), QStringLiteral("Name"));
+    EXPECT_TRUE(enabled(QStringLiteral("cmdDrucken_13")));
+
+    // A writer installed while another window is in front counts once the print window is back.
+    pickText(QStringLiteral("cboStaffelSelListe"), QStringLiteral("HTML-Liste drucken"), QStringLiteral("Name"));
+    EXPECT_FALSE(enabled(QStringLiteral("cmdDrucken_13")));
+    StubRelayWriter writer;
+    setRelayFileWriter(ListFileFormat::Html, &writer);
+    auto *other = new MdiChild;
+    PRJ_ShowDialogWindow(40010, other);
+    host.area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(window->parentWidget()));
+    EXPECT_TRUE(enabled(QStringLiteral("cmdDrucken_13")));
+
+    const QString path = folder.file(QStringLiteral("staffel.html"));
+    ui->answerFile(path);
+    press(window, QStringLiteral("cmdDrucken_13"));
+    EXPECT_EQ(writer.opened, QStringList{path});
+    EXPECT_EQ(writer.written, 1); // "Nordlichter"
+    EXPECT_TRUE(window->vsPrinter().isHidden());
+    EXPECT_EQ(window->vsPrinter().PageCount(), 0);
+    for (const auto &message : ui->shown())
+        EXPECT_NE(message.text, QStringLiteral("Nichts zum ausgeben gefunden!"));
 }
