@@ -71,12 +71,12 @@ void frmDruckerei::cmdDrucken_Click(int index)
     const QString question = QStringLiteral("Achtung! Es werden in diesem Modus alle Urkunde\r"
                                             "direkt Ausgedruckt! Es erfolgt keine Vorschau!\rUrkunden drucken?");
     widgets::DataCombo *classes = m_c.cboAltersklasse.at(100);
+    const QString ref = QStringLiteral("REF");
+    auto apply = [&](int row) {
+        classes->choose(row);
+        write(m_c.edtKL_Index.at(100), classes->cell(ref));
+    };
     if (ui::MsgBox(question, ui::YesNo | ui::Information, windowTitle()) == ui::Yes) {
-        const QString ref = QStringLiteral("REF");
-        auto apply = [&](int row) {
-            classes->choose(row);
-            write(m_c.edtKL_Index.at(100), classes->cell(ref));
-        };
         // The rows are read once: printing must not change the list it walks.
         const int rows = classes->rows();
         m_allClasses = true;
@@ -88,9 +88,10 @@ void frmDruckerei::cmdDrucken_Click(int index)
         }
         m_allClasses = false;
     }
-    // Back on the first row, its key not applied: the box keeps the last class.
+    // Back on the first row, and its key with it: a list showing "Alle
+    // Altersklassen" over the last class's key would print that class alone.
     if (classes->rows() > 0)
-        classes->choose(0);
+        apply(0);
 }
 
 void frmDruckerei::DoPrintOutput(int index)

@@ -242,7 +242,11 @@ TEST_F(DispatchTest, AllClassesSortedAsksThenPrintsEachClassDirectly)
     press(window, QStringLiteral("cmdDrucken_2"));
     EXPECT_EQ(documents, 0);
     EXPECT_FALSE(QFileInfo::exists(pdf));
+    // The list is back on "Alle Altersklassen", and so is the key.
+    EXPECT_EQ(shown(QStringLiteral("cboAltersklasse_100")), QStringLiteral("Alle Altersklassen"));
+    EXPECT_EQ(box(QStringLiteral("edtKL_Index_100")), QStringLiteral("0"));
 
+    pickText(QStringLiteral("cboAltersklasse_100"), QStringLiteral("Alle Altersklassen (sortiert)"));
     ui->answerMessage(ui::Yes, QStringLiteral("direkt Ausgedruckt!"));
     press(window, QStringLiteral("cmdDrucken_2"));
     // Race 1 has two classes with finishers: two documents, both printed.
@@ -250,6 +254,12 @@ TEST_F(DispatchTest, AllClassesSortedAsksThenPrintsEachClassDirectly)
     EXPECT_TRUE(QFileInfo::exists(pdf));
     EXPECT_TRUE(printer.isHidden());
     EXPECT_EQ(shown(QStringLiteral("cboAltersklasse_100")), QStringLiteral("Alle Altersklassen"));
+
+    // What the list shows is what prints next: every class, in one document, not only the last one.
+    const int pagesOfTheLastClass = printer.PageCount();
+    press(window, QStringLiteral("cmdDrucken_2"));
+    EXPECT_EQ(documents, 3);
+    EXPECT_GT(printer.PageCount(), pagesOfTheLastClass);
 }
 
 TEST_F(DispatchTest, AnAssociationTakesAnEmptyParticipantAndLabelsGoToTheInstalledPrinter)
