@@ -4,6 +4,7 @@
 #include "gui/formlook.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/codec1252.h"
+#include "platform/base/userfolders.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -160,8 +160,7 @@ void frmShowError::onEnde()
 
 void frmShowError::onSpeichern()
 {
-    const QString start = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                              .filePath(QStringLiteral("Fehler.log"));
+    const QString start = documentsFile(QStringLiteral("Fehler.log"));
     const QString path = ui::services().saveFileName(QStringLiteral("Fehlerprotokoll speichern"), start,
                                                      QStringLiteral("Datei (*.log *.txt)"));
     if (path.isEmpty()) {

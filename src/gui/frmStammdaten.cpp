@@ -12,6 +12,7 @@
 #include "platform/base/errors.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
+#include "platform/base/userfolders.h"
 #include "platform/menu/CommandBar.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/RowSet.h"
@@ -32,7 +33,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -331,7 +331,7 @@ void frmStammdaten::cmdExpSpeichern_Click()
     const int flag = rowFlagOf(m_expMode->checkedId());
     QString start = m_lastExportFolder;
     if (start.isEmpty())
-        start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        start = documentsFolder();
     const QString file = ui::services().saveFileName(QStringLiteral("Datei speichern unter ..."), start, QString());
     if (!file.isEmpty() && m_grid) {
         m_lastExportFolder = QFileInfo(file).absolutePath();

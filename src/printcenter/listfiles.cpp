@@ -4,10 +4,10 @@
 #include "core/nz.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
+#include "platform/base/userfolders.h"
 #include "teams/teamscoring.h"
 
 #include <QDir>
-#include <QStandardPaths>
 #include <map>
 
 namespace {
@@ -41,7 +41,7 @@ QString dialogTitle(ListFileFormat format)
 // The proposal in the user's documents folder; only the name is made valid.
 QString proposal(const QString &name)
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(PRJ_ValidFileName(name));
+    return documentsFile(PRJ_ValidFileName(name));
 }
 
 // The confirmed path; empty after a cancel or a blank name.

@@ -14,11 +14,11 @@
 #include "platform/base/codec1252.h"
 #include "platform/base/rounding.h"
 #include "platform/base/ui.h"
+#include "platform/base/userfolders.h"
 #include "platform/dao/dao.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QStringList>
 #include <algorithm>
 
@@ -27,10 +27,9 @@ namespace {
 const QString kNoData = QStringLiteral("Keine Daten für die Presseliste gefunden!");
 const QString kNotWritten = QStringLiteral("Presseliste konnte nicht erstellt werden!");
 
-QString documentsFile(const QString &name)
+QString proposedFile(const QString &name)
 {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir::toNativeSeparators(QDir(documents).filePath(name));
+    return QDir::toNativeSeparators(documentsFile(name));
 }
 
 // A text cut to its column's width and filled with blanks behind.
@@ -98,7 +97,7 @@ QString pressListFileName(int option)
 {
     static const char *const names[] = {"Presseliste (gesamt).txt", "Presseliste (männlich).txt",
                                         "Presseliste (weiblich).txt", "Presseliste (Altersklasse).txt"};
-    return documentsFile(QString::fromUtf8(option >= 0 && option < 4 ? names[option] : names[3]));
+    return proposedFile(QString::fromUtf8(option >= 0 && option < 4 ? names[option] : names[3]));
 }
 
 QString pressListCountUp(const QString &count)
@@ -231,7 +230,7 @@ bool SavePresseliste(PressListPage &page)
 {
     const QString race = page.raceText.trimmed();
     if (!race.isEmpty() && page.fileName.trimmed().isEmpty())
-        page.fileName = documentsFile(PRJ_ValidFileName(race) + QStringLiteral(".txt"));
+        page.fileName = proposedFile(PRJ_ValidFileName(race) + QStringLiteral(".txt"));
     if (page.fileName.isEmpty()) {
         ui::MsgBox(QStringLiteral("Bitte einen Dateinamen für\rdie Presseliste angeben!"), ui::Information);
         return false;

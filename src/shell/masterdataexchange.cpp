@@ -12,10 +12,10 @@
 #include "platform/base/codec1252.h"
 #include "platform/base/compression.h"
 #include "platform/base/ui.h"
+#include "platform/base/userfolders.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -308,8 +308,7 @@ QString exchangeFilePath(const QString &folder, ExchangeKind kind)
 
 QString defaultExchangeFolder()
 {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
+    return documentsFolder();
 }
 
 QStringList exportMasterData(ExchangeKind kind, const QString &folder, const std::function<void(int)> &counter,

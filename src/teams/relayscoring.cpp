@@ -9,6 +9,7 @@
 #include "lists/listframe.h"
 #include "platform/base/AppError.h"
 #include "platform/base/ui.h"
+#include "platform/base/userfolders.h"
 #include "platform/dao/dao.h"
 #include "platform/vsp/Document.h"
 #include "teams/entryrows.h"
@@ -16,7 +17,6 @@
 #include "teams/rankingoutput.h"
 
 #include <QDir>
-#include <QStandardPaths>
 #include <algorithm>
 
 namespace {
@@ -29,8 +29,7 @@ QString chooseRelayFile(const QString &mode, const RankingPageValues &page, QStr
 {
     const bool html = mode == QLatin1String("H");
     fileName = page.raceText + QStringLiteral(" - Staffelliste");
-    const QString proposal =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(PRJ_ValidFileName(fileName));
+    const QString proposal = documentsFile(PRJ_ValidFileName(fileName));
     // The writer asks before it replaces a file, so the dialog does not.
     const QString chosen = ui::services().saveFileName(
         html ? QStringLiteral("HTML Datei speichern unter ...") : QStringLiteral("CSV Datei speichern unter ..."),

@@ -1,3 +1,4 @@
+#include "platform/base/userfolders.h"
 #include "printcenter/listfiles.h"
 #include "printcentertesting.h"
 
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QMdiSubWindow>
 #include <QRadioButton>
-#include <QStandardPaths>
 
 namespace {
 
@@ -39,10 +39,7 @@ protected:
         setRelayFileWriter(ListFileFormat::Html, nullptr);
     }
 
-    static QString documents(const QString &name)
-    {
-        return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name);
-    }
+    static QString documents(const QString &name) { return documentsFile(name); }
     void viewer(const QString &section, const QString &show, const QString &program)
     {
         saveAppSetting(section, QStringLiteral("Anzeigen"), show);

@@ -1,3 +1,4 @@
+#include "platform/base/userfolders.h"
 #include "printcenter/presslist.h"
 #include "printcentertesting.h"
 
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRadioButton>
-#include <QStandardPaths>
 
 namespace {
 
@@ -256,8 +256,7 @@ TEST_F(PressListTest, FrontEndNamesTheFileAfterTheRaceOrAsksForAName)
     page.option = 2;
     ui->answerMessage(ui::Ok, kNoData);
     EXPECT_FALSE(SavePresseliste(page));
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    EXPECT_EQ(page.fileName, QDir::toNativeSeparators(QDir(documents).filePath(QStringLiteral("5_10 km.txt"))));
+    EXPECT_EQ(page.fileName, QDir::toNativeSeparators(documentsFile(QStringLiteral("5_10 km.txt"))));
 
     // "N" that is no number counts 0; the association loses its blanks.
     page.fileName = path();
@@ -292,9 +291,7 @@ TEST_F(PrintWindowTest, PressListPageSetsNameAndCountAndSavesFromItsButton)
     EXPECT_TRUE(name->text().endsWith(QStringLiteral("Presseliste (Altersklasse).txt")));
     name->setText(QStringLiteral("/irgendwo/anders.txt"));
     control<QRadioButton>(window, QStringLiteral("ssoPresseliste_1"))->click();
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    EXPECT_EQ(name->text(),
-              QDir::toNativeSeparators(QDir(documents).filePath(QStringLiteral("Presseliste (männlich).txt"))));
+    EXPECT_EQ(name->text(), QDir::toNativeSeparators(documentsFile(QStringLiteral("Presseliste (männlich).txt"))));
 
     auto *count = control<QLineEdit>(window, QStringLiteral("edtPresseAnzTn"));
     EXPECT_EQ(count->text(), QStringLiteral("10"));

@@ -1,10 +1,10 @@
 #include "certificates/testlayout.h"
+#include "platform/base/userfolders.h"
 #include "teams/rankinglists.h"
 #include "teams/relayscoring.h"
 #include "teamtesting.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
 namespace {
 
@@ -230,8 +230,7 @@ TEST_F(RelayTest, NineRelaysWithEightBlocksGoOnTwoPagesWithoutTitle)
 TEST_F(RelayTest, FilesAreChosenByTheUserAndGetTheRanking)
 {
     gamma();
-    const QString proposal =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath("Staffel - Staffelliste");
+    const QString proposal = documentsFile(QStringLiteral("Staffel - Staffelliste"));
 
     RecordingWriter cancelled;
     ui->answerFile(QString());

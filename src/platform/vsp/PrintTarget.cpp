@@ -2,6 +2,7 @@
 
 #include "platform/base/apptitle.h"
 #include "platform/base/ui.h"
+#include "platform/base/userfolders.h"
 #include "platform/vsp/renderer.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStandardPaths>
 
 namespace vsp {
 
@@ -41,9 +41,8 @@ bool PrintTarget::print(const Document &document, int fromPage, int toPage)
     const int to = toPage > 0 ? toPage : document.PageCount();
     QString pdf = m_outputFile;
     if (pdf.isEmpty() && !systemHasPrinter()) {
-        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         pdf = ui::services().saveFileName(QStringLiteral("Ausdruck als PDF-Datei speichern"),
-                                          QDir(documents).filePath(QStringLiteral("Ausdruck.pdf")),
+                                          documentsFile(QStringLiteral("Ausdruck.pdf")),
                                           QStringLiteral("PDF-Dateien (*.pdf)"));
         if (pdf.isEmpty())
             return false;
