@@ -135,8 +135,8 @@ TEST_F(ListFileTest, ButtonsWithoutAWriterAreDisabled)
 
 namespace {
 
-// A team file writer that records the rankings it was handed.
-class StubTeamWriter final : public TeamFileWriter {
+// A team and relay file writer that records the rankings it was handed.
+class StubRankingWriter final : public TeamFileWriter, public RelayFileWriter {
 public:
     bool open(const QString &path) override
     {
@@ -150,9 +150,14 @@ public:
     {
         titles << title;
     }
+    void writeRelays(const MannschaftsErgebnisse &relays, const ListendruckEinstellungen &) override
+    {
+        relaysWritten += qsizetype(relays.size());
+    }
     bool opens = true;
     QStringList opened;
     QStringList titles;
+    qsizetype relaysWritten = 0;
 };
 
 } // namespace
@@ -162,7 +167,7 @@ TEST_F(ListFileTest, TeamFileOfAllTeamsAndTheViewerOnlyAfterATeamWasWritten)
     run(QStringLiteral("INSERT INTO Mannschaften (MA_REF, VA_REF, MA_Altersklassen, MA_Beschreibung, MA_Wertungsmodus,"
                        " MA_AnzTeilnehmer, MA_SortIndex) VALUES (1, 1, '/1/', 'Team M30', 0, 2, 1)"));
     viewer(QStringLiteral("HTML Listen"), QStringLiteral("-1"), QStringLiteral("firefox"));
-    StubTeamWriter writer;
+    StubRankingWriter writer;
     setTeamFileWriter(ListFileFormat::Html, &writer);
     open();
     saveCurrentEvent(1);
@@ -185,28 +190,6 @@ TEST_F(ListFileTest, TeamFileOfAllTeamsAndTheViewerOnlyAfterATeamWasWritten)
     EXPECT_EQ(ui->startedPrograms.size(), 1u);
 }
 
-namespace {
-
-// A relay file writer that records the relays it was handed.
-class StubRelayWriter final : public RelayFileWriter {
-public:
-    bool open(const QString &path) override
-    {
-        opened.push_back(path);
-        return true;
-    }
-    void writeFooter(const QString &) override {}
-    void close() override {}
-    void writeRelays(const MannschaftsErgebnisse &relays, const ListendruckEinstellungen &) override
-    {
-        written += qsizetype(relays.size());
-    }
-    QStringList opened;
-    qsizetype written = 0;
-};
-
-} // namespace
-
 TEST_F(ListFileTest, RelayFileModesNeedAnInstalledWriterAndEndWithoutPreview)
 {
     open();
@@ -222,7 +205,7 @@ TEST_F(ListFileTest, RelayFileModesNeedAnInstalledWriterAndEndWithoutPreview)
     // A writer installed while another window is in front counts once the print window is back.
     pickText(QStringLiteral("cboStaffelSelListe"), QStringLiteral("HTML-Liste drucken"), QStringLiteral("Name"));
     EXPECT_FALSE(enabled(QStringLiteral("cmdDrucken_13")));
-    StubRelayWriter writer;
+    StubRankingWriter writer;
     setRelayFileWriter(ListFileFormat::Html, &writer);
     auto *other = new MdiChild;
     PRJ_ShowDialogWindow(40010, other);
@@ -233,7 +216,7 @@ TEST_F(ListFileTest, RelayFileModesNeedAnInstalledWriterAndEndWithoutPreview)
     ui->answerFile(path);
     press(window, QStringLiteral("cmdDrucken_13"));
     EXPECT_EQ(writer.opened, QStringList{path});
-    EXPECT_EQ(writer.written, 1); // "Nordlichter"
+    EXPECT_EQ(writer.relaysWritten, 1); // "Nordlichter"
     EXPECT_TRUE(window->vsPrinter().isHidden());
     EXPECT_EQ(window->vsPrinter().PageCount(), 0);
     for (const auto &message : ui->shown())
