@@ -1,0 +1,3 @@
+#include "export/exportwriters.h"
+
+void installExportWriters() {}

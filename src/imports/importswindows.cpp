@@ -1,0 +1,6 @@
+#include "imports/importswindows.h"
+
+std::vector<WindowEntry> importsWindows()
+{
+    return {};
+}

@@ -1,0 +1,6 @@
+#include "labels/labelswindows.h"
+
+std::vector<WindowEntry> labelsWindows()
+{
+    return {};
+}

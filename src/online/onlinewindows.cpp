@@ -1,0 +1,6 @@
+#include "online/onlinewindows.h"
+
+std::vector<WindowEntry> onlineWindows()
+{
+    return {};
+}

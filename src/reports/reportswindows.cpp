@@ -1,0 +1,6 @@
+#include "reports/reportswindows.h"
+
+std::vector<WindowEntry> reportsWindows()
+{
+    return {};
+}
