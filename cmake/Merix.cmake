@@ -16,7 +16,7 @@ set(MERIX_LAYERS platform core db gui subsystem shell app)
 set(MERIX_SUBSYSTEMS eventdata people raceday lists certificates teams printcenter imports export labels reports online)
 
 # The libraries every subsystem stands on.
-set(MERIX_SUBSYSTEM_BASE gui db core platform_base platform_dao platform_widgets platform_menu platform_vsp platform_net)
+set(MERIX_SUBSYSTEM_BASE gui db core platform_base platform_qtui platform_dao platform_widgets platform_menu platform_vsp platform_net)
 
 # The layer of one of our libraries by its name, declared or not; "" for others.
 function(_merix_known_layer lib out)
