@@ -80,6 +80,17 @@ QString fieldFault(const QString &tableField, const QVariant &value)
     return QString();
 }
 
+QStringList fieldFaults(const QString &table, const std::vector<FieldValue> &values)
+{
+    QStringList faults;
+    for (const FieldValue &v : values) {
+        const QString fault = fieldFault(table + QLatin1Char('.') + QString::fromUtf8(v.field), v.value);
+        if (!fault.isEmpty())
+            faults << fault;
+    }
+    return faults;
+}
+
 QString birthYearFault(qint64 year, int currentYear)
 {
     if (year == 0 || (year >= 1900 && year <= currentYear))

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <vector>
 
 // Input from outside (exchange files, imports, portal replies) is checked field
 // by field against the rules the schema gives each field before anything of a
@@ -15,6 +17,14 @@
 // Integer, Long): a whole number within the type's range. Null counts as empty.
 // A field the schema does not know throws AppError ItemNotFound.
 QString fieldFault(const QString &tableField, const QVariant &value);
+
+// One value of a record for a field of its table.
+struct FieldValue {
+    const char *field;
+    QVariant value;
+};
+// Every fault of a record's values for fields of one table, in their order.
+QStringList fieldFaults(const QString &table, const std::vector<FieldValue> &values);
 
 // What is wrong with a birth year; empty for none (0) or a year from 1900 to
 // currentYear.

@@ -157,38 +157,32 @@ QString recordName(const StammdatenSatz &r, qsizetype number)
 QStringList recordFaults(const StammdatenSatz &r, int currentYear)
 {
     QStringList faults;
-    const auto check = [&faults](const char *field, const QVariant &value) {
-        const QString fault = fieldFault(QString::fromUtf8(field), value);
-        if (!fault.isEmpty())
-            faults << fault;
-    };
     if (!r.isClubOnly()) {
-        check("Teilnehmer.TN_Vorname", r.TN_Vorname);
-        check("Teilnehmer.TN_Zuname", r.TN_Zuname);
-        check("Teilnehmer.TN_Geschlecht", r.TN_Geschlecht);
+        // A possible birth year lies within its column's range.
         const QString year = birthYearFault(r.TN_Jahrgang, currentYear);
         if (!year.isEmpty())
             faults << year;
-        else
-            check("Teilnehmer.TN_Jahrgang", r.TN_Jahrgang);
-        check("Teilnehmer.TN_Straße", r.TN_Straße);
-        check("Teilnehmer.TN_Plz", r.TN_Plz);
-        check("Teilnehmer.TN_Ort", r.TN_Ort);
-        check("Teilnehmer.TN_Tel", r.TN_Tel);
-        check("Teilnehmer.TN_StartpassNr", r.TN_StartpassNr);
-        check("Teilnehmer.TN_Zusatzinfo", r.TN_Zusatzinfo);
+        faults += fieldFaults(QStringLiteral("Teilnehmer"), {{"TN_Vorname", r.TN_Vorname},
+                                                             {"TN_Zuname", r.TN_Zuname},
+                                                             {"TN_Geschlecht", r.TN_Geschlecht},
+                                                             {"TN_Straße", r.TN_Straße},
+                                                             {"TN_Plz", r.TN_Plz},
+                                                             {"TN_Ort", r.TN_Ort},
+                                                             {"TN_Tel", r.TN_Tel},
+                                                             {"TN_StartpassNr", r.TN_StartpassNr},
+                                                             {"TN_Zusatzinfo", r.TN_Zusatzinfo}});
     }
-    check("Verein.VE_Nummer", r.VE_Nummer);
-    check("Verein.VE_Name", r.VE_Name);
-    check("Verein.VE_Landesverbände", r.VE_Landesverbände);
-    check("Verein.VE_Ansprechpartner", r.VE_Ansprechpartner);
-    check("Verein.VE_Straße", r.VE_Straße);
-    check("Verein.VE_Plz", r.VE_Plz);
-    check("Verein.VE_Ort", r.VE_Ort);
-    check("Verein.VE_Tel", r.VE_Tel);
-    check("Verein.VE_Fax", r.VE_Fax);
-    check("Verein.VE_EMail", r.VE_EMail);
-    check("Verein.VE_Http", r.VE_Http);
+    faults += fieldFaults(QStringLiteral("Verein"), {{"VE_Nummer", r.VE_Nummer},
+                                                     {"VE_Name", r.VE_Name},
+                                                     {"VE_Landesverbände", r.VE_Landesverbände},
+                                                     {"VE_Ansprechpartner", r.VE_Ansprechpartner},
+                                                     {"VE_Straße", r.VE_Straße},
+                                                     {"VE_Plz", r.VE_Plz},
+                                                     {"VE_Ort", r.VE_Ort},
+                                                     {"VE_Tel", r.VE_Tel},
+                                                     {"VE_Fax", r.VE_Fax},
+                                                     {"VE_EMail", r.VE_EMail},
+                                                     {"VE_Http", r.VE_Http}});
     return faults;
 }
 
