@@ -16,10 +16,6 @@
 #include <QSlider>
 #include <QStyle>
 
-namespace {
-
-} // namespace
-
 PrintSettingsBar::PrintSettingsBar(vsp::VSPrinter *printer, QWidget *parent) : QFrame(parent), m_printer(printer)
 {
     setObjectName(QStringLiteral("fraEinstellungen"));
