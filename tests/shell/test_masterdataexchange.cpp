@@ -6,7 +6,6 @@
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
 #include "support/TestDatabase.h"
-#include "support/tablereads.h"
 #include "support/testhelpers.h"
 #include "support/windowtesting.h"
 
@@ -497,21 +496,26 @@ TEST(StammdatenImport, BlankNamesAreRefusedWithTheRecordNamedAsFarAsItCan)
 }
 
 // A record the database refuses after its club was booked: the line names it,
-// and its club goes back with it.
+// its club goes back with it, and the next record is booked.
 TEST(StammdatenImport, ARecordTheDatabaseRefusesTakesItsClubBack)
 {
     ScriptedUiGuard ui;
     TestDatabase target(TestDatabase::Schema::Upgraded);
-    ignoreWrites(target.db(), "Teilnehmer", "INSERT");
+    target->execute(QStringLiteral("CREATE TEMP TRIGGER refuse_albers BEFORE INSERT ON Teilnehmer "
+                                   "WHEN NEW.TN_Vorname = 'Albers' BEGIN SELECT RAISE(IGNORE); END"));
     TempFolder exchange;
-    writeExchangeFile(exchange, kParticipantsFile, person("Albers", "SV Neu").toBytes());
+    writeExchangeFile(exchange, kParticipantsFile,
+                      person("Albers", "SV Neu").toBytes() + person("Brandt", "SV Alt").toBytes());
 
     EXPECT_EQ(
         importLines(ExchangeKind::Teilnehmer, exchange.path()),
         (QStringList{QStringLiteral("-E- Datensatz 1, Teilnehmer Albers, Jan, Verein SV Neu: Kann Teilnehmer: "
                                     "Albers,Jan nicht einfügen!"),
-                     closingLine("-E-", "Import der Datei Teilnehmer.exp", "mit abgewiesenen Datensätzen", 1, 0, 1)}));
+                     closingLine("-E-", "Import der Datei Teilnehmer.exp", "mit abgewiesenen Datensätzen", 2, 1, 1)}));
     EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Verein WHERE VE_Name = 'SV Neu'"), 0);
+    EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Teilnehmer t INNER JOIN Verein v ON t.VE_REF = v.VE_REF "
+                                   "WHERE t.TN_Vorname = 'Brandt' AND v.VE_Name = 'SV Alt'"),
+              1);
     EXPECT_TRUE(ui->shown().empty());
 }
 
