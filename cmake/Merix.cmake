@@ -4,9 +4,10 @@
 # Layers, lowest first: platform, core, db, gui, subsystem, shell, app. A library
 # links only libraries of lower layers; a platform library links platform
 # libraries declared before it; a subsystem links a sibling subsystem only when
-# it names it in USES. Whatever a library includes from src/ must lie in itself
-# or in what it links. Both are checked at configure time: a wrong link or
-# include stops the configuration with a message naming it.
+# it names it in USES. Whatever a library includes from src/ ("folder/…" or
+# <folder/…>) must lie in itself or in what it links, and no include climbs out
+# with "../". core and db never reach Qt Widgets. All is checked at configure
+# time: a wrong link or include stops the configuration with a message naming it.
 
 set(MERIX_PCH_HEADERS
   <QString> <QStringList> <QVariant> <QList> <QHash> <QMap> <QDate> <QDateTime>
@@ -16,7 +17,7 @@ set(MERIX_LAYERS platform core db gui subsystem shell app)
 set(MERIX_SUBSYSTEMS eventdata people raceday lists certificates teams printcenter imports export labels reports online)
 
 # The libraries every subsystem stands on.
-set(MERIX_SUBSYSTEM_BASE gui db core platform_base platform_dao platform_widgets platform_menu platform_vsp platform_net)
+set(MERIX_SUBSYSTEM_BASE gui db core platform_base platform_qtui platform_dao platform_widgets platform_menu platform_vsp platform_net)
 
 # The layer of one of our libraries by its name, declared or not; "" for others.
 function(_merix_known_layer lib out)
@@ -50,7 +51,12 @@ endfunction()
 function(_merix_check_links name layer deps uses out_closure)
   _merix_layer_rank(${layer} own_rank)
   set(closure ${name})
+  set(widgets_through "")
   foreach(dep IN LISTS deps uses)
+    get_property(dep_widgets GLOBAL PROPERTY MERIX_WIDGETS_${dep})
+    if(dep STREQUAL "Qt6::Widgets" OR dep_widgets)
+      set(widgets_through ${dep})
+    endif()
     _merix_known_layer(${dep} dep_layer)
     if(NOT dep_layer)
       continue() # a library from outside (Qt, SQLCipher ...)
@@ -75,18 +81,37 @@ function(_merix_check_links name layer deps uses out_closure)
     list(APPEND closure ${dep_closure})
   endforeach()
   list(REMOVE_DUPLICATES closure)
+  # Below the windows no routine can show one: core and db never reach Qt Widgets.
+  if(widgets_through AND layer MATCHES "^(core|db)$")
+    message(FATAL_ERROR "Library '${name}' (layer ${layer}) reaches Qt Widgets through '${widgets_through}'. "
+                        "Layers below gui report through ui services and log sinks, never a widget.")
+  endif()
+  if(widgets_through)
+    set_property(GLOBAL PROPERTY MERIX_WIDGETS_${name} TRUE)
+  endif()
   set_property(GLOBAL PROPERTY MERIX_LAYER_${name} ${layer})
   set_property(GLOBAL PROPERTY MERIX_CLOSURE_${name} ${closure})
   set(${out_closure} ${closure} PARENT_SCOPE)
 endfunction()
 
-# Every '#include "folder/..."' of the sources must name a folder of a library
-# in the closure.
+# Every '#include "folder/..."' and '#include <folder/...>' of the sources that
+# names one of our folders must name a folder of a library in the closure; an
+# include that climbs out of its folder ("../") is refused outright, since it
+# would pass by this check.
 function(_merix_check_includes name closure files)
   foreach(f IN LISTS files)
-    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]+\"[A-Za-z_]+/")
+    get_filename_component(f ${f} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(RELATIVE_PATH relf ${CMAKE_SOURCE_DIR} ${f})
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line IN LISTS lines)
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*$" "\\1" header "${line}")
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" header "${line}")
+      if(header MATCHES "(^|/)\\.\\./")
+        message(FATAL_ERROR "${relf} includes \"${header}\": name headers of src/ by their folder "
+                            "(\"folder/file.h\"), never by \"../\".")
+      endif()
+      if(NOT header MATCHES "^[A-Za-z_]+/")
+        continue() # a header of its own folder, or of the system
+      endif()
       string(REGEX MATCH "^[^/]+" top "${header}")
       if(top STREQUAL "platform")
         string(REGEX MATCH "^platform/[^/]+" sub "${header}")
@@ -97,7 +122,6 @@ function(_merix_check_includes name closure files)
         continue() # not one of our folders
       endif()
       if(NOT lib IN_LIST closure)
-        file(RELATIVE_PATH relf ${CMAKE_SOURCE_DIR} ${f})
         message(FATAL_ERROR "${relf} includes \"${header}\", which lies in '${lib}': "
                             "library '${name}' does not link it (a higher layer, or a sibling not named in USES).")
       endif()

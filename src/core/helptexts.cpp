@@ -43,12 +43,12 @@ bool markerNumber(const QString &rest, int &number)
 
 } // namespace
 
-void HLP_LoadHilfe()
+void HLP_LoadHilfe(LogSink &report)
 {
     const QString path = programFile(QStringLiteral("Hilfe.txt"));
     if (!QFile::exists(path)) {
         table().clear();
-        ui::MsgBox(QStringLiteral("Hilfe.txt nicht gefunden!"), ui::Information);
+        report.report(Report::refusal(QStringLiteral("Hilfe.txt nicht gefunden!"), ui::Information));
         return;
     }
     loadHelpFile(path);

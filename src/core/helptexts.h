@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/logsink.h"
+
 #include <QString>
 #include <vector>
 
@@ -10,9 +12,9 @@ struct HelpTopic {
     QString text; // the topic's lines, each followed by CR LF
 };
 
-// Loads "Hilfe.txt" of the program folder. A missing file is said once
+// Loads "Hilfe.txt" of the program folder. A missing file is reported once
 // ("Hilfe.txt nicht gefunden!") and leaves the table empty.
-void HLP_LoadHilfe();
+void HLP_LoadHilfe(LogSink &report = userMessages());
 // Loads the topics of the file at path; what the file format says is in the .cpp.
 void loadHelpFile(const QString &path);
 

@@ -1,6 +1,7 @@
 #include "core/lastuser.h"
 
 #include "core/nz.h"
+#include "core/printsettings.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 
@@ -42,7 +43,7 @@ QString rankingResolutionCode()
 
 QString listResolutionCode()
 {
-    return appSetting(QStringLiteral("Listendruck"), kResolutionKeyName, QString());
+    return appSetting(kListPrintSection, kResolutionKeyName, QString());
 }
 
 QString organiserSetting()

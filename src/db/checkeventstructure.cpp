@@ -1,6 +1,5 @@
 #include "db/checkeventstructure.h"
 
-#include "core/errordialog.h"
 #include "core/nz.h"
 #include "db/findorcreate.h"
 #include "db/getters.h"
@@ -31,9 +30,9 @@ std::optional<QDateTime> parseEventDate(const QString &text)
 }
 
 bool CheckVeranstaltung(const QString &name, const QString &dateText, const QString &postcode, const QString &place,
-                        qint32 veRef, qint32 &vaRef)
+                        qint32 veRef, qint32 &vaRef, LogSink &report)
 {
-    return reportingFailures(QStringLiteral("CheckVeranstaltung"), [&] {
+    return reportingFailures(QStringLiteral("CheckVeranstaltung"), report, [&] {
         const QString storedName = PRJ_NzStr(name);
         QVariant date;
         if (!dateText.trimmed().isEmpty()) {
@@ -43,7 +42,7 @@ bool CheckVeranstaltung(const QString &name, const QString &dateText, const QStr
                                QStringLiteral("Typen unverträglich: \"%1\" ist kein Datum").arg(dateText));
             date = *parsed;
         }
-        const qint32 layout = defaultLayoutKey(true);
+        const qint32 layout = defaultLayoutKey(true, report);
         auto withValues = [&](const char *query) {
             dao::QueryDef def = storedQuery(query);
             def.setParameter(QStringLiteral("iVA_Name"), storedName);
@@ -65,14 +64,14 @@ bool CheckVeranstaltung(const QString &name, const QString &dateText, const QStr
                                  update.setParameter(QStringLiteral("iVA_Ref"), key);
                                  return update;
                              }},
-                            vaRef);
+                            vaRef, report);
     });
 }
 
 bool CheckLauf(const QString &name, qint32 vaRef, qint32 autoStartNr, qint32 startNrFrom, qint32 startNrTo,
-               qint32 &laRef)
+               qint32 &laRef, LogSink &report)
 {
-    return reportingFailures(QStringLiteral("CheckLauf"), [&] {
+    return reportingFailures(QStringLiteral("CheckLauf"), report, [&] {
         return findOrCreate({QStringLiteral("Lauf"), name, "LA_REF",
                              [&] {
                                  dao::QueryDef def = storedQuery("pS_CheckLauf");
@@ -89,13 +88,14 @@ bool CheckLauf(const QString &name, qint32 vaRef, qint32 autoStartNr, qint32 sta
                                  insert.setParameter(QStringLiteral("iLA_NKG_bis"), startNrTo);
                                  return insert;
                              }},
-                            laRef);
+                            laRef, report);
     });
 }
 
 bool DB_CheckAltersklasse(const QString &description, const QString &code, const QString &firstYear,
                           const QString &lastYear, const QString &sex, const QString &fee, const QString &sortIndex,
-                          const QString &specialCode, const QVariant &recordTime, qint32 laRef, qint32 &klRef)
+                          const QString &specialCode, const QVariant &recordTime, qint32 laRef, qint32 &klRef,
+                          LogSink &report)
 {
     const QString storedDescription = PRJ_NzStr(description);
     const QString storedCode = PRJ_NzStr(code);
@@ -138,12 +138,12 @@ bool DB_CheckAltersklasse(const QString &description, const QString &code, const
                          },
                          {},
                          true},
-                        klRef);
+                        klRef, report);
 }
 
-bool DB_CheckDisziplin(const QString &description, const QString &code, qint32 klRef, qint32 &diRef)
+bool DB_CheckDisziplin(const QString &description, const QString &code, qint32 klRef, qint32 &diRef, LogSink &report)
 {
-    return reportingFailures(QStringLiteral("DB_CheckDisziplin"), [&] {
+    return reportingFailures(QStringLiteral("DB_CheckDisziplin"), report, [&] {
         const QString storedDescription = PRJ_NzStr(description);
         return findOrCreate({QStringLiteral("Disziplin"), description, "DI_REF",
                              [&] {
@@ -159,14 +159,15 @@ bool DB_CheckDisziplin(const QString &description, const QString &code, qint32 k
                                  insert.setParameter(QStringLiteral("iDI_Besch"), storedDescription);
                                  return insert;
                              }},
-                            diRef);
+                            diRef, report);
     });
 }
 
 bool DB_CheckMannschaft(qint32 vaRef, const QString &description, const QString &classKey, const QString &mode,
-                        const QString &memberCount, const QString &sortIndex, const QString &recordTime, qint32 &maRef)
+                        const QString &memberCount, const QString &sortIndex, const QString &recordTime, qint32 &maRef,
+                        LogSink &report)
 {
-    return reportingFailures(QStringLiteral("DB_CheckMannschaft"), [&] {
+    return reportingFailures(QStringLiteral("DB_CheckMannschaft"), report, [&] {
         const QString storedDescription = PRJ_NzStr(description);
         auto withValues = [&](const char *query, const QString &classes) {
             dao::QueryDef def = storedQuery(query);
@@ -204,6 +205,6 @@ bool DB_CheckMannschaft(qint32 vaRef, const QString &description, const QString 
                                  update.setParameter(QStringLiteral("iMA_REF"), key);
                                  return update;
                              }},
-                            maRef);
+                            maRef, report);
     });
 }

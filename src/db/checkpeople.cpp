@@ -1,6 +1,5 @@
 #include "db/checkpeople.h"
 
-#include "core/errordialog.h"
 #include "core/nz.h"
 #include "db/findorcreate.h"
 #include "db/getters.h"
@@ -17,9 +16,9 @@ QString wholeNumberText(const QString &text)
 
 bool CheckTeilnehmer(const QString &surname, const QString &firstName, const QString &year, const QString &sex,
                      const QString &phone, const QString &startPass, qint32 veRef, const QString &info, qint32 &tnRef,
-                     const ParticipantWrite &how)
+                     const ParticipantWrite &how, LogSink &report)
 {
-    return reportingFailures(QStringLiteral("CheckTeilnehmer"), [&] {
+    return reportingFailures(QStringLiteral("CheckTeilnehmer"), report, [&] {
         const QString storedSurname = PRJ_NzStr(surname);
         const QString storedFirstName = PRJ_NzStr(firstName);
         const QString storedPass = !how.passAsText                 ? wholeNumberText(startPass)
@@ -65,15 +64,15 @@ bool CheckTeilnehmer(const QString &surname, const QString &firstName, const QSt
                                  return insert;
                              },
                              how.rewriteFound ? Update(rewrite) : Update()},
-                            tnRef);
+                            tnRef, report);
     });
 }
 
 bool CheckAnmeldung(const QString &name, const QString &firstName, const QString &year, const QString &sex,
-                    const QString &club, const QString &unused, qint32 vaRef, qint32 &amRef)
+                    const QString &club, const QString &unused, qint32 vaRef, qint32 &amRef, LogSink &report)
 {
     Q_UNUSED(unused);
-    return reportingFailures(QStringLiteral("CheckAnmeldung"), [&] {
+    return reportingFailures(QStringLiteral("CheckAnmeldung"), report, [&] {
         auto withKey = [&](const char *query) {
             dao::QueryDef def = storedQuery(query);
             def.setParameter(QStringLiteral("iVA_REF"), vaRef);
@@ -94,13 +93,14 @@ bool CheckAnmeldung(const QString &name, const QString &firstName, const QString
                                  insert.setParameter(QStringLiteral("iAM_Lauf"), QStringLiteral(" "));
                                  return insert;
                              }},
-                            amRef);
+                            amRef, report);
     });
 }
 
-bool CheckVerein(const QString &name, const QString &number, const QString &associations, qint32 &veRef)
+bool CheckVerein(const QString &name, const QString &number, const QString &associations, qint32 &veRef,
+                 LogSink &report)
 {
-    return reportingFailures(QStringLiteral("CheckVerein"), [&] {
+    return reportingFailures(QStringLiteral("CheckVerein"), report, [&] {
         return findOrCreate({QStringLiteral("Verein"), name, "VE_REF",
                              [&] {
                                  dao::QueryDef def = storedQuery("pS_CheckVerein");
@@ -117,11 +117,11 @@ bool CheckVerein(const QString &name, const QString &number, const QString &asso
                                      insert.setParameter(QString::fromUtf8(field), QStringLiteral("-"));
                                  return insert;
                              }},
-                            veRef);
+                            veRef, report);
     });
 }
 
-bool DB_InsertVerein(QString &name)
+bool DB_InsertVerein(QString &name, LogSink &report)
 {
     try {
         if (name.trimmed().isEmpty())
@@ -139,7 +139,7 @@ bool DB_InsertVerein(QString &name)
             insert.setParameter(QString::fromUtf8(field), blank);
         return insert.execute() > 0;
     } catch (const AppError &e) {
-        PRJ_ShowError(e, QString(), QStringLiteral("DB_InsertVerein"));
+        report.report(Report::failure(e, QStringLiteral("DB_InsertVerein")));
         return false;
     }
 }

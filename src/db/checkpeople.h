@@ -1,13 +1,15 @@
 #pragma once
 
+#include "core/logsink.h"
+
 #include <QString>
 
 // Find-or-create of clubs, participants and registrations by natural key, and
 // the plain insert of a regional association. A find-or-create answers True and
-// hands the key back through its last argument; an insert that stores no row
-// shows "-E- Kann …" and answers False; a database error goes to the common
-// error dialog with the routine's name and the answer is False. An empty text
-// is stored as one blank.
+// hands the key back through its key argument; an insert that stores no row
+// reports "-E- Kann …" to report and answers False; a database error is
+// reported there with the routine's name (a window shows the common error
+// dialog) and the answer is False. An empty text is stored as one blank.
 
 // How CheckTeilnehmer writes. The bookings rewrite a found participant and
 // store the start pass as the whole number its text begins with ("0123" ->
@@ -23,19 +25,22 @@ struct ParticipantWrite {
 // info and start pass are rewritten; street, postcode, town and telephone stay.
 bool CheckTeilnehmer(const QString &surname, const QString &firstName, const QString &year, const QString &sex,
                      const QString &phone, const QString &startPass, qint32 veRef, const QString &info, qint32 &tnRef,
-                     const ParticipantWrite &how = {});
+                     const ParticipantWrite &how = {}, LogSink &report = userMessages());
 
 // Found by event and the five texts as given (not trimmed); a found one is left
 // as it is. The sixth argument is not used.
 bool CheckAnmeldung(const QString &name, const QString &firstName, const QString &year, const QString &sex,
-                    const QString &club, const QString &unused, qint32 vaRef, qint32 &amRef);
+                    const QString &club, const QString &unused, qint32 vaRef, qint32 &amRef,
+                    LogSink &report = userMessages());
 
 // Found by name as given: left as it is. A new club gets "-" for its address texts.
-bool CheckVerein(const QString &name, const QString &number, const QString &associations, qint32 &veRef);
+bool CheckVerein(const QString &name, const QString &number, const QString &associations, qint32 &veRef,
+                 LogSink &report = userMessages());
 
 // Finds or creates the club by name; a blank name becomes "Default Verein",
-// also in the caller's variable. No key is returned.
-bool DB_InsertVerein(QString &name);
+// also in the caller's variable. No key is returned. A database error is
+// reported under "DB_InsertVerein" and the answer is False.
+bool DB_InsertVerein(QString &name, LogSink &report = userMessages());
 
 // Adds an association with the trimmed texts; always True, failures are passed over.
 bool DB_InsertLandesverband(const QString &description, const QString &code);

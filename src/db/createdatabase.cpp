@@ -71,9 +71,10 @@ bool takeName(const QString &temporary, const QString &path)
 
 } // namespace
 
-bool DB_CreateDatabase(const QString &path, const std::function<void(const QString &)> &progress)
+bool DB_CreateDatabase(const QString &path, const std::function<void(const QString &)> &progress, LogSink &report)
 {
     const QString failure = QStringLiteral("Datenbank konnte nicht erstellt werden!");
+    const auto reportFailure = [&] { report.report(Report::refusal(failure, ui::Information)); };
     gDatenbankNeu.reset();
     installFieldLabels();
 
@@ -87,7 +88,7 @@ bool DB_CreateDatabase(const QString &path, const std::function<void(const QStri
         removeFile(temporary); // left by a creation that broke off
         db = dao::Database::create(temporary, QString::fromLatin1(dao::kPassword));
     } catch (const AppError &) {
-        ui::MsgBox(failure, ui::Information);
+        reportFailure();
         return false;
     }
 
@@ -106,7 +107,7 @@ bool DB_CreateDatabase(const QString &path, const std::function<void(const QStri
     db.reset();
     if (!built) {
         removeFile(temporary);
-        ui::MsgBox(failure, ui::Information);
+        reportFailure();
         return false;
     }
     try {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/logsink.h"
 #include "platform/dao/dao.h"
 
 #include <QString>
@@ -15,6 +16,7 @@ inline std::unique_ptr<dao::Database> gDatenbankNeu;
 // built in one transaction beside the target (dao::temporaryPath, a leftover of
 // an earlier crash removed first) and takes the target's name only when
 // complete; a failure or a crash leaves nothing at path. A refused path or any
-// failure shows "Datenbank konnte nicht erstellt werden!" and returns False. progress receives ">>>name<<<" per
-// stored query (see CreateQueryDefs).
-bool DB_CreateDatabase(const QString &path, const std::function<void(const QString &)> &progress = {});
+// failure reports "Datenbank konnte nicht erstellt werden!" and returns False.
+// progress receives ">>>name<<<" per stored query (see CreateQueryDefs).
+bool DB_CreateDatabase(const QString &path, const std::function<void(const QString &)> &progress = {},
+                       LogSink &report = userMessages());

@@ -34,13 +34,6 @@ const char *const kEmptiedTables[] = {
 
 const QString kNoClub = QStringLiteral("ohne Verein");
 
-void reportFailure(const AppError &e)
-{
-    ui::MsgBox(
-        QStringLiteral("Die Daten konnten nicht gelöscht werden:\n%1\n\nEs wurde nichts gelöscht.").arg(e.description),
-        ui::OkOnly | ui::Exclamation);
-}
-
 // The table counters start again where a new file starts them, so the default
 // records get the keys of a new file (layout 1, "ohne Verein" 1, organiser 2).
 void resetKeyCounters(dao::Database &db)
@@ -62,16 +55,14 @@ void requireDefaults()
                        QStringLiteral("Die Standard-Datensätze konnten nicht wieder angelegt werden."));
 }
 
-// Asks first; then runs the work in one transaction while the progress window
-// shows its steps. A refusal rolls everything back and is reported; otherwise
-// the closing message says it is done.
-void deleteConfirmed(const QString &question, int steps,
-                     const std::function<void(dao::Database &, ui::Progress &)> &work, const QString &done)
+// Runs the work in one transaction while the progress window shows its steps.
+// A refusal rolls everything back and is reported; otherwise the closing
+// message says it is done.
+bool deleteWhole(LogSink &report, int steps, const std::function<void(dao::Database &, ui::Progress &)> &work,
+                 const QString &done)
 {
-    if (ui::MsgBox(question, ui::YesNo | ui::Critical) != ui::Yes)
-        return;
     if (!gDatenbank)
-        return;
+        return false;
     dao::Database &db = *gDatenbank;
     std::optional<AppError> failure;
     {
@@ -87,20 +78,23 @@ void deleteConfirmed(const QString &question, int steps,
         }
     }
     if (failure) {
-        reportFailure(*failure);
-        return;
+        report.report(
+            Report::refusal(QStringLiteral("Die Daten konnten nicht gelöscht werden:\n%1\n\nEs wurde nichts gelöscht.")
+                                .arg(failure->description),
+                            ui::OkOnly | ui::Exclamation));
+        return false;
     }
-    ui::MsgBox(done, ui::OkOnly | ui::Information);
+    report.report(Report::information(done, ui::OkOnly | ui::Information));
+    return true;
 }
 
 } // namespace
 
-void DB_DeleteAllData()
+bool deleteAllData(LogSink &report)
 {
-    deleteConfirmed(
-        QStringLiteral("Wirkliche alle Daten löschen?"),
-        static_cast<int>(std::size(kDeleteAllQueries) + std::size(kDeleteAllPlain)),
-        [](dao::Database &db, ui::Progress &progress) {
+    return deleteWhole(
+        report, static_cast<int>(std::size(kDeleteAllQueries) + std::size(kDeleteAllPlain)),
+        [&report](dao::Database &db, ui::Progress &progress) {
             for (const char *name : kDeleteAllQueries) {
                 db.queryDef(QString::fromLatin1(name)).execute();
                 progress.step();
@@ -110,16 +104,16 @@ void DB_DeleteAllData()
                 progress.step();
             }
             resetKeyCounters(db);
-            DB_CheckDefaults(gVeranstalterVerein);
+            DB_CheckDefaults(gVeranstalterVerein, report);
             requireDefaults();
         },
         QStringLiteral("Alle Daten erfolgreich gelöscht!"));
 }
 
-void DB_DeleteUnusedData()
+bool deleteUnusedData(LogSink &report)
 {
-    deleteConfirmed(
-        QStringLiteral("Wirkliche unnötige Daten aus den Stammdaten löschen?"), 2,
+    return deleteWhole(
+        report, 2,
         [](dao::Database &db, ui::Progress &progress) {
             db.queryDef(QStringLiteral("pD_TN_clean")).execute();
             db.execute(QStringLiteral(

@@ -101,7 +101,7 @@ WertungSatz singleEntry(dao::QueryDef &def, bool withStartNr)
 
 bool DB_CheckWertung(qint32 laRef, qint32 tnRef, qint32 klRef, qint32 diRef, qint32 place, QString &timeText,
                      qint32 startNr, qint32 paid, qint32 ms, const QString &relayAttribute, const QString &specialCode,
-                     QString &netTimeText, qint32 netMs, qint32 &wtRef)
+                     QString &netTimeText, qint32 netMs, qint32 &wtRef, LogSink &report)
 {
     auto lookUp = [&] {
         dao::QueryDef def = storedQuery("pS_CheckWertung");
@@ -139,7 +139,7 @@ bool DB_CheckWertung(qint32 laRef, qint32 tnRef, qint32 klRef, qint32 diRef, qin
         update.setParameter(QStringLiteral("iWT_REF"), key);
         setValues(update);
         if (update.execute() == 0) {
-            ui::MsgBox(QStringLiteral("-E- Kann Wertung nicht ändern!"), ui::OkOnly);
+            report.report(Report::refusal(QStringLiteral("-E- Kann Wertung nicht ändern!"), ui::OkOnly));
             return false;
         }
         return true;
@@ -147,7 +147,7 @@ bool DB_CheckWertung(qint32 laRef, qint32 tnRef, qint32 klRef, qint32 diRef, qin
     dao::QueryDef insert = storedQuery("pI_WT_OhneReferenz");
     setValues(insert);
     if (insert.execute() == 0) {
-        ui::MsgBox(QStringLiteral("-E- Kann Wertung nicht einfügen!"), ui::OkOnly);
+        report.report(Report::refusal(QStringLiteral("-E- Kann Wertung nicht einfügen!"), ui::OkOnly));
         return false;
     }
     const dao::Recordset inserted = lookUp();
@@ -225,7 +225,7 @@ qint32 DB_WT_GetEinlPlatz(qint32 laRef, qint32 tnRef)
     return 0;
 }
 
-void DB_SetChipnummer(qint32 tnRef, const QString &chipNumber)
+void DB_SetChipnummer(qint32 tnRef, const QString &chipNumber, LogSink &report)
 {
     auto run = [&](const char *name) {
         dao::QueryDef def = storedQuery(name);
@@ -246,7 +246,9 @@ void DB_SetChipnummer(qint32 tnRef, const QString &chipNumber)
             changed = 0;
         }
         if (changed == 0)
-            ui::MsgBox(QStringLiteral("Chipnummer konnte nicht geändert werden!"), ui::Critical);
+            report.report(
+                Report::refusal(QStringLiteral("Chipnummer konnte nicht geändert werden!"), ui::Critical)
+                    .because(QStringLiteral("Chipnummer %1 konnte nicht geändert werden.").arg(chipNumber.trimmed())));
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/logsink.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,11 +25,11 @@ struct WertungSatz {
 // four or five characters is completed ("41:40" -> "00:41:40", also in the
 // caller's variable); a text that is no time stores no time ("00:00:00", 0, 0),
 // otherwise the stored time is derived from the milliseconds. A write that
-// stores or changes no row shows "-E- Kann Wertung …" and answers False;
-// database errors pass to the caller.
+// stores or changes no row reports "-E- Kann Wertung …" to report and answers
+// False; database errors pass to the caller.
 bool DB_CheckWertung(qint32 laRef, qint32 tnRef, qint32 klRef, qint32 diRef, qint32 place, QString &timeText,
                      qint32 startNr, qint32 paid, qint32 ms, const QString &relayAttribute, const QString &specialCode,
-                     QString &netTimeText, qint32 netMs, qint32 &wtRef);
+                     QString &netTimeText, qint32 netMs, qint32 &wtRef, LogSink &report = userMessages());
 
 // Mode 1 deletes the entry together with its split times, in one transaction;
 // True when the entry was deleted. Other modes do nothing and answer False.
@@ -48,8 +50,8 @@ bool DB_WT_CheckStartNr(qint32 laRef, qint32 startNr, qint32 tnRef);
 qint32 DB_WT_GetEinlPlatz(qint32 laRef, qint32 tnRef);
 
 // Gives the participant this chip number (replacing one it has). A number held
-// by another participant shows "Chipnummer konnte nicht geändert werden!".
-void DB_SetChipnummer(qint32 tnRef, const QString &chipNumber);
+// by another participant reports "Chipnummer konnte nicht geändert werden!".
+void DB_SetChipnummer(qint32 tnRef, const QString &chipNumber, LogSink &report = userMessages());
 
 // Split times of the entry: a list of AnzZZ + 1 texts (4 when AnzZZ is 0 or
 // less), the first AnzZZ holding the split times in recorded order, the rest

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/logsink.h"
 #include "platform/dao/dao.h"
 
 #include <QString>
@@ -26,10 +27,17 @@ struct FindOrCreate {
     bool keyAfterUpdate = false;
 };
 
-// True with the row's key in key. A write that stores or changes no row shows
-// its report and answers False. Database errors pass to the caller.
-bool findOrCreate(const FindOrCreate &how, qint32 &key);
+// True with the row's key in key. A write that stores or changes no row is
+// reported (a window shows the message) and answers False. Database errors pass
+// to the caller.
+bool findOrCreate(const FindOrCreate &how, qint32 &key, LogSink &report = userMessages());
 
-// Runs a routine that reports its own failures: an AppError goes to the common
-// error dialog under the routine's name and the answer is False.
-bool reportingFailures(const QString &procedure, const std::function<bool()> &routine);
+// Runs a routine that reports its own failures: an AppError is reported under
+// the routine's name (a window shows the common error dialog) and the answer is
+// False.
+bool reportingFailures(const QString &procedure, LogSink &report, const std::function<bool()> &routine);
+// The same for a window's call: reported to the user.
+inline bool reportingFailures(const QString &procedure, const std::function<bool()> &routine)
+{
+    return reportingFailures(procedure, userMessages(), routine);
+}

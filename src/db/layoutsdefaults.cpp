@@ -1,6 +1,5 @@
 #include "db/layoutsdefaults.h"
 
-#include "core/errordialog.h"
 #include "core/lastuser.h"
 #include "core/nz.h"
 #include "db/checkpeople.h"
@@ -44,15 +43,10 @@ qint32 colourValue(const QString &text)
     return value;
 }
 
-void reportNotCreated(const QString &text)
-{
-    ui::MsgBox(text, ui::OkOnly | ui::Critical);
-}
-
 } // namespace
 
 bool DB_CheckUrkunde(const QString &name, const QString &description, const QString &background, qint32 orientation,
-                     qint32 shiftX, qint32 shiftY, qint32 &ukRef)
+                     qint32 shiftX, qint32 shiftY, qint32 &ukRef, LogSink &report)
 {
     auto withValues = [&](const char *query) {
         dao::QueryDef def = storedQuery(query);
@@ -72,12 +66,12 @@ bool DB_CheckUrkunde(const QString &name, const QString &description, const QStr
                              return update;
                          },
                          QStringLiteral("-E- Urkunde: %1 kann nicht modifiziert einfügen!").arg(name)},
-                        ukRef);
+                        ukRef, report);
 }
 
 bool DB_CheckUrkundeZeile(qint32 ukRef, qint32 line, const QString &dbField, const QString &fontName, qint32 bold,
                           qint32 fontSize, const QString &colour, qint32 x, qint32 y, const QString &defaultText,
-                          qint32 &ukzRef)
+                          qint32 &ukzRef, LogSink &report)
 {
     const qint32 colourNumber = colourValue(colour);
     auto withValues = [&](const char *query) {
@@ -107,10 +101,10 @@ bool DB_CheckUrkundeZeile(qint32 ukRef, qint32 line, const QString &dbField, con
                              update.setParameter(QStringLiteral("iUKZ_REF"), key);
                              return update;
                          }},
-                        ukzRef);
+                        ukzRef, report);
 }
 
-bool DB_InsertUrkunde(const QString &name)
+bool DB_InsertUrkunde(const QString &name, LogSink &report)
 {
     try {
         if (!layoutNamed(name).eof())
@@ -124,26 +118,29 @@ bool DB_InsertUrkunde(const QString &name)
         insert.setParameter(QStringLiteral("iUK_BlockverschiebungY"), 0);
         return insert.execute() > 0;
     } catch (const AppError &e) {
-        PRJ_ShowError(e, QString(), QStringLiteral("DB_InsertUrkunde"));
+        report.report(Report::failure(e, QStringLiteral("DB_InsertUrkunde")));
         return false;
     }
 }
 
-void DB_CheckDefaults(QString &organiser)
+void DB_CheckDefaults(QString &organiser, LogSink &report)
 {
-    if (!DB_InsertUrkunde(kDefaultLayout))
-        reportNotCreated(QStringLiteral("Urkunde (Default Urkunde) konnte nicht angelegt werden!"));
+    const auto notCreated = [&report](const QString &text) {
+        report.report(Report::refusal(text, ui::OkOnly | ui::Critical));
+    };
+    if (!DB_InsertUrkunde(kDefaultLayout, report))
+        notCreated(QStringLiteral("Urkunde (Default Urkunde) konnte nicht angelegt werden!"));
     QString noClub = kNoClub;
-    if (!DB_InsertVerein(noClub))
-        reportNotCreated(QStringLiteral("Verein (ohne Verein) konnte nicht angelegt werden!"));
-    if (!DB_InsertVerein(organiser))
-        reportNotCreated(QStringLiteral("Verein (%1) konnte nicht angelegt werden!").arg(organiser));
+    if (!DB_InsertVerein(noClub, report))
+        notCreated(QStringLiteral("Verein (ohne Verein) konnte nicht angelegt werden!"));
+    if (!DB_InsertVerein(organiser, report))
+        notCreated(QStringLiteral("Verein (%1) konnte nicht angelegt werden!").arg(organiser));
 }
 
-void ensureDefaultRecords()
+void ensureDefaultRecords(LogSink &report)
 {
     gVeranstalterVerein = organiserSetting();
-    DB_CheckDefaults(gVeranstalterVerein);
+    DB_CheckDefaults(gVeranstalterVerein, report);
 }
 
 QString DB_SpaceIfEmpty(QString &value)
@@ -169,11 +166,11 @@ qint32 DB_ValLong(const QVariant &value)
     return PRJ_NzLong(text);
 }
 
-qint32 defaultLayoutKey(bool create)
+qint32 defaultLayoutKey(bool create, LogSink &report)
 {
     dao::Recordset found = layoutNamed(kDefaultLayout);
     if (found.eof() && create) {
-        if (!DB_InsertUrkunde(kDefaultLayout))
+        if (!DB_InsertUrkunde(kDefaultLayout, report))
             throw AppError(err::NoCurrentRecord, QStringLiteral("DB"),
                            QStringLiteral("Urkunde (Default Urkunde) konnte nicht angelegt werden!"));
         found = layoutNamed(kDefaultLayout);

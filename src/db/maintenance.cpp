@@ -1,6 +1,5 @@
 #include "db/maintenance.h"
 
-#include "core/errordialog.h"
 #include "db/workingdatabase.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/ui.h"
@@ -106,7 +105,7 @@ QString datedCopyPath(const QString &path, const QDate &date)
     return base + QLatin1Char('_') + date.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1String(".mdb");
 }
 
-void DB_CompactDatabase()
+void DB_CompactDatabase(LogSink &report)
 {
     std::optional<AppError> failure;
     {
@@ -121,29 +120,30 @@ void DB_CompactDatabase()
     }
     if (failure && !faultOfTheFile(failure->number)) {
         const AppError &e = *failure;
-        ui::MsgBox(QStringLiteral("Die Datenbank konnte nicht komprimiert werden:\n%1\n\nDie Datei bleibt "
-                                  "unverändert.")
-                       .arg(e.description),
-                   ui::OkOnly | ui::Exclamation);
+        report.report(Report::refusal(QStringLiteral("Die Datenbank konnte nicht komprimiert werden:\n%1\n\nDie Datei "
+                                                     "bleibt unverändert.")
+                                          .arg(e.description),
+                                      ui::OkOnly | ui::Exclamation));
     }
 }
 
-void DB_RepairDatabase()
+void DB_RepairDatabase(LogSink &report)
 {
     {
         ui::BusyCursor busy;
         removeLeftover(gDatenbankPfad);
         rebuildClosedFile(dao::Rebuild::Repair);
     }
-    ui::MsgBox(QStringLiteral("Reperatur der Datenbank abgeschlossen!"), ui::OkOnly | ui::Information);
+    report.report(
+        Report::information(QStringLiteral("Reperatur der Datenbank abgeschlossen!"), ui::OkOnly | ui::Information));
 }
 
-void DB_CopyDatabase()
+void DB_CopyDatabase(LogSink &report)
 {
     try {
         const QString target = datedCopyPath(gDatenbankPfad, ui::services().now().date());
         copyWhole(gDatenbankPfad, target);
     } catch (const AppError &e) {
-        PRJ_ShowError(e, QString(), QStringLiteral("DB_CopyDatabase"));
+        report.report(Report::failure(e, QStringLiteral("DB_CopyDatabase")));
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/logsink.h"
+
 #include <QDate>
 #include <QString>
 
@@ -10,16 +12,18 @@
 // meanwhile. Any failure leaves the file's content as it was. A fault of the
 // file itself (not ours, wrong key, cut short, damaged, read-only, in use) is
 // passed over without a word: the opening of the file that follows at start-up
-// names it. Any other failure (a full disk) is reported in a message box.
-void DB_CompactDatabase();
+// names it. Any other failure (a full disk) is reported (a window shows it in a
+// message box).
+void DB_CompactDatabase(LogSink &report = userMessages());
 // Checks the file, builds its indexes again from the rows when the check finds
-// faults, and compacts it the same safe way; then says "Reperatur der
+// faults, and compacts it the same safe way; then reports "Reperatur der
 // Datenbank abgeschlossen!". A failure is thrown to the caller (AppError) with
-// the file's content unchanged and no message shown.
-void DB_RepairDatabase();
+// the file's content unchanged and nothing reported.
+void DB_RepairDatabase(LogSink &report = userMessages());
 // Puts a dated copy beside the file (one per day, a second copy on the same day
-// replaces the first). A failed copy is reported through the common error dialog.
-void DB_CopyDatabase();
+// replaces the first). A failed copy is reported (a window shows the common
+// error dialog).
+void DB_CopyDatabase(LogSink &report = userMessages());
 
 // The name of the dated copy of path: ".mdb" (any case) taken off the end,
 // then "_", the date as dd.MM.yyyy, and ".mdb".

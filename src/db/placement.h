@@ -1,16 +1,9 @@
 #pragma once
 
+#include "core/logsink.h"
+
 #include <QList>
 #include <QString>
-
-// Where routines that report per record write their log: lines starting "-I-"
-// (information) or "-E-" (error), and plain lines. A window hands in its output
-// grid; tests record the lines.
-class LogSink {
-public:
-    virtual ~LogSink() = default;
-    virtual void addLine(const QString &line) = 0;
-};
 
 // Re-ranks every timed entry of the current event (setting Default VA of LastUser)
 // per age class and writes each place to WT_Platz. Times are those of the scoring

@@ -1,6 +1,5 @@
 #include "db/registrations.h"
 
-#include "core/errordialog.h"
 #include "core/nz.h"
 #include "db/getters.h"
 #include "db/workingdatabase.h"
@@ -40,7 +39,8 @@ AnmeldeSatz recordOf(const dao::Recordset &rs)
 
 } // namespace
 
-bool pS_Anmeldung(qint32 mode, const AnmeldeSatz &key, std::vector<AnmeldeSatz> &records, qint32 &count)
+bool pS_Anmeldung(qint32 mode, const AnmeldeSatz &key, std::vector<AnmeldeSatz> &records, qint32 &count,
+                  LogSink &report)
 {
     bool result = false;
     try {
@@ -69,7 +69,7 @@ bool pS_Anmeldung(qint32 mode, const AnmeldeSatz &key, std::vector<AnmeldeSatz> 
         }
         transaction.commit();
     } catch (const AppError &e) {
-        PRJ_ShowError(e, QStringLiteral("Fehler beim SELECT!"), QStringLiteral("pS_Anmeldung"));
+        report.report(Report::failure(e, QStringLiteral("pS_Anmeldung"), QStringLiteral("Fehler beim SELECT!")));
     }
     return result;
 }
@@ -100,7 +100,7 @@ int deleteRegistrations(qint32 mode, const AnmeldeSatz &key)
     return def.execute(true);
 }
 
-bool pD_Anmeldung(qint32 mode, const AnmeldeSatz &key, qint32 &count, bool ownTransaction)
+bool pD_Anmeldung(qint32 mode, const AnmeldeSatz &key, qint32 &count, bool ownTransaction, LogSink &report)
 {
     std::optional<dao::Transaction> transaction;
     try {
@@ -116,7 +116,7 @@ bool pD_Anmeldung(qint32 mode, const AnmeldeSatz &key, qint32 &count, bool ownTr
     } catch (const AppError &e) {
         if (transaction)
             transaction->rollback();
-        PRJ_ShowError(e, QStringLiteral("Fehler beim DELETE!"), QStringLiteral("pD_Anmeldung"));
+        report.report(Report::failure(e, QStringLiteral("pD_Anmeldung"), QStringLiteral("Fehler beim DELETE!")));
         return false;
     }
 }

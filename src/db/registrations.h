@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/logsink.h"
+
 #include <QString>
 #include <vector>
 
@@ -28,19 +30,22 @@ struct AnmeldeSatz {
 // when at least one was read: records then holds them at 0..count-1 (and one
 // more empty element at count); without rows records and count stay as they
 // were. Runs in a transaction of its own (a savepoint inside the caller's). A
-// failure (another mode included) shows the common error dialog with "Fehler
-// beim SELECT!" under the name "pS_Anmeldung" and answers False.
-bool pS_Anmeldung(qint32 mode, const AnmeldeSatz &key, std::vector<AnmeldeSatz> &records, qint32 &count);
+// failure (another mode included) is reported with "Fehler beim SELECT!" under
+// the name "pS_Anmeldung" (a window shows the common error dialog) and answers
+// False.
+bool pS_Anmeldung(qint32 mode, const AnmeldeSatz &key, std::vector<AnmeldeSatz> &records, qint32 &count,
+                  LogSink &report = userMessages());
 
 // Mode 0 deletes every registration of the key's event, mode 1 the one with
 // the key's event and AM_REF, mode 2 those of the key's event whose surname,
 // first name, birth year, sex and club equal the key's (texts compared without
 // surrounding blanks and without regard to case). True when at least one row
 // went; count is set then. With ownTransaction the delete runs in a transaction
-// of its own, else inside the caller's. A failure shows the common error dialog
-// with "Fehler beim DELETE!" under the name "pD_Anmeldung" (its own transaction
-// rolled back, the caller's left open) and answers False.
-bool pD_Anmeldung(qint32 mode, const AnmeldeSatz &key, qint32 &count, bool ownTransaction);
+// of its own, else inside the caller's. A failure is reported with "Fehler
+// beim DELETE!" under the name "pD_Anmeldung" (its own transaction rolled back,
+// the caller's left open) and answers False.
+bool pD_Anmeldung(qint32 mode, const AnmeldeSatz &key, qint32 &count, bool ownTransaction,
+                  LogSink &report = userMessages());
 
 // The delete of pD_Anmeldung without its reporting, for a caller whose own
 // transaction must end on any failure: the rows deleted; AppError on a database

@@ -1,14 +1,13 @@
 #include "eventdata/ageclasses.h"
 
 #include "core/nz.h"
+#include "core/printsettings.h"
 #include "core/timetext.h"
 #include "db/findorcreate.h"
 #include "db/getters.h"
 #include "db/workingdatabase.h"
 #include "platform/base/AppError.h"
-#include "platform/base/apptitle.h"
 #include "platform/base/rounding.h"
-#include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
 #include "platform/widgets/RowSet.h"
@@ -26,10 +25,7 @@ const AgeClassColumn kAgeClassColumns[kAgeClassColumnCount] = {
 
 QString feeCaption()
 {
-    return QStringLiteral("Startgeld (") +
-           settings::GetSetting(appTitle(), QStringLiteral("Urkundendruck"), QStringLiteral("Währung"),
-                                QStringLiteral("DM")) +
-           QLatin1Char(')');
+    return QStringLiteral("Startgeld (") + currencySetting(QStringLiteral("DM")) + QLatin1Char(')');
 }
 
 QString feeText(const QVariant &fee)

@@ -3,12 +3,11 @@
 #include "core/lastuser.h"
 #include "core/listheaderdefaults.h"
 #include "core/nz.h"
+#include "core/printsettings.h"
 #include "core/timetext.h"
 #include "db/getters.h"
 #include "db/layoutsdefaults.h"
 #include "db/workingdatabase.h"
-#include "platform/base/apptitle.h"
-#include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
 
@@ -134,6 +133,5 @@ EventListTexts LoadVAZusatz(qint32 vaRef)
 
 void SaveListHeaderFooter(const QString &header, const QString &footer)
 {
-    saveAppSetting(QStringLiteral("Listendruck"), QStringLiteral("Headertext"), header);
-    saveAppSetting(QStringLiteral("Listendruck"), QStringLiteral("Footertext"), footer);
+    saveListHeaderFooterSettings(header, footer);
 }

@@ -1,10 +1,9 @@
 #include "gui/listprint.h"
 
+#include "core/printsettings.h"
 #include "platform/base/AppError.h"
-#include "platform/base/apptitle.h"
 #include "platform/base/errors.h"
 #include "platform/base/rounding.h"
-#include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/vsp/Document.h"
 
@@ -12,17 +11,10 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("Listendruck");
-
-QString read(const QString &key, const QString &defaultValue)
-{
-    return appSetting(kSection, key, defaultValue);
-}
-
 // A stored whole number; a fraction (decimal comma or point) rounds half to even.
 qint32 readNumber(const QString &key)
 {
-    const QString stored = read(key, QStringLiteral("0")).trimmed();
+    const QString stored = listPrintSetting(key, QStringLiteral("0")).trimmed();
     // A box the user emptied counts as absent; the printers then use their default size.
     if (stored.isEmpty())
         return 0;
@@ -34,27 +26,29 @@ qint32 readNumber(const QString &key)
     return qint32(roundHalfEven(value));
 }
 
+// The printer's defaults of an absent font: a blank name and the plain style.
+void readFont(const ListFontKeys &keys, QString &name, qint32 &size, QString &style,
+              const QString &defaultName = QStringLiteral(" "))
+{
+    name = listPrintSetting(keys.name, defaultName);
+    size = readNumber(QString::fromUtf8(keys.size));
+    style = listPrintSetting(keys.style, QStringLiteral("Standart"));
+}
+
 } // namespace
 
 void PRJ_GetListSettings(ListendruckEinstellungen &s)
 {
-    s.FooterFontname = read(QStringLiteral("Footer Fontname"), QStringLiteral(" "));
-    s.FooterFontSize = readNumber(QStringLiteral("Footer FontSize"));
-    s.FooterFontArt = read(QStringLiteral("Footer FontArt"), QStringLiteral("Standart"));
-    s.ListenFontnameKlein = read(QStringLiteral("Listen Fontname Klein"), QStringLiteral(" "));
-    s.ListenFontSizeKlein = readNumber(QStringLiteral("Listen FontSize Klein"));
-    s.ListenFontArtKlein = read(QStringLiteral("Listen FontArt Klein"), QStringLiteral("Standart"));
-    s.GruppenFontname = read(QStringLiteral("Gruppen Fontname"), QStringLiteral(" "));
-    s.GruppenFontSize = readNumber(QStringLiteral("Gruppen FontSize"));
-    s.GruppenFontArt = read(QStringLiteral("Gruppen FontArt"), QStringLiteral("Standart"));
-    s.GruppenueberschriftFontname = read(QStringLiteral("Gruppenueberschrift Fontname"), QString());
-    s.GruppenueberschriftFontSize = readNumber(QStringLiteral("Gruppenueberschrift FontSize"));
-    s.GruppenueberschriftFontArt = read(QStringLiteral("Gruppenueberschrift FontArt"), QStringLiteral("Standart"));
-    s.ColorListenkopf = read(QStringLiteral("Color Listenkopf"), QStringLiteral("0"));
-    s.ColorGruppe = readNumber(QStringLiteral("Color Gruppe"));
-    s.Headertext = read(QStringLiteral("Headertext"), QString());
-    s.Footertext = read(QStringLiteral("Footertext"), QString());
-    s.Gitter = settings::toBool(read(QStringLiteral("Gitter"), QStringLiteral("0")), false);
+    readFont(kFooterFontKeys, s.FooterFontname, s.FooterFontSize, s.FooterFontArt);
+    readFont(kSmallRowFontKeys, s.ListenFontnameKlein, s.ListenFontSizeKlein, s.ListenFontArtKlein);
+    readFont(kGroupFontKeys, s.GruppenFontname, s.GruppenFontSize, s.GruppenFontArt);
+    readFont(kColumnHeadFontKeys, s.GruppenueberschriftFontname, s.GruppenueberschriftFontSize,
+             s.GruppenueberschriftFontArt, QString());
+    s.ColorListenkopf = listPrintSetting(kListHeadColourKeyName, QStringLiteral("0"));
+    s.ColorGruppe = readNumber(kGroupColourKeyName);
+    s.Headertext = listHeaderTextSetting();
+    s.Footertext = listFooterTextSetting();
+    s.Gitter = listGridSetting();
 }
 
 void PRJ_SetPrintMargins(vsp::Document &printer)

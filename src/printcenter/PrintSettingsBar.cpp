@@ -1,5 +1,6 @@
 #include "printcenter/PrintSettingsBar.h"
 
+#include "core/printsettings.h"
 #include "gui/controls.h"
 #include "gui/formlook.h"
 #include "platform/base/settings.h"
@@ -14,13 +15,6 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
-
-namespace {
-
-const QString kSection = QStringLiteral("Urkundendruck");
-const QString kZoomKey = QStringLiteral("Zoom Slider Value");
-
-} // namespace
 
 PrintSettingsBar::PrintSettingsBar(vsp::VSPrinter *printer, QWidget *parent) : QFrame(parent), m_printer(printer)
 {
@@ -154,10 +148,9 @@ void PrintSettingsBar::setZoom(int percent)
 
 void PrintSettingsBar::loadZoom(int defaultPercent)
 {
-    bool isNumber = false;
-    const int stored = appSetting(kSection, kZoomKey).trimmed().toInt(&isNumber);
+    const std::optional<int> stored = zoomSetting();
     m_loadingZoom = true;
-    setZoom(isNumber ? stored : defaultPercent);
+    setZoom(stored.value_or(defaultPercent));
     m_loadingZoom = false;
 }
 
@@ -172,7 +165,7 @@ void PrintSettingsBar::applyZoom()
 
 void PrintSettingsBar::storeZoom()
 {
-    saveAppSetting(kSection, kZoomKey, QString::number(m_zoom->value()));
+    saveZoomSetting(m_zoom->value());
 }
 
 void PrintSettingsBar::loadOrientations()

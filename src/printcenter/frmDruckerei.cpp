@@ -4,6 +4,7 @@
 #include "core/errordialog.h"
 #include "core/lastuser.h"
 #include "core/nz.h"
+#include "core/printsettings.h"
 #include "db/getters.h"
 #include "gui/closemenu.h"
 #include "gui/formlook.h"
@@ -42,7 +43,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("Urkundendruck");
+const QString &kSection = kCertificatePrintSection;
 const QString kAllParticipants = QStringLiteral("Alle Teilnehmer drucken");
 const QString kNoLayout = QStringLiteral("keine Urkunde ausgewählt");
 
@@ -597,7 +598,7 @@ void frmDruckerei::Form_Load()
     loadStep("LoadPrintSettings", [&] { m_bar->loadOrientations(); });
     m_bar->loadZoom(50);
     m_state.mZoom = m_bar->zoom();
-    m_c.edtWaehrung->setText(appSetting(kSection, QStringLiteral("Währung"), QStringLiteral("€")));
+    m_c.edtWaehrung->setText(currencySetting(QStringLiteral("€")));
     const qint32 eventKey = currentEventKey();
     loadStep("FillComboVeranstaltung", [&] { FillComboVeranstaltung(); });
     loadStep("FillComboVerein", [&] { FillComboVerein(); });
@@ -639,7 +640,7 @@ void frmDruckerei::SaveFormSettings()
     const QWidget *placed = frame();
     saveAppSetting(kSection, QStringLiteral("Form With"), QString::number(widgets::pixelsToTwips(placed->width())));
     saveAppSetting(kSection, QStringLiteral("Form Height"), QString::number(widgets::pixelsToTwips(placed->height())));
-    saveAppSetting(kSection, QStringLiteral("Währung"), m_c.edtWaehrung->text());
+    saveCurrencySetting(m_c.edtWaehrung->text());
 }
 
 void frmDruckerei::Form_Activate()

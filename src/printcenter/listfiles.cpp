@@ -1,6 +1,7 @@
 #include "printcenter/listfiles.h"
 
 #include "core/lastuser.h"
+#include "core/listfilesettings.h"
 #include "core/nz.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
@@ -144,11 +145,10 @@ void saveTeamFile(ListFileFormat format, const QString &teamText, vsp::Document 
 
 void showListFile(ListFileFormat format, const QString &path)
 {
-    const QString section =
-        format == ListFileFormat::Html ? QStringLiteral("HTML Listen") : QStringLiteral("CSV Listen");
-    if (!settings::toBool(appSetting(section, QStringLiteral("Anzeigen")), false))
+    const QString &section = format == ListFileFormat::Html ? kHtmlListsSection : kCsvListsSection;
+    if (!showListFileSetting(section))
         return;
-    const QString program = appSetting(section, QStringLiteral("Anzeigeprog")).trimmed();
+    const QString program = listFileViewerSetting(section).trimmed();
     if (program.isEmpty())
         return;
     ui::services().startProgram(program, {path});

@@ -2,7 +2,6 @@
 
 #include "core/commandids.h"
 #include "core/programfolder.h"
-#include "db/deleteall.h"
 #include "db/querydefs.h"
 #include "db/workingdatabase.h"
 #include "gui/frmAbout.h"
@@ -11,6 +10,7 @@
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/vsp/PrintTarget.h"
+#include "shell/datacleanup.h"
 #include "shell/frmGetDatabase.h"
 #include "shell/mdiMerix.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/errordialog.h"
 #include "gui/gridlook.h"
+#include "gui/usermessages.h"
 #include "platform/base/AppError.h"
 #include "platform/widgets/DataGrid.h"
 #include "shell/masterdataexchange.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 
 namespace {
 const QString kSection = QStringLiteral("DB-Import");
@@ -36,18 +38,22 @@ void frmDatabaseImport::cmdImport_Click()
 {
     QLineEdit *counter = m_controls.counter;
     const ExchangeKind kind = m_controls.participants->isChecked() ? ExchangeKind::Teilnehmer : ExchangeKind::Vereine;
+    GridLog log(*m_controls.log);
     try {
-        const QString line = importMasterData(kind, m_controls.folder->text().trimmed(), [counter](int read) {
-            counter->setText(QString::number(read));
-            counter->repaint();
-        });
-        if (!line.isEmpty()) {
-            m_controls.log->addRow(QStringList{line});
-            // A failure's reason is read to its end.
-            PRJ_GridAutoWidth(this, *m_controls.log);
-        }
+        importMasterData(
+            kind, m_controls.folder->text().trimmed(),
+            [counter](int read) {
+                counter->setText(QString::number(read));
+                counter->repaint();
+            },
+            log);
     } catch (const AppError &e) {
         PRJ_ShowError(e, QString(), QStringLiteral("cmdImport_Click"));
+    }
+    if (log.linesAdded() > 0) {
+        // A refusal's reason is read to its end, the newest line in sight.
+        PRJ_GridAutoWidth(this, *m_controls.log);
+        m_controls.log->view()->scrollToBottom();
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include "core/errordialog.h"
 #include "core/lastuser.h"
+#include "core/listfilesettings.h"
 #include "core/listheaderdefaults.h"
+#include "core/printsettings.h"
 #include "core/programfolder.h"
 #include "core/textroutines.h"
 #include "db/getters.h"
@@ -32,20 +34,23 @@
 namespace {
 
 const QString &kLastUser = kLastUserSection;
-const QString kHtml = QStringLiteral("HTML Listen");
-const QString kCsv = QStringLiteral("CSV Listen");
+const QString &kHtml = kHtmlListsSection;
+const QString &kCsv = kCsvListsSection;
 const QString kSection = QStringLiteral("Grundeinst");
 const QString kLoadProcedure = QStringLiteral("frmPrefsGrundeinst - Form_Load");
 
-// The HTML colour fields with their key and the colour shown when it is absent,
-// in the order a save writes them.
+// The HTML colour fields with their key and the colour this dialog shows when
+// it is absent (its own defaults, see htmlColourSetting), in the order a save
+// writes them.
 struct HtmlColour {
     int index;
-    const char *key;
+    const QString &key;
     qint64 defaultValue;
 };
-constexpr HtmlColour kHtmlColours[] = {
-    {3, "Text", 0}, {2, "Dokument", 12362580}, {1, "Tabellenheader", 12632319}, {0, "Tabelle", 11976544}};
+const HtmlColour kHtmlColours[] = {{3, kTextColourKeyName, 0},
+                                   {2, kPageColourKeyName, 12362580},
+                                   {1, kTableHeadColourKeyName, 12632319},
+                                   {0, kTableColourKeyName, 11976544}};
 
 // Sets an option without letting an exclusive group refuse "neither selected".
 void setOption(QRadioButton *o, bool on)
@@ -381,29 +386,26 @@ void frmPrefsGrundeinst::InitSheetAllgemein()
 
     m_edtAnzZwischenzeiten->setText(appSetting(kLastUser, kSplitCountKeyName, QStringLiteral("0")));
     m_resolution->select(rankingResolutionCode());
-    m_edtWaehrung->setText(
-        appSetting(QStringLiteral("Urkundendruck"), QStringLiteral("Währung"), QStringLiteral("DM")));
+    m_edtWaehrung->setText(currencySetting(QStringLiteral("DM")));
 }
 
 void frmPrefsGrundeinst::InitSheetHTMLListen()
 {
     for (const HtmlColour &c : kHtmlColours)
-        m_htmlColours[c.index]->setNumber(colourSetting(kHtml, QString::fromLatin1(c.key), c.defaultValue));
-    m_sscHTMLAnzeiger->setChecked(settings::toBool(appSetting(kHtml, QStringLiteral("Anzeigen"), QStringLiteral("0"))));
-    m_edtHTMLAnzeiger->setText(appSetting(kHtml, QStringLiteral("Anzeigeprog"), QString()));
+        m_htmlColours[c.index]->setNumber(colourSetting(kHtml, c.key, c.defaultValue));
+    m_sscHTMLAnzeiger->setChecked(showListFileSetting(kHtml));
+    m_edtHTMLAnzeiger->setText(listFileViewerSetting(kHtml));
     // Set in this order, so that both stored as true leave the standard layout chosen.
-    setOption(m_optHTMLLayoutCSS,
-              settings::toBool(appSetting(kHtml, QStringLiteral("LayoutStyleSheet"), QStringLiteral("0"))));
-    setOption(m_optHTMLLayoutStandart,
-              settings::toBool(appSetting(kHtml, QStringLiteral("LayoutStyleStandart"), QStringLiteral("-1"))));
+    setOption(m_optHTMLLayoutCSS, htmlStyleSheetSetting());
+    setOption(m_optHTMLLayoutStandart, htmlStandardLayoutSetting());
 }
 
 void frmPrefsGrundeinst::InitSheetCSVListen()
 {
-    m_sscCSVTableHeader->setChecked(settings::toBool(appSetting(kCsv, QStringLiteral("Header"), QStringLiteral("0"))));
-    m_edtCSVFielsSep->setText(appSetting(kCsv, QStringLiteral("FieldSep"), QStringLiteral(";")));
-    m_sscCSVAnzeiger->setChecked(settings::toBool(appSetting(kCsv, QStringLiteral("Anzeigen"), QStringLiteral("0"))));
-    m_edtCSVAnzeiger->setText(appSetting(kCsv, QStringLiteral("Anzeigeprog"), QString()));
+    m_sscCSVTableHeader->setChecked(csvHeadingSetting());
+    m_edtCSVFielsSep->setText(csvFieldSeparatorSetting());
+    m_sscCSVAnzeiger->setChecked(showListFileSetting(kCsv));
+    m_edtCSVAnzeiger->setText(listFileViewerSetting(kCsv));
 }
 
 void frmPrefsGrundeinst::FillVACombo()
@@ -542,19 +544,18 @@ bool frmPrefsGrundeinst::SaveAllSettings()
         saveAppSetting(kLastUser, kScoringBasisKeyName, QStringLiteral("1"));
     else if (m_optWertungsZeit[1]->isChecked())
         saveAppSetting(kLastUser, kScoringBasisKeyName, QStringLiteral("2"));
-    saveAppSetting(QStringLiteral("Urkundendruck"), QStringLiteral("Währung"), m_edtWaehrung->text());
-    saveAppSetting(QStringLiteral("Listendruck"), QStringLiteral("Headertext"), m_edtKopfzeile->text());
-    saveAppSetting(QStringLiteral("Listendruck"), QStringLiteral("Footertext"), m_edtFusszeile->text());
+    saveCurrencySetting(m_edtWaehrung->text());
+    saveListHeaderFooterSettings(m_edtKopfzeile->text(), m_edtFusszeile->text());
     for (const HtmlColour &c : kHtmlColours)
-        saveAppSetting(kHtml, QString::fromLatin1(c.key), QString::number(m_htmlColours.at(c.index)->number()));
-    saveAppSetting(kHtml, QStringLiteral("Anzeigeprog"), m_edtHTMLAnzeiger->text());
-    saveAppSetting(kHtml, QStringLiteral("Anzeigen"), flag(m_sscHTMLAnzeiger->isChecked()));
-    saveAppSetting(kHtml, QStringLiteral("LayoutStyleSheet"), flag(m_optHTMLLayoutCSS->isChecked()));
-    saveAppSetting(kHtml, QStringLiteral("LayoutStyleStandart"), flag(m_optHTMLLayoutStandart->isChecked()));
-    saveAppSetting(kCsv, QStringLiteral("Anzeigeprog"), m_edtCSVAnzeiger->text());
-    saveAppSetting(kCsv, QStringLiteral("Anzeigen"), flag(m_sscCSVAnzeiger->isChecked()));
-    saveAppSetting(kCsv, QStringLiteral("Header"), flag(m_sscCSVTableHeader->isChecked()));
-    saveAppSetting(kCsv, QStringLiteral("FieldSep"), m_edtCSVFielsSep->text());
+        saveAppSetting(kHtml, c.key, QString::number(m_htmlColours.at(c.index)->number()));
+    saveAppSetting(kHtml, kViewerKeyName, m_edtHTMLAnzeiger->text());
+    saveAppSetting(kHtml, kShowFileKeyName, flag(m_sscHTMLAnzeiger->isChecked()));
+    saveAppSetting(kHtml, kStyleSheetKeyName, flag(m_optHTMLLayoutCSS->isChecked()));
+    saveAppSetting(kHtml, kStandardLayoutKeyName, flag(m_optHTMLLayoutStandart->isChecked()));
+    saveAppSetting(kCsv, kViewerKeyName, m_edtCSVAnzeiger->text());
+    saveAppSetting(kCsv, kShowFileKeyName, flag(m_sscCSVAnzeiger->isChecked()));
+    saveAppSetting(kCsv, kHeadingKeyName, flag(m_sscCSVTableHeader->isChecked()));
+    saveAppSetting(kCsv, kFieldSeparatorKeyName, m_edtCSVFielsSep->text());
     return true;
 }
 

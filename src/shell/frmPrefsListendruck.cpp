@@ -1,6 +1,8 @@
 #include "shell/frmPrefsListendruck.h"
 
 #include "core/errordialog.h"
+#include "core/lastuser.h"
+#include "core/printsettings.h"
 #include "core/textroutines.h"
 #include "core/timetext.h"
 #include "platform/base/AppError.h"
@@ -22,26 +24,22 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("Listendruck");
+const QString &kSection = kListPrintSection;
 
 // One font row: its index, label, keys and what is shown when a key is absent.
 // Sizes of every row but the column headings show as whole numbers.
 struct FontRow {
     int index;
     const char *label;
-    const char *nameKey;
-    const char *sizeKey;
-    const char *styleKey;
+    ListFontKeys keys;
     const char *defaultSize;
     bool wholeSize;
 };
-constexpr FontRow kFontRows[] = {
-    {100, "Kopf- bzw. Fußzeile", "Footer Fontname", "Footer FontSize", "Footer FontArt", "12", true},
-    {101, "Tabellenüberschrift", "Gruppen Fontname", "Gruppen FontSize", "Gruppen FontArt", "10", true},
-    {102, "Spaltenüberschrift", "Gruppenueberschrift Fontname", "Gruppenueberschrift FontSize",
-     "Gruppenueberschrift FontArt", "10", false},
-    {103, "Zeilenfont", "Listen Fontname Klein", "Listen FontSize Klein", "Listen FontArt Klein", "10", true},
-    {104, "Zeilenfont", "Listen Fontname Groß", "Listen FontSize Groß", "Listen FontArt Groß", "10", true}};
+constexpr FontRow kFontRows[] = {{100, "Kopf- bzw. Fußzeile", kFooterFontKeys, "12", true},
+                                 {101, "Tabellenüberschrift", kGroupFontKeys, "10", true},
+                                 {102, "Spaltenüberschrift", kColumnHeadFontKeys, "10", false},
+                                 {103, "Zeilenfont", kSmallRowFontKeys, "10", true},
+                                 {104, "Zeilenfont", kLargeRowFontKeys, "10", true}};
 
 QString text(const char *utf8)
 {
@@ -179,9 +177,10 @@ void frmPrefsListendruck::load()
     }
     for (const FontRow &r : kFontRows) {
         Row &row = m_rows[r.index];
-        row.name->setText(appSetting(kSection, text(r.nameKey), QStringLiteral("Arial")));
-        row.size->setText(shownSize(appSetting(kSection, text(r.sizeKey), text(r.defaultSize)), r.wholeSize));
-        row.style->setText(appSetting(kSection, text(r.styleKey), QStringLiteral("Standart")));
+        // The editor's own defaults for an absent font (see listPrintSetting).
+        row.name->setText(listPrintSetting(r.keys.name, QStringLiteral("Arial")));
+        row.size->setText(shownSize(listPrintSetting(r.keys.size, text(r.defaultSize)), r.wholeSize));
+        row.style->setText(listPrintSetting(r.keys.style, QStringLiteral("Standart")));
     }
     // A colour text that is no number shows black, as an absent one does.
     auto colour = [](const QString &key) {
@@ -191,15 +190,15 @@ void frmPrefsListendruck::load()
             return qint64(0);
         }
     };
-    m_shape1->setNumber(colour(QStringLiteral("Color Gruppe")));
-    m_shape2->setNumber(colour(QStringLiteral("Color Listenkopf")));
+    m_shape1->setNumber(colour(kGroupColourKeyName));
+    m_shape2->setNumber(colour(kListHeadColourKeyName));
 
-    if (settings::toBool(appSetting(kSection, QStringLiteral("Gitter"), QStringLiteral("0"))))
+    if (listGridSetting())
         m_optGitterJa->setChecked(true);
     else
         m_optGitterNein->setChecked(true);
 
-    m_resolution->select(appSetting(kSection, QStringLiteral("Auflösung"), QString()));
+    m_resolution->select(listResolutionCode());
 }
 
 bool frmPrefsListendruck::saveSettings()
@@ -211,15 +210,15 @@ bool frmPrefsListendruck::saveSettings()
         return false;
     for (const FontRow &r : kFontRows) {
         const Row &row = m_rows.at(r.index);
-        saveAppSetting(kSection, text(r.nameKey), row.name->text());
-        saveAppSetting(kSection, text(r.sizeKey), row.size->text());
-        saveAppSetting(kSection, text(r.styleKey), row.style->text());
+        saveAppSetting(kSection, text(r.keys.name), row.name->text());
+        saveAppSetting(kSection, text(r.keys.size), row.size->text());
+        saveAppSetting(kSection, text(r.keys.style), row.style->text());
     }
-    saveAppSetting(kSection, QStringLiteral("Color Gruppe"), QString::number(m_shape1->number()));
-    saveAppSetting(kSection, QStringLiteral("Color Listenkopf"), QString::number(m_shape2->number()));
+    saveAppSetting(kSection, kGroupColourKeyName, QString::number(m_shape1->number()));
+    saveAppSetting(kSection, kListHeadColourKeyName, QString::number(m_shape2->number()));
     if (const auto code = m_resolution->code())
-        saveAppSetting(kSection, QStringLiteral("Auflösung"), *code);
-    saveAppSetting(kSection, QStringLiteral("Gitter"), settings::fromBool(m_optGitterJa->isChecked()));
+        saveAppSetting(kSection, kResolutionKeyName, *code);
+    saveListGridSetting(m_optGitterJa->isChecked());
     return true;
 }
 

@@ -1,8 +1,8 @@
 #include "shell/masterdataexchange.h"
 
-#include "core/errordialog.h"
 #include "core/nz.h"
 #include "core/textroutines.h"
+#include "db/fieldcheck.h"
 #include "db/findorcreate.h"
 #include "db/getters.h"
 #include "db/workingdatabase.h"
@@ -128,14 +128,72 @@ StammdatenSatz recordOfRow(ExchangeKind kind, const dao::Recordset &rs)
     return r;
 }
 
-// The club of the record, found by name or inserted; false when it could not be
-// booked (reported here).
-bool CheckVerein(const StammdatenSatz &r, qint32 &veRef)
+// The record in the user's words for its log line: its number in the file and
+// the participant with the club, or the club of a club-only record.
+QString recordName(const StammdatenSatz &r, qsizetype number)
 {
-    return reportingFailures(QStringLiteral("CheckVerein"), [&] {
+    // A control character in a name is shown, not written into the log.
+    const auto shown = [](const QString &text) {
+        QString visible = text;
+        for (QChar &c : visible) {
+            if (c.category() == QChar::Other_Control)
+                c = QLatin1Char('?');
+        }
+        return visible.trimmed().isEmpty() ? QStringLiteral("(ohne Namen)") : visible.trimmed();
+    };
+    const QString record = QStringLiteral("Datensatz %1, ").arg(number);
+    if (r.isClubOnly())
+        return record + QStringLiteral("Verein ") + shown(r.VE_Name);
+    QStringList name;
+    for (const QString &part : {r.TN_Vorname, r.TN_Zuname}) {
+        if (!part.trimmed().isEmpty())
+            name << part;
+    }
+    return record + QStringLiteral("Teilnehmer ") + shown(name.join(QStringLiteral(", "))) +
+           QStringLiteral(", Verein ") + shown(r.VE_Name);
+}
+
+// Every fault of the record's fields, one sentence each; empty when it may be booked.
+QStringList recordFaults(const StammdatenSatz &r, int currentYear)
+{
+    QStringList faults;
+    if (!r.isClubOnly()) {
+        // A possible birth year lies within its column's range.
+        const QString year = birthYearFault(r.TN_Jahrgang, currentYear);
+        if (!year.isEmpty())
+            faults << year;
+        faults += fieldFaults(QStringLiteral("Teilnehmer"), {{"TN_Vorname", r.TN_Vorname},
+                                                             {"TN_Zuname", r.TN_Zuname},
+                                                             {"TN_Geschlecht", r.TN_Geschlecht},
+                                                             {"TN_Straße", r.TN_Straße},
+                                                             {"TN_Plz", r.TN_Plz},
+                                                             {"TN_Ort", r.TN_Ort},
+                                                             {"TN_Tel", r.TN_Tel},
+                                                             {"TN_StartpassNr", r.TN_StartpassNr},
+                                                             {"TN_Zusatzinfo", r.TN_Zusatzinfo}});
+    }
+    faults += fieldFaults(QStringLiteral("Verein"), {{"VE_Nummer", r.VE_Nummer},
+                                                     {"VE_Name", r.VE_Name},
+                                                     {"VE_Landesverbände", r.VE_Landesverbände},
+                                                     {"VE_Ansprechpartner", r.VE_Ansprechpartner},
+                                                     {"VE_Straße", r.VE_Straße},
+                                                     {"VE_Plz", r.VE_Plz},
+                                                     {"VE_Ort", r.VE_Ort},
+                                                     {"VE_Tel", r.VE_Tel},
+                                                     {"VE_Fax", r.VE_Fax},
+                                                     {"VE_EMail", r.VE_EMail},
+                                                     {"VE_Http", r.VE_Http}});
+    return faults;
+}
+
+// The club of the record, found by name or inserted; false when it could not be
+// booked (reported to log).
+bool CheckVerein(const StammdatenSatz &r, qint32 &veRef, LogSink &log)
+{
+    return reportingFailures(QStringLiteral("CheckVerein"), log, [&] {
         const QString name = storedText(r.VE_Name);
         return findOrCreate(
-            {QStringLiteral("Verein"), r.VE_Name.leftJustified(Name, u' '), "VE_REF",
+            {QStringLiteral("Verein"), r.VE_Name, "VE_REF",
              [&] {
                  dao::QueryDef def = storedQuery("pS_CheckVerein");
                  def.setParameter(QStringLiteral("iVE_Name"), name);
@@ -156,51 +214,67 @@ bool CheckVerein(const StammdatenSatz &r, qint32 &veRef)
                  insert.setParameter(QStringLiteral("iVE_Http"), storedText(r.VE_Http));
                  return insert;
              }},
-            veRef);
+            veRef, log);
     });
 }
 
 // The participant of the record in the club, found or inserted; a club-only
 // record has none.
-bool CheckTeilnehmer(const StammdatenSatz &r, qint32 veRef)
+bool CheckTeilnehmer(const StammdatenSatz &r, qint32 veRef, LogSink &log)
 {
     if (r.isClubOnly())
         return true;
-    return reportingFailures(QStringLiteral("CheckTeilnehmer"), [&] {
+    return reportingFailures(QStringLiteral("CheckTeilnehmer"), log, [&] {
         const QString surname = storedText(r.TN_Vorname);
         const QString firstName = storedText(r.TN_Zuname);
         const QString sex = storedText(r.TN_Geschlecht);
         qint32 tnRef = 0;
-        return findOrCreate(
-            {QStringLiteral("Teilnehmer"),
-             r.TN_Vorname.leftJustified(Name, u' ') + QLatin1Char(',') + r.TN_Zuname.leftJustified(Name, u' '),
-             "TN_REF",
-             [&] {
-                 dao::QueryDef def = storedQuery("pS_CheckTeilnehmer");
-                 def.setParameter(QStringLiteral("iTN_Vorname"), surname);
-                 def.setParameter(QStringLiteral("iTN_Zuname"), firstName);
-                 def.setParameter(QStringLiteral("iTN_Jahrgang"), r.TN_Jahrgang);
-                 def.setParameter(QStringLiteral("iTN_Geschlecht"), sex);
-                 def.setParameter(QStringLiteral("iVE_REF"), veRef);
-                 return def.openRecordset();
-             },
-             [&] {
-                 dao::QueryDef insert = storedQuery("pI_TN_OhneReferenz");
-                 insert.setParameter(QStringLiteral("iVE_REF"), veRef);
-                 insert.setParameter(QStringLiteral("iTN_Vorname"), surname);
-                 insert.setParameter(QStringLiteral("iTN_Zuname"), firstName);
-                 insert.setParameter(QStringLiteral("iTN_Geschlecht"), sex);
-                 insert.setParameter(QStringLiteral("iTN_Jahrgang"), r.TN_Jahrgang);
-                 insert.setParameter(QStringLiteral("iTN_Straße"), storedText(r.TN_Straße));
-                 insert.setParameter(QStringLiteral("iTN_Plz"), storedText(r.TN_Plz));
-                 insert.setParameter(QStringLiteral("iTN_Ort"), storedText(r.TN_Ort));
-                 insert.setParameter(QStringLiteral("iTN_Tel"), storedText(r.TN_Tel));
-                 insert.setParameter(QStringLiteral("iTN_StartpassNr"), storedText(r.TN_StartpassNr));
-                 insert.setParameter(QStringLiteral("iTN_Zusatzinfo"), storedText(r.TN_Zusatzinfo));
-                 return insert;
-             }},
-            tnRef);
+        return findOrCreate({QStringLiteral("Teilnehmer"), r.TN_Vorname + QLatin1Char(',') + r.TN_Zuname, "TN_REF",
+                             [&] {
+                                 dao::QueryDef def = storedQuery("pS_CheckTeilnehmer");
+                                 def.setParameter(QStringLiteral("iTN_Vorname"), surname);
+                                 def.setParameter(QStringLiteral("iTN_Zuname"), firstName);
+                                 def.setParameter(QStringLiteral("iTN_Jahrgang"), r.TN_Jahrgang);
+                                 def.setParameter(QStringLiteral("iTN_Geschlecht"), sex);
+                                 def.setParameter(QStringLiteral("iVE_REF"), veRef);
+                                 return def.openRecordset();
+                             },
+                             [&] {
+                                 dao::QueryDef insert = storedQuery("pI_TN_OhneReferenz");
+                                 insert.setParameter(QStringLiteral("iVE_REF"), veRef);
+                                 insert.setParameter(QStringLiteral("iTN_Vorname"), surname);
+                                 insert.setParameter(QStringLiteral("iTN_Zuname"), firstName);
+                                 insert.setParameter(QStringLiteral("iTN_Geschlecht"), sex);
+                                 insert.setParameter(QStringLiteral("iTN_Jahrgang"), r.TN_Jahrgang);
+                                 insert.setParameter(QStringLiteral("iTN_Straße"), storedText(r.TN_Straße));
+                                 insert.setParameter(QStringLiteral("iTN_Plz"), storedText(r.TN_Plz));
+                                 insert.setParameter(QStringLiteral("iTN_Ort"), storedText(r.TN_Ort));
+                                 insert.setParameter(QStringLiteral("iTN_Tel"), storedText(r.TN_Tel));
+                                 insert.setParameter(QStringLiteral("iTN_StartpassNr"), storedText(r.TN_StartpassNr));
+                                 insert.setParameter(QStringLiteral("iTN_Zusatzinfo"), storedText(r.TN_Zusatzinfo));
+                                 return insert;
+                             }},
+                            tnRef, log);
     });
+}
+
+// Books one record in a savepoint of its own: checked field by field first, then
+// its club and participant; a refusal is one line in log and leaves nothing of
+// the record behind. True when booked.
+bool bookRecord(const StammdatenSatz &r, qsizetype number, int currentYear, LogSink &log)
+{
+    RecordLog named(log, recordName(r, number));
+    const QStringList faults = recordFaults(r, currentYear);
+    if (!faults.isEmpty()) {
+        named.report(Report::refusal(faults.join(QLatin1Char(' ')), ui::OkOnly));
+        return false;
+    }
+    dao::Transaction record(workingDatabase());
+    qint32 veRef = 0;
+    if (!CheckVerein(r, veRef, named) || !CheckTeilnehmer(r, veRef, named))
+        return false; // the savepoint takes the record's club back too
+    record.commit();
+    return true;
 }
 
 // Our writer leaves the reserved integers 0 in every record: a stream whose
@@ -357,19 +431,22 @@ QStringList exportMasterData(ExchangeKind kind, const QString &folder, const std
     return log;
 }
 
-QString importMasterData(ExchangeKind kind, const QString &folder, const std::function<void(int)> &counter)
+bool importMasterData(ExchangeKind kind, const QString &folder, const std::function<void(int)> &counter, LogSink &log)
 {
     const QString fileName = exchangeFileName(kind);
     const QString path = exchangeFilePath(folder, kind);
     if (!QFileInfo(path).isFile()) {
         ui::MsgBox(QStringLiteral("Kein File %1 gefunden!").arg(fileName), ui::Critical, kImportTitle);
-        return QString();
+        return false;
     }
 
     const ui::BusyCursor busy;
     if (counter)
         counter(0);
     QString failure;
+    qsizetype read = 0;
+    qsizetype booked = 0;
+    qsizetype refused = 0;
     try {
         QByteArray stream;
         {
@@ -393,24 +470,36 @@ QString importMasterData(ExchangeKind kind, const QString &folder, const std::fu
                 QStringLiteral("Die Datei enthält keine Stammdaten-Datensätze. Es wurde nichts übernommen.")};
 
         // One transaction: the import is booked whole or, when the run ends
-        // on the way, not at all.
+        // on the way (a fault of the file rather than of a record), not at all.
+        const int currentYear = ui::services().now().date().year();
         dao::Transaction booking(workingDatabase(), dao::Lock::Exclusive);
+        qsizetype bookedHere = 0;
         for (qsizetype i = 0; i < records; ++i) {
             const StammdatenSatz r = StammdatenSatz::fromBytes(stream.constData() + i * StammdatenSatz::Size);
-            qint32 veRef = 0;
-            if (CheckVerein(r, veRef))
-                CheckTeilnehmer(r, veRef);
+            ++read;
+            if (bookRecord(r, read, currentYear, log))
+                ++bookedHere;
+            else
+                ++refused;
             if (counter)
-                counter(int(i + 1));
+                counter(int(read));
         }
         booking.commit();
+        booked = bookedHere;
         if (rest != 0)
             failure = QStringLiteral("Unvollständiger Datensatz am Ende der Datei (%1 Bytes) wurde nicht übernommen.")
                           .arg(rest);
     } catch (const AppError &e) {
         failure = e.description;
     }
-    return failure.isEmpty()
-               ? QStringLiteral("-I- Import der Datei %1 erfolgreich!").arg(fileName)
-               : QStringLiteral("-E- Fehler beim Import der Datei %1 !!! Fehler: %2").arg(fileName, failure);
+    const QString counts =
+        QStringLiteral("Datensätze: %1 gelesen, %2 gebucht, %3 abgewiesen.").arg(read).arg(booked).arg(refused);
+    if (!failure.isEmpty())
+        log.addLine(
+            QStringLiteral("-E- Fehler beim Import der Datei %1 !!! Fehler: %2 %3").arg(fileName, failure, counts));
+    else if (refused > 0)
+        log.addLine(QStringLiteral("-E- Import der Datei %1 mit abgewiesenen Datensätzen! %2").arg(fileName, counts));
+    else
+        log.addLine(QStringLiteral("-I- Import der Datei %1 erfolgreich! %2").arg(fileName, counts));
+    return true;
 }

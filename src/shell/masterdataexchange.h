@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/logsink.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -73,8 +75,14 @@ QStringList exportMasterData(ExchangeKind kind, const QString &folder, const std
                              const StreamCompressor &compress = {});
 
 // Reads the exchange file of that kind from the folder and adds the clubs and
-// participants the open database lacks, all in one transaction. Returns the one
-// log line of the import, or an empty text when the file is missing (a message
-// says so and nothing happens). A file that is no exchange file or is damaged is
-// refused whole. counter gets the records read so far (0 first).
-QString importMasterData(ExchangeKind kind, const QString &folder, const std::function<void(int)> &counter);
+// participants the open database lacks, all in one transaction. Each record's
+// fields are checked before anything of it is stored; a record refused (by the
+// checks or by the database) gets one "-E-" line in log naming it and what was
+// wrong, books nothing of itself, and the import goes on without a dialog. The
+// closing line counts the records read, booked and refused; only an import
+// without refusals and failures closes "erfolgreich". A file that is no
+// exchange file or is damaged is refused whole, as is the whole import when the
+// database itself fails (in use, full). A missing file is said in a message box
+// and logs nothing: the answer is false then. counter gets the records read so
+// far (0 first).
+bool importMasterData(ExchangeKind kind, const QString &folder, const std::function<void(int)> &counter, LogSink &log);

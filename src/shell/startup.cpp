@@ -14,11 +14,13 @@
 #include "gui/frmSplash.h"
 #include "gui/programwindows.h"
 #include "gui/qttranslations.h"
+#include "gui/usermessages.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
+#include "platform/qtui/qtservices.h"
 #include "platform/vsp/PrintTarget.h"
 #include "shell/dispatcher.h"
 #include "shell/exchangewindows.h"
@@ -290,6 +292,10 @@ void MDIForm_Load(mdiMerix &main)
 MerixApplication::MerixApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(kApp);
+    // The user is reached through Qt's dialogs; the routines below the windows
+    // report to the user through the program's message boxes.
+    ui::install(ui::makeQtServices());
+    installUserMessageBoxes();
     installQtGermanTranslations(*this);
     // Toolbar pictures come from the desktop's icon theme; where it lacks one, from
     // the theme the program's package list installs.

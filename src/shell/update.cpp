@@ -2,9 +2,9 @@
 
 #include "core/nz.h"
 #include "core/programfolder.h"
+#include "core/updatesettings.h"
 #include "gui/frmAbout.h"
 #include "platform/base/compression.h"
-#include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/net/http.h"
 
@@ -174,7 +174,7 @@ QString updateBaseAddress()
 {
     if (testMode())
         return kTestModeUpdateAddress;
-    const QString configured = appSetting(QStringLiteral("Update"), QStringLiteral("Basisadresse")).trimmed();
+    const QString configured = updateBaseAddressSetting();
     return configured.isEmpty() ? kUpdateBaseAddress : configured;
 }
 

@@ -14,11 +14,7 @@ namespace {
 
 const QString kApp = appTitle();
 
-class RecordingLog : public LogSink {
-public:
-    void addLine(const QString &line) override { lines << line; }
-    QStringList lines;
-};
+using RecordingLog = LineLog;
 
 // A database of the current schema with two events; entries are added per test.
 class PlaceAssignment : public ::testing::Test {

@@ -2,6 +2,7 @@
 #include "gui/frmShowError.h"
 #include "gui/programwindows.h"
 #include "platform/base/codec1252.h"
+#include "platform/qtui/qtservices.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
 #include "support/testhelpers.h"

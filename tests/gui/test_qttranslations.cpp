@@ -1,5 +1,5 @@
 #include "gui/qttranslations.h"
-#include "platform/base/ui.h"
+#include "platform/qtui/qtservices.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -210,7 +210,8 @@ TEST(ExchangeWindows, ExportThenImportThroughTheWindows)
     press(window, QStringLiteral("cmdImport"));
     press(window, QStringLiteral("cmdImport"));
     ASSERT_EQ(log->rowCount(), 2);
-    EXPECT_EQ(log->cellText(1, 0), QStringLiteral("-I- Import der Datei Teilnehmer.exp erfolgreich!"));
+    EXPECT_EQ(log->cellText(1, 0), QStringLiteral("-I- Import der Datei Teilnehmer.exp erfolgreich! Datensätze: 7 "
+                                                  "gelesen, 7 gebucht, 0 abgewiesen."));
     EXPECT_EQ(log->rowStyle(1), QStringLiteral("Green"));
     EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("edtCounter"))->text(), QStringLiteral("7"));
     EXPECT_EQ(target->openRecordset(QStringLiteral("SELECT COUNT(*) FROM Teilnehmer")).field(0).toInt(), 7);

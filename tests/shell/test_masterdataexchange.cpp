@@ -1,13 +1,17 @@
 #include "platform/base/compression.h"
+#include "platform/widgets/DataGrid.h"
+#include "shell/frmDatabaseImport.h"
 #include "shell/masterdataexchange.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
 #include "support/TestDatabase.h"
 #include "support/testhelpers.h"
+#include "support/windowtesting.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -58,6 +62,37 @@ int countOf(dao::Database &db, const char *sql)
 }
 
 void ignoreCounter(int) {}
+
+// The lines an import writes into its log.
+QStringList importLines(ExchangeKind kind, const QString &folder,
+                        const std::function<void(int)> &counter = ignoreCounter)
+{
+    LineLog log;
+    importMasterData(kind, folder, counter, log);
+    return log.lines;
+}
+
+QString closingLine(const char *mark, const char *file, const char *how, int read, int booked, int refused)
+{
+    return QStringLiteral("%1 %2 %3! Datensätze: %4 gelesen, %5 gebucht, %6 abgewiesen.")
+        .arg(QString::fromUtf8(mark), QString::fromUtf8(file), QString::fromUtf8(how))
+        .arg(read)
+        .arg(booked)
+        .arg(refused);
+}
+
+const QString kAllBooked7 = closingLine("-I-", "Import der Datei Teilnehmer.exp", "erfolgreich", 7, 7, 0);
+
+StammdatenSatz person(const char *surname, const char *club = "LG Nordheide")
+{
+    StammdatenSatz r;
+    r.TN_Vorname = QString::fromUtf8(surname);
+    r.TN_Zuname = QStringLiteral("Jan");
+    r.TN_Geschlecht = QStringLiteral("m");
+    r.TN_Jahrgang = 1990;
+    r.VE_Name = QString::fromUtf8(club);
+    return r;
+}
 
 void addClub(dao::Database &db, int key, int number, const char *name)
 {
@@ -249,8 +284,8 @@ TEST(StammdatenImport, ExportedParticipantsArriveOnceInAnotherDatabase)
     const int clubsBefore = countOf(target.db(), "SELECT COUNT(*) FROM Verein");
 
     std::vector<int> counts;
-    EXPECT_EQ(importMasterData(ExchangeKind::Teilnehmer, exchange.path(), [&](int read) { counts.push_back(read); }),
-              QStringLiteral("-I- Import der Datei Teilnehmer.exp erfolgreich!"));
+    EXPECT_EQ(importLines(ExchangeKind::Teilnehmer, exchange.path(), [&](int read) { counts.push_back(read); }),
+              QStringList{kAllBooked7});
     EXPECT_EQ(counts, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Teilnehmer"), 7);
 
@@ -271,9 +306,8 @@ TEST(StammdatenImport, ExportedParticipantsArriveOnceInAnotherDatabase)
               3);
     const int clubsAfter = countOf(target.db(), "SELECT COUNT(*) FROM Verein");
 
-    // The second import finds everything.
-    EXPECT_EQ(importMasterData(ExchangeKind::Teilnehmer, exchange.path(), ignoreCounter),
-              QStringLiteral("-I- Import der Datei Teilnehmer.exp erfolgreich!"));
+    // The second import finds everything: found records count as booked.
+    EXPECT_EQ(importLines(ExchangeKind::Teilnehmer, exchange.path()), QStringList{kAllBooked7});
     EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Teilnehmer"), 7);
     EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Verein"), clubsAfter);
     EXPECT_LE(clubsAfter - clubsBefore, 3);
@@ -290,8 +324,8 @@ TEST(StammdatenImport, AClubFileAddsClubsOnlyAndKeepsExistingOnes)
     }
     TestDatabase target(TestDatabase::Schema::Upgraded);
     addClub(target.db(), 40, 999, "lg nordheide");
-    EXPECT_EQ(importMasterData(ExchangeKind::Vereine, exchange.path(), ignoreCounter),
-              QStringLiteral("-I- Import der Datei Vereine.exp erfolgreich!"));
+    EXPECT_EQ(importLines(ExchangeKind::Vereine, exchange.path()),
+              QStringList{closingLine("-I-", "Import der Datei Vereine.exp", "erfolgreich", 3, 3, 0)});
     EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Teilnehmer"), 0);
     // Found by name without regard to case: the club keeps its own number.
     EXPECT_EQ(countOf(target.db(), "SELECT VE_Nummer FROM Verein WHERE VE_REF = 40"), 999);
@@ -301,13 +335,7 @@ TEST(StammdatenImport, AClubFileAddsClubsOnlyAndKeepsExistingOnes)
 
 TEST(StammdatenImport, AFileThatIsNoneOrIsDamagedIsRefusedWhole)
 {
-    StammdatenSatz person;
-    person.TN_Vorname = QStringLiteral("Albers");
-    person.TN_Zuname = QStringLiteral("Jan");
-    person.TN_Geschlecht = QStringLiteral("m");
-    person.TN_Jahrgang = 1990;
-    person.VE_Name = QStringLiteral("LG Nordheide");
-    const QByteArray record = person.toBytes();
+    const QByteArray record = person("Albers").toBytes();
     QByteArray foreign = record;
     qToLittleEndian<qint32>(77, foreign.data() + 648);
 
@@ -315,26 +343,32 @@ TEST(StammdatenImport, AFileThatIsNoneOrIsDamagedIsRefusedWhole)
     TestDatabase target(TestDatabase::Schema::Upgraded);
     TempFolder exchange;
     const int clubs = countOf(target.db(), "SELECT COUNT(*) FROM Verein");
+    const QString noneRead = QStringLiteral(" Datensätze: 0 gelesen, 0 gebucht, 0 abgewiesen.");
 
     // No container of ours at all.
     writePlain(exchange.file(kParticipantsFile), record);
-    QString line = importMasterData(ExchangeKind::Teilnehmer, exchange.path(), ignoreCounter);
-    EXPECT_TRUE(line.startsWith(QStringLiteral("-E- Fehler beim Import der Datei Teilnehmer.exp !!! Fehler: Die "
-                                               "Datei ist keine Stammdaten-Datei oder beschädigt.")))
-        << line.toStdString();
+    QStringList lines = importLines(ExchangeKind::Teilnehmer, exchange.path());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("-E- Fehler beim Import der Datei Teilnehmer.exp !!! Fehler: Die "
+                                                   "Datei ist keine Stammdaten-Datei oder beschädigt.")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(noneRead)) << lines[0].toStdString();
 
     // Our container, cut short.
     writeExchangeFile(exchange, kParticipantsFile, record + record);
     QByteArray cut = readAll(exchange.file(kParticipantsFile));
     cut.chop(cut.size() / 3);
     writePlain(exchange.file(kParticipantsFile), cut);
-    line = importMasterData(ExchangeKind::Teilnehmer, exchange.path(), ignoreCounter);
-    EXPECT_TRUE(line.startsWith(QStringLiteral("-E- Fehler beim Import der Datei Teilnehmer.exp !!! Fehler: ")));
+    lines = importLines(ExchangeKind::Teilnehmer, exchange.path());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("-E- Fehler beim Import der Datei Teilnehmer.exp !!! Fehler: ")));
 
     // Records that are not ours.
     writeExchangeFile(exchange, kParticipantsFile, record + foreign);
-    line = importMasterData(ExchangeKind::Teilnehmer, exchange.path(), ignoreCounter);
-    EXPECT_TRUE(line.contains(QStringLiteral("keine Stammdaten-Datensätze"))) << line.toStdString();
+    lines = importLines(ExchangeKind::Teilnehmer, exchange.path());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("keine Stammdaten-Datensätze"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(noneRead)) << lines[0].toStdString();
 
     EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Teilnehmer"), 0);
     EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Verein"), clubs);
@@ -343,13 +377,8 @@ TEST(StammdatenImport, AFileThatIsNoneOrIsDamagedIsRefusedWhole)
 
 TEST(StammdatenImport, ATrailingFragmentIsReportedAndNotBooked)
 {
-    StammdatenSatz first;
-    first.TN_Vorname = QStringLiteral("Albers");
-    first.TN_Zuname = QStringLiteral("Jan");
-    first.TN_Geschlecht = QStringLiteral("m");
-    first.TN_Jahrgang = 1990;
+    StammdatenSatz first = person("Albers");
     first.TN_StartpassNr = QStringLiteral("4711");
-    first.VE_Name = QStringLiteral("LG Nordheide");
     StammdatenSatz second = first;
     second.TN_Vorname = QStringLiteral("Brandt");
 
@@ -358,9 +387,10 @@ TEST(StammdatenImport, ATrailingFragmentIsReportedAndNotBooked)
     TempFolder exchange;
     writeExchangeFile(exchange, kParticipantsFile, first.toBytes() + second.toBytes() + QByteArray(100, 'x'));
     int lastCount = -1;
-    EXPECT_EQ(importMasterData(ExchangeKind::Teilnehmer, exchange.path(), [&](int read) { lastCount = read; }),
-              QStringLiteral("-E- Fehler beim Import der Datei Teilnehmer.exp !!! Fehler: Unvollständiger Datensatz "
-                             "am Ende der Datei (100 Bytes) wurde nicht übernommen."));
+    EXPECT_EQ(importLines(ExchangeKind::Teilnehmer, exchange.path(), [&](int read) { lastCount = read; }),
+              QStringList{QStringLiteral("-E- Fehler beim Import der Datei Teilnehmer.exp !!! Fehler: Unvollständiger "
+                                         "Datensatz am Ende der Datei (100 Bytes) wurde nicht übernommen. "
+                                         "Datensätze: 2 gelesen, 2 gebucht, 0 abgewiesen.")});
     EXPECT_EQ(lastCount, 2);
     EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Teilnehmer"), 2);
     // The start pass without the padding of its field, empty texts in their stored form.
@@ -371,8 +401,8 @@ TEST(StammdatenImport, ATrailingFragmentIsReportedAndNotBooked)
 
     // An empty stream reads nothing and succeeds.
     writeExchangeFile(exchange, kParticipantsFile, QByteArray());
-    EXPECT_EQ(importMasterData(ExchangeKind::Teilnehmer, exchange.path(), [&](int read) { lastCount = read; }),
-              QStringLiteral("-I- Import der Datei Teilnehmer.exp erfolgreich!"));
+    EXPECT_EQ(importLines(ExchangeKind::Teilnehmer, exchange.path(), [&](int read) { lastCount = read; }),
+              QStringList{closingLine("-I-", "Import der Datei Teilnehmer.exp", "erfolgreich", 0, 0, 0)});
     EXPECT_EQ(lastCount, 0);
 }
 
@@ -384,42 +414,185 @@ TEST(StammdatenImport, AMissingFileIsNamedAndNothingHappens)
     writeExchangeFile(exchange, kClubsFile, QByteArray());
     ui->answerMessage(ui::Ok, QStringLiteral("Kein File Teilnehmer.exp gefunden!"));
     int counted = 0;
-    EXPECT_EQ(importMasterData(ExchangeKind::Teilnehmer, exchange.path(), [&](int) { ++counted; }), QString());
+    LineLog log;
+    EXPECT_FALSE(importMasterData(
+        ExchangeKind::Teilnehmer, exchange.path(), [&](int) { ++counted; }, log));
+    EXPECT_TRUE(log.lines.isEmpty());
     EXPECT_EQ(counted, 0);
     ASSERT_EQ(ui->shown().size(), 1u);
     EXPECT_EQ(ui->shown()[0].title, QStringLiteral("Stammdaten importieren"));
     EXPECT_EQ(ui->shown()[0].style & 0xF0, int(ui::Critical));
 }
 
-TEST(StammdatenImport, ARefusedRecordIsReportedAndEndingTheProgramBooksNothing)
+// Each kind of damaged record between two sound ones: one line naming the
+// record and its field, nothing of it stored (its own club neither), the sound
+// records booked, and a closing line that counts them without "erfolgreich".
+TEST(StammdatenImport, EachRefusedRecordIsOneLogLineAndBooksNothingOfItself)
 {
-    StammdatenSatz good;
-    good.TN_Vorname = QStringLiteral("Albers");
-    good.TN_Zuname = QStringLiteral("Jan");
-    good.TN_Geschlecht = QStringLiteral("m");
-    good.TN_Jahrgang = 1990;
-    good.VE_Name = QStringLiteral("LG Nordheide");
-    StammdatenSatz refused = good;
-    refused.TN_Vorname = QStringLiteral("Brandt");
-    refused.TN_Jahrgang = 70000; // beyond the birth-year column
-    StammdatenSatz after = good;
-    after.TN_Vorname = QStringLiteral("Carstens");
+    struct Case {
+        const char *name;
+        std::function<void(StammdatenSatz &)> damage;
+        const char *line;
+    };
+    const char *const named = "-E- Datensatz 2, Teilnehmer Brandt, Jan, Verein SV Fehler: ";
+    const Case cases[] = {
+        {"BirthYearBeyondItsColumn", [](StammdatenSatz &r) { r.TN_Jahrgang = 2147483647; },
+         "Der Jahrgang 2147483647 ist kein mögliches Geburtsjahr (1900 bis 2026)."},
+        {"NegativeBirthYear", [](StammdatenSatz &r) { r.TN_Jahrgang = -1; },
+         "Der Jahrgang -1 ist kein mögliches Geburtsjahr (1900 bis 2026)."},
+        {"NulAsSex", [](StammdatenSatz &r) { r.TN_Geschlecht = QString(QChar(0)); },
+         "Das Feld \"Geschlecht\" enthält ein Steuerzeichen."},
+        {"NulInsideAText",
+         [](StammdatenSatz &r) { r.TN_Ort = QStringLiteral("Buch") + QChar(0) + QStringLiteral("holz"); },
+         "Das Feld \"Ort\" enthält ein Steuerzeichen."},
+        {"ClubNumberBeyondItsColumn", [](StammdatenSatz &r) { r.VE_Nummer = 70000; },
+         "Der Wert 70000 im Feld \"Vereinsnummer\" liegt außerhalb des zulässigen Bereichs (-32768 bis 32767)."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StammdatenSatz bad = person("Brandt", "SV Fehler");
+        c.damage(bad);
+        ScriptedUiGuard ui;
+        TestDatabase target(TestDatabase::Schema::Upgraded);
+        TempFolder exchange;
+        writeExchangeFile(exchange, kParticipantsFile,
+                          person("Albers").toBytes() + bad.toBytes() + person("Carstens").toBytes());
+
+        EXPECT_EQ(importLines(ExchangeKind::Teilnehmer, exchange.path()),
+                  (QStringList{
+                      QString::fromUtf8(named) + QString::fromUtf8(c.line),
+                      closingLine("-E-", "Import der Datei Teilnehmer.exp", "mit abgewiesenen Datensätzen", 3, 2, 1)}));
+        EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Teilnehmer"), 2);
+        EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Teilnehmer WHERE TN_Vorname = 'Brandt'"), 0);
+        EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Verein WHERE VE_Name = 'SV Fehler'"), 0);
+        EXPECT_TRUE(ui->shown().empty());
+    }
+}
+
+TEST(StammdatenImport, BlankNamesAreRefusedWithTheRecordNamedAsFarAsItCan)
+{
+    StammdatenSatz nameless = person("");
+    nameless.TN_Zuname.clear();
+    StammdatenSatz clubless = person("Brandt", "");
+    StammdatenSatz blankClub;
+    blankClub.setClubOnly();
 
     ScriptedUiGuard ui;
     TestDatabase target(TestDatabase::Schema::Upgraded);
+    const int clubs = countOf(target.db(), "SELECT COUNT(*) FROM Verein");
     TempFolder exchange;
-    writeExchangeFile(exchange, kParticipantsFile, good.toBytes() + refused.toBytes() + after.toBytes());
+    writeExchangeFile(exchange, kParticipantsFile, nameless.toBytes() + clubless.toBytes() + blankClub.toBytes());
 
-    // "&beenden": the run ends inside the import and nothing of it stays.
-    ui->answerError(QStringLiteral("e"), QStringLiteral("CheckTeilnehmer"));
-    EXPECT_THROW(importMasterData(ExchangeKind::Teilnehmer, exchange.path(), ignoreCounter), ui::ProgramEnded);
+    EXPECT_EQ(
+        importLines(ExchangeKind::Teilnehmer, exchange.path()),
+        (QStringList{QStringLiteral("-E- Datensatz 1, Teilnehmer (ohne Namen), Verein LG Nordheide: Das Feld "
+                                    "\"Name\" ist leer. Das Feld \"Vorname\" ist leer."),
+                     QStringLiteral("-E- Datensatz 2, Teilnehmer Brandt, Jan, Verein (ohne Namen): Das Feld "
+                                    "\"Vereinsname\" ist leer."),
+                     QStringLiteral("-E- Datensatz 3, Verein (ohne Namen): Das Feld \"Vereinsname\" ist leer."),
+                     closingLine("-E-", "Import der Datei Teilnehmer.exp", "mit abgewiesenen Datensätzen", 3, 0, 3)}));
+    EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Teilnehmer"), 0);
+    EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Verein"), clubs);
+}
+
+// A record the database refuses after its club was booked: the line names it,
+// its club goes back with it, and the next record is booked.
+TEST(StammdatenImport, ARecordTheDatabaseRefusesTakesItsClubBack)
+{
+    ScriptedUiGuard ui;
+    TestDatabase target(TestDatabase::Schema::Upgraded);
+    target->execute(QStringLiteral("CREATE TEMP TRIGGER refuse_albers BEFORE INSERT ON Teilnehmer "
+                                   "WHEN NEW.TN_Vorname = 'Albers' BEGIN SELECT RAISE(IGNORE); END"));
+    TempFolder exchange;
+    writeExchangeFile(exchange, kParticipantsFile,
+                      person("Albers", "SV Neu").toBytes() + person("Brandt", "SV Alt").toBytes());
+
+    EXPECT_EQ(
+        importLines(ExchangeKind::Teilnehmer, exchange.path()),
+        (QStringList{QStringLiteral("-E- Datensatz 1, Teilnehmer Albers, Jan, Verein SV Neu: Kann Teilnehmer: "
+                                    "Albers,Jan nicht einfügen!"),
+                     closingLine("-E-", "Import der Datei Teilnehmer.exp", "mit abgewiesenen Datensätzen", 2, 1, 1)}));
+    EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Verein WHERE VE_Name = 'SV Neu'"), 0);
+    EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Teilnehmer t INNER JOIN Verein v ON t.VE_REF = v.VE_REF "
+                                   "WHERE t.TN_Vorname = 'Brandt' AND v.VE_Name = 'SV Alt'"),
+              1);
+    EXPECT_TRUE(ui->shown().empty());
+}
+
+// A failure that is no fault of the record ends the import once: one line,
+// nothing booked, not one line per record.
+TEST(StammdatenImport, AFailureOfTheDatabaseEndsTheImportAndBooksNothing)
+{
+    ScriptedUiGuard ui;
+    TestDatabase target(TestDatabase::Schema::Upgraded);
+    target->execute(QStringLiteral("CREATE TEMP TRIGGER broken BEFORE INSERT ON Teilnehmer "
+                                   "WHEN NEW.TN_Vorname = 'Carstens' BEGIN SELECT RAISE(ABORT, 'kaputt'); END"));
+    TempFolder exchange;
+    writeExchangeFile(exchange, kParticipantsFile,
+                      person("Albers").toBytes() + person("Carstens").toBytes() + person("Dahl").toBytes());
+
+    const QStringList lines = importLines(ExchangeKind::Teilnehmer, exchange.path());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("-E- Fehler beim Import der Datei Teilnehmer.exp !!! Fehler: ")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("Datensätze: 2 gelesen, 0 gebucht, 0 abgewiesen.")))
+        << lines[0].toStdString();
     EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Teilnehmer"), 0);
     EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Verein WHERE VE_Name = 'LG Nordheide'"), 0);
     EXPECT_EQ(target->transactionDepth(), 0);
+    EXPECT_TRUE(ui->shown().empty());
+}
 
-    // "&weiter": the refused participant is passed over, the others are booked.
-    ui->answerError(QStringLiteral("w"), QStringLiteral("CheckTeilnehmer"));
-    EXPECT_EQ(importMasterData(ExchangeKind::Teilnehmer, exchange.path(), ignoreCounter),
-              QStringLiteral("-I- Import der Datei Teilnehmer.exp erfolgreich!"));
-    EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Teilnehmer"), 2);
+// A thousand damaged records: a thousand lines, not one dialog (an unscripted
+// dialog would fail the test).
+TEST(StammdatenImport, AThousandRefusedRecordsOpenNoDialog)
+{
+    QByteArray stream;
+    for (int i = 0; i < 1000; ++i) {
+        StammdatenSatz r = person("Brandt");
+        r.TN_Geschlecht = QString(QChar(0));
+        stream += r.toBytes();
+    }
+    ScriptedUiGuard ui;
+    TestDatabase target(TestDatabase::Schema::Upgraded);
+    TempFolder exchange;
+    writeExchangeFile(exchange, kParticipantsFile, stream);
+
+    const QStringList lines = importLines(ExchangeKind::Teilnehmer, exchange.path());
+    ASSERT_EQ(lines.size(), 1001);
+    EXPECT_EQ(lines[999], QStringLiteral("-E- Datensatz 1000, Teilnehmer Brandt, Jan, Verein LG Nordheide: Das Feld "
+                                         "\"Geschlecht\" enthält ein Steuerzeichen."));
+    EXPECT_EQ(lines.last(),
+              closingLine("-E-", "Import der Datei Teilnehmer.exp", "mit abgewiesenen Datensätzen", 1000, 0, 1000));
+    EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Teilnehmer"), 0);
+    EXPECT_TRUE(ui->shown().empty());
+}
+
+// The window's log takes the refusals as red rows below the lines of earlier
+// imports, and no dialog opens.
+TEST(StammdatenImport, TheWindowLogsRefusalsInRedWithoutADialog)
+{
+    StammdatenSatz bad = person("Brandt");
+    bad.TN_Jahrgang = -1;
+    ScriptedUiGuard ui;
+    TestDatabase target(TestDatabase::Schema::Upgraded);
+    TempFolder exchange;
+    writeExchangeFile(exchange, kParticipantsFile, person("Albers").toBytes() + bad.toBytes());
+
+    auto *window = new frmDatabaseImport;
+    control<QLineEdit>(window, QStringLiteral("Dir1"))->setText(exchange.path());
+    auto *log = control<widgets::DataGrid>(window, QStringLiteral("dbgOutput"));
+    press(window, QStringLiteral("cmdImport"));
+    press(window, QStringLiteral("cmdImport"));
+
+    ASSERT_EQ(log->rowCount(), 4);
+    for (int row : {0, 2})
+        EXPECT_TRUE(log->cellText(row, 0).startsWith(QStringLiteral("-E- Datensatz 2, Teilnehmer Brandt, Jan")));
+    EXPECT_EQ(log->cellText(3, 0),
+              closingLine("-E-", "Import der Datei Teilnehmer.exp", "mit abgewiesenen Datensätzen", 2, 1, 1));
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(log->rowStyle(row), QStringLiteral("Red")) << row;
+    EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("edtCounter"))->text(), QStringLiteral("2"));
+    EXPECT_TRUE(ui->shown().empty());
+    delete window;
 }

@@ -1,3 +1,4 @@
+#include "gui/usermessages.h"
 #include "platform/base/settings.h"
 #include "support/ScriptedUi.h"
 
@@ -20,6 +21,8 @@ int main(int argc, char **argv)
     // Without a test's own script every dialog is unexpected: it fails the test
     // instead of waiting for a user who never comes.
     ui::install(std::make_unique<ScriptedUi>());
+    // Routines called as a window calls them report to the user, as in the program.
+    installUserMessageBoxes();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -4,6 +4,7 @@
 #include "core/commandids.h"
 #include "core/errordialog.h"
 #include "core/nz.h"
+#include "core/printsettings.h"
 #include "db/workingdatabase.h"
 #include "gui/closemenu.h"
 #include "gui/controls.h"
@@ -47,7 +48,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("Urkundendruck");
+const QString &kSection = kCertificatePrintSection;
 const QString kBitmap = QStringLiteral("Bitmap Datei");
 const QString kToolTipInhalt =
     QStringLiteral("Art: A = Feld für alle Urkunden / M = nur für Mannschaftsurkunden / N = nur für Urkunden für "

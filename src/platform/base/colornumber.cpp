@@ -1,6 +1,6 @@
 #include "platform/base/colornumber.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QPalette>
 
 namespace colors {
@@ -9,7 +9,7 @@ namespace {
 
 QColor systemColor(int index)
 {
-    const QPalette palette = QApplication::palette();
+    const QPalette palette = QGuiApplication::palette();
     switch (index) {
     case 0:  // scroll bar
     case 15: // button face

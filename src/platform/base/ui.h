@@ -11,8 +11,10 @@
 #include <optional>
 
 // Every interaction with the user or the desktop that a test must script goes
-// through ui::services(). Production installs the Qt implementation; tests install
-// a scripted double (tests/support) that answers from a queue.
+// through ui::services(). The program installs the Qt implementation at its
+// start (platform/qtui, a library of its own, so that the layers below the
+// windows never link Qt Widgets); tests install a scripted double
+// (tests/support) that answers from a queue.
 namespace ui {
 
 // Message box style: buttons plus icon, numbered as the classic message box.
@@ -121,6 +123,7 @@ public:
     virtual bool acquireSingleInstance(const QString &appTitle) = 0;
 };
 
+// The installed implementation; none installed ends the program (qFatal).
 Services &services();
 // Installs a new implementation and returns the previous one.
 std::unique_ptr<Services> install(std::unique_ptr<Services> impl);
@@ -142,9 +145,6 @@ public:
 // Not owned; nullptr uninstalls.
 void installWindows(Windows *windows);
 Windows *installedWindows();
-
-// The Qt implementation used by the program.
-std::unique_ptr<Services> makeQtServices();
 
 // The installed font family that draws a family's text: the family itself when it
 // is installed (or empty), else the one the system puts in its place.

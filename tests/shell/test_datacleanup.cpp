@@ -1,5 +1,5 @@
-#include "db/deleteall.h"
 #include "db/layoutsdefaults.h"
+#include "shell/datacleanup.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
 #include "support/faultyfiles.h"

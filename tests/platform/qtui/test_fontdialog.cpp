@@ -1,4 +1,4 @@
-#include "platform/base/ui.h"
+#include "platform/qtui/qtservices.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
-#include "platform/base/ui.h"
+#include "platform/qtui/qtservices.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

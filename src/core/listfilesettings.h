@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+// The settings sections of the HTML and CSV list files, each key named once,
+// in the way core/lastuser.h does it for LastUser. The basic-settings dialog
+// writes both sections; the print window reads whether and with what a written
+// file is shown; the HTML page writer and the CSV file writer read the rest.
+
+inline const QString kHtmlListsSection = QStringLiteral("HTML Listen");
+inline const QString kCsvListsSection = QStringLiteral("CSV Listen");
+
+// Keys of both sections: open a written file afterwards, and in which program.
+inline const QString kShowFileKeyName = QStringLiteral("Anzeigen");
+inline const QString kViewerKeyName = QStringLiteral("Anzeigeprog");
+
+// "HTML Listen": the four colours of a page, each the decimal text of a colour
+// number with red in the low byte, and the two layout options.
+inline const QString kPageColourKeyName = QStringLiteral("Dokument");
+inline const QString kTextColourKeyName = QStringLiteral("Text");
+inline const QString kTableColourKeyName = QStringLiteral("Tabelle");
+inline const QString kTableHeadColourKeyName = QStringLiteral("Tabellenheader");
+inline const QString kStyleSheetKeyName = QStringLiteral("LayoutStyleSheet");
+inline const QString kStandardLayoutKeyName = QStringLiteral("LayoutStyleStandart");
+
+// "CSV Listen": the text between two cells and the heading line.
+inline const QString kFieldSeparatorKeyName = QStringLiteral("FieldSep");
+inline const QString kHeadingKeyName = QStringLiteral("Header");
+
+// "Anzeigen" of the section: open a written file afterwards; off when absent.
+bool showListFileSetting(const QString &section);
+// "Anzeigeprog" of the section as stored: the viewer program; "" when absent.
+QString listFileViewerSetting(const QString &section);
+
+// A colour of "HTML Listen" as the page writer reads it: the stored text's
+// leading number, 16777215 (white) when absent, the text colour too. The
+// basic-settings dialog shows other colours for an absent key (text 0, page
+// 12362580, heading 12632319, table 11976544): one key, two defaults, so the
+// dialog keeps its own.
+qint32 htmlColourSetting(const QString &key);
+// "LayoutStyleSheet": link the style sheet Classic.css; off when absent.
+bool htmlStyleSheetSetting();
+// "LayoutStyleStandart": the standard layout chosen; on when absent.
+bool htmlStandardLayoutSetting();
+
+// "FieldSep": used exactly as stored (any length, blanks kept); ";" when absent.
+QString csvFieldSeparatorSetting();
+// "Header": a heading line in each file; off when absent.
+bool csvHeadingSetting();

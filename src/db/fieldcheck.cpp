@@ -1,0 +1,99 @@
+#include "db/fieldcheck.h"
+
+#include "db/fieldlabels.h"
+#include "db/schema.h"
+#include "platform/base/AppError.h"
+#include "platform/base/errors.h"
+
+#include <limits>
+#include <utility>
+
+namespace {
+
+const schema::FieldDef &fieldOf(const QString &tableField)
+{
+    const QString table = tableField.section(QLatin1Char('.'), 0, 0);
+    const QString field = tableField.section(QLatin1Char('.'), 1);
+    if (const schema::TableDef *def = schema::findTable(table)) {
+        for (const schema::FieldDef &f : def->fields) {
+            if (f.name.compare(field, Qt::CaseInsensitive) == 0)
+                return f;
+        }
+    }
+    throw AppError(err::ItemNotFound, QStringLiteral("fieldFault"),
+                   QStringLiteral("Das Feld \"%1\" ist nicht bekannt.").arg(tableField));
+}
+
+std::optional<std::pair<qint64, qint64>> wholeNumberRange(dao::FieldType type)
+{
+    switch (type) {
+    case dao::FieldType::Byte:
+        return std::pair<qint64, qint64>{0, 255};
+    case dao::FieldType::Integer:
+        return std::pair<qint64, qint64>{std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()};
+    case dao::FieldType::Long:
+        return std::pair<qint64, qint64>{std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
+    default:
+        return std::nullopt;
+    }
+}
+
+bool holdsControlCharacter(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString fieldFault(const QString &tableField, const QVariant &value)
+{
+    const schema::FieldDef &field = fieldOf(tableField);
+    const QString label = fieldLabel(tableField);
+    const QString text = value.isNull() ? QString() : value.toString();
+    if (field.type == dao::FieldType::Text || field.type == dao::FieldType::Memo) {
+        if (holdsControlCharacter(text))
+            return QStringLiteral("Das Feld \"%1\" enthält ein Steuerzeichen.").arg(label);
+        if (field.size > 0 && text.size() > field.size)
+            return QStringLiteral("Das Feld \"%1\" ist länger als %2 Zeichen.").arg(label).arg(field.size);
+        if (field.required && !field.allowZeroLength && text.trimmed().isEmpty())
+            return QStringLiteral("Das Feld \"%1\" ist leer.").arg(label);
+        return QString();
+    }
+    if (const auto range = wholeNumberRange(field.type)) {
+        if (text.trimmed().isEmpty())
+            return QString();
+        bool whole = false;
+        const qint64 number = text.trimmed().toLongLong(&whole);
+        if (!whole)
+            return QStringLiteral("Das Feld \"%1\" enthält keine ganze Zahl: \"%2\".").arg(label, text);
+        if (number < range->first || number > range->second)
+            return QStringLiteral("Der Wert %1 im Feld \"%2\" liegt außerhalb des zulässigen Bereichs (%3 bis %4).")
+                .arg(number)
+                .arg(label)
+                .arg(range->first)
+                .arg(range->second);
+    }
+    return QString();
+}
+
+QStringList fieldFaults(const QString &table, const std::vector<FieldValue> &values)
+{
+    QStringList faults;
+    for (const FieldValue &v : values) {
+        const QString fault = fieldFault(table + QLatin1Char('.') + QString::fromUtf8(v.field), v.value);
+        if (!fault.isEmpty())
+            faults << fault;
+    }
+    return faults;
+}
+
+QString birthYearFault(qint64 year, int currentYear)
+{
+    if (year == 0 || (year >= 1900 && year <= currentYear))
+        return QString();
+    return QStringLiteral("Der Jahrgang %1 ist kein mögliches Geburtsjahr (1900 bis %2).").arg(year).arg(currentYear);
+}

@@ -1,0 +1,30 @@
+#include "gui/usermessages.h"
+
+#include "core/errordialog.h"
+#include "platform/base/ui.h"
+#include "platform/widgets/DataGrid.h"
+
+void MessageBoxSink::addLine(const QString &line)
+{
+    ui::MsgBox(line, line.startsWith(QLatin1String("-E-")) ? ui::OkOnly | ui::Critical : ui::OkOnly | ui::Information);
+}
+
+void MessageBoxSink::report(const Report &report)
+{
+    if (report.error)
+        PRJ_ShowError(*report.error, report.message, report.procedure);
+    else
+        ui::MsgBox(report.message, report.style);
+}
+
+void installUserMessageBoxes()
+{
+    static MessageBoxSink sink;
+    installUserMessages(&sink);
+}
+
+void GridLog::addLine(const QString &line)
+{
+    m_grid.addRow(QStringList{line});
+    ++m_added;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/logsink.h"
+
+namespace widgets {
+class DataGrid;
+}
+
+// The two sinks the windows hand to the routines below them.
+
+// Reports to the user: a report's message in its message box, a database
+// failure in the common error dialog, a plain line in a message box of its own.
+class MessageBoxSink final : public LogSink {
+public:
+    void addLine(const QString &line) override;
+    void report(const Report &report) override;
+};
+
+// Installs the program's message boxes as userMessages(), the sink every
+// routine reports to when a window calls it. Start-up calls it once.
+void installUserMessageBoxes();
+
+// A window's log grid as a bulk run's log: each line one row of its first
+// column ("-E-" rows red by the grid's log colouring), the run going on.
+class GridLog final : public LogSink {
+public:
+    explicit GridLog(widgets::DataGrid &grid) : m_grid(grid) {}
+    void addLine(const QString &line) override;
+    int linesAdded() const { return m_added; }
+
+private:
+    widgets::DataGrid &m_grid;
+    int m_added = 0;
+};

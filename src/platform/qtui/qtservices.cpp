@@ -1,0 +1,299 @@
+#include "platform/qtui/qtservices.h"
+
+#include "platform/base/apptitle.h"
+#include "platform/base/settings.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QThread>
+#include <QUrl>
+#include <cstdlib>
+
+namespace ui {
+namespace {
+
+QMessageBox::StandardButton toQt(Answer a)
+{
+    switch (a) {
+    case Ok:
+        return QMessageBox::Ok;
+    case Cancel:
+        return QMessageBox::Cancel;
+    case Abort:
+        return QMessageBox::Abort;
+    case Retry:
+        return QMessageBox::Retry;
+    case Ignore:
+        return QMessageBox::Ignore;
+    case Yes:
+        return QMessageBox::Yes;
+    case No:
+        return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+std::vector<Answer> answersOf(int style)
+{
+    switch (buttonsOf(style)) {
+    case OkCancel:
+        return {Ok, Cancel};
+    case AbortRetryIgnore:
+        return {Abort, Retry, Ignore};
+    case YesNoCancel:
+        return {Yes, No, Cancel};
+    case YesNo:
+        return {Yes, No};
+    case RetryCancel:
+        return {Retry, Cancel};
+    default:
+        return {Ok};
+    }
+}
+
+// The name an installed family gives its style of that weight and slant ("Book",
+// "Bold Oblique"); empty when it has none.
+QString fontStyleName(const QString &family, bool bold, bool italic)
+{
+    QString best;
+    int bestDistance = 0;
+    const int wanted = bold ? QFont::Bold : QFont::Normal;
+    for (const QString &style : QFontDatabase::styles(family)) {
+        const int weight = QFontDatabase::weight(family, style);
+        if (QFontDatabase::italic(family, style) != italic || (weight >= QFont::DemiBold) != bold)
+            continue;
+        // The plain weight first; among equals the shortest name ("Book" before "Condensed").
+        const int distance = std::abs(weight - wanted) * 100 + int(style.size());
+        if (best.isEmpty() || distance < bestDistance) {
+            best = style;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+class QtServices final : public Services {
+public:
+    QString showError(const ErrorReport &report) override
+    {
+        if (Windows *w = installedWindows())
+            return w->showError(report);
+        QMessageBox box;
+        box.setWindowTitle(appTitle());
+        box.setIcon(QMessageBox::Critical);
+        box.setText(QStringLiteral("%1\n\nFehler %2 (%3)\n%4\n\n%5")
+                        .arg(report.procedure)
+                        .arg(report.number)
+                        .arg(report.source, report.description, report.message));
+        QPushButton *weiter = box.addButton(QStringLiteral("&weiter"), QMessageBox::AcceptRole);
+        QPushButton *beenden = box.addButton(QStringLiteral("&beenden"), QMessageBox::DestructiveRole);
+        box.setEscapeButton(weiter);
+        box.exec();
+        if (box.clickedButton() == beenden)
+            endProgram(1);
+        return QStringLiteral("w");
+    }
+
+    void progressInit(int steps) override
+    {
+        if (Windows *w = installedWindows())
+            w->progressInit(steps);
+    }
+    void progressStep() override
+    {
+        if (Windows *w = installedWindows())
+            w->progressStep();
+    }
+    void progressClose() override
+    {
+        if (Windows *w = installedWindows())
+            w->progressClose();
+    }
+    void showInfo(const QString &text) override
+    {
+        if (Windows *w = installedWindows())
+            w->showInfo(text);
+    }
+    void hideInfo() override
+    {
+        if (Windows *w = installedWindows())
+            w->hideInfo();
+    }
+
+    Answer messageBox(const QString &text, int style, const QString &title) override
+    {
+        QMessageBox box;
+        box.setWindowTitle(title);
+        // Message texts break lines with CR as the classic message box did; Qt breaks on LF.
+        box.setText(QString(text)
+                        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                        .replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        switch (iconOf(style)) {
+        case Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
+        }
+        const auto answers = answersOf(style);
+        for (Answer a : answers)
+            box.addButton(toQt(a));
+        const int def = (style & DefaultButton3) ? 2 : (style & DefaultButton2) ? 1 : 0;
+        if (def < int(answers.size()))
+            box.setDefaultButton(toQt(answers[def]));
+        const int pressed = box.exec();
+        for (Answer a : answers)
+            if (pressed == toQt(a))
+                return a;
+        // Closed by its frame: the last button (Cancel/No) where there is one.
+        return answers.size() > 1 ? answers.back() : Ok;
+    }
+
+    std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText) override
+    {
+        bool ok = false;
+        // Prompts break lines with CR as message texts do.
+        const QString shown = QString(prompt)
+                                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                  .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QString text =
+            QInputDialog::getText(QApplication::activeWindow(), title, shown, QLineEdit::Normal, defaultText, &ok);
+        if (!ok)
+            return std::nullopt;
+        return text;
+    }
+
+    QString openFileName(const QString &caption, const QString &startPath, const QString &filter) override
+    {
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, startPath, filter);
+    }
+
+    QString saveFileName(const QString &caption, const QString &startPath, const QString &filter,
+                         bool confirmOverwrite) override
+    {
+        const QFileDialog::Options options =
+            confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, startPath, filter, nullptr, options);
+    }
+
+    QString folderName(const QString &caption, const QString &startPath) override
+    {
+        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, startPath);
+    }
+
+    std::optional<QColor> chooseColor(const QColor &initial) override
+    {
+        QColor c = QColorDialog::getColor(initial, QApplication::activeWindow());
+        if (!c.isValid())
+            return std::nullopt;
+        return c;
+    }
+
+    std::optional<FontChoice> chooseFont(const FontChoice &initial) override
+    {
+        // A stored family that is not installed (a file from another computer)
+        // keeps its name unless the user picks another; the dialog shows the
+        // family that stands in for it when text is drawn.
+        const QString shown = fontStandIn(initial.name);
+        QFont f(shown);
+        f.setPointSizeF(initial.size > 0 ? initial.size : 10);
+        f.setBold(initial.bold);
+        f.setItalic(initial.italic);
+        // The dialog finds a style by its name ("Normal", "Bold Italic"); families
+        // name theirs differently ("Book", "Oblique"), and an unfound one falls
+        // to the first of the list, so confirming would change the style.
+        if (const QString style = fontStyleName(shown, initial.bold, initial.italic); !style.isEmpty())
+            f.setStyleName(style);
+        f.setUnderline(initial.underline);
+        f.setStrikeOut(initial.strikeOut);
+        bool ok = false;
+        QFont chosen = QFontDialog::getFont(&ok, f, QApplication::activeWindow());
+        if (!ok)
+            return std::nullopt;
+        const QString family =
+            chosen.family().compare(shown, Qt::CaseInsensitive) == 0 ? initial.name : chosen.family();
+        return FontChoice{family,          chosen.pointSizeF(), chosen.bold(),
+                          chosen.italic(), chosen.underline(),  chosen.strikeOut()};
+    }
+
+    std::optional<QString> choosePrinter(const QString &current) override
+    {
+        // The print-target service owns the real printer dialog; without it the
+        // current choice stands.
+        return current;
+    }
+
+    bool ctrlHeld() override { return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier; }
+    bool shiftHeld() override { return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier; }
+
+    bool startProgram(const QString &program, const QStringList &arguments) override
+    {
+        return QProcess::startDetached(program, arguments);
+    }
+
+    bool shellOpen(const QString &pathOrUrl) override
+    {
+        const QUrl url = QFileInfo::exists(pathOrUrl) ? QUrl::fromLocalFile(pathOrUrl) : QUrl(pathOrUrl);
+        return QDesktopServices::openUrl(url);
+    }
+
+    QDateTime now() override { return QDateTime::currentDateTime(); }
+    void sleep(int milliseconds) override { QThread::msleep(milliseconds > 0 ? milliseconds : 0); }
+
+    void setBusy(bool busy) override
+    {
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return;
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else if (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+
+    [[noreturn]] void endProgram(int exitCode) override { throw ProgramEnded{exitCode}; }
+
+    bool acquireSingleInstance(const QString &appTitle) override
+    {
+        // The lock lies in the user's own settings folder: another user of the
+        // machine runs a copy of their own.
+        if (!m_lock) {
+            QDir().mkpath(settings::storeFolder());
+            m_lock =
+                std::make_unique<QLockFile>(QDir(settings::storeFolder()).filePath(appTitle + QStringLiteral(".lock")));
+            m_lock->setStaleLockTime(0);
+        }
+        return m_lock->isLocked() || m_lock->tryLock(0);
+    }
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+};
+
+} // namespace
+
+std::unique_ptr<Services> makeQtServices()
+{
+    return std::make_unique<QtServices>();
+}
+
+} // namespace ui

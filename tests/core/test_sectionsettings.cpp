@@ -1,0 +1,90 @@
+#include "core/listfilesettings.h"
+#include "core/printsettings.h"
+#include "core/updatesettings.h"
+#include "platform/base/apptitle.h"
+#include "platform/base/settings.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void store(const char *section, const char *key, const char *value)
+{
+    settings::SaveSetting(appTitle(), QString::fromUtf8(section), QString::fromUtf8(key), QString::fromUtf8(value));
+}
+
+QString stored(const char *section, const char *key)
+{
+    return settings::GetSetting(appTitle(), QString::fromUtf8(section), QString::fromUtf8(key), QStringLiteral("-"));
+}
+
+} // namespace
+
+// A settings file without these sections: the defaults the readers share, and
+// the caller's own where two windows differ (the currency).
+TEST(SectionSettings, AbsentKeysGiveTheirDefaults)
+{
+    TempFolder fresh;
+    EXPECT_EQ(currencySetting(QStringLiteral("DM")), QStringLiteral("DM"));
+    EXPECT_EQ(currencySetting(QStringLiteral("€")), QStringLiteral("€"));
+    EXPECT_FALSE(zoomSetting().has_value());
+    EXPECT_EQ(listHeaderTextSetting(), QString());
+    EXPECT_EQ(listFooterTextSetting(), QString());
+    EXPECT_FALSE(listGridSetting());
+    for (const QString &section : {kHtmlListsSection, kCsvListsSection}) {
+        EXPECT_FALSE(showListFileSetting(section));
+        EXPECT_EQ(listFileViewerSetting(section), QString());
+    }
+    for (const QString &key : {kPageColourKeyName, kTextColourKeyName, kTableColourKeyName, kTableHeadColourKeyName})
+        EXPECT_EQ(htmlColourSetting(key), 16777215) << key.toStdString();
+    EXPECT_FALSE(htmlStyleSheetSetting());
+    EXPECT_TRUE(htmlStandardLayoutSetting());
+    EXPECT_EQ(csvFieldSeparatorSetting(), QStringLiteral(";"));
+    EXPECT_FALSE(csvHeadingSetting());
+    EXPECT_EQ(updateBaseAddressSetting(), QString());
+}
+
+// Settings files of earlier runs hold these section and key names: the readers
+// find what the windows wrote there, and the writers write there.
+TEST(SectionSettings, StoredValuesAreFoundUnderTheirNames)
+{
+    TempFolder fresh;
+    store("Urkundendruck", "Währung", "CHF");
+    store("Urkundendruck", "Zoom Slider Value", "75");
+    store("Listendruck", "Gitter", "-1");
+    store("HTML Listen", "Anzeigen", "True");
+    store("HTML Listen", "Anzeigeprog", " /usr/bin/firefox ");
+    store("HTML Listen", "Text", "255");
+    store("HTML Listen", "LayoutStyleSheet", "-1");
+    store("HTML Listen", "LayoutStyleStandart", "0");
+    store("CSV Listen", "FieldSep", " | ");
+    store("CSV Listen", "Header", "-1");
+    store("Update", "Basisadresse", " http://intern/merix/ ");
+
+    EXPECT_EQ(currencySetting(QStringLiteral("€")), QStringLiteral("CHF"));
+    EXPECT_EQ(zoomSetting(), 75);
+    EXPECT_TRUE(listGridSetting());
+    EXPECT_TRUE(showListFileSetting(kHtmlListsSection));
+    EXPECT_FALSE(showListFileSetting(kCsvListsSection));
+    EXPECT_EQ(listFileViewerSetting(kHtmlListsSection), QStringLiteral(" /usr/bin/firefox "));
+    EXPECT_EQ(htmlColourSetting(kTextColourKeyName), 255);
+    EXPECT_TRUE(htmlStyleSheetSetting());
+    EXPECT_FALSE(htmlStandardLayoutSetting());
+    EXPECT_EQ(csvFieldSeparatorSetting(), QStringLiteral(" | "));
+    EXPECT_TRUE(csvHeadingSetting());
+    EXPECT_EQ(updateBaseAddressSetting(), QStringLiteral("http://intern/merix/"));
+
+    store("Urkundendruck", "Zoom Slider Value", "groß");
+    EXPECT_FALSE(zoomSetting().has_value());
+
+    saveCurrencySetting(QStringLiteral("€"));
+    saveZoomSetting(120);
+    saveListHeaderFooterSettings(QStringLiteral("Kopf"), QStringLiteral("Fuß"));
+    saveListGridSetting(false);
+    EXPECT_EQ(stored("Urkundendruck", "Währung"), QStringLiteral("€"));
+    EXPECT_EQ(stored("Urkundendruck", "Zoom Slider Value"), QStringLiteral("120"));
+    EXPECT_EQ(stored("Listendruck", "Headertext"), QStringLiteral("Kopf"));
+    EXPECT_EQ(stored("Listendruck", "Footertext"), QStringLiteral("Fuß"));
+    EXPECT_EQ(stored("Listendruck", "Gitter"), settings::fromBool(false));
+}
