@@ -54,25 +54,21 @@ public:
 
     TeilnehmerErgebnis read(const std::vector<QVariant> &row) const;
 
-private:
-    QString text(const std::vector<QVariant> &row, int column) const;
+    // A column found and the member it fills.
+    template <typename T> struct Slot {
+        std::size_t column;
+        T TeilnehmerErgebnis::*member;
+    };
 
+private:
     unsigned m_fields;
     Texts m_texts;
     Resolution m_ranking = Resolution::Sek;
-    int m_startNr, m_surname, m_firstName, m_birthYear, m_club, m_classCode, m_classDescription, m_discipline,
-        m_eventName, m_eventPlace, m_raceName;
-    int m_timeText = -1, m_place = -1, m_basis = -1, m_seconds = -1, m_sex = -1, m_classKey = -1, m_sortIndex = -1,
-        m_eventDate = -1;
-    int m_entryKey = -1;
-    int m_titleDefender = -1, m_info = -1;
-    int m_grossMs = -1, m_netMs = -1, m_paid = -1, m_postage = -1, m_street = -1, m_postcode = -1, m_town = -1,
-        m_phone = -1, m_startPass = -1, m_clubNumber = -1, m_associations = -1, m_contact = -1, m_clubStreet = -1,
-        m_clubPostcode = -1, m_clubTown = -1, m_clubPhone = -1, m_clubFax = -1, m_clubMail = -1, m_clubWeb = -1,
-        m_classSex = -1, m_yearFrom = -1, m_yearTo = -1, m_fee = -1, m_disciplineCode = -1, m_raceKey = -1;
-    int m_participantKey = -1, m_recordTime = -1, m_autoStartNr = -1, m_startNrFrom = -1, m_startNrTo = -1;
-    int m_clubKey = -1;
-    int m_attribute = -1;
+    std::vector<Slot<QString>> m_textSlots, m_storedTextSlots;
+    std::vector<Slot<qint32>> m_numberSlots;
+    std::vector<Slot<bool>> m_flagSlots;
+    std::size_t m_startNr;
+    std::size_t m_basis = 0, m_seconds = 0, m_classKey = 0, m_eventDate = 0, m_fee = 0;
 };
 
 // Fills the four relay members of a row (leg, relay name, relay start number,

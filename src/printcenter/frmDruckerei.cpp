@@ -797,10 +797,10 @@ frmDruckerei::PageSelection frmDruckerei::teamFilter() const
 
 frmDruckerei::PageSelection frmDruckerei::relayFilter() const
 {
-    PageSelection page;
+    // The relay tab shares the team tab's association and flags.
+    PageSelection page = teamFilter();
     page.race = raceIn(m_c.edtLA_Index.at(600));
-    page.filter = filterOf(m_c.edtLVA_Kz.at(400)->text(), true, m_c.sscUKTNLand.at(300), m_c.sscUKTNBezirk.at(300),
-                           m_c.sscUKTNKreis.at(300), m_c.edtStaffelSoWe->text(), m_state.mRefClubNumber);
+    page.filter.specialCode = m_c.edtStaffelSoWe->text();
     page.placeFrom = numberIn(m_c.edtStaffelUKMvon);
     page.placeTo = numberIn(m_c.edtStaffelUKMbis);
     return page;

@@ -1,11 +1,24 @@
 #include "teams/entryrows.h"
 
+#include <iterator>
+
 ResultRowReader teamRowReader(const dao::Recordset &rows, bool gross)
 {
     return ResultRowReader(rows,
                            ResultRowReader::Finish | ResultRowReader::WholeSeconds | ResultRowReader::StartInfo |
                                ResultRowReader::Details | ResultRowReader::ClubKey | ResultRowReader::Attribute,
                            ResultRowReader::Texts::Trimmed, gross);
+}
+
+bool appendLoaded(TeilnehmerErgebnisse &rows, TeilnehmerErgebnisse &&selected)
+{
+    if (selected.empty())
+        return false;
+    if (rows.empty())
+        rows.emplace_back();
+    rows.reserve(rows.size() + selected.size());
+    std::move(selected.begin(), selected.end(), std::back_inserter(rows));
+    return true;
 }
 
 TeilnehmerErgebnis memberRowOf(const TeilnehmerErgebnis &row)

@@ -19,6 +19,11 @@ class Recordset;
 // missing.
 ResultRowReader teamRowReader(const dao::Recordset &rows, bool gross);
 
+// The loaders' result: the selected rows appended to rows from index 1 on
+// (index 0 stays an empty row; an empty array gets one). False, rows
+// untouched, when nothing was selected.
+bool appendLoaded(TeilnehmerErgebnisse &rows, TeilnehmerErgebnisse &&selected);
+
 // A member row of a team or relay record: the entry's own values, without the
 // keys, sort key, event, race and relay name, which the record carries.
 TeilnehmerErgebnis memberRowOf(const TeilnehmerErgebnis &row);

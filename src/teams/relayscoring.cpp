@@ -82,13 +82,7 @@ bool PL_GetStaffelDaten(qint32 laRef, const ListFilter &filter, TeilnehmerErgebn
         r.Sortierschluessel = QString::number(r.StaffelStartNr) + QString::number(r.StaffelPosition);
         selected.push_back(std::move(r));
     }
-    if (selected.empty())
-        return false;
-    if (rows.empty())
-        rows.emplace_back();
-    rows.reserve(rows.size() + selected.size());
-    std::move(selected.begin(), selected.end(), std::back_inserter(rows));
-    return true;
+    return appendLoaded(rows, std::move(selected));
 }
 
 MannschaftsErgebnisse buildRelays(TeilnehmerErgebnisse &legs)

@@ -305,13 +305,7 @@ bool selectTeamMembers(const dao::Recordset &entries, const QString &classList, 
             QStringLiteral("%1%2").arg(r.VE_REF, 4, 10, QLatin1Char('0')).arg(rank, 4, 10, QLatin1Char('0'));
         selected.push_back(std::move(r));
     }
-    if (selected.empty())
-        return false;
-    if (rows.empty())
-        rows.emplace_back();
-    rows.reserve(rows.size() + selected.size());
-    std::move(selected.begin(), selected.end(), std::back_inserter(rows));
-    return true;
+    return appendLoaded(rows, std::move(selected));
 }
 
 bool PL_GetMannschaftsDaten(qint32 vaRef, const QString &classList, qint32 scoringMode, const ListFilter &filter,
