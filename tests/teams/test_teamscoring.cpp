@@ -4,6 +4,7 @@
 #include "teamtesting.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -215,6 +216,19 @@ TEST_F(TeamScoringTest, TheCountyFilterComparesWithTheFiltersClubNumber)
     filter.refClubNumber = state.mRefClubNumber; // as the print window builds the filter
     score(1);
     EXPECT_EQ(lines(), std::vector<QString>{QStringLiteral("1. Platz SC Alpha Punkte: 3")});
+}
+
+TEST_F(TeamScoringTest, MemberRowsCarryTheClubKeyButNeitherEntryNorParticipantKey)
+{
+    TeilnehmerErgebnisse rows;
+    ASSERT_TRUE(PL_GetMannschaftsDaten(3, QStringLiteral("/20/21/"), 1, ListFilter(), rows));
+    ASSERT_GT(rows.size(), 1u);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].TN_Vorname.toStdString());
+        EXPECT_EQ(std::tuple(rows[i].WT_REF, rows[i].TN_REF), std::tuple(0, 0));
+        EXPECT_NE(rows[i].VE_REF, 0);
+        EXPECT_EQ(rows[i].KL_MeisterZeit, QString());
+    }
 }
 
 TEST_F(TeamScoringTest, FinishRanksTieOnTheReducedTimeAndRestartPerRace)
