@@ -131,9 +131,15 @@ ResultRowReader::ResultRowReader(const dao::Recordset &rs, unsigned fields, Text
         m_fee = c("Altersklasse.KL_Startgeld");
 }
 
-TeilnehmerErgebnis ResultRowReader::read(const std::vector<QVariant> &f) const
+TeilnehmerErgebnis ResultRowReader::read(const std::vector<QVariant> &row) const
 {
     TeilnehmerErgebnis r;
+    readInto(row, r);
+    return r;
+}
+
+TeilnehmerErgebnis &ResultRowReader::readInto(const std::vector<QVariant> &f, TeilnehmerErgebnis &r) const
+{
     for (const Slot<QString> &s : m_textSlots)
         r.*s.member = m_texts == Texts::Trimmed ? PRJ_NzStr(f[s.column]) : storedText(f[s.column]);
     for (const Slot<QString> &s : m_storedTextSlots)

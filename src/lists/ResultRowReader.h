@@ -53,6 +53,9 @@ public:
     ResultRowReader(const dao::Recordset &rows, unsigned fields, Texts texts, bool gross = true);
 
     TeilnehmerErgebnis read(const std::vector<QVariant> &row) const;
+    // The same into a row the caller holds (as a rule one just placed in its
+    // vector): the members of this reading are set, the others left as they are.
+    TeilnehmerErgebnis &readInto(const std::vector<QVariant> &row, TeilnehmerErgebnis &into) const;
 
     // A column found and the member it fills.
     template <typename T> struct Slot {

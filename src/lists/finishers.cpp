@@ -21,9 +21,8 @@ TeilnehmerErgebnisse readRanked(const dao::Recordset &rs, const ListFilter &filt
     for (const std::vector<QVariant> &row : rs.rows()) {
         if (!passesListFilter(filter, filterColumns.fieldsOf(row)))
             continue;
-        TeilnehmerErgebnis r = reader.read(row);
+        TeilnehmerErgebnis &r = reader.readInto(row, result.emplace_back());
         r.WT_Platz = places.next(r.KL_REF, r.ZeitReduziert, r.WT_Platz);
-        result.push_back(std::move(r));
     }
     return result;
 }
@@ -46,15 +45,22 @@ TeilnehmerErgebnisse readFinisherDetails(const dao::Recordset &rs, const ListFil
     return readRanked(rs, filter, reader, false);
 }
 
-TeilnehmerErgebnisse readStarters(const dao::Recordset &rs, const ListFilter &filter)
+void forEachStarter(const dao::Recordset &rs, const ListFilter &filter,
+                    const std::function<void(const TeilnehmerErgebnis &)> &take)
 {
     const ResultRowReader reader(rs, ResultRowReader::StartInfo, ResultRowReader::Texts::AsStored);
     const ListFilterColumns filterColumns(rs);
-    TeilnehmerErgebnisse result;
-    result.reserve(std::size_t(rs.recordCount()));
+    // One row read over and over: every row sets the same members.
+    TeilnehmerErgebnis r;
     for (const std::vector<QVariant> &row : rs.rows())
         if (passesListFilter(filter, filterColumns.fieldsOf(row)))
-            result.push_back(reader.read(row));
+            take(reader.readInto(row, r));
+}
+
+TeilnehmerErgebnisse readStarters(const dao::Recordset &rs, const ListFilter &filter)
+{
+    TeilnehmerErgebnisse result;
+    forEachStarter(rs, filter, [&result](const TeilnehmerErgebnis &r) { result.push_back(r); });
     return result;
 }
 
@@ -65,9 +71,7 @@ TeilnehmerErgebnisse readRelayRunners(const dao::Recordset &rs)
     TeilnehmerErgebnisse runners;
     runners.reserve(std::size_t(rs.recordCount()));
     for (const std::vector<QVariant> &row : rs.rows()) {
-        TeilnehmerErgebnis r = reader.read(row);
-        takeRelayParts(r);
-        runners.push_back(std::move(r));
+        takeRelayParts(reader.readInto(row, runners.emplace_back()));
     }
     // On the pair, never on one number made of both: a leg of 100 or more stays
     // in its relay, and no relay number overflows.

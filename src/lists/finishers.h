@@ -2,6 +2,8 @@
 
 #include "core/ergebnis.h"
 
+#include <functional>
+
 namespace dao {
 class Recordset;
 }
@@ -36,6 +38,10 @@ TeilnehmerErgebnisse readFinisherDetails(const dao::Recordset &rows, const ListF
 // code and description, discipline, event name and place, race name. Texts as
 // stored (Null ""). Throws AppError 3265 when the query lacks one of the fields.
 TeilnehmerErgebnisse readStarters(const dao::Recordset &rows, const ListFilter &filter);
+// The same rows handed to take one at a time, none kept: for a writer that
+// draws or writes each row as it comes (the printed start lists).
+void forEachStarter(const dao::Recordset &rows, const ListFilter &filter,
+                    const std::function<void(const TeilnehmerErgebnis &)> &take);
 
 // The relay runners of the relay start-list query: every row, read as
 // readStarters reads it, with its relay attribute and the attribute's four

@@ -110,21 +110,24 @@ bool printStartList(const StartListKind &kind, vsp::Document &printer, ListPrint
             ui::MsgBox(QStringLiteral("Keine Daten für die Startliste gefunden!"), ui::Information);
             return false;
         }
-        const TeilnehmerErgebnisse rows = readStarters(rs, filter);
-        ui::Progress progress(int(rows.size()));
+        ui::Progress progress(rs.recordCount());
         startListDocument(state, printer, 0, kind.tableAlign, state.mListSettings.Gitter);
         state.mHeadingFormat = QString::fromUtf8(kind.format);
         state.mHeadingText = QString::fromUtf8(kind.headings);
         const ListPageFrame frame(state);
         const QString titleFormat = QString::fromUtf8(kind.titleFormat);
-        const QString *groupKey = nullptr;
-        for (const TeilnehmerErgebnis &r : rows) {
+        bool anyGroup = false;
+        QString groupKey;
+        // Each row drawn as it is read: a list of many thousand entries keeps
+        // none of them.
+        forEachStarter(rs, filter, [&](const TeilnehmerErgebnis &r) {
             progress.step();
             frame.setForEvent(printer, r.VA_Name, r.VA_Ort);
             const QString &key = groupKeyOf(kind, r);
-            if (!groupKey || key != *groupKey) {
-                const bool first = !groupKey;
-                groupKey = &key;
+            if (!anyGroup || key != groupKey) {
+                const bool first = !anyGroup;
+                anyGroup = true;
+                groupKey = key;
                 if (kind.list == StartList::ByClass) {
                     state.*kind.title = r.KL_Beschreibung.trimmed() + QStringLiteral(" (") + r.KL_Kz.trimmed() +
                                         QStringLiteral(") / ") + r.DI_Besch.trimmed();
@@ -142,7 +145,7 @@ bool printStartList(const StartListKind &kind, vsp::Document &printer, ListPrint
             }
             state.addRow(printer, rowCells(kind, r));
             printed = true;
-        }
+        });
         printer.EndDoc();
         return true;
     } catch (const AppError &error) {
