@@ -5,7 +5,6 @@
 #include "lists/listfilter.h"
 #include "printcenter/druckereipages.h"
 #include "teams/rankingoutput.h"
-#include "teams/teamscoring.h"
 
 #include <QString>
 
