@@ -11,6 +11,7 @@
 #include "db/createdatabase.h"
 #include "db/upgrade.h"
 #include "db/workingdatabase.h"
+#include "lists/listfilter.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/dao/dao.h"
@@ -159,8 +160,10 @@ CertificateDay &day()
 void printAll(vsp::Document &document)
 {
     bool printed = false;
-    PU_PrintUrkunde(document, day().race(), 0, 0, day().layout(), QStringLiteral("-"), false, false, false,
-                    QStringLiteral(" "), 0, 0, 3, QStringLiteral("a"), printed, QStringLiteral("2101"));
+    ListFilter filter;
+    filter.specialCode = QStringLiteral(" ");
+    filter.refClubNumber = QStringLiteral("2101");
+    PU_PrintUrkunde(document, day().race(), 0, 0, day().layout(), filter, 0, 0, 3, QStringLiteral("a"), printed);
     if (!printed || document.PageCount() != kFinishers)
         throw std::runtime_error("the certificate run printed the wrong number of pages");
 }

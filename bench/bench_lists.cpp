@@ -1,6 +1,7 @@
 #include "db/workingdatabase.h"
 #include "lists/ListPrintState.h"
 #include "lists/classoverview.h"
+#include "lists/listfilter.h"
 #include "lists/startlists.h"
 #include "platform/vsp/Document.h"
 #include "platform/vsp/renderer.h"
@@ -101,8 +102,7 @@ BENCHMARK(BM_StartListBareDocument)->Unit(benchmark::kMillisecond)->Iterations(3
 
 // A start list generator over all 20,000 entries: query, filter, header and
 // footer per row, group headings and rows.
-using StartListPrinter = bool (*)(vsp::Document &, ListPrintState &, qint32, qint32, qint32, qint32, const QString &,
-                                  const QString &, bool &);
+using StartListPrinter = bool (*)(vsp::Document &, ListPrintState &, qint32, const ListFilter &, bool &);
 void runStartList(benchmark::State &state, StartListPrinter print)
 {
     raceDay();
@@ -111,7 +111,7 @@ void runStartList(benchmark::State &state, StartListPrinter print)
         ListPrintState list;
         list.installPageHeading(doc);
         bool printed = false;
-        if (!print(doc, list, 0, 0, 0, 0, QString(), QStringLiteral("-"), printed) || !printed)
+        if (!print(doc, list, 0, ListFilter(), printed) || !printed)
             state.SkipWithError("the start list was not drawn");
         state.counters["pages"] = doc.PageCount();
     }
@@ -167,9 +167,7 @@ void BM_ClassOverviewLandscapeToPdf(benchmark::State &state)
         ListPrintState list;
         list.installPageHeading(doc);
         bool printed = false;
-        if (!PL_PrintGesamteinlaufAlles(doc, list, 0, QStringLiteral("-"), 0, 0, 0, QString(), QStringLiteral("-"),
-                                        printed) ||
-            !printed)
+        if (!PL_PrintGesamteinlaufAlles(doc, list, 0, QStringLiteral("-"), ListFilter(), printed) || !printed)
             state.SkipWithError("the overview was not drawn");
         vsp::writePdf(doc, dir.filePath(QStringLiteral("overview.pdf")));
         state.counters["pages"] = doc.PageCount();

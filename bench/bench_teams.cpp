@@ -3,6 +3,7 @@
 #include "db/upgrade.h"
 #include "db/workingdatabase.h"
 #include "lists/ListPrintState.h"
+#include "lists/listfilter.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/vsp/Document.h"
@@ -190,7 +191,7 @@ void BM_TeamScoringFiveDefinitions(benchmark::State &state)
         RankingPageValues page;
         NullWriter writer;
         bool done = false;
-        PL_Mannschaftswertung(doc, list, page, 1, 0, TeamMemberFilter(), done, QStringLiteral("C"), QString(), &writer);
+        PL_Mannschaftswertung(doc, list, page, 1, 0, ListFilter(), done, QStringLiteral("C"), QString(), &writer);
         if (!done)
             state.SkipWithError("no team was scored");
         state.counters["teams"] = double(writer.teams);
@@ -240,7 +241,7 @@ void BM_RelayScoring5000Relays(benchmark::State &state)
     raceDay();
     for (auto _ : state) {
         TeilnehmerErgebnisse legs;
-        if (!PL_GetStaffelDaten(1, QString(), QStringLiteral("-"), false, false, false, legs))
+        if (!PL_GetStaffelDaten(1, ListFilter(), legs))
             state.SkipWithError("no legs");
         const MannschaftsErgebnisse relays = buildRelays(legs);
         state.counters["relays"] = double(relays.size());

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+struct ListFilter;
 namespace vsp {
 class Document;
 }
@@ -10,9 +11,8 @@ class Document;
 // every race of the current event; a chosen race is read in its own event),
 // drawn after the layout ukRef into the document, which this run starts and
 // ends. Places in the class, overall, among men and among women are computed
-// among the finishers that pass the list filter (association "-" for all,
-// start pass, district and county against refClubNumber, special-ranking code,
-// blank for all). The participant, class, sex ("a" all, "m", "w") and place
+// among the finishers that pass the certificate page's list filter
+// (readFinisherDetails). The participant, class, sex ("a" all, "m", "w") and place
 // range (both 0: all) choose pages without changing places. Pages are sorted by
 // class place (2), class then place (3), surname initial (4) or overall place
 // (6); any other key keeps the order of the finish query.
@@ -23,6 +23,5 @@ class Document;
 // beim Urkundendruck!"), the document discarded and printed keeps the value it
 // came with.
 void PU_PrintUrkunde(vsp::Document &document, qint32 laRef, qint32 klRef, qint32 tnRef, qint32 ukRef,
-                     const QString &association, bool startPass, bool district, bool county, const QString &specialCode,
-                     qint32 placeFrom, qint32 placeTo, qint32 sortKey, const QString &sexCode, bool &printed,
-                     const QString &refClubNumber);
+                     const ListFilter &filter, qint32 placeFrom, qint32 placeTo, qint32 sortKey, const QString &sexCode,
+                     bool &printed);

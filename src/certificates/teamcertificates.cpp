@@ -4,6 +4,7 @@
 #include "certificates/feldkatalog.h"
 #include "core/errordialog.h"
 #include "core/nz.h"
+#include "core/ranking.h"
 #include "core/timetext.h"
 #include "platform/base/AppError.h"
 #include "platform/base/rounding.h"
@@ -155,14 +156,13 @@ void printRanked(vsp::Document &document, qint32 ukRef, const MannschaftsErgebni
         document.setFontUnderline(false);
 
         UserFieldTemplates templates;
-        qint64 previousKey = 0, previousPlace = 0;
+        Ranking<> places;
         bool mismatchShown = false;
         int pagesBegun = 0;
         for (qsizetype i = 0; i < count; ++i) {
             const MannschaftsErgebnis &record = records[std::size_t(i)];
             const qint64 position = i + 1;
-            const qint64 key = run.rankingKey(record);
-            const qint64 place = key == previousKey ? previousPlace : position;
+            const qint64 place = places.place(run.rankingKey(record));
             for (qint32 copy = 1; copy <= copies; ++copy) {
                 if (progress)
                     progress->step();
@@ -199,8 +199,6 @@ void printRanked(vsp::Document &document, qint32 ukRef, const MannschaftsErgebni
                     PU_PrintUrkundeZeile(document, line, value, layout->blockX, layout->blockY);
                 }
             }
-            previousKey = key;
-            previousPlace = place;
         }
     } catch (const AppError &e) {
         document.setTextColor(0);

@@ -71,7 +71,8 @@ struct TeilnehmerErgebnis {
     QString StaffelName;
     qint32 StaffelStartNr = 0;
     QString StaffelSoWe;
-    QString ZeilenText; // certificates: default text of the line being printed
+    QString ZeilenText;     // certificates: default text of the line being printed
+    bool noStartNr = false; // the start number is Null: the start lists show an empty cell
 };
 
 using TeilnehmerErgebnisse = std::vector<TeilnehmerErgebnis>;

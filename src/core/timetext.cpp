@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -274,4 +275,42 @@ QString fullBirthYearText(const QString &text, int currentYear)
     if (!twoDigits.match(t).hasMatch())
         return text;
     return QString::number(fullYearOfTwoDigits(t.toInt(), currentYear));
+}
+
+std::optional<int> timeTextSeconds(const QString &text)
+{
+    if (text.size() != 8 || text[2] != QLatin1Char(':') || text[5] != QLatin1Char(':'))
+        return std::nullopt;
+    int parts[3];
+    for (int p = 0; p < 3; ++p) {
+        const QChar a = text[p * 3];
+        const QChar b = text[p * 3 + 1];
+        if (a < QLatin1Char('0') || a > QLatin1Char('9') || b < QLatin1Char('0') || b > QLatin1Char('9'))
+            return std::nullopt;
+        parts[p] = (a.unicode() - '0') * 10 + (b.unicode() - '0');
+    }
+    if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59)
+        return std::nullopt;
+    return parts[0] * 3600 + parts[1] * 60 + parts[2];
+}
+
+bool isValidTimeText(const QString &text)
+{
+    return timeTextSeconds(text).has_value();
+}
+
+std::optional<qint64> timeTextMillSek(const QString &text)
+{
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    const std::optional<int> seconds = timeTextSeconds(comma < 0 ? text : text.left(comma));
+    if (!seconds)
+        return std::nullopt;
+    qint64 fraction = 0;
+    if (comma >= 0) {
+        const QString digits = text.mid(comma + 1).section(QLatin1Char(','), 0, 0);
+        const bool allDigits = std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); });
+        if (allDigits && digits.size() >= 1 && digits.size() <= 3)
+            fraction = digits.toLongLong() * (digits.size() == 1 ? 100 : digits.size() == 2 ? 10 : 1);
+    }
+    return 1000 * qint64(*seconds) + fraction;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 // Times are whole milliseconds. A resolution decides how finely they are shown in
 // lists (setting Auflösung of Listendruck) and how finely ties are decided in the
@@ -42,6 +43,30 @@ QString fullBirthYearText(const QString &text, int currentYear);
 
 // Hours, minutes and seconds, each at least two digits; hours do not wrap at 24.
 QString PRJ_SecToTime(qint64 seconds);
+
+// A time of day written "hh:mm:ss": exactly eight characters, two digits each,
+// hours 00 to 23, minutes and seconds 00 to 59. A text that still shows a
+// prompt of a masked box or has any other form is no valid time.
+bool isValidTimeText(const QString &text);
+// Seconds from 00:00:00 of a valid time text; nullopt for any other text.
+std::optional<int> timeTextSeconds(const QString &text);
+// Milliseconds of a typed time: a valid time text, optionally followed by ","
+// and a fraction of one (tenths), two (hundredths) or three (milliseconds)
+// digits. A fraction of another length or with other characters counts as 0;
+// anything after a second "," is ignored. nullopt when the part before the ","
+// is no valid time text.
+std::optional<qint64> timeTextMillSek(const QString &text);
+
+// The longest time the results screen and quick entry take: six hours.
+// 06:00:00 (21,600,000 ms) passes, anything above is refused with
+// kEntryTimeTooLong.
+inline constexpr qint64 kMaxEntryTimeMs = 21'600'000;
+inline bool exceedsEntryTime(qint64 ms)
+{
+    return ms > kMaxEntryTimeMs;
+}
+inline const QString kEntryTimeTooLong =
+    QStringLiteral("Ungültige Zeit! Es können nur Zeiten bis 6 Stunden erfasst werden!");
 
 // True when places are decided on gross times (LastUser/Wertungsmodus is "1",
 // the default); otherwise on net times.

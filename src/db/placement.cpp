@@ -2,6 +2,7 @@
 
 #include "core/lastuser.h"
 #include "core/nz.h"
+#include "core/ranking.h"
 #include "core/timetext.h"
 #include "db/workingdatabase.h"
 #include "platform/base/AppError.h"
@@ -12,23 +13,6 @@
 #include "platform/dao/dao.h"
 
 namespace {
-
-int columnOf(const dao::Recordset &rows, const QString &name)
-{
-    for (int c = 0; c < rows.fieldCount(); ++c)
-        if (rows.fieldName(c).compare(name, Qt::CaseInsensitive) == 0)
-            return c;
-    return -1;
-}
-
-int requiredColumn(const dao::Recordset &rows, const QString &name)
-{
-    const int c = columnOf(rows, name);
-    if (c < 0)
-        throw AppError(err::ItemNotFound, QStringLiteral("DAO.Fields"),
-                       QStringLiteral("Element in dieser Auflistung nicht gefunden: ") + name);
-    return c;
-}
 
 QString startNumberText(const QVariant &value)
 {
@@ -60,29 +44,21 @@ void PRJ_SetPlatzierung(LogSink *log, bool verbose)
     if (ranked.recordCount() == 0)
         return;
 
-    const int classColumn = requiredColumn(ranked, QStringLiteral("KL_REF"));
-    const int timeColumn =
-        requiredColumn(ranked, gross ? QStringLiteral("WT_MillSek") : QStringLiteral("WT_MillSekNetto"));
-    const int startColumn = requiredColumn(ranked, QStringLiteral("WT_StartNr"));
-    const int keyColumn = requiredColumn(ranked, QStringLiteral("WT_REF"));
+    const int classColumn = ranked.fieldIndex(QStringLiteral("KL_REF"));
+    const int timeColumn = ranked.fieldIndex(gross ? QStringLiteral("WT_MillSek") : QStringLiteral("WT_MillSekNetto"));
+    const int startColumn = ranked.fieldIndex(QStringLiteral("WT_StartNr"));
+    const int keyColumn = ranked.fieldIndex(QStringLiteral("WT_REF"));
     // With the stored place at hand an unchanged place need not be written again;
     // the log of a verbose run reports every update, so that run writes them all.
-    const int placeColumn = verbose ? -1 : columnOf(ranked, QStringLiteral("WT_Platz"));
+    const int placeColumn =
+        !verbose && ranked.hasField(QStringLiteral("WT_Platz")) ? ranked.fieldIndex(QStringLiteral("WT_Platz")) : -1;
 
     dao::QueryDef update = db.queryDef(QStringLiteral("pU_WT_2"));
 
-    qint64 previousClass = 0;
-    qint64 position = 0;
-    qint64 previousReduced = 0;
-    qint64 previousPlace = 0;
+    Ranking<qint64> places;
     for (const auto &row : ranked.rows()) {
-        const qint64 classKey = nzLongWide(row[size_t(classColumn)]);
-        const bool sameClass = classKey == previousClass;
-        position = sameClass ? position + 1 : 1;
-        previousClass = classKey;
-
         const qint64 reduced = millSekToUnit(nzLongWide(row[size_t(timeColumn)]), resolution);
-        const qint64 place = sameClass && reduced == previousReduced ? previousPlace : position;
+        const qint64 place = places.place(nzLongWide(row[size_t(classColumn)]), reduced);
 
         const QVariant &startNumber = row[size_t(startColumn)];
         if (logging)
@@ -104,9 +80,6 @@ void PRJ_SetPlatzierung(LogSink *log, bool verbose)
                                  QStringLiteral(" konnte kein Platz zugeteilt werden!"));
             }
         }
-
-        previousReduced = reduced;
-        previousPlace = place;
     }
     transaction.commit();
     if (logging)

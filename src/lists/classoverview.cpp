@@ -38,13 +38,10 @@ QStringList classColumns(qint32 vaRef, qint32 laRef, const QString &sex)
 }
 
 bool printClassOverview(bool landscape, vsp::Document &printer, ListPrintState &state, qint32 laRef, const QString &sex,
-                        qint32 startPassFlag, qint32 districtFlag, qint32 countyFlag, const QString &specialCode,
-                        const QString &association, bool &printed)
+                        const ListFilter &filter, bool &printed)
 {
     beginList(state, printer,
               landscape ? QStringLiteral("Klassenübersicht") : QStringLiteral("Klassenübersicht(Hochformat)"));
-    const ListFilter filter = ListFilter::fromArguments(startPassFlag, districtFlag, countyFlag, specialCode,
-                                                        association, state.mRefClubNumber);
     bool result = false;
     try {
         const qint32 vaRef = listEventKey(laRef);
@@ -132,17 +129,13 @@ bool printClassOverview(bool landscape, vsp::Document &printer, ListPrintState &
 } // namespace
 
 bool PL_PrintGesamteinlaufAlles(vsp::Document &printer, ListPrintState &state, qint32 laRef, const QString &sex,
-                                qint32 startPassFlag, qint32 districtFlag, qint32 countyFlag,
-                                const QString &specialCode, const QString &association, bool &printed)
+                                const ListFilter &filter, bool &printed)
 {
-    return printClassOverview(true, printer, state, laRef, sex, startPassFlag, districtFlag, countyFlag, specialCode,
-                              association, printed);
+    return printClassOverview(true, printer, state, laRef, sex, filter, printed);
 }
 
 bool PL_PrintGesamteinlaufAllesHoch(vsp::Document &printer, ListPrintState &state, qint32 laRef, const QString &sex,
-                                    qint32 startPassFlag, qint32 districtFlag, qint32 countyFlag,
-                                    const QString &specialCode, const QString &association, bool &printed)
+                                    const ListFilter &filter, bool &printed)
 {
-    return printClassOverview(false, printer, state, laRef, sex, startPassFlag, districtFlag, countyFlag, specialCode,
-                              association, printed);
+    return printClassOverview(false, printer, state, laRef, sex, filter, printed);
 }

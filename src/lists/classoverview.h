@@ -3,6 +3,7 @@
 #include <QString>
 
 class ListPrintState;
+struct ListFilter;
 namespace vsp {
 class Document;
 }
@@ -16,10 +17,10 @@ class Document;
 // of each class (ties on the reduced time: 1, 2, 2, 4).
 //
 // Arguments as the print window passes them: race key, sex ("-" both, "m",
-// "w"; the class's KL_Geschlecht), start-pass, district and county flags,
-// special-ranking code, association ("-" = all) and the printed flag (set True
-// with the first drawn row, never False). A chosen race lists that race
-// whichever event it belongs to.
+// "w"; the class's KL_Geschlecht), the result-list page's list filter and the
+// printed flag (set True with the first drawn row, never False). A chosen race
+// lists that race whichever event it belongs to. The rows are those of
+// readFinishers.
 //
 // Result: True when the document was completed; False when no finisher passed
 // ("Keine Daten für die Gesamteinlaufliste gefunden!", no document) or a
@@ -28,10 +29,8 @@ class Document;
 // Landscape, one column per class code of the race (at most 19, in race and
 // sort-index order), the place under the row's own code; tag "Klassenübersicht".
 bool PL_PrintGesamteinlaufAlles(vsp::Document &printer, ListPrintState &state, qint32 laRef, const QString &sex,
-                                qint32 startPassFlag, qint32 districtFlag, qint32 countyFlag,
-                                const QString &specialCode, const QString &association, bool &printed);
+                                const ListFilter &filter, bool &printed);
 // Portrait, with start number, place and class in fixed columns; tag
 // "Klassenübersicht(Hochformat)".
 bool PL_PrintGesamteinlaufAllesHoch(vsp::Document &printer, ListPrintState &state, qint32 laRef, const QString &sex,
-                                    qint32 startPassFlag, qint32 districtFlag, qint32 countyFlag,
-                                    const QString &specialCode, const QString &association, bool &printed);
+                                    const ListFilter &filter, bool &printed);

@@ -1,18 +1,19 @@
 #pragma once
 
+#include "core/ranking.h"
+
 #include <QString>
 
 struct ListFilter;
 
 // Class places of rows taken in ranking order (class after class, each class
-// fastest first), counted among the rows a list keeps:
-// - a class begins where the class key differs from the previous row's; its
-//   first row has place 1;
-// - a row whose reduced time (the time at the ranking resolution) equals that
-//   of the previous row of its class shares that row's place;
-// - any other row takes its position within the class: 1, 2, 2, 4.
-// Feed it the kept rows only, in their ranking order; the key is any text that
-// tells the groups apart (as a rule the class key KL_REF).
+// fastest first), counted among the rows a list keeps by the one ranking rule
+// (Ranking): a class begins where the class key differs from the previous
+// row's; a row whose reduced time (the time at the ranking resolution) equals
+// that of the previous row of its class shares that row's place; any other row
+// takes its position within the class: 1, 2, 2, 4. Feed it the kept rows only,
+// in their ranking order; the key is any text that tells the groups apart (as a
+// rule the class key KL_REF).
 //
 // Made with storedPlaces, it hands back each row's stored place (WT_Platz, as
 // the place assignment left it) instead: the overall lists show those while no
@@ -26,11 +27,7 @@ public:
 
 private:
     bool m_storedPlaces;
-    bool m_started = false;
-    QString m_classKey;
-    qint32 m_count = 0;
-    qint64 m_previousTime = 0;
-    qint32 m_previousPlace = 0;
+    Ranking<QString> m_ranking;
 };
 
 // True when an overall list shows the stored places: the association is "-"

@@ -2,10 +2,16 @@
 
 #include "core/ergebnis.h"
 
+#include <functional>
+
 namespace dao {
 class Recordset;
 }
 struct ListFilter;
+
+// The rows every list, list file and certificate run selects, read through the
+// one ResultRowReader: select the rows here (reader, filter, class places), then
+// draw or write them. None of these needs a document.
 
 // The finishers of a result query (one row per entry with its participant,
 // club, class, discipline, event and race, ordered by race, class and the time
@@ -18,6 +24,30 @@ struct ListFilter;
 // empty or 0. Throws AppError 3265 when the query lacks one of these fields.
 TeilnehmerErgebnisse readFinishers(const dao::Recordset &rows, const ListFilter &filter, bool gross,
                                    bool storedPlaces = false);
+
+// The same finishers with their class places counted among the kept rows, and
+// every field a certificate prints: both times and the flags, the participant's
+// key, address, phone, start pass and info, the club's number, associations and
+// contact, the class's sex, birth years, fee and record time, the discipline
+// code, the race key and start-number fields. Texts are read as PRJ_NzStr reads
+// them (a Null or blank text is one blank).
+TeilnehmerErgebnisse readFinisherDetails(const dao::Recordset &rows, const ListFilter &filter, bool gross);
+
+// The entries of a start-list query that pass the filter, in query order: start
+// number (noStartNr when it is Null), names, birth year, title defender flag, additional info, club, class
+// code and description, discipline, event name and place, race name. Texts as
+// stored (Null ""). Throws AppError 3265 when the query lacks one of the fields.
+TeilnehmerErgebnisse readStarters(const dao::Recordset &rows, const ListFilter &filter);
+// The same rows handed to take one at a time, none kept: for a writer that
+// draws or writes each row as it comes (the printed start lists).
+void forEachStarter(const dao::Recordset &rows, const ListFilter &filter,
+                    const std::function<void(const TeilnehmerErgebnis &)> &take);
+
+// The relay runners of the relay start-list query: every row, read as
+// readStarters reads it, with its relay attribute and the attribute's four
+// parts, in the order of relay start number and leg (equal pairs keep the
+// query's order).
+TeilnehmerErgebnisse readRelayRunners(const dao::Recordset &rows);
 
 // "surname, first name", each without outer blanks, as the lists print a
 // finisher's name.

@@ -32,15 +32,12 @@ TeilnehmerErgebnisse loadFinishers(qint32 laRef, const ListFilter &filter)
 
 } // namespace
 
-bool PL_PrintGesamteinlauf(vsp::Document &printer, ListPrintState &state, qint32 laRef, bool &printed,
-                           qint32 startPassFlag, qint32 districtFlag, qint32 countyFlag, const QString &specialCode,
-                           const QString &association)
+bool PL_PrintGesamteinlauf(vsp::Document &printer, ListPrintState &state, qint32 laRef, const ListFilter &filter,
+                           bool &printed)
 {
     beginList(state, printer, QStringLiteral("Gesamteinlauf"));
     try {
-        const TeilnehmerErgebnisse rows =
-            loadFinishers(laRef, ListFilter::fromArguments(startPassFlag, districtFlag, countyFlag, specialCode,
-                                                           association, state.mRefClubNumber));
+        const TeilnehmerErgebnisse rows = loadFinishers(laRef, filter);
         if (rows.empty()) {
             ui::MsgBox(kNoFinishers, ui::Information);
             return false;
@@ -88,14 +85,15 @@ bool PL_PrintGesamteinlauf(vsp::Document &printer, ListPrintState &state, qint32
     }
 }
 
-bool PL_PrintKlassenListeLVA(vsp::Document &printer, ListPrintState &state, qint32 laRef, qint32 startPassFlag,
-                             qint32 districtFlag, qint32 countyFlag, const QString &association, bool &printed)
+bool PL_PrintKlassenListeLVA(vsp::Document &printer, ListPrintState &state, qint32 laRef, const ListFilter &filter,
+                             bool &printed)
 {
     beginList(state, printer, QStringLiteral("PL_PrintKlassenListeLVA"));
     try {
-        const TeilnehmerErgebnisse rows =
-            loadFinishers(laRef, ListFilter::fromArguments(startPassFlag, districtFlag, countyFlag, QString(),
-                                                           association, state.mRefClubNumber));
+        // This list knows no special ranking.
+        ListFilter withoutCode = filter;
+        withoutCode.specialCode.clear();
+        const TeilnehmerErgebnisse rows = loadFinishers(laRef, withoutCode);
         if (rows.empty()) {
             ui::MsgBox(QStringLiteral("Keine Daten für die Landesverbands-Wertung gefunden!"), ui::Information);
             return false;

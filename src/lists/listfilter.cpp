@@ -11,17 +11,15 @@ QString textOf(const QVariant &value)
     return value.isNull() ? QString() : value.toString();
 }
 
-// The first n characters of the club number equal those of the reference. An
-// empty club number or reference matches nothing, so a club without a number
-// never passes the district or county test.
+} // namespace
+
 bool sameLeadingDigits(const QString &clubNumber, const QString &reference, qsizetype n)
 {
+    // A club without a number never passes the district or county test.
     if (clubNumber.isEmpty() || reference.isEmpty())
         return false;
     return QStringView(clubNumber).left(n) == QStringView(reference).left(n);
 }
-
-} // namespace
 
 ListFilter ListFilter::fromArguments(qint32 startPassFlag, qint32 districtFlag, qint32 countyFlag,
                                      const QString &specialCode, const QString &association,

@@ -9,8 +9,10 @@ class Recordset;
 }
 
 // The list filter set every printed list, list file, press list and certificate
-// run narrows its rows by. The race is chosen by each output's query; the
-// filter tests the rest, and a row is kept only when every condition holds:
+// run narrows its rows by: one value, built once by the print window from the
+// controls of a page and handed down as it is. The race is chosen by each
+// output's query; the filter tests the rest, and a row is kept only when every
+// condition holds:
 //
 // 1. association: the text is "-" exactly, or the club's VE_Landesverbände
 //    holds it as a substring (case-sensitive);
@@ -23,6 +25,9 @@ class Recordset;
 //
 // A Null field counts as empty: no association, no club number (matching no
 // reference digit), no start pass, no code.
+//
+// Team and relay scoring take the same value and test it by their own rules
+// (teamscoring.h, relayscoring.h).
 struct ListFilter {
     QString association = QStringLiteral("-");
     bool startPass = false;
@@ -32,7 +37,8 @@ struct ListFilter {
     // VE_Nummer of the organiser club of the event chosen in the print window.
     QString refClubNumber;
 
-    // The filter of the generators' arguments: a flag is on when non-zero.
+    // The one place a filter is made of plain values, as a list-file writer
+    // receives them: a flag is on when non-zero.
     static ListFilter fromArguments(qint32 startPassFlag, qint32 districtFlag, qint32 countyFlag,
                                     const QString &specialCode, const QString &association,
                                     const QString &refClubNumber);
@@ -54,6 +60,11 @@ bool hasStartPass(const QVariant &startPassNr);
 
 // VE_Nummer written in decimal without leading zeros; "" for Null or blank.
 QString clubNumberText(const QVariant &clubNumber);
+
+// The district (n = 1) and county (n = 2) test: the first n characters of the
+// club number (clubNumberText) equal those of the reference. An empty club
+// number or reference matches nothing.
+bool sameLeadingDigits(const QString &clubNumber, const QString &reference, qsizetype n);
 
 // The filter's columns of a query result, found once by name, for readers of
 // many rows. Throws AppError 3265 when the result lacks one of them.

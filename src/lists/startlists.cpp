@@ -2,17 +2,13 @@
 
 #include "core/ergebnis.h"
 #include "core/errordialog.h"
-#include "core/nz.h"
-#include "db/entryroutines.h"
 #include "lists/ListPrintState.h"
+#include "lists/finishers.h"
 #include "lists/listfilter.h"
 #include "lists/listframe.h"
 #include "platform/base/AppError.h"
 #include "platform/base/ui.h"
 #include "platform/vsp/Document.h"
-
-#include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -73,112 +69,83 @@ const StartListKind kByClub{StartList::ByClub,
                             1,
                             "Fehler in Funktion PL_PrintStartlisteVE"};
 
-// The columns the start lists read, found once.
-struct StartColumns {
-    explicit StartColumns(const dao::Recordset &rs)
-        : startNr(rs.fieldIndex(QStringLiteral("WT_StartNr"))),
-          titleDefender(rs.fieldIndex(QStringLiteral("WT_Titelverteidiger"))),
-          surname(rs.fieldIndex(QStringLiteral("TN_Vorname"))), firstName(rs.fieldIndex(QStringLiteral("TN_Zuname"))),
-          birthYear(rs.fieldIndex(QStringLiteral("TN_Jahrgang"))), info(rs.fieldIndex(QStringLiteral("TN_Zusatzinfo"))),
-          club(rs.fieldIndex(QStringLiteral("VE_Name"))),
-          classDescription(rs.fieldIndex(QStringLiteral("KL_Beschreibung"))),
-          classCode(rs.fieldIndex(QStringLiteral("KL_Kz"))), discipline(rs.fieldIndex(QStringLiteral("DI_Besch"))),
-          eventName(rs.fieldIndex(QStringLiteral("VA_Name"))), eventPlace(rs.fieldIndex(QStringLiteral("VA_Ort"))),
-          raceName(rs.fieldIndex(QStringLiteral("LA_Name"))), filter(rs)
-    {
-    }
-    int startNr, titleDefender, surname, firstName, birthYear, info, club, classDescription, classCode, discipline,
-        eventName, eventPlace, raceName;
-    ListFilterColumns filter;
-};
-
-QString textAt(const std::vector<QVariant> &row, int column)
+QStringList rowCells(const StartListKind &kind, const TeilnehmerErgebnis &r)
 {
-    const QVariant &value = row[std::size_t(column)];
-    return value.isNull() ? QString() : value.toString();
-}
-
-QString cellAt(const std::vector<QVariant> &row, int column)
-{
-    return cellText(row[std::size_t(column)]);
-}
-
-QStringList rowCells(const StartListKind &kind, const StartColumns &c, const std::vector<QVariant> &row)
-{
-    const QString name = cellAt(row, c.surname) + QStringLiteral(", ") + cellAt(row, c.firstName);
-    const QVariant &defender = row[std::size_t(c.titleDefender)];
-    const bool titleDefender = !defender.isNull() && defender.toBool();
-    const QString info = cellAt(row, c.info);
-    if (kind.list == StartList::ByClass) {
-        return {cellAt(row, c.startNr), name, cellAt(row, c.birthYear), cellAt(row, c.club),
-                titleDefender ? QStringLiteral("Titelverteidiger") : info};
-    }
+    const QString name = listName(r);
+    const QString startNr = r.noStartNr ? QString() : QString::number(r.WT_StartNr);
+    const QString birthYear = QString::number(r.TN_Jahrgang);
+    const QString club = r.VE_Name.trimmed();
+    const QString info = r.TN_Zusatzinfo.trimmed();
+    if (kind.list == StartList::ByClass)
+        return {startNr, name, birthYear, club, r.WT_Titelverteidiger ? QStringLiteral("Titelverteidiger") : info};
     const QString classCell =
-        cellAt(row, c.classDescription) + QStringLiteral(" (") + cellAt(row, c.classCode) + QStringLiteral(")");
+        r.KL_Beschreibung.trimmed() + QStringLiteral(" (") + r.KL_Kz.trimmed() + QStringLiteral(")");
     if (kind.list == StartList::ByClub) {
-        return {cellAt(row, c.startNr),    name,
-                cellAt(row, c.birthYear),  classCell,
-                cellAt(row, c.discipline), titleDefender ? QStringLiteral("Titelverteidiger") : info};
+        return {startNr,
+                name,
+                birthYear,
+                classCell,
+                r.DI_Besch.trimmed(),
+                r.WT_Titelverteidiger ? QStringLiteral("Titelverteidiger") : info};
     }
-    const QString infoCell = info + (titleDefender ? QStringLiteral(" Titelverteidiger") : QStringLiteral(" "));
+    const QString infoCell = info + (r.WT_Titelverteidiger ? QStringLiteral(" Titelverteidiger") : QStringLiteral(" "));
     if (kind.list == StartList::ByNumber)
-        return {cellAt(row, c.startNr), name, cellAt(row, c.club), classCell, infoCell};
-    return {cellAt(row, c.startNr), name, cellAt(row, c.birthYear), cellAt(row, c.club), classCell, infoCell};
+        return {startNr, name, club, classCell, infoCell};
+    return {startNr, name, birthYear, club, classCell, infoCell};
+}
+
+// The text a row's group is told apart by: class, club or race as stored.
+const QString &groupKeyOf(const StartListKind &kind, const TeilnehmerErgebnis &r)
+{
+    return kind.list == StartList::ByClass ? r.KL_Beschreibung : kind.list == StartList::ByClub ? r.VE_Name : r.LA_Name;
 }
 
 bool printStartList(const StartListKind &kind, vsp::Document &printer, ListPrintState &state, qint32 laRef,
-                    qint32 startPassFlag, qint32 districtFlag, qint32 countyFlag, const QString &specialCode,
-                    const QString &association, bool &printed)
+                    const ListFilter &filter, bool &printed)
 {
     beginList(state, printer, QString::fromUtf8(kind.tag));
-    const ListFilter filter = ListFilter::fromArguments(startPassFlag, districtFlag, countyFlag, specialCode,
-                                                        association, state.mRefClubNumber);
     try {
         const dao::Recordset rs = openListQuery(kind.query, listEventKey(laRef), laRef);
         if (rs.recordCount() == 0) {
             ui::MsgBox(QStringLiteral("Keine Daten für die Startliste gefunden!"), ui::Information);
             return false;
         }
-        const StartColumns columns(rs);
         ui::Progress progress(rs.recordCount());
         startListDocument(state, printer, 0, kind.tableAlign, state.mListSettings.Gitter);
         state.mHeadingFormat = QString::fromUtf8(kind.format);
         state.mHeadingText = QString::fromUtf8(kind.headings);
         const ListPageFrame frame(state);
         const QString titleFormat = QString::fromUtf8(kind.titleFormat);
-        const int groupColumn = kind.list == StartList::ByClass  ? columns.classDescription
-                                : kind.list == StartList::ByClub ? columns.club
-                                                                 : columns.raceName;
         bool anyGroup = false;
         QString groupKey;
-        for (const std::vector<QVariant> &row : rs.rows()) {
+        // Each row drawn as it is read: a list of many thousand entries keeps
+        // none of them.
+        forEachStarter(rs, filter, [&](const TeilnehmerErgebnis &r) {
             progress.step();
-            if (!passesListFilter(filter, columns.filter.fieldsOf(row)))
-                continue;
-            frame.setForEvent(printer, textAt(row, columns.eventName), textAt(row, columns.eventPlace));
-            const QString key = textAt(row, groupColumn);
+            frame.setForEvent(printer, r.VA_Name, r.VA_Ort);
+            const QString &key = groupKeyOf(kind, r);
             if (!anyGroup || key != groupKey) {
+                const bool first = !anyGroup;
+                anyGroup = true;
                 groupKey = key;
                 if (kind.list == StartList::ByClass) {
-                    state.*kind.title = cellAt(row, columns.classDescription) + QStringLiteral(" (") +
-                                        cellAt(row, columns.classCode) + QStringLiteral(") / ") +
-                                        cellAt(row, columns.discipline);
+                    state.*kind.title = r.KL_Beschreibung.trimmed() + QStringLiteral(" (") + r.KL_Kz.trimmed() +
+                                        QStringLiteral(") / ") + r.DI_Besch.trimmed();
                     state.addGroupHeading(printer, titleFormat, state.*kind.title, true);
                 } else if (kind.list == StartList::ByClub) {
-                    state.*kind.title = cellAt(row, columns.club);
+                    state.*kind.title = r.VE_Name.trimmed();
                     state.addGroupHeading(printer, titleFormat, state.*kind.title, true);
                 } else {
-                    state.*kind.title = cellAt(row, columns.raceName);
-                    if (anyGroup)
+                    state.*kind.title = r.LA_Name.trimmed();
+                    if (!first)
                         printer.NewPage(); // its page heading shows the new race
                     else
                         state.addGroupHeading(printer, titleFormat, state.*kind.title, false);
                 }
-                anyGroup = true;
             }
-            state.addRow(printer, rowCells(kind, columns, row));
+            state.addRow(printer, rowCells(kind, r));
             printed = true;
-        }
+        });
         printer.EndDoc();
         return true;
     } catch (const AppError &error) {
@@ -187,75 +154,34 @@ bool printStartList(const StartListKind &kind, vsp::Document &printer, ListPrint
     }
 }
 
-// The relay runners of the query, each with the four parts of its relay
-// attribute, in the order of relay start number and leg.
-TeilnehmerErgebnisse relayRunners(const dao::Recordset &rs)
-{
-    auto column = [&rs](const char *name) { return std::size_t(rs.fieldIndex(QString::fromUtf8(name))); };
-    const std::size_t startNr = column("WT_StartNr"), attribute = column("WT_AttribExt"),
-                      surname = column("TN_Vorname"), firstName = column("TN_Zuname"), year = column("TN_Jahrgang"),
-                      info = column("TN_Zusatzinfo"), club = column("VE_Name");
-    TeilnehmerErgebnisse runners;
-    runners.reserve(std::size_t(rs.recordCount()));
-    for (const std::vector<QVariant> &row : rs.rows()) {
-        TeilnehmerErgebnis r;
-        r.WT_StartNr = PRJ_NzLong(row[startNr]);
-        r.TN_Vorname = cellText(row[surname]);
-        r.TN_Zuname = cellText(row[firstName]);
-        r.TN_Jahrgang = PRJ_NzLong(row[year]);
-        r.TN_Zusatzinfo = PRJ_NzStr(row[info]);
-        r.VE_Name = cellText(row[club]);
-        const AttribExtWerte relay = PRJ_ParseAttribExt(row[attribute]);
-        r.StaffelPosition = relay.StaffelPosition;
-        r.StaffelName = relay.StaffelName;
-        r.StaffelStartNr = relay.StaffelStartNr;
-        r.StaffelSoWe = relay.StaffelSoWe;
-        runners.push_back(std::move(r));
-    }
-    // On the pair, never on one number made of both: a leg of 100 or more stays
-    // in its relay, and no relay number overflows.
-    std::stable_sort(runners.begin(), runners.end(), [](const TeilnehmerErgebnis &a, const TeilnehmerErgebnis &b) {
-        return std::pair(a.StaffelStartNr, a.StaffelPosition) < std::pair(b.StaffelStartNr, b.StaffelPosition);
-    });
-    return runners;
-}
-
 } // namespace
 
-bool PL_PrintStartlisteAK(vsp::Document &printer, ListPrintState &state, qint32 laRef, qint32 startPassFlag,
-                          qint32 districtFlag, qint32 countyFlag, const QString &specialCode,
-                          const QString &association, bool &printed)
+bool PL_PrintStartlisteAK(vsp::Document &printer, ListPrintState &state, qint32 laRef, const ListFilter &filter,
+                          bool &printed)
 {
-    return printStartList(kByClass, printer, state, laRef, startPassFlag, districtFlag, countyFlag, specialCode,
-                          association, printed);
+    return printStartList(kByClass, printer, state, laRef, filter, printed);
 }
 
-bool PL_PrintStartlisteSTN(vsp::Document &printer, ListPrintState &state, qint32 laRef, qint32 startPassFlag,
-                           qint32 districtFlag, qint32 countyFlag, const QString &specialCode,
-                           const QString &association, bool &printed)
+bool PL_PrintStartlisteSTN(vsp::Document &printer, ListPrintState &state, qint32 laRef, const ListFilter &filter,
+                           bool &printed)
 {
-    return printStartList(kByNumber, printer, state, laRef, startPassFlag, districtFlag, countyFlag, specialCode,
-                          association, printed);
+    return printStartList(kByNumber, printer, state, laRef, filter, printed);
 }
 
-bool PL_PrintStartlisteTN(vsp::Document &printer, ListPrintState &state, qint32 laRef, qint32 startPassFlag,
-                          qint32 districtFlag, qint32 countyFlag, const QString &specialCode,
-                          const QString &association, bool &printed)
+bool PL_PrintStartlisteTN(vsp::Document &printer, ListPrintState &state, qint32 laRef, const ListFilter &filter,
+                          bool &printed)
 {
-    return printStartList(kByName, printer, state, laRef, startPassFlag, districtFlag, countyFlag, specialCode,
-                          association, printed);
+    return printStartList(kByName, printer, state, laRef, filter, printed);
 }
 
-bool PL_PrintStartlisteVE(vsp::Document &printer, ListPrintState &state, qint32 laRef, qint32 startPassFlag,
-                          qint32 districtFlag, qint32 countyFlag, const QString &specialCode,
-                          const QString &association, bool &printed)
+bool PL_PrintStartlisteVE(vsp::Document &printer, ListPrintState &state, qint32 laRef, const ListFilter &filter,
+                          bool &printed)
 {
-    return printStartList(kByClub, printer, state, laRef, startPassFlag, districtFlag, countyFlag, specialCode,
-                          association, printed);
+    return printStartList(kByClub, printer, state, laRef, filter, printed);
 }
 
-bool PL_PrintStartlisteStaffel(vsp::Document &printer, ListPrintState &state, qint32 laRef, bool &printed,
-                               const QString &specialFilter)
+bool PL_PrintStartlisteStaffel(vsp::Document &printer, ListPrintState &state, qint32 laRef, const ListFilter &filter,
+                               bool &printed)
 {
     beginList(state, printer, QStringLiteral("StartlisteStaffel"));
     try {
@@ -264,16 +190,17 @@ bool PL_PrintStartlisteStaffel(vsp::Document &printer, ListPrintState &state, qi
             ui::MsgBox(QStringLiteral("Keine Daten für die Startliste gefunden!"), ui::Information);
             return false;
         }
-        const TeilnehmerErgebnisse runners = relayRunners(rs);
+        const TeilnehmerErgebnisse runners = readRelayRunners(rs);
         ui::Progress progress(int(runners.size()));
         startListDocument(state, printer, 0, 1, state.mListSettings.Gitter);
         state.mHeadingFormat = QStringLiteral("^1000|<2500|^800|<2000|<1500|<2300;");
         state.mHeadingText = QStringLiteral("StNr.|Name, Vorname|JG|Staffelname|Starter|Info;");
         const ListPageFrame frame(state);
+        const QString &code = filter.specialCode;
         QString relay;
         for (const TeilnehmerErgebnis &r : runners) {
             progress.step();
-            if (!specialFilter.isEmpty() && !r.StaffelSoWe.trimmed().contains(specialFilter, Qt::CaseSensitive))
+            if (!code.isEmpty() && !r.StaffelSoWe.trimmed().contains(code, Qt::CaseSensitive))
                 continue;
             frame.setWithoutEvent(printer);
             const QString name = r.StaffelName.trimmed();
@@ -284,9 +211,8 @@ bool PL_PrintStartlisteStaffel(vsp::Document &printer, ListPrintState &state, qi
                                           QStringLiteral(")"),
                                       true);
             }
-            state.addRow(printer, {QString::number(r.WT_StartNr), r.TN_Vorname + QStringLiteral(", ") + r.TN_Zuname,
-                                   QString::number(r.TN_Jahrgang), name, QString::number(r.StaffelPosition),
-                                   r.TN_Zusatzinfo.trimmed()});
+            state.addRow(printer, {QString::number(r.WT_StartNr), listName(r), QString::number(r.TN_Jahrgang), name,
+                                   QString::number(r.StaffelPosition), r.TN_Zusatzinfo.trimmed()});
             printed = true;
         }
         printer.EndDoc();

@@ -170,9 +170,8 @@ bool frmDruckerei::route(int index, bool &printed, QString &kind)
 
 bool frmDruckerei::runStartList(bool &printed)
 {
-    const FilterValues f = startListFilter();
-    using Generator = bool (*)(vsp::Document &, ListPrintState &, qint32, qint32, qint32, qint32, const QString &,
-                               const QString &, bool &);
+    const PageSelection page = startListFilter();
+    using Generator = bool (*)(vsp::Document &, ListPrintState &, qint32, const ListFilter &, bool &);
     Generator generator = nullptr;
     if (m_c.ssoNachAltersklasse->isChecked())
         generator = PL_PrintStartlisteAK;
@@ -184,22 +183,21 @@ bool frmDruckerei::runStartList(bool &printed)
         generator = PL_PrintStartlisteVE;
     if (!generator)
         return true;
-    return generator(*m_printer, m_state, f.race, f.startPass, f.district, f.county, f.specialCode, f.association,
-                     printed);
+    return generator(*m_printer, m_state, page.race, page.filter, printed);
 }
 
 bool frmDruckerei::runResultList(bool &printed)
 {
-    const FilterValues f = resultListFilter();
-    if (!f.sex.isEmpty()) {
+    // The printed list by age class takes the association as typed.
+    const bool byClass = resultListSex().isEmpty();
+    const PageSelection page = resultListFilter(byClass);
+    if (!byClass) {
         auto generator = m_c.optQuerformat->isChecked() ? PL_PrintGesamteinlaufAlles : PL_PrintGesamteinlaufAllesHoch;
-        return generator(*m_printer, m_state, f.race, f.sex, f.startPass, f.district, f.county, f.specialCode,
-                         f.association.trimmed(), printed);
+        return generator(*m_printer, m_state, page.race, page.sex, page.filter, printed);
     }
     if (!m_c.ssoAltersklassen->isChecked())
         return true;
-    return PL_PrintGesamteinlauf(*m_printer, m_state, f.race, printed, f.startPass, f.district, f.county, f.specialCode,
-                                 f.association);
+    return PL_PrintGesamteinlauf(*m_printer, m_state, page.race, page.filter, printed);
 }
 
 RankingPageValues frmDruckerei::teamPageValues() const
@@ -223,18 +221,6 @@ RankingPageValues frmDruckerei::relayPageValues() const
     page.placeTo = m_c.edtStaffelUKMbis->text();
     page.raceText = m_c.cboLauf.at(600)->text();
     return page;
-}
-
-TeamMemberFilter frmDruckerei::teamMemberFilter() const
-{
-    const FilterValues f = teamFilter();
-    TeamMemberFilter filter;
-    filter.association = f.association.trimmed();
-    filter.startPass = f.startPass;
-    filter.district = f.district;
-    filter.county = f.county;
-    filter.refClubNumber = m_state.mRefClubNumber;
-    return filter;
 }
 
 namespace {
@@ -261,7 +247,7 @@ std::optional<ListFileFormat> relayFileFormat(const QString &mode)
 void frmDruckerei::runTeamRanking(bool &printed, const QString &mode)
 {
     PL_Mannschaftswertung(*m_printer, m_state, teamPageValues(), currentEventKey(),
-                          teamDefinition(m_c.edtDisplay.at(1)), teamMemberFilter(), printed, mode, QString(), nullptr);
+                          teamDefinition(m_c.edtDisplay.at(1)), teamFilter().filter, printed, mode, QString(), nullptr);
 }
 
 void frmDruckerei::saveListFileOf(int index, bool &printed)
@@ -270,24 +256,19 @@ void frmDruckerei::saveListFileOf(int index, bool &printed)
     const ListFileFormat format = (index == 5 || index == 6 || index == 7) ? ListFileFormat::Html : ListFileFormat::Csv;
     if (index == 7 || index == 11) {
         saveTeamFile(format, m_c.cboMannschaft->text(), *m_printer, m_state, teamPageValues(),
-                     teamDefinition(m_c.edtDisplay.at(1)), teamMemberFilter(), printed);
+                     teamDefinition(m_c.edtDisplay.at(1)), teamFilter().filter, printed);
         return;
     }
     const bool resultList = index == 5 || index == 10;
-    const FilterValues f = resultList ? resultListFilter() : startListFilter();
+    const PageSelection page = resultList ? resultListFilter() : startListFilter();
     ListFileRequest request;
-    request.race = f.race;
-    request.sex = f.sex;
-    request.association = resultList ? f.association.trimmed() : f.association;
-    request.startPass = f.startPass;
-    request.district = f.district;
-    request.county = f.county;
-    request.specialCode = f.specialCode;
+    request.race = page.race;
+    request.sex = page.sex;
+    request.filter = page.filter;
     request.settings = m_state.mListSettings;
-    request.refClubNumber = m_state.mRefClubNumber;
     std::optional<ListFileKind> kind;
     if (resultList) {
-        if (!f.sex.isEmpty())
+        if (!page.sex.isEmpty())
             kind = ListFileKind::Einlaufliste;
         else if (m_c.ssoAltersklassen->isChecked())
             kind = ListFileKind::Gesamteinlauf;
@@ -330,14 +311,13 @@ void frmDruckerei::runRelays(bool &printed, QString &kind)
 {
     mStaffelFilePath.clear();
     kind = m_c.edtDisplay.at(4)->text().trimmed();
-    const FilterValues f = relayFilter();
+    const PageSelection page = relayFilter();
     if (kind == QStringLiteral("S")) {
-        PL_PrintStartlisteStaffel(*m_printer, m_state, f.race, printed, f.specialCode);
+        PL_PrintStartlisteStaffel(*m_printer, m_state, page.race, page.filter, printed);
         return;
     }
     const std::optional<ListFileFormat> format = relayFileFormat(kind);
-    PL_Staffelwertung(*m_printer, m_state, relayPageValues(), f.race, f.specialCode, f.association.trimmed(),
-                      f.startPass, f.district, f.county, printed, kind, mStaffelFilePath,
+    PL_Staffelwertung(*m_printer, m_state, relayPageValues(), page.race, page.filter, printed, kind, mStaffelFilePath,
                       format ? relayFileWriter(*format) : nullptr);
 }
 
@@ -364,21 +344,21 @@ bool frmDruckerei::PrintUrkundenEtiketten(bool &printed, int sortKey, const QStr
     const qint32 participant = keyIn(boxOf(m_c.edtTN_Index, k));
     const qint32 certificate = keyIn(boxOf(m_c.edtUK_Index, k));
     const qint32 label = keyIn(boxOf(m_c.edtLB_Index, k));
-    const FilterValues f = certificateFilter();
-    auto certificates = [&](const QString &lva) {
-        PU_PrintUrkunde(*m_printer, race, ageClass, participant, certificate, lva, f.startPass, f.district, f.county,
-                        f.specialCode, f.placeFrom, f.placeTo, sortKey, sex, printed, m_state.mRefClubNumber);
+    const PageSelection page = certificateFilter();
+    auto certificates = [&] {
+        PU_PrintUrkunde(*m_printer, race, ageClass, participant, certificate, page.filter, page.placeFrom, page.placeTo,
+                        sortKey, sex, printed);
     };
     if (association != QStringLiteral("-")) {
         // An association's certificates; its labels are never printed.
-        certificates(association.trimmed());
+        certificates();
         return true;
     }
     if (certificate != 0)
-        certificates(QStringLiteral("-"));
+        certificates();
     if (label != 0 && labelPrinter()) {
         const LabelRun labels{
-            keyIn(boxOf(m_c.edtVA_Index, k)), race, ageClass, participant, label, f.placeFrom, f.placeTo};
+            keyIn(boxOf(m_c.edtVA_Index, k)), race, ageClass, participant, label, page.placeFrom, page.placeTo};
         labelPrinter()(*m_printer, m_state, labels, printed);
     }
     return true;

@@ -430,16 +430,11 @@ void frmDruckerei::savePressList()
 {
     PressListPage page;
     page.raceText = m_c.cboLauf.at(500)->text();
-    const FilterValues filter = pressListFilter();
-    page.race = filter.race;
-    page.association = filter.association;
+    const PageSelection selection = pressListFilter();
+    page.race = selection.race;
+    page.filter = selection.filter;
     page.fileName = m_c.edtFilename->text();
     page.count = m_c.edtPresseAnzTn->text();
-    page.startPass = filter.startPass;
-    page.district = filter.district;
-    page.county = filter.county;
-    page.specialCode = filter.specialCode;
-    page.refClubNumber = m_state.mRefClubNumber;
     for (const auto &[option, button] : m_c.ssoPresseliste)
         if (button->isChecked())
             page.option = option;
@@ -711,21 +706,28 @@ bool frmDruckerei::queryUnload()
     return true;
 }
 
-// --- filter values ----------------------------------------------------------
+// --- page selections ---------------------------------------------------------
 
 namespace {
 
-frmDruckerei::FilterValues filterOf(const widgets::KeyBox *race, const QString &association, const QCheckBox *startPass,
-                                    const QCheckBox *district, const QCheckBox *county, const QString &specialCode)
+// The one list filter of a page's controls, with the list state's reference
+// club number; the association trimmed unless an output takes it as typed.
+ListFilter filterOf(const QString &association, bool trimmed, const QCheckBox *startPass, const QCheckBox *district,
+                    const QCheckBox *county, const QString &specialCode, const QString &refClubNumber)
 {
-    frmDruckerei::FilterValues values;
-    values.race = race ? boxKey(race->text()) : 0;
-    values.association = association;
-    values.startPass = startPass->isChecked();
-    values.district = district->isChecked();
-    values.county = county->isChecked();
-    values.specialCode = specialCode;
-    return values;
+    ListFilter filter;
+    filter.association = trimmed ? association.trimmed() : association;
+    filter.startPass = startPass->isChecked();
+    filter.district = district->isChecked();
+    filter.county = county->isChecked();
+    filter.specialCode = specialCode;
+    filter.refClubNumber = refClubNumber;
+    return filter;
+}
+
+qint32 raceIn(const widgets::KeyBox *race)
+{
+    return boxKey(race->text());
 }
 
 qint32 numberIn(const QLineEdit *box)
@@ -745,55 +747,72 @@ QString sexOfOption(const std::map<int, QRadioButton *> &overall)
 
 } // namespace
 
-frmDruckerei::FilterValues frmDruckerei::startListFilter() const
+frmDruckerei::PageSelection frmDruckerei::startListFilter() const
 {
-    return filterOf(m_c.edtLA_Index.at(200), m_c.edtLVA.at(200)->text(), m_c.sscUKTNmitStartpassNr.at(200),
-                    m_c.sscUKTNBezirk.at(200), m_c.sscUKTNKreis.at(200), m_c.cboSonderwertung.at(200)->text());
+    PageSelection page;
+    page.race = raceIn(m_c.edtLA_Index.at(200));
+    page.filter =
+        filterOf(m_c.edtLVA.at(200)->text(), false, m_c.sscUKTNmitStartpassNr.at(200), m_c.sscUKTNBezirk.at(200),
+                 m_c.sscUKTNKreis.at(200), m_c.cboSonderwertung.at(200)->text(), m_state.mRefClubNumber);
+    return page;
 }
 
-frmDruckerei::FilterValues frmDruckerei::resultListFilter() const
+frmDruckerei::PageSelection frmDruckerei::resultListFilter(bool associationAsTyped) const
 {
-    FilterValues values =
-        filterOf(m_c.edtLA_Index.at(201), m_c.edtLVA.at(201)->text(), m_c.sscUKTNmitStartpassNr.at(201),
-                 m_c.sscUKTNBezirk.at(201), m_c.sscUKTNKreis.at(201), m_c.cboSonderwertung.at(201)->text());
-    values.sex = sexOfOption(m_c.ssoEinlaufliste);
-    return values;
+    PageSelection page;
+    page.race = raceIn(m_c.edtLA_Index.at(201));
+    page.filter = filterOf(m_c.edtLVA.at(201)->text(), !associationAsTyped, m_c.sscUKTNmitStartpassNr.at(201),
+                           m_c.sscUKTNBezirk.at(201), m_c.sscUKTNKreis.at(201), m_c.cboSonderwertung.at(201)->text(),
+                           m_state.mRefClubNumber);
+    page.sex = resultListSex();
+    return page;
 }
 
-frmDruckerei::FilterValues frmDruckerei::certificateFilter() const
+QString frmDruckerei::resultListSex() const
 {
-    FilterValues values =
-        filterOf(m_c.edtLA_Index.at(100), m_c.edtLVA_Kz.at(100)->text(), m_c.sscUKTNmitStartpassNr.at(100),
-                 m_c.sscUKTNBezirk.at(100), m_c.sscUKTNKreis.at(100), m_c.cboSonderwertung.at(100)->text());
-    values.sex = m_c.cboUrkundeGeschl->text().left(1);
-    values.placeFrom = numberIn(m_c.edtUKDvon);
-    values.placeTo = numberIn(m_c.edtUKDbis);
-    return values;
+    return sexOfOption(m_c.ssoEinlaufliste);
 }
 
-frmDruckerei::FilterValues frmDruckerei::teamFilter() const
+frmDruckerei::PageSelection frmDruckerei::certificateFilter() const
 {
-    FilterValues values = filterOf(nullptr, m_c.edtLVA_Kz.at(400)->text(), m_c.sscUKTNLand.at(300),
-                                   m_c.sscUKTNBezirk.at(300), m_c.sscUKTNKreis.at(300), QString());
-    values.placeFrom = numberIn(m_c.edtUKMvon);
-    values.placeTo = numberIn(m_c.edtUKMbis);
-    return values;
+    PageSelection page;
+    page.race = raceIn(m_c.edtLA_Index.at(100));
+    page.filter =
+        filterOf(m_c.edtLVA_Kz.at(100)->text(), true, m_c.sscUKTNmitStartpassNr.at(100), m_c.sscUKTNBezirk.at(100),
+                 m_c.sscUKTNKreis.at(100), m_c.cboSonderwertung.at(100)->text(), m_state.mRefClubNumber);
+    page.sex = m_c.cboUrkundeGeschl->text().left(1);
+    page.placeFrom = numberIn(m_c.edtUKDvon);
+    page.placeTo = numberIn(m_c.edtUKDbis);
+    return page;
 }
 
-frmDruckerei::FilterValues frmDruckerei::relayFilter() const
+frmDruckerei::PageSelection frmDruckerei::teamFilter() const
 {
-    FilterValues values = filterOf(m_c.edtLA_Index.at(600), m_c.edtLVA_Kz.at(400)->text(), m_c.sscUKTNLand.at(300),
-                                   m_c.sscUKTNBezirk.at(300), m_c.sscUKTNKreis.at(300), m_c.edtStaffelSoWe->text());
-    values.placeFrom = numberIn(m_c.edtStaffelUKMvon);
-    values.placeTo = numberIn(m_c.edtStaffelUKMbis);
-    return values;
+    PageSelection page;
+    page.filter = filterOf(m_c.edtLVA_Kz.at(400)->text(), true, m_c.sscUKTNLand.at(300), m_c.sscUKTNBezirk.at(300),
+                           m_c.sscUKTNKreis.at(300), QString(), m_state.mRefClubNumber);
+    page.placeFrom = numberIn(m_c.edtUKMvon);
+    page.placeTo = numberIn(m_c.edtUKMbis);
+    return page;
 }
 
-frmDruckerei::FilterValues frmDruckerei::pressListFilter() const
+frmDruckerei::PageSelection frmDruckerei::relayFilter() const
 {
-    FilterValues values =
-        filterOf(m_c.edtLA_Index.at(500), m_c.edtLVA.at(500)->text(), m_c.sscUKTNLand.at(500),
-                 m_c.sscUKTNBezirk.at(500), m_c.sscUKTNKreis.at(500), m_c.cboSonderwertung.at(500)->text());
-    values.sex = sexOfOption(m_c.ssoPresseliste);
-    return values;
+    // The relay tab shares the team tab's association and flags.
+    PageSelection page = teamFilter();
+    page.race = raceIn(m_c.edtLA_Index.at(600));
+    page.filter.specialCode = m_c.edtStaffelSoWe->text();
+    page.placeFrom = numberIn(m_c.edtStaffelUKMvon);
+    page.placeTo = numberIn(m_c.edtStaffelUKMbis);
+    return page;
+}
+
+frmDruckerei::PageSelection frmDruckerei::pressListFilter() const
+{
+    PageSelection page;
+    page.race = raceIn(m_c.edtLA_Index.at(500));
+    page.filter = filterOf(m_c.edtLVA.at(500)->text(), true, m_c.sscUKTNLand.at(500), m_c.sscUKTNBezirk.at(500),
+                           m_c.sscUKTNKreis.at(500), m_c.cboSonderwertung.at(500)->text(), m_state.mRefClubNumber);
+    page.sex = sexOfOption(m_c.ssoPresseliste);
+    return page;
 }

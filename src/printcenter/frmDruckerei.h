@@ -2,9 +2,9 @@
 
 #include "gui/MdiChild.h"
 #include "lists/ListPrintState.h"
+#include "lists/listfilter.h"
 #include "printcenter/druckereipages.h"
 #include "teams/rankingoutput.h"
-#include "teams/teamscoring.h"
 
 #include <QString>
 
@@ -35,25 +35,27 @@ public:
     explicit frmDruckerei(QWidget *parent = nullptr);
     ~frmDruckerei() override;
 
-    // The list filter set a page hands to its outputs; each text as its control
-    // holds it (outer blanks kept), the sex as the output takes it.
-    struct FilterValues {
+    // What a page hands to its outputs: the race, the page's one list filter
+    // (built from its controls once, with the list state's reference club
+    // number, and passed down as it is), and the sex and place range of the
+    // pages that have them. The association is trimmed, except on the start
+    // list page and for the printed result list by age class, which take it as
+    // typed.
+    struct PageSelection {
         qint32 race = 0;
-        QString association;
-        bool startPass = false;
-        bool district = false;
-        bool county = false;
-        QString specialCode;
+        ListFilter filter;
         QString sex;          // "-", "m", "w"; certificates "a", "m", "w"; "" where a page has none
         qint32 placeFrom = 0; // certificates, team and relay certificates
         qint32 placeTo = 0;
     };
-    FilterValues startListFilter() const;
-    FilterValues resultListFilter() const;
-    FilterValues certificateFilter() const;
-    FilterValues teamFilter() const;
-    FilterValues relayFilter() const;
-    FilterValues pressListFilter() const;
+    PageSelection startListFilter() const;
+    PageSelection resultListFilter(bool associationAsTyped = false) const;
+    PageSelection certificateFilter() const;
+    PageSelection teamFilter() const;
+    PageSelection relayFilter() const;
+    PageSelection pressListFilter() const;
+    // The sex of the result page's overall list chosen; "" for the list by class.
+    QString resultListSex() const;
 
     vsp::VSPrinter &vsPrinter() const { return *m_printer; }
     ListPrintState &listState() { return m_state; }
@@ -148,7 +150,6 @@ private:
     bool route(int index, bool &printed, QString &kind);
     void endOutput(int index, bool printed, const QString &kind);
     RankingPageValues teamPageValues() const;
-    TeamMemberFilter teamMemberFilter() const;
     // The list-file buttons (5, 6, 7, 9, 10, 11) and their front-ends.
     void saveListFileOf(int index, bool &printed);
     void enableListFileButtons();

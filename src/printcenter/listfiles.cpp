@@ -126,7 +126,7 @@ void saveListFile(ListFileFormat format, bool resultList, const QString &raceTex
 }
 
 void saveTeamFile(ListFileFormat format, const QString &teamText, vsp::Document &document, ListPrintState &state,
-                  const RankingPageValues &page, qint32 maRef, const TeamMemberFilter &filter, bool &done)
+                  const RankingPageValues &page, qint32 maRef, const ListFilter &filter, bool &done)
 {
     done = false;
     const bool html = format == ListFileFormat::Html;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/listprint.h"
+#include "lists/listfilter.h"
 
 #include <QString>
 #include <functional>
@@ -10,7 +11,6 @@ class ListPrintState;
 class RelayFileWriter;
 class TeamFileWriter;
 struct RankingPageValues;
-struct TeamMemberFilter;
 namespace vsp {
 class Document;
 }
@@ -32,17 +32,14 @@ enum class ListFileKind {
 };
 
 // What a list writer is given; the writers read the current event themselves.
+// The filter is the page's one list filter; a writer selects its rows with it
+// (readStarters, readFinishers) as the printed lists do.
 struct ListFileRequest {
     QString path;
     qint32 race = 0;
     QString sex; // Einlaufliste: "-", "m", "w"
-    QString association;
-    bool startPass = false;
-    bool district = false;
-    bool county = false;
-    QString specialCode;
+    ListFilter filter;
     ListendruckEinstellungen settings;
-    QString refClubNumber;
 };
 
 // Writes one list file; true when the file was written (it reports its own
@@ -74,7 +71,7 @@ void saveListFile(ListFileFormat format, bool resultList, const QString &raceTex
 // then the team scoring in mode "H" or "C" into the chosen file, then the
 // viewer when the file was written. done as the team scoring sets it.
 void saveTeamFile(ListFileFormat format, const QString &teamText, vsp::Document &document, ListPrintState &state,
-                  const RankingPageValues &page, qint32 maRef, const TeamMemberFilter &filter, bool &done);
+                  const RankingPageValues &page, qint32 maRef, const ListFilter &filter, bool &done);
 
 // Opens a written file in the viewer of the format's settings section: only
 // when "Anzeigen" is on and "Anzeigeprog" names a program; started without a

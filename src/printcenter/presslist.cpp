@@ -6,6 +6,7 @@
 #include "core/timetext.h"
 #include "db/workingdatabase.h"
 #include "gui/formlook.h"
+#include "lists/ResultRowReader.h"
 #include "lists/finishers.h"
 #include "lists/listfilter.h"
 #include "lists/listframe.h"
@@ -84,13 +85,6 @@ bool writeLines(const QString &path, const QStringList &lines)
     return false;
 }
 
-ListFilter pressFilter(const QString &association, bool startPass, bool district, bool county,
-                       const QString &specialCode, const QString &refClubNumber)
-{
-    return ListFilter::fromArguments(startPass ? 1 : 0, district ? 1 : 0, county ? 1 : 0, specialCode, association,
-                                     refClubNumber);
-}
-
 } // namespace
 
 QString pressListFileName(int option)
@@ -110,9 +104,7 @@ QString pressListCountDown(const QString &count)
     return QString::number(std::max<qint64>(1, qint64(roundHalfEven(readLeadingNumber(count) - 1))));
 }
 
-bool PL_SavePresseliste(qint32 laRef, const QString &sex, const QString &association, const QString &path, qint32 count,
-                        bool startPass, bool district, bool county, const QString &specialCode,
-                        const QString &refClubNumber)
+bool PL_SavePresseliste(qint32 laRef, const QString &sex, const ListFilter &filter, const QString &path, qint32 count)
 {
     TeilnehmerErgebnisse rows;
     try {
@@ -125,9 +117,7 @@ bool PL_SavePresseliste(qint32 laRef, const QString &sex, const QString &associa
             query.setParameter(QStringLiteral("iKL_Geschlecht"), sex);
             query.setParameter(QStringLiteral("iVA_REF"), vaRef);
             // Without an association the stored places of the whole field stand.
-            rows = readFinishers(query.openRecordset(),
-                                 pressFilter(association, startPass, district, county, specialCode, refClubNumber),
-                                 gross, association == QLatin1String("-"));
+            rows = readFinishers(query.openRecordset(), filter, gross, filter.association == QLatin1String("-"));
         }
     } catch (const AppError &error) {
         PRJ_ShowError(error, QStringLiteral("Fehler in der Funktion"), QStringLiteral("PL_SavePresseliste"));
@@ -165,63 +155,52 @@ bool PL_SavePresseliste(qint32 laRef, const QString &sex, const QString &associa
     return writeLines(path, lines);
 }
 
-bool PL_SavePresseGesamteinlauf(qint32 laRef, const QString &association, const QString &path, bool startPass,
-                                bool district, bool county, const QString &specialCode, qint32 count,
-                                const QString &refClubNumber)
+bool PL_SavePresseGesamteinlauf(qint32 laRef, const ListFilter &filter, const QString &path, qint32 count)
 {
-    dao::Recordset rs;
+    TeilnehmerErgebnisse rows;
+    QString eventLine;
     try {
         const qint32 vaRef = listEventKey(laRef);
-        if (vaRef != 0)
-            rs = openListQuery(PRJ_IsBruttoWertung() ? "pS_GetGesamteinlaufB" : "pS_GetGesamteinlaufN", vaRef, laRef);
+        const bool gross = PRJ_IsBruttoWertung();
+        const dao::Recordset rs =
+            vaRef == 0 ? dao::Recordset()
+                       : openListQuery(gross ? "pS_GetGesamteinlaufB" : "pS_GetGesamteinlaufN", vaRef, laRef);
+        if (rs.recordCount() > 0) {
+            // The event of the query's first row heads the file, also when the
+            // filter keeps no row.
+            const TeilnehmerErgebnis first =
+                ResultRowReader(rs, 0, ResultRowReader::Texts::AsStored).read(rs.rows().front());
+            eventLine = first.VA_Name + QStringLiteral(" - ") + first.VA_Ort;
+            rows = readFinishers(rs, filter, gross, true);
+        }
     } catch (const AppError &error) {
+        // Reported instead of passed over: a file that lacks lines is no press list.
         PRJ_ShowError(error, QStringLiteral("Fehler in der Funktion"), QStringLiteral("PL_SavePresseGesamteinlauf"));
         return false;
     }
-    if (rs.eof()) {
+    if (eventLine.isNull()) {
         ui::MsgBox(kNoData, ui::Information);
         return false;
     }
     if (!mayReplace(path))
         return false;
 
-    QStringList lines;
-    try {
-        const bool gross = PRJ_IsBruttoWertung();
-        auto field = [&rs](const char *name) { return std::size_t(rs.fieldIndex(QString::fromUtf8(name))); };
-        const std::size_t eventName = field("VA_Name"), eventPlace = field("VA_Ort"),
-                          description = field("KL_Beschreibung"), discipline = field("DI_Besch"),
-                          place = field("Wertung.WT_Platz"), firstName = field("TN_Zuname"),
-                          surname = field("TN_Vorname"), club = field("VE_Name"),
-                          time = field(gross ? "Wertung.WT_MillSek" : "Wertung.WT_MillSekNetto");
-        const ListFilterColumns filterColumns(rs);
-        const ListFilter filter = pressFilter(association, startPass, district, county, specialCode, refClubNumber);
-        auto text = [](const QVariant &value) { return value.isNull() ? QString() : value.toString(); };
-
-        ui::Progress progress(rs.recordCount());
-        const std::vector<QVariant> &first = rs.rows().front();
-        lines << text(first[eventName]) + QStringLiteral(" - ") + text(first[eventPlace]);
-        QString lastClass;
-        qint32 counter = 0;
-        for (const std::vector<QVariant> &row : rs.rows()) {
-            progress.step();
-            if (!passesListFilter(filter, filterColumns.fieldsOf(row)))
-                continue;
-            if (text(row[description]) != lastClass) {
-                lastClass = text(row[description]);
-                lines << lastClass + QStringLiteral(" - ") + text(row[discipline]);
-                lines << headingLine();
-                counter = 0;
-            }
-            if (counter < count)
-                lines << participantLine(PRJ_NzLong(row[place]), text(row[firstName]), text(row[surname]),
-                                         text(row[club]), PRJ_GetTimeText(row[time]));
-            ++counter;
+    QStringList lines{eventLine};
+    ui::Progress progress(int(rows.size()));
+    QString lastClass;
+    qint32 counter = 0;
+    for (const TeilnehmerErgebnis &row : rows) {
+        progress.step();
+        if (row.KL_Beschreibung != lastClass) {
+            lastClass = row.KL_Beschreibung;
+            lines << row.KL_Beschreibung + QStringLiteral(" - ") + row.DI_Besch;
+            lines << headingLine();
+            counter = 0;
         }
-    } catch (const AppError &error) {
-        // Reported instead of passed over: a file that lacks lines is no press list.
-        PRJ_ShowError(error, QStringLiteral("Fehler in der Funktion"), QStringLiteral("PL_SavePresseGesamteinlauf"));
-        return false;
+        if (counter < count)
+            lines << participantLine(row.WT_Platz, row.TN_Zuname, row.TN_Vorname, row.VE_Name,
+                                     PRJ_GetTimeText(row.MillSekBasis));
+        ++counter;
     }
     return writeLines(path, lines);
 }
@@ -236,12 +215,12 @@ bool SavePresseliste(PressListPage &page)
         return false;
     }
     const qint32 count = qint32(std::clamp(roundHalfEven(readLeadingNumber(page.count)), -1e9, 1e9));
-    const QString association = page.association.trimmed();
+    // The page's association without outer blanks, whoever filled the page.
+    ListFilter filter = page.filter;
+    filter.association = filter.association.trimmed();
     if (page.option >= 0 && page.option <= 2) {
         static const char *const sexes[] = {"-", "m", "w"};
-        return PL_SavePresseliste(page.race, QString::fromLatin1(sexes[page.option]), association, page.fileName, count,
-                                  page.startPass, page.district, page.county, page.specialCode, page.refClubNumber);
+        return PL_SavePresseliste(page.race, QString::fromLatin1(sexes[page.option]), filter, page.fileName, count);
     }
-    return PL_SavePresseGesamteinlauf(page.race, association, page.fileName, page.startPass, page.district, page.county,
-                                      page.specialCode, count, page.refClubNumber);
+    return PL_SavePresseGesamteinlauf(page.race, filter, page.fileName, count);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lists/listfilter.h"
+
 #include <QString>
 
 // The press lists: the results of one race as fixed-width text files for the
@@ -23,38 +25,31 @@ QString pressListCountDown(const QString &count);
 
 // The finish list of the race (race 0: every race of the current event): the
 // finishers of the classes of that sex ("-" all, "m", "w") that pass the list
-// filter, fastest first, the first count of them, each with its stored class
-// place while the association is "-", else its place among the kept rows of
-// its class. Rows of classes with a sort index above 100 and times below one
-// unit count towards the count but are not written. True when the file was
-// written.
-bool PL_SavePresseliste(qint32 laRef, const QString &sex, const QString &association, const QString &path, qint32 count,
-                        bool startPass, bool district, bool county, const QString &specialCode,
-                        const QString &refClubNumber);
+// filter (readFinishers), fastest first, the first count of them, each with its
+// stored class place while the association is "-", else its place among the
+// kept rows of its class. Rows of classes with a sort index above 100 and times
+// below one unit count towards the count but are not written. True when the
+// file was written.
+bool PL_SavePresseliste(qint32 laRef, const QString &sex, const ListFilter &filter, const QString &path, qint32 count);
 
 // The list by age class of the race (race 0: every race of the current event):
-// per class its heading, the column heading and its first count finishers that
-// pass the list filter, with their stored places. True when the file was written.
-bool PL_SavePresseGesamteinlauf(qint32 laRef, const QString &association, const QString &path, bool startPass,
-                                bool district, bool county, const QString &specialCode, qint32 count,
-                                const QString &refClubNumber);
+// the event of the query's first entry, then per class its heading, the column
+// heading and its first count finishers that pass the list filter, with their
+// stored places. True when the file was written.
+bool PL_SavePresseGesamteinlauf(qint32 laRef, const ListFilter &filter, const QString &path, qint32 count);
 
 // What the page "Presseliste" hands to its "&Speichern".
 struct PressListPage {
     QString raceText; // the race list's shown text
     qint32 race = 0;
-    QString association;
+    ListFilter filter;
     QString fileName; // may be completed from the race text
     QString count;
-    bool startPass = false;
-    bool district = false;
-    bool county = false;
-    QString specialCode;
     int option = 3; // 3 by age class, 0 overall, 1 men, 2 women
-    QString refClubNumber;
 };
 
 // The front-end: an empty file name takes the race's name in the documents
 // folder; without either it asks for a name and writes nothing. Then the
-// option's writer runs. True when a file was written.
+// option's writer runs with the page's filter, its association without outer
+// blanks. True when a file was written.
 bool SavePresseliste(PressListPage &page);

@@ -41,7 +41,6 @@
 
 namespace {
 
-constexpr qint32 kSixHours = 21'600'000;
 const QString kNoTime = QStringLiteral("00:00:00");
 const QString kProcedure = QStringLiteral("frmErfassenWT - ");
 
@@ -508,9 +507,8 @@ void EntryMask::SaveWertung()
 {
     const auto info = [](const QString &text) { ui::MsgBox(text, ui::OkOnly | ui::Information); };
     // Six hours at most, checked before anything else.
-    if (const auto gross = maskTime(mskWT_Zeit[0]->text()); gross && gross->ms > kSixHours) {
-        ui::MsgBox(QStringLiteral("Ungültige Zeit! Es können nur Zeiten bis 6 Stunden erfasst werden!"),
-                   ui::OkOnly | ui::Critical);
+    if (const auto gross = maskTime(mskWT_Zeit[0]->text()); gross && exceedsEntryTime(gross->ms)) {
+        ui::MsgBox(kEntryTimeTooLong, ui::OkOnly | ui::Critical);
         focusSelect(mskWT_Zeit[0]);
         return;
     }

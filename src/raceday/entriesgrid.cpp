@@ -5,7 +5,6 @@
 #include "db/workingdatabase.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/jetcollation.h"
-#include "platform/widgets/MaskedEdit.h"
 
 #include <QHash>
 #include <QSet>
@@ -50,11 +49,6 @@ bool before(const QVariant &x, const QVariant &y)
 QVariant cell(const QVariant &value)
 {
     return value.isNull() ? QVariant(QString()) : value;
-}
-
-bool allDigits(const QString &text)
-{
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
 } // namespace
@@ -123,25 +117,8 @@ TypedSplitTime readSplitTimeText(const QString &text)
     TypedSplitTime read;
     if (text.trimmed().isEmpty())
         return read;
-    QString timePart = text;
-    qint64 fraction = 0;
-    if (const qsizetype comma = text.indexOf(QLatin1Char(',')); comma >= 0) {
-        timePart = text.left(comma);
-        const QString digits = text.mid(comma + 1).section(QLatin1Char(','), 0, 0);
-        if (allDigits(digits)) {
-            const qint64 value = digits.toLongLong();
-            fraction = digits.size() == 1   ? value * 100
-                       : digits.size() == 2 ? value * 10
-                       : digits.size() == 3 ? value
-                                            : 0;
-        }
-    }
-    const std::optional<int> seconds = widgets::timeTextSeconds(timePart);
-    if (!seconds) {
-        read.kind = TypedSplitTime::Invalid;
-        return read;
-    }
-    read.kind = TypedSplitTime::Valid;
-    read.ms = fraction + 1000 * qint64(*seconds);
+    const std::optional<qint64> ms = timeTextMillSek(text);
+    read.kind = ms ? TypedSplitTime::Valid : TypedSplitTime::Invalid;
+    read.ms = ms.value_or(0);
     return read;
 }

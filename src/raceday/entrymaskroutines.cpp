@@ -7,7 +7,6 @@
 #include "db/registrations.h"
 #include "db/workingdatabase.h"
 #include "platform/dao/dao.h"
-#include "platform/widgets/MaskedEdit.h"
 
 #include <QRegularExpression>
 #include <limits>
@@ -73,7 +72,7 @@ qint32 maskNumber(const QString &text)
 
 std::optional<MaskTime> maskTime(const QString &text)
 {
-    const std::optional<int> seconds = widgets::timeTextSeconds(text);
+    const std::optional<int> seconds = timeTextSeconds(text);
     if (!seconds)
         return std::nullopt;
     return MaskTime{text, *seconds, *seconds * 1000};

@@ -31,7 +31,6 @@
 namespace {
 
 const QString kSection = QStringLiteral("Zeitschnelleingabe");
-constexpr qint64 kSixHours = 21'600'000;
 
 } // namespace
 
@@ -185,7 +184,7 @@ void frmZeitSchnelleingabe::startNumberEntered()
 
 void frmZeitSchnelleingabe::mskZeit_Change()
 {
-    if (const std::optional<int> seconds = widgets::timeTextSeconds(mskZeit->text()))
+    if (const std::optional<int> seconds = timeTextSeconds(mskZeit->text()))
         edtWTSekunden->setText(QString::number(*seconds));
 }
 
@@ -198,14 +197,13 @@ bool frmZeitSchnelleingabe::inputReady()
     }
     const qint64 seconds = edtWTSekunden->text().toLongLong();
     const qint64 total = qint64(roundHalfEven(double(seconds) * 1000.0 + readLeadingNumber(edtMillSek->text())));
-    if (total > kSixHours) {
-        ui::MsgBox(QStringLiteral("Ungültige Zeit! Es können nur Zeiten bis 6 Stunden erfasst werden!"),
-                   ui::OkOnly | ui::Critical);
+    if (exceedsEntryTime(total)) {
+        ui::MsgBox(kEntryTimeTooLong, ui::OkOnly | ui::Critical);
         edtWTSekunden->clear();
         startNumberEntered();
         return false;
     }
-    if (!widgets::isValidTimeText(mskZeit->text())) {
+    if (!isValidTimeText(mskZeit->text())) {
         setStatus(QStringLiteral("Ungültige Zeit!"));
         mskZeit->setFocus();
         return false;

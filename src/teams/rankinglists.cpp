@@ -1,5 +1,6 @@
 #include "teams/rankinglists.h"
 
+#include "core/ranking.h"
 #include "core/timetext.h"
 #include "gui/frmWorking.h"
 #include "gui/listprint.h"
@@ -98,18 +99,17 @@ void printRanking(vsp::Document &printer, ListPrintState &state, const Mannschaf
     const qint32 perPage = blocksPerPage(maxBlocks);
     const ListPageFrame frame(state);
     qint32 blocks = 0;
-    qint64 placeShown = 0;
-    qint64 previousSum = 0;
+    Ranking<> places;
     for (qsizetype i = 0; i < count; ++i) {
         const MannschaftsErgebnis &record = records[std::size_t(i)];
-        if (record.PlatzSumme <= 0)
+        if (record.PlatzSumme <= 0) {
+            places.passOver();
             continue;
+        }
         ++blocks;
         frame.setForEvent(printer, record.VA_Name, record.VA_Ort);
-        const qint64 sum = kind.relayTimes ? record.ZeitSumme : rankingSum(record, kind.scoringMode);
-        if (placeShown == 0 || sum != previousSum)
-            placeShown = i + 1;
-        previousSum = sum;
+        const qint64 placeShown =
+            places.place(kind.relayTimes ? record.ZeitSumme : rankingSum(record, kind.scoringMode));
 
         state.useGroupFont(printer);
         printer.AddTableRows(kRecordLineFormat, {}, {recordLine(record, placeShown, kind)}, 0,

@@ -4,8 +4,8 @@
 #include "core/errordialog.h"
 #include "core/nz.h"
 #include "core/timetext.h"
-#include "db/entryroutines.h"
 #include "lists/ListPrintState.h"
+#include "lists/listfilter.h"
 #include "lists/listframe.h"
 #include "platform/base/AppError.h"
 #include "platform/base/ui.h"
@@ -59,8 +59,7 @@ std::optional<qint32> certificatesPerRelay(const RankingPageValues &page)
 
 } // namespace
 
-bool PL_GetStaffelDaten(qint32 laRef, const QString &specialFilter, const QString & /*association*/, bool /*startPass*/,
-                        bool /*district*/, bool /*county*/, TeilnehmerErgebnisse &rows)
+bool PL_GetStaffelDaten(qint32 laRef, const ListFilter &filter, TeilnehmerErgebnisse &rows)
 {
     const qint32 vaRef = listEventKey(laRef);
     if (vaRef == 0)
@@ -69,31 +68,21 @@ bool PL_GetStaffelDaten(qint32 laRef, const QString &specialFilter, const QStrin
     if (entries.recordCount() == 0)
         return false;
     const bool gross = PRJ_IsBruttoWertung();
-    const QString filter = specialFilter.trimmed();
-    const EntryRowReader reader(entries);
+    const QString code = filter.specialCode.trimmed();
+    const ResultRowReader reader = teamRowReader(entries, gross);
     TeilnehmerErgebnisse selected;
     for (const std::vector<QVariant> &row : entries.rows()) {
+        TeilnehmerErgebnis r = reader.read(row);
         // The query selects by the gross time; on the net basis a leg needs its net time.
-        if (!gross && PRJ_NzLong(reader.netMs(row)) <= 0)
+        if (!gross && r.WT_MillSekNetto <= 0)
             continue;
-        const AttribExtWerte relay = PRJ_ParseAttribExt(reader.attribute(row));
-        if (!filter.isEmpty() && !relay.StaffelSoWe.trimmed().contains(filter, Qt::CaseInsensitive))
+        takeRelayParts(r);
+        if (!code.isEmpty() && !r.StaffelSoWe.trimmed().contains(code, Qt::CaseInsensitive))
             continue;
-        TeilnehmerErgebnis r = reader.read(row, gross);
-        r.StaffelPosition = relay.StaffelPosition;
-        r.StaffelName = relay.StaffelName;
-        r.StaffelStartNr = relay.StaffelStartNr;
-        r.StaffelSoWe = relay.StaffelSoWe;
-        r.Sortierschluessel = QString::number(relay.StaffelStartNr) + QString::number(relay.StaffelPosition);
+        r.Sortierschluessel = QString::number(r.StaffelStartNr) + QString::number(r.StaffelPosition);
         selected.push_back(std::move(r));
     }
-    if (selected.empty())
-        return false;
-    if (rows.empty())
-        rows.emplace_back();
-    rows.reserve(rows.size() + selected.size());
-    std::move(selected.begin(), selected.end(), std::back_inserter(rows));
-    return true;
+    return appendLoaded(rows, std::move(selected));
 }
 
 MannschaftsErgebnisse buildRelays(TeilnehmerErgebnisse &legs)
@@ -127,13 +116,13 @@ MannschaftsErgebnisse buildRelays(TeilnehmerErgebnisse &legs)
 }
 
 void PL_Staffelwertung(vsp::Document &printer, ListPrintState &state, const RankingPageValues &page, qint32 laRef,
-                       const QString &specialFilter, const QString &association, bool startPass, bool district,
-                       bool county, bool &done, const QString &mode, QString &fileName, RelayFileWriter *writer)
+                       const ListFilter &filter, bool &done, const QString &mode, QString &fileName,
+                       RelayFileWriter *writer)
 {
     MannschaftsErgebnisse relays;
     try {
         TeilnehmerErgebnisse legs;
-        if (!PL_GetStaffelDaten(laRef, specialFilter, association, startPass, district, county, legs)) {
+        if (!PL_GetStaffelDaten(laRef, filter, legs)) {
             ui::MsgBox(QStringLiteral("Keine Daten gefunden!"), ui::Information);
             return;
         }

@@ -3,6 +3,7 @@
 #include "certificates/teamcertificates.h"
 #include "core/errordialog.h"
 #include "core/nz.h"
+#include "core/ranking.h"
 #include "core/timetext.h"
 #include "db/getters.h"
 #include "db/workingdatabase.h"
@@ -25,14 +26,6 @@ namespace {
 
 const QString kProcedure = QStringLiteral("PL_Mannschaftswertung");
 
-// The first n characters of both numbers are equal; an empty number matches nothing.
-bool sameLeadingDigits(const QString &clubNumber, const QString &reference, qsizetype n)
-{
-    if (clubNumber.isEmpty() || reference.isEmpty())
-        return false;
-    return QStringView(clubNumber).left(n) == QStringView(reference).left(n);
-}
-
 // The start pass number's leading number; a Null or blank text has none.
 double startPassValue(const QVariant &startPassNr)
 {
@@ -42,28 +35,28 @@ double startPassValue(const QVariant &startPassNr)
     return text.trimmed().isEmpty() ? 0 : readLeadingNumber(text);
 }
 
-bool passesTeamFilter(const EntryRowReader &reader, const std::vector<QVariant> &row, const TeamMemberFilter &filter)
+// The team rule over the list filter's fields: the association in any case,
+// a club without associations kept; the special-ranking code does not count.
+bool passesTeamFilter(const ListFilter &filter, const ListFilterFields &row, const QVariant &club)
 {
     if (filter.association != QLatin1String("-")) {
         // A club without associations is not excluded: only a list that lacks
         // the text is.
-        const QVariant &associations = reader.associations(row);
-        if (!associations.isNull() && !associations.toString().contains(filter.association, Qt::CaseInsensitive))
+        if (!row.associations.isNull() &&
+            !row.associations.toString().contains(filter.association, Qt::CaseInsensitive))
             return false;
     }
-    const QVariant &pass = reader.startPassNr(row);
-    if (filter.startPass && startPassValue(pass) == 0)
+    if (filter.startPass && startPassValue(row.startPassNr) == 0)
         return false;
     if (filter.district || filter.county) {
-        if (!hasStartPass(pass))
+        if (!hasStartPass(row.startPassNr))
             return false;
-        const QString number = clubNumberText(reader.clubNumber(row));
+        const QString number = clubNumberText(row.clubNumber);
         if (filter.district && !sameLeadingDigits(number, filter.refClubNumber, 1))
             return false;
         if (filter.county && !sameLeadingDigits(number, filter.refClubNumber, 2))
             return false;
     }
-    const QVariant &club = reader.clubName(row);
     return club.isNull() || club.toString().trimmed() != QLatin1String("ohne Verein");
 }
 
@@ -180,7 +173,7 @@ qint32 certificatesPerTeam(const RankingPageValues &page, qint32 teamSize, bool 
 class TeamRun {
 public:
     TeamRun(vsp::Document &printer, ListPrintState &state, const RankingPageValues &page, qint32 vaRef,
-            const TeamMemberFilter &filter, bool &done, const QString &mode, TeamFileWriter *writer)
+            const ListFilter &filter, bool &done, const QString &mode, TeamFileWriter *writer)
         : m_printer(printer), m_state(state), m_page(page), m_vaRef(vaRef), m_filter(filter), m_done(done),
           m_mode(mode), m_writer(writer)
     {
@@ -253,7 +246,7 @@ private:
     ListPrintState &m_state;
     const RankingPageValues &m_page;
     qint32 m_vaRef;
-    const TeamMemberFilter &m_filter;
+    const ListFilter &m_filter;
     bool &m_done;
     QString m_mode;
     TeamFileWriter *m_writer;
@@ -278,24 +271,24 @@ const char *teamMemberQuery(qint32 scoringMode)
     }
 }
 
-bool selectTeamMembers(const dao::Recordset &entries, const QString &classList, const TeamMemberFilter &filter,
+bool selectTeamMembers(const dao::Recordset &entries, const QString &classList, const ListFilter &filter,
                        TeilnehmerErgebnisse &rows)
 {
     if (entries.recordCount() == 0)
         return false;
     const bool gross = PRJ_IsBruttoWertung();
     const Resolution ranking = rankingResolution();
-    const EntryRowReader reader(entries);
+    const ResultRowReader reader = teamRowReader(entries, gross);
+    const ListFilterColumns filterColumns(entries);
+    const auto classColumn = std::size_t(entries.fieldIndex(QStringLiteral("Wertung.KL_REF")));
+    const auto clubColumn = std::size_t(entries.fieldIndex(QStringLiteral("Verein.VE_Name")));
     // Whether "/key/" stands in the class list, per class key met.
     std::unordered_map<qint64, bool> inClassList;
     TeilnehmerErgebnisse selected;
-    qint32 counter = 0;
-    qint32 rank = 1;
-    bool first = true;
-    qint32 previousRace = 0;
-    qint64 previousReduced = 0;
+    // Finish ranks within each race among the selected entries.
+    Ranking<qint32> ranks;
     for (const std::vector<QVariant> &row : entries.rows()) {
-        const qint64 classKey = nzLongWide(reader.classKey(row));
+        const qint64 classKey = nzLongWide(row[classColumn]);
         auto known = inClassList.find(classKey);
         if (known == inClassList.end())
             known = inClassList
@@ -303,32 +296,19 @@ bool selectTeamMembers(const dao::Recordset &entries, const QString &classList, 
                                  classList.contains(QLatin1Char('/') + QString::number(classKey) + QLatin1Char('/'),
                                                     Qt::CaseInsensitive))
                         .first;
-        if (!known->second || !passesTeamFilter(reader, row, filter))
+        if (!known->second || !passesTeamFilter(filter, filterColumns.fieldsOf(row), row[clubColumn]))
             continue;
-        TeilnehmerErgebnis r = reader.read(row, gross);
-        const qint64 reduced = millSekToUnit(r.MillSekBasis, ranking);
-        const bool sameRace = !first && r.LA_REF == previousRace;
-        counter = sameRace ? counter + 1 : 1;
-        if (!sameRace || reduced != previousReduced)
-            rank = counter;
-        first = false;
-        previousRace = r.LA_REF;
-        previousReduced = reduced;
+        TeilnehmerErgebnis r = reader.read(row);
+        const qint32 rank = qint32(ranks.place(r.LA_REF, millSekToUnit(r.MillSekBasis, ranking)));
         r.Einlaufrang = rank;
         r.Sortierschluessel =
             QStringLiteral("%1%2").arg(r.VE_REF, 4, 10, QLatin1Char('0')).arg(rank, 4, 10, QLatin1Char('0'));
         selected.push_back(std::move(r));
     }
-    if (selected.empty())
-        return false;
-    if (rows.empty())
-        rows.emplace_back();
-    rows.reserve(rows.size() + selected.size());
-    std::move(selected.begin(), selected.end(), std::back_inserter(rows));
-    return true;
+    return appendLoaded(rows, std::move(selected));
 }
 
-bool PL_GetMannschaftsDaten(qint32 vaRef, const QString &classList, qint32 scoringMode, const TeamMemberFilter &filter,
+bool PL_GetMannschaftsDaten(qint32 vaRef, const QString &classList, qint32 scoringMode, const ListFilter &filter,
                             TeilnehmerErgebnisse &rows)
 {
     const char *query = teamMemberQuery(scoringMode);
@@ -340,7 +320,7 @@ bool PL_GetMannschaftsDaten(qint32 vaRef, const QString &classList, qint32 scori
 }
 
 void PL_Mannschaftswertung(vsp::Document &printer, ListPrintState &state, const RankingPageValues &page, qint32 vaRef,
-                           qint32 maRef, const TeamMemberFilter &filter, bool &done, const QString &mode,
+                           qint32 maRef, const ListFilter &filter, bool &done, const QString &mode,
                            const QString &fileName, TeamFileWriter *writer)
 {
     std::vector<Definition> definitions;
@@ -361,10 +341,8 @@ void PL_Mannschaftswertung(vsp::Document &printer, ListPrintState &state, const 
     } else {
         printer.StartDoc();
     }
-    TeamMemberFilter members = filter;
-    members.refClubNumber = state.mRefClubNumber;
     try {
-        TeamRun run(printer, state, page, vaRef, members, done, mode, writer);
+        TeamRun run(printer, state, page, vaRef, filter, done, mode, writer);
         for (const Definition &definition : definitions)
             run.score(definition);
     } catch (const AppError &error) {

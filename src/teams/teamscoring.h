@@ -6,6 +6,7 @@
 
 class ListPrintState;
 class TeamFileWriter;
+struct ListFilter;
 struct RankingPageValues;
 namespace dao {
 class Recordset;
@@ -14,31 +15,27 @@ namespace vsp {
 class Document;
 }
 
-// The filters of the team tab that narrow a team definition's members.
-struct TeamMemberFilter {
-    QString association = QStringLiteral("-"); // "-": every club; else a part of VE_Landesverbände (any case)
-    bool startPass = false;                    // only members with a start pass number (not 0)
-    bool district = false;                     // only clubs whose number begins like the reference club's
-    bool county = false;                       // the same with the first two digits
-    QString refClubNumber;                     // VE_Nummer of the organising club of the print window's event
-};
-
 // The members of one team definition, appended to rows from index 1 on (index
 // 0 stays an empty row; an empty array gets one). A member is a finished entry
 // of the event (gross whole seconds above 0, or net time above 0 on the net
 // basis) whose class key stands as "/key/" in classList (any case), whose club
-// passes the filter and is not "ohne Verein" (trimmed, exact). Each gets its
+// is not "ohne Verein" (trimmed, exact) and that passes the list filter by the
+// team rule: the association ("-" all) is a part of VE_Landesverbände in any
+// case, and a club without associations passes; with the start-pass flag the
+// start pass number's leading number is not 0; district and county as the
+// lists test them, against the filter's reference club number; the
+// special-ranking code does not count. Each gets its
 // finish rank among the members of its race (ties on the reduced time share
 // the rank: 1, 1, 3), ZeitReduziert = WT_Sekunden and MillSekBasis on the
 // scoring basis. Order: mode 0 by race and time, modes 1 and 2 by club key and
 // class place or time. A Null field counts as empty or 0. False (rows
 // untouched) when no entry qualifies or the mode is none of 0, 1, 2. Database
 // failures pass to the caller.
-bool PL_GetMannschaftsDaten(qint32 vaRef, const QString &classList, qint32 scoringMode, const TeamMemberFilter &filter,
+bool PL_GetMannschaftsDaten(qint32 vaRef, const QString &classList, qint32 scoringMode, const ListFilter &filter,
                             TeilnehmerErgebnisse &rows);
 
 // The same on the rows of the mode's query already read (teamMemberQuery).
-bool selectTeamMembers(const dao::Recordset &entries, const QString &classList, const TeamMemberFilter &filter,
+bool selectTeamMembers(const dao::Recordset &entries, const QString &classList, const ListFilter &filter,
                        TeilnehmerErgebnisse &rows);
 
 // The stored query of a scoring mode on the current scoring basis; nullptr for
@@ -52,8 +49,8 @@ const char *teamMemberQuery(qint32 scoringMode);
 // cut into consecutive teams of the definition's size (a remainder forms no
 // team), ranked by the sum of the definition's scoring mode. page holds the
 // team tab's boxes (blocks per page, certificate copies, place range), state
-// the list state (list settings, caption, zoom, and the reference club number
-// of the district and county filters, which takes the place of the filter's).
+// the list state (list settings, caption, zoom), filter the team page's list
+// filter.
 //
 // done becomes true when a ranking reached the list or the file (certificates:
 // when a page was printed); it is never set back. Messages: "Mannschaft nicht
@@ -63,5 +60,5 @@ const char *teamMemberQuery(qint32 scoringMode);
 // not opened ends the run before scoring. Database failures are reported
 // through the common error dialog; the document or file is closed all the same.
 void PL_Mannschaftswertung(vsp::Document &printer, ListPrintState &state, const RankingPageValues &page, qint32 vaRef,
-                           qint32 maRef, const TeamMemberFilter &filter, bool &done, const QString &mode,
+                           qint32 maRef, const ListFilter &filter, bool &done, const QString &mode,
                            const QString &fileName, TeamFileWriter *writer);

@@ -1,5 +1,6 @@
 #include "certificates/singlecertificates.h"
 #include "core/lastuser.h"
+#include "lists/listfilter.h"
 #include "platform/vsp/Document.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
@@ -89,8 +90,13 @@ protected:
     };
     void print(const Run &r)
     {
-        PU_PrintUrkunde(doc, r.race, r.ageClass, r.participant, r.layout, r.association, r.startPass, false, false,
-                        QStringLiteral(" "), r.from, r.to, r.sortKey, r.sex, printed, QStringLiteral("2101"));
+        ListFilter filter;
+        filter.association = r.association;
+        filter.startPass = r.startPass;
+        filter.specialCode = QStringLiteral(" ");
+        filter.refClubNumber = QStringLiteral("2101");
+        PU_PrintUrkunde(doc, r.race, r.ageClass, r.participant, r.layout, filter, r.from, r.to, r.sortKey, r.sex,
+                        printed);
     }
     // Page texts by the first text of the page (the surname line).
     QMap<QString, QStringList> pagesBySurname()

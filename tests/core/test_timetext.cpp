@@ -5,6 +5,7 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -190,6 +191,42 @@ TEST(RecordNote, OnlyAWinnerStrictlyUnderAValidRecord)
         EXPECT_EQ(PRJ_GetMeisterText(c.place, QString::fromLatin1(c.time), QString::fromLatin1(c.record), note),
                   c.noted ? note : QString())
             << c.place << ' ' << c.time << " vs " << c.record;
+}
+
+TEST(ValidTime, OnlyCompleteTimesOfDayInRange)
+{
+    struct Case {
+        const char *text;
+        std::optional<int> seconds;
+    };
+    const Case cases[] = {
+        {"00:00:00", 0},
+        {"06:00:00", 21600},
+        {"23:59:59", 86399},
+        {"24:00:00", std::nullopt},
+        {"12:60:00", std::nullopt},
+        {"12:00:60", std::nullopt},
+        {"12:3_:00", std::nullopt},
+        {"__:__:__", std::nullopt},
+        {"1:02:03", std::nullopt},
+        {" 01:02:03", std::nullopt},
+        {"01:02:03 ", std::nullopt},
+        {"", std::nullopt},
+        {"01.02.03", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(timeTextSeconds(QString::fromUtf8(c.text)), c.seconds);
+        EXPECT_EQ(isValidTimeText(QString::fromUtf8(c.text)), c.seconds.has_value());
+    }
+}
+
+TEST(EntryTime, SixHoursPassAndAnythingAboveIsRefused)
+{
+    EXPECT_FALSE(exceedsEntryTime(0));
+    EXPECT_FALSE(exceedsEntryTime(21'600'000));
+    EXPECT_TRUE(exceedsEntryTime(21'600'001));
+    EXPECT_TRUE(exceedsEntryTime(qint64(1) << 40));
 }
 
 } // namespace

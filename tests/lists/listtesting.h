@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/ListPrintState.h"
+#include "lists/listfilter.h"
 #include "platform/vsp/Document.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
@@ -31,6 +32,17 @@ protected:
         state.mPageCaption = QStringLiteral("Zusatz");
         state.mListSettings.ColorGruppe = 12632256;
         state.mListSettings.ColorListenkopf = QStringLiteral("15790320");
+    }
+
+    // A page's list filter as the print window hands it down: the association
+    // and special-ranking code, and the list state's reference club number.
+    ListFilter filterOf(const QString &association, const QString &code = QString()) const
+    {
+        ListFilter filter;
+        filter.association = association;
+        filter.specialCode = code;
+        filter.refClubNumber = state.mRefClubNumber;
+        return filter;
     }
 
     // The lines between the page's header and footer.

@@ -11,7 +11,7 @@ class AssociationList : public ListTest {
 protected:
     bool print(qint32 race, const QString &association = QStringLiteral("-"))
     {
-        return PL_PrintKlassenListeLVA(doc, state, race, 0, 0, 0, association, printed);
+        return PL_PrintKlassenListeLVA(doc, state, race, filterOf(association), printed);
     }
 
     // Race 2 with reduced times 70, 70 and 75 in its class and a second class

@@ -10,13 +10,11 @@ class ClassOverview : public ListTest {
 protected:
     bool landscape(qint32 race, const QString &association = QStringLiteral("-"))
     {
-        return PL_PrintGesamteinlaufAlles(doc, state, race, QStringLiteral("-"), 0, 0, 0, QString(), association,
-                                          printed);
+        return PL_PrintGesamteinlaufAlles(doc, state, race, QStringLiteral("-"), filterOf(association), printed);
     }
     bool portrait(qint32 race, const QString &association = QStringLiteral("-"))
     {
-        return PL_PrintGesamteinlaufAllesHoch(doc, state, race, QStringLiteral("-"), 0, 0, 0, QString(), association,
-                                              printed);
+        return PL_PrintGesamteinlaufAllesHoch(doc, state, race, QStringLiteral("-"), filterOf(association), printed);
     }
 
     // A men's class (key, sort index, code) with a discipline of the same key.
@@ -110,8 +108,8 @@ TEST_F(ClassOverview, AFilterCountsThePlacesAgainPerClassAmongTheKeptRows)
 
     vsp::Document other;
     state.installPageHeading(other);
-    ASSERT_TRUE(PL_PrintGesamteinlaufAlles(other, state, 1, QStringLiteral("-"), 0, 0, 0, QString(),
-                                           QStringLiteral("/WLV"), printed));
+    ASSERT_TRUE(
+        PL_PrintGesamteinlaufAlles(other, state, 1, QStringLiteral("-"), filterOf(QStringLiteral("/WLV")), printed));
     const auto lines = vsptest::pageLines(other.page(1));
     const auto carstens = std::find_if(
         lines.begin(), lines.end(), [](const QStringList &l) { return l.contains(QStringLiteral("Carstens, Ole")); });
@@ -131,8 +129,8 @@ TEST_F(ClassOverview, NetScoringListsAndCountsByNetTime)
 
     vsp::Document second;
     state.installPageHeading(second);
-    ASSERT_TRUE(PL_PrintGesamteinlaufAlles(second, state, 2, QStringLiteral("-"), 0, 0, 0, QString(),
-                                           QStringLiteral("-"), printed));
+    ASSERT_TRUE(
+        PL_PrintGesamteinlaufAlles(second, state, 2, QStringLiteral("-"), filterOf(QStringLiteral("-")), printed));
     EXPECT_TRUE(second.pageTexts(1).contains(QStringLiteral("Albers, Jan")));  // net time only
     EXPECT_FALSE(second.pageTexts(1).contains(QStringLiteral("Ehlers, Tom"))); // gross time only
 }
@@ -175,8 +173,8 @@ TEST_F(ClassOverview, RaceZeroKeepsToTheCurrentEventAndAChosenRaceToItsOwn)
 
     vsp::Document other;
     state.installPageHeading(other);
-    ASSERT_TRUE(PL_PrintGesamteinlaufAlles(other, state, 3, QStringLiteral("-"), 0, 0, 0, QString(),
-                                           QStringLiteral("-"), printed));
+    ASSERT_TRUE(
+        PL_PrintGesamteinlaufAlles(other, state, 3, QStringLiteral("-"), filterOf(QStringLiteral("-")), printed));
     EXPECT_TRUE(other.pageTexts(1).contains(QStringLiteral("Gerdes, Paul")));
     EXPECT_TRUE(other.pageTexts(1).contains(QStringLiteral("Herbstlauf - 70173/Stuttgart")));
 }

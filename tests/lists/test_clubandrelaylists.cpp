@@ -12,7 +12,7 @@ class StartListByClub : public ListTest {
 protected:
     bool print(qint32 race, const QString &association = QStringLiteral("-"))
     {
-        return PL_PrintStartlisteVE(doc, state, race, 0, 0, 0, QString(), association, printed);
+        return PL_PrintStartlisteVE(doc, state, race, filterOf(association), printed);
     }
 };
 
@@ -85,14 +85,14 @@ TEST_F(StartListByClub, FilterChosenRaceAndEmptyCases)
     // A chosen race of another event lists that race under its own event.
     vsp::Document other;
     state.installPageHeading(other);
-    ASSERT_TRUE(PL_PrintStartlisteVE(other, state, 3, 0, 0, 0, QString(), QStringLiteral("-"), printed));
+    ASSERT_TRUE(PL_PrintStartlisteVE(other, state, 3, filterOf(QStringLiteral("-")), printed));
     EXPECT_TRUE(other.pageTexts(1).contains(QStringLiteral("Gerdes, Paul")));
     EXPECT_TRUE(other.pageTexts(1).contains(QStringLiteral("Herbstlauf - 70173/Stuttgart")));
 
     // Rows, but none kept: an ended empty document.
     vsp::Document none;
     bool nonePrinted = false;
-    ASSERT_TRUE(PL_PrintStartlisteVE(none, state, 1, 0, 0, 0, QStringLiteral("XX"), QStringLiteral("-"), nonePrinted));
+    ASSERT_TRUE(PL_PrintStartlisteVE(none, state, 1, filterOf(QStringLiteral("-"), QStringLiteral("XX")), nonePrinted));
     EXPECT_FALSE(nonePrinted);
     EXPECT_FALSE(none.IsDocOpen());
     EXPECT_EQ(none.PageCount(), 1);
@@ -101,7 +101,7 @@ TEST_F(StartListByClub, FilterChosenRaceAndEmptyCases)
     saveCurrentEvent(0);
     ui->answerMessage(ui::Ok, kNoData);
     vsp::Document empty;
-    EXPECT_FALSE(PL_PrintStartlisteVE(empty, state, 0, 0, 0, 0, QString(), QStringLiteral("-"), nonePrinted));
+    EXPECT_FALSE(PL_PrintStartlisteVE(empty, state, 0, filterOf(QStringLiteral("-")), nonePrinted));
     EXPECT_EQ(empty.PageCount(), 0);
 }
 
@@ -116,9 +116,9 @@ TEST_F(StartListByClub, AFailureIsReportedWithTheListsName)
 
 class RelayStartList : public ListTest {
 protected:
-    bool print(qint32 race, const QString &filter = QString())
+    bool print(qint32 race, const QString &code = QString())
     {
-        return PL_PrintStartlisteStaffel(doc, state, race, printed, filter);
+        return PL_PrintStartlisteStaffel(doc, state, race, filterOf(QStringLiteral("-"), code), printed);
     }
     void setAttribute(int wt, const QVariant &attribute)
     {
@@ -177,13 +177,15 @@ TEST_F(RelayStartList, TheFilterTextIsSoughtAsTypedInTheTrimmedCode)
     setAttribute(1, QStringLiteral("3,Blitz,7, B A "));
     vsp::Document blank;
     bool blankPrinted = false;
-    ASSERT_TRUE(PL_PrintStartlisteStaffel(blank, state, 1, blankPrinted, QStringLiteral(" A")));
+    ASSERT_TRUE(
+        PL_PrintStartlisteStaffel(blank, state, 1, filterOf(QStringLiteral("-"), QStringLiteral(" A")), blankPrinted));
     EXPECT_TRUE(blank.pageTexts(1).contains(QStringLiteral("Albers, Jan")));
     EXPECT_FALSE(blank.pageTexts(1).contains(QStringLiteral("Carstens, Ole"))); // "AB" holds no " A"
 
     vsp::Document none;
     bool nonePrinted = false;
-    ASSERT_TRUE(PL_PrintStartlisteStaffel(none, state, 1, nonePrinted, QStringLiteral("Z")));
+    ASSERT_TRUE(
+        PL_PrintStartlisteStaffel(none, state, 1, filterOf(QStringLiteral("-"), QStringLiteral("Z")), nonePrinted));
     EXPECT_FALSE(nonePrinted);
     EXPECT_EQ(none.PageCount(), 1);
 }

@@ -12,7 +12,7 @@ class FinishList : public ListTest {
 protected:
     bool print(qint32 race, const QString &association = QStringLiteral("-"), const QString &code = QString())
     {
-        return PL_PrintGesamteinlauf(doc, state, race, printed, 0, 0, 0, code, association);
+        return PL_PrintGesamteinlauf(doc, state, race, filterOf(association, code), printed);
     }
 
     // A second class of race 2, "Männer 40" (key 5, discipline 6).
@@ -89,7 +89,7 @@ TEST_F(FinishList, SplitTimesFollowTheGapWithEmptyPlacesForMissingOnes)
     saveAppSetting(kLastUserSection, kSplitCountKeyName, QStringLiteral("0"));
     vsp::Document plain;
     state.installPageHeading(plain);
-    ASSERT_TRUE(PL_PrintGesamteinlauf(plain, state, 1, printed, 0, 0, 0, QString(), QStringLiteral("-")));
+    ASSERT_TRUE(PL_PrintGesamteinlauf(plain, state, 1, filterOf(QStringLiteral("-")), printed));
     EXPECT_TRUE(plain.pageTexts(1).contains(QStringLiteral("00:41:39")));
 }
 
@@ -105,7 +105,7 @@ TEST_F(FinishList, NetScoringOrdersAndPlacesByNetTimeAndLeavesOutRowsWithoutOne)
 
     vsp::Document second;
     state.installPageHeading(second);
-    ASSERT_TRUE(PL_PrintGesamteinlauf(second, state, 2, printed, 0, 0, 0, QString(), QStringLiteral("-")));
+    ASSERT_TRUE(PL_PrintGesamteinlauf(second, state, 2, filterOf(QStringLiteral("-")), printed));
     const QStringList texts = second.pageTexts(1);
     EXPECT_TRUE(texts.contains(QStringLiteral("Albers, Jan")));  // net time only
     EXPECT_FALSE(texts.contains(QStringLiteral("Ehlers, Tom"))); // gross time only

@@ -117,31 +117,6 @@ TEST(ListFilter, ClubNumberTextIsTheDecimalNumber)
     EXPECT_EQ(clubNumberText(QStringLiteral(" ")), QString());
 }
 
-struct PlaceCase {
-    const char *name;
-    std::vector<std::pair<QString, qint64>> rows; // class key, reduced time
-    std::vector<qint32> places;
-};
-
-TEST(ClassPlaces, TiesShareAPlaceAndTheNextTimeTakesItsPosition)
-{
-    const std::vector<PlaceCase> cases{
-        {"one class", {{"1", 10}, {"1", 20}, {"1", 20}, {"1", 30}}, {1, 2, 2, 4}},
-        {"three tied at the start", {{"1", 3600}, {"1", 3600}, {"1", 3600}, {"1", 3610}}, {1, 1, 1, 4}},
-        {"the next class starts at 1 on the same time",
-         {{"1", 3600}, {"1", 3610}, {"2", 3610}, {"2", 3620}},
-         {1, 2, 1, 2}},
-        {"a class that comes back restarts", {{"1", 5}, {"2", 5}, {"1", 5}}, {1, 1, 1}},
-    };
-    for (const PlaceCase &c : cases) {
-        ClassPlaceCounter counter;
-        std::vector<qint32> places;
-        for (const auto &[key, time] : c.rows)
-            places.push_back(counter.next(key, time));
-        EXPECT_EQ(places, c.places) << c.name;
-    }
-}
-
 TEST(ClassPlaces, TheStoredPlacesShowOnlyWhileNoAssociationOrFlagNarrowsTheList)
 {
     EXPECT_TRUE(listShowsStoredPlaces(ListFilter()));

@@ -21,7 +21,7 @@ protected:
 
     bool byClass(qint32 race, const QString &code = QString(), const QString &association = QStringLiteral("-"))
     {
-        return PL_PrintStartlisteAK(doc, state, race, 0, 0, 0, code, association, printed);
+        return PL_PrintStartlisteAK(doc, state, race, filterOf(association, code), printed);
     }
 };
 
@@ -95,7 +95,7 @@ TEST_F(StartLists, ThreePagesRepeatTitleAndHeadingsFromPageTwoOn)
 
 TEST_F(StartLists, ByNumberStartsEveryLaterRaceOnANewPageWithItsTitle)
 {
-    ASSERT_TRUE(PL_PrintStartlisteSTN(doc, state, 0, 0, 0, 0, QString(), QStringLiteral("-"), printed));
+    ASSERT_TRUE(PL_PrintStartlisteSTN(doc, state, 0, filterOf(QStringLiteral("-")), printed));
     EXPECT_EQ(doc.Tag(), QStringLiteral("StartlisteSTN"));
     ASSERT_EQ(doc.PageCount(), 2);
     const QStringList headings = cells({"StNr.", "Name, Vorname", "Verein", "AK", "Info"});
@@ -118,7 +118,7 @@ TEST_F(StartLists, ByNumberStartsEveryLaterRaceOnANewPageWithItsTitle)
 
 TEST_F(StartLists, ByNameOrdersTheRaceByNameWithClassAndInfo)
 {
-    ASSERT_TRUE(PL_PrintStartlisteTN(doc, state, 1, 0, 0, 0, QString(), QStringLiteral("-"), printed));
+    ASSERT_TRUE(PL_PrintStartlisteTN(doc, state, 1, filterOf(QStringLiteral("-")), printed));
     EXPECT_EQ(doc.Tag(), QStringLiteral("StartlisteTN"));
     const auto lines = body(1);
     ASSERT_EQ(lines.size(), 7u);
@@ -158,7 +158,7 @@ TEST_F(StartLists, WhenTheFilterKeepsNoRowTheDocumentIsEmptyAndNothingIsPrinted)
     vsp::Document other;
     state.installPageHeading(other);
     bool otherPrinted = false;
-    ASSERT_TRUE(PL_PrintStartlisteAK(other, state, 1, 0, 0, 0, QString(), QStringLiteral("/WLV"), otherPrinted));
+    ASSERT_TRUE(PL_PrintStartlisteAK(other, state, 1, filterOf(QStringLiteral("/WLV")), otherPrinted));
     for (int p = 1; p <= other.PageCount(); ++p)
         EXPECT_FALSE(other.pageTexts(p).contains(QStringLiteral("LG Nordheide")));
     EXPECT_TRUE(other.pageTexts(1).contains(QStringLiteral("Carstens, Ole")));
@@ -169,7 +169,7 @@ TEST_F(StartLists, WithoutEntriesTheListSaysSoAndStartsNoDocument)
     saveCurrentEvent(0);
     for (auto print : {PL_PrintStartlisteAK, PL_PrintStartlisteSTN, PL_PrintStartlisteTN}) {
         ui->answerMessage(ui::Ok, kNoData);
-        EXPECT_FALSE(print(doc, state, 0, 0, 0, 0, QString(), QStringLiteral("-"), printed));
+        EXPECT_FALSE(print(doc, state, 0, filterOf(QStringLiteral("-")), printed));
     }
     EXPECT_FALSE(printed);
     EXPECT_EQ(doc.PageCount(), 0);
@@ -187,7 +187,7 @@ TEST_F(StartLists, ADatabaseFailureIsReportedWithTheListsTextAndName)
 
     race->deleteQueryDef(QStringLiteral("pS_GetStartlisteSTN"));
     ui->answerError(QStringLiteral("w"), QStringLiteral("PL_PrintStartlisteSTN"));
-    EXPECT_FALSE(PL_PrintStartlisteSTN(doc, state, 1, 0, 0, 0, QString(), QStringLiteral("-"), printed));
+    EXPECT_FALSE(PL_PrintStartlisteSTN(doc, state, 1, filterOf(QStringLiteral("-")), printed));
     EXPECT_EQ(ui->errors().back().message, QStringLiteral("There was a problem printing to your printer."));
     EXPECT_FALSE(printed);
     EXPECT_FALSE(ui->progressOpen);

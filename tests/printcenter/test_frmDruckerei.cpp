@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QSlider>
+#include <tuple>
 
 namespace {
 
@@ -453,4 +454,53 @@ TEST_F(PrintWindowTest, OnlyTheCloseCommandActsInTheWindowsMenu)
     window->toolBar()->click(10090);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(host.area.subWindowList().isEmpty());
+}
+
+TEST_F(PrintWindowTest, EachPageHandsDownOneFilterOfItsOwnControls)
+{
+    open();
+    auto tick = [&](const char *name) { control<QCheckBox>(window, QString::fromLatin1(name))->setChecked(true); };
+    keyBox(QStringLiteral("edtLVA_200"))->setText(QStringLiteral(" NLV "));
+    tick("sscUKTNmitStartpassNr_200");
+    combo(QStringLiteral("cboSonderwertung_200"))->setText(QStringLiteral("FW"));
+    keyBox(QStringLiteral("edtLVA_201"))->setText(QStringLiteral(" WLV "));
+    tick("sscUKTNBezirk_201");
+    combo(QStringLiteral("cboSonderwertung_201"))->setText(QStringLiteral("M"));
+    keyBox(QStringLiteral("edtLVA_Kz_100"))->setText(QStringLiteral(" BLV "));
+    tick("sscUKTNKreis_100");
+    combo(QStringLiteral("cboSonderwertung_100"))->setText(QStringLiteral("X"));
+    keyBox(QStringLiteral("edtLVA_Kz_400"))->setText(QStringLiteral(" TLV "));
+    tick("sscUKTNLand_300");
+    tick("sscUKTNBezirk_300");
+    control<QLineEdit>(window, QStringLiteral("edtStaffelSoWe"))->setText(QStringLiteral("S"));
+    keyBox(QStringLiteral("edtLVA_500"))->setText(QStringLiteral(" PLV "));
+    tick("sscUKTNKreis_500");
+    combo(QStringLiteral("cboSonderwertung_500"))->setText(QStringLiteral("P"));
+
+    struct Case {
+        const char *page;
+        ListFilter filter;
+        const char *association;
+        bool startPass, district, county;
+        const char *code;
+    };
+    const Case cases[] = {
+        {"start lists: the association as typed", window->startListFilter().filter, " NLV ", true, false, false, "FW"},
+        {"result lists", window->resultListFilter().filter, "WLV", false, true, false, "M"},
+        {"result list by class", window->resultListFilter(true).filter, " WLV ", false, true, false, "M"},
+        {"certificates", window->certificateFilter().filter, "BLV", false, false, true, "X"},
+        {"teams: no special ranking", window->teamFilter().filter, "TLV", true, true, false, ""},
+        {"relays: the team tab's choices and the relay code", window->relayFilter().filter, "TLV", true, true, false,
+         "S"},
+        {"press lists", window->pressListFilter().filter, "PLV", false, false, true, "P"},
+    };
+    ASSERT_FALSE(window->listState().mRefClubNumber.isEmpty());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page);
+        EXPECT_EQ(c.filter.association, QString::fromLatin1(c.association));
+        EXPECT_EQ(std::tuple(c.filter.startPass, c.filter.district, c.filter.county),
+                  std::tuple(c.startPass, c.district, c.county));
+        EXPECT_EQ(c.filter.specialCode, QString::fromLatin1(c.code));
+        EXPECT_EQ(c.filter.refClubNumber, window->listState().mRefClubNumber);
+    }
 }

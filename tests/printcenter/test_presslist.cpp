@@ -16,6 +16,15 @@ const QString kNoData = QStringLiteral("Keine Daten für die Presseliste gefunde
 const QString kNotWritten = QStringLiteral("Presseliste konnte nicht erstellt werden!");
 const QString kOverwrite = QStringLiteral("Es gibt schon ein Datei mit diesem Namen!!!");
 
+// The press page's filter: an association and the reference club number.
+ListFilter pressFilter(const QString &association, const QString &refClubNumber = QString())
+{
+    ListFilter filter;
+    filter.association = association;
+    filter.refClubNumber = refClubNumber;
+    return filter;
+}
+
 // The file's lines without their CR LF, read as Windows-1252.
 QStringList linesOf(const QByteArray &bytes)
 {
@@ -35,13 +44,12 @@ protected:
     // The finish list of race 1 for all classes, without filter.
     bool finishList(qint32 count, const QString &association = QStringLiteral("-"))
     {
-        return PL_SavePresseliste(1, QStringLiteral("-"), association, path(), count, false, false, false, QString(),
-                                  QStringLiteral("2101"));
+        return PL_SavePresseliste(1, QStringLiteral("-"), pressFilter(association, QStringLiteral("2101")), path(),
+                                  count);
     }
     bool finishListTo(const QString &file)
     {
-        return PL_SavePresseliste(1, QStringLiteral("-"), QStringLiteral("-"), file, 10, false, false, false, QString(),
-                                  QString());
+        return PL_SavePresseliste(1, QStringLiteral("-"), pressFilter(QStringLiteral("-")), file, 10);
     }
     // The places written, in line order.
     QStringList placesIn(const QString &file)
@@ -70,8 +78,7 @@ protected:
 
 TEST_F(PressListTest, ListByAgeClassIsWrittenByteForByte)
 {
-    ASSERT_TRUE(PL_SavePresseGesamteinlauf(1, QStringLiteral("-"), path(), false, false, false, QString(), 2,
-                                           QStringLiteral("2101")));
+    ASSERT_TRUE(PL_SavePresseGesamteinlauf(1, pressFilter(QStringLiteral("-"), QStringLiteral("2101")), path(), 2));
     const QByteArray expected =
         "Stadtlauf - 21244/Buchholz\r\n"
         "M\xE4nner 30 - 10 km Walking\r\n"
@@ -86,14 +93,12 @@ TEST_F(PressListTest, ListByAgeClassIsWrittenByteForByte)
 
     // No count: the title and each class's headings, no participant.
     ASSERT_TRUE(QFile::remove(path()));
-    ASSERT_TRUE(PL_SavePresseGesamteinlauf(1, QStringLiteral("-"), path(), false, false, false, QString(), 0,
-                                           QStringLiteral("2101")));
+    ASSERT_TRUE(PL_SavePresseGesamteinlauf(1, pressFilter(QStringLiteral("-"), QStringLiteral("2101")), path(), 0));
     EXPECT_EQ(linesOf(readAll(path())).size(), 1 + 2 + 2);
 
     // Rows that all fail the filter leave the title alone.
     ASSERT_TRUE(QFile::remove(path()));
-    ASSERT_TRUE(PL_SavePresseGesamteinlauf(1, QStringLiteral("XYZ"), path(), false, false, false, QString(), 10,
-                                           QStringLiteral("2101")));
+    ASSERT_TRUE(PL_SavePresseGesamteinlauf(1, pressFilter(QStringLiteral("XYZ"), QStringLiteral("2101")), path(), 10));
     EXPECT_EQ(readAll(path()), QByteArray("Stadtlauf - 21244/Buchholz\r\n"));
 }
 
@@ -126,8 +131,7 @@ TEST_F(PressListTest, FinishListShowsStoredPlacesWithoutAssociationAndCountedOne
 
     // The women's classes only.
     ASSERT_TRUE(QFile::remove(path()));
-    ASSERT_TRUE(PL_SavePresseliste(1, QStringLiteral("w"), QStringLiteral("-"), path(), 10, false, false, false,
-                                   QString(), QString()));
+    ASSERT_TRUE(PL_SavePresseliste(1, QStringLiteral("w"), pressFilter(QStringLiteral("-")), path(), 10));
     EXPECT_EQ(namesIn(path()), QStringList{QStringLiteral("Eva, Brandt")});
 }
 
@@ -157,8 +161,7 @@ TEST_F(PressListTest, NamesAndClubsAreCutToTheirColumns)
                    .platz = 1,
                    .grossMs = 2000000,
                    .netMs = 2000000});
-    ASSERT_TRUE(PL_SavePresseliste(1, QStringLiteral("w"), QStringLiteral("-"), path(), 1, false, false, false,
-                                   QString(), QString()));
+    ASSERT_TRUE(PL_SavePresseliste(1, QStringLiteral("w"), pressFilter(QStringLiteral("-")), path(), 1));
     const QStringList lines = linesOf(readAll(path()));
     ASSERT_EQ(lines.size(), 3);
     // "Anna-Katharina, Meyer-Hohenstein" is 32 characters, the club 39.
@@ -219,8 +222,7 @@ TEST_F(PressListTest, AFileThatCannotBeWrittenKeepsItsOldBytes)
         GTEST_SKIP() << "this system lets the test write into any folder";
     ui->answerMessage(ui::Yes, kOverwrite);
     ui->answerMessage(ui::Ok, kNotWritten);
-    EXPECT_FALSE(
-        PL_SavePresseGesamteinlauf(1, QStringLiteral("-"), target, false, false, false, QString(), 10, QString()));
+    EXPECT_FALSE(PL_SavePresseGesamteinlauf(1, pressFilter(QStringLiteral("-")), target, 10));
     EXPECT_EQ(readAll(target), QByteArray("alt"));
     EXPECT_EQ(QDir(locked).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Presse.txt")});
 }
@@ -230,12 +232,10 @@ TEST_F(PressListTest, NoDataTouchesNoFile)
     writePlain(path(), "alt");
     // A race without finishers of that sex, and race 0 without a current event.
     ui->answerMessage(ui::Ok, kNoData);
-    EXPECT_FALSE(PL_SavePresseliste(2, QStringLiteral("w"), QStringLiteral("-"), path(), 10, false, false, false,
-                                    QString(), QString()));
+    EXPECT_FALSE(PL_SavePresseliste(2, QStringLiteral("w"), pressFilter(QStringLiteral("-")), path(), 10));
     storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("0"));
     ui->answerMessage(ui::Ok, kNoData);
-    EXPECT_FALSE(
-        PL_SavePresseGesamteinlauf(0, QStringLiteral("-"), path(), false, false, false, QString(), 10, QString()));
+    EXPECT_FALSE(PL_SavePresseGesamteinlauf(0, pressFilter(QStringLiteral("-")), path(), 10));
     EXPECT_EQ(readAll(path()), QByteArray("alt"));
 }
 
@@ -245,7 +245,7 @@ TEST_F(PressListTest, FrontEndNamesTheFileAfterTheRaceOrAsksForAName)
     page.option = 1;
     page.race = 2;
     page.count = QStringLiteral("10");
-    page.association = QStringLiteral(" - ");
+    page.filter.association = QStringLiteral(" - ");
     ui->answerMessage(ui::Ok, QStringLiteral("Bitte einen Dateinamen für\rdie Presseliste angeben!"));
     EXPECT_FALSE(SavePresseliste(page));
     EXPECT_EQ(page.fileName, QString());

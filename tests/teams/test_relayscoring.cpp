@@ -48,11 +48,18 @@ protected:
                netMs);
     }
 
+    // The relay page's filter: its special-ranking code, nothing else chosen.
+    static ListFilter relayFilter(const QString &code)
+    {
+        ListFilter filter;
+        filter.specialCode = code;
+        return filter;
+    }
+
     void score(const QString &mode = QStringLiteral("-"), RelayFileWriter *writer = nullptr,
                const QString &specialFilter = QString(), qint32 laRef = 12)
     {
-        PL_Staffelwertung(doc, state, page, laRef, specialFilter, QStringLiteral("-"), false, false, false, printed,
-                          mode, fileName, writer);
+        PL_Staffelwertung(doc, state, page, laRef, relayFilter(specialFilter), printed, mode, fileName, writer);
     }
 
     std::vector<QString> lines() const
@@ -68,7 +75,7 @@ protected:
     {
         TeilnehmerErgebnisse legs;
         std::vector<QString> titles;
-        if (!PL_GetStaffelDaten(12, specialFilter, QStringLiteral("-"), false, false, false, legs))
+        if (!PL_GetStaffelDaten(12, relayFilter(specialFilter), legs))
             return titles;
         for (const MannschaftsErgebnis &r : buildRelays(legs))
             titles.push_back(r.Titel);
@@ -145,7 +152,7 @@ TEST_F(RelayTest, TheSpecialRankingFilterAndTheDefaultAttribute)
     runner(310, "Ohne1", 10, 25, 900, 7, QStringLiteral("1"), QStringLiteral("0,keine Staffel,0,"));
     runner(311, "Ohne2", 11, 25, 910, 8, QStringLiteral("1"), QStringLiteral("0,keine Staffel,0,"));
     TeilnehmerErgebnisse legs;
-    ASSERT_TRUE(PL_GetStaffelDaten(12, QString(), QStringLiteral("-"), false, false, false, legs));
+    ASSERT_TRUE(PL_GetStaffelDaten(12, ListFilter(), legs));
     const MannschaftsErgebnisse relays = buildRelays(legs);
     ASSERT_EQ(relays.size(), 4u);
     const auto none = std::find_if(relays.begin(), relays.end(), [](const MannschaftsErgebnis &r) {
@@ -189,11 +196,11 @@ TEST_F(RelayTest, OnTheNetBasisALegNeedsItsNetTime)
 {
     leg(307, 10, 3, "Alpha Staffel", 1, "A", 500, 9, 0);
     TeilnehmerErgebnisse legs;
-    ASSERT_TRUE(PL_GetStaffelDaten(12, QString(), QStringLiteral("-"), false, false, false, legs));
+    ASSERT_TRUE(PL_GetStaffelDaten(12, ListFilter(), legs));
     EXPECT_EQ(legs.size(), 6u); // gross basis: every leg with a gross time
     setting("LastUser", "Wertungsmodus", "0");
     legs.clear();
-    ASSERT_TRUE(PL_GetStaffelDaten(12, QString(), QStringLiteral("-"), false, false, false, legs));
+    ASSERT_TRUE(PL_GetStaffelDaten(12, ListFilter(), legs));
     ASSERT_EQ(legs.size(), 5u);
     for (const TeilnehmerErgebnis &l : legs)
         EXPECT_NE(l.WT_StartNr, 307);

@@ -4,6 +4,7 @@
 #include "teamtesting.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -31,7 +32,7 @@ protected:
     }
 
     // The members the loader selects for the class list, mode 1.
-    std::vector<QString> members(const char *classes, const TeamMemberFilter &memberFilter, qint32 mode = 1)
+    std::vector<QString> members(const char *classes, const ListFilter &memberFilter, qint32 mode = 1)
     {
         TeilnehmerErgebnisse rows;
         std::vector<QString> names;
@@ -43,7 +44,7 @@ protected:
     }
 
     RankingPageValues page;
-    TeamMemberFilter filter;
+    ListFilter filter;
 };
 
 TEST_F(TeamScoringTest, EachModeRanksTheClubsByItsSum)
@@ -169,7 +170,7 @@ TEST_F(TeamScoringTest, TheFiltersNarrowTheMembers)
 {
     struct Case {
         const char *name;
-        TeamMemberFilter filter;
+        ListFilter filter;
         std::vector<QString> members; // mode 1: by club key, then class place
     };
     const auto alpha = std::vector<QString>{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")};
@@ -178,16 +179,16 @@ TEST_F(TeamScoringTest, TheFiltersNarrowTheMembers)
             a.push_back(QString::fromUtf8(m));
         return a;
     };
-    TeamMemberFilter none;
-    TeamMemberFilter nw;
+    ListFilter none;
+    ListFilter nw;
     nw.association = QStringLiteral("nw");
-    TeamMemberFilter district;
+    ListFilter district;
     district.district = true;
     district.refClubNumber = QStringLiteral("2150");
-    TeamMemberFilter county = district;
+    ListFilter county = district;
     county.district = false;
     county.county = true;
-    TeamMemberFilter startPass;
+    ListFilter startPass;
     startPass.startPass = true;
     const Case cases[] = {
         // "ohne Verein" and the other class never count; a Null start pass is no failure.
@@ -208,12 +209,26 @@ TEST_F(TeamScoringTest, TheFiltersNarrowTheMembers)
     EXPECT_EQ(members("/2/21/", none), (std::vector<QString>{QStringLiteral("A2"), QStringLiteral("B2")}));
 }
 
-TEST_F(TeamScoringTest, TheCountyFilterComparesWithTheListStatesClubNumber)
+TEST_F(TeamScoringTest, TheCountyFilterComparesWithTheFiltersClubNumber)
 {
     definition(1, "/20/21/", 1, 2, "Paare");
     filter.county = true;
+    filter.refClubNumber = state.mRefClubNumber; // as the print window builds the filter
     score(1);
     EXPECT_EQ(lines(), std::vector<QString>{QStringLiteral("1. Platz SC Alpha Punkte: 3")});
+}
+
+TEST_F(TeamScoringTest, MemberRowsCarryTheClubKeyButNeitherEntryNorParticipantKey)
+{
+    TeilnehmerErgebnisse rows;
+    ASSERT_TRUE(PL_GetMannschaftsDaten(3, QStringLiteral("/20/21/"), 1, ListFilter(), rows));
+    ASSERT_GT(rows.size(), 1u);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].TN_Vorname.toStdString());
+        EXPECT_EQ(std::tuple(rows[i].WT_REF, rows[i].TN_REF), std::tuple(0, 0));
+        EXPECT_NE(rows[i].VE_REF, 0);
+        EXPECT_EQ(rows[i].KL_MeisterZeit, QString());
+    }
 }
 
 TEST_F(TeamScoringTest, FinishRanksTieOnTheReducedTimeAndRestartPerRace)
@@ -222,7 +237,7 @@ TEST_F(TeamScoringTest, FinishRanksTieOnTheReducedTimeAndRestartPerRace)
     for (int i = 0; i < 5; ++i)
         runner(230 + i, "C", 10 + i % 3, 23, times[i], i + 1);
     TeilnehmerErgebnisse rows;
-    ASSERT_TRUE(PL_GetMannschaftsDaten(3, QStringLiteral("/20/23/"), 0, TeamMemberFilter(), rows));
+    ASSERT_TRUE(PL_GetMannschaftsDaten(3, QStringLiteral("/20/23/"), 0, ListFilter(), rows));
     std::vector<qint32> race10;
     std::vector<qint32> race11;
     for (std::size_t i = 1; i < rows.size(); ++i)

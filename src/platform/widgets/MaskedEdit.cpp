@@ -259,26 +259,4 @@ void MaskedEdit::inputMethodEvent(QInputMethodEvent *event)
     event->accept();
 }
 
-bool isValidTimeText(const QString &text)
-{
-    return timeTextSeconds(text).has_value();
-}
-
-std::optional<int> timeTextSeconds(const QString &text)
-{
-    if (text.size() != 8 || text[2] != QLatin1Char(':') || text[5] != QLatin1Char(':'))
-        return std::nullopt;
-    int parts[3];
-    for (int p = 0; p < 3; ++p) {
-        const QChar a = text[p * 3];
-        const QChar b = text[p * 3 + 1];
-        if (a < QLatin1Char('0') || a > QLatin1Char('9') || b < QLatin1Char('0') || b > QLatin1Char('9'))
-            return std::nullopt;
-        parts[p] = (a.unicode() - '0') * 10 + (b.unicode() - '0');
-    }
-    if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59)
-        return std::nullopt;
-    return parts[0] * 3600 + parts[1] * 60 + parts[2];
-}
-
 } // namespace widgets

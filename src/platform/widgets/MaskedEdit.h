@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QLineEdit>
-#include <optional>
 
 namespace widgets {
 
@@ -49,12 +48,5 @@ private:
     QString m_mask;
     QChar m_prompt = QLatin1Char('_');
 };
-
-// A time of day written "hh:mm:ss": exactly eight characters, two digits each,
-// hours 00 to 23, minutes and seconds 00 to 59. A text that still shows a prompt
-// or has any other form is no valid time.
-bool isValidTimeText(const QString &text);
-// Seconds from 00:00:00 of a valid time text; nullopt for any other text.
-std::optional<int> timeTextSeconds(const QString &text);
 
 } // namespace widgets

@@ -103,31 +103,3 @@ TEST(MaskedEdit, ATextThatDoesNotFitTheMaskIsRefused)
     edit.setText(QString());
     EXPECT_EQ(edit.text(), QStringLiteral("__:__:__"));
 }
-
-TEST(ValidTime, OnlyCompleteTimesOfDayInRange)
-{
-    struct Case {
-        const char *text;
-        std::optional<int> seconds;
-    };
-    const Case cases[] = {
-        {"00:00:00", 0},
-        {"06:00:00", 21600},
-        {"23:59:59", 86399},
-        {"24:00:00", std::nullopt},
-        {"12:60:00", std::nullopt},
-        {"12:00:60", std::nullopt},
-        {"12:3_:00", std::nullopt},
-        {"__:__:__", std::nullopt},
-        {"1:02:03", std::nullopt},
-        {" 01:02:03", std::nullopt},
-        {"01:02:03 ", std::nullopt},
-        {"", std::nullopt},
-        {"01.02.03", std::nullopt},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(widgets::timeTextSeconds(QString::fromUtf8(c.text)), c.seconds);
-        EXPECT_EQ(widgets::isValidTimeText(QString::fromUtf8(c.text)), c.seconds.has_value());
-    }
-}
