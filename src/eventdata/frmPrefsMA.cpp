@@ -73,14 +73,14 @@ frmPrefsMA::frmPrefsMA(QWidget *parent) : frmStammdaten(maConfig(), parent)
     auto *lists = new QHBoxLayout();
     dbgMA = new widgets::DataGrid(this);
     dbgMA->setObjectName(QStringLiteral("dbgMA"));
-    dbgMA->setMinimumSize(480, 220);
+    dbgMA->setMinimumSize(480, 200);
     lists->addWidget(dbgMA, 2);
     auto *SSFrame2 = new QGroupBox(QStringLiteral("Altersklassen für eine Mannschaft auswählen"), this);
     SSFrame2->setObjectName(QStringLiteral("SSFrame2"));
     auto *picker = new QVBoxLayout(SSFrame2);
     dbgKL = new widgets::DataGrid(SSFrame2);
     dbgKL->setObjectName(QStringLiteral("dbgKL"));
-    dbgKL->setMinimumSize(240, 180);
+    dbgKL->setMinimumSize(240, 160);
     picker->addWidget(dbgKL, 1);
     auto *pickerRow = new QHBoxLayout();
     pickerRow->addWidget(newBox(0, SSFrame2), 1);
@@ -156,9 +156,11 @@ frmPrefsMA::frmPrefsMA(QWidget *parent) : frmStammdaten(maConfig(), parent)
         datMA->bind(edtDisplay.at(7), QStringLiteral("MA_MeisterZeit"));
         datMA->bind(edtDisplay.at(4), QStringLiteral("VA_REF"));
         datMA->bind(edtDisplay.at(0), QStringLiteral("MA_Altersklassen"));
+        limitBoundBoxes(*datMA, QStringLiteral("Mannschaften"));
         dbgMA->setRowSet(datMA);
         dbgKL->setRowSet(datKL);
     });
+    watchBoundRows(*datMA, [this] { return saveTeam(); });
     step([&] { LoadFormLayout(); });
 }
 
@@ -389,14 +391,17 @@ void frmPrefsMA::newTeam()
                        [&] { setBox(4, QString::number(eventKey())); }, [&] { dbgKL->clearSelection(); }});
 }
 
-void frmPrefsMA::saveTeam()
+bool frmPrefsMA::saveTeam()
 {
+    bool saved = false;
     try {
         storeBoundRow(*datMA, *dbgMA);
+        saved = true;
     } catch (const AppError &e) {
         showRefusedRow(e);
     }
     setDisplayMode();
+    return saved;
 }
 
 void frmPrefsMA::deleteTeam()
