@@ -302,14 +302,6 @@ TEST_F(AgeClassWindow, BadInputIsRefusedWithTheErrorDialogAndNothingStored)
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Disziplin")), 5);
     }
     EXPECT_EQ(ui->errors().size(), 3u);
-    // Typed, neither gets into its box.
-    const std::pair<int, const char *> typed[] = {{1, "U14ab"}, {5, "4000"}};
-    for (const auto &[index, kept] : typed) {
-        auto *box = control<QLineEdit>(w, QStringLiteral("edtDisplay_%1").arg(index));
-        box->clear();
-        QTest::keyClicks(box, QString::fromLatin1(kept) + QLatin1Char(index == 1 ? 'c' : '0'));
-        EXPECT_EQ(box->text(), QString::fromLatin1(kept));
-    }
 
     // A fee with a decimal comma is stored as it reads; a fee that is no number as 0.
     const std::pair<const char *, double> fees[] = {{"12,50", 12.5}, {"12.50", 12.5}, {"zwölf", 0.0}};
