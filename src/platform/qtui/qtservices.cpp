@@ -84,6 +84,20 @@ QString fontStyleName(const QString &family, bool bold, bool italic)
 }
 
 class QtServices final : public Services {
+    static std::optional<QString> askText(const QString &prompt, const QString &title, QLineEdit::EchoMode echo,
+                                          const QString &defaultText)
+    {
+        bool ok = false;
+        // Prompts break lines with CR as message texts do.
+        const QString shown = QString(prompt)
+                                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                  .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QString text = QInputDialog::getText(QApplication::activeWindow(), title, shown, echo, defaultText, &ok);
+        if (!ok)
+            return std::nullopt;
+        return text;
+    }
+
 public:
     QString showError(const ErrorReport &report) override
     {
@@ -171,16 +185,12 @@ public:
 
     std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText) override
     {
-        bool ok = false;
-        // Prompts break lines with CR as message texts do.
-        const QString shown = QString(prompt)
-                                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                                  .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        QString text =
-            QInputDialog::getText(QApplication::activeWindow(), title, shown, QLineEdit::Normal, defaultText, &ok);
-        if (!ok)
-            return std::nullopt;
-        return text;
+        return askText(prompt, title, QLineEdit::Normal, defaultText);
+    }
+
+    std::optional<QString> passwordBox(const QString &prompt, const QString &title) override
+    {
+        return askText(prompt, title, QLineEdit::Password, QString());
     }
 
     QString openFileName(const QString &caption, const QString &startPath, const QString &filter) override
