@@ -12,6 +12,7 @@
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
@@ -87,15 +88,21 @@ class QtServices final : public Services {
     static std::optional<QString> askText(const QString &prompt, const QString &title, QLineEdit::EchoMode echo,
                                           const QString &defaultText)
     {
-        bool ok = false;
         // Prompts break lines with CR as message texts do.
         const QString shown = QString(prompt)
                                   .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                                   .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        QString text = QInputDialog::getText(QApplication::activeWindow(), title, shown, echo, defaultText, &ok);
-        if (!ok)
+        QInputDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(shown);
+        dialog.setTextEchoMode(echo);
+        dialog.setTextValue(defaultText);
+        // A short prompt would make the box too narrow for its own title.
+        if (auto *edit = dialog.findChild<QLineEdit *>())
+            edit->setMinimumWidth(dialog.fontMetrics().horizontalAdvance(title) + 120);
+        if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        return text;
+        return dialog.textValue();
     }
 
 public:
