@@ -1,6 +1,11 @@
 #include "online/onlinewindows.h"
 
+#include "core/commandids.h"
+#include "online/frmExportSerienwertung.h"
+
 std::vector<WindowEntry> onlineWindows()
 {
-    return {};
+    return {
+        {{cmd::SeriesExport}, [] { return static_cast<QWidget *>(new frmExportSerienwertung); }},
+    };
 }
