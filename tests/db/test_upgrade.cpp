@@ -296,9 +296,9 @@ TEST(Upgrade, TheLookUpsOfASaveReadByIndex)
         QString sql = query.sql();
         sql = sql.mid(sql.indexOf(QLatin1Char(';')) + 1); // after the PARAMETERS clause
         for (const dao::Parameter &p : query.parameters())
-            sql.replace(QRegularExpression(QStringLiteral("\\b%1\\b").arg(p.name),
-                                           QRegularExpression::CaseInsensitiveOption),
-                        QStringLiteral("1"));
+            sql.replace(
+                QRegularExpression(QStringLiteral("\\b%1\\b").arg(p.name), QRegularExpression::CaseInsensitiveOption),
+                QStringLiteral("1"));
         QStringList plan;
         const dao::Recordset steps = db.openRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
         for (const auto &row : steps.rows())
