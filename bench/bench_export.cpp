@@ -47,8 +47,8 @@ void writeBareHtmlStartList(const HtmlStartListBench &list, const QString &path)
         out += "\r\n";
     };
     const dao::Recordset rows = openListQuery(list.query, currentEventKey(), 0);
-    for (const char *head : {"<HTML>", "<HEAD>", "<TITLE>Merix - Startliste</TITLE>", "</HEAD>",
-                             "<BODY bgcolor=#FFFFFF text=#000000>"})
+    for (const char *head :
+         {"<HTML>", "<HEAD>", "<TITLE>Merix - Startliste</TITLE>", "</HEAD>", "<BODY bgcolor=#FFFFFF text=#000000>"})
         line(QString::fromLatin1(head));
     QString group;
     bool inTable = false;

@@ -35,8 +35,9 @@ const StartListFile kByClub{StartList::ByClub,
                             "Startliste nach Vereinen",
                             {QStringLiteral("StNr."), QStringLiteral("Name, Vorname"), QStringLiteral("JG"),
                              QStringLiteral("AK"), QStringLiteral("Disziplin"), QStringLiteral("Info")}};
-const QStringList kRaceHeadings{QStringLiteral("StNr."), QStringLiteral("Name, Vorname"), QStringLiteral("JG"),
-                                QStringLiteral("Verein"),  QStringLiteral("AK"),           QStringLiteral("Info")};
+const QStringList kRaceHeadings{QStringLiteral("StNr."), QStringLiteral("Name, Vorname"),
+                                QStringLiteral("JG"),    QStringLiteral("Verein"),
+                                QStringLiteral("AK"),    QStringLiteral("Info")};
 const StartListFile kByNumber{StartList::ByNumber, "HTML_GenStartlisteSTN", "pS_GetStartlisteSTN",
                               "Startliste nach Startnummer", kRaceHeadings};
 const StartListFile kByName{StartList::ByName, "HTML_GenStartlisteTN", "pS_GetStartlisteTN",
@@ -99,7 +100,8 @@ bool writeStartList(const StartListFile &kind, const ListFileRequest &request)
         page.HTML_WriteHead(QStringLiteral("Merix - ") + listName);
         ui::Progress progress(rows.recordCount());
         // The event of the first row read, whether the filter keeps it or not.
-        const TeilnehmerErgebnis first = ResultRowReader(rows, 0, ResultRowReader::Texts::AsStored).read(rows.rows()[0]);
+        const TeilnehmerErgebnis first =
+            ResultRowReader(rows, 0, ResultRowReader::Texts::AsStored).read(rows.rows()[0]);
         page.HTML_WriteHeader({first.VA_Name + QStringLiteral(" - ") + first.VA_Ort, request.settings.Headertext,
                                organiserClubName(organiserSetting())});
         // A table is open from its first row on, also for a group value that is empty.
@@ -120,9 +122,9 @@ bool writeStartList(const StartListFile &kind, const ListFileRequest &request)
         if (inTable)
             page.HTML_EndTable();
         const QDateTime now = ui::services().now();
-        page.HTML_WriteFooter({listName, request.settings.Footertext,
-                               now.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') +
-                                   now.toString(QStringLiteral("HH:mm:ss"))});
+        page.HTML_WriteFooter(
+            {listName, request.settings.Footertext,
+             now.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') + now.toString(QStringLiteral("HH:mm:ss"))});
         page.HTML_WriteEnd();
         page.HTML_CloseFile();
         return true;

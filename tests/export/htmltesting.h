@@ -112,7 +112,8 @@ inline std::vector<PageTable> tablesOf(const QStringList &lines)
     bool inTable = false;
     for (const QString &line : lines) {
         if (line.startsWith(captionStart) && line.endsWith(captionEnd)) {
-            tables.push_back({line.mid(captionStart.size(), line.size() - captionStart.size() - captionEnd.size())});
+            tables.push_back(
+                {line.mid(captionStart.size(), line.size() - captionStart.size() - captionEnd.size()), {}});
             inTable = true;
         } else if (line == QLatin1String("</TABLE>")) {
             inTable = false;

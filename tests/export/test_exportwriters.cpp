@@ -15,9 +15,9 @@ protected:
     ~ExportWritersInPrintWindow() override
     {
         for (ListFileFormat format : {ListFileFormat::Html, ListFileFormat::Csv})
-            for (ListFileKind kind : {ListFileKind::StartlisteAK, ListFileKind::StartlisteSTN,
-                                      ListFileKind::StartlisteTN, ListFileKind::StartlisteVE,
-                                      ListFileKind::Gesamteinlauf, ListFileKind::Einlaufliste})
+            for (ListFileKind kind :
+                 {ListFileKind::StartlisteAK, ListFileKind::StartlisteSTN, ListFileKind::StartlisteTN,
+                  ListFileKind::StartlisteVE, ListFileKind::Gesamteinlauf, ListFileKind::Einlaufliste})
                 setListFileWriter(format, kind, nullptr);
     }
 

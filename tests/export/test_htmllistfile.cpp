@@ -19,9 +19,10 @@ class HtmlPage : public ::testing::Test {
 protected:
     QString path() const { return folder.file(QStringLiteral("liste.html")); }
 
-    // A page written whole with what body writes between opening and closing.
+    // A new page written whole with what body writes between opening and closing.
     QStringList page(const std::function<void(HtmlListFile &)> &body)
     {
+        QFile::remove(path());
         HtmlListFile file;
         EXPECT_TRUE(file.HTML_OpenFile(path()));
         body(file);
@@ -34,12 +35,6 @@ protected:
     TempFolder folder;
     ScriptedUiGuard ui;
 };
-
-QStringList operator+(QStringList a, const QStringList &b)
-{
-    a.append(b);
-    return a;
-}
 
 } // namespace
 
@@ -80,13 +75,13 @@ TEST(HtmlColour, StoredNumbersBecomeRedGreenBlueAndBadTextsTheKeysDefault)
         const char *digits;
     };
     const Case cases[] = {
-        {nullptr, kPageColourKeyName, "FFFFFF"},   {nullptr, kTextColourKeyName, "000000"},
-        {nullptr, kTableColourKeyName, "FFFFFF"},  {nullptr, kTableHeadColourKeyName, "FFFFFF"},
+        {nullptr, kPageColourKeyName, "FFFFFF"},    {nullptr, kTextColourKeyName, "000000"},
+        {nullptr, kTableColourKeyName, "FFFFFF"},   {nullptr, kTableHeadColourKeyName, "FFFFFF"},
         {"16777215", kTextColourKeyName, "FFFFFF"}, {"255", kPageColourKeyName, "FF0000"},
-        {"65280", kPageColourKeyName, "00FF00"},   {"16711680", kPageColourKeyName, "0000FF"},
-        {"74565", kPageColourKeyName, "452301"},   {"0", kPageColourKeyName, "000000"},
-        {" 255 ", kTableColourKeyName, "FF0000"},  {"abc", kTextColourKeyName, "000000"},
-        {"abc", kPageColourKeyName, "FFFFFF"},     {"-5", kTableHeadColourKeyName, "FFFFFF"},
+        {"65280", kPageColourKeyName, "00FF00"},    {"16711680", kPageColourKeyName, "0000FF"},
+        {"74565", kPageColourKeyName, "452301"},    {"0", kPageColourKeyName, "000000"},
+        {" 255 ", kTableColourKeyName, "FF0000"},   {"abc", kTextColourKeyName, "000000"},
+        {"abc", kPageColourKeyName, "FFFFFF"},      {"-5", kTableHeadColourKeyName, "FFFFFF"},
         {"99999999", kTextColourKeyName, "000000"}, {"16777216", kTableColourKeyName, "FFFFFF"},
         {"12abc", kPageColourKeyName, "FFFFFF"},
     };
@@ -113,9 +108,9 @@ TEST_F(HtmlPage, StoredColoursReachBodyTableAndHeadingsAndTheStyleSheetOnlyWhenC
         if (*option)
             storeHtml(kStyleSheetKeyName, QString::fromUtf8(option));
         const QStringList written = page(write);
-        QStringList expected = linesOf({"<HTML>", "<HEAD>",
-                                        "<META http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">",
-                                        "<TITLE>T</TITLE>"});
+        QStringList expected = linesOf(
+            {"<HTML>", "<HEAD>", "<META http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">",
+             "<TITLE>T</TITLE>"});
         if (QByteArray(option) == "-1")
             expected << QStringLiteral("<LINK HREF=Classic.css REL=stylesheet TYPE=text/css>");
         expected << linesOf({"</HEAD>", "<BODY bgcolor=#0000FF text=#FF0000>", "<A Name=-></A>",
@@ -163,7 +158,8 @@ TEST_F(HtmlPage, EveryTextIsEscapedAndEncodedInOneWay)
     for (const char *part : {
              "<TITLE>&quot;&lt;script&gt;&quot; &amp; Co</TITLE>\r\n",
              "<H3>A&amp;B &lt;X&gt;|Y</H3>",
-             "<H3>&#321;\xF3" "d&#378;</H3>",
+             "<H3>&#321;\xF3"
+             "d&#378;</H3>",
              "<H3>5 \x80</H3>",
              "<I>&lt;b&gt;</I>",
              "<CAPTION><H2>A&amp;B &lt;X&gt;|Y</H2></CAPTION>",

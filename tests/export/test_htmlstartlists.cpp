@@ -92,18 +92,12 @@ QStringList rowOf(const std::vector<PageTable> &tables, const QString &startNr)
     return {};
 }
 
-QStringList operator+(QStringList a, const QStringList &b)
-{
-    a.append(b);
-    return a;
-}
-
 } // namespace
 
 TEST_F(HtmlStartLists, TheClassListOfOneRowIsTheWholePageByteForByte)
 {
-    const ListFilter onlyFw = ListFilter::fromArguments(0, 0, 0, QStringLiteral("FW"), QStringLiteral("-"),
-                                                        QStringLiteral("2101"));
+    const ListFilter onlyFw =
+        ListFilter::fromArguments(0, 0, 0, QStringLiteral("FW"), QStringLiteral("-"), QStringLiteral("2101"));
     ASSERT_TRUE(HTML_GenStartlisteAK(request(1, onlyFw)));
     const QString name = QStringLiteral("Startliste nach Altersklassen");
     const QStringList lines =
@@ -130,13 +124,13 @@ TEST_F(HtmlStartLists, TablesFollowTheGroupValueOfTheRowBefore)
 {
     run(QStringLiteral("UPDATE Altersklasse SET KL_Beschreibung = 'Männer 30' WHERE KL_REF = 3"));
     const std::vector<PageTable> byClass = tables(HTML_GenStartlisteAK, 0);
-    EXPECT_EQ(captions(byClass), QStringList({QStringLiteral("Frauen 30 / 10 km Lauf"),
-                                              QStringLiteral("Männer 30 / 10 km Lauf")}));
+    EXPECT_EQ(captions(byClass),
+              QStringList({QStringLiteral("Frauen 30 / 10 km Lauf"), QStringLiteral("Männer 30 / 10 km Lauf")}));
     EXPECT_EQ(startNumbers(byClass), QStringList({"104", "105", "101", "102", "103", "201", "202", "203"}));
 
     const std::vector<PageTable> byClub = tables(HTML_GenStartlisteVE, 0);
-    EXPECT_EQ(captions(byClub), QStringList({"LG Nordheide", "TV Südstadt", "LG Nordheide", "ohne Verein",
-                                             "TV Südstadt"}));
+    EXPECT_EQ(captions(byClub),
+              QStringList({"LG Nordheide", "TV Südstadt", "LG Nordheide", "ohne Verein", "TV Südstadt"}));
     EXPECT_EQ(startNumbers(byClub), QStringList({"101", "103", "104", "102", "105", "202", "201", "203"}));
 
     const std::vector<PageTable> byNumber = tables(HTML_GenStartlisteSTN, 0);
@@ -196,15 +190,15 @@ TEST_F(HtmlStartLists, TheListFilterDecidesWhichRowsAreWritten)
         ListFilter filter;
         QStringList numbers;
     };
-    auto filter = [](int pass, int district, int county, const char *code, const char *association,
-                     const char *ref) {
+    auto filter = [](int pass, int district, int county, const char *code, const char *association, const char *ref) {
         return ListFilter::fromArguments(pass, district, county, QString::fromUtf8(code),
                                          QString::fromUtf8(association), QString::fromUtf8(ref));
     };
     const Case cases[] = {
         {"none", filter(0, 0, 0, "", "-", "2101"), {"101", "102", "103", "104", "105", "201", "202", "203"}},
         {"association", filter(0, 0, 0, "", "WLV", "2101"), {"102", "105", "203"}},
-        {"empty association: every club with one", filter(0, 0, 0, "", "", "2101"),
+        {"empty association: every club with one",
+         filter(0, 0, 0, "", "", "2101"),
          {"101", "102", "103", "104", "105", "202", "203"}},
         {"start pass", filter(1, 0, 0, "", "-", "2101"), {"101", "102", "201", "202", "203"}},
         {"district", filter(0, 1, 0, "", "-", "2101"), {"101", "202"}},
@@ -238,7 +232,8 @@ TEST_F(HtmlStartLists, ARaceOfAnotherEventAndRaceZeroWithoutACurrentEvent)
         QFile::remove(path());
         ASSERT_TRUE(w.write(request(3)));
         const QStringList lines = pageLinesOf(path());
-        EXPECT_TRUE(lines.contains(QStringLiteral("<TD ALIGN=left width=\"33%\"><H3>Herbstlauf - 70173/Stuttgart</H3></TD>")));
+        EXPECT_TRUE(
+            lines.contains(QStringLiteral("<TD ALIGN=left width=\"33%\"><H3>Herbstlauf - 70173/Stuttgart</H3></TD>")));
         EXPECT_EQ(startNumbers(tablesOf(lines)), QStringList{"101"});
         EXPECT_EQ(rowOf(tablesOf(lines), QStringLiteral("101")).value(1), QStringLiteral("Gerdes, Paul"));
     }
@@ -282,7 +277,10 @@ TEST_F(HtmlStartLists, QtsHtmlReaderReadsTheCellsBackAsTheRowsTexts)
     QTextDocument document;
     document.setHtml(files::fromWindows1252(readAll(path())));
 
-    std::vector<QStringList> cells; // the rows of every table with more than one column
+    // The rows of the list tables (five columns). The heading cells stand
+    // without a row of their own, which browsers read as a row and Qt's
+    // reader leaves out.
+    std::vector<QStringList> cells;
     for (QTextFrame *frame : document.rootFrame()->childFrames()) {
         auto *table = qobject_cast<QTextTable *>(frame);
         if (!table || table->columns() != 5)
@@ -298,10 +296,8 @@ TEST_F(HtmlStartLists, QtsHtmlReaderReadsTheCellsBackAsTheRowsTexts)
         }
     }
     const std::vector<QStringList> expected{
-        {"StNr.", "Name, Vorname", "JG", "Verein", "Info"},
         {"104", "Brandt, Eva", "1988", "A&B <X>|Y", "Titelverteidiger"},
         {"105", "Dahl, Lena", "1991", "TV Südstadt", "-"},
-        {"StNr.", "Name, Vorname", "JG", "Verein", "Info"},
         {"101", "Albers, Łukasz", "1990", "A&B <X>|Y", "-"},
         {"102", "Carstens, Ole", "1992", "TV Südstadt", "-"},
         {"103", "Fuchs, Max", "1986", "A&B <X>|Y", "-"},
