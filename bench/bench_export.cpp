@@ -104,46 +104,15 @@ void runHtmlStartList(benchmark::State &state, const HtmlStartListBench &list)
     state.counters["bytes"] = double(QFile(request.path).size());
 }
 
-void BM_HtmlStartListBareWriterByClass(benchmark::State &state)
-{
-    runHtmlStartListBare(state, kHtmlByClass);
-}
-void BM_HtmlStartListByClass(benchmark::State &state)
-{
-    runHtmlStartList(state, kHtmlByClass);
-}
-void BM_HtmlStartListBareWriterByClub(benchmark::State &state)
-{
-    runHtmlStartListBare(state, kHtmlByClub);
-}
-void BM_HtmlStartListByClub(benchmark::State &state)
-{
-    runHtmlStartList(state, kHtmlByClub);
-}
-void BM_HtmlStartListBareWriterByNumber(benchmark::State &state)
-{
-    runHtmlStartListBare(state, kHtmlByNumber);
-}
-void BM_HtmlStartListByNumber(benchmark::State &state)
-{
-    runHtmlStartList(state, kHtmlByNumber);
-}
-void BM_HtmlStartListBareWriterByName(benchmark::State &state)
-{
-    runHtmlStartListBare(state, kHtmlByName);
-}
-void BM_HtmlStartListByName(benchmark::State &state)
-{
-    runHtmlStartList(state, kHtmlByName);
-}
-BENCHMARK(BM_HtmlStartListBareWriterByClass)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_HtmlStartListByClass)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_HtmlStartListBareWriterByClub)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_HtmlStartListByClub)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_HtmlStartListBareWriterByNumber)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_HtmlStartListByNumber)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_HtmlStartListBareWriterByName)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_HtmlStartListByName)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The bare writer and the page writer of each list side by side.
+BENCHMARK_CAPTURE(runHtmlStartListBare, ByClass, kHtmlByClass)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(runHtmlStartList, ByClass, kHtmlByClass)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(runHtmlStartListBare, ByClub, kHtmlByClub)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(runHtmlStartList, ByClub, kHtmlByClub)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(runHtmlStartListBare, ByNumber, kHtmlByNumber)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(runHtmlStartList, ByNumber, kHtmlByNumber)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(runHtmlStartListBare, ByName, kHtmlByName)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(runHtmlStartList, ByName, kHtmlByName)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
