@@ -516,11 +516,19 @@ void frmWertungErfassen::DeleteWertungen()
                                 dbgWT->cellText(row, ColVerein);
     if (ui::MsgBox(QStringLiteral("Wertungen von <") + description + QStringLiteral("> wirklich löschen?"),
                    ui::YesNo | ui::Critical) == ui::Yes) {
-        const qint32 deleted = maskNumber(dbgWT->cellText(row, ColRef));
-        if (DB_DeleteWertung(1, deleted)) {
+        const qint32 wtRef = maskNumber(dbgWT->cellText(row, ColRef));
+        const qint32 klRef = entryClassKey(wtRef);
+        if (DB_DeleteWertung(1, wtRef)) {
+            // The entries behind it in its class move up; the delete stands
+            // whether or not their places could be written.
+            try {
+                PRJ_SetPlatzierung(ClassKeys{klRef}, nullptr, false);
+            } catch (const AppError &e) {
+                PRJ_ShowError(e, QString(), kProcedure + QStringLiteral("DeleteWertungen"));
+            }
             ui::MsgBox(QStringLiteral("Datensatz erfolgreich gelöscht!"), ui::OkOnly | ui::Information);
             // What the mask held of the deleted entry goes with it.
-            if (m_mask->entryKey() == deleted)
+            if (m_mask->entryKey() == wtRef)
                 m_mask->showNoEntry();
             FillGrid();
         } else {
