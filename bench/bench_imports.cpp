@@ -6,13 +6,11 @@
 // look-ups and inserts as plain prepared statements in one transaction.
 
 #include "core/logsink.h"
-#include "db/createdatabase.h"
-#include "db/upgrade.h"
-#include "db/workingdatabase.h"
 #include "imports/registrationfiles.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/dao/dao.h"
+#include "support/benchdatabase.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,14 +29,7 @@ class RegistrationDay {
 public:
     RegistrationDay()
     {
-        settings::setStoreFolder(m_dir.filePath(QStringLiteral("settings")));
-        const QString path = m_dir.filePath(QStringLiteral("Merix.mdb"));
-        if (!DB_CreateDatabase(path))
-            throw std::runtime_error("cannot create the benchmark database");
-        gDatenbankNeu.reset();
-        m_db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
-        DB_UpgradeSchema(*m_db);
-        gDatenbank = m_db.get();
+        m_db = bench::openBenchDatabase(m_dir);
         settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("Default VA"),
                               QStringLiteral("1"));
         dao::Transaction t(*m_db);
@@ -116,30 +107,32 @@ template <typename Pass> void registrationPasses(benchmark::State &state, Pass p
     state.counters["lines"] = kRegistrationLines;
 }
 
-void BM_RegistrationCsvReadAndBook(benchmark::State &state)
+// Reads one file with booking; every line must end as an entry.
+template <typename Reader> void registrationReadAndBook(benchmark::State &state, Reader read)
 {
-    registrationPasses(state, [](RegistrationDay &day) {
+    registrationPasses(state, [&read](RegistrationDay &day) {
         RegistrationRun run;
         run.vaRef = 1;
         run.book = true;
         LineLog log;
-        const RegistrationReadResult result = ReadCSVDatei(day.csvPath(), {0, 1, 2, 3, 4, 5}, run, log);
+        const RegistrationReadResult result = read(day, run, log);
         if (result.stored != kRegistrationLines || result.bookingFailed)
-            throw std::runtime_error("the CSV registrations were not all read and booked");
+            throw std::runtime_error("the registrations were not all read and booked");
+    });
+}
+
+void BM_RegistrationCsvReadAndBook(benchmark::State &state)
+{
+    registrationReadAndBook(state, [](RegistrationDay &day, const RegistrationRun &run, LogSink &log) {
+        return ReadCSVDatei(day.csvPath(), {0, 1, 2, 3, 4, 5}, run, log);
     });
 }
 BENCHMARK(BM_RegistrationCsvReadAndBook)->Unit(benchmark::kMillisecond);
 
 void BM_RegistrationFixedWidthReadAndBook(benchmark::State &state)
 {
-    registrationPasses(state, [](RegistrationDay &day) {
-        RegistrationRun run;
-        run.vaRef = 1;
-        run.book = true;
-        LineLog log;
-        const RegistrationReadResult result = ReadAnmeldedatei(day.fixedWidthPath(), run, log);
-        if (result.stored != kRegistrationLines || result.bookingFailed)
-            throw std::runtime_error("the fixed-width registrations were not all read and booked");
+    registrationReadAndBook(state, [](RegistrationDay &day, const RegistrationRun &run, LogSink &log) {
+        return ReadAnmeldedatei(day.fixedWidthPath(), run, log);
     });
 }
 BENCHMARK(BM_RegistrationFixedWidthReadAndBook)->Unit(benchmark::kMillisecond);

@@ -5,11 +5,9 @@
 // the data the list and print-center benchmarks run on. Made once per
 // executable (raceDay()).
 
-#include "db/createdatabase.h"
-#include "db/upgrade.h"
-#include "db/workingdatabase.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
+#include "support/benchdatabase.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -26,14 +24,7 @@ class RaceDay {
 public:
     RaceDay()
     {
-        settings::setStoreFolder(m_dir.filePath(QStringLiteral("settings")));
-        const QString path = m_dir.filePath(QStringLiteral("Merix.mdb"));
-        if (!DB_CreateDatabase(path))
-            throw std::runtime_error("cannot create the benchmark database");
-        gDatenbankNeu.reset();
-        m_db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
-        DB_UpgradeSchema(*m_db);
-        gDatenbank = m_db.get();
+        m_db = openBenchDatabase(m_dir);
         fill();
         const QString app = appTitle();
         settings::SaveSetting(app, QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("1"));

@@ -239,6 +239,8 @@ void frmAnmeldedatei::importFile(const QString &path)
         }
     }
     m_log->removeAll();
+    // The counter belongs to this run: a file of which nothing is stored shows 0.
+    m_counter->setText(QStringLiteral("0"));
     GridLog log(*m_log);
     const auto notFound = [this] {
         ui::MsgBox(QStringLiteral("Keine Datei gefunden!"), ui::OkOnly | ui::Information, windowTitle());

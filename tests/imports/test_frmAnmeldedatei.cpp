@@ -106,6 +106,10 @@ TEST_F(RegistrationWindow, ACsvFileOfAnyCaseIsReadFromItsConvertedCopy)
               QByteArray("Muster;Anna;1990;w;SV;10 km\r\nAlt;Udo;1950;m;SV;\r\n"));
     EXPECT_EQ(readAll(path), QByteArray("Muster;Anna;1990;w;SV;10 km\nAlt;Udo;1950;m;SV;\n"));
 
+    // Read again: both are there already, and the counter no longer shows the last run's 2.
+    import(w, path, QStringLiteral("0 Anmeldungen eingelesen!"));
+    EXPECT_EQ(box(w, QStringLiteral("edtCounter"))->text(), QStringLiteral("0"));
+
     // CR LF needs no copy.
     const QString windows = folder.file(QStringLiteral("win.csv"));
     writePlain(windows, "Neu;Eva;1990;w;SV;\r\n");
