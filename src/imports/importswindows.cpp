@@ -1,6 +1,13 @@
 #include "imports/importswindows.h"
 
+#include "core/commandids.h"
+#include "imports/frmExportStoppuhrStarterList.h"
+#include "imports/frmImportFile.h"
+
 std::vector<WindowEntry> importsWindows()
 {
-    return {};
+    return {
+        {{cmd::TextFileImport}, [] { return static_cast<QWidget *>(new frmImportFile); }},
+        {{cmd::StarterListExport}, [] { return static_cast<QWidget *>(new frmExportStoppuhrStarterList); }},
+    };
 }
