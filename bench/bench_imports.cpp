@@ -94,8 +94,8 @@ void removeImported(benchmark::State &state)
 {
     state.PauseTiming();
     dao::Database &db = workingDatabase();
-    db.execute(QStringLiteral("DELETE FROM Teilnehmer WHERE TN_REF > ?1"), {bench::kEntries});
-    db.execute(QStringLiteral("DELETE FROM Verein WHERE VE_REF > ?1"), {bench::kClubs});
+    db.execute(QStringLiteral("DELETE FROM Teilnehmer WHERE TN_REF > ?1"), QVariantList{bench::kEntries});
+    db.execute(QStringLiteral("DELETE FROM Verein WHERE VE_REF > ?1"), QVariantList{bench::kClubs});
     state.ResumeTiming();
 }
 

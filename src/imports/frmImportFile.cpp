@@ -130,6 +130,19 @@ void frmImportFile::buildControls()
             options[std::size_t(r)] = option;
             grid->addWidget(option, r + 1, 4);
         }
+        // Tab walks a row from its first column to its last before the next row.
+        QWidget *previous = nullptr;
+        for (int r = 0; r < 7; ++r) {
+            const BoundRow &row = rows[r];
+            for (int index : {row.from, row.to, row.third}) {
+                if (index < 0)
+                    continue;
+                QWidget *next = m_boxes[std::size_t(index)];
+                if (previous)
+                    QWidget::setTabOrder(previous, next);
+                previous = next;
+            }
+        }
         if (withThird) {
             grid->addWidget(new QLabel(QStringLiteral("Name getrennt durch ein Komma"), frame), 3, 5);
             grid->addWidget(new QLabel(QStringLiteral("Jahrhundert"), frame), 4, 5);
