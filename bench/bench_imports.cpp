@@ -11,8 +11,8 @@
 #include <memory>
 
 // The text import of 10,000 participant and 10,000 club lines on the race day
-// of 20,000 entries, each against the same look-ups, inserts and updates
-// prepared once in one transaction; the starter list of the 20,000 entries
+// (20,000 entries unless MERIX_BENCH_ENTRIES says otherwise), each against the same look-ups, inserts and updates
+// prepared once in one transaction; the starter list of all its entries
 // against a bare writer of the same query's rows.
 
 namespace {
@@ -94,7 +94,7 @@ void removeImported(benchmark::State &state)
 {
     state.PauseTiming();
     dao::Database &db = workingDatabase();
-    db.execute(QStringLiteral("DELETE FROM Teilnehmer WHERE TN_REF > ?1"), QVariantList{bench::kEntries});
+    db.execute(QStringLiteral("DELETE FROM Teilnehmer WHERE TN_REF > ?1"), QVariantList{bench::entryCount()});
     db.execute(QStringLiteral("DELETE FROM Verein WHERE VE_REF > ?1"), QVariantList{bench::kClubs});
     state.ResumeTiming();
 }
@@ -224,7 +224,7 @@ void BM_StarterList(benchmark::State &state)
     bench::raceDay();
     const QString path = textImportFolder().filePath(QStringLiteral("starter.txt"));
     for (auto _ : state) {
-        if (!MakeStoppuhrStartListe(1, 0, 0, QStringLiteral("10:00:00"), path))
+        if (!MakeStoppuhrStartListe(bench::RaceDay::kEvent, 0, 0, QStringLiteral("10:00:00"), path))
             state.SkipWithError("the starter list was not written");
     }
 }
@@ -237,7 +237,7 @@ void BM_StarterListBareWriter(benchmark::State &state)
     const QString path = textImportFolder().filePath(QStringLiteral("starter-bare.txt"));
     for (auto _ : state) {
         dao::QueryDef query = storedQuery("pS_GetStoppuhrDaten");
-        query.setParameter(QStringLiteral("iVA_REF"), 1);
+        query.setParameter(QStringLiteral("iVA_REF"), bench::RaceDay::kEvent);
         query.setParameter(QStringLiteral("iLA_REF"), 0);
         query.setParameter(QStringLiteral("iKL_REF"), 0);
         const dao::Recordset rs = query.openRecordset();

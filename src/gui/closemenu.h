@@ -11,6 +11,6 @@ class CommandBar;
 // bar. What a click does is the window's: it connects the bar's toolClick.
 menu::CommandBar *addCloseMenu(MdiChild *window);
 
-// The same menu wired as most windows want it: "&Ende" closes the window, any
-// other id shows "ToolID nicht definiert!".
+// The same menu for a window whose toolbar does nothing else: "&Ende" closes
+// the window, any other id shows "ToolID nicht definiert!".
 menu::CommandBar *addClosingMenu(MdiChild *window);

@@ -67,8 +67,10 @@ qint64 claimedPages(const QString &path, const QString &password, qint64 *pageSi
     sqlite3 *db = nullptr;
     qint64 pages = 0;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        // A plain file (no password) is read without a key.
         const QByteArray key = password.toUtf8();
-        sqlite3_key(db, key.constData(), key.size());
+        if (!password.isNull())
+            sqlite3_key(db, key.constData(), key.size());
         execRaw(db, "PRAGMA writable_schema = ON");
         pages = pragmaValue(db, "PRAGMA page_count");
         *pageSize = pragmaValue(db, "PRAGMA page_size");
@@ -215,6 +217,82 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
         if (create)
             QFile::remove(db->m_path);
         throw;
+    }
+    return db;
+}
+
+std::unique_ptr<Database> Database::openPlain(const QString &path, Access access)
+{
+    return openPlainFile(path, access, false);
+}
+
+std::unique_ptr<Database> Database::createPlain(const QString &path)
+{
+    return openPlainFile(path, Access::ReadWrite, true);
+}
+
+std::unique_ptr<Database> Database::openPlainFile(const QString &path, Access access, bool create)
+{
+    const QFileInfo info(path);
+    if (path.trimmed().isEmpty() || !info.absoluteDir().exists())
+        raiseFile(err::DatabasePathNotFound, path);
+    if (create && (info.exists() || info.isSymLink()))
+        raiseFile(err::DatabaseExists, path);
+    if (!create && !info.isFile())
+        raiseFile(err::DatabaseFileNotFound, path);
+    // An empty file would read as an empty database and take whatever is
+    // written: it is no file of the program that made it.
+    if (!create && info.size() == 0)
+        raiseFile(err::FileTruncated, path);
+
+    std::unique_ptr<Database> db(new Database);
+    db->m_path = info.absoluteFilePath();
+    const int flags =
+        access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int opened = sqlite3_open_v2(QFile::encodeName(db->m_path).constData(), &db->m_db, flags, nullptr);
+    if (opened != SQLITE_OK) {
+        const QString detail = QString::fromUtf8(sqlite3_errstr(opened));
+        db->close();
+        raiseFile(create ? err::DatabasePathNotFound : err::DatabaseFileNotFound, path, detail);
+    }
+    sqlite3_extended_result_codes(db->m_db, 1);
+    jet::registerFunctions(db->m_db);
+    // Before the first read: another program writing the file is waited for.
+    db->applyLockWait();
+    const int rc = execRaw(db->m_db, "SELECT count(*) FROM sqlite_master");
+    const QString detail = QString::fromUtf8(sqlite3_errmsg(db->m_db));
+    switch (rc & 0xFF) {
+    case SQLITE_OK:
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        refuseFile(*db, create, err::FileInUse, path, detail);
+    case SQLITE_NOTADB:
+        refuseFile(*db, create, err::InvalidFileFormat, path, detail);
+    case SQLITE_CORRUPT:
+    case SQLITE_IOERR:
+        refuseFile(*db, create, isTruncated(path, QString()) ? err::FileTruncated : err::DatabaseDamaged, path, detail);
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        refuseFile(*db, create, err::PathFileAccess, path, detail);
+    default:
+        refuseFile(*db, create, err::Generic, path, detail);
+    }
+    if (!create && isTruncated(path, QString()))
+        refuseFile(*db, create, err::FileTruncated, path, QStringLiteral("shorter than the pages it claims"));
+    db->m_readOnly =
+        access == Access::ReadOnly || sqlite3_db_readonly(db->m_db, "main") == 1 || !folderWritable(db->m_path);
+    // No pragma of ours: the file keeps the rules of the program that made it.
+    // A new file gets its first page at once, so it is a database from the start.
+    if (create) {
+        try {
+            db->runPlain(QStringLiteral("PRAGMA user_version = 0"));
+        } catch (...) {
+            db->close();
+            QFile::remove(db->m_path);
+            throw;
+        }
     }
     return db;
 }
