@@ -1,6 +1,7 @@
 #include "platform/widgets/DataCombo.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -85,4 +86,36 @@ TEST_F(RaceCombo, TypedTextStaysFreeAndEmptyingTheListForgetsTheChoice)
     EXPECT_EQ(combo.chosenRow(), -1);
     EXPECT_EQ(combo.cell(QStringLiteral("REF")), QString());
     EXPECT_EQ(combo.cellAt(0, QStringLiteral("REF")), QString());
+}
+
+TEST(ClubComboWhileTyping, TheListNarrowsToWhatIsTypedAndThePointerChangesNothing)
+{
+    DataCombo clubs;
+    clubs.setColumns({QStringLiteral("Vereinsname"), QStringLiteral("REF")});
+    for (const char *name : {"LG Nordheide", "ohne Verein", "TV Südstadt", "TV Höchberg"})
+        clubs.addRow({QString::fromUtf8(name), QStringLiteral("1")});
+    clubs.setListWhileTyping(true);
+    clubs.show();
+    QSignalSpy spy(&clubs, &DataCombo::chosen);
+
+    QTest::keyClicks(clubs.lineEdit(), QStringLiteral("TV"));
+    EXPECT_EQ(clubs.typingList(), (QStringList{"TV Südstadt", "TV Höchberg"}));
+    QTest::keyClicks(clubs.lineEdit(), QStringLiteral(" H"));
+    EXPECT_EQ(clubs.typingList(), (QStringList{"TV Höchberg"}));
+    // The pointer passing over a row of the open list leaves the typing as it is.
+    int lists = 0;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *list = qobject_cast<QAbstractItemView *>(top); list && list->isVisible()) {
+            ++lists;
+            list->setCurrentIndex(list->model()->index(0, 0));
+        }
+    EXPECT_EQ(lists, 1);
+    EXPECT_EQ(clubs.text(), QStringLiteral("TV H"));
+
+    // A name no club has opens no list that could cover the panel's buttons.
+    clubs.lineEdit()->clear();
+    QTest::keyClicks(clubs.lineEdit(), QStringLiteral("TG Hoechberg 1885"));
+    EXPECT_EQ(clubs.typingList(), QStringList());
+    EXPECT_EQ(clubs.text(), QStringLiteral("TG Hoechberg 1885"));
+    EXPECT_EQ(spy.count(), 0);
 }
