@@ -55,6 +55,13 @@ Recordset QueryDef::openRecordset()
     return m_db->select(m_runSql, boundValues(m_params, m_name));
 }
 
+Cursor QueryDef::cursor()
+{
+    if (!m_db)
+        raise(err::InvalidArgument, QStringLiteral("no database"));
+    return m_db->cursor(m_runSql, boundValues(m_params, m_name));
+}
+
 int QueryDef::execute(bool failOnError)
 {
     if (!m_db)
