@@ -140,10 +140,14 @@ Cursor::~Cursor()
 
 bool Cursor::next()
 {
+    // Past the end the cursor stays there: a step would start the select over.
+    if (m_isDate.empty())
+        return false;
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
     sqlite3_reset(m_stmt);
+    m_isDate.clear(); // marks the end: every select has a column
     if (rc != SQLITE_DONE)
         m_db->fail(m_sql);
     return false;
@@ -182,6 +186,8 @@ QVariant Cursor::value(int column) const
 {
     if (column < 0 || column >= fieldCount())
         raise(err::ItemNotFound, QString::number(column));
+    if (m_isDate.empty())
+        raise(err::NoCurrentRecord);
     return detail::cellValue(m_stmt, column, m_isDate[size_t(column)]);
 }
 

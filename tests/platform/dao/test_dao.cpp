@@ -330,7 +330,8 @@ TEST(DaoCursor, ReadsAsTheRecordsetAndKeepsItsStatement)
         ++row;
     }
     EXPECT_EQ(row, all.rows().size());
-    EXPECT_FALSE(cursor.next());
+    EXPECT_FALSE(cursor.next()); // stays at its end
+    EXPECT_EQ(errorOf([&] { cursor.value(0); }), err::NoCurrentRecord);
     EXPECT_EQ(errorOf([&] { cursor.value(99); }), err::ItemNotFound);
     // After the cursor the select runs as before.
     EXPECT_EQ(s.db->openRecordset(sql, {2}).recordCount(), 2);
