@@ -8,6 +8,7 @@
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
+#include "platform/dao/cursor.h"
 #include "platform/dao/dao.h"
 
 #include <QRegularExpression>
@@ -281,14 +282,14 @@ std::unordered_map<qint32, QString> eventSplitTimesField(qint32 vaRef, int count
     std::unordered_map<qint32, Field> fields;
     if (count <= 0)
         return {};
-    dao::Cursor rows =
-        workingDatabase().cursor(QStringLiteral("SELECT Zwischenzeit.WT_REF, Zwischenzeit.ZZ_MillSek\n"
-                                                "FROM Zwischenzeit\n"
-                                                "WHERE Zwischenzeit.WT_REF IN (SELECT Wertung.WT_REF FROM Wertung\n"
-                                                "INNER JOIN Lauf ON Lauf.LA_REF = Wertung.LA_REF\n"
-                                                "WHERE Lauf.VA_REF = ?1)\n"
-                                                "ORDER BY Zwischenzeit.ZZ_REF"),
-                                 {vaRef});
+    dao::Cursor rows(workingDatabase(),
+                     QStringLiteral("SELECT Zwischenzeit.WT_REF, Zwischenzeit.ZZ_MillSek\n"
+                                    "FROM Zwischenzeit\n"
+                                    "WHERE Zwischenzeit.WT_REF IN (SELECT Wertung.WT_REF FROM Wertung\n"
+                                    "INNER JOIN Lauf ON Lauf.LA_REF = Wertung.LA_REF\n"
+                                    "WHERE Lauf.VA_REF = ?1)\n"
+                                    "ORDER BY Zwischenzeit.ZZ_REF"),
+                     {vaRef});
     while (rows.next()) {
         Field &field = fields[qint32(rows.integer(0))];
         if (field.taken == count)

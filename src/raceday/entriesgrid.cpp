@@ -3,6 +3,7 @@
 #include "core/nz.h"
 #include "core/timetext.h"
 #include "db/workingdatabase.h"
+#include "platform/dao/cursor.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/jetcollation.h"
 
@@ -19,13 +20,13 @@ void fillSplitTimes(std::vector<QVariantList> &rows, const QHash<qint64, size_t>
                     Resolution resolution)
 {
     std::vector<int> filled(rows.size(), 0);
-    dao::Cursor splits = workingDatabase().cursor(
-        QStringLiteral("SELECT Zwischenzeit.WT_REF, Zwischenzeit.ZZ_MillSek FROM Zwischenzeit\n"
-                       "INNER JOIN Wertung ON Zwischenzeit.WT_REF = Wertung.WT_REF\n"
-                       "INNER JOIN Lauf ON Wertung.LA_REF = Lauf.LA_REF\n"
-                       "WHERE Lauf.VA_REF = ?1\n"
-                       "ORDER BY Zwischenzeit.ZZ_REF"),
-        {vaRef});
+    dao::Cursor splits(workingDatabase(),
+                       QStringLiteral("SELECT Zwischenzeit.WT_REF, Zwischenzeit.ZZ_MillSek FROM Zwischenzeit\n"
+                                      "INNER JOIN Wertung ON Zwischenzeit.WT_REF = Wertung.WT_REF\n"
+                                      "INNER JOIN Lauf ON Wertung.LA_REF = Lauf.LA_REF\n"
+                                      "WHERE Lauf.VA_REF = ?1\n"
+                                      "ORDER BY Zwischenzeit.ZZ_REF"),
+                       {vaRef});
     while (splits.next()) {
         const auto found = rowOf.constFind(splits.integer(0));
         if (found == rowOf.constEnd())
@@ -60,7 +61,7 @@ std::vector<QVariantList> entriesGridRows(qint32 vaRef, qint32 laRef, qint32 veR
     def.setParameter(QStringLiteral("iLA_REF"), laRef);
     def.setParameter(QStringLiteral("iVE_REF"), veRef);
     // The rows are made straight from the cursor: no copy of the whole set.
-    dao::Cursor rs = def.cursor();
+    dao::Cursor rs(workingDatabase(), def);
     const auto column = [&](const char *name) {
         const QString field = QString::fromLatin1(name);
         return rs.hasField(field) ? rs.fieldIndex(field) : -1;

@@ -1,4 +1,5 @@
-#include "platform/dao/dao.h"
+#include "platform/dao/cursor.h"
+#include "platform/dao/queryparser.h"
 #include "platform/dao/statementcolumns.h"
 
 #define SQLITE_HAS_CODEC 1
@@ -97,59 +98,131 @@ QVariant cellValue(sqlite3_stmt *stmt, int c, bool isDate)
     }
 }
 
-} // namespace detail
-
-Cursor Database::cursor(const QString &sql, const QVariantList &values)
+void bindValues(sqlite3_stmt *stmt, const QVariantList &values)
 {
-    sqlite3_stmt *stmt = prepare(sql);
-    // The cursor holds the statement while it reads: a select of the same text
-    // in between prepares one of its own instead of resetting this one.
-    m_cache.remove(sql);
-    sqlite3_clear_bindings(stmt);
-    bindAll(stmt, values);
-    return Cursor(this, stmt, sql);
+    const int count = sqlite3_bind_parameter_count(stmt);
+    for (int i = 0; i < values.size() && i < count; ++i) {
+        const QVariant &v = values.at(i);
+        const int n = i + 1;
+        if (!v.isValid() || v.isNull()) {
+            sqlite3_bind_null(stmt, n);
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            sqlite3_bind_int(stmt, n, v.toBool() ? -1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::UChar:
+        case QMetaType::SChar:
+        case QMetaType::Char:
+            sqlite3_bind_int64(stmt, n, v.toLongLong());
+            break;
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(stmt, n, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            sqlite3_bind_blob(stmt, n, b.constData(), b.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDateTime:
+        case QMetaType::QDate:
+        case QMetaType::QTime: {
+            const QByteArray t = convertValue(v, FieldType::Date).toString().toUtf8();
+            sqlite3_bind_text(stmt, n, t.constData(), t.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            sqlite3_bind_text(stmt, n, t.constData(), t.size(), SQLITE_TRANSIENT);
+        }
+        }
+    }
 }
 
-Cursor::Cursor(Database *db, sqlite3_stmt *stmt, const QString &sql) : m_db(db), m_stmt(stmt), m_sql(sql)
+QVariantList boundValues(const std::vector<Parameter> &params, const QString &query)
 {
-    detail::ColumnNames columns = detail::columnNames(stmt);
+    QVariantList values;
+    values.reserve(static_cast<qsizetype>(params.size()));
+    int missing = 0;
+    for (const Parameter &p : params) {
+        if (p.referenced && !p.set)
+            ++missing;
+        values << p.value;
+    }
+    if (missing > 0)
+        raise(err::TooFewParameters, QStringLiteral("expected %1 more (%2)").arg(missing).arg(query));
+    return values;
+}
+
+} // namespace detail
+
+Cursor::Cursor(Database &db, const QString &sql, const QVariantList &values) : m_db(&db), m_sql(sql), m_values(values)
+{
+    if (!db.handle())
+        raise(err::InvalidArgument, QStringLiteral("database closed"));
+    // A lock another program holds is waited for as long as for any statement.
+    sqlite3_busy_timeout(db.handle(), static_cast<int>(lockWait().count()));
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db.handle(), text.constData(), text.size(), &m_stmt, nullptr) != SQLITE_OK || !m_stmt)
+        refuse();
+    detail::bindValues(m_stmt, values);
+    detail::ColumnNames columns = detail::columnNames(m_stmt);
     m_names = std::move(columns.names);
     m_index = std::move(columns.index);
     m_isDate = std::move(columns.isDate);
 }
 
+Cursor::Cursor(Database &db, const QueryDef &query)
+    : Cursor(db, parseQuery(query.sql()).sql, detail::boundValues(query.parameters(), query.name()))
+{
+}
+
 Cursor::Cursor(Cursor &&other) noexcept
-    : m_db(other.m_db), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)), m_names(std::move(other.m_names)),
-      m_index(std::move(other.m_index)), m_isDate(std::move(other.m_isDate))
+    : m_db(other.m_db), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)), m_values(std::move(other.m_values)),
+      m_names(std::move(other.m_names)), m_index(std::move(other.m_index)), m_isDate(std::move(other.m_isDate)),
+      m_ended(other.m_ended)
 {
     other.m_stmt = nullptr;
+    other.m_ended = true;
 }
 
 Cursor::~Cursor()
 {
-    if (!m_stmt)
-        return;
-    sqlite3_reset(m_stmt);
-    // Back into the cache for the next read of the same text, unless the
-    // database closed or prepared another meanwhile.
-    if (m_db->m_db && !m_db->m_cache.contains(m_sql))
-        m_db->m_cache.insert(m_sql, m_stmt);
-    else
-        sqlite3_finalize(m_stmt);
+    sqlite3_finalize(m_stmt);
+}
+
+void Cursor::refuse()
+{
+    sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+    m_ended = true;
+    // The same select through the database names the refusal as every read
+    // does; one that then succeeds was refused for a passing cause.
+    m_db->select(m_sql, m_values);
+    raise(err::Generic, m_sql.simplified().left(200));
 }
 
 bool Cursor::next()
 {
     // Past the end the cursor stays there: a step would start the select over.
-    if (m_isDate.empty())
+    if (m_ended)
         return false;
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
-    sqlite3_reset(m_stmt);
-    m_isDate.clear(); // marks the end: every select has a column
+    m_ended = true;
     if (rc != SQLITE_DONE)
-        m_db->fail(m_sql);
+        refuse();
     return false;
 }
 
@@ -168,16 +241,18 @@ bool Cursor::hasField(const QString &name) const
 
 bool Cursor::isNull(int column) const
 {
-    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+    return m_ended || sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
 qint64 Cursor::integer(int column) const
 {
-    return sqlite3_column_int64(m_stmt, column);
+    return m_ended ? 0 : sqlite3_column_int64(m_stmt, column);
 }
 
 QString Cursor::text(int column) const
 {
+    if (m_ended)
+        return QString();
     return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),
                              sqlite3_column_bytes(m_stmt, column));
 }
@@ -186,7 +261,7 @@ QVariant Cursor::value(int column) const
 {
     if (column < 0 || column >= fieldCount())
         raise(err::ItemNotFound, QString::number(column));
-    if (m_isDate.empty())
+    if (m_ended)
         raise(err::NoCurrentRecord);
     return detail::cellValue(m_stmt, column, m_isDate[size_t(column)]);
 }

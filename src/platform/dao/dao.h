@@ -124,43 +124,6 @@ private:
     int m_pos = 0;
 };
 
-// A select read row by row, for readers of many rows: only the current row
-// is at hand, none is copied into a set. Columns are found by name as
-// Recordset::fieldIndex finds them, and a cell reads as a Recordset holds it
-// (value) or straight as a number or text. A failure while reading throws as
-// openRecordset does. A cursor ends before its database.
-class Cursor {
-public:
-    Cursor(Cursor &&other) noexcept;
-    Cursor &operator=(Cursor &&) = delete;
-    Cursor(const Cursor &) = delete;
-    Cursor &operator=(const Cursor &) = delete;
-    ~Cursor();
-
-    // Steps to the next row; false after the last.
-    bool next();
-    // 3265 for an unknown name.
-    int fieldIndex(const QString &name) const;
-    bool hasField(const QString &name) const;
-    int fieldCount() const { return static_cast<int>(m_names.size()); }
-
-    bool isNull(int column) const;
-    qint64 integer(int column) const; // Null reads 0
-    QString text(int column) const;   // Null reads as an empty text
-    QVariant value(int column) const; // as Recordset::field gives it
-
-private:
-    friend class Database;
-    Cursor(Database *db, sqlite3_stmt *stmt, const QString &sql);
-
-    Database *m_db;
-    sqlite3_stmt *m_stmt;
-    QString m_sql;
-    QStringList m_names;
-    QHash<QString, int> m_index;
-    std::vector<bool> m_isDate;
-};
-
 // A parameter of a stored query as declared in its PARAMETERS clause.
 struct Parameter {
     QString name;
@@ -187,8 +150,6 @@ public:
 
     // Throws 3061 when a referenced parameter is unset.
     Recordset openRecordset();
-    // The same rows, read one by one.
-    Cursor cursor();
     // Runs an action query; returns the affected rows. With failOnError the
     // engine's refusal throws; without it a refused statement affects 0 rows.
     int execute(bool failOnError = true);
@@ -273,13 +234,10 @@ public:
     // Null); the statement stays prepared for the next call with the same text.
     Recordset select(const QString &sql, const QVariantList &values);
     int run(const QString &sql, const QVariantList &values, bool failOnError);
-    // The same select read row by row (see Cursor).
-    Cursor cursor(const QString &sql, const QVariantList &values);
 
     sqlite3 *handle() const { return m_db; }
 
 private:
-    friend class Cursor;
     Database() = default;
     static std::unique_ptr<Database> openFile(const QString &path, const QString &password, bool create);
     static std::unique_ptr<Database> openPlainFile(const QString &path, Access access, bool create);

@@ -361,53 +361,7 @@ sqlite3_stmt *Database::prepare(const QString &sql)
 
 void Database::bindAll(sqlite3_stmt *stmt, const QVariantList &values)
 {
-    const int count = sqlite3_bind_parameter_count(stmt);
-    for (int i = 0; i < values.size() && i < count; ++i) {
-        const QVariant &v = values.at(i);
-        const int n = i + 1;
-        if (!v.isValid() || v.isNull()) {
-            sqlite3_bind_null(stmt, n);
-            continue;
-        }
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-            sqlite3_bind_int(stmt, n, v.toBool() ? -1 : 0);
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::UChar:
-        case QMetaType::SChar:
-        case QMetaType::Char:
-            sqlite3_bind_int64(stmt, n, v.toLongLong());
-            break;
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            sqlite3_bind_double(stmt, n, v.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            sqlite3_bind_blob(stmt, n, b.constData(), b.size(), SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QDateTime:
-        case QMetaType::QDate:
-        case QMetaType::QTime: {
-            const QByteArray t = convertValue(v, FieldType::Date).toString().toUtf8();
-            sqlite3_bind_text(stmt, n, t.constData(), t.size(), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray t = v.toString().toUtf8();
-            sqlite3_bind_text(stmt, n, t.constData(), t.size(), SQLITE_TRANSIENT);
-        }
-        }
-    }
+    detail::bindValues(stmt, values);
 }
 
 Recordset Database::collect(sqlite3_stmt *stmt, const QString &sql)

@@ -1,7 +1,10 @@
 #pragma once
 
-// How a statement's columns are named and its cells read: shared by the
-// Recordset, which holds every row, and the Cursor, which reads one at a time.
+// What the Recordset, which holds every row, and the Cursor, which reads one
+// at a time, share: how values are bound, how a statement's columns are named
+// and how its cells are read.
+
+#include "platform/dao/dao.h"
 
 #include <QHash>
 #include <QStringList>
@@ -20,5 +23,10 @@ struct ColumnNames {
 
 ColumnNames columnNames(sqlite3_stmt *stmt);
 QVariant cellValue(sqlite3_stmt *stmt, int column, bool isDate);
+// Binds values to ?1, ?2 ... (a Null QVariant binds Null).
+void bindValues(sqlite3_stmt *stmt, const QVariantList &values);
+// The values of a stored query's parameters in their order; 3061 when one
+// the statement uses is unset.
+QVariantList boundValues(const std::vector<Parameter> &params, const QString &query);
 
 } // namespace dao::detail

@@ -1,3 +1,4 @@
+#include "platform/dao/cursor.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/jetcollation.h"
 #include "platform/dao/queryparser.h"
@@ -296,9 +297,9 @@ TEST(DaoRecordset, MovesFieldsAndJoinNames)
     EXPECT_EQ(errorOf([&] { none.moveFirst(); }), err::NoCurrentRecord);
 }
 
-// A cursor reads what a recordset of the same select holds, cell by cell, and
-// keeps its rows while the same select runs again in between.
-TEST(DaoCursor, ReadsAsTheRecordsetAndKeepsItsStatement)
+// A cursor reads what a recordset of the same select holds, cell by cell, also
+// while the same select runs again in between.
+TEST(DaoCursor, ReadsAsTheRecordsetWhileTheSameSelectRuns)
 {
     SmallDb s;
     s.db->execute(QStringLiteral("INSERT INTO Person (VE_REF, VE_Name) VALUES (1, 'p1'), (2, NULL), (1, 'p3')"));
@@ -307,7 +308,7 @@ TEST(DaoCursor, ReadsAsTheRecordsetAndKeepsItsStatement)
         "SELECT Person.*, Club.VE_Name, Club.VE_Datum, Club.VE_Nummer * 2.5 AS Half FROM Person INNER JOIN Club ON "
         "Person.VE_REF = Club.VE_REF WHERE Person.TN_REF >= ?1 ORDER BY Person.TN_REF");
     const dao::Recordset all = s.db->openRecordset(sql, {1});
-    dao::Cursor cursor = s.db->cursor(sql, {1});
+    dao::Cursor cursor(*s.db, sql, {1});
     ASSERT_EQ(cursor.fieldCount(), all.fieldCount());
     EXPECT_EQ(cursor.fieldIndex(QStringLiteral("club.ve_name")), all.fieldIndex(QStringLiteral("Club.VE_Name")));
     EXPECT_FALSE(cursor.hasField(QStringLiteral("VE_Name"))); // two tables: qualified only
@@ -316,7 +317,7 @@ TEST(DaoCursor, ReadsAsTheRecordsetAndKeepsItsStatement)
     while (cursor.next()) {
         ASSERT_LT(row, all.rows().size());
         if (row == 0) {
-            // The same text again while the cursor reads: a statement of its own.
+            // The same text again while the cursor reads.
             const dao::Recordset again = s.db->openRecordset(sql, {3});
             ASSERT_EQ(again.recordCount(), 1);
             EXPECT_EQ(again.field(0), 3);
@@ -343,15 +344,15 @@ TEST(DaoCursor, StoredQueryParametersAndFailures)
     s.db->createQueryDef(QStringLiteral("qClub"),
                          QStringLiteral("PARAMETERS iNr Long; SELECT VE_Name FROM Club WHERE VE_Nummer >= iNr"));
     dao::QueryDef query = s.db->queryDef(QStringLiteral("qClub"));
-    EXPECT_EQ(errorOf([&] { query.cursor(); }), err::TooFewParameters);
+    EXPECT_EQ(errorOf([&] { dao::Cursor missing(*s.db, query); }), err::TooFewParameters);
     query.setParameter(QStringLiteral("iNr"), 2);
-    dao::Cursor clubs = query.cursor();
+    dao::Cursor clubs(*s.db, query);
     ASSERT_TRUE(clubs.next());
     EXPECT_EQ(clubs.text(0), QStringLiteral("Beta"));
     EXPECT_FALSE(clubs.next());
 
     // An engine refusal while stepping throws, as a recordset's read does.
-    dao::Cursor overflow = s.db->cursor(QStringLiteral("SELECT abs(-9223372036854775807 - VE_REF) FROM Club"), {});
+    dao::Cursor overflow(*s.db, QStringLiteral("SELECT abs(-9223372036854775807 - VE_REF) FROM Club"), {});
     EXPECT_EQ(errorOf([&] {
                   while (overflow.next()) {
                   }
