@@ -32,10 +32,11 @@ void PRJ_SetPlatzierung(LogSink *log, bool verbose)
     // a place that a later failure rolled back.
     QStringList lines;
 
-    // Takes the file at once (inside a caller's transaction, that one's lock
-    // holds): another program that reads it refuses the run before any place is
-    // written, instead of a wait at the commit.
-    dao::Transaction transaction(db, dao::Lock::Exclusive);
+    // Takes the right to write at once (inside a caller's transaction, that
+    // one's lock holds): another program that writes the file refuses the run
+    // before any place is written, instead of a wait at the commit; one that
+    // only reads it is no hindrance.
+    dao::Transaction transaction(db, dao::Lock::Write);
 
     dao::QueryDef query =
         db.queryDef(gross ? QStringLiteral("pS_CountPlatzierungB") : QStringLiteral("pS_CountPlatzierungN"));

@@ -68,11 +68,16 @@ std::unique_ptr<dao::Database> openProgramDatabase(const QString &path, PageChec
         throw AppError(err::DatabaseDamaged, QStringLiteral("DAO"), dao::describeError(err::DatabaseDamaged) + shown,
                        finding);
 
-    // Another program that reads or writes the file now would make every save
-    // of ours wait and fail: say so at once.
+    // Another program that writes the file now would make every save of ours
+    // wait and fail: say so at once. One that only reads it is no hindrance.
     if (!db->isReadOnly()) {
-        dao::Transaction probe(*db, dao::Lock::Exclusive);
+        dao::Transaction probe(*db, dao::Lock::Write);
         probe.rollback();
+        // From now on readers and this program no longer wait for one another;
+        // a file that another program still reads the old way switches at a
+        // later opening. Only a file found sound is changed.
+        if (check == PageCheck::Whole)
+            db->useWriteAheadLog();
     }
     return db;
 }

@@ -438,13 +438,17 @@ void frmDruckerei::savePressList()
     for (const auto &[option, button] : m_c.ssoPresseliste)
         if (button->isChecked())
             page.option = option;
-    SavePresseliste(page);
+    const bool saved = SavePresseliste(page);
     m_c.edtFilename->setText(page.fileName);
+    if (!saved && !pressListCount(page.count)) {
+        m_c.edtPresseAnzTn->setFocus();
+        m_c.edtPresseAnzTn->selectAll();
+    }
 }
 
 void frmDruckerei::ssoPresseliste_Click(int option)
 {
-    m_c.edtFilename->setText(pressListFileName(option));
+    m_c.edtFilename->setText(pressListFileFor(m_c.edtFilename->text(), option));
 }
 
 void frmDruckerei::cmdSelSavePath_Click()

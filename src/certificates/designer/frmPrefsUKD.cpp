@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QSignalBlocker>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -564,12 +565,27 @@ void frmPrefsUKD::FillComboUrkunde()
     cboUrkunde->setText(text);
 }
 
+void frmPrefsUKD::fillFieldList()
+{
+    cboInhalt->removeAll();
+    for (const CatalogueRow &row : fieldCatalogue())
+        cboInhalt->addRow({row.text, row.kind});
+}
+
+void frmPrefsUKD::refreshFieldList()
+{
+    // The line in the mask keeps its content: the box's text is the line's
+    // bound field, which only the user changes.
+    const QSignalBlocker keep(cboInhalt->lineEdit());
+    const QString shown = cboInhalt->text();
+    step([&] { fillFieldList(); });
+    cboInhalt->setText(shown);
+}
+
 void frmPrefsUKD::FillComboInhalt()
 {
     step([&] {
-        cboInhalt->removeAll();
-        for (const CatalogueRow &row : fieldCatalogue())
-            cboInhalt->addRow({row.text, row.kind});
+        fillFieldList();
         cboInhalt->choose(0);
     });
     step([&] {
@@ -885,6 +901,8 @@ bool frmPrefsUKD::saveRow(int tab)
         break;
     case TabFelder:
         store(datUKF);
+        // A saved user field is offered for the lines at once.
+        refreshFieldList();
         break;
     default:
         break;
@@ -913,6 +931,8 @@ void frmPrefsUKD::deleteRow(int tab)
         else if (e.number == err::RelatedRecordsExist)
             PRJ_ShowError(e, QString(), QString());
     }
+    if (tab == TabFelder)
+        refreshFieldList();
     step([&] { FillComboSelZeile(QString::number(chosenLayout())); });
 }
 

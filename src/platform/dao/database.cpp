@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <unistd.h>
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
@@ -100,6 +101,57 @@ bool folderWritable(const QString &path)
     return ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) == 0;
 }
 
+bool fileWritable(const QString &path)
+{
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+// The smallest page the engine writes: an encrypted database of any page size
+// is a whole number of them.
+constexpr qint64 kSmallestPage = 512;
+constexpr qint64 kOurPage = 1024;
+
+// What a file is that our key does not open. An encrypted database looks like
+// random bytes without its key, so only its outer form tells: a plain database
+// of another program shows its header, a file shorter than a page is cut short,
+// one that is no whole number of pages was never an encrypted database.
+int unreadableKind(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return err::NotAValidPassword;
+    if (file.read(16) == QByteArray("SQLite format 3", 16))
+        return err::InvalidFileFormat;
+    const qint64 size = file.size();
+    if (size < kOurPage)
+        return err::FileTruncated;
+    if (size % kSmallestPage != 0)
+        return err::InvalidFileFormat;
+    return err::NotAValidPassword;
+}
+
+// A private copy of a file that may not be written, with the side files the
+// engine reads with it. Returns the copy's path; throws 3051 when the file
+// cannot be read.
+QString snapshotOf(const QString &path, QString &folder)
+{
+    QTemporaryDir dir;
+    dir.setAutoRemove(false);
+    const QString copy = dir.filePath(QFileInfo(path).fileName());
+    bool copied = dir.isValid() && QFile::copy(path, copy);
+    for (const char *side : {"-wal", "-journal"})
+        if (copied && QFileInfo(path + QLatin1String(side)).isFile())
+            copied = QFile::copy(path + QLatin1String(side), copy + QLatin1String(side));
+    if (!copied) {
+        QDir(dir.path()).removeRecursively();
+        raiseFile(err::DatabaseReadOnly, path, QStringLiteral("the read-only file could not be copied for reading"));
+    }
+    // The copy is ours alone to read.
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    folder = dir.path();
+    return copy;
+}
+
 } // namespace
 
 std::chrono::milliseconds lockWait()
@@ -128,6 +180,10 @@ void Database::close()
         m_db = nullptr;
     }
     m_depth = 0;
+    if (!m_snapshotFolder.isEmpty()) {
+        QDir(m_snapshotFolder).removeRecursively();
+        m_snapshotFolder.clear();
+    }
 }
 
 std::unique_ptr<Database> Database::create(const QString &path, const QString &password)
@@ -156,8 +212,16 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
 
     std::unique_ptr<Database> db(new Database);
     db->m_path = info.absoluteFilePath();
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(QFile::encodeName(db->m_path).constData(), &db->m_db, flags, nullptr);
+    // A file this user may not write is read from a copy of its own: beside
+    // the file the engine would leave side files that later block its owner,
+    // and a file in the write-ahead mode could not be read at all.
+    QString opened = db->m_path;
+    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    if (!create && (!fileWritable(db->m_path) || !folderWritable(db->m_path))) {
+        opened = snapshotOf(db->m_path, db->m_snapshotFolder);
+        flags = SQLITE_OPEN_READONLY;
+    }
+    int rc = sqlite3_open_v2(QFile::encodeName(opened).constData(), &db->m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString detail = QString::fromUtf8(sqlite3_errstr(rc));
         db->close();
@@ -181,7 +245,7 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
         refuseFile(*db, create, err::FileInUse, path, detail);
     case SQLITE_NOTADB:
         // Our key does not open the first page: another key, or no file of ours.
-        refuseFile(*db, create, err::NotAValidPassword, path, detail);
+        refuseFile(*db, create, unreadableKind(path), path, detail);
     case SQLITE_CORRUPT:
     case SQLITE_IOERR:
         // The first page opened with our key, but the file does not hold together.
@@ -203,7 +267,8 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
             refuseFile(*db, create, err::FileTruncated, path,
                        QStringLiteral("%1 bytes, %2 pages of %3 claimed").arg(size).arg(pages).arg(pageSize));
     }
-    db->m_readOnly = sqlite3_db_readonly(db->m_db, "main") == 1 || !folderWritable(db->m_path);
+    db->m_readOnly = !db->m_snapshotFolder.isEmpty() || sqlite3_db_readonly(db->m_db, "main") == 1 ||
+                     !folderWritable(db->m_path);
     try {
         db->runPlain(QStringLiteral("PRAGMA foreign_keys = ON"));
         // The first page is written at once, with our key: a new file is an
@@ -217,6 +282,35 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
         throw;
     }
     return db;
+}
+
+bool Database::useWriteAheadLog()
+{
+    if (m_readOnly)
+        return false;
+    // Every commit is written on into the file as soon as no reader holds it
+    // back: a copy of the file alone, taken while the program waits, is whole.
+    runPlain(QStringLiteral("PRAGMA wal_autocheckpoint = 1"));
+    if (selectUncached(QStringLiteral("PRAGMA journal_mode")).field(0).toString().compare(
+            QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+        return true;
+    // The switch needs the file alone for a moment; a program that reads it
+    // now is not waited for.
+    sqlite3_busy_timeout(m_db, 0);
+    bool switched = false;
+    try {
+        switched = selectUncached(QStringLiteral("PRAGMA journal_mode = WAL"))
+                       .field(0)
+                       .toString()
+                       .compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    } catch (const AppError &e) {
+        if (e.number != err::FileInUse) {
+            applyLockWait();
+            throw;
+        }
+    }
+    applyLockWait();
+    return switched;
 }
 
 bool Database::hasQueryTable()
@@ -713,7 +807,9 @@ bool Database::fieldExists(const QString &table, const QString &field)
 void Database::beginTrans(Lock lock)
 {
     if (m_depth == 0)
-        runPlain(lock == Lock::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN"));
+        runPlain(lock == Lock::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE")
+                 : lock == Lock::Write   ? QStringLiteral("BEGIN IMMEDIATE")
+                                         : QStringLiteral("BEGIN"));
     else
         runPlain(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
     ++m_depth;

@@ -83,13 +83,28 @@ QString fontStyleName(const QString &family, bool bold, bool italic)
     return best;
 }
 
+// A dialog belongs to the window the user works in: the window manager keeps
+// it above that window, and its frame offers no minimise or maximise button,
+// which a dialog waiting for an answer must not have.
+QWidget *dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+void useDialogFrame(QDialog &dialog)
+{
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+}
+
 class QtServices final : public Services {
 public:
     QString showError(const ErrorReport &report) override
     {
         if (Windows *w = installedWindows())
             return w->showError(report);
-        QMessageBox box;
+        QMessageBox box(dialogParent());
+        useDialogFrame(box);
         box.setWindowTitle(appTitle());
         box.setIcon(QMessageBox::Critical);
         box.setText(QStringLiteral("%1\n\nFehler %2 (%3)\n%4\n\n%5")
@@ -133,7 +148,8 @@ public:
 
     Answer messageBox(const QString &text, int style, const QString &title) override
     {
-        QMessageBox box;
+        QMessageBox box(dialogParent());
+        useDialogFrame(box);
         box.setWindowTitle(title);
         // Message texts break lines with CR as the classic message box did; Qt breaks on LF.
         box.setText(QString(text)
@@ -171,21 +187,23 @@ public:
 
     std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText) override
     {
-        bool ok = false;
         // Prompts break lines with CR as message texts do.
         const QString shown = QString(prompt)
                                   .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                                   .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        QString text =
-            QInputDialog::getText(QApplication::activeWindow(), title, shown, QLineEdit::Normal, defaultText, &ok);
-        if (!ok)
+        QInputDialog dialog(dialogParent());
+        useDialogFrame(dialog);
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(shown);
+        dialog.setTextValue(defaultText);
+        if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        return text;
+        return dialog.textValue();
     }
 
     QString openFileName(const QString &caption, const QString &startPath, const QString &filter) override
     {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, startPath, filter);
+        return QFileDialog::getOpenFileName(dialogParent(), caption, startPath, filter);
     }
 
     QString saveFileName(const QString &caption, const QString &startPath, const QString &filter,
@@ -193,17 +211,17 @@ public:
     {
         const QFileDialog::Options options =
             confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, startPath, filter, nullptr, options);
+        return QFileDialog::getSaveFileName(dialogParent(), caption, startPath, filter, nullptr, options);
     }
 
     QString folderName(const QString &caption, const QString &startPath) override
     {
-        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, startPath);
+        return QFileDialog::getExistingDirectory(dialogParent(), caption, startPath);
     }
 
     std::optional<QColor> chooseColor(const QColor &initial) override
     {
-        QColor c = QColorDialog::getColor(initial, QApplication::activeWindow());
+        QColor c = QColorDialog::getColor(initial, dialogParent());
         if (!c.isValid())
             return std::nullopt;
         return c;
@@ -227,7 +245,7 @@ public:
         f.setUnderline(initial.underline);
         f.setStrikeOut(initial.strikeOut);
         bool ok = false;
-        QFont chosen = QFontDialog::getFont(&ok, f, QApplication::activeWindow());
+        QFont chosen = QFontDialog::getFont(&ok, f, dialogParent());
         if (!ok)
             return std::nullopt;
         const QString family =
