@@ -13,6 +13,15 @@ set(MERIX_PCH_HEADERS
   <QString> <QStringList> <QVariant> <QList> <QHash> <QMap> <QDate> <QDateTime>
   <QByteArray> <QDir> <QFile> <QFileInfo> <memory> <vector> <string> <functional>)
 
+# Every library and every test compiles the same headers first; one precompiled
+# copy of them serves all libraries and one all tests (with gtest). A copy per
+# target took 160 MB each, some 6 GB for a build: more than a build machine's disk.
+set(_merix_pch_host_src ${CMAKE_BINARY_DIR}/merix_pch_host.cpp)
+file(CONFIGURE OUTPUT ${_merix_pch_host_src} CONTENT "// Hosts the shared precompiled headers.\n")
+add_library(merix_pch_library STATIC ${_merix_pch_host_src})
+target_link_libraries(merix_pch_library PRIVATE Qt6::Core)
+target_precompile_headers(merix_pch_library PRIVATE ${MERIX_PCH_HEADERS})
+
 set(MERIX_LAYERS platform core db gui subsystem shell app)
 set(MERIX_SUBSYSTEMS eventdata people raceday lists certificates teams printcenter imports export labels reports online)
 
@@ -158,7 +167,7 @@ function(merix_library name)
   add_library(${name} STATIC ${_src} ${_hdr})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_USES})
-  target_precompile_headers(${name} PRIVATE ${MERIX_PCH_HEADERS})
+  target_precompile_headers(${name} REUSE_FROM merix_pch_library)
 endfunction()
 
 # merix_subsystem(<name> [USES <sibling subsystems...>] [FOLDERS <subfolders...>]): a subsystem library on
@@ -187,7 +196,12 @@ function(merix_test name)
   endif()
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} merix_test_support GTest::gtest GTest::gmock)
-  target_precompile_headers(${name} PRIVATE ${MERIX_PCH_HEADERS} <gtest/gtest.h>)
+  if(NOT TARGET merix_pch_test)
+    add_library(merix_pch_test STATIC ${_merix_pch_host_src})
+    target_link_libraries(merix_pch_test PRIVATE Qt6::Core GTest::gtest)
+    target_precompile_headers(merix_pch_test PRIVATE ${MERIX_PCH_HEADERS} <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM merix_pch_test)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # A test that hangs (a modal window nobody closes) fails after two minutes
   # instead of holding the run for ctest's default 25.
