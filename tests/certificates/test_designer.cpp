@@ -480,6 +480,9 @@ TEST_F(Designer, ASavedUserFieldIsOfferedForTheLinesAtOnce)
                 return fields->cellAt(r, QStringLiteral("Art"));
         return QStringLiteral("<not offered>");
     };
+    // Another user field stays when the new one is deleted.
+    file->execute(
+        QStringLiteral("INSERT INTO Urkundefeld (UKF_REF, UKF_Name, UKF_Text) VALUES (1, 'Anrede', 'Hallo')"));
     open();
     chooseLayout(QStringLiteral("Test 21"));
     chooseLine(2);
@@ -506,9 +509,9 @@ TEST_F(Designer, ASavedUserFieldIsOfferedForTheLinesAtOnce)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closed.isNull());
     EXPECT_TRUE(ui->allAnswersUsed());
-    EXPECT_EQ(stored(QStringLiteral("SELECT UKZ_DBField FROM Urkundezeilen WHERE UK_REF = 21 AND UKZ_Zeile = 2"))
-                  .toString(),
-              QStringLiteral("TN Name"));
+    EXPECT_EQ(
+        stored(QStringLiteral("SELECT UKZ_DBField FROM Urkundezeilen WHERE UK_REF = 21 AND UKZ_Zeile = 2")).toString(),
+        QStringLiteral("TN Name"));
 }
 
 TEST_F(Designer, ARowRefusedOnClosingKeepsTheWindowWithTheRowAsTyped)

@@ -71,8 +71,7 @@ TEST(OpenProgramDatabase, EachFaultOfTheFileHasItsOwnNumberAndTheFileStaysAsItWa
         {"1,000 bytes", [](const QString &p) { writeRandomBytes(p, 1000); }, err::FileTruncated},
         {"a text file", [](const QString &p) { writePlain(p, QByteArray("keine Datenbank\r\n").repeated(200)); },
          err::InvalidFileFormat},
-        {"a plain database of another program", [](const QString &p) { makePlainDatabase(p); },
-         err::InvalidFileFormat},
+        {"a plain database of another program", [](const QString &p) { makePlainDatabase(p); }, err::InvalidFileFormat},
         {"random bytes", [](const QString &p) { writeRandomBytes(p, 20000); }, err::InvalidFileFormat},
         {"another key",
          [](const QString &p) {

@@ -392,10 +392,8 @@ TEST_F(ClosedRaceDay, DatedCopyAfterAnUncleanEndHoldsWhatTheLogHeld)
     EXPECT_TRUE(ui->shown().empty());
     EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("-wal")));
     auto db = dao::Database::open(copy, kPassword);
-    EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT count(*) FROM Landesverband WHERE LVA_Kz = 'N'"))
-                  .field(0)
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        db->openRecordset(QStringLiteral("SELECT count(*) FROM Landesverband WHERE LVA_Kz = 'N'")).field(0).toInt(), 1);
 }
 
 TEST_F(ClosedRaceDay, FailedCopyIsReportedAndTakesNothingAway)

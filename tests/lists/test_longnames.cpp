@@ -16,8 +16,8 @@ protected:
         race->execute(QStringLiteral("UPDATE Teilnehmer SET TN_Vorname = 'Weiß-Großmann-Überschär,' WHERE TN_REF = 1"));
         race->execute(QStringLiteral("UPDATE Teilnehmer SET TN_Vorname = 'Donaudampfschifffahrtskapitänsmützenträger'"
                                      " WHERE TN_REF = 3"));
-        race->execute(
-            QStringLiteral("UPDATE Verein SET VE_Name = 'Leichtathletikgemeinschaftsverein-Nordheide' WHERE VE_REF = 2"));
+        race->execute(QStringLiteral(
+            "UPDATE Verein SET VE_Name = 'Leichtathletikgemeinschaftsverein-Nordheide' WHERE VE_REF = 2"));
     }
 
     // Texts whose tops are equal share a line; on it none reaches into the next.

@@ -134,8 +134,7 @@ TEST_F(Startup, FirstStartOnAnEmptyFolderCreatesTheProposedFileAndAsksForARestar
     EXPECT_FALSE(visit.onRequest);
     // Not the program folder, which an installed program may not write: the
     // user's own data folder, made for it.
-    const QString proposed =
-        folder.file(QStringLiteral("daten/%1/Merix.mdb").arg(QCoreApplication::applicationName()));
+    const QString proposed = folder.file(QStringLiteral("daten/%1/Merix.mdb").arg(QCoreApplication::applicationName()));
     EXPECT_EQ(visit.shownPath, proposed);
     EXPECT_TRUE(QFile::exists(proposed));
     EXPECT_EQ(lastUser(QStringLiteral("Datenbank")), proposed);
@@ -297,8 +296,7 @@ TEST_F(Startup, EachFaultOfTheFileGetsExactlyOneMessageAndTheFileStaysAsItWas)
              dao::Database::create(p, QStringLiteral("anderes"))->execute(QStringLiteral("CREATE TABLE t (a)"));
          },
          nullptr, "Keine gültige Datenbank! (Passwort stimmt nicht)", true},
-        {"a plain database of another program", [](const QString &p) { makePlainDatabase(p); }, nullptr, notOurs,
-         true},
+        {"a plain database of another program", [](const QString &p) { makePlainDatabase(p); }, nullptr, notOurs, true},
         {"random bytes", [](const QString &p) { writeRandomBytes(p, 20000); }, nullptr, notOurs, true},
         {"a text file", [](const QString &p) { writePlain(p, QByteArray("keine Datenbank\r\n").repeated(200)); },
          nullptr, notOurs, true},

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,11 +63,14 @@ void damageLastPage(const QString &path)
 void makePlainDatabase(const QString &path)
 {
     QFile::remove(path);
-    // No key: the engine writes a plain file.
-    auto db = dao::Database::create(path, QString());
-    db->execute(QStringLiteral("CREATE TABLE Adressen (Name TEXT)"));
-    db->execute(QStringLiteral("INSERT INTO Adressen VALUES ('Anna')"));
-    db.reset();
+    // Straight through the engine without a key, as another program writes
+    // its file: the program's own layer would refuse a file without our key.
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    const int rc = sqlite3_exec(db, "CREATE TABLE Adressen (Name TEXT); INSERT INTO Adressen VALUES ('Anna');", nullptr,
+                                nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     ASSERT_EQ(f.read(16), QByteArray("SQLite format 3", 16)) << "a plain file shows its header";

@@ -27,7 +27,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QSignalBlocker>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -41,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -576,6 +576,7 @@ void frmPrefsUKD::refreshFieldList()
 {
     // The line in the mask keeps its content: the box's text is the line's
     // bound field, which only the user changes.
+    const QSignalBlocker keepBox(cboInhalt);
     const QSignalBlocker keep(cboInhalt->lineEdit());
     const QString shown = cboInhalt->text();
     step([&] { fillFieldList(); });

@@ -237,6 +237,11 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
         refuseFile(*db, create, err::NotAValidPassword, path, QStringLiteral("key refused"));
     rc = execRaw(db->m_db, "SELECT count(*) FROM sqlite_master");
     const QString detail = QString::fromUtf8(sqlite3_errmsg(db->m_db));
+    // Our key opened the first page, but a page the schema needs was cut off
+    // in its middle: however the engine words that, the file is cut short.
+    if (rc != SQLITE_OK && (rc & 0xFF) != SQLITE_NOTADB && (rc & 0xFF) != SQLITE_BUSY && (rc & 0xFF) != SQLITE_LOCKED &&
+        !create && QFileInfo(path).size() % kSmallestPage != 0)
+        refuseFile(*db, create, err::FileTruncated, path, detail);
     switch (rc & 0xFF) {
     case SQLITE_OK:
         break;
@@ -267,8 +272,8 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
             refuseFile(*db, create, err::FileTruncated, path,
                        QStringLiteral("%1 bytes, %2 pages of %3 claimed").arg(size).arg(pages).arg(pageSize));
     }
-    db->m_readOnly = !db->m_snapshotFolder.isEmpty() || sqlite3_db_readonly(db->m_db, "main") == 1 ||
-                     !folderWritable(db->m_path);
+    db->m_readOnly =
+        !db->m_snapshotFolder.isEmpty() || sqlite3_db_readonly(db->m_db, "main") == 1 || !folderWritable(db->m_path);
     try {
         db->runPlain(QStringLiteral("PRAGMA foreign_keys = ON"));
         // The first page is written at once, with our key: a new file is an
@@ -291,8 +296,10 @@ bool Database::useWriteAheadLog()
     // Every commit is written on into the file as soon as no reader holds it
     // back: a copy of the file alone, taken while the program waits, is whole.
     runPlain(QStringLiteral("PRAGMA wal_autocheckpoint = 1"));
-    if (selectUncached(QStringLiteral("PRAGMA journal_mode")).field(0).toString().compare(
-            QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+    if (selectUncached(QStringLiteral("PRAGMA journal_mode"))
+            .field(0)
+            .toString()
+            .compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
         return true;
     // The switch needs the file alone for a moment; a program that reads it
     // now is not waited for.

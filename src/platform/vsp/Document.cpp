@@ -524,8 +524,9 @@ qsizetype fittingPrefix(const QFontMetricsF &fm, const QString &word, double wid
 
 } // namespace
 
-QStringList Document::wrapCell(const QString &text, double width, int font) const
+QStringList Document::wrapCell(const QString &text, double width, int font, double wordWidth) const
 {
+    const double widest = std::max(width, wordWidth);
     const QFontMetricsF &fm = metrics(font);
     QStringList result;
     const QStringList paragraphs = QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
@@ -546,7 +547,7 @@ QStringList Document::wrapCell(const QString &text, double width, int font) cons
                 result.append(line);
             // A word wider than the cell breaks inside the cell instead of
             // running into its neighbour.
-            while (fm.horizontalAdvance(word) > width) {
+            while (fm.horizontalAdvance(word) > widest) {
                 const qsizetype piece = fittingPrefix(fm, word, width);
                 result.append(word.left(piece));
                 word.remove(0, piece);
@@ -566,7 +567,7 @@ Document::LaidRow Document::layoutRow(const QList<TableColumn> &columns, const R
     for (int c = 0; c < columns.size(); ++c) {
         if (c < row.cells.size() && !row.cells.at(c).isEmpty()) {
             const double width = columns.at(c).width;
-            laid.lines.push_back(wrapCell(row.cells.at(c), width - 2 * cellPadding(width), font));
+            laid.lines.push_back(wrapCell(row.cells.at(c), width - 2 * cellPadding(width), font, width));
         } else {
             laid.lines.emplace_back();
         }
@@ -606,6 +607,9 @@ void Document::placeRow(const QList<TableColumn> &columns, const Row &row, const
                     tx = x + (column.width - width) / 2;
                 else if (column.align == Align::Right)
                     tx = x + column.width - padding - width;
+                // A text wider than the room between the paddings uses them
+                // rather than reaching into the next cell.
+                tx = std::clamp(tx, x, std::max(x, x + column.width - width));
                 appendText(page, fm, tx, textTop + l * lineHeight, width, line, font, color);
             }
         }

@@ -46,8 +46,7 @@ TEST(DaoOpen, EachFaultOfTheFileHasItsOwnNumberAndTheFileStaysAsItWas)
     // key's file keeps the password message; the rest is told by its form.
     const Case cases[] = {
         {"a text file", [](const QString &p) { writePlain(p, QByteArray(5000, 'x')); }, err::InvalidFileFormat},
-        {"a plain database of another program", [](const QString &p) { makePlainDatabase(p); },
-         err::InvalidFileFormat},
+        {"a plain database of another program", [](const QString &p) { makePlainDatabase(p); }, err::InvalidFileFormat},
         {"random bytes", [](const QString &p) { writeRandomBytes(p, 5000); }, err::InvalidFileFormat},
         {"another key",
          [](const QString &p) {

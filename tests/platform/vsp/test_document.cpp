@@ -257,14 +257,13 @@ TEST(Tables, AWordWiderThanItsCellBreaksInsideTheCell)
         {"<1300|<600;", "Weiß-Großmann-Überschär,", {"Weiß-", "Großmann-", "Überschär,"}},
         {"^900|<600;", "Donaudampfschifffahrtskapitän", {}},
         {">700|<600;", "Weiß-Großmann-Überschär, Anna-Lena", {}},
-        {"<150|<600;", "Mayer", {}},
+        {"<300|<600;", "Donaudampfschifffahrtskapitän", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.word);
         vsp::Document doc;
         doc.StartDoc();
-        doc.AddTable(QString::fromLatin1(c.format), QString(),
-                     QString::fromUtf8(c.word) + QStringLiteral("|1985"));
+        doc.AddTable(QString::fromLatin1(c.format), QString(), QString::fromUtf8(c.word) + QStringLiteral("|1985"));
         const QList<vsp::TableColumn> columns = vsp::parseTableFormat(QString::fromLatin1(c.format));
         const double left = doc.MarginLeft();
         const double right = left + columns[0].width;
