@@ -24,6 +24,11 @@ public:
         unexpected("input", prompt);
         return std::nullopt;
     }
+    std::optional<QString> passwordBox(const QString &prompt, const QString &) override
+    {
+        unexpected("password", prompt);
+        return std::nullopt;
+    }
     QString openFileName(const QString &caption, const QString &, const QString &) override
     {
         unexpected("open", caption);

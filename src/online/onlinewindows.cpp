@@ -1,6 +1,11 @@
 #include "online/onlinewindows.h"
 
+#include "core/commandids.h"
+#include "online/frmOnline.h"
+
 std::vector<WindowEntry> onlineWindows()
 {
-    return {};
+    return {
+        {{cmd::Online}, [] { return static_cast<QWidget *>(new frmOnline); }},
+    };
 }

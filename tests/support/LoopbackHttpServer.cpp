@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTcpSocket>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,6 +64,20 @@ void LoopbackHttpServer::forget(const QString &path)
     m_routes.remove(normalPath(path));
 }
 
+quint16 LoopbackHttpServer::deadPort()
+{
+    QTcpServer probe;
+    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+void LoopbackHttpServer::servePrefix(const QString &prefix, Responder responder)
+{
+    m_prefixes.emplace_back(normalPath(prefix), std::move(responder));
+}
+
 int LoopbackHttpServer::requestCount(const QString &path) const
 {
     return int(m_requests.count(normalPath(path)));
@@ -104,7 +119,12 @@ void LoopbackHttpServer::answer(QTcpSocket *socket)
 
     Route route;
     const auto found = m_routes.constFind(target);
-    if (found == m_routes.constEnd()) {
+    const auto prefix =
+        std::find_if(m_prefixes.cbegin(), m_prefixes.cend(), [&](const auto &p) { return target.startsWith(p.first); });
+    if (found == m_routes.constEnd() && prefix != m_prefixes.cend()) {
+        const Reply reply = prefix->second(target);
+        route = Route{reply.body, reply.status, reply.delivery, QString()};
+    } else if (found == m_routes.constEnd()) {
         route.status = 404;
         route.body = notFoundPage();
     } else {

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
+#include <functional>
+#include <utility>
+#include <vector>
 
 class QTcpSocket;
 
@@ -22,8 +25,20 @@ public:
         Stalled,  // sends the status line and headers, then nothing
     };
 
+    // One reply of a prefix route.
+    struct Reply {
+        QByteArray body;
+        int status = 200;
+        Delivery delivery = Delivery::Whole;
+    };
+    // Chooses the reply to a request target ("/merix/regis/addx/…").
+    using Responder = std::function<Reply(const QString &target)>;
+
     LoopbackHttpServer();
     ~LoopbackHttpServer() override;
+
+    // A port of 127.0.0.1 on which nothing listens: taken and given back at once.
+    static quint16 deadPort();
 
     quint16 port() const { return m_server.serverPort(); }
     // "http://127.0.0.1:<port>/" followed by path (without its leading "/").
@@ -35,6 +50,9 @@ public:
     // (404 when the file is missing then).
     void serveFile(const QString &path, const QString &filePath);
     void forget(const QString &path);
+    // Answers every GET whose path begins with prefix ("/merix/") with the
+    // responder's reply; a path served on its own comes first.
+    void servePrefix(const QString &prefix, Responder responder);
 
     // The request targets received so far ("/files/versions.txt" ...), in order.
     QStringList requests() const { return m_requests; }
@@ -56,6 +74,7 @@ private:
 
     QTcpServer m_server;
     QHash<QString, Route> m_routes;
+    std::vector<std::pair<QString, Responder>> m_prefixes;
     QStringList m_requests;
     QHash<QTcpSocket *, QByteArray> m_pending; // request bytes read so far
 };

@@ -21,6 +21,15 @@ ScriptedUi &ScriptedUi::answerInput(std::optional<QString> text)
     return *this;
 }
 
+ScriptedUi &ScriptedUi::answerPassword(std::optional<QString> text)
+{
+    Answer a;
+    a.kind = QStringLiteral("password");
+    a.text = std::move(text);
+    m_queue.push_back(a);
+    return *this;
+}
+
 ScriptedUi &ScriptedUi::answerFile(const QString &path)
 {
     Answer a;
@@ -120,6 +129,13 @@ std::optional<QString> ScriptedUi::inputBox(const QString &prompt, const QString
 {
     m_shown.push_back({QStringLiteral("input"), prompt, 0, title, defaultText});
     auto a = take(QStringLiteral("input"), prompt);
+    return a ? a->text : std::nullopt;
+}
+
+std::optional<QString> ScriptedUi::passwordBox(const QString &prompt, const QString &title)
+{
+    m_shown.push_back({QStringLiteral("password"), prompt, 0, title});
+    auto a = take(QStringLiteral("password"), prompt);
     return a ? a->text : std::nullopt;
 }
 

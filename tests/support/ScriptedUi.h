@@ -14,7 +14,8 @@
 class ScriptedUi final : public ui::Services {
 public:
     struct Shown {
-        QString kind; // "error", "message", "input", "open", "save", "folder", "color", "font", "printer"
+        QString kind; // "error", "message", "input", "password", "open", "save", "folder", "color", "font",
+                      // "printer"
         QString text;
         int style = 0; // a "save" dialog: 1 when it confirms replacing an existing file
         QString title;
@@ -25,6 +26,8 @@ public:
     // must occur in the text the dialog shows.
     ScriptedUi &answerMessage(ui::Answer answer, const QString &textContains = QString());
     ScriptedUi &answerInput(std::optional<QString> text);
+    // The password box with hidden input; nullopt = cancelled.
+    ScriptedUi &answerPassword(std::optional<QString> text);
     ScriptedUi &answerFile(const QString &path); // open, save or folder; "" = cancelled
     ScriptedUi &answerColor(std::optional<QColor> color);
     ScriptedUi &answerFont(std::optional<ui::FontChoice> font);
@@ -53,6 +56,7 @@ public:
 
     ui::Answer messageBox(const QString &text, int style, const QString &title) override;
     std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
+    std::optional<QString> passwordBox(const QString &prompt, const QString &title) override;
     QString openFileName(const QString &caption, const QString &startPath, const QString &filter) override;
     QString saveFileName(const QString &caption, const QString &startPath, const QString &filter,
                          bool confirmOverwrite) override;

@@ -3,6 +3,7 @@
 #include "platform/base/apptitle.h"
 
 #include <QDir>
+#include <QHash>
 #include <QSettings>
 #include <QStandardPaths>
 #include <map>
@@ -133,6 +134,44 @@ QStringList GetAllKeys(const QString &appTitle, const QString &section)
     QStringList keys = s.childKeys();
     s.endGroup();
     return keys;
+}
+
+std::vector<std::pair<QString, QString>> GetAllSettings(const QString &appTitle, const QString &section)
+{
+    QSettings &s = store(appTitle);
+    const QString sec = storedSection(s, section);
+    std::vector<std::pair<QString, QString>> values;
+    if (sec.isEmpty())
+        return values;
+    s.beginGroup(sec);
+    for (const QString &key : s.childKeys())
+        values.emplace_back(key, s.value(key).toString());
+    s.endGroup();
+    return values;
+}
+
+void SaveSettings(const QString &appTitle, const QString &section,
+                  const std::vector<std::pair<QString, QString>> &values)
+{
+    if (values.empty())
+        return;
+    QSettings &s = store(appTitle);
+    QString sec = storedSection(s, section);
+    if (sec.isEmpty())
+        sec = flat(section);
+    s.beginGroup(sec);
+    // Stored spellings looked up once, not once per key.
+    QHash<QString, QString> stored;
+    for (const QString &k : s.childKeys())
+        stored.insert(k.toLower(), k);
+    for (const auto &[key, value] : values) {
+        const QString wanted = flat(key);
+        const QString k = stored.value(wanted.toLower(), wanted);
+        stored.insert(wanted.toLower(), k);
+        s.setValue(k, value);
+    }
+    s.endGroup();
+    s.sync();
 }
 
 bool toBool(const QString &stored, bool defaultValue)

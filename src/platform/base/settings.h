@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 // The per-user settings store: text values under application title, section and
 // key. Section and key names compare without regard to letter case; the stored
@@ -21,6 +23,12 @@ void DeleteSetting(const QString &appTitle, const QString &section, const QStrin
 
 // Keys of a section in stored spelling; empty when the section does not exist.
 QStringList GetAllKeys(const QString &appTitle, const QString &section);
+// Keys and values of a section at once; empty when the section does not exist.
+std::vector<std::pair<QString, QString>> GetAllSettings(const QString &appTitle, const QString &section);
+// Writes several keys of one section with one write of the store (marks of
+// thousands of records).
+void SaveSettings(const QString &appTitle, const QString &section,
+                  const std::vector<std::pair<QString, QString>> &values);
 
 // Flags are stored "-1"/"0"; read back a number (non-zero is true) or "True"/"False".
 bool toBool(const QString &stored, bool defaultValue = false);

@@ -80,6 +80,8 @@ public:
     // Returns nullopt when the user cancels.
     virtual std::optional<QString> inputBox(const QString &prompt, const QString &title,
                                             const QString &defaultText) = 0;
+    // The same with the typed characters hidden (a password); it offers no text.
+    virtual std::optional<QString> passwordBox(const QString &prompt, const QString &title) = 0;
     // Each returns an empty text when the user cancels.
     virtual QString openFileName(const QString &caption, const QString &startPath, const QString &filter) = 0;
     // The save form, which also takes a name that does not exist yet. Without

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -37,8 +38,25 @@ bool isStatusError(QNetworkReply::NetworkError error)
            (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
 }
 
+enum class Route { Direct, SystemProxy };
+
+// The proxies the system's settings name for an address; none for this machine
+// itself, whatever they say (the local test server).
+class SystemProxyFactory final : public QNetworkProxyFactory {
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &query) override
+    {
+        const QString host = query.peerHostName();
+        const QHostAddress address(host);
+        if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || address.isLoopback())
+            return {QNetworkProxy(QNetworkProxy::NoProxy)};
+        return QNetworkProxyFactory::systemProxyForQuery(query);
+    }
+};
+
 // One GET; every piece of the body goes to sink, which answers false to stop.
-Outcome transfer(const QString &url, qint64 maxBytes, const std::function<bool(const QByteArray &)> &sink)
+Outcome transfer(const QString &url, qint64 maxBytes, const std::function<bool(const QByteArray &)> &sink,
+                 Route route = Route::Direct)
 {
     const QUrl address(url.trimmed());
     const QString scheme = address.scheme().toLower();
@@ -48,7 +66,10 @@ Outcome transfer(const QString &url, qint64 maxBytes, const std::function<bool(c
 
     const Limits limit = limits();
     QNetworkAccessManager manager;
-    manager.setProxy(QNetworkProxy::NoProxy);
+    if (route == Route::SystemProxy)
+        manager.setProxyFactory(new SystemProxyFactory); // the manager owns it
+    else
+        manager.setProxy(QNetworkProxy::NoProxy);
     QNetworkRequest request(address);
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
     // The body as the server holds it: no compression to undo, so its length can be checked.
@@ -125,14 +146,34 @@ void setLimits(const Limits &limits)
 
 } // namespace net
 
-QString PRJ_HttpGet(const QString &url)
+namespace net {
+namespace {
+
+QString textOf(const QString &url, Route route)
 {
     QByteArray body;
-    const net::Outcome outcome = net::transfer(url, net::limits().maxTextBytes, [&](const QByteArray &piece) {
-        body += piece;
-        return true;
-    });
+    const Outcome outcome = transfer(
+        url, limits().maxTextBytes,
+        [&](const QByteArray &piece) {
+            body += piece;
+            return true;
+        },
+        route);
     return outcome.complete ? files::fromWindows1252(body) : QString();
+}
+
+} // namespace
+
+QString httpGetViaSystemProxy(const QString &url)
+{
+    return textOf(url, Route::SystemProxy);
+}
+
+} // namespace net
+
+QString PRJ_HttpGet(const QString &url)
+{
+    return net::textOf(url, net::Route::Direct);
 }
 
 bool PRJ_DownloadFile(const QString &url, const QString &path)

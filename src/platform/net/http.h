@@ -2,10 +2,11 @@
 
 #include <QString>
 
-// Fetching over HTTP: one plain GET per call, no proxy, no cache, no state
-// between calls, no message. Both routines block the caller until the transfer
-// has ended; meanwhile the program's windows take no user input (other events,
-// repaints and timers included, go on).
+// Fetching over HTTP: one plain GET per call, no proxy (the portal uploads
+// take net::httpGetViaSystemProxy), no cache, no state between calls, no
+// message. Both routines block the caller until the transfer has ended;
+// meanwhile the program's windows take no user input (other events, repaints
+// and timers included, go on).
 //
 // A transfer that cannot connect, breaks off, makes no progress for too long or
 // grows past its size limit is a failure: nothing of it reaches the caller.
@@ -33,6 +34,11 @@ struct Limits {
 
 Limits limits();
 void setLimits(const Limits &limits);
+
+// PRJ_HttpGet through the proxy the system's settings name for the address
+// (environment or desktop settings), with the same limits; addresses of this
+// machine go direct. The portal uploads use it; downloads stay direct.
+QString httpGetViaSystemProxy(const QString &url);
 
 // The fixed user-agent text of every request.
 inline const QString userAgent = QStringLiteral("Quarvel Merix");

@@ -12,6 +12,7 @@
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
@@ -98,6 +99,27 @@ void useDialogFrame(QDialog &dialog)
 }
 
 class QtServices final : public Services {
+    static std::optional<QString> askText(const QString &prompt, const QString &title, QLineEdit::EchoMode echo,
+                                          const QString &defaultText)
+    {
+        // Prompts break lines with CR as message texts do.
+        const QString shown = QString(prompt)
+                                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                  .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QInputDialog dialog(dialogParent());
+        useDialogFrame(dialog);
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(shown);
+        dialog.setTextEchoMode(echo);
+        dialog.setTextValue(defaultText);
+        // A short prompt would make the box too narrow for its own title.
+        if (auto *edit = dialog.findChild<QLineEdit *>())
+            edit->setMinimumWidth(dialog.fontMetrics().horizontalAdvance(title) + 120);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.textValue();
+    }
+
 public:
     QString showError(const ErrorReport &report) override
     {
@@ -187,18 +209,12 @@ public:
 
     std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText) override
     {
-        // Prompts break lines with CR as message texts do.
-        const QString shown = QString(prompt)
-                                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                                  .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        QInputDialog dialog(dialogParent());
-        useDialogFrame(dialog);
-        dialog.setWindowTitle(title);
-        dialog.setLabelText(shown);
-        dialog.setTextValue(defaultText);
-        if (dialog.exec() != QDialog::Accepted)
-            return std::nullopt;
-        return dialog.textValue();
+        return askText(prompt, title, QLineEdit::Normal, defaultText);
+    }
+
+    std::optional<QString> passwordBox(const QString &prompt, const QString &title) override
+    {
+        return askText(prompt, title, QLineEdit::Password, QString());
     }
 
     QString openFileName(const QString &caption, const QString &startPath, const QString &filter) override

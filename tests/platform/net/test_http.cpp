@@ -2,9 +2,9 @@
 
 #include "support/LoopbackHttpServer.h"
 #include "support/TempFolder.h"
+#include "support/netlimits.h"
 #include "support/testhelpers.h"
 
-#include <QTcpServer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,26 +25,6 @@ QByteArray asciiBody(qsizetype size)
     for (qsizetype i = 0; i < size; ++i)
         bytes[i] = char('a' + i % 26);
     return bytes;
-}
-
-// Tight limits for one test, the normal ones afterwards.
-class LimitsGuard {
-public:
-    explicit LimitsGuard(const net::Limits &limits) : m_previous(net::limits()) { net::setLimits(limits); }
-    ~LimitsGuard() { net::setLimits(m_previous); }
-
-private:
-    net::Limits m_previous;
-};
-
-// A port on which nothing listens: taken and given back at once.
-quint16 deadPort()
-{
-    QTcpServer probe;
-    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
 }
 
 } // namespace
@@ -113,7 +93,7 @@ TEST(HttpGet, FailedTransfersDeliverNothing)
     tight.stallTimeoutMs = 50;
     tight.maxTextBytes = 1000;
     tight.maxFileBytes = 1000;
-    const LimitsGuard limits(tight);
+    const NetLimitsGuard limits(tight);
 
     server.serve(QStringLiteral("/cut"), asciiBody(800), 200, LoopbackHttpServer::Delivery::CutShort);
     server.serve(QStringLiteral("/stalled"), asciiBody(800), 200, LoopbackHttpServer::Delivery::Stalled);
@@ -123,7 +103,7 @@ TEST(HttpGet, FailedTransfersDeliverNothing)
         const char *name;
         QString url;
     } cases[] = {
-        {"nothing listens", QStringLiteral("http://127.0.0.1:%1/versions.txt").arg(deadPort())},
+        {"nothing listens", QStringLiteral("http://127.0.0.1:%1/versions.txt").arg(LoopbackHttpServer::deadPort())},
         {"connection closed half-way", server.url(QStringLiteral("cut"))},
         {"no progress", server.url(QStringLiteral("stalled"))},
         {"body over the limit", server.url(QStringLiteral("big"))},

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "gui/MdiChild.h"
+
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSlider;
+class QTabWidget;
+class QTimer;
+
+namespace menu {
+class CommandBar;
+}
+namespace widgets {
+class DataGrid;
+}
+
+// "Online" (command 100010): the frame of every exchange with the online event
+// portal. Four tabs carry the functions' controls, the output log below lists
+// the portal's answers ("-E-" lines red). Its settings are kept in section
+// frmOnline; every load deletes the done marks of the uploads.
+//
+// While a function runs its buttons are disabled and the window processes
+// events between records; closing the window then ends the run after the
+// current record, and the window closes when the run has ended.
+class frmOnline : public MdiChild {
+    Q_OBJECT
+public:
+    explicit frmOnline(QWidget *parent = nullptr);
+
+    // "Wertungen": the results upload with its questions and the password.
+    void cmdUpload_Click();
+    // The toolbar: 10090 closes the window, any other id "ToolID nicht definiert!".
+    void ActiveBar1_ToolClick(int id);
+
+    bool isRunning() const { return m_running; }
+
+protected:
+    bool queryUnload() override;
+    void showEvent(QShowEvent *event) override;
+    void activated() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildUploadTab();
+    QWidget *buildEventTab();
+    QWidget *buildDirectTab();
+    QWidget *buildStartPassTab();
+    QPushButton *functionButton(const QString &name, const QString &caption, QWidget *parent, bool works);
+    void Form_Load();
+    void saveSettings();
+
+    // Runs a function of the window with its function controls disabled; a
+    // close asked for meanwhile follows when it has ended.
+    void runFunction(const QString &procedure, const std::function<void()> &function);
+    // Between two records: the log shows its last line, pending events are
+    // handled; false when the window is to close.
+    bool betweenRecords();
+    void setFunctionsEnabled(bool enabled);
+
+    menu::CommandBar *ActiveBar1 = nullptr;
+    QTabWidget *SSTab1 = nullptr;
+    QPushButton *cmdUpload = nullptr;
+    QPushButton *cmdUploadUK = nullptr;
+    QPushButton *cmdUploadTN = nullptr;
+    QPushButton *cmdUploadVAs = nullptr;
+    QCheckBox *chkImportMasterData = nullptr;
+    QLineEdit *edtVALink = nullptr;
+    QPushButton *cmdRetrVA = nullptr;
+    QLineEdit *edtDirektFilename = nullptr;
+    QPushButton *cmdDirektFilename = nullptr;
+    QLabel *lblMessstelle = nullptr;
+    QComboBox *cboMessstelle = nullptr;
+    QSlider *sliDirektInterval = nullptr;
+    QLabel *lblDirektSek = nullptr;
+    QLineEdit *edtDirektLink = nullptr;
+    QCheckBox *chkDirektLink = nullptr;
+    QTimer *timDirekt = nullptr;
+    widgets::DataGrid *dbgStartpass = nullptr;
+    QPushButton *cmdStartpassUpload = nullptr;
+    QLabel *lblStartpassInfo = nullptr;
+    QProgressBar *pgbStartpassUpload = nullptr;
+    widgets::DataGrid *dbgOutput = nullptr;
+    QPushButton *cmdBeenden = nullptr;
+
+    // The controls that start a function, each with whether its function works.
+    std::vector<std::pair<QWidget *, bool>> m_functions;
+    bool m_running = false;
+    bool m_closeAsked = false;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// What every exchange with the online event portal shares: the Base64 codec,
+// the record encoding, the request address, the request itself and the test
+// whether the portal confirmed a record.
+
+// The settings section of the online window, which also holds the portal's
+// base addresses.
+inline const QString kOnlineSection = QStringLiteral("frmOnline");
+inline const QString kPortalBaseKeyName = QStringLiteral("PortalBasis");
+inline const QString kPortalTestBaseKeyName = QStringLiteral("PortalTestBasis");
+inline const QString kDefaultPortalBase = QStringLiteral("https://www.quarvel.example/merix/");
+inline const QString kDefaultPortalTestBase = QStringLiteral("http://localhost/merix/");
+
+// Standard Base64 of the text's characters taken as bytes of their codes
+// (codes 0 to 255; a character beyond counts as "?"). "" for "".
+QString Base64_Encode(const QString &text);
+// Reads a Base64 text: at most two "=" at its end are dropped, every character
+// outside the standard alphabet counts as "A" (0), a last group of two or three
+// characters gives one or two bytes, a single one nothing. Each byte becomes
+// the character of that code.
+QString Base64_Decode(const QString &text);
+
+// A record ready for the request address.
+struct PortalPayload {
+    QString text;
+    // Numbers (from 1) of the fields that could not travel as they were: a "#"
+    // became a blank, a character outside Windows-1252 a "?".
+    QList<int> changedFields;
+};
+// Joins the fields with "#", encodes them as Windows-1252 bytes in Base64 and
+// makes the result fit a path: "/" becomes "_", "+" "-" and "=" "~". A "#"
+// inside a field would shift every field after it, so it becomes a blank.
+PortalPayload encodePortalRecord(const QStringList &fields);
+
+// The base address of the uploads: the setting PortalBasis, or PortalTestBasis
+// in test mode; each ends with "/".
+QString portalUploadBase();
+// base, then endpoint ("regis/addx/"), then the payload.
+QString portalAddress(const QString &base, const QString &endpoint, const QString &payload);
+
+// Sends one request and returns the reply's text; "" when nothing came back.
+using PortalTransport = std::function<QString(const QString &address)>;
+// The transport of the uploads: one GET through the system's proxy settings,
+// within the limits of every HTTP request, the reply read as Windows-1252.
+QString portalRequest(const QString &address);
+
+// The portal confirmed the record when its reply holds "-I-" and, after it,
+// "-II-" (any letter case): then the text from "-I-" up to "-II-" is the log
+// line; otherwise nothing.
+std::optional<QString> portalConfirmation(const QString &reply);
+
+// The portal's code of a resolution setting: "MillSek" 3, "HundSek" 2,
+// "ZehnSek" 1, "Sek" 0 (letter case counts); "" for anything else.
+QString portalResolutionCode(const QString &resolution);

@@ -1,0 +1,316 @@
+#include "online/resultsupload.h"
+
+#include "core/lastuser.h"
+#include "core/nz.h"
+#include "db/entryroutines.h"
+#include "db/entryservices.h"
+#include "db/getters.h"
+#include "db/workingdatabase.h"
+#include "platform/base/apptitle.h"
+#include "platform/base/settings.h"
+#include "platform/base/ui.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+const QString kConfirmedMark = QStringLiteral("False");
+
+// The done marks of the section, read once per run; the marks of a run are
+// written together at its end (also when it ends by a failure).
+class UploadMarks {
+public:
+    UploadMarks()
+    {
+        for (const auto &[key, value] : settings::GetAllSettings(appTitle(), kUploadMarksSection)) {
+            bool isKey = false;
+            const qint64 wtRef = key.toLongLong(&isKey);
+            if (isKey && !settings::toBool(value, true))
+                m_confirmed.insert(wtRef);
+        }
+    }
+    ~UploadMarks()
+    {
+        try {
+            save();
+        } catch (...) {
+            // a store that cannot be written loses the marks: the entries are sent again
+        }
+    }
+    UploadMarks(const UploadMarks &) = delete;
+    UploadMarks &operator=(const UploadMarks &) = delete;
+
+    bool confirmed(qint64 wtRef) const { return m_confirmed.contains(wtRef); }
+    void confirm(qint64 wtRef)
+    {
+        m_confirmed.insert(wtRef);
+        m_new.emplace_back(QString::number(wtRef), kConfirmedMark);
+    }
+    void save()
+    {
+        settings::SaveSettings(appTitle(), kUploadMarksSection, m_new);
+        m_new.clear();
+    }
+
+private:
+    QSet<qint64> m_confirmed;
+    std::vector<std::pair<QString, QString>> m_new;
+};
+
+// The formats of the record's fields.
+QString textRule(const QVariant &value)
+{
+    return PRJ_NzStr(value);
+}
+QString numberRule(const QVariant &value)
+{
+    return QString::number(nzLongWide(value));
+}
+QString flagRule(const QVariant &value)
+{
+    return !value.isNull() && value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+}
+// An amount as "7,5" or "10", whatever the system's number settings.
+QString amountText(const QVariant &value)
+{
+    if (value.isNull())
+        return textRule(value);
+    return textRule(QVariant(value.toDouble()));
+}
+QString dateText(const QVariant &value)
+{
+    const QDateTime date = value.toDateTime();
+    return date.isValid() ? date.date().toString(QStringLiteral("dd.MM.yyyy")) : textRule(value);
+}
+
+// The columns of the selection, found once.
+struct Columns {
+    explicit Columns(const dao::Recordset &rs)
+    {
+        const auto at = [&rs](const char *name) { return rs.fieldIndex(QString::fromLatin1(name)); };
+        WT_Platz = at("WT_Platz");
+        WT_StartNr = at("WT_StartNr");
+        WT_Bezahlt = at("WT_Bezahlt");
+        TN_Vorname = at("TN_Vorname");
+        TN_Zuname = at("TN_Zuname");
+        TN_Jahrgang = at("TN_Jahrgang");
+        TN_Geschlecht = at("TN_Geschlecht");
+        TN_StartpassNr = at("TN_StartpassNr");
+        VE_Name = at("VE_Name");
+        KL_REF = at("KL_REF");
+        KL_Kz = at("KL_Kz");
+        KL_Beschreibung = at("KL_Beschreibung");
+        KL_Sortindex = at("KL_Sortindex");
+        KL_Geschlecht = at("KL_Geschlecht");
+        KL_JGvon = at("KL_JGvon");
+        KL_JGbis = at("KL_JGbis");
+        KL_Startgeld = at("KL_Startgeld");
+        KL_SonderKz = at("KL_SonderKz");
+        KL_MeisterZeit = at("KL_MeisterZeit");
+        DI_Besch = at("DI_Besch");
+        DI_Kz = at("DI_Kz");
+        WT_Zeit = at("WT_Zeit");
+        WT_MillSek = at("WT_MillSek");
+        WT_MillSekNetto = at("WT_MillSekNetto");
+        WT_AttribExt = at("WT_AttribExt");
+        WT_SonderKz = at("WT_SonderKz");
+        VA_Name = at("VA_Name");
+        VA_Ort = at("VA_Ort");
+        VA_Datum = at("VA_Datum");
+        LA_Name = at("LA_Name");
+        LA_AutoStartNr = at("LA_AutoStartNr");
+        LA_NKG_von = at("LA_NKG_von");
+        LA_NKG_bis = at("LA_NKG_bis");
+        WT_REF = at("WT_REF");
+    }
+    int WT_Platz, WT_StartNr, WT_Bezahlt, TN_Vorname, TN_Zuname, TN_Jahrgang, TN_Geschlecht, TN_StartpassNr, VE_Name,
+        KL_REF, KL_Kz, KL_Beschreibung, KL_Sortindex, KL_Geschlecht, KL_JGvon, KL_JGbis, KL_Startgeld, KL_SonderKz,
+        KL_MeisterZeit, DI_Besch, DI_Kz, WT_Zeit, WT_MillSek, WT_MillSekNetto, WT_AttribExt, WT_SonderKz, VA_Name,
+        VA_Ort, VA_Datum, LA_Name, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis, WT_REF;
+};
+
+// The results record of one entry, with what every record of the run shares
+// read once.
+class ResultsRecord {
+public:
+    ResultsRecord(const dao::Recordset &rs, qint32 vaRef, const QVariant &organiser)
+        : m_at(rs), m_vaRef(vaRef), m_organiser(textRule(organiser)), m_splitSlots(splitTimeCount()),
+          m_rankingCode(portalResolutionCode(rankingResolutionCode())),
+          m_listCode(portalResolutionCode(listResolutionCode())), m_scoringBasis(scoringBasisSetting())
+    {
+    }
+
+    QStringList fields(const std::vector<QVariant> &row, bool last)
+    {
+        const auto v = [&row](int column) -> const QVariant & { return row[std::size_t(column)]; };
+        const QStringList place = textRule(v(m_at.VA_Ort)).split(u'/');
+        const AttribExtWerte relay = PRJ_ParseAttribExt(v(m_at.WT_AttribExt));
+        const Teams &teams = teamsOf(PRJ_NzLong(v(m_at.KL_REF)));
+        QStringList f;
+        f.reserve(55);
+        f << textRule(v(m_at.VA_Name)) << m_organiser << textRule(v(m_at.LA_Name)) << flagRule(v(m_at.LA_AutoStartNr))
+          << numberRule(v(m_at.LA_NKG_von)) << numberRule(v(m_at.LA_NKG_bis)) << textRule(v(m_at.KL_Beschreibung))
+          << textRule(v(m_at.KL_Kz)) << textRule(v(m_at.KL_Geschlecht)) << numberRule(v(m_at.KL_JGvon))
+          << numberRule(v(m_at.KL_JGbis)) << amountText(v(m_at.KL_Startgeld)) << numberRule(v(m_at.KL_Sortindex))
+          << textRule(v(m_at.KL_SonderKz)) << textRule(v(m_at.DI_Besch)) << textRule(v(m_at.DI_Kz))
+          << textRule(v(m_at.TN_Vorname)) << textRule(v(m_at.TN_Zuname)) << textRule(v(m_at.TN_Geschlecht)).toLower()
+          << numberRule(v(m_at.TN_Jahrgang)) << textRule(v(m_at.VE_Name)) << textRule(v(m_at.TN_StartpassNr))
+          << numberRule(v(m_at.WT_StartNr)) << textRule(v(m_at.WT_Zeit)) << numberRule(v(m_at.WT_MillSek))
+          << numberRule(v(m_at.WT_Platz)) << splitTimes(nzLongWide(v(m_at.WT_REF))) << m_rankingCode << m_listCode
+          << QString::number(m_splitSlots) << place.at(0) << (place.size() > 1 ? place.at(1) : QString())
+          << dateText(v(m_at.VA_Datum)) << QString::number(teams.count) << teams.list << trimBlanks(relay.StaffelName)
+          << QString::number(relay.StaffelPosition) << trimBlanks(relay.StaffelSoWe)
+          << QString::number(relay.StaffelStartNr) << trimBlanks(textRule(v(m_at.WT_SonderKz)))
+          << flagRule(v(m_at.WT_Bezahlt)) << numberRule(v(m_at.WT_MillSekNetto)) << m_scoringBasis
+          << trimBlanks(textRule(v(m_at.KL_MeisterZeit)));
+        for (int i = 45; i <= 54; ++i)
+            f << QString();
+        f << (last ? QStringLiteral("Y") : QStringLiteral("N"));
+        return f;
+    }
+
+private:
+    struct Teams {
+        int count = 0;
+        QString list; // "~name~members~sort~mode~time" for each
+    };
+
+    // The team definitions of a class do not change during a run: read once per class.
+    const Teams &teamsOf(qint32 klRef)
+    {
+        auto found = m_teams.find(klRef);
+        if (found != m_teams.end())
+            return found->second;
+        Teams teams;
+        std::vector<MannschaftsDefinition> definitions;
+        if (DB_MA_GetBy_VARef(m_vaRef, klRef, definitions)) {
+            teams.count = int(definitions.size());
+            for (const MannschaftsDefinition &d : definitions)
+                teams.list += QStringList{QString(),
+                                          trimBlanks(d.MA_Beschreibung),
+                                          QString::number(d.MA_AnzTeilnehmer),
+                                          QString::number(d.MA_SortIndex),
+                                          QString::number(d.MA_Wertungsmodus),
+                                          textRule(d.MA_MeisterZeit)}
+                                  .join(u'~');
+        }
+        return m_teams.emplace(klRef, teams).first->second;
+    }
+
+    // "61000,125000," for two split times in three splitSlots; "" without splitSlots.
+    QString splitTimes(qint64 wtRef) const
+    {
+        if (m_splitSlots <= 0)
+            return QString();
+        QStringList splitSlots;
+        if (!DB_ZZ_GetByWTRefText(qint32(wtRef), splitSlots))
+            return QString();
+        QString text;
+        for (int i = 0; i < m_splitSlots && i < splitSlots.size(); ++i) {
+            if (splitSlots.at(i).isEmpty())
+                continue;
+            text += splitSlots.at(i);
+            if (i != m_splitSlots - 1)
+                text += u',';
+        }
+        return text;
+    }
+
+    Columns m_at;
+    qint32 m_vaRef;
+    QString m_organiser;
+    int m_splitSlots;
+    QString m_rankingCode;
+    QString m_listCode;
+    QString m_scoringBasis;
+    std::unordered_map<qint32, Teams> m_teams;
+};
+
+} // namespace
+
+void deleteUploadMarks()
+{
+    settings::DeleteSetting(appTitle(), kUploadMarksSection);
+}
+
+ResultsUploadOutcome uploadResults(bool loadAll, LogSink &log, const PortalTransport &send,
+                                   const std::function<bool()> &goOn)
+{
+    using End = ResultsUploadOutcome::End;
+    ResultsUploadOutcome outcome;
+    const qint32 vaRef = currentEventKey();
+    if (vaRef == 0) {
+        outcome.end = End::NoEvent;
+        return outcome;
+    }
+    const dao::Recordset organiser = DB_VA_GetVE_Name(vaRef);
+    if (organiser.eof()) {
+        outcome.end = End::NoEvent;
+        return outcome;
+    }
+
+    dao::QueryDef query = storedQuery("pS_OnlineUpload");
+    query.setParameter(QStringLiteral("iVA_REF"), vaRef);
+    query.setParameter(QStringLiteral("iLA_REF"), 0);
+    query.setParameter(QStringLiteral("iKL_Geschlecht"), QStringLiteral("-"));
+    query.setParameter(QStringLiteral("iLoadAll"), loadAll ? 1 : 0);
+    const dao::Recordset selection = query.openRecordset();
+    const std::vector<std::vector<QVariant>> &rows = selection.rows();
+    outcome.selected = int(rows.size());
+    if (rows.empty()) {
+        outcome.end = End::NoEntries;
+        return outcome;
+    }
+    ResultsRecord record(selection, vaRef, organiser.field(0));
+    const Columns at(selection);
+    // Every entry belongs to the one event: its place is checked before anything is sent.
+    if (!textRule(rows.front()[std::size_t(at.VA_Ort)]).contains(u'/')) {
+        outcome.end = End::NoPlace;
+        return outcome;
+    }
+
+    UploadMarks marks;
+    std::vector<bool> pending(rows.size(), false);
+    std::size_t lastPending = rows.size();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        pending[i] = !marks.confirmed(nzLongWide(rows[i][std::size_t(at.WT_REF)]));
+        if (pending[i])
+            lastPending = i;
+        else
+            ++outcome.confirmed;
+    }
+
+    const QString base = portalUploadBase();
+    ui::Progress progress(outcome.selected);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::vector<QVariant> &row = rows[i];
+        if (pending[i]) {
+            const QString startNr = numberRule(row[std::size_t(at.WT_StartNr)]);
+            const PortalPayload payload = encodePortalRecord(record.fields(row, i == lastPending));
+            for (const int field : payload.changedFields)
+                log.addLine(QStringLiteral("-E- Startnummer %1: Feld %2 geändert!").arg(startNr).arg(field));
+            const QString reply = send(portalAddress(base, kResultsEndpoint, payload.text));
+            ++outcome.sent;
+            if (reply.isEmpty()) {
+                log.addLine(QStringLiteral("-E- Keine Daten aus dem Internet empfangen!"));
+            } else if (const std::optional<QString> line = portalConfirmation(reply)) {
+                log.addLine(*line);
+                marks.confirm(nzLongWide(row[std::size_t(at.WT_REF)]));
+                ++outcome.confirmed;
+            } else {
+                log.addLine(
+                    QStringLiteral("-E- Startnummer %1: Das Portal hat die Wertung nicht bestätigt!").arg(startNr));
+            }
+        }
+        progress.step();
+        if (!goOn()) {
+            outcome.end = End::Stopped;
+            break;
+        }
+    }
+    marks.save();
+    return outcome;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/logsink.h"
+#include "online/portal.h"
+
+#include <functional>
+
+// The results upload: one portal request per entry of the current event, each
+// confirmed entry marked done so that a later run can leave it out.
+
+// The section of the done marks: key the entry's WT_REF, value "False" once
+// the portal confirmed it. The live link keeps marks with a "/" in their keys
+// in the same section.
+inline const QString kUploadMarksSection = QStringLiteral("Uebertragung");
+// The endpoint of the results records.
+inline const QString kResultsEndpoint = QStringLiteral("regis/addx/");
+
+// Deletes every done mark, the live link's included.
+void deleteUploadMarks();
+
+struct ResultsUploadOutcome {
+    enum class End {
+        Done,      // every entry not yet confirmed was sent
+        NoEvent,   // "Default VA" names no event (or none is chosen)
+        NoEntries, // the selection is empty
+        NoPlace,   // the event's place has no "/" between postcode and town; nothing sent
+        Stopped,   // the caller stopped the run between two entries
+    };
+    End end = End::Done;
+    int selected = 0;  // entries of the selection
+    int sent = 0;      // requests sent in this run
+    int confirmed = 0; // entries of the selection confirmed, in this run or before
+};
+
+// Sends the results of the current event (setting "Default VA"): every entry
+// with a gross time, or every entry when loadAll, in the order of their times,
+// skipping entries already marked done. Each request goes through send; the
+// record sent last carries "Y" in its last field. The log gets the portal's
+// line of each confirmation and an "-E-" line for an empty reply, a reply
+// without confirmation and each field that had to be changed to travel.
+// After each entry goOn is asked; false ends the run there. Database failures
+// pass to the caller; the marks of the confirmations before are kept.
+ResultsUploadOutcome uploadResults(bool loadAll, LogSink &log, const PortalTransport &send,
+                                   const std::function<bool()> &goOn);

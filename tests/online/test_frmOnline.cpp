@@ -1,0 +1,130 @@
+#include "onlinetesting.h"
+
+#include "core/commandids.h"
+#include "online/onlinewindows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+
+namespace {
+
+void closeAndDelete(QPointer<frmOnline> &window)
+{
+    press(window, QStringLiteral("cmdBeenden"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+} // namespace
+
+TEST(OnlineWindows, TheOnlineCommandOpensTheWindow)
+{
+    const std::vector<WindowEntry> entries = onlineWindows();
+    const auto online = std::find_if(entries.begin(), entries.end(), [](const WindowEntry &e) {
+        return std::find(e.ids.begin(), e.ids.end(), cmd::Online) != e.ids.end();
+    });
+    ASSERT_NE(online, entries.end());
+    ScriptedUiGuard ui;
+    RaceDayFixture race;
+    std::unique_ptr<QWidget> window(online->factory());
+    EXPECT_EQ(window->objectName(), QStringLiteral("frmOnline"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Online"));
+}
+
+TEST_F(OnlineWindowTest, FourTabsWithTheLaterFunctionsPresentButIdle)
+{
+    auto *tabs = control<QTabWidget>(window, QStringLiteral("SSTab1"));
+    ASSERT_EQ(tabs->count(), 4);
+    EXPECT_EQ((QStringList{tabs->tabText(0), tabs->tabText(1), tabs->tabText(2), tabs->tabText(3)}),
+              (QStringList{"Daten übertragen", "Veranstaltung", "Direkteinbuchung", "Startpassnummern"}));
+    EXPECT_TRUE(control<QPushButton>(window, QStringLiteral("cmdUpload"))->isEnabled());
+    for (const char *name : {"cmdUploadUK", "cmdUploadTN", "cmdUploadVAs", "cmdRetrVA", "cmdStartpassUpload"})
+        EXPECT_FALSE(control<QPushButton>(window, QString::fromLatin1(name))->isEnabled()) << name;
+    EXPECT_FALSE(control<QCheckBox>(window, QStringLiteral("chkDirektLink"))->isEnabled());
+    // Athletes and events show only in test mode; the stopwatch chooser and the measuring point never.
+    for (const char *name : {"cmdUploadTN", "cmdUploadVAs", "cmdDirektFilename", "cboMessstelle", "lblMessstelle"})
+        EXPECT_TRUE(control<QWidget>(window, QString::fromLatin1(name))->isHidden()) << name;
+    EXPECT_EQ(control<widgets::DataGrid>(window, QStringLiteral("dbgStartpass"))->caption(),
+              QStringLiteral("Startpassnummnern (0 Einträge)"));
+    auto *points = control<QComboBox>(window, QStringLiteral("cboMessstelle"));
+    QStringList items;
+    for (int i = 0; i < points->count(); ++i)
+        items << points->itemText(i);
+    EXPECT_EQ(items, (QStringList{"", "1", "2", "3", "4", "5"}));
+
+    closeAndDelete(window);
+    const TestModeGuard testing(true);
+    window = openWindow();
+    for (const char *name : {"cmdUploadTN", "cmdUploadVAs"})
+        EXPECT_FALSE(control<QWidget>(window, QString::fromLatin1(name))->isHidden()) << name;
+}
+
+TEST_F(OnlineWindowTest, SettingsAreReadAtLoadAndWrittenTrimmedAtClosing)
+{
+    EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("edtVALink"))->text(), QString());
+    EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("edtDirektLink"))->text(), QString());
+    EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("edtDirektFilename"))->text(), QString());
+
+    control<QLineEdit>(window, QStringLiteral("edtVALink"))->setText(QStringLiteral("  aHR0cDovL3BvcnRhbA==  "));
+    control<QLineEdit>(window, QStringLiteral("edtDirektLink"))->setText(QStringLiteral("   "));
+    closeAndDelete(window);
+    EXPECT_EQ(storedSetting(kOnlineSection, QStringLiteral("VALink")), QStringLiteral("aHR0cDovL3BvcnRhbA=="));
+    EXPECT_EQ(storedSetting(kOnlineSection, QStringLiteral("DirektLink")), QString());
+    EXPECT_EQ(storedSetting(kOnlineSection, QStringLiteral("StopuhrDatei")), QString());
+    EXPECT_NE(storedSetting(kOnlineSection, QStringLiteral("Form Top")), QStringLiteral("<absent>"));
+
+    settings::SaveSetting(QStringLiteral("Quarvel Stoppuhr"), QStringLiteral("frmStoppuhr"), QStringLiteral("LogDatei"),
+                          QStringLiteral(" /daten/stoppuhr.log "));
+    window = openWindow();
+    EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("edtVALink"))->text(), QStringLiteral("aHR0cDovL3BvcnRhbA=="));
+    EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("edtDirektFilename"))->text(),
+              QStringLiteral("/daten/stoppuhr.log"));
+    closeAndDelete(window);
+    EXPECT_EQ(storedSetting(kOnlineSection, QStringLiteral("StopuhrDatei")), QStringLiteral("/daten/stoppuhr.log"));
+}
+
+TEST_F(OnlineWindowTest, EveryLoadDeletesTheDoneMarks)
+{
+    storeSetting(kUploadMarksSection, QStringLiteral("3"), QStringLiteral("False"));
+    storeSetting(kUploadMarksSection, QStringLiteral("57/T1"), QStringLiteral("False"));
+    closeAndDelete(window);
+    EXPECT_EQ(settings::GetAllKeys(appTitle(), kUploadMarksSection).size(), 2);
+    window = openWindow();
+    EXPECT_TRUE(settings::GetAllKeys(appTitle(), kUploadMarksSection).isEmpty());
+}
+
+TEST_F(OnlineWindowTest, LogRowsAreRedOnlyWhenTheyBeginWithTheErrorMarker)
+{
+    auto *log = control<widgets::DataGrid>(window, QStringLiteral("dbgOutput"));
+    const std::pair<const char *, const char *> rows[] = {{"-E- Keine Daten", "Red"},
+                                                          {"-I- OK", "Green"},
+                                                          {"-e- klein", "Green"},
+                                                          {" -E- mit Blank davor", "Green"},
+                                                          {"Text", "Green"}};
+    for (const auto &[text, style] : rows) {
+        log->addRow(QStringList{QString::fromLatin1(text)});
+        EXPECT_EQ(log->rowStyle(log->rowCount() - 1), QString::fromLatin1(style)) << text;
+    }
+}
+
+TEST_F(OnlineWindowTest, MenuHelpAndClosing)
+{
+    ui->answerMessage(ui::Ok, QStringLiteral("ToolID nicht definiert!"));
+    window->ActiveBar1_ToolClick(4711);
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_FALSE(window.isNull());
+
+    QTest::mouseDClick(control<QWidget>(window, QStringLiteral("Picture1")), Qt::LeftButton);
+    ASSERT_EQ(ui->openedByShell.size(), 1u);
+    EXPECT_EQ(ui->openedByShell.back(), programFile(QStringLiteral("Hilfe.txt")));
+
+    window->ActiveBar1_ToolClick(cmd::ChildClose);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}

@@ -1,0 +1,391 @@
+#include "onlinetesting.h"
+
+#include "core/logsink.h"
+#include "platform/base/codec1252.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+
+const QString kNotConfirmed103 = QStringLiteral("-E- Startnummer 103: Das Portal hat die Wertung nicht bestätigt!");
+const QString kNoData = QStringLiteral("-E- Keine Daten aus dem Internet empfangen!");
+
+// Event 1 sends these entries (those with a gross time), fastest first.
+const QStringList kTimedStartNumbers = {"103", "201", "203", "101", "102", "104"};
+const QStringList kTimedEntries = {"1", "2", "3", "4", "6", "8"};
+
+class ResultsRecord : public ::testing::Test {
+protected:
+    ScriptedUiGuard ui;
+    TestModeGuard normalMode{false};
+    RaceDayFixture race;
+    FakePortal portal;
+    LineLog log;
+};
+
+} // namespace
+
+// Entry 1 with split times, a team definition of its class, a relay attribute
+// and a place with blanks and two "/"; every other entry is confirmed already,
+// so entry 1 is the last record sent although entry 4 is the last row.
+TEST_F(ResultsRecord, AnEntrysExactPathAndItsFiftyFiveFields)
+{
+    race->execute(QStringLiteral("UPDATE Altersklasse SET KL_Startgeld = 7.5, KL_MeisterZeit = '00:35:00' "
+                                 "WHERE KL_REF = 1"));
+    race->execute(QStringLiteral("UPDATE Veranstaltung SET VA_Ort = '21244 / Buchholz/Nordheide' WHERE VA_REF = 1"));
+    race->execute(QStringLiteral("UPDATE Wertung SET WT_AttribExt = '2,Nordlichter ,300,SW' WHERE WT_REF = 1"));
+    race->execute(QStringLiteral("DELETE FROM Zwischenzeit WHERE WT_REF = 1"));
+    race->execute(QStringLiteral("INSERT INTO Zwischenzeit (WT_REF, ZZ_MillSek) VALUES (1, 61000), (1, 125000)"));
+    const char *team = "INSERT INTO Mannschaften (VA_REF, MA_Beschreibung, MA_Altersklassen, MA_Wertungsmodus,"
+                       " MA_AnzTeilnehmer, MA_SortIndex, MA_MeisterZeit) VALUES (?,?,?,?,?,?,?)";
+    race->execute(QString::fromLatin1(team),
+                  {1, QStringLiteral("Männer"), QStringLiteral("/1/2/"), 1, 3, 1, "01:30:00"});
+    race->execute(QString::fromLatin1(team),
+                  {1, QStringLiteral("Staffel"), QStringLiteral("/3/"), 2, 4, 2, QVariant()});
+    race->execute(QString::fromLatin1(team), {2, QStringLiteral("Herbst"), QStringLiteral("/1/"), 1, 3, 1, QVariant()});
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("AnzZZ"), QStringLiteral("3"));
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Auflösung"), QStringLiteral("HundSek"));
+    storeSetting(QStringLiteral("Listendruck"), QStringLiteral("Auflösung"), QStringLiteral("Minuten"));
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Wertungsmodus"), QStringLiteral("2"));
+    for (const char *wtRef : {"2", "3", "4", "6", "8"})
+        storeSetting(kUploadMarksSection, QString::fromLatin1(wtRef), QStringLiteral("False"));
+
+    const ResultsUploadOutcome outcome = uploadResults(false, log, portalRequest, [] { return true; });
+
+    QStringList expected = {"Stadtlauf",
+                            "LG Nordheide",
+                            "10 km",
+                            "1",
+                            "100",
+                            "199",
+                            "Männer 30",
+                            "M30",
+                            "m",
+                            "1985",
+                            "1994",
+                            "7,5",
+                            "2",
+                            "FW",
+                            "10 km Lauf",
+                            "10",
+                            "Albers",
+                            "Jan",
+                            "m",
+                            "1990",
+                            "LG Nordheide",
+                            "1001",
+                            "101",
+                            "00:40:00",
+                            "2400000",
+                            "1",
+                            "61000,125000,",
+                            "2",
+                            "",
+                            "3",
+                            "21244 ",
+                            " Buchholz",
+                            "12.05.2024",
+                            "1",
+                            "~Männer~3~1~1~01:30:00",
+                            "Nordlichter",
+                            "2",
+                            "SW",
+                            "300",
+                            "FW",
+                            "1",
+                            "2395000",
+                            "2",
+                            "00:35:00"};
+    for (int field = 45; field <= 54; ++field)
+        expected << QString();
+    expected << QStringLiteral("Y");
+    ASSERT_EQ(expected.size(), 55);
+
+    QByteArray payload = files::toWindows1252(expected.join(u'#')).toBase64();
+    payload.replace('/', '_').replace('+', '-').replace('=', '~');
+    EXPECT_EQ(portal.requests(), QStringList{QStringLiteral("regis/addx/") + QString::fromLatin1(payload)});
+    const QList<QStringList> records = portal.records(kResultsEndpoint);
+    ASSERT_EQ(records.size(), 1);
+    for (int i = 0; i < 55; ++i)
+        EXPECT_EQ(records.at(0).value(i), expected.at(i)) << "field " << i + 1;
+    EXPECT_EQ(log.lines, QStringList{QStringLiteral("-I- OK")});
+    EXPECT_EQ(outcome.end, ResultsUploadOutcome::End::Done);
+    EXPECT_EQ(outcome.selected, 6);
+    EXPECT_EQ(outcome.sent, 1);
+    EXPECT_EQ(outcome.confirmed, 6);
+}
+
+// The fields an entry takes from elsewhere: fee "10" without decimals, no team
+// definition, no relay attribute, an empty special code, split times only
+// when "AnzZZ" asks for them; the last row sent carries "Y".
+TEST_F(ResultsRecord, EntriesWithoutTeamsSplitsOrRelayAndTheLastFlag)
+{
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("AnzZZ"), QStringLiteral("0"));
+    const ResultsUploadOutcome outcome = uploadResults(false, log, portalRequest, [] { return true; });
+    EXPECT_EQ(outcome.sent, 6);
+    const QList<QStringList> records = portal.records(kResultsEndpoint);
+    ASSERT_EQ(records.size(), 6);
+    QStringList flags, startNumbers;
+    for (const QStringList &fields : records) {
+        ASSERT_EQ(fields.size(), 55);
+        flags << fields.at(54);
+        startNumbers << fields.at(22);
+        EXPECT_EQ(fields.at(26), QString()) << "split times without AnzZZ";
+        EXPECT_EQ(fields.at(33), QStringLiteral("0"));
+        EXPECT_EQ(fields.at(34), QString());
+    }
+    EXPECT_EQ(startNumbers, kTimedStartNumbers);
+    EXPECT_EQ(flags, (QStringList{"N", "N", "N", "N", "N", "Y"}));
+    const QStringList &entry4 = records.at(5); // W30, Brandt Eva
+    EXPECT_EQ(entry4.at(11), QStringLiteral("10"));
+    EXPECT_EQ(entry4.at(13), QStringLiteral(" ")); // an empty class code travels as one blank
+    EXPECT_EQ(entry4.at(39), QString());           // an empty entry code as nothing
+    EXPECT_EQ(entry4.at(40), QStringLiteral("0"));
+    EXPECT_EQ((QStringList{entry4.at(35), entry4.at(36), entry4.at(37), entry4.at(38)}),
+              (QStringList{"", "0", "", "0"}));
+    const QStringList &entry6 = records.at(1); // relay leg 1 of "Nordlichter", 300
+    EXPECT_EQ((QStringList{entry6.at(35), entry6.at(36), entry6.at(37), entry6.at(38)}),
+              (QStringList{"Nordlichter", "1", "", "300"}));
+    EXPECT_EQ(entry6.at(11), QStringLiteral("8,5"));
+}
+
+TEST_F(ResultsRecord, AMissingEventAnEmptySelectionAndAPlaceWithoutSlashSendNothing)
+{
+    const auto run = [&] { return uploadResults(false, log, portalRequest, [] { return true; }).end; };
+    using End = ResultsUploadOutcome::End;
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("0"));
+    EXPECT_EQ(run(), End::NoEvent);
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("7"));
+    EXPECT_EQ(run(), End::NoEvent);
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("1"));
+    race->execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 0"));
+    EXPECT_EQ(run(), End::NoEntries);
+    race->execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 1000"));
+    race->execute(QStringLiteral("UPDATE Veranstaltung SET VA_Ort = 'Buchholz' WHERE VA_REF = 1"));
+    EXPECT_EQ(run(), End::NoPlace);
+    EXPECT_TRUE(portal.requests().isEmpty());
+    EXPECT_TRUE(log.lines.isEmpty());
+}
+
+// --- the upload as the user starts it from the window
+
+TEST_F(OnlineWindowTest, ConfirmedEntriesAreNotSentAgainUntilTheUserAsksOrTheWindowOpensAgain)
+{
+    upload(ui::No);
+    EXPECT_EQ(sentStartNumbers(), kTimedStartNumbers);
+    EXPECT_EQ(marks(), kTimedEntries);
+    EXPECT_EQ(logLines(), QStringList(6, QStringLiteral("-I- OK")));
+    EXPECT_EQ(ui->messages().back(), QStringLiteral("Wertungen übertragen!\r\r6 von 6 bestätigt"));
+
+    upload(ui::No);
+    EXPECT_EQ(portal.requests().size(), 6);
+    EXPECT_EQ(ui->messages().back(), QStringLiteral("Wertungen übertragen!\r\r6 von 6 bestätigt"));
+
+    upload(ui::Yes);
+    EXPECT_EQ(portal.requests().size(), 12);
+    EXPECT_EQ(marks(), kTimedEntries);
+
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    window = openWindow();
+    EXPECT_TRUE(marks().isEmpty());
+    upload(ui::No);
+    EXPECT_EQ(portal.requests().size(), 18);
+}
+
+TEST_F(OnlineWindowTest, EntriesSharingAStartNumberAreEachSentAndMarked)
+{
+    race.addEntry({.wt = 10,
+                   .la = 1,
+                   .kl = 1,
+                   .di = 1,
+                   .tn = 7,
+                   .startNr = 101,
+                   .platz = 3,
+                   .grossMs = 2600000,
+                   .netMs = 2600000});
+    upload(ui::No);
+    EXPECT_EQ(sentStartNumbers(), (QStringList{"103", "201", "203", "101", "102", "101", "104"}));
+    EXPECT_TRUE(marks().contains(QStringLiteral("1")));
+    EXPECT_TRUE(marks().contains(QStringLiteral("10")));
+    upload(ui::No);
+    EXPECT_EQ(portal.requests().size(), 7);
+}
+
+TEST_F(OnlineWindowTest, AnEmptyReplyIsLoggedAndTheNextEntryFollows)
+{
+    portal.queue({""});
+    upload(ui::No);
+    EXPECT_EQ(logLines(), (QStringList{kNoData, "-I- OK", "-I- OK", "-I- OK", "-I- OK", "-I- OK"}));
+    EXPECT_FALSE(marks().contains(QStringLiteral("3")));
+    EXPECT_EQ(ui->messages().back(), QStringLiteral("Wertungen übertragen!\r\r5 von 6 bestätigt"));
+    // The next run sends only the entry still unconfirmed.
+    upload(ui::No);
+    EXPECT_EQ(sentStartNumbers().mid(6), QStringList{QStringLiteral("103")});
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("-I- OK")});
+}
+
+// Replies that do not confirm: an "-E-" line each, no mark, the run goes on.
+TEST_F(OnlineWindowTest, RepliesWithoutConfirmationMarkNothing)
+{
+    net::Limits tight = net::limits();
+    tight.maxTextBytes = 200;
+    const NetLimitsGuard limits(tight);
+    const struct {
+        const char *name;
+        FakePortal::Reply reply;
+        QString line;
+    } cases[] = {
+        {"only -I-", {"-I- gespeichert"}, kNotConfirmed103},
+        {"-II- first", {"-II- Fehler -I-"}, kNotConfirmed103},
+        {"error page", {"<html><body><h1>500 Internal Server Error</h1></body></html>", 500}, kNotConfirmed103},
+        {"beyond the size cap", {"-I- OK-II-" + QByteArray(300, ' ')}, kNoData},
+        {"empty body", {""}, kNoData},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        portal.queue(c.reply);
+        upload(ui::Yes);
+        const QStringList lines = logLines();
+        ASSERT_EQ(lines.size(), 6);
+        EXPECT_EQ(lines.at(0), c.line);
+        EXPECT_EQ(lines.at(1), QStringLiteral("-I- OK"));
+        EXPECT_FALSE(marks().contains(QStringLiteral("3")));
+        EXPECT_EQ(marks().size(), 5);
+    }
+}
+
+TEST_F(OnlineWindowTest, ARefusedConnectionSendsNothingAndMarksNothing)
+{
+    storeSetting(kOnlineSection, kPortalBaseKeyName,
+                 QStringLiteral("http://127.0.0.1:%1/merix/").arg(LoopbackHttpServer::deadPort()));
+    upload(ui::No);
+    EXPECT_EQ(logLines(), QStringList(6, kNoData));
+    EXPECT_TRUE(marks().isEmpty());
+    EXPECT_EQ(ui->messages().back(), QStringLiteral("Wertungen übertragen!\r\r0 von 6 bestätigt"));
+}
+
+TEST_F(OnlineWindowTest, AnEventPlaceWithoutSlashShowsItsMessageAndNothingFollows)
+{
+    race->execute(QStringLiteral("UPDATE Veranstaltung SET VA_Ort = 'Buchholz' WHERE VA_REF = 1"));
+    ui->answerMessage(ui::No, QStringLiteral("Sollen alle Wertungen neu übertragen werden?"));
+    ui->answerPassword(QStringLiteral("geheim"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Keine PLZ oder Ort für die Veranstaltung angegeben!"));
+    press(window, QStringLiteral("cmdUpload"));
+    EXPECT_TRUE(portal.requests().isEmpty());
+    EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Critical);
+}
+
+TEST_F(OnlineWindowTest, NoCurrentEventAndNoEntriesAreSaid)
+{
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("0"));
+    ui->answerMessage(ui::No).answerPassword(QStringLiteral("geheim"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Default-Veranstaltung nicht gefunden!"));
+    press(window, QStringLiteral("cmdUpload"));
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("2"));
+    race->execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 0 WHERE WT_REF = 9"));
+    ui->answerMessage(ui::No).answerPassword(QStringLiteral("geheim"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Keine Wertungen zur Übertragung gefunden!"));
+    press(window, QStringLiteral("cmdUpload"));
+    EXPECT_TRUE(portal.requests().isEmpty());
+}
+
+// The marks are wiped only after the password was given.
+TEST_F(OnlineWindowTest, AWrongPasswordSendsNothingAndKeepsTheMarks)
+{
+    upload(ui::No);
+    for (const std::optional<QString> &answer : {std::optional<QString>(QStringLiteral("falsch")),
+                                                 std::optional<QString>(QString()), std::optional<QString>()}) {
+        ui->answerMessage(ui::Yes, QStringLiteral("Sollen alle Wertungen neu übertragen werden?"));
+        ui->answerPassword(answer);
+        press(window, QStringLiteral("cmdUpload"));
+    }
+    EXPECT_EQ(portal.requests().size(), 6);
+    EXPECT_EQ(marks(), kTimedEntries);
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+TEST_F(OnlineWindowTest, TestModeAsksNoPasswordAndSendsToTheTestServer)
+{
+    const TestModeGuard testing(true);
+    storeSetting(kOnlineSection, kPortalBaseKeyName,
+                 QStringLiteral("http://127.0.0.1:%1/merix/").arg(LoopbackHttpServer::deadPort()));
+    ui->answerMessage(ui::No, QStringLiteral("Sollen alle Wertungen neu übertragen werden?"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Wertungen übertragen!"));
+    press(window, QStringLiteral("cmdUpload"));
+    EXPECT_EQ(sentStartNumbers(), kTimedStartNumbers);
+    for (const ScriptedUi::Shown &shown : ui->shown())
+        EXPECT_NE(shown.kind, QStringLiteral("password"));
+}
+
+TEST_F(OnlineWindowTest, ShiftWithYesSelectsEntriesWithoutTimes)
+{
+    ui->shift = true;
+    ui->answerMessage(ui::No, QStringLiteral("Wirklich alle Wertungen (auch ohne Zeiten) übertragen?"));
+    upload(ui::No);
+    EXPECT_EQ(portal.requests().size(), 6);
+    EXPECT_EQ(ui->shown().front().style, ui::YesNo | ui::Critical);
+
+    ui->answerMessage(ui::Yes, QStringLiteral("Wirklich alle Wertungen (auch ohne Zeiten) übertragen?"));
+    upload(ui::No);
+    // Only the two entries without a time are new; the others are confirmed already.
+    QStringList added = sentStartNumbers().mid(6);
+    added.sort();
+    EXPECT_EQ(added, (QStringList{"105", "202"}));
+    EXPECT_EQ(ui->messages().back(), QStringLiteral("Wertungen übertragen!\r\r8 von 8 bestätigt"));
+}
+
+TEST_F(OnlineWindowTest, FieldsThatCannotTravelAreLoggedAndSentChanged)
+{
+    race->execute(QStringLiteral("UPDATE Teilnehmer SET TN_Vorname = 'Albers#Łukasz', TN_Zuname = 'J€n' "
+                                 "WHERE TN_REF = 1"));
+    upload(ui::No);
+    EXPECT_EQ(logLines().filter(QStringLiteral("geändert")),
+              QStringList{QStringLiteral("-E- Startnummer 101: Feld 17 geändert!")});
+    const QStringList entry1 = portal.records(kResultsEndpoint).at(3);
+    ASSERT_EQ(entry1.size(), 55);
+    EXPECT_EQ(entry1.at(16), QStringLiteral("Albers ?ukasz"));
+    EXPECT_EQ(entry1.at(17), QStringLiteral("J€n"));
+    EXPECT_TRUE(marks().contains(QStringLiteral("1")));
+}
+
+// A portal that answers nothing ends each request at the time-out; meanwhile
+// the program handles its events with the function buttons disabled.
+TEST_F(OnlineWindowTest, AStalledPortalEndsInTheTimeOutWithTheWindowResponsive)
+{
+    net::Limits tight = net::limits();
+    tight.connectTimeoutMs = 200;
+    tight.stallTimeoutMs = 50;
+    const NetLimitsGuard limits(tight);
+    portal.queue({"", 200, LoopbackHttpServer::Delivery::Stalled});
+    bool handledWhileWaiting = false;
+    bool buttonDisabled = false;
+    QTimer::singleShot(0, window, [&] {
+        handledWhileWaiting = window->isRunning();
+        buttonDisabled = !control<QAbstractButton>(window, QStringLiteral("cmdUpload"))->isEnabled();
+    });
+    upload(ui::No);
+    EXPECT_TRUE(handledWhileWaiting);
+    EXPECT_TRUE(buttonDisabled);
+    EXPECT_EQ(logLines().value(0), kNoData);
+    EXPECT_EQ(logLines().size(), 6);
+    EXPECT_EQ(marks().size(), 5);
+    EXPECT_FALSE(window->isRunning());
+    EXPECT_TRUE(control<QAbstractButton>(window, QStringLiteral("cmdUpload"))->isEnabled());
+}
+
+TEST_F(OnlineWindowTest, ClosingDuringARunEndsItAfterTheCurrentRecord)
+{
+    QTimer::singleShot(0, window, [&] { window->close(); });
+    ui->answerMessage(ui::No, QStringLiteral("Sollen alle Wertungen neu übertragen werden?"));
+    ui->answerPassword(QStringLiteral("geheim"));
+    press(window, QStringLiteral("cmdUpload"));
+    EXPECT_EQ(portal.requests().size(), 1);
+    EXPECT_EQ(marks(), QStringList{QStringLiteral("3")});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_NE(storedSetting(kOnlineSection, QStringLiteral("VALink")), QStringLiteral("<absent>"));
+}

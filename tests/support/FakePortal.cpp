@@ -1,0 +1,59 @@
+#include "FakePortal.h"
+
+#include "platform/base/apptitle.h"
+#include "platform/base/codec1252.h"
+#include "platform/base/settings.h"
+
+namespace {
+const QString kPrefix = QStringLiteral("/merix/");
+const QString kSection = QStringLiteral("frmOnline");
+} // namespace
+
+FakePortal::FakePortal()
+{
+    m_server.servePrefix(kPrefix, [this](const QString &) {
+        if (m_queued.empty())
+            return m_standing;
+        const Reply reply = m_queued.front();
+        m_queued.pop_front();
+        return reply;
+    });
+    for (const char *key : {"PortalBasis", "PortalTestBasis"})
+        settings::SaveSetting(appTitle(), kSection, QString::fromLatin1(key), base());
+}
+
+FakePortal::~FakePortal()
+{
+    for (const char *key : {"PortalBasis", "PortalTestBasis"})
+        settings::DeleteSetting(appTitle(), kSection, QString::fromLatin1(key));
+}
+
+QString FakePortal::base() const
+{
+    return m_server.url(kPrefix);
+}
+
+QStringList FakePortal::requests() const
+{
+    QStringList paths;
+    for (const QString &target : m_server.requests())
+        if (target.startsWith(kPrefix))
+            paths << target.mid(kPrefix.size());
+    return paths;
+}
+
+QList<QStringList> FakePortal::records(const QString &endpoint) const
+{
+    QList<QStringList> out;
+    for (const QString &path : requests())
+        if (path.startsWith(endpoint))
+            out << decode(path.mid(endpoint.size()));
+    return out;
+}
+
+QStringList FakePortal::decode(const QString &payload)
+{
+    QByteArray base64 = payload.toLatin1();
+    base64.replace('_', '/').replace('-', '+').replace('~', '=');
+    return files::fromWindows1252(QByteArray::fromBase64(base64)).split(u'#');
+}

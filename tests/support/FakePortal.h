@@ -1,0 +1,41 @@
+#pragma once
+
+#include "support/LoopbackHttpServer.h"
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+
+// A stand-in for the online event portal on a LoopbackHttpServer in the test's
+// thread: it answers every request under "/merix/" and keeps the paths. Both
+// base addresses of the portal (settings PortalBasis and PortalTestBasis of
+// section frmOnline) point at it while it lives.
+class FakePortal {
+public:
+    using Reply = LoopbackHttpServer::Reply;
+
+    FakePortal();
+    ~FakePortal();
+
+    LoopbackHttpServer &server() { return m_server; }
+    // "http://127.0.0.1:<port>/merix/"
+    QString base() const;
+
+    // Replies given in order, one per request; after them every request gets
+    // the standing reply, a confirmation ("-I- OK-II-") unless set otherwise.
+    void queue(const Reply &reply) { m_queued.push_back(reply); }
+    void answerAll(const Reply &reply) { m_standing = reply; }
+
+    // The request paths after the base ("regis/addx/<payload>"), in order.
+    QStringList requests() const;
+    // The records of the requests to an endpoint, each decoded to its fields.
+    QList<QStringList> records(const QString &endpoint) const;
+    // Reads a payload on its own terms: the path-safe alphabet back to standard
+    // Base64, the bytes as Windows-1252, the fields split at "#".
+    static QStringList decode(const QString &payload);
+
+private:
+    LoopbackHttpServer m_server;
+    std::deque<Reply> m_queued;
+    Reply m_standing{"-I- OK-II-"};
+};
