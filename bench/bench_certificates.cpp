@@ -1,7 +1,8 @@
 // A certificate run on race day prints a page for every finisher. These
-// benchmarks print 2,000 single certificates from a 15-line layout with one
-// user field and compare the run with a baseline that draws the same texts at
-// the same positions in the same fonts straight into a document. The
+// benchmarks print a single certificate for each of the race day's
+// MERIX_BENCH_ENTRIES finishers (races of at most 25,000) from a 15-line layout
+// with one user field and compare the run with a baseline that draws the same
+// texts at the same positions in the same fonts straight into a document. The
 // designer's live redraw of a 60-line layout is compared with the same line
 // query run bare and the same 60 texts drawn into a fresh document.
 
@@ -17,6 +18,7 @@
 #include "platform/dao/dao.h"
 #include "platform/vsp/Document.h"
 #include "support/benchmain.h"
+#include "support/benchraceday.h"
 
 #include <QTemporaryDir>
 #include <stdexcept>
@@ -24,8 +26,7 @@
 
 namespace {
 
-constexpr int kFinishers = 2000;
-constexpr int kClasses = 20;
+constexpr int kClasses = 20; // per race
 constexpr int kDesignLines = 60;
 
 // The lines of the layout: catalogue items, two fixed texts, a record note and
@@ -72,7 +73,7 @@ public:
         settings::SaveSetting(app, kLastUserSection, kScoringBasisKeyName, QStringLiteral("1"));
     }
 
-    qint32 race() const { return qint32(m_race); }
+    int finishers() const { return m_finishers; }
     qint32 layout() const { return qint32(m_layout); }
     qint32 designLayout() const { return qint32(m_designLayout); }
 
@@ -116,39 +117,45 @@ private:
         m_event = insert(QStringLiteral("INSERT INTO Veranstaltung (VA_Name, VE_REF, UK_REF, VA_Ort, VA_Datum) VALUES "
                                         "('Stadtlauf', ?1, ?2, 'Buchholz', '2024-05-12 00:00:00')"),
                          {club, m_layout});
-        m_race = insert(QStringLiteral("INSERT INTO Lauf (LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) "
-                                       "VALUES ('10 km', ?1, 0, 1, 30000)"),
-                        {m_event});
-        std::vector<qint64> classes, disciplines;
-        for (int k = 0; k < kClasses; ++k) {
-            classes.push_back(
-                insert(QStringLiteral("INSERT INTO Altersklasse (LA_REF, KL_Kz, KL_Beschreibung, KL_Geschlecht, "
-                                      "KL_JGvon, KL_JGbis, KL_Startgeld, KL_SortIndex, KL_MeisterZeit) VALUES (?1, ?2, "
-                                      "?3, ?4, 1900, 2020, 10, ?5, '00:35:00')"),
-                       {m_race, QStringLiteral("K%1").arg(k), QStringLiteral("Klasse %1").arg(k),
-                        k % 2 ? QStringLiteral("w") : QStringLiteral("m"), k}));
-            disciplines.push_back(insert(
-                QStringLiteral("INSERT INTO Disziplin (DI_Kz, KL_REF, DI_Besch) VALUES ('10', ?1, '10 km Lauf')"),
-                {classes.back()}));
+        int n = 0;
+        for (const int size : bench::raceSizes(bench::entryCount())) {
+            const qint64 race =
+                insert(QStringLiteral("INSERT INTO Lauf (LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) "
+                                      "VALUES ('10 km', ?1, 0, 1, 30000)"),
+                       {m_event});
+            std::vector<qint64> classes, disciplines;
+            for (int k = 0; k < kClasses; ++k) {
+                classes.push_back(insert(
+                    QStringLiteral("INSERT INTO Altersklasse (LA_REF, KL_Kz, KL_Beschreibung, KL_Geschlecht, "
+                                   "KL_JGvon, KL_JGbis, KL_Startgeld, KL_SortIndex, KL_MeisterZeit) VALUES (?1, ?2, "
+                                   "?3, ?4, 1900, 2020, 10, ?5, '00:35:00')"),
+                    {race, QStringLiteral("K%1").arg(k), QStringLiteral("Klasse %1").arg(k),
+                     k % 2 ? QStringLiteral("w") : QStringLiteral("m"), k}));
+                disciplines.push_back(insert(
+                    QStringLiteral("INSERT INTO Disziplin (DI_Kz, KL_REF, DI_Besch) VALUES ('10', ?1, '10 km Lauf')"),
+                    {classes.back()}));
+            }
+            for (int s = 0; s < size; ++s, ++n) {
+                const std::size_t k = std::size_t(s % kClasses);
+                const qint64 tn = insert(QStringLiteral("INSERT INTO Teilnehmer (TN_Vorname, VE_REF, TN_Zuname, "
+                                                        "TN_Jahrgang, TN_Geschlecht) VALUES (?1, ?2, ?3, 1980, ?4)"),
+                                         {QStringLiteral("Muster%1").arg(n), club, QStringLiteral("Max"),
+                                          k % 2 ? QStringLiteral("w") : QStringLiteral("m")});
+                const double ms = 1'800'000 + (n * 7919) % 1'800'000;
+                insert(QStringLiteral("INSERT INTO Wertung (DI_REF, LA_REF, KL_REF, WT_StartNr, TN_REF, WT_Platz, "
+                                      "WT_Sekunden, WT_MillSek, WT_MillSekNetto, WT_Zeit, WT_Bezahlt) VALUES (?1, ?2, "
+                                      "?3, ?4, ?5, 0, ?6, ?7, ?7, '00:30:00', 0)"),
+                       {disciplines[k], race, classes[k], s + 1, tn, int(ms / 1000), ms});
+            }
         }
-        for (int n = 0; n < kFinishers; ++n) {
-            const std::size_t k = std::size_t(n % kClasses);
-            const qint64 tn = insert(QStringLiteral("INSERT INTO Teilnehmer (TN_Vorname, VE_REF, TN_Zuname, "
-                                                    "TN_Jahrgang, TN_Geschlecht) VALUES (?1, ?2, ?3, 1980, ?4)"),
-                                     {QStringLiteral("Muster%1").arg(n), club, QStringLiteral("Max"),
-                                      k % 2 ? QStringLiteral("w") : QStringLiteral("m")});
-            const double ms = 1'800'000 + (n * 7919) % 1'800'000;
-            insert(QStringLiteral("INSERT INTO Wertung (DI_REF, LA_REF, KL_REF, WT_StartNr, TN_REF, WT_Platz, "
-                                  "WT_Sekunden, WT_MillSek, WT_MillSekNetto, WT_Zeit, WT_Bezahlt) VALUES (?1, ?2, ?3, "
-                                  "?4, ?5, 0, ?6, ?7, ?7, '00:30:00', 0)"),
-                   {disciplines[k], m_race, classes[k], n + 1, tn, int(ms / 1000), ms});
-        }
+        m_finishers = n;
         t.commit();
     }
 
     QTemporaryDir m_dir;
     std::unique_ptr<dao::Database> m_db;
-    qint64 m_event = 0, m_race = 0, m_layout = 0, m_designLayout = 0;
+    qint64 m_event = 0, m_layout = 0, m_designLayout = 0;
+    int m_finishers = 0;
 };
 
 CertificateDay &day()
@@ -163,8 +170,9 @@ void printAll(vsp::Document &document)
     ListFilter filter;
     filter.specialCode = QStringLiteral(" ");
     filter.refClubNumber = QStringLiteral("2101");
-    PU_PrintUrkunde(document, day().race(), 0, 0, day().layout(), filter, 0, 0, 3, QStringLiteral("a"), printed);
-    if (!printed || document.PageCount() != kFinishers)
+    // Race 0: every race of the current event.
+    PU_PrintUrkunde(document, 0, 0, 0, day().layout(), filter, 0, 0, 3, QStringLiteral("a"), printed);
+    if (!printed || document.PageCount() != day().finishers())
         throw std::runtime_error("the certificate run printed the wrong number of pages");
 }
 
@@ -201,7 +209,7 @@ void BM_SingleCertificates(benchmark::State &state)
         printAll(document);
         benchmark::DoNotOptimize(document.PageCount());
     }
-    state.SetItemsProcessed(state.iterations() * kFinishers);
+    state.SetItemsProcessed(state.iterations() * day().finishers());
 }
 BENCHMARK(BM_SingleCertificates)->Unit(benchmark::kMillisecond);
 
@@ -229,7 +237,7 @@ void BM_SingleCertificatesBaseline(benchmark::State &state)
         document.EndDoc();
         benchmark::DoNotOptimize(document.PageCount());
     }
-    state.SetItemsProcessed(state.iterations() * kFinishers);
+    state.SetItemsProcessed(state.iterations() * day().finishers());
 }
 BENCHMARK(BM_SingleCertificatesBaseline)->Unit(benchmark::kMillisecond);
 

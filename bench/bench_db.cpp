@@ -1,7 +1,9 @@
 #include "db/createdatabase.h"
+#include "db/placement.h"
 #include "db/querydefs.h"
 #include "platform/base/settings.h"
 #include "support/benchmain.h"
+#include "support/benchraceday.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -50,6 +52,96 @@ static void BM_CreateDatabaseAndReadBack(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CreateDatabaseAndReadBack)->Unit(benchmark::kMillisecond);
+
+// Place assignment runs after every saved time on race day. These re-rank the
+// race day's event (or one class of it) and compare that with a baseline that
+// reads the same rows and writes the same places through bare prepared SQLite
+// statements in one transaction.
+
+namespace {
+
+using bench::raceDay;
+
+// Every place changes: the first ranking of the day, or a re-rank after the
+// ranking resolution or basis was switched.
+void BM_PlaceAssignment(benchmark::State &state)
+{
+    bench::RaceDay &day = raceDay();
+    for (auto _ : state) {
+        state.PauseTiming();
+        day.clearPlaces();
+        state.ResumeTiming();
+        PRJ_SetPlatzierung(nullptr, false);
+    }
+    state.SetItemsProcessed(state.iterations() * day.entries());
+}
+BENCHMARK(BM_PlaceAssignment)->Unit(benchmark::kMillisecond);
+
+void BM_PlaceAssignmentBaseline(benchmark::State &state)
+{
+    bench::measureBareReRank(state);
+}
+BENCHMARK(BM_PlaceAssignmentBaseline)->Unit(benchmark::kMillisecond);
+
+// One entry's time moves by a millisecond, back and forth, so that every round
+// has a changed time; the first entry of the event, in the first class.
+void changeOneTime(bench::RaceDay &day, int round)
+{
+    day.db().execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = WT_MillSek + ?1 WHERE WT_REF = 1"),
+                     QVariantList{round % 2 == 0 ? 1 : -1});
+}
+
+// The usual race-day call: one new time arrived; its class is ranked.
+void BM_PlaceAssignmentAfterOneNewTime(benchmark::State &state)
+{
+    bench::RaceDay &day = raceDay();
+    PRJ_SetPlatzierung(nullptr, false);
+    const ClassKeys classes{entryClassKey(1)};
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        changeOneTime(day, round++);
+        state.ResumeTiming();
+        PRJ_SetPlatzierung(classes, nullptr, false);
+    }
+}
+BENCHMARK(BM_PlaceAssignmentAfterOneNewTime)->Unit(benchmark::kMillisecond);
+
+// The same class ranked bare: its rows read, every place written.
+void BM_PlaceAssignmentAfterOneNewTimeBaseline(benchmark::State &state)
+{
+    bench::RaceDay &day = raceDay();
+    sqlite3 *db = day.db().handle();
+    bench::Statement select(db, bench::kRankedClassRows);
+    bench::Statement update(db, bench::kPlaceUpdate);
+    const qint64 klRef = entryClassKey(1);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        changeOneTime(day, round++);
+        state.ResumeTiming();
+        bench::bareClassReRank(db, select, update, day.event(), klRef);
+    }
+}
+BENCHMARK(BM_PlaceAssignmentAfterOneNewTimeBaseline)->Unit(benchmark::kMillisecond);
+
+// For comparison: the whole event ranked after one new time, as every save did
+// before a save ranked its own classes.
+void BM_PlaceAssignmentWholeEventAfterOneNewTime(benchmark::State &state)
+{
+    bench::RaceDay &day = raceDay();
+    PRJ_SetPlatzierung(nullptr, false);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        changeOneTime(day, round++);
+        state.ResumeTiming();
+        PRJ_SetPlatzierung(nullptr, false);
+    }
+}
+BENCHMARK(BM_PlaceAssignmentWholeEventAfterOneNewTime)->Unit(benchmark::kMillisecond);
+
+} // namespace
 
 int main(int argc, char **argv)
 {

@@ -1,11 +1,18 @@
 #include "core/logsink.h"
 #include "db/workingdatabase.h"
 #include "online/resultsupload.h"
+#include "online/seriesdb.h"
 #include "platform/base/codec1252.h"
+#include "platform/dao/dao.h"
 #include "support/benchmain.h"
 #include "support/benchraceday.h"
 
-// The online portal exchange over one event of 20,000 entries.
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+
+// The online exchanges measured: the portal upload over one event of 20,000
+// entries, and the series export of 10,000 results into one run of the series file.
 
 namespace {
 
@@ -74,6 +81,94 @@ void BM_ResultsUploadBareLoop(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ResultsUploadBareLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+
+constexpr int kSeriesRows = 10000;
+
+TeilnehmerErgebnisse seriesBenchRows()
+{
+    TeilnehmerErgebnisse rows(kSeriesRows);
+    for (int i = 0; i < kSeriesRows; ++i) {
+        TeilnehmerErgebnis &r = rows[std::size_t(i)];
+        r.TN_Vorname = QStringLiteral("Läufer %1 ").arg(i);
+        r.TN_Zuname = QStringLiteral(" Vorname");
+        r.TN_Jahrgang = 1950 + i % 50;
+        r.VE_Name = QStringLiteral("Verein %1").arg(i % 200);
+        r.KL_Kz = QStringLiteral("M40");
+        r.WT_Zeit = QStringLiteral("00:%1:00").arg(30 + i % 30);
+        r.WT_Platz = i % 100 + 1;
+        r.VA_Ort = QStringLiteral("21244/Buchholz");
+        r.VA_Datum = QDateTime(QDate(2024, 5, 12), QTime());
+    }
+    return rows;
+}
+
+// A new series file with runs 1 to 3 and the points of places 1 to 100.
+QString freshSeriesBenchFile(const QTemporaryDir &folder)
+{
+    const QString path = folder.filePath(QStringLiteral("Serie.db"));
+    QFile::remove(path);
+    auto db = dao::Database::createPlain(path);
+    QString columns;
+    for (int run = 1; run <= 3; ++run)
+        columns += QStringLiteral(", Lauf_%1_punkte INTEGER, Lauf_%1_ort TEXT, Lauf_%1_zeit TEXT, Lauf_%1_datum TEXT")
+                       .arg(run);
+    db->execute(QStringLiteral("CREATE TABLE teilnehmer (ID INTEGER PRIMARY KEY, Vorname TEXT, Zuname TEXT, "
+                               "Jahrgang INTEGER, Verein TEXT, Altersklasse TEXT%1, "
+                               "UNIQUE (Vorname, Zuname, Jahrgang, Verein))")
+                    .arg(columns));
+    db->execute(QStringLiteral("CREATE TABLE Punkteverteilung (Platz INTEGER, Punkte INTEGER)"));
+    dao::Transaction t(*db);
+    for (int place = 1; place <= 100; ++place)
+        db->execute(QStringLiteral("INSERT INTO Punkteverteilung VALUES (?1, ?2)"), {place, 101 - place});
+    t.commit();
+    return path;
+}
+
+void BM_SeriesExportRun(benchmark::State &state)
+{
+    const TeilnehmerErgebnisse rows = seriesBenchRows();
+    QTemporaryDir folder;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = freshSeriesBenchFile(folder);
+        state.ResumeTiming();
+        SeriesDatabase series(path);
+        const SeriesPoints points = series.points();
+        const SeriesWriteCount count =
+            series.writeRun(rows, 1, [&points](qint32 place) { return points.forPlace(place); });
+        benchmark::DoNotOptimize(count.exported);
+    }
+    state.SetItemsProcessed(state.iterations() * kSeriesRows);
+}
+BENCHMARK(BM_SeriesExportRun)->Unit(benchmark::kMillisecond);
+
+// The same rows as the same bound inserts in one transaction: no savepoints,
+// no points table.
+void BM_SeriesBareInserts(benchmark::State &state)
+{
+    const TeilnehmerErgebnisse rows = seriesBenchRows();
+    QTemporaryDir folder;
+    const QString insert = QStringLiteral(
+        "INSERT INTO teilnehmer (Vorname, Zuname, Jahrgang, Verein, Altersklasse, Lauf_1_punkte, Lauf_1_ort, "
+        "Lauf_1_zeit, Lauf_1_datum) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = freshSeriesBenchFile(folder);
+        state.ResumeTiming();
+        auto db = dao::Database::openPlain(path, dao::Database::Access::ReadWrite);
+        dao::Transaction t(*db, dao::Lock::Exclusive);
+        for (const TeilnehmerErgebnis &r : rows)
+            db->execute(insert,
+                        {r.TN_Vorname.trimmed(), r.TN_Zuname.trimmed(), r.TN_Jahrgang, r.VE_Name.trimmed(),
+                         r.KL_Kz.trimmed(), 101 - r.WT_Platz, r.VA_Ort.trimmed(), r.WT_Zeit.trimmed(),
+                         r.VA_Datum.toString(QStringLiteral("dd.MM.yyyy"))},
+                        true);
+        t.commit();
+    }
+    state.SetItemsProcessed(state.iterations() * kSeriesRows);
+}
+BENCHMARK(BM_SeriesBareInserts)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

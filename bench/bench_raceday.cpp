@@ -1,6 +1,6 @@
-// The race-day screens on an event of 20,000 entries: each hot path is measured
-// beside a baseline of bare prepared SQLite statements doing the same reads and
-// writes, in the same run.
+// The race-day screens on the race day of MERIX_BENCH_ENTRIES entries: each hot
+// path is measured beside a baseline of bare prepared SQLite statements doing
+// the same reads and writes, in the same run.
 
 #include "db/placement.h"
 #include "db/workingdatabase.h"
@@ -9,41 +9,59 @@
 #include "raceday/frmWertungErfassen.h"
 #include "raceday/quickentry.h"
 #include "support/benchmain.h"
-#include "support/racedaybench.h"
+#include "support/benchraceday.h"
 
 #include <QLineEdit>
 
 namespace {
 
-using namespace racedaybench;
+using namespace bench;
 
 // Saving a changed time in the results screen's mask: checks, the three writes
-// in one transaction and the re-rank of the event; the grid refill of the
-// window is not part of it. The time alternates so that every save re-ranks.
+// in one transaction and the ranking of the entry's class; the grid refill of
+// the window is not part of it. Every save stores the other of two times than
+// the entry holds, in every repetition.
 void BM_SaveChangedTime(benchmark::State &state)
 {
-    RaceDay &day = raceDay();
-    const qint64 entry =
-        day.db().openRecordset(QStringLiteral("SELECT MIN(WT_REF) FROM Wertung")).field(0).toLongLong();
+    raceDay();
     EntryMask mask;
-    mask.setSelWTRef(qint32(entry));
+    mask.setSelWTRef(1);
     mask.GridRowToMask();
     auto *gross = mask.findChild<widgets::MaskedEdit *>(QStringLiteral("mskWT_Zeit_0"));
     const QString times[] = {QStringLiteral("00:41:07"), QStringLiteral("00:29:58")};
-    int n = 0;
     // The first ranking of the day is not part of a save.
     PRJ_SetPlatzierung(nullptr, false);
     for (auto _ : state) {
-        gross->setText(times[n++ % 2]);
+        gross->setText(gross->text() == times[0] ? times[1] : times[0]);
         mask.SaveWertung();
     }
 }
 BENCHMARK(BM_SaveChangedTime)->Unit(benchmark::kMillisecond);
 
-// A bare re-rank of the same event as bench_core measures it.
+// The same time update in a transaction of its own, then the entry's class
+// ranked bare in another, as the save commits before it ranks.
 void BM_SaveChangedTimeBaseline(benchmark::State &state)
 {
-    measureBareReRank(state);
+    RaceDay &day = raceDay();
+    sqlite3 *db = day.db().handle();
+    Statement update(db, "UPDATE Wertung SET WT_Zeit = ?2, WT_Sekunden = ?3, WT_MillSek = ?4 WHERE WT_REF = ?1");
+    Statement select(db, kRankedClassRows);
+    Statement place(db, kPlaceUpdate);
+    const qint64 klRef = entryClassKey(1);
+    const std::pair<const char *, qint64> times[] = {{"00:41:07", 2467}, {"00:29:58", 1798}};
+    int n = 0;
+    for (auto _ : state) {
+        const auto &[text, seconds] = times[n++ % 2];
+        exec(db, "BEGIN");
+        sqlite3_bind_int64(update, 1, 1);
+        sqlite3_bind_text(update, 2, text, -1, SQLITE_STATIC);
+        sqlite3_bind_int64(update, 3, seconds);
+        sqlite3_bind_int64(update, 4, seconds * 1000);
+        check(sqlite3_step(update), SQLITE_DONE, db);
+        sqlite3_reset(update);
+        exec(db, "COMMIT");
+        bareClassReRank(db, select, place, day.event(), klRef);
+    }
 }
 BENCHMARK(BM_SaveChangedTimeBaseline)->Unit(benchmark::kMillisecond);
 
@@ -56,7 +74,7 @@ WHERE jet_like(Teilnehmer.TN_Vorname, ?1) AND jet_like(Teilnehmer.TN_Zuname, ?2)
 ORDER BY Teilnehmer.TN_Vorname, Teilnehmer.TN_Zuname)";
 
 // One keystroke in the participant search: every participant's surname begins
-// with the text typed, so each search lists all 20,000 into the grid.
+// with the text typed, so each search lists all of them into the grid.
 void BM_SearchKeystroke(benchmark::State &state)
 {
     raceDay();
@@ -138,7 +156,7 @@ RaceDay &raceDayWithSplits()
 }
 
 // Opening the results screen: its lists, the grid's columns and the fill of
-// 20,000 rows with their split times.
+// every entry's row with its split times.
 void BM_OpenResultsScreen(benchmark::State &state)
 {
     raceDayWithSplits();
@@ -189,7 +207,7 @@ void BM_ResultsScreenBaseline(benchmark::State &state)
 }
 BENCHMARK(BM_ResultsScreenBaseline)->Unit(benchmark::kMillisecond);
 
-// A quick time store by Enter on a chosen entry of the 20,000: the read by key,
+// A quick time store by Enter on a chosen entry of the race day: the read by key,
 // the overwrite check, the tie-break maximum of the second and the update, in
 // one transaction. The time alternates so that every store writes.
 void BM_QuickTimeStore(benchmark::State &state)

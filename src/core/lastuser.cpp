@@ -2,6 +2,7 @@
 
 #include "core/nz.h"
 #include "core/printsettings.h"
+#include "core/programfolder.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 
@@ -55,4 +56,9 @@ int splitTimeCount()
 {
     const qint32 count = PRJ_NzLong(lastUser(kSplitCountKeyName, QStringLiteral("0")));
     return count > 0 ? count : 0;
+}
+
+QString seriesDatabasePath()
+{
+    return lastUser(kSeriesDatabaseKeyName, programFile(QStringLiteral("Serienwertung.mdb")));
 }

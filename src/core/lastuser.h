@@ -13,6 +13,7 @@ inline const QString kScoringBasisKeyName = QStringLiteral("Wertungsmodus");
 inline const QString kResolutionKeyName = QStringLiteral("Auflösung"); // in LastUser and in Listendruck
 inline const QString kOrganiserKeyName = QStringLiteral("Veranstalter");
 inline const QString kSplitCountKeyName = QStringLiteral("AnzZZ");
+inline const QString kSeriesDatabaseKeyName = QStringLiteral("Datenbank Serienwertung");
 
 // "Default VA" as stored; absent gives defaultValue.
 QString currentEventText(const QString &defaultValue = QStringLiteral("0"));
@@ -35,3 +36,7 @@ QString organiserSetting();
 // its leading number; no number or a negative one counts as 0. AppError Overflow
 // beyond 32 bits.
 int splitTimeCount();
+
+// "Datenbank Serienwertung": the path of the companion series-ranking
+// program's database; absent gives "Serienwertung.mdb" in the program folder.
+QString seriesDatabasePath();

@@ -1,6 +1,5 @@
 #include "core/listfilesettings.h"
 
-#include "core/nz.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 
@@ -16,7 +15,11 @@ QString listFileViewerSetting(const QString &section)
 
 qint32 htmlColourSetting(const QString &key)
 {
-    return PRJ_NzLong(appSetting(kHtmlListsSection, key, QStringLiteral("16777215")));
+    constexpr qint32 white = 16777215;
+    const qint32 fallback = key.compare(kTextColourKeyName, Qt::CaseInsensitive) == 0 ? 0 : white;
+    bool ok = false;
+    const qint64 stored = appSetting(kHtmlListsSection, key).trimmed().toLongLong(&ok);
+    return ok && stored >= 0 && stored <= white ? qint32(stored) : fallback;
 }
 
 bool htmlStyleSheetSetting()

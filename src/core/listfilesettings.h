@@ -32,11 +32,14 @@ bool showListFileSetting(const QString &section);
 // "Anzeigeprog" of the section as stored: the viewer program; "" when absent.
 QString listFileViewerSetting(const QString &section);
 
-// A colour of "HTML Listen" as the page writer reads it: the stored text's
-// leading number, 16777215 (white) when absent, the text colour too. The
-// basic-settings dialog shows other colours for an absent key (text 0, page
-// 12362580, heading 12632319, table 11976544): one key, two defaults, so the
-// dialog keeps its own.
+// A colour of "HTML Listen" as the page writer reads it: the stored whole
+// number, or the key's default when the key is absent, the text is no whole
+// number or the number lies outside 0..16777215 (a page colour must have six
+// digits). The defaults: white (16777215) for the page, the table and the
+// headings, black (0) for the text, so that a page without saved colours can be
+// read. The basic-settings dialog shows other colours for an absent key (text
+// 0, page 12362580, heading 12632319, table 11976544): one key, two defaults,
+// so the dialog keeps its own.
 qint32 htmlColourSetting(const QString &key);
 // "LayoutStyleSheet": link the style sheet Classic.css; off when absent.
 bool htmlStyleSheetSetting();

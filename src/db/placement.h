@@ -3,18 +3,38 @@
 #include "core/logsink.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <optional>
 
-// Re-ranks every timed entry of the current event (setting Default VA of LastUser)
-// per age class and writes each place to WT_Platz. Times are those of the scoring
-// basis (gross or net), compared at the ranking resolution; equal reduced times in
-// a class share a place and the next time gets its position (1, 1, 3). Entries of
-// 1000 ms or less are not ranked and keep their place.
+// Age classes by key, as a change hands over the classes it touched.
+using ClassKeys = QSet<qint32>;
+
+// Re-ranks every timed entry of the event (by default the current event,
+// setting Default VA of LastUser) per age class and writes each place to
+// WT_Platz. Times are those of the scoring basis (gross or net), compared at
+// the ranking resolution; equal reduced times in a class share a place and the
+// next time gets its position (1, 1, 3). Entries of 1000 ms or less are not
+// ranked and keep their place. A place equal to the stored one is not written
+// again, except in a verbose run, whose log reports every update.
 //
 // Runs in one transaction (a savepoint inside the caller's): a failure throws the
 // database's AppError and leaves every place as it was. With verbose, two lines
 // per ranked entry go to log (which may be null).
-void PRJ_SetPlatzierung(LogSink *log, bool verbose);
+void PRJ_SetPlatzierung(LogSink *log, bool verbose, std::optional<qint32> eventKey = std::nullopt);
+
+// The same ranking for the entries of the event in the given age classes only:
+// what a change of one entry's time or class alters lies within its class (old
+// and new). Classes of another event rank nothing; no class ranks nothing.
+// When the event's places are not known to follow the ranking of now (their
+// first ranking in this run of the program, or since the file, the scoring
+// basis or the ranking resolution changed), the whole event is ranked instead,
+// so that a place never mixes two rules.
+void PRJ_SetPlatzierung(const ClassKeys &classes, LogSink *log, bool verbose,
+                        std::optional<qint32> eventKey = std::nullopt);
+
+// The age class an entry has in the file now; 0 when there is no such entry.
+qint32 entryClassKey(qint32 wtRef);
 
 // Turns split times into finish times: every entry of the current event that has
 // split times gets their total (rounded halves to even) as gross and net time,

@@ -102,6 +102,31 @@ void addField(dao::Database &db, const char *tableName, const char *fieldName)
     }
 }
 
+// Indexes of our own for the look-ups every save of race day runs: an entry by
+// race and start number, a participant by pass number. Without them each save
+// reads every entry of the race and every participant of the file.
+void addLookupIndexes(dao::Database &db)
+{
+    const struct {
+        const char *name;
+        const char *table;
+        const char *fields;
+    } indexes[] = {
+        {"WT_Index_LaufStartNr", "Wertung", "LA_REF, WT_StartNr"},
+        {"TN_Index_StartpassNr", "Teilnehmer", "TN_StartpassNr"},
+    };
+    for (const auto &index : indexes)
+        tryAction([&] {
+            const QString name = QString::fromLatin1(index.name);
+            if (!db.openRecordset(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1"),
+                                  {name})
+                     .eof())
+                return;
+            db.execute(QStringLiteral("CREATE INDEX \"%1\" ON \"%2\" (%3)")
+                           .arg(name, QString::fromLatin1(index.table), QString::fromLatin1(index.fields)));
+        });
+}
+
 } // namespace
 
 void DB_UpgradeUrkundefeld(dao::Database &db)
@@ -150,6 +175,7 @@ void DB_UpgradeSchema(dao::Database &db)
     DB_UpgradeAttribExt(db);
     DB_UpgradeSonderKz(db);
     DB_UpgradeNetto(db);
+    addLookupIndexes(db);
 
     // A step that failed must not leave a file that claims 1.4.
     QStringList missing;

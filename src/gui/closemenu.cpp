@@ -2,6 +2,7 @@
 
 #include "core/commandids.h"
 #include "gui/MdiChild.h"
+#include "platform/base/ui.h"
 #include "platform/menu/CommandBar.h"
 
 #include <QAction>
@@ -32,5 +33,17 @@ menu::CommandBar *addCloseMenu(MdiChild *window)
     }
     if (auto *outer = qobject_cast<QVBoxLayout *>(window->layout()))
         outer->setMenuBar(menuBar);
+    return bar;
+}
+
+menu::CommandBar *addClosingMenu(MdiChild *window)
+{
+    menu::CommandBar *bar = addCloseMenu(window);
+    QObject::connect(bar, &menu::CommandBar::toolClick, window, [window](int id) {
+        if (id == cmd::ChildClose)
+            window->close();
+        else
+            ui::MsgBox(QStringLiteral("ToolID nicht definiert!"), ui::OkOnly);
+    });
     return bar;
 }

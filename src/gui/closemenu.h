@@ -10,3 +10,7 @@ class CommandBar;
 // "&Datei" with "&Ende" (10090, "Dialog beenden"), shown as the window's menu
 // bar. What a click does is the window's: it connects the bar's toolClick.
 menu::CommandBar *addCloseMenu(MdiChild *window);
+
+// The same menu for a window whose toolbar does nothing else: "&Ende" closes
+// the window, any other id shows "ToolID nicht definiert!".
+menu::CommandBar *addClosingMenu(MdiChild *window);

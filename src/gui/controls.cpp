@@ -25,9 +25,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            const bool keepsItsUse = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape ||
-                                     key == Qt::Key_Tab || key == Qt::Key_Backtab;
+            const auto *press = static_cast<QKeyEvent *>(event);
+            const int key = press->key();
+            // Alt or Ctrl on its own or with a key is a shortcut of the window
+            // (a button's "&Export", the menu): it must reach it, not open the list.
+            const bool shortcut = (press->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) ||
+                                  key == Qt::Key_Alt || key == Qt::Key_Control || key == Qt::Key_Meta ||
+                                  key == Qt::Key_Shift || key == Qt::Key_AltGr;
+            const bool keepsItsUse = shortcut || key == Qt::Key_Return || key == Qt::Key_Enter ||
+                                     key == Qt::Key_Escape || key == Qt::Key_Tab || key == Qt::Key_Backtab;
             if (!keepsItsUse && !m_combo->view()->isVisible() && m_combo->count() > 0)
                 m_combo->showPopup();
         }

@@ -38,7 +38,8 @@ std::vector<QPushButton *> buttonRow(QWidget *parent, QBoxLayout *layout,
                                      const std::vector<std::pair<QString, QString>> &buttons);
 
 // Any key typed into the combo (its text box, when editable) opens its list
-// first; the key still reaches the combo. Enter, Esc and Tab keep their use.
+// first; the key still reaches the combo. Enter, Esc and Tab keep their use,
+// and so do Alt and Ctrl (the window's shortcuts).
 void dropDownOnKey(QComboBox *combo);
 
 // Empties the combo's list and adds the first rows given, then one row per

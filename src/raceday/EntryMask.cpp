@@ -424,8 +424,7 @@ void EntryMask::loadEntry(qint32 wtRef)
     edtWT_StartNr->setText(fieldNumber(rs, QStringLiteral("WT_StartNr")));
     const QString gross = boxTime(rs.field(QStringLiteral("WT_Zeit")));
     mskWT_Zeit[0]->setText(gross);
-    const QString net = boxTime(rs.field(QStringLiteral("WT_ZeitNetto")));
-    mskWT_Zeit[1]->setText(net);
+    mskWT_Zeit[1]->setText(boxTime(rs.field(QStringLiteral("WT_ZeitNetto"))));
     const QVariant ms = rs.field(QStringLiteral("WT_MillSek"));
     const QVariant netMs = rs.field(QStringLiteral("WT_MillSekNetto"));
     edtWT_MillSek->setText(fieldNumber(rs, QStringLiteral("WT_MillSek")));
@@ -439,7 +438,6 @@ void EntryMask::loadEntry(qint32 wtRef)
     edtWT_AttribExt->setPlainText(fieldText(rs, QStringLiteral("WT_AttribExt")));
     edtWT_SonderKz->setText(fieldText(rs, QStringLiteral("WT_SonderKz")));
     m_bruttoZeitGeladen = gross;
-    m_nettoZeitGeladen = net;
     edtTN_Ref->setText(fieldNumber(rs, QStringLiteral("Wertung.TN_Ref")));
     edtTN_StartpassNr->setText(fieldText(rs, QStringLiteral("TN_StartpassNr")));
     edtTN_Name->setText(fieldText(rs, QStringLiteral("TN_Vorname")));
@@ -515,6 +513,9 @@ void EntryMask::SaveWertung()
 
     const bool inserting = maskNumber(edtWT_Ref->text()) == 0;
     qint32 savedKey = 0;
+    // The classes whose places the save may change: the entry's class before
+    // and after it.
+    ClassKeys touched;
     try {
         dao::Transaction transaction(workingDatabase());
         bool passed = true;
@@ -597,7 +598,10 @@ void EntryMask::SaveWertung()
             info(problem);
             return;
         }
+        if (!inserting)
+            touched << entryClassKey(maskNumber(entry.wtRef));
         savedKey = writeMaskEntry(entry, PRJ_IsBruttoWertung());
+        touched << entryClassKey(savedKey);
         transaction.commit();
     } catch (const WriteRefused &refused) {
         if (refused.error)
@@ -611,15 +615,12 @@ void EntryMask::SaveWertung()
     }
     m_selWTRef = savedKey;
 
-    // Places change when a time did; a new entry had none before.
-    const QString grossBefore = inserting ? kNoTime : m_bruttoZeitGeladen.trimmed();
-    const QString netBefore = inserting ? kNoTime : m_nettoZeitGeladen.trimmed();
-    if (mskWT_Zeit[0]->text().trimmed() != grossBefore || mskWT_Zeit[1]->text().trimmed() != netBefore) {
-        try {
-            PRJ_SetPlatzierung(nullptr, false);
-        } catch (const AppError &e) {
-            PRJ_ShowError(e, QString(), kProcedure + QStringLiteral("SaveWertung"));
-        }
+    // Times, class and the place written from the mask all decide places: the
+    // classes the save touched are ranked again, whatever changed.
+    try {
+        PRJ_SetPlatzierung(touched, nullptr, false);
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), kProcedure + QStringLiteral("SaveWertung"));
     }
 
     m_neueWertung = false;

@@ -129,7 +129,6 @@ private:
     bool m_neueWertung = false;
     qint32 m_selWTRef = 0;
     QString m_bruttoZeitGeladen;
-    QString m_nettoZeitGeladen;
 
     // The controls; each has its name in the window as object name.
     widgets::KeyBox *edtWT_Ref;

@@ -13,6 +13,7 @@
 #include "gui/gridlook.h"
 #include "platform/base/AppError.h"
 #include "platform/base/ui.h"
+#include "platform/dao/jetcollation.h"
 #include "platform/widgets/DataCombo.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/RowSet.h"
@@ -229,6 +230,8 @@ void ParticipantPanel::open()
     m_newShown = false;
     showFrame(SearchFrame);
     PRJ_ShowPanel(this, parentWidget());
+    // Each opening reads the participants as the file holds them now.
+    m_searchRead.reset();
     m_search->clear();
     edtVorname_Change();
     m_search->setFocus();
@@ -246,17 +249,46 @@ void ParticipantPanel::fillClubs()
     }
 }
 
+namespace {
+
+// Rows found for "before*" hold every row found for "typed*" when typed goes on
+// from before, as long as before is a whole pattern (no open "[").
+bool narrows(const QString &before, const QString &typed)
+{
+    return typed.startsWith(before) && !before.contains(u'[');
+}
+
+QString searchPattern(const QString &typed)
+{
+    // What the user types keeps its meaning as a pattern.
+    return typed.isEmpty() ? QStringLiteral("**") : typed + u'*';
+}
+
+} // namespace
+
 void ParticipantPanel::edtVorname_Change()
 {
     ui::BusyCursor busy;
     try {
         const QString typed = m_search->text().trimmed();
-        dao::QueryDef def = storedQuery("pS_TN_Search");
-        // What the user types keeps its meaning as a pattern.
-        def.setParameter(QStringLiteral("iTN_Vorname"), typed.isEmpty() ? QStringLiteral("**") : typed + u'*');
-        def.setParameter(QStringLiteral("iTN_Zuname"), QStringLiteral("**"));
+        if (!m_searchRead || !narrows(m_searchReadFor, typed)) {
+            dao::QueryDef def = storedQuery("pS_TN_Search");
+            def.setParameter(QStringLiteral("iTN_Vorname"), searchPattern(typed));
+            def.setParameter(QStringLiteral("iTN_Zuname"), QStringLiteral("**"));
+            m_searchRead = def.openRecordset();
+            m_searchReadFor = typed;
+            m_searchSql = def.sql();
+        }
         m_foundRows->setDatabase(&workingDatabase());
-        m_foundRows->open(def);
+        if (typed == m_searchReadFor) {
+            m_foundRows->setRows(*m_searchRead, m_searchSql);
+        } else {
+            const size_t name = size_t(m_searchRead->fieldIndex(QStringLiteral("TN_Vorname")));
+            const QString pattern = searchPattern(typed);
+            m_foundRows->setRows(*m_searchRead, m_searchSql, [&](const std::vector<QVariant> &row) {
+                return !row[name].isNull() && dao::jet::like(row[name].toString(), pattern);
+            });
+        }
         if (m_found->rowSet() != m_foundRows)
             m_found->setRowSet(m_foundRows);
     } catch (const AppError &) {
@@ -417,6 +449,7 @@ void ParticipantPanel::closePanel()
 {
     m_newTN->setText(kNewCaption);
     PRJ_HidePanel(this);
+    m_searchRead.reset();
 }
 
 void ParticipantPanel::cmdTNCancel_Click()

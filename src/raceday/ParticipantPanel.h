@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/dao/dao.h"
+
 #include <QFrame>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -73,6 +76,11 @@ private:
     QLineEdit *m_search;
     widgets::DataGrid *m_found;
     widgets::RowSet *m_foundRows;
+    // The last search read from the file, while the panel is open: a text that
+    // goes on from it narrows these rows instead of reading every participant again.
+    std::optional<dao::Recordset> m_searchRead;
+    QString m_searchReadFor;
+    QString m_searchSql;
     QLineEdit *m_box[6];
     widgets::DataCombo *m_newClub;
     QLineEdit *m_newCodes;

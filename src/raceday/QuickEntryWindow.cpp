@@ -264,6 +264,22 @@ void StartNrSearchWindow::onCommand(int)
     }
 }
 
+void StartNrSearchWindow::timeStored(qint32 wtRef)
+{
+    m_storedClasses << entryClassKey(wtRef);
+}
+
+void StartNrSearchWindow::rankStoredClasses()
+{
+    setStatus(QStringLiteral("Berechne Plazierungen ..."));
+    try {
+        PRJ_SetPlatzierung(m_storedClasses, nullptr, false);
+        m_storedClasses.clear();
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), QStringLiteral("Form_QueryUnload"));
+    }
+}
+
 qint32 StartNrSearchWindow::chosenEntry() const
 {
     return quickStartNumber(edtWT_Ref->text()).value_or(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/placement.h"
 #include "gui/frmStammdaten.h"
 
 #include <QString>
@@ -87,6 +88,12 @@ protected:
     virtual bool inputReady() = 0;
     virtual void store() = 0;
 
+    // A time stored on the entry: its class is ranked when the window closes.
+    void timeStored(qint32 wtRef);
+    // "Berechne Plazierungen ..." and the ranking of the classes whose times
+    // the window stored; a failure is shown and the closing goes on.
+    void rankStoredClasses();
+
     QLineEdit *edtEingStartNr;
     widgets::DataCombo *cboSelLauf;
     widgets::KeyBox *edtSelLA_Ref;
@@ -99,4 +106,5 @@ private:
     void preselect(int row);
 
     QGridLayout *m_inputRow;
+    ClassKeys m_storedClasses;
 };

@@ -97,18 +97,15 @@ void frmFehlerpunkteSchnelleingabe::store()
         ui::MsgBox(QStringLiteral("Startnummer in dieser Veranstaltung nicht gefunden!"), ui::OkOnly | ui::Information);
         return;
     }
+    if (*result == QuickStore::Stored)
+        timeStored(chosenEntry());
     setStatus(*result == QuickStore::Stored ? QStringLiteral("Zeit gespeichert!")
                                             : QStringLiteral("Fehler beim speichern!"));
 }
 
 bool frmFehlerpunkteSchnelleingabe::queryUnload()
 {
-    setStatus(QStringLiteral("Berechne Plazierungen ..."));
-    try {
-        PRJ_SetPlatzierung(nullptr, false);
-    } catch (const AppError &e) {
-        PRJ_ShowError(e, QString(), QStringLiteral("Form_QueryUnload"));
-    }
+    rankStoredClasses();
     step([&] {
         savePosition(kSection);
         saveAppSetting(kSection, QStringLiteral("StrafSek"), edtStrafSek->text());

@@ -438,7 +438,16 @@ void frmWertungErfassen::DeleteWertungen()
                                 dbgWT->cellText(row, ColVerein);
     if (ui::MsgBox(QStringLiteral("Wertungen von <") + description + QStringLiteral("> wirklich löschen?"),
                    ui::YesNo | ui::Critical) == ui::Yes) {
-        if (DB_DeleteWertung(1, maskNumber(dbgWT->cellText(row, ColRef)))) {
+        const qint32 wtRef = maskNumber(dbgWT->cellText(row, ColRef));
+        const qint32 klRef = entryClassKey(wtRef);
+        if (DB_DeleteWertung(1, wtRef)) {
+            // The entries behind it in its class move up; the delete stands
+            // whether or not their places could be written.
+            try {
+                PRJ_SetPlatzierung(ClassKeys{klRef}, nullptr, false);
+            } catch (const AppError &e) {
+                PRJ_ShowError(e, QString(), kProcedure + QStringLiteral("DeleteWertungen"));
+            }
             ui::MsgBox(QStringLiteral("Datensatz erfolgreich gelöscht!"), ui::OkOnly | ui::Information);
             FillGrid();
             m_mask->GridRowToMask();

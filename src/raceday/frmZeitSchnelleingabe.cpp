@@ -239,6 +239,8 @@ void frmZeitSchnelleingabe::store()
     case QuickStore::Declined:
         break;
     case QuickStore::Stored:
+        if (!split)
+            timeStored(chosenEntry());
         setStatus(split ? QStringLiteral("Zwischenzeit gespeichert!") : QStringLiteral("Zeit gespeichert!"));
         break;
     case QuickStore::NothingChanged:
@@ -262,12 +264,7 @@ bool frmZeitSchnelleingabe::eventFilter(QObject *watched, QEvent *event)
 
 bool frmZeitSchnelleingabe::queryUnload()
 {
-    setStatus(QStringLiteral("Berechne Plazierungen ..."));
-    try {
-        PRJ_SetPlatzierung(nullptr, false);
-    } catch (const AppError &e) {
-        PRJ_ShowError(e, QString(), QStringLiteral("Form_QueryUnload"));
-    }
+    rankStoredClasses();
     step([&] { SaveFormSettings(); });
     return true;
 }

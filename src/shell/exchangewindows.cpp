@@ -38,14 +38,7 @@ std::vector<WindowEntry> exchangeWindows()
 
 menu::CommandBar *addExchangeCloseMenu(MdiChild *window)
 {
-    menu::CommandBar *bar = addCloseMenu(window);
-    QObject::connect(bar, &menu::CommandBar::toolClick, window, [window](int id) {
-        if (id == cmd::ChildClose)
-            window->close();
-        else
-            ui::MsgBox(QStringLiteral("ToolID nicht definiert!"), ui::OkOnly);
-    });
-    return bar;
+    return addClosingMenu(window);
 }
 
 ExchangeControls buildExchangeWindow(MdiChild *window, const QString &folderCaption, const QString &runName,

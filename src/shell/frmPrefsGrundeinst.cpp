@@ -366,8 +366,7 @@ void frmPrefsGrundeinst::InitSheetGrundEinst()
 {
     m_edtDatabase->setText(
         appSetting(kLastUser, QStringLiteral("Datenbank"), programFile(QStringLiteral("Merix.mdb"))));
-    m_edtDatabaseSer->setText(appSetting(kLastUser, QStringLiteral("Datenbank Serienwertung"),
-                                         programFile(QStringLiteral("Serienwertung.mdb"))));
+    m_edtDatabaseSer->setText(seriesDatabasePath());
     // False selects neither option: the stored choice is only ever "Ja" or not.
     setOption(m_autKompJa, settings::toBool(appSetting(kLastUser, QStringLiteral("AutoKomp"), QStringLiteral("0"))));
     const QString mode = scoringBasisSetting();
@@ -533,7 +532,7 @@ bool frmPrefsGrundeinst::SaveAllSettings()
         return false;
     }
     saveAppSetting(kLastUser, QStringLiteral("Datenbank"), m_edtDatabase->text());
-    saveAppSetting(kLastUser, QStringLiteral("Datenbank Serienwertung"), m_edtDatabaseSer->text());
+    saveAppSetting(kLastUser, kSeriesDatabaseKeyName, m_edtDatabaseSer->text());
     m_gridLook->saveSettings();
     saveAppSetting(kLastUser, kCurrentEventKeyName, m_keyBox->text());
     saveAppSetting(kLastUser, QStringLiteral("AutoKomp"), flag(m_autKompJa->isChecked()));

@@ -7,6 +7,7 @@
 #include "db/createdatabase.h"
 #include "db/layoutsdefaults.h"
 #include "db/maintenance.h"
+#include "db/placement.h"
 #include "db/querydefs.h"
 #include "db/upgrade.h"
 #include "db/workingdatabase.h"
@@ -148,6 +149,22 @@ void openDatabaseAtStart()
                    ui::OkOnly | ui::Exclamation);
 }
 
+// The clean-end mark of the last run; absent counts as an unclean end.
+bool lastRunEndedCleanly()
+{
+    return settings::toBool(lastUser(QStringLiteral("Unload"), QStringLiteral("0")));
+}
+
+// A save commits its time before its classes are ranked: a run that ended in
+// between left places stale. After an unclean end the whole current event is
+// ranked again before anyone reads a place.
+void rankAfterUncleanEnd(bool endedCleanly)
+{
+    // A file that may not be written keeps what it holds.
+    if (!endedCleanly && !workingDatabase().isReadOnly())
+        PRJ_SetPlatzierung(nullptr, false);
+}
+
 // A fault outside our own errors (a bad index, no memory) as the error dialog shows it.
 AppError libraryFault(const std::exception &e)
 {
@@ -183,7 +200,7 @@ bool MDI_ShowGetDatabase(int mode)
 
 void MDI_StartupMaintenance()
 {
-    const bool endedCleanly = settings::toBool(lastUser(QStringLiteral("Unload"), QStringLiteral("0")));
+    const bool endedCleanly = lastRunEndedCleanly();
     const bool autoCompact = settings::toBool(lastUser(QStringLiteral("AutoKomp"), QStringLiteral("0")));
     if (!endedCleanly || autoCompact)
         DB_CompactDatabase();
@@ -219,6 +236,8 @@ void MDI_UpgradeSchema()
 
 void MDIForm_Load(mdiMerix &main)
 {
+    // Read before anything of this run can set it.
+    const bool endedCleanly = lastRunEndedCleanly();
     const std::vector<Step> steps = {
         {[] {
             if (!ui::services().acquireSingleInstance(kApp)) {
@@ -256,6 +275,7 @@ void MDIForm_Load(mdiMerix &main)
         {[&main] { main.setWindowTitle(kApp + QStringLiteral(" V ") + versionText()); }},
         {[] { GetWinVersion(); }},
         {[] { ensureDefaultRecords(); }, true},
+        {[endedCleanly] { rankAfterUncleanEnd(endedCleanly); }, true},
         {[&main] {
             if (QFileInfo::exists(mdiMerix::menuLayoutPath()))
                 main.loadMenuLayout();

@@ -36,8 +36,10 @@ TEST(SectionSettings, AbsentKeysGiveTheirDefaults)
         EXPECT_FALSE(showListFileSetting(section));
         EXPECT_EQ(listFileViewerSetting(section), QString());
     }
-    for (const QString &key : {kPageColourKeyName, kTextColourKeyName, kTableColourKeyName, kTableHeadColourKeyName})
+    // White page, table and headings; black text, or nothing could be read.
+    for (const QString &key : {kPageColourKeyName, kTableColourKeyName, kTableHeadColourKeyName})
         EXPECT_EQ(htmlColourSetting(key), 16777215) << key.toStdString();
+    EXPECT_EQ(htmlColourSetting(kTextColourKeyName), 0);
     EXPECT_FALSE(htmlStyleSheetSetting());
     EXPECT_TRUE(htmlStandardLayoutSetting());
     EXPECT_EQ(csvFieldSeparatorSetting(), QStringLiteral(";"));

@@ -6,10 +6,13 @@
 #include "support/ScriptedUi.h"
 #include "support/TestDatabase.h"
 #include "support/faultyfiles.h"
+#include "support/tablereads.h"
 #include "support/testhelpers.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <random>
 
 namespace {
 
@@ -341,6 +344,175 @@ TEST_F(PlaceAssignment, JoinsTheCallersTransaction)
     EXPECT_EQ(placesOf(entries), (std::vector<int>{2, 1}));
     db().rollback();
     EXPECT_EQ(placesOf(entries), (std::vector<int>{5, 6})) << "the caller's rollback takes the places back";
+}
+
+TEST_F(PlaceAssignment, AnEventKeyRanksThatEventWhateverTheCurrentOne)
+{
+    setSetting(QStringLiteral("Auflösung"), QStringLiteral("MillSek"));
+    const qint64 mine = addClass(m_race);
+    const qint64 theirs = addClass(m_otherRace);
+    const qint64 a = addEntry(mine, 1, 20000, 0, 50);
+    const qint64 b = addEntry(mine, 2, 10000, 0, 50);
+    const qint64 x = addEntry(theirs, 1, 20000, 0, 7);
+    const qint64 y = addEntry(theirs, 2, 10000, 0, 8);
+
+    PRJ_SetPlatzierung(nullptr, false, qint32(m_otherEvent));
+    EXPECT_EQ(placesOf({a, b, x, y}), (std::vector<int>{50, 50, 2, 1}));
+
+    // The classes of the current event ranked within the other event: none of them is there.
+    db().execute(QStringLiteral("UPDATE Wertung SET WT_Platz = 9"));
+    PRJ_SetPlatzierung(ClassKeys{qint32(mine), qint32(theirs)}, nullptr, false, qint32(m_otherEvent));
+    EXPECT_EQ(placesOf({a, b, x, y}), (std::vector<int>{9, 9, 2, 1}));
+}
+
+// Two classes of the current event, both ranked; then one entry of class
+// "mine" gets faster and a sentinel place goes into class "other".
+class ClassRanking : public PlaceAssignment {
+protected:
+    void SetUp() override
+    {
+        PlaceAssignment::SetUp();
+        setSetting(QStringLiteral("Auflösung"), QStringLiteral("MillSek"));
+        m_mine = addClass(m_race);
+        m_other = addClass(addRace(m_event));
+        m_fast = addEntry(m_mine, 1, 20000, 20000);
+        m_slow = addEntry(m_mine, 2, 30000, 30000);
+        m_otherEntry = addEntry(m_other, 3, 25000, 25000);
+    }
+
+    // Ranks the event, runs what happens before, changes class "mine" and ranks
+    // it alone; true when class "other" was ranked too.
+    bool otherClassRankedAfter(const std::function<void()> &before)
+    {
+        db().execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 20000, WT_MillSekNetto = 20000 WHERE WT_REF = ?1"),
+                     QVariantList{m_fast});
+        PRJ_SetPlatzierung(nullptr, false);
+        before();
+        db().execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 40000, WT_MillSekNetto = 40000 WHERE WT_REF = ?1"),
+                     QVariantList{m_fast});
+        db().execute(QStringLiteral("UPDATE Wertung SET WT_Platz = 99 WHERE WT_REF = ?1"), QVariantList{m_otherEntry});
+        PRJ_SetPlatzierung(ClassKeys{qint32(m_mine)}, nullptr, false);
+        EXPECT_EQ(placesOf({m_fast, m_slow}), (std::vector<int>{2, 1})) << "class mine is always ranked";
+        return placeOf(m_otherEntry) != 99;
+    }
+
+    qint64 m_mine = 0, m_other = 0, m_fast = 0, m_slow = 0, m_otherEntry = 0;
+};
+
+TEST_F(ClassRanking, RanksOnlyItsClassesWhileTheEventFollowsTheRuleOfNow)
+{
+    const struct {
+        const char *name;
+        std::function<void()> before;
+        bool wholeEvent;
+    } cases[] = {
+        {"nothing in between", [] {}, false},
+        {"the resolution changed", [&] { setSetting(QStringLiteral("Auflösung"), QStringLiteral("Sek")); }, true},
+        {"the same resolution again", [] {}, false},
+        {"the basis changed", [&] { setSetting(QStringLiteral("Wertungsmodus"), QStringLiteral("2")); }, true},
+        {"another event was ranked", [&] { PRJ_SetPlatzierung(nullptr, false, qint32(m_otherEvent)); }, true},
+        {"the event was ranked inside a transaction that a caller may undo",
+         [&] {
+             db().beginTrans();
+             PRJ_SetPlatzierung(nullptr, false);
+             db().rollback();
+         },
+         true},
+        {"a class ranking failed",
+         [&] {
+             db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse_place BEFORE UPDATE OF WT_Platz ON Wertung "
+                                         "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+             db().execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 10000, WT_MillSekNetto = 10000 "
+                                         "WHERE WT_REF = ?1"),
+                          QVariantList{m_slow});
+             EXPECT_THROW(PRJ_SetPlatzierung(ClassKeys{qint32(m_mine)}, nullptr, false), AppError);
+             db().execute(QStringLiteral("DROP TRIGGER refuse_place"));
+             db().execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 30000, WT_MillSekNetto = 30000 "
+                                         "WHERE WT_REF = ?1"),
+                          QVariantList{m_slow});
+         },
+         true},
+        {"the file was ranked again as it is", [] {}, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(otherClassRankedAfter(c.before), c.wholeEvent) << c.name;
+}
+
+TEST_F(ClassRanking, NoClassRanksNothingAndAnEntryKeyGivesItsClass)
+{
+    PRJ_SetPlatzierung(nullptr, false);
+    db().execute(QStringLiteral("UPDATE Wertung SET WT_Platz = 99"));
+    PRJ_SetPlatzierung(ClassKeys{}, nullptr, false);
+    PRJ_SetPlatzierung(ClassKeys{0}, nullptr, false);
+    EXPECT_EQ(placesOf({m_fast, m_slow, m_otherEntry}), (std::vector<int>{99, 99, 99}));
+    EXPECT_EQ(entryClassKey(qint32(m_otherEntry)), m_other);
+    EXPECT_EQ(entryClassKey(4711), 0);
+}
+
+TEST_F(ClassRanking, AVerboseClassRankingLogsItsClassLikeTheWholeEvent)
+{
+    PRJ_SetPlatzierung(nullptr, false);
+    RecordingLog whole, one;
+    PRJ_SetPlatzierung(&whole, true);
+    PRJ_SetPlatzierung(ClassKeys{qint32(m_mine)}, &one, true);
+    EXPECT_EQ(one.lines, whole.lines.mid(0, 4)) << "the two entries of class mine, as the event's pass logs them";
+}
+
+// Generated events: changes of times and classes, each followed by the ranking
+// of the classes it touched, must leave every place as a ranking of the whole
+// event gives it, whatever the basis and resolution.
+TEST_F(PlaceAssignment, RankingTheTouchedClassesKeepsEveryPlaceAsTheWholeEventRanksIt)
+{
+    // Many small transactions: the test needs no file that survives a power cut.
+    db().execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    std::mt19937 random(20240512);
+    auto pick = [&random](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    const qint64 secondRace = addRace(m_event);
+    std::vector<std::pair<qint64, qint64>> classes; // class, race
+    for (const qint64 race : {m_race, m_race, secondRace, secondRace})
+        classes.emplace_back(addClass(race), race);
+    const qint64 elsewhere = addClass(m_otherRace);
+    // Few distinct times, so ties come up at every resolution; 0, 1000 and 1001
+    // at the edge of the ranking.
+    const std::vector<qint64> times = {0, 1000, 1001, 60000, 60040, 60400, 60500, 61000, 61499, 61500, 62000};
+    std::vector<qint64> entries;
+    for (int n = 0; n < 40; ++n) {
+        const auto &[kl, race] = classes[size_t(pick(int(classes.size())))];
+        entries.push_back(addEntry(kl, n + 1, double(times[size_t(pick(int(times.size())))]),
+                                   times[size_t(pick(int(times.size())))], pick(5)));
+    }
+    addEntry(elsewhere, 1, 60000, 60000, 3);
+    const char *resolutions[] = {"MillSek", "HundSek", "ZehnSek", "Sek"};
+    auto places = [&] { return rows(db(), QStringLiteral("SELECT WT_REF, WT_Platz FROM Wertung ORDER BY WT_REF")); };
+
+    for (int step = 0; step < 120; ++step) {
+        if (step % 30 == 0) {
+            setSetting(QStringLiteral("Auflösung"), QString::fromLatin1(resolutions[pick(4)]));
+            setSetting(QStringLiteral("Wertungsmodus"), pick(2) == 0 ? QStringLiteral("1") : QStringLiteral("2"));
+        }
+        const qint64 wt = entries[size_t(pick(int(entries.size())))];
+        const qint32 before = entryClassKey(qint32(wt));
+        switch (pick(3)) {
+        case 0:
+            db().execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = ?1 WHERE WT_REF = ?2"),
+                         {double(times[size_t(pick(int(times.size())))]), wt});
+            break;
+        case 1:
+            db().execute(QStringLiteral("UPDATE Wertung SET WT_MillSekNetto = ?1 WHERE WT_REF = ?2"),
+                         {times[size_t(pick(int(times.size())))], wt});
+            break;
+        default: {
+            const auto &[kl, race] = classes[size_t(pick(int(classes.size())))];
+            db().execute(QStringLiteral("UPDATE Wertung SET KL_REF = ?1, DI_REF = ?2, LA_REF = ?3 WHERE WT_REF = ?4"),
+                         {kl, m_discipline[kl], race, wt});
+            break;
+        }
+        }
+        PRJ_SetPlatzierung(ClassKeys{before, entryClassKey(qint32(wt))}, nullptr, false);
+        const QStringList ranked = places();
+        PRJ_SetPlatzierung(nullptr, false);
+        ASSERT_EQ(ranked, places()) << "step " << step;
+    }
 }
 
 } // namespace

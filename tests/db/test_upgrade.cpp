@@ -4,6 +4,7 @@
 #include "support/TestDatabase.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -273,4 +274,37 @@ TEST(Upgrade, AFailedStepIsReportedAndTheFileKeepsItsOldVersion)
     // The other actions ran all the same.
     EXPECT_EQ(fields(db, QStringLiteral("Wertung")), lower(kWertung));
     EXPECT_TRUE(db.tableExists(QStringLiteral("Urkundefeld")));
+}
+
+// The look-ups every save runs find their rows by index, whatever the size of
+// the file: the stored queries as the program runs them, planned by the engine.
+TEST(Upgrade, TheLookUpsOfASaveReadByIndex)
+{
+    TestDatabase t;
+    dao::Database &db = t.db();
+    DB_UpgradeSchema(db);
+    const struct {
+        const char *query;
+        const char *index;
+    } cases[] = {
+        {"pS_WT_CheckStartNr", "WT_Index_LaufStartNr"},
+        {"pS_NT_ChkStartpNr", "TN_Index_StartpassNr"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.query);
+        const dao::QueryDef query = db.queryDef(QString::fromLatin1(c.query));
+        QString sql = query.sql();
+        sql = sql.mid(sql.indexOf(QLatin1Char(';')) + 1); // after the PARAMETERS clause
+        for (const dao::Parameter &p : query.parameters())
+            sql.replace(
+                QRegularExpression(QStringLiteral("\\b%1\\b").arg(p.name), QRegularExpression::CaseInsensitiveOption),
+                QStringLiteral("1"));
+        QStringList plan;
+        const dao::Recordset steps = db.openRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        for (const auto &row : steps.rows())
+            plan << row.back().toString();
+        const QString text = plan.join(QLatin1Char('\n'));
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.index))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("SCAN TABLE"))) << text.toStdString();
+    }
 }

@@ -1,3 +1,4 @@
+#include "db/placement.h"
 #include "platform/widgets/DataCombo.h"
 #include "platform/widgets/MaskedEdit.h"
 #include "raceday/EntryMask.h"
@@ -155,6 +156,31 @@ TEST_F(Mask, AnEntryWithAGrossTimeKeepsItsPlaceWithoutANetTime)
     load(6);
     mask.SaveWertung();
     EXPECT_EQ(value(file.db(), QStringLiteral("SELECT WT_Platz FROM Wertung WHERE WT_REF = 6")).toInt(), 1);
+}
+
+TEST_F(Mask, ASaveRanksTheClassesItTouchedWhateverChanged)
+{
+    // The event's places follow the ranking of now, so a save ranks its own classes only.
+    PRJ_SetPlatzierung(nullptr, false);
+    auto places = [&] {
+        return rows(file.db(), QStringLiteral("SELECT WT_Platz FROM Wertung WHERE WT_REF IN (1, 2, 4) "
+                                              "ORDER BY WT_REF"));
+    };
+
+    // A place typed over in the mask, the time unchanged: the class is ranked again.
+    load(2);
+    set("edtWT_Platz", QStringLiteral("7"));
+    mask.SaveWertung();
+    EXPECT_EQ(places(), (QStringList{"1", "2", "1"}));
+
+    // Entry 1 leads M30 and moves to W30 with its time: entry 2 leads M30, and
+    // entry 1 is faster than entry 4 in W30.
+    load(1);
+    set("edtKL_Ref", QStringLiteral("2"));
+    set("edtDI_Ref", QStringLiteral("3"));
+    mask.SaveWertung();
+    EXPECT_EQ(places(), (QStringList{"1", "1", "2"}));
+    EXPECT_TRUE(ui->messages().empty());
 }
 
 TEST_F(Mask, SixHoursAreTheLimitBeforeAnyOtherCheck)

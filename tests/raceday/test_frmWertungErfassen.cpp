@@ -1,3 +1,4 @@
+#include "db/placement.h"
 #include "gui/windowlist.h"
 #include "platform/widgets/DataCombo.h"
 #include "platform/widgets/DataGrid.h"
@@ -188,6 +189,19 @@ TEST_F(ResultsScreen, DeletingOneOrAllEntriesTakesTheirSplitTimesAndNoOtherEvent
     // Entry 9 belongs to the other event; the split time of a missing entry stays too.
     EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT WT_REF FROM Wertung")), QStringList{"9"});
     EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT WT_REF FROM Zwischenzeit")), QStringList{"99"});
+}
+
+TEST_F(ResultsScreen, DeletingAnEntryMovesUpTheEntriesBehindItInItsClass)
+{
+    PRJ_SetPlatzierung(nullptr, false);
+    frmWertungErfassen *w = open();
+    clickRow(grid, rowOf(QStringLiteral("101"), QStringLiteral("10 km")));
+    ui->answerMessage(ui::Yes, QStringLiteral("Wertungen von <Albers Jan - 1990 - LG Nordheide> wirklich löschen?"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Datensatz erfolgreich gelöscht!"));
+    press(w, QStringLiteral("SSCommand1_2"));
+    // Entry 2 was second of M30 behind entry 1.
+    EXPECT_EQ(value(file.db(), QStringLiteral("SELECT WT_Platz FROM Wertung WHERE WT_REF = 2")).toInt(), 1);
+    EXPECT_EQ(grid->cellText(rowOf(QStringLiteral("102")), ColPlatz), QStringLiteral("1"));
 }
 
 TEST_F(ResultsScreen, ClearingTimesNeedsARaceAndClearsThatRaceOnly)

@@ -1,3 +1,4 @@
+#include "platform/dao/dao.h"
 #include "platform/widgets/DataCombo.h"
 #include "platform/widgets/DataGrid.h"
 #include "raceday/EntryMask.h"
@@ -77,6 +78,30 @@ TEST_F(Panel, TheSearchNarrowsWithEachKeyWithoutRegardToCase)
     EXPECT_EQ(at<QPushButton>("cmdNewTN")->text(), QStringLiteral("&zurück"));
     press(&mask, QStringLiteral("cmdNewTN"));
     EXPECT_EQ(at<QPushButton>("cmdNewTN")->text(), QStringLiteral("neuer &Teilnehmer"));
+}
+
+// A text that goes on from the last one is narrowed from the rows at hand;
+// whatever was typed before, the list is what a search read afresh finds.
+TEST_F(Panel, EveryKeystrokeListsWhatAFreshSearchFinds)
+{
+    mask.NewWertung();
+    auto fresh = [&](const QString &typed) {
+        dao::QueryDef def = file.db().queryDef(QStringLiteral("pS_TN_Search"));
+        def.setParameter(QStringLiteral("iTN_Vorname"), typed.isEmpty() ? QStringLiteral("**") : typed + u'*');
+        def.setParameter(QStringLiteral("iTN_Zuname"), QStringLiteral("**"));
+        QStringList names;
+        for (dao::Recordset rs = def.openRecordset(); !rs.eof(); rs.moveNext())
+            names << rs.field(QStringLiteral("TN_Vorname")).toString();
+        return names;
+    };
+    // Going on, going back, another case, and the pattern characters.
+    const char *typed[] = {"M",  "Mü",    "Müll",   "müll", "Mül", "M",    "M?i", "M?ie", "M*r", "M*ler",
+                           "M[", "M[ai]", "M[ai]e", "[!M]", "B",   "Bra#", "Br",  "Brx",  "",    "Ma"};
+    for (const char *text : typed) {
+        at("edtVorname")->setText(QString::fromUtf8(text));
+        const QStringList expected = fresh(QString::fromUtf8(text));
+        EXPECT_EQ(foundNames(), expected) << text;
+    }
 }
 
 TEST_F(Panel, AFoundParticipantIsTakenIntoTheMaskWithRaceAndClass)

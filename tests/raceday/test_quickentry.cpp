@@ -1,4 +1,5 @@
 #include "core/lastuser.h"
+#include "db/placement.h"
 #include "gui/windowlist.h"
 #include "platform/base/AppError.h"
 #include "platform/widgets/DataCombo.h"
@@ -19,6 +20,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <functional>
 
 namespace {
 
@@ -99,6 +101,40 @@ TEST_F(QuickEntry, TimesInOneSecondKeepTheirTypingOrderAndArePlacedOnClosing)
     EXPECT_EQ(place(11), 1);
     EXPECT_EQ(place(5), 2);
     EXPECT_EQ(place(4), 3);
+}
+
+TEST_F(QuickEntry, ClosingRanksTheClassesOfTheStoredTimes)
+{
+    // Entry 5 (#105) of W30 has no time; entry 4 leads W30 with 00:45:00.
+    storeSetting(QStringLiteral("Fehlerschnelleingabe"), QStringLiteral("StrafSek"), QStringLiteral("60"));
+    const struct {
+        const char *name;
+        std::function<void()> open;
+        const char *typed;
+    } cases[] = {
+        {"a finish time",
+         [this] {
+             open<frmZeitSchnelleingabe>(80030);
+             box("edtMillSek")->setText(QStringLiteral("0"));
+         },
+         "001000"},
+        {"missed shots on no time", [this] { open<frmFehlerpunkteSchnelleingabe>(80040); }, "2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        file->execute(QStringLiteral("UPDATE Wertung SET WT_Zeit = '00:00:00', WT_Sekunden = 0, WT_MillSek = 0, "
+                                     "WT_Platz = 0 WHERE WT_REF = 5"));
+        PRJ_SetPlatzierung(nullptr, false);
+        c.open();
+        startNumber(QStringLiteral("105"));
+        typeInput(QString::fromLatin1(c.typed));
+        enter();
+        EXPECT_EQ(status(), QStringLiteral("Zeit gespeichert!"));
+        EXPECT_EQ(place(5), 0) << "no ranking per store";
+        close();
+        EXPECT_EQ(place(5), 1);
+        EXPECT_EQ(place(4), 2);
+    }
 }
 
 TEST_F(QuickEntry, SixHoursPassOnlyWithoutMilliseconds)

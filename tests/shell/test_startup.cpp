@@ -13,6 +13,7 @@
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
 #include "support/faultyfiles.h"
+#include "support/tablereads.h"
 #include "support/testhelpers.h"
 
 #include <QCoreApplication>
@@ -561,6 +562,55 @@ TEST_F(Startup, MaintenanceCarriesOutThePendingActionAndResetsIt)
         EXPECT_TRUE(ui->allAnswersUsed());
         // The file still opens with the program's password.
         EXPECT_NO_THROW(dao::Database::open(path, QString::fromLatin1(dao::kPassword)));
+    }
+}
+
+TEST_F(Startup, AStartAfterAnUncleanEndRanksTheCurrentEventAgain)
+{
+    // A save committed a faster time for entry 2, then the run ended before its
+    // class was ranked: the stored places still say 1, 2.
+    const QString path = useDatabase();
+    {
+        auto db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
+        for (const char *sql : {
+                 "INSERT INTO Verein (VE_REF, VE_Name) VALUES (1, 'LG Nord')",
+                 "INSERT INTO Urkunde (UK_REF, UK_Name, UK_Beschreibung, UK_Orientation) VALUES (1, 'U', 'U', 0)",
+                 "INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF) VALUES (1, 'Stadtlauf', 1, 1)",
+                 "INSERT INTO Lauf (LA_REF, LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) "
+                 "VALUES (1, '10 km', 1, 0, 1, 999)",
+                 "INSERT INTO Altersklasse (KL_REF, LA_REF, KL_Kz, KL_Beschreibung, KL_Geschlecht, KL_JGvon, "
+                 "KL_JGbis, KL_Startgeld) VALUES (1, 1, 'M30', 'M30', 'm', 1900, 2020, 0)",
+                 "INSERT INTO Disziplin (DI_REF, DI_Kz, KL_REF, DI_Besch) VALUES (1, 'D', 1, 'D')",
+                 "INSERT INTO Teilnehmer (TN_REF, TN_Vorname, VE_REF, TN_Zuname, TN_Jahrgang) "
+                 "VALUES (1, 'Albers', 1, 'Jan', 1990)",
+                 "INSERT INTO Teilnehmer (TN_REF, TN_Vorname, VE_REF, TN_Zuname, TN_Jahrgang) "
+                 "VALUES (2, 'Brandt', 1, 'Ole', 1990)",
+             })
+            db->execute(QString::fromUtf8(sql));
+        const char *entry = "INSERT INTO Wertung (WT_REF, DI_REF, LA_REF, KL_REF, WT_StartNr, TN_REF, WT_Platz, "
+                            "WT_Sekunden, WT_MillSek) VALUES (?1, 1, 1, 1, ?1, ?1, ?1, ?2, ?3)";
+        db->execute(QString::fromUtf8(entry), {1, 2400, 2400000});
+        db->execute(QString::fromUtf8(entry), {2, 2300, 2300000});
+    }
+    setLastUser(QStringLiteral("Default VA"), QStringLiteral("1"));
+    const struct {
+        const char *name;
+        const char *unload;
+        const char *places;
+    } cases[] = {
+        {"a clean end leaves the places", "1", "1|2"},
+        {"an unclean end ranks the event", "0", "2|1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        setLastUser(QStringLiteral("Unload"), QString::fromLatin1(c.unload));
+        mdiMerix main;
+        MDIForm_Load(main);
+        ASSERT_NE(gDatenbank, nullptr);
+        EXPECT_EQ(rows(*gDatenbank, QStringLiteral("SELECT WT_Platz FROM Wertung ORDER BY WT_REF")).join(u'|'),
+                  QString::fromLatin1(c.places));
+        EXPECT_TRUE(ui->errors().empty());
+        closeWorkingDatabase();
     }
 }
 

@@ -189,6 +189,18 @@ public:
     // that goes when the database closes: nothing is left beside the file.
     static std::unique_ptr<Database> open(const QString &path, const QString &password);
 
+    // Plain files: an unencrypted SQLite file of another program (a companion's
+    // database, an athletes file), opened without a key and with none of this
+    // program's marks. The refusals are those of open, except that a file the
+    // engine cannot read as a database is 321 ("keine Datenbank"), since no key
+    // is in play. ReadOnly never writes; a ReadWrite file (or folder) that may
+    // not be written opens for reading, as open does (isReadOnly()).
+    enum class Access { ReadWrite, ReadOnly };
+    static std::unique_ptr<Database> openPlain(const QString &path, Access access);
+    // Makes a new plain file (tests, and whoever sets up such a file): 3204 when
+    // a file exists at the path, 3044 when its folder does not.
+    static std::unique_ptr<Database> createPlain(const QString &path);
+
     QString path() const { return m_path; }
     // The file or its folder may not be written: every change is refused (3051).
     bool isReadOnly() const { return m_readOnly; }
@@ -244,6 +256,7 @@ public:
 private:
     Database() = default;
     static std::unique_ptr<Database> openFile(const QString &path, const QString &password, bool create);
+    static std::unique_ptr<Database> openPlainFile(const QString &path, Access access, bool create);
     sqlite3_stmt *prepare(const QString &sql);
     void bindAll(sqlite3_stmt *stmt, const QVariantList &values);
     Recordset collect(sqlite3_stmt *stmt, const QString &sql);

@@ -68,8 +68,10 @@ qint64 claimedPages(const QString &path, const QString &password, qint64 *pageSi
     sqlite3 *db = nullptr;
     qint64 pages = 0;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        // A plain file (no password) is read without a key.
         const QByteArray key = password.toUtf8();
-        sqlite3_key(db, key.constData(), key.size());
+        if (!password.isNull())
+            sqlite3_key(db, key.constData(), key.size());
         execRaw(db, "PRAGMA writable_schema = ON");
         pages = pragmaValue(db, "PRAGMA page_count");
         *pageSize = pragmaValue(db, "PRAGMA page_size");
@@ -128,6 +130,64 @@ int unreadableKind(const QString &path)
     if (size % kSmallestPage != 0)
         return err::InvalidFileFormat;
     return err::NotAValidPassword;
+}
+
+// The checks of a path before any file is opened: the folder is there, a new
+// file is not, an existing one is a file with content. An empty file would
+// read as an empty database and take whatever is written: it is no database.
+QFileInfo checkedPath(const QString &path, bool create)
+{
+    const QFileInfo info(path);
+    if (path.trimmed().isEmpty() || !info.absoluteDir().exists())
+        raiseFile(err::DatabasePathNotFound, path);
+    if (create && (info.exists() || info.isSymLink()))
+        raiseFile(err::DatabaseExists, path);
+    if (!create && !info.isFile())
+        raiseFile(err::DatabaseFileNotFound, path);
+    if (!create && info.size() == 0)
+        raiseFile(err::FileTruncated, path);
+    return info;
+}
+
+// The engine's connection to a file; one it cannot open at all is refused.
+sqlite3 *connectTo(const QString &opened, int flags, const QString &path, bool create)
+{
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(opened).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString detail = QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        raiseFile(create ? err::DatabasePathNotFound : err::DatabaseFileNotFound, path, detail);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    jet::registerFunctions(db);
+    return db;
+}
+
+// What the first read of a file names when it fails (0: it did not). A null
+// password is a plain file, read without a key.
+int firstReadFault(int rc, const QString &path, const QString &password)
+{
+    switch (rc & 0xFF) {
+    case SQLITE_OK:
+        return 0;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return err::FileInUse;
+    case SQLITE_NOTADB:
+        // Our key does not open the first page: another key, or no file of ours.
+        return password.isNull() ? err::InvalidFileFormat : unreadableKind(path);
+    case SQLITE_CORRUPT:
+    case SQLITE_IOERR:
+        // The first page opened, but the file does not hold together.
+        return isTruncated(path, password) ? err::FileTruncated : err::DatabaseDamaged;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return err::PathFileAccess;
+    default:
+        return err::Generic;
+    }
 }
 
 // A private copy of a file that may not be written, with the side files the
@@ -198,17 +258,7 @@ std::unique_ptr<Database> Database::open(const QString &path, const QString &pas
 
 std::unique_ptr<Database> Database::openFile(const QString &path, const QString &password, bool create)
 {
-    const QFileInfo info(path);
-    if (path.trimmed().isEmpty() || !info.absoluteDir().exists())
-        raiseFile(err::DatabasePathNotFound, path);
-    if (create && (info.exists() || info.isSymLink()))
-        raiseFile(err::DatabaseExists, path);
-    if (!create && !info.isFile())
-        raiseFile(err::DatabaseFileNotFound, path);
-    // The engine would take an empty file for an empty database and write one
-    // into it; it is no database of this program.
-    if (!create && info.size() == 0)
-        raiseFile(err::FileTruncated, path);
+    const QFileInfo info = checkedPath(path, create);
 
     std::unique_ptr<Database> db(new Database);
     db->m_path = info.absoluteFilePath();
@@ -221,47 +271,22 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
         opened = snapshotOf(db->m_path, db->m_snapshotFolder);
         flags = SQLITE_OPEN_READONLY;
     }
-    int rc = sqlite3_open_v2(QFile::encodeName(opened).constData(), &db->m_db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString detail = QString::fromUtf8(sqlite3_errstr(rc));
-        db->close();
-        raiseFile(create ? err::DatabasePathNotFound : err::DatabaseFileNotFound, path, detail);
-    }
-    sqlite3_extended_result_codes(db->m_db, 1);
-    jet::registerFunctions(db->m_db);
+    db->m_db = connectTo(opened, flags, path, create);
     // Set before the first read: a file that another program is writing answers
     // "busy" at once without it, which would read as a wrong password.
     db->applyLockWait();
     const QByteArray key = password.toUtf8();
     if (sqlite3_key(db->m_db, key.constData(), key.size()) != SQLITE_OK)
         refuseFile(*db, create, err::NotAValidPassword, path, QStringLiteral("key refused"));
-    rc = execRaw(db->m_db, "SELECT count(*) FROM sqlite_master");
+    const int rc = execRaw(db->m_db, "SELECT count(*) FROM sqlite_master");
     const QString detail = QString::fromUtf8(sqlite3_errmsg(db->m_db));
     // Our key opened the first page, but a page the schema needs was cut off
     // in its middle: however the engine words that, the file is cut short.
     if (rc != SQLITE_OK && (rc & 0xFF) != SQLITE_NOTADB && (rc & 0xFF) != SQLITE_BUSY && (rc & 0xFF) != SQLITE_LOCKED &&
         !create && QFileInfo(path).size() % kSmallestPage != 0)
         refuseFile(*db, create, err::FileTruncated, path, detail);
-    switch (rc & 0xFF) {
-    case SQLITE_OK:
-        break;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        refuseFile(*db, create, err::FileInUse, path, detail);
-    case SQLITE_NOTADB:
-        // Our key does not open the first page: another key, or no file of ours.
-        refuseFile(*db, create, unreadableKind(path), path, detail);
-    case SQLITE_CORRUPT:
-    case SQLITE_IOERR:
-        // The first page opened with our key, but the file does not hold together.
-        refuseFile(*db, create, isTruncated(path, password) ? err::FileTruncated : err::DatabaseDamaged, path, detail);
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        refuseFile(*db, create, err::PathFileAccess, path, detail);
-    default:
-        refuseFile(*db, create, err::Generic, path, detail);
-    }
+    if (const int fault = firstReadFault(rc, path, password))
+        refuseFile(*db, create, fault, path, detail);
     if (!create) {
         // A copy cut short still opens while the pages it lost are not read: the
         // file's own page count tells.
@@ -318,6 +343,49 @@ bool Database::useWriteAheadLog()
     }
     applyLockWait();
     return switched;
+}
+
+std::unique_ptr<Database> Database::openPlain(const QString &path, Access access)
+{
+    return openPlainFile(path, access, false);
+}
+
+std::unique_ptr<Database> Database::createPlain(const QString &path)
+{
+    return openPlainFile(path, Access::ReadWrite, true);
+}
+
+std::unique_ptr<Database> Database::openPlainFile(const QString &path, Access access, bool create)
+{
+    const QFileInfo info = checkedPath(path, create);
+
+    std::unique_ptr<Database> db(new Database);
+    db->m_path = info.absoluteFilePath();
+    const int flags =
+        access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    db->m_db = connectTo(db->m_path, flags, path, create);
+    // Before the first read: another program writing the file is waited for.
+    db->applyLockWait();
+    const int rc = execRaw(db->m_db, "SELECT count(*) FROM sqlite_master");
+    const QString detail = QString::fromUtf8(sqlite3_errmsg(db->m_db));
+    if (const int fault = firstReadFault(rc, path, QString()))
+        refuseFile(*db, create, fault, path, detail);
+    if (!create && isTruncated(path, QString()))
+        refuseFile(*db, create, err::FileTruncated, path, QStringLiteral("shorter than the pages it claims"));
+    db->m_readOnly =
+        access == Access::ReadOnly || sqlite3_db_readonly(db->m_db, "main") == 1 || !folderWritable(db->m_path);
+    // No pragma of ours: the file keeps the rules of the program that made it.
+    // A new file gets its first page at once, so it is a database from the start.
+    if (create) {
+        try {
+            db->runPlain(QStringLiteral("PRAGMA user_version = 0"));
+        } catch (...) {
+            db->close();
+            QFile::remove(db->m_path);
+            throw;
+        }
+    }
+    return db;
 }
 
 bool Database::hasQueryTable()

@@ -61,6 +61,8 @@ QString describeError(int number)
         return QStringLiteral("Die Datenbank ist schreibgeschützt: Änderungen können nicht gespeichert werden.");
     case FileTruncated:
         return QStringLiteral("Die Datenbank ist leer oder unvollständig.");
+    case InvalidFileFormat:
+        return QStringLiteral("Die Datei ist keine Datenbank.");
     case DiskFull:
         return QStringLiteral("Der Datenträger ist voll.");
     default:

@@ -267,8 +267,10 @@ void Document::beginPage(bool raise)
 {
     if (!m_pages.empty() && !m_pages.back().finished)
         finishPage(m_pages.back(), PageCount());
+    // No room kept ahead: a certificate page holds a dozen items, a list page a
+    // few hundred, and a run of many thousand pages must not hold room for a
+    // thousand items on each.
     Page page;
-    page.items.reserve(1024); // a full list page holds several hundred items
     page.orientation = m_orientation;
     const QSizeF paper = paperTwips();
     page.width = paper.width();

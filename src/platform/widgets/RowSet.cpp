@@ -132,6 +132,12 @@ void RowSet::setRows(const dao::Recordset &rows, const QString &sql)
     load(rows, sql);
 }
 
+void RowSet::setRows(const dao::Recordset &rows, const QString &sql,
+                     const std::function<bool(const std::vector<QVariant> &)> &keep)
+{
+    load(rows, sql, keep);
+}
+
 void RowSet::setBaseTable(const QString &table)
 {
     m_baseTable = table;
@@ -139,7 +145,8 @@ void RowSet::setBaseTable(const QString &table)
     readTableInfo();
 }
 
-void RowSet::load(const dao::Recordset &rows, const QString &sql)
+void RowSet::load(const dao::Recordset &rows, const QString &sql,
+                  const std::function<bool(const std::vector<QVariant> &)> &keep)
 {
     // A new set of rows replaces the old one; changes not yet written are dropped,
     // as a reload is meant to show what the database holds.
@@ -150,6 +157,8 @@ void RowSet::load(const dao::Recordset &rows, const QString &sql)
     m_rows.clear();
     m_rows.reserve(rows.rows().size());
     for (const auto &row : rows.rows()) {
+        if (keep && !keep(row))
+            continue;
         QVariantList values;
         values.reserve(static_cast<int>(row.size()));
         for (const QVariant &v : row)

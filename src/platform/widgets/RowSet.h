@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 class QAbstractButton;
@@ -49,6 +50,10 @@ public:
     // Takes rows the caller has read; sql is the text they came from (it names
     // the base table).
     void setRows(const dao::Recordset &rows, const QString &sql);
+    // The same for the rows of a read that keep() accepts, in their order: a
+    // narrower search shown from a wider one without reading again.
+    void setRows(const dao::Recordset &rows, const QString &sql,
+                 const std::function<bool(const std::vector<QVariant> &)> &keep);
     // Overrides the base table found in the SQL.
     void setBaseTable(const QString &table);
     QString baseTable() const { return m_baseTable; }
@@ -139,7 +144,8 @@ private:
         QVariant defaultValue;
     };
 
-    void load(const dao::Recordset &rows, const QString &sql);
+    void load(const dao::Recordset &rows, const QString &sql,
+              const std::function<bool(const std::vector<QVariant> &)> &keep = {});
     void readTableInfo();
     QString chooseBaseTable(const QString &sql) const;
     QString baseFieldOf(int column) const; // base table field behind a result column, "" when none

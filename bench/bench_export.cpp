@@ -1,0 +1,122 @@
+#include "core/lastuser.h"
+#include "export/htmlstartlists.h"
+#include "lists/finishers.h"
+#include "lists/listfilter.h"
+#include "lists/listframe.h"
+#include "platform/base/codec1252.h"
+#include "printcenter/listfiles.h"
+#include "support/benchmain.h"
+#include "support/benchraceday.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+// The list files over one event of 20,000 entries.
+
+namespace {
+
+using bench::raceDay;
+
+// --- HTML start lists ------------------------------------------------------
+// Each start list as the print window writes it, against a bare writer in
+// the same run: the same query, the same rows through the same reader and
+// filter, the same lines, but written as they come, unescaped, into a plain
+// file.
+
+struct HtmlStartListBench {
+    const char *query;
+    bool (*write)(const ListFileRequest &);
+    QString TeilnehmerErgebnis::*group; // a new table where it changes
+};
+
+const HtmlStartListBench kHtmlByClass{"pS_GetStartlisteAK", HTML_GenStartlisteAK, &TeilnehmerErgebnis::KL_Beschreibung};
+const HtmlStartListBench kHtmlByClub{"pS_GetStartlisteVE", HTML_GenStartlisteVE, &TeilnehmerErgebnis::VE_Name};
+const HtmlStartListBench kHtmlByNumber{"pS_GetStartlisteSTN", HTML_GenStartlisteSTN, &TeilnehmerErgebnis::LA_Name};
+const HtmlStartListBench kHtmlByName{"pS_GetStartlisteTN", HTML_GenStartlisteTN, &TeilnehmerErgebnis::LA_Name};
+
+QString htmlBenchFile(const QTemporaryDir &dir)
+{
+    return dir.filePath(QStringLiteral("start.html"));
+}
+
+void writeBareHtmlStartList(const HtmlStartListBench &list, const QString &path)
+{
+    QByteArray out;
+    auto line = [&out](const QString &text) {
+        out += files::toWindows1252(text);
+        out += "\r\n";
+    };
+    const dao::Recordset rows = openListQuery(list.query, currentEventKey(), 0);
+    for (const char *head :
+         {"<HTML>", "<HEAD>", "<TITLE>Merix - Startliste</TITLE>", "</HEAD>", "<BODY bgcolor=#FFFFFF text=#000000>"})
+        line(QString::fromLatin1(head));
+    QString group;
+    bool inTable = false;
+    forEachStarter(rows, ListFilter(), [&](const TeilnehmerErgebnis &r) {
+        if (!inTable || r.*list.group != group) {
+            if (inTable) {
+                for (int i = 0; i < 10; ++i)
+                    line(QStringLiteral("</TABLE>"));
+            }
+            inTable = true;
+            group = r.*list.group;
+            line(QStringLiteral("<A Name=-></A>"));
+            line(QStringLiteral("<CENTER><TABLE border=1 cellpadding=3 width=\"90%\" bgcolor = FFFFFF>"));
+            line(QStringLiteral("<CAPTION><H2>") + r.KL_Beschreibung.trimmed() + QStringLiteral(" / ") +
+                 r.DI_Besch.trimmed() + QStringLiteral("</H2></CAPTION>"));
+            for (int i = 0; i < 6; ++i)
+                line(QStringLiteral("<TH bgcolor=#FFFFFF><I>Name, Vorname</I></TH>"));
+        }
+        line(QStringLiteral("<TR>"));
+        for (const QString &cell : {QString::number(r.WT_StartNr), r.TN_Vorname + QStringLiteral(", ") + r.TN_Zuname,
+                                    QString::number(r.TN_Jahrgang), r.VE_Name, r.KL_Kz, QStringLiteral("-")})
+            line(QStringLiteral("<TD>") + cell + QStringLiteral("</TD>"));
+        line(QStringLiteral("</TR>"));
+    });
+    line(QStringLiteral("</BODY>"));
+    line(QStringLiteral("</HTML>"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size())
+        throw std::runtime_error("the bare page was not written");
+}
+
+void runHtmlStartListBare(benchmark::State &state, const HtmlStartListBench &list)
+{
+    raceDay();
+    QTemporaryDir dir;
+    for (auto _ : state)
+        writeBareHtmlStartList(list, htmlBenchFile(dir));
+    state.counters["bytes"] = double(QFile(htmlBenchFile(dir)).size());
+}
+
+void runHtmlStartList(benchmark::State &state, const HtmlStartListBench &list)
+{
+    raceDay();
+    QTemporaryDir dir;
+    ListFileRequest request;
+    request.path = htmlBenchFile(dir);
+    for (auto _ : state) {
+        // A new file each time: an existing one would be asked about.
+        QFile::remove(request.path);
+        if (!list.write(request))
+            state.SkipWithError("the page was not written");
+    }
+    state.counters["bytes"] = double(QFile(request.path).size());
+}
+
+// The bare writer and the page writer of each list side by side.
+BENCHMARK_CAPTURE(runHtmlStartListBare, ByClass, kHtmlByClass)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(runHtmlStartList, ByClass, kHtmlByClass)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(runHtmlStartListBare, ByClub, kHtmlByClub)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(runHtmlStartList, ByClub, kHtmlByClub)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(runHtmlStartListBare, ByNumber, kHtmlByNumber)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(runHtmlStartList, ByNumber, kHtmlByNumber)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(runHtmlStartListBare, ByName, kHtmlByName)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(runHtmlStartList, ByName, kHtmlByName)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runBenchmarks(argc, argv);
+}

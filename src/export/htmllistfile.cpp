@@ -1,0 +1,291 @@
+#include "export/htmllistfile.h"
+
+#include "core/listfilesettings.h"
+#include "gui/formlook.h"
+#include "platform/base/AppError.h"
+#include "platform/base/AtomicFile.h"
+#include "platform/base/codec1252.h"
+#include "platform/base/colornumber.h"
+#include "platform/base/ui.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kSource = QStringLiteral("modHTML");
+
+// What is kept before it goes to the temporary file: a list of many
+// thousand rows is written in pieces of this size.
+constexpr qsizetype kChunk = 64 * 1024;
+
+bool isControl(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+void putNumber(QByteArray &out, char32_t codePoint)
+{
+    out.append("&#");
+    out.append(QByteArray::number(quint32(codePoint)));
+    out.append(';');
+}
+
+// The one place a text becomes page bytes.
+void appendEscaped(QByteArray &out, const QString &text)
+{
+    const qsizetype n = text.size();
+    const QChar *chars = text.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = chars[i].unicode();
+        if (c < 0x80 && !isControl(c)) {
+            switch (c) {
+            case '&':
+                out.append("&amp;");
+                break;
+            case '<':
+                out.append("&lt;");
+                break;
+            case '>':
+                out.append("&gt;");
+                break;
+            case '"':
+                out.append("&quot;");
+                break;
+            default:
+                out.append(char(c));
+            }
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < n && chars[i + 1].isLowSurrogate()) {
+            putNumber(out, QChar::surrogateToUcs4(chars[i], chars[i + 1]));
+            ++i;
+            continue;
+        }
+        if (QChar::isSurrogate(c)) {
+            putNumber(out, 0xFFFD); // half a character: the replacement sign
+            continue;
+        }
+        // A line break or other control character inside a value would break
+        // the one-line-per-cell page or show as nothing: a blank stands in.
+        if (isControl(c)) {
+            out.append(' ');
+            continue;
+        }
+        const int byte = files::windows1252Byte(c);
+        if (byte >= 0)
+            out.append(char(byte));
+        else
+            putNumber(out, c);
+    }
+}
+
+bool isBlank(const QString &cell)
+{
+    return cell.trimmed().isEmpty();
+}
+
+} // namespace
+
+QString htmlColourDigits(qint32 number)
+{
+    const QColor colour = colors::colorFromNumber(number);
+    return QStringLiteral("%1%2%3")
+        .arg(colour.red(), 2, 16, QLatin1Char('0'))
+        .arg(colour.green(), 2, 16, QLatin1Char('0'))
+        .arg(colour.blue(), 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+QString HTML_GetColor(const QString &key)
+{
+    return htmlColourDigits(htmlColourSetting(key));
+}
+
+HtmlListFile::HtmlListFile() = default;
+HtmlListFile::~HtmlListFile() = default;
+
+bool HtmlListFile::HTML_OpenFile(const QString &path)
+{
+    m_file.reset();
+    m_buffer.clear();
+    if (QFileInfo::exists(path)) {
+        const QString date = PRJ_GetFileDate(path).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        const QString question = QStringLiteral("Es gibt schon ein HTML File!\rSoll das File überschrieben werden?\r\r"
+                                                "Erstellungsdatum: ") +
+                                 date;
+        if (ui::MsgBox(question, ui::YesNo | ui::Critical) != ui::Yes)
+            return false;
+    }
+    // Yes replaces the file only once the new page is whole.
+    // A name of blanks alone names no file.
+    auto file = std::make_unique<files::AtomicFile>(path.trimmed().isEmpty() ? QString() : path);
+    if (!file->open()) {
+        ui::MsgBox(file->errorString(), ui::Critical);
+        return false;
+    }
+    m_file = std::move(file);
+    m_buffer.reserve(kChunk + 4096);
+    return true;
+}
+
+void HtmlListFile::HTML_CloseFile()
+{
+    if (!m_file)
+        return;
+    // Closed whatever happens: the temporary file never outlives this call.
+    const std::unique_ptr<files::AtomicFile> file = std::move(m_file);
+    const bool written = file->write(m_buffer) && file->commit();
+    m_buffer.clear();
+    if (!written) {
+        file->discard();
+        file->raise();
+    }
+}
+
+void HtmlListFile::putText(const QString &text)
+{
+    appendEscaped(m_buffer, text);
+}
+
+void HtmlListFile::endLine()
+{
+    m_buffer.append("\r\n");
+    if (m_buffer.size() < kChunk)
+        return;
+    if (!m_file)
+        throw AppError(err::PathFileAccess, kSource, QStringLiteral("Es ist keine HTML-Datei geöffnet."));
+    if (!m_file->write(m_buffer))
+        m_file->raise();
+    m_buffer.clear();
+}
+
+void HtmlListFile::HTML_WriteHead(const QString &title)
+{
+    put("<HTML>");
+    endLine();
+    put("<HEAD>");
+    endLine();
+    // Umlauts show right whatever the browser would guess.
+    put("<META http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">");
+    endLine();
+    put("<TITLE>");
+    putText(title);
+    put("</TITLE>");
+    endLine();
+    if (htmlStyleSheetSetting()) {
+        put("<LINK HREF=Classic.css REL=stylesheet TYPE=text/css>");
+        endLine();
+    }
+    put("</HEAD>");
+    endLine();
+    put("<BODY bgcolor=#");
+    putText(HTML_GetColor(kPageColourKeyName));
+    put(" text=#");
+    putText(HTML_GetColor(kTextColourKeyName));
+    put(">");
+    endLine();
+}
+
+void HtmlListFile::pageFrame(const char *anchor, const QStringList &cells)
+{
+    put(anchor);
+    endLine();
+    put("<CENTER><TABLE border=0 cellpadding=3 width=\"90%\">");
+    endLine();
+    put("<TR>");
+    endLine();
+    static const char *const cellStarts[] = {"<TD ALIGN=left width=\"33%\"><H3>", "<TD ALIGN=center width=\"33%\"><H3>",
+                                             "<TD ALIGN=right width=\"33%\"><H3>"};
+    for (int i = 0; i < 3; ++i) {
+        put(cellStarts[i]);
+        putText(cells.value(i));
+        put("</H3></TD>");
+        endLine();
+    }
+    put("</TR>");
+    endLine();
+    put("</TABLE></CENTER>");
+    endLine();
+    put("<BR>");
+    endLine();
+}
+
+void HtmlListFile::HTML_WriteHeader(const QStringList &cells)
+{
+    pageFrame("<A Name=\"Anfang\"></A>", cells);
+}
+
+void HtmlListFile::HTML_WriteFooter(const QStringList &cells)
+{
+    pageFrame("<A Name=\"Ende\"></A>", cells);
+}
+
+void HtmlListFile::HTML_BeginTable(const QStringList &columns, const QString &anchor, const QString &caption)
+{
+    put("<A Name=");
+    putText(anchor);
+    put("></A>");
+    endLine();
+    put("<CENTER><TABLE border=1 cellpadding=3 width=\"90%\" bgcolor = ");
+    putText(HTML_GetColor(kTableColourKeyName));
+    put(">");
+    endLine();
+    put("<CAPTION><H2>");
+    putText(caption);
+    put("</H2></CAPTION>");
+    endLine();
+    const QString headColour = HTML_GetColor(kTableHeadColourKeyName);
+    const QStringList headings = columns.isEmpty() ? QStringList{QString()} : columns;
+    for (const QString &heading : headings) {
+        put("<TH bgcolor=#");
+        putText(headColour);
+        put("><I>");
+        putText(heading);
+        put("</I></TH>");
+        endLine();
+    }
+}
+
+void HtmlListFile::HTML_WriteRow(const QStringList &cells)
+{
+    put("<TR>");
+    endLine();
+    const QStringList written = cells.isEmpty() ? QStringList{QString()} : cells;
+    for (const QString &cell : written) {
+        put("<TD>");
+        if (isBlank(cell))
+            put("-");
+        else
+            putText(cell);
+        put("</TD>");
+        endLine();
+    }
+    put("</TR>");
+    endLine();
+}
+
+void HtmlListFile::HTML_EndTable()
+{
+    static const char *const lines[] = {"</TABLE>",
+                                        "</CENTER>",
+                                        "<CENTER><TABLE border=0 cellpadding=3 width=\"90%\">",
+                                        "<TR>",
+                                        "<TD ALIGN=\"CENTER\">",
+                                        "<UL>",
+                                        "</TD>",
+                                        "</TR>",
+                                        "</TABLE></CENTER>",
+                                        "<BR>"};
+    for (const char *line : lines) {
+        put(line);
+        endLine();
+    }
+}
+
+void HtmlListFile::HTML_WriteEnd()
+{
+    put("</BODY>");
+    endLine();
+    put("</HTML>");
+    endLine();
+}

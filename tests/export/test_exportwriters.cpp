@@ -1,0 +1,63 @@
+#include "export/exportwriters.h"
+#include "htmltesting.h"
+#include "printcenter/listfiles.h"
+#include "printcenter/printcentertesting.h"
+
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+namespace {
+
+// The print window as the program starts it: with the export writers installed.
+class ExportWritersInPrintWindow : public PrintWindowTest {
+protected:
+    ExportWritersInPrintWindow() { installExportWriters(); }
+    ~ExportWritersInPrintWindow() override
+    {
+        for (ListFileFormat format : {ListFileFormat::Html, ListFileFormat::Csv})
+            for (ListFileKind kind :
+                 {ListFileKind::StartlisteAK, ListFileKind::StartlisteSTN, ListFileKind::StartlisteTN,
+                  ListFileKind::StartlisteVE, ListFileKind::Gesamteinlauf, ListFileKind::Einlaufliste})
+                setListFileWriter(format, kind, nullptr);
+    }
+
+    QTemporaryDir out;
+};
+
+} // namespace
+
+TEST_F(ExportWritersInPrintWindow, EachStartListOptionWritesItsPageFromTheHtmlButton)
+{
+    open();
+    showPage(1);
+    pickText(QStringLiteral("cboLauf_200"), QStringLiteral("10 km"));
+    EXPECT_TRUE(enabled(QStringLiteral("cmdDrucken_6")));
+    const struct {
+        const char *option;
+        const char *listName;
+        const char *firstCaption;
+    } options[] = {
+        {"ssoNachAltersklasse", "Startliste nach Altersklassen", "Frauen 30 / 10 km Lauf"},
+        {"ssoNachStartnummer", "Startliste nach Startnummer", "10 km"},
+        {"ssoNachNamen", "Startliste nach Teilnehmern", "10 km"},
+        {"ssoNachVerein", "Startliste nach Vereinen", "LG Nordheide"},
+    };
+    for (const auto &o : options) {
+        SCOPED_TRACE(o.option);
+        control<QRadioButton>(window, QString::fromUtf8(o.option))->setChecked(true);
+        const QString path = out.filePath(QString::fromUtf8(o.option) + QStringLiteral(".html"));
+        ui->answerFile(path);
+        press(window, QStringLiteral("cmdDrucken_6"));
+        const QStringList lines = pageLinesOf(path);
+        EXPECT_TRUE(lines.contains(QStringLiteral("<TITLE>Merix - ") + QString::fromUtf8(o.listName) +
+                                   QStringLiteral("</TITLE>")));
+        const std::vector<PageTable> tables = tablesOf(lines);
+        ASSERT_FALSE(tables.empty());
+        EXPECT_EQ(tables.front().caption, QString::fromUtf8(o.firstCaption));
+        std::size_t rows = 0;
+        for (const PageTable &t : tables)
+            rows += t.rows.size();
+        EXPECT_EQ(rows, 5u); // the five entries of the race
+    }
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
