@@ -56,7 +56,9 @@ TEST(OpenProgramDatabase, EachFaultOfTheFileHasItsOwnNumberAndTheFileStaysAsItWa
         int expected;
     };
     const Case cases[] = {
-        {"sound", [](const QString &) {}, 0},
+        // The first opening switches a sound file to the write-ahead mode once;
+        // every later one leaves its bytes alone.
+        {"sound", [](const QString &p) { openProgramDatabase(p, PageCheck::Whole); }, 0},
         {"a stub of a creation that broke off",
          [](const QString &p) {
              QFile::remove(p);

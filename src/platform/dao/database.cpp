@@ -179,6 +179,9 @@ int firstReadFault(int rc, const QString &path, const QString &password)
         return password.isNull() ? err::InvalidFileFormat : unreadableKind(path);
     case SQLITE_CORRUPT:
     case SQLITE_IOERR:
+    // The first read is a statement of ours that cannot be wrong: an error of
+    // it is a schema the file no longer holds readable.
+    case SQLITE_ERROR:
         // The first page opened, but the file does not hold together.
         return isTruncated(path, password) ? err::FileTruncated : err::DatabaseDamaged;
     case SQLITE_CANTOPEN:
