@@ -32,6 +32,14 @@ void prepareResultsUpload()
         // The portal needs postcode and town apart.
         db.execute(QStringLiteral("UPDATE Veranstaltung SET VA_Ort = '21244/Buchholz' WHERE VA_REF = 1"));
         saveAppSetting(QStringLiteral("LastUser"), QStringLiteral("AnzZZ"), QStringLiteral("3"));
+        // Two split times per entry, so the records carry them as at a race with split timing.
+        dao::Transaction t(db);
+        db.execute(QStringLiteral("DELETE FROM Zwischenzeit"));
+        db.execute(QStringLiteral("INSERT INTO Zwischenzeit (WT_REF, ZZ_MillSek) SELECT WT_REF, WT_MillSek / 3 "
+                                  "FROM Wertung"));
+        db.execute(QStringLiteral("INSERT INTO Zwischenzeit (WT_REF, ZZ_MillSek) SELECT WT_REF, WT_MillSek * 2 / 3 "
+                                  "FROM Wertung"));
+        t.commit();
         deleteUploadMarks();
         return true;
     }();
@@ -81,7 +89,6 @@ void BM_ResultsUploadBareLoop(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ResultsUploadBareLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 
 constexpr int kSeriesRows = 10000;
 

@@ -63,6 +63,11 @@ StoredTime storedTime(QString &timeText, qint32 ms)
     return stored;
 }
 
+QString wholeMilliseconds(const QVariant &ms)
+{
+    return ms.isNull() ? QStringLiteral("0") : QString::number(roundToWhole(ms.toDouble()));
+}
+
 // Without a count of its own the reader takes three split times.
 qint32 splitTimesToRead()
 {
@@ -260,13 +265,32 @@ void DB_ZZ_GetByWTRef(qint32 wtRef, QStringList &splitTimes)
 bool DB_ZZ_GetByWTRefText(qint32 wtRef, QStringList &splitTimes)
 {
     try {
-        readSplitTimes(wtRef, splitTimes, [](const QVariant &ms) {
-            return ms.isNull() ? QStringLiteral("0") : QString::number(roundToWhole(ms.toDouble()));
-        });
+        readSplitTimes(wtRef, splitTimes, wholeMilliseconds);
         return true;
     } catch (const AppError &) {
         return false;
     }
+}
+
+std::unordered_map<qint32, QStringList> eventSplitTimesText(qint32 vaRef, int count)
+{
+    std::unordered_map<qint32, QStringList> splitTimes;
+    if (count <= 0)
+        return splitTimes;
+    const dao::Recordset rs =
+        workingDatabase().select(QStringLiteral("SELECT Zwischenzeit.WT_REF, Zwischenzeit.ZZ_MillSek\n"
+                                                "FROM Zwischenzeit\n"
+                                                "WHERE Zwischenzeit.WT_REF IN (SELECT Wertung.WT_REF FROM Wertung\n"
+                                                "INNER JOIN Lauf ON Lauf.LA_REF = Wertung.LA_REF\n"
+                                                "WHERE Lauf.VA_REF = ?1)\n"
+                                                "ORDER BY Zwischenzeit.ZZ_REF"),
+                                 {vaRef});
+    for (const auto &row : rs.rows()) {
+        QStringList &texts = splitTimes[PRJ_NzLong(row[0])];
+        if (texts.size() < count)
+            texts << wholeMilliseconds(row[1]);
+    }
+    return splitTimes;
 }
 
 qint32 DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef)

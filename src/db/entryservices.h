@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <unordered_map>
 
 // Entries of participants in races: store, number, rank, reset, delete, and the
 // split times of an entry.
@@ -58,6 +59,11 @@ void DB_SetChipnummer(qint32 tnRef, const QString &chipNumber, LogSink &report =
 // empty. As time texts at the list resolution, respectively as whole milliseconds.
 void DB_ZZ_GetByWTRef(qint32 wtRef, QStringList &splitTimes);
 bool DB_ZZ_GetByWTRefText(qint32 wtRef, QStringList &splitTimes);
+// The split times of every entry of the event in one read, as whole
+// milliseconds keyed by entry: per entry the first `count` in recorded order,
+// as DB_ZZ_GetByWTRefText fills its first slots. Entries without split times
+// are missing; database errors pass to the caller.
+std::unordered_map<qint32, QStringList> eventSplitTimesText(qint32 vaRef, int count);
 
 // The highest start number of the race in the current event, so that the
 // callers propose one above it: the lower bound for a race without entries,

@@ -12,14 +12,8 @@ namespace {
 
 const schema::FieldDef &fieldOf(const QString &tableField)
 {
-    const QString table = tableField.section(QLatin1Char('.'), 0, 0);
-    const QString field = tableField.section(QLatin1Char('.'), 1);
-    if (const schema::TableDef *def = schema::findTable(table)) {
-        for (const schema::FieldDef &f : def->fields) {
-            if (f.name.compare(field, Qt::CaseInsensitive) == 0)
-                return f;
-        }
-    }
+    if (const schema::FieldDef *f = schema::findField(tableField))
+        return *f;
     throw AppError(err::ItemNotFound, QStringLiteral("fieldFault"),
                    QStringLiteral("Das Feld \"%1\" ist nicht bekannt.").arg(tableField));
 }

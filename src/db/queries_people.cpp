@@ -269,15 +269,20 @@ WHERE AM_REF = iAM_REF AND VA_REF = iVA_REF)"},
           R"(PARAMETERS iVA_REF Long;
 DELETE FROM Anmeldung
 WHERE VA_REF = iVA_REF)"},
-    // Texts match without their surrounding blanks: registrations are stored and
-    // asked for at full width or trimmed, depending on who wrote them.
+    // Registrations are stored and asked for at full width or trimmed, depending
+    // on who wrote them: a text matches as given, trimmed, or trimmed and padded
+    // to its width, so that the person's unique index finds the row (a booking
+    // deletes thousands of them, one by one).
     {203,
      "pD_AM_TN§ \n"
      R"(PARAMETERS iVA_REF Long, iAM_Name Text, iAM_Vorname Text, iAM_Jahrgang Long, iAM_Geschlecht Text, iAM_Verein Text;
 DELETE FROM Anmeldung
-WHERE VA_REF = iVA_REF AND TRIM(AM_Name) = TRIM(iAM_Name) COLLATE JET
-  AND TRIM(AM_Vorname) = TRIM(iAM_Vorname) COLLATE JET AND AM_Jahrgang = iAM_Jahrgang
-  AND TRIM(AM_Geschlecht) = TRIM(iAM_Geschlecht) COLLATE JET AND TRIM(AM_Verein) = TRIM(iAM_Verein) COLLATE JET)"},
+WHERE VA_REF = iVA_REF
+  AND AM_Name IN (iAM_Name, TRIM(iAM_Name), substr(TRIM(iAM_Name) || printf('%80s', ''), 1, 80))
+  AND AM_Vorname IN (iAM_Vorname, TRIM(iAM_Vorname), substr(TRIM(iAM_Vorname) || printf('%80s', ''), 1, 80))
+  AND AM_Jahrgang = iAM_Jahrgang
+  AND AM_Geschlecht IN (iAM_Geschlecht, TRIM(iAM_Geschlecht))
+  AND AM_Verein IN (iAM_Verein, TRIM(iAM_Verein), substr(TRIM(iAM_Verein) || printf('%80s', ''), 1, 80)))"},
     {207, "pS_Chipnummer§ \n"
           R"(PARAMETERS iTN_REF Long;
 SELECT * FROM Chip

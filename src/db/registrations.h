@@ -26,7 +26,22 @@ struct AnmeldeSatz {
     QString AM_Lauf;        // name of the race asked for, 80
 };
 
-// Mode 0: every registration of every event, by surname and first name. True
+// The record as the table holds it: every text blank-padded to its width, a
+// longer one cut there.
+AnmeldeSatz fixedWidth(AnmeldeSatz registration);
+
+// Stores the registration as a new row of its event, its texts at full width,
+// in a transaction of its own (a savepoint inside the caller's). True when a
+// row was stored; count is then 1. A value the table refuses (the same person
+// registered for the event already, an event that does not exist, a number
+// beyond the field's range) stores nothing, shows nothing and answers False,
+// count unchanged. A fault of the file itself (locked, read-only, damaged)
+// throws its AppError, so that a run of many stops once instead of refusing
+// every line.
+bool pI_Anmeldung(const AnmeldeSatz &registration, qint32 &count);
+
+// Mode 0: every registration of every event, by surname and first name; mode 1:
+// the one with the key's AM_REF within the key's event. True
 // when at least one was read: records then holds them at 0..count-1 (and one
 // more empty element at count); without rows records and count stay as they
 // were. Runs in a transaction of its own (a savepoint inside the caller's). A

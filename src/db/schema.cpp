@@ -1,5 +1,7 @@
 #include "db/schema.h"
 
+#include "db/upgrade.h"
+
 namespace schema {
 
 namespace {
@@ -326,6 +328,18 @@ const TableDef *findTable(const QString &name)
         if (t.name.compare(name, Qt::CaseInsensitive) == 0)
             return &t;
     return nullptr;
+}
+
+const FieldDef *findField(const QString &tableField)
+{
+    const QString table = tableField.section(QLatin1Char('.'), 0, 0);
+    const QString field = tableField.section(QLatin1Char('.'), 1);
+    if (const TableDef *def = findTable(table)) {
+        for (const FieldDef &f : def->fields)
+            if (f.name.compare(field, Qt::CaseInsensitive) == 0)
+                return &f;
+    }
+    return upgradeField(table, field);
 }
 
 QString columnSql(const QString &table, const FieldDef &field)

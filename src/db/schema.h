@@ -54,6 +54,9 @@ const std::vector<TableDef> &tables();
 // The 16 relations, in creation order.
 const std::vector<RelationDef> &relations();
 const TableDef *findTable(const QString &name); // case-insensitive; nullptr when unknown
+// The field "Table.Field" as a file holds it after the upgrade: a field of the
+// tables above or one the upgrade adds (case-insensitive); nullptr when unknown.
+const FieldDef *findField(const QString &tableField);
 
 // Creates one table with its indexes and triggers (relations whose foreign side
 // it is are part of the table). Throws AppError.

@@ -162,6 +162,19 @@ void DB_UpgradeNetto(dao::Database &db)
     addField(db, "Mannschaften", "MA_MeisterZeit");
 }
 
+const schema::FieldDef *upgradeField(const QString &table, const QString &field)
+{
+    for (const AddedField &added : addedFields())
+        if (table.compare(QString::fromUtf8(added.table), Qt::CaseInsensitive) == 0 &&
+            field.compare(added.field.name, Qt::CaseInsensitive) == 0)
+            return &added.field;
+    if (table.compare(certificateFieldTable().name, Qt::CaseInsensitive) == 0)
+        for (const schema::FieldDef &f : certificateFieldTable().fields)
+            if (f.name.compare(field, Qt::CaseInsensitive) == 0)
+                return &f;
+    return nullptr;
+}
+
 void DB_UpgradeSchema(dao::Database &db)
 {
     VersionRecord version;

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QString>
+
 namespace dao {
 class Database;
+}
+namespace schema {
+struct FieldDef;
 }
 
 // The schema upgrade from 1.0 to 1.4. Each step adds what a file lacks and
@@ -26,3 +31,7 @@ void DB_UpgradeNetto(dao::Database &db);
 // throws AppError naming what is missing and leaves the row as it was. Errors of
 // the version row pass to the caller.
 void DB_UpgradeSchema(dao::Database &db);
+
+// A field the upgrade adds to a table of an older file (the table of
+// certificate fields included); nullptr for any other.
+const schema::FieldDef *upgradeField(const QString &table, const QString &field);

@@ -11,6 +11,7 @@
 #include "eventdata/eventstructure.h"
 #include "eventdata/vordefdateien.h"
 #include "gui/controls.h"
+#include "gui/fieldinput.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "platform/base/AppError.h"
@@ -74,6 +75,12 @@ frmPrefsKL::frmPrefsKL(QWidget *parent) : frmStammdaten(klConfig(), parent)
     addCommand(Loeschen, QStringLiteral("&Löschen"));
 
     connectControls();
+    QList<QLineEdit *> mask;
+    for (int index : {0, 1, 2, 4, 5, 6, 7, 12, 14, 15})
+        mask << edtDisplay.at(index);
+    mask << edtDI_Kz << edtDI_Besch;
+    watchMask(
+        mask, [this] { return SaveMask(); }, [this] { ShowGridRow(); });
 
     // Form_Load
     step([&] {
@@ -202,6 +209,14 @@ void frmPrefsKL::buildEditPanel()
         b->setLocked(true);
         b->hide();
     }
+    const std::pair<int, const char *> limits[] = {
+        {1, "KL_Kz"},        {2, "KL_Beschreibung"}, {5, "KL_JGvon"},     {6, "KL_JGbis"},
+        {7, "KL_Startgeld"}, {12, "KL_SortIndex"},   {14, "KL_SonderKz"}, {15, "KL_MeisterZeit"},
+    };
+    for (const auto &[index, field] : limits)
+        limitToField(edtDisplay.at(index), QStringLiteral("Altersklasse.") + QString::fromUtf8(field));
+    limitToField(edtDI_Kz, QStringLiteral("Disziplin.DI_Kz"));
+    limitToField(edtDI_Besch, QStringLiteral("Disziplin.DI_Besch"));
 }
 
 void frmPrefsKL::buildCopyPanel()
@@ -271,7 +286,11 @@ void frmPrefsKL::connectControls()
         QLineEdit *year = edtDisplay.at(index);
         connect(year, &QLineEdit::editingFinished, this, [this, year] { birthYearLeft(year); });
     }
-    connect(dbgKL, &widgets::DataGrid::clicked, this, [this] { step([&] { ShowGridRow(); }); });
+    // A click on the row the panel holds keeps what was typed into it.
+    connect(dbgKL, &widgets::DataGrid::clicked, this, [this] {
+        if (!hasTypedInput())
+            step([&] { ShowGridRow(); });
+    });
     connect(dbgKL, &widgets::DataGrid::rowColChanged, this, [this](int) { step([&] { ShowGridRow(); }); });
     connect(dbgKL, &widgets::DataGrid::headClicked, this, [this](int column) { step([&] { sortGrid(column); }); });
 }
@@ -486,6 +505,7 @@ void frmPrefsKL::ShowGridRow()
     edtDI_Besch->setText(cell(klcol::DiBesch));
     cboKlassenliste->setText(QString());
     cboDisziplin->setText(QString());
+    maskShown();
 }
 
 void frmPrefsKL::ClearMask()
@@ -496,6 +516,7 @@ void frmPrefsKL::ClearMask()
     edtDI_Besch->clear();
     // Also when the code was empty already: the panel asks for the sex of the new class.
     sexCodeChanged();
+    maskShown();
 }
 
 void frmPrefsKL::onCommand(int index)
@@ -568,26 +589,27 @@ void frmPrefsKL::showMask(const AgeClassMask &m)
     edtDI_Besch->setText(m.diBesch);
 }
 
-void frmPrefsKL::SaveMask()
+bool frmPrefsKL::SaveMask()
 {
     AgeClassMask m = mask();
     NormalizeMask(m);
     showMask(m);
     qint32 klRef = 0;
     if (!SaveAltersklasse(m, klRef))
-        return; // grid and panel stay as the user left them
+        return false; // grid and panel stay as the user left them
     qint32 diRef = 0;
     try {
         if (!SaveDisziplin(m, klRef, diRef))
-            return;
+            return false;
     } catch (const AppError &) {
         // the class is stored; the discipline's refusal ends the command
-        return;
+        return false;
     }
     setBox(8, QString::number(klRef));
     setBox(13, QString::number(diRef));
     FillGridKL();
     moveGridTo(klRef);
+    return true;
 }
 
 void frmPrefsKL::moveGridTo(qint32 klRef)

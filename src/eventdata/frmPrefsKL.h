@@ -59,7 +59,7 @@ private:
     void birthYearLeft(QLineEdit *box);
     void predefinedClassChosen();
     void predefinedDisciplineChosen();
-    void SaveMask();
+    bool SaveMask();
     void deleteClass();
     AgeClassMask mask() const;
     void showMask(const AgeClassMask &mask);

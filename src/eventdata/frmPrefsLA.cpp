@@ -136,8 +136,13 @@ frmPrefsLA::frmPrefsLA(QWidget *parent) : frmStammdaten(laConfig(), parent)
         datLA->bind(edtStartNrVon, QStringLiteral("LA_NKG_von"));
         datLA->bind(edtStartNrBis, QStringLiteral("LA_NKG_bis"));
         datLA->bind(edtVA_REF, QStringLiteral("VA_REF"));
+        limitBoundBoxes(*datLA, QStringLiteral("Lauf"));
+        // The range boxes keep the window's own rule: no number empties them.
+        edtStartNrVon->setValidator(nullptr);
+        edtStartNrBis->setValidator(nullptr);
         dbgLA->setRowSet(datLA);
     });
+    watchBoundRows(*datLA, [this] { return saveRace(); });
     step([&] { FillComboVeranstaltung(); });
     step([&] { InitGridLA(); });
     step([&] { LoadFormLayout(); });
@@ -283,14 +288,16 @@ void frmPrefsLA::newRace()
                        [&] { edtVA_REF->setText(eventKeyText()); }});
 }
 
-void frmPrefsLA::saveRace()
+bool frmPrefsLA::saveRace()
 {
     const bool adding = datLA->editMode() == widgets::RowSet::EditMode::Add;
+    bool saved = false;
     try {
         // The range is stored as whole numbers read with a decimal point, halves to even.
         edtStartNrVon->setText(QString::number(PRJ_NzLong(edtStartNrVon->text())));
         edtStartNrBis->setText(QString::number(PRJ_NzLong(edtStartNrBis->text())));
         storeBoundRow(*datLA, *dbgLA);
+        saved = true;
         // A new row is read again with its event's name and place, and stays current.
         if (adding)
             step([&] { showStoredRace(datLA->field(QStringLiteral("LA_REF"))); });
@@ -298,6 +305,7 @@ void frmPrefsLA::saveRace()
         showRefusedRow(e);
     }
     setDisplayMode();
+    return saved;
 }
 
 void frmPrefsLA::showStoredRace(const QVariant &key)

@@ -44,7 +44,7 @@ private:
     // Empties a "Start:" or "Ende:" box whose text is not a number.
     void emptyUnlessNumber(QLineEdit *box);
     void newRace();
-    void saveRace();
+    bool saveRace();
     void deleteRace();
     void showStoredRace(const QVariant &key);
     QString eventKeyText() const;

@@ -73,14 +73,14 @@ frmPrefsMA::frmPrefsMA(QWidget *parent) : frmStammdaten(maConfig(), parent)
     auto *lists = new QHBoxLayout();
     dbgMA = new widgets::DataGrid(this);
     dbgMA->setObjectName(QStringLiteral("dbgMA"));
-    dbgMA->setMinimumSize(480, 220);
+    dbgMA->setMinimumSize(480, 200);
     lists->addWidget(dbgMA, 2);
     auto *SSFrame2 = new QGroupBox(QStringLiteral("Altersklassen für eine Mannschaft auswählen"), this);
     SSFrame2->setObjectName(QStringLiteral("SSFrame2"));
     auto *picker = new QVBoxLayout(SSFrame2);
     dbgKL = new widgets::DataGrid(SSFrame2);
     dbgKL->setObjectName(QStringLiteral("dbgKL"));
-    dbgKL->setMinimumSize(240, 180);
+    dbgKL->setMinimumSize(240, 160);
     picker->addWidget(dbgKL, 1);
     auto *pickerRow = new QHBoxLayout();
     pickerRow->addWidget(newBox(0, SSFrame2), 1);
@@ -96,24 +96,26 @@ frmPrefsMA::frmPrefsMA(QWidget *parent) : frmStammdaten(maConfig(), parent)
 
     // Edit panel
     auto *grid = new QGridLayout(editPanel());
-    auto addLabelled = [&](int index, const QString &label, int row) {
+    // Four columns (label, box, label, box): the short number boxes share a row
+    // so that the window fits a small main window.
+    auto addLabelled = [&](int index, const QString &label, int row, int column, int boxSpan) {
         auto *l = new QLabel(label, editPanel());
         l->setObjectName(QStringLiteral("lblDisplay_%1").arg(index));
-        grid->addWidget(l, row, 0);
-        grid->addWidget(newBox(index, editPanel()), row, 1);
+        grid->addWidget(l, row, column);
+        grid->addWidget(newBox(index, editPanel()), row, column + 1, 1, boxSpan);
     };
-    addLabelled(6, QStringLiteral("Beschreibung:"), 0);
+    addLabelled(6, QStringLiteral("Beschreibung:"), 0, 0, 3);
     cboWertMode = new widgets::DataCombo(editPanel());
     cboWertMode->setObjectName(QStringLiteral("cboWertMode_1"));
     cboWertMode->setColumns({QStringLiteral("Modus"), QStringLiteral("KZ")});
     cboWertMode->setColumnVisible(QStringLiteral("KZ"), false);
     grid->addWidget(
         new QLabel(QStringLiteral("Wertungsmodus der Mannschaft (Platzierung, Zeit oder Einlauf)"), editPanel()), 1, 0);
-    grid->addWidget(cboWertMode, 1, 1);
+    grid->addWidget(cboWertMode, 1, 1, 1, 3);
     newBox(5, editPanel())->hide();
-    addLabelled(2, QStringLiteral("Sortierreihenfolge für den Ausdruck"), 2);
-    addLabelled(1, QStringLiteral("Anzahl der Teilnehmer für eine Mannschaft"), 3);
-    addLabelled(7, QStringLiteral("Meisterzeit:"), 4);
+    addLabelled(2, QStringLiteral("Sortierreihenfolge für den Ausdruck"), 2, 0, 1);
+    addLabelled(1, QStringLiteral("Anzahl der Teilnehmer für eine Mannschaft"), 2, 2, 1);
+    addLabelled(7, QStringLiteral("Meisterzeit:"), 3, 0, 1);
     newBox(4, editPanel())->hide();
 
     addCommand(Einfuegen, QStringLiteral("&Einfügen"));
@@ -156,9 +158,11 @@ frmPrefsMA::frmPrefsMA(QWidget *parent) : frmStammdaten(maConfig(), parent)
         datMA->bind(edtDisplay.at(7), QStringLiteral("MA_MeisterZeit"));
         datMA->bind(edtDisplay.at(4), QStringLiteral("VA_REF"));
         datMA->bind(edtDisplay.at(0), QStringLiteral("MA_Altersklassen"));
+        limitBoundBoxes(*datMA, QStringLiteral("Mannschaften"));
         dbgMA->setRowSet(datMA);
         dbgKL->setRowSet(datKL);
     });
+    watchBoundRows(*datMA, [this] { return saveTeam(); });
     step([&] { LoadFormLayout(); });
 }
 
@@ -389,14 +393,17 @@ void frmPrefsMA::newTeam()
                        [&] { setBox(4, QString::number(eventKey())); }, [&] { dbgKL->clearSelection(); }});
 }
 
-void frmPrefsMA::saveTeam()
+bool frmPrefsMA::saveTeam()
 {
+    bool saved = false;
     try {
         storeBoundRow(*datMA, *dbgMA);
+        saved = true;
     } catch (const AppError &e) {
         showRefusedRow(e);
     }
     setDisplayMode();
+    return saved;
 }
 
 void frmPrefsMA::deleteTeam()

@@ -43,7 +43,7 @@ private:
     void cmdOK_Click();
     void edtDisplay_Change(int index);
     void newTeam();
-    void saveTeam();
+    bool saveTeam();
     void deleteTeam();
     QString box(int index) const;
     void setBox(int index, const QString &text);

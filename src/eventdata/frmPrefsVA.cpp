@@ -4,6 +4,7 @@
 #include "core/nz.h"
 #include "db/getters.h"
 #include "eventdata/events.h"
+#include "gui/fieldinput.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "platform/base/AppError.h"
@@ -73,8 +74,8 @@ frmPrefsVA::frmPrefsVA(QWidget *parent) : frmStammdaten(vaConfig(), parent)
         }
         return b;
     };
-    addBox(2, QStringLiteral("Name:"), 0);
-    addBox(3, QStringLiteral("PLZ/Ort:"), 1);
+    limitToField(addBox(2, QStringLiteral("Name:"), 0), QStringLiteral("Veranstaltung.VA_Name"));
+    limitToField(addBox(3, QStringLiteral("PLZ/Ort:"), 1), QStringLiteral("Veranstaltung.VA_Ort"));
     addBox(4, QStringLiteral("Datum:"), 2)->setMaxLength(10);
     addBox(1, QString(), 0);
     addBox(12, QString(), 0);
@@ -101,12 +102,20 @@ frmPrefsVA::frmPrefsVA(QWidget *parent) : frmStammdaten(vaConfig(), parent)
 
     for (auto &[index, b] : edtDisplay)
         b->setChangeHandler([this](int i) { edtDisplay_Change(i); });
-    connect(dbgVA, &widgets::DataGrid::clicked, this, [this] { step([&] { RowToPanel(); }); });
+    // A click on the row the panel holds keeps what was typed into it.
+    connect(dbgVA, &widgets::DataGrid::clicked, this, [this] {
+        if (!hasTypedInput())
+            step([&] { RowToPanel(); });
+    });
     connect(dbgVA, &widgets::DataGrid::rowColChanged, this, [this](int) { step([&] { RowToPanel(); }); });
     connect(cboUrkunde, &widgets::DataCombo::chosen, this,
             [this](int) { setBox(0, cboUrkunde->cell(QStringLiteral("REF"))); });
     connect(cboVerein, &widgets::DataCombo::chosen, this,
             [this](int) { setBox(12, cboVerein->cell(QStringLiteral("REF"))); });
+
+    watchMask(
+        {edtDisplay.at(2), edtDisplay.at(3), edtDisplay.at(4), edtDisplay.at(12), edtDisplay.at(0)},
+        [this] { return saveEvent(); }, [this] { RowToPanel(); });
 
     // Form_Load
     step([&] { InitGridColumns(); });
@@ -179,13 +188,21 @@ void frmPrefsVA::Form_Activate()
         if (isDefaultClubMode())
             enterDefaultClubMode();
     });
-    step([&] { RefreshGrid(); });
+    // Reading the rows again would replace what was typed and not yet saved.
+    step([&] {
+        if (!hasTypedInput())
+            RefreshGrid();
+    });
 }
 
 void frmPrefsVA::enterDefaultClubMode()
 {
     cboVerein->setEnabled(false);
+    const bool typed = hasTypedInput();
     setBox(12, QString::number(defaultClubKey()));
+    // The club the program sets is nothing the user typed.
+    if (!typed)
+        maskShown();
 }
 
 void frmPrefsVA::RefreshGrid()
@@ -196,9 +213,7 @@ void frmPrefsVA::RefreshGrid()
         dbgVA->removeAll();
         dbgVA->clearSelection();
         dao::Recordset rs = workingDatabase().queryDef(QStringLiteral("pS_VA_GetDialGrid")).openRecordset();
-        if (rs.eof()) {
-            ui::MsgBox(QStringLiteral("keine Daten gefunden ..."), ui::OkOnly | ui::Information);
-        } else {
+        if (!rs.eof()) {
             for (; !rs.eof(); rs.moveNext()) {
                 dbgVA->addRow(QStringList{
                     rs.field(QStringLiteral("VA_Name")).toString(), rs.field(QStringLiteral("VA_Ort")).toString(),
@@ -215,6 +230,9 @@ void frmPrefsVA::RefreshGrid()
         }
     }
     dbgVA->setCaption(QStringLiteral("Erfasste Veranstaltungen: %1").arg(count));
+    // Said once the window shows the empty list and its count.
+    if (count == 0)
+        ui::MsgBox(QStringLiteral("keine Daten gefunden ..."), ui::OkOnly | ui::Information);
 }
 
 void frmPrefsVA::RowToPanel()
@@ -228,6 +246,7 @@ void frmPrefsVA::RowToPanel()
     setBox(1, dbgVA->cellText(row, 5));
     setBox(12, dbgVA->cellText(row, 6));
     setBox(0, dbgVA->cellText(row, 7));
+    maskShown();
 }
 
 void frmPrefsVA::edtDisplay_Change(int index)
@@ -284,31 +303,35 @@ void frmPrefsVA::newEvent()
                                setBox(i, QString());
                        },
                        [&] { edtDisplay.at(2)->setFocus(); }});
+    // A new event: nothing typed yet.
+    maskShown();
 }
 
-void frmPrefsVA::saveEvent()
+bool frmPrefsVA::saveEvent()
 {
     const int year = currentYear();
     if (!isValidEventDate(box(4), year)) {
         edtDisplay.at(4)->setFocus();
         ui::MsgBox(QStringLiteral("Kein gültiges Datum angegeben!"), ui::OkOnly | ui::Information);
-        return;
+        return false;
     }
     if (box(0).isEmpty() || box(12).isEmpty()) {
         ui::MsgBox(QStringLiteral("Bitte elle Felder mit Werten befüllen!"), ui::OkOnly | ui::Information);
-        return;
+        return false;
     }
     if (box(3).isEmpty() || !box(3).contains(QLatin1Char('/'))) {
         ui::MsgBox(QStringLiteral("Bitte geben Sie PLZ/Ort der VA an ... Format: PLZ/Ort!!!"),
                    ui::OkOnly | ui::Information);
-        return;
+        return false;
     }
     const EventInput va{box(1), box(2), box(3), box(4), box(12), box(0)};
     int updated = 0;
+    QString reason;
     try {
         updated = UpdateVeranstaltung(va, year);
-    } catch (const AppError &) {
+    } catch (const AppError &e) {
         // a refused update changes no row; the insert below reports
+        reason = e.description;
     }
     if (updated > 0) {
         ui::MsgBox(QStringLiteral("Speichern erfolgreich ..."), ui::OkOnly | ui::Information);
@@ -320,14 +343,21 @@ void frmPrefsVA::saveEvent()
             if (e.number != err::DuplicateKey)
                 ui::MsgBox(QStringLiteral("-E- Kann Veranstaltung: ") + box(2) + QStringLiteral(" nicht einfügen!"),
                            ui::OkOnly);
+            reason = e.description;
         }
-        if (inserted > 0)
+        if (inserted > 0) {
             ui::MsgBox(QStringLiteral("Speichern erfolgreich ..."), ui::OkOnly | ui::Information);
-        else
-            ui::MsgBox(QStringLiteral("Fehler beim speichern!"), ui::OkOnly | ui::Critical);
+        } else {
+            // The typing stays for the user to correct; the reason says what to.
+            ui::MsgBox(QStringLiteral("Fehler beim speichern!") +
+                           (reason.isEmpty() ? QString() : QStringLiteral("\r") + reason),
+                       ui::OkOnly | ui::Critical);
+            return false;
+        }
     }
     step([&] { RefreshGrid(); });
     switchEditMode();
+    return true;
 }
 
 void frmPrefsVA::deleteEvent()

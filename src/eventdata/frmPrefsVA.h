@@ -34,7 +34,8 @@ private:
     void RowToPanel();
     void edtDisplay_Change(int index);
     void newEvent();
-    void saveEvent();
+    // True when the event was stored.
+    bool saveEvent();
     void deleteEvent();
     void makeDefaultEvent();
     void enterDefaultClubMode();

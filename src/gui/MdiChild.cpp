@@ -1,10 +1,12 @@
 #include "gui/MdiChild.h"
 
+#include "core/errordialog.h"
 #include "gui/formlook.h"
 #include "gui/windowlist.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
+#include "platform/base/ui.h"
 #include "platform/widgets/units.h"
 
 #include <QCloseEvent>
@@ -72,8 +74,48 @@ void MdiChild::onSubWindowActivated(QMdiSubWindow *sub)
     activated();
 }
 
+bool MdiChild::hasTypedInput() const
+{
+    try {
+        return m_typed.pending && m_typed.pending();
+    } catch (const AppError &) {
+        return false;
+    }
+}
+
+bool MdiChild::settleTypedInput()
+{
+    if (!hasTypedInput())
+        return true;
+    const ui::Answer answer = ui::MsgBox(QStringLiteral("Geänderte Daten speichern?"), ui::YesNoCancel | ui::Question);
+    if (answer == ui::Yes) {
+        try {
+            return m_typed.save && m_typed.save();
+        } catch (const AppError &e) {
+            PRJ_ShowError(e, QString(), objectName() + QStringLiteral(" - Speichern"));
+            return false;
+        }
+    }
+    if (answer == ui::No) {
+        if (m_typed.discard) {
+            try {
+                m_typed.discard();
+            } catch (const AppError &) {
+                // what is dropped need not be shown again
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
 void MdiChild::closeEvent(QCloseEvent *event)
 {
+    // Typed input is never lost without a word: the window asks first.
+    if (!settleTypedInput()) {
+        event->ignore();
+        return;
+    }
     bool close = true;
     try {
         close = queryUnload();

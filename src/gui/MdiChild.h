@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QCloseEvent;
@@ -40,6 +41,24 @@ public:
     // True for a window that keeps its designed size (useFixedFrame).
     bool hasFixedFrame() const { return m_fixedFrame; }
 
+    // What the user typed into the window and has not stored yet: pending says
+    // whether there is any; save stores it and answers false when it was
+    // refused (the window has said why, the typing stays as it is); discard
+    // drops it. A window without typed input leaves it unset.
+    struct TypedInput {
+        std::function<bool()> pending;
+        std::function<bool()> save;
+        std::function<void()> discard;
+    };
+    void setTypedInput(TypedInput input) { m_typed = std::move(input); }
+    bool hasTypedInput() const;
+    // Before typed input would go (the window closes, another row is chosen,
+    // the rows are read again): "Geänderte Daten speichern?" with Ja, Nein and
+    // Abbrechen. Ja stores it, Nein drops it. True when the caller may go on;
+    // false after Abbrechen or a refused save, the typing kept. Nothing
+    // pending: true without a question.
+    bool settleTypedInput();
+
 protected:
     // The window keeps its designed size: its frame gets no maximise button, a
     // minimise button only when asked for. Takes effect when the window enters
@@ -70,6 +89,7 @@ private:
 
     QFrame *m_info;
     QVBoxLayout *m_body;
+    TypedInput m_typed;
     std::optional<QPoint> m_pendingPosition; // in pixels
     // A restored position is kept inside the area until the user moves the frame.
     bool m_keepInside = false;

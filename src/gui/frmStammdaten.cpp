@@ -3,8 +3,10 @@
 #include "core/errordialog.h"
 #include "core/nz.h"
 #include "core/programfolder.h"
+#include "db/schema.h"
 #include "gui/boundrows.h"
 #include "gui/controls.h"
+#include "gui/fieldinput.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "platform/base/AppError.h"
@@ -26,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -95,6 +98,10 @@ frmStammdaten::frmStammdaten(const Config &config, QWidget *parent) : MdiChild(p
 
     connect(m_bar, &menu::CommandBar::toolClick, this, [this](int id) { ActiveBar1_ToolClick(id); });
     connect(refresh, &QPushButton::clicked, this, [this] {
+        // Reading the rows again would replace what was typed into a mask:
+        // settled first. Bound rows are settled by the window's own re-reading.
+        if (!m_boundRowsWatched && !settleTypedInput())
+            return;
         try {
             onRefresh();
         } catch (const AppError &e) {
@@ -225,6 +232,54 @@ void frmStammdaten::buildExportPanel()
 void frmStammdaten::setMainGrid(widgets::DataGrid *grid)
 {
     m_grid = grid;
+    // Another row is chosen only once what was typed for this one is settled.
+    if (m_grid)
+        m_grid->setRowChangeGuard([this] { return m_leavingWrites || settleTypedInput(); });
+}
+
+void frmStammdaten::limitBoundBoxes(const widgets::RowSet &rows, const QString &table)
+{
+    for (const auto &[box, field] : rows.boundTextBoxes())
+        if (schema::findField(table + QLatin1Char('.') + field))
+            limitToField(box, table + QLatin1Char('.') + field);
+}
+
+void frmStammdaten::watchMask(const QList<QLineEdit *> &boxes, std::function<bool()> save,
+                              std::function<void()> discard)
+{
+    m_maskBoxes.clear();
+    for (QLineEdit *box : boxes)
+        m_maskBoxes.append(box);
+    maskShown();
+    TypedInput input;
+    input.pending = [this] {
+        QStringList now;
+        for (const QPointer<QLineEdit> &box : std::as_const(m_maskBoxes))
+            now << (box ? box->text() : QString());
+        return now != m_maskShown;
+    };
+    input.save = std::move(save);
+    input.discard = std::move(discard);
+    setTypedInput(std::move(input));
+}
+
+void frmStammdaten::maskShown()
+{
+    m_maskShown.clear();
+    for (const QPointer<QLineEdit> &box : std::as_const(m_maskBoxes))
+        m_maskShown << (box ? box->text() : QString());
+}
+
+void frmStammdaten::watchBoundRows(widgets::RowSet &rows, std::function<bool()> save, LeavingRow leaving)
+{
+    m_leavingWrites = leaving == LeavingRow::Writes;
+    m_boundRowsWatched = true;
+    widgets::RowSet *watched = &rows;
+    TypedInput input;
+    input.pending = [watched] { return watched->isDirty(); };
+    input.save = save ? std::move(save) : [this, watched] { return saveBoundRow(*watched); };
+    input.discard = [watched] { watched->cancelUpdate(); };
+    setTypedInput(std::move(input));
 }
 
 QPushButton *frmStammdaten::addCommand(int index, const QString &caption)
@@ -263,8 +318,12 @@ void frmStammdaten::ActiveBar1_ToolClick(int id)
     } else if (id == ToolExport && panels) {
         ShowExportPanel();
     } else if (id == ToolGridWidth && panels) {
-        if (m_grid)
+        if (m_grid) {
             PRJ_GridAutoWidth(this, *m_grid);
+            // Asked for by the user: the fitted widths are theirs and are kept.
+            for (int i = 0; i < m_grid->columnCount(); ++i)
+                m_grid->column(i).setSizedByUser(true);
+        }
     } else if (id == ToolDefinitionFile && m_config.definitionTool) {
         try {
             loadDefinitionFile();
@@ -351,10 +410,13 @@ QMdiSubWindow *frmStammdaten::subWindow() const
 
 void frmStammdaten::SaveFormLayout()
 {
+    // Only a width the user gave is kept; the others are fitted anew next time.
     if (m_grid)
-        for (int i = 0; i < m_grid->columnCount(); ++i)
+        for (int i = 0; i < m_grid->columnCount(); ++i) {
+            const widgets::GridColumn column = m_grid->column(i);
             saveAppSetting(m_config.section, QStringLiteral("ColWith%1").arg(i),
-                           QString::number(m_grid->column(i).width()));
+                           QString::number(column.isSizedByUser() ? column.width() : 0));
+        }
     savePosition(m_config.section);
 }
 
@@ -366,18 +428,14 @@ void frmStammdaten::LoadFormLayout()
         return static_cast<int>(qBound(-1e9, v, 1e9));
     };
     if (m_grid) {
-        bool narrow = false;
         for (int i = 0; i < m_grid->columnCount(); ++i) {
-            widgets::GridColumn column = m_grid->column(i);
-            column.setWidth(number(QStringLiteral("ColWith%1").arg(i)));
-            if (column.width() < 50)
-                narrow = true;
+            const int stored = number(QStringLiteral("ColWith%1").arg(i));
+            // Below 50 twips a column would be invisible: it keeps the width the
+            // window gives it, or is fitted to its rows.
+            if (stored >= 50)
+                m_grid->column(i).setWidth(stored).setSizedByUser(true);
         }
-        if (narrow) {
-            PRJ_GridAutoWidth(this, *m_grid);
-            // Windows restore before they read their rows; the contents come later.
-            m_fitWhenFilled = m_grid->rowCount() == 0;
-        }
+        m_grid->fitUnsizedColumns();
     }
     placeAt(QPoint(number(QStringLiteral("Form Left")), number(QStringLiteral("Form Top"))));
 }
@@ -531,9 +589,6 @@ void frmStammdaten::activated()
     } catch (const AppError &) {
         // each step reports its own failure
     }
-    if (m_fitWhenFilled && m_grid && m_grid->rowCount() > 0)
-        step([&] { PRJ_GridAutoWidth(this, *m_grid); });
-    m_fitWhenFilled = false;
     m_activating = false;
 }
 

@@ -4,8 +4,11 @@
 #include "gui/MdiChild.h"
 #include "platform/base/AppError.h"
 
+#include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -15,6 +18,7 @@ class QButtonGroup;
 class QFrame;
 class QGroupBox;
 class QHBoxLayout;
+class QLineEdit;
 class QMdiSubWindow;
 class QMenuBar;
 class QPushButton;
@@ -90,8 +94,11 @@ public:
 
     // Column widths ("ColWith<i>", twips) and position ("Form Top", "Form Left").
     void SaveFormLayout();
-    // Restores them; any column below 50 twips fits every column to its contents
-    // (again once the activation has filled a grid that was still empty).
+    // Column widths are stored only where the user set them by hand (dragged,
+    // or fitted with tool 10030); the others are stored as 0. Restoring takes a
+    // stored width of 50 twips and more; every other column keeps the width the
+    // window gives it or, without one, is fitted to its caption and values once
+    // the grid has rows.
     void LoadFormLayout();
 
     // Edit mode: panel enabled, "Bearbeitungs - Modus"; display mode: disabled,
@@ -109,8 +116,27 @@ public:
     static int rowFlagOf(int optionIndex);
 
 protected:
-    // The grid that printing, export, fitting and the layout keys act on.
+    // The grid that printing, export, fitting and the layout keys act on. A
+    // click or key that would move it to another row first settles the typed
+    // input (settleTypedInput).
     void setMainGrid(widgets::DataGrid *grid);
+    // The typed input of a window whose boxes are bound to its rows: the
+    // current row's unstored changes. save defaults to saveBoundRow.
+    // Leaving a row either asks about its changes first, or, in a window whose
+    // rows are typed straight into the grid, writes them as the row set does
+    // (then only closing the window asks).
+    enum class LeavingRow { Asks, Writes };
+    void watchBoundRows(widgets::RowSet &rows, std::function<bool()> save = {}, LeavingRow leaving = LeavingRow::Asks);
+    // Each text box bound to a field of table takes only what the field can
+    // hold (limitToField); call it after binding the boxes.
+    static void limitBoundBoxes(const widgets::RowSet &rows, const QString &table);
+    // The typed input of a window whose boxes hold copies of the current row's
+    // values: a box's text differs from what the window showed last
+    // (maskShown, called whenever the boxes show a stored row or are emptied
+    // for a new one). save is the window's "&Speichern", discard shows the
+    // current row again.
+    void watchMask(const QList<QLineEdit *> &boxes, std::function<bool()> save, std::function<void()> discard);
+    void maskShown();
     // Where the window puts its grid and other controls (above the edit panel).
     QVBoxLayout *content() const { return m_content; }
     // A record command SSCommand1(index); buttons appear in the order added,
@@ -196,8 +222,9 @@ private:
     QButtonGroup *m_expMode = nullptr;
     QFrame *m_expModeFrame = nullptr;
     QString m_lastExportFolder;
-    // A position restored before the window had its frame in the main window.
-    // Columns fitted while the grid had no rows yet: fitted again after the activation.
-    bool m_fitWhenFilled = false;
     bool m_activating = false;
+    bool m_leavingWrites = false;
+    bool m_boundRowsWatched = false;
+    QList<QPointer<QLineEdit>> m_maskBoxes;
+    QStringList m_maskShown;
 };

@@ -6,9 +6,7 @@
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/widgets/DataGrid.h"
-#include "platform/widgets/units.h"
 
-#include <QFontMetrics>
 #include <QTableView>
 #include <optional>
 
@@ -118,14 +116,5 @@ void PRJ_GridAutoWidth(QWidget *window, widgets::DataGrid &grid)
     Q_UNUSED(window); // the grid's own fonts are measured; the window's font stays untouched
     const ui::BusyCursor busy;
     const widgets::RedrawOff redrawOff(grid);
-    const QFontMetrics head(grid.headFont());
-    const QFontMetrics cells(grid.cellFont());
-    const int rows = std::min(grid.rowCount(), 100);
-    for (int c = 0; c < grid.columnCount(); ++c) {
-        auto column = grid.column(c);
-        int width = widgets::pixelsToTwips(head.horizontalAdvance(column.caption())) + 200;
-        for (int r = 0; r < rows; ++r)
-            width = std::max(width, widgets::pixelsToTwips(cells.horizontalAdvance(grid.cellText(r, c))) + 200);
-        column.setWidth(width);
-    }
+    grid.fitColumns();
 }

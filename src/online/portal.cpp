@@ -6,6 +6,7 @@
 #include "platform/net/http.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -42,6 +43,10 @@ QString storedBase(const QString &key, const QString &defaultAddress)
 // (a pair of surrogates is one character), a blank for each "#".
 QString travellingField(const QString &field)
 {
+    // Nearly every field travels as it is: keep it without a copy.
+    if (std::all_of(field.cbegin(), field.cend(),
+                    [](QChar c) { return c != u'#' && files::isWindows1252(c.unicode()); }))
+        return field;
     QString out;
     out.reserve(field.size());
     for (qsizetype i = 0; i < field.size(); ++i) {

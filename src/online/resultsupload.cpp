@@ -6,6 +6,7 @@
 #include "db/entryservices.h"
 #include "db/getters.h"
 #include "db/workingdatabase.h"
+#include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
@@ -141,6 +142,13 @@ public:
           m_rankingCode(portalResolutionCode(rankingResolutionCode())),
           m_listCode(portalResolutionCode(listResolutionCode())), m_scoringBasis(scoringBasisSetting())
     {
+        // One read for the whole event: a query per entry cost more than the
+        // rest of the record together.
+        try {
+            m_splitTimes = eventSplitTimesText(vaRef, m_splitSlots);
+        } catch (const AppError &) {
+            // split times that cannot be read travel as an empty field
+        }
     }
 
     QStringList fields(const std::vector<QVariant> &row, bool last)
@@ -200,19 +208,16 @@ private:
         return m_teams.emplace(klRef, teams).first->second;
     }
 
-    // "61000,125000," for two split times in three splitSlots; "" without splitSlots.
+    // "61000,125000," for two split times in three slots; "" without slots.
     QString splitTimes(qint64 wtRef) const
     {
-        if (m_splitSlots <= 0)
+        const auto found = m_splitTimes.find(qint32(wtRef));
+        if (found == m_splitTimes.end())
             return QString();
-        QStringList splitSlots;
-        if (!DB_ZZ_GetByWTRefText(qint32(wtRef), splitSlots))
-            return QString();
+        const QStringList &times = found->second;
         QString text;
-        for (int i = 0; i < m_splitSlots && i < splitSlots.size(); ++i) {
-            if (splitSlots.at(i).isEmpty())
-                continue;
-            text += splitSlots.at(i);
+        for (int i = 0; i < times.size(); ++i) {
+            text += times.at(i);
             if (i != m_splitSlots - 1)
                 text += u',';
         }
@@ -227,6 +232,7 @@ private:
     QString m_listCode;
     QString m_scoringBasis;
     std::unordered_map<qint32, Teams> m_teams;
+    std::unordered_map<qint32, QStringList> m_splitTimes;
 };
 
 } // namespace

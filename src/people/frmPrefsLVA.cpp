@@ -56,6 +56,8 @@ frmPrefsLVA::frmPrefsLVA(QWidget *parent) : frmStammdaten(lvaConfig(), parent)
     });
     step([&] { InitGridLVA(); });
     step([&] { LoadFormLayout(); });
+    // Rows are typed into the grid; leaving one writes it.
+    watchBoundRows(*datLVA, {}, LeavingRow::Writes);
 }
 
 void frmPrefsLVA::InitGridLVA()

@@ -9,6 +9,7 @@
 #include "db/workingdatabase.h"
 #include "gui/boundrows.h"
 #include "gui/controls.h"
+#include "gui/fieldinput.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "people/MergePanel.h"
@@ -141,8 +142,12 @@ frmPrefsTN::frmPrefsTN(QWidget *parent) : frmStammdaten(tnConfig(), parent)
     edtDisplay.at(0)->setLocked(true);
     // Shown, never typed into here.
     edtDisplay.at(9)->setEnabled(false);
-    for (int i = 1; i <= 9; ++i)
-        edtDisplay.at(i)->setMinimumWidth(220);
+    const char *const limits[] = {nullptr,     "TN_Vorname", "TN_Zuname", "TN_Jahrgang", "TN_StartpassNr",
+                                  "TN_Straße", "TN_Plz",     "TN_Ort",    "TN_Tel",      "TN_Zusatzinfo"};
+    for (int i = 1; i <= 9; ++i) {
+        edtDisplay.at(i)->setMinimumWidth(200);
+        limitToField(edtDisplay.at(i), QStringLiteral("Teilnehmer.") + QString::fromUtf8(limits[i]));
+    }
 
     addCommand(Einfuegen, QStringLiteral("&Einfügen"));
     addCommand(Speichern, QStringLiteral("&Speichern"));
@@ -176,6 +181,9 @@ frmPrefsTN::frmPrefsTN(QWidget *parent) : frmStammdaten(tnConfig(), parent)
             [this](int) { setBox(12, cboVerein->cell(QStringLiteral("REF"))); });
     connect(cmdOhneVerein, &QPushButton::clicked, this, [this] { step([&] { cmdOhneVerein_Click(); }); });
     connect(sspVerschmelzen, &MergePanel::mergeClicked, this, [this] { cmdVerschmelzen_Click(); });
+
+    // A row typed into and not stored is asked about before it could go.
+    watchBoundRows(*datTN, [this] { return saveParticipant(); });
 
     // Form_Load
     editPanel()->setEnabled(false);
@@ -347,12 +355,14 @@ void frmPrefsTN::newParticipant()
                        }});
 }
 
-void frmPrefsTN::saveParticipant()
+bool frmPrefsTN::saveParticipant()
 {
     completeYearBox();
-    if (saveBoundRow(*datTN))
+    const bool saved = saveBoundRow(*datTN);
+    if (saved)
         step([&] { showSavedClub(); });
     setDisplayMode();
+    return saved;
 }
 
 void frmPrefsTN::showSavedClub()

@@ -49,7 +49,8 @@ private:
     void completeYearBox();
     void cmdOhneVerein_Click();
     void newParticipant();
-    void saveParticipant();
+    // True when the row was stored.
+    bool saveParticipant();
     void deleteCurrentParticipant();
     void openMergePanel();
     void cmdVerschmelzen_Click();

@@ -7,6 +7,7 @@
 #include "db/workingdatabase.h"
 #include "gui/AssociationPicker.h"
 #include "gui/controls.h"
+#include "gui/fieldinput.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "people/MergePanel.h"
@@ -127,7 +128,9 @@ frmPrefsVE::frmPrefsVE(QWidget *parent) : frmStammdaten(veConfig(), parent)
             edtText1[f.index] = field;
             cell = field;
         }
-        field->setMinimumWidth(240);
+        field->setMinimumWidth(200);
+        if (f.index != 0)
+            limitToField(field, QStringLiteral("Verein.") + QString::fromUtf8(kColumns[f.column][1]));
         auto *label = new QLabel(QString::fromUtf8(f.label), editPanel());
         label->setObjectName(QStringLiteral("lblText1_%1").arg(f.index));
         label->setBuddy(field);
@@ -169,11 +172,27 @@ frmPrefsVE::frmPrefsVE(QWidget *parent) : frmStammdaten(veConfig(), parent)
     // Connections
     for (auto &[index, b] : edtDisplay)
         b->setChangeHandler([this](int i) { edtDisplay_Change(i); });
-    connect(cboVeranstaltung, &widgets::DataCombo::chosen, this,
-            [this](int) { edtDisplay.at(3)->setText(cboVeranstaltung->cell(QStringLiteral("REF"))); });
-    connect(dbgVE, &widgets::DataGrid::clicked, this, [this] { step([&] { ShowVerein(); }); });
+    connect(cboVeranstaltung, &widgets::DataCombo::chosen, this, [this](int) {
+        // Another event reads the list again: typed input is settled first.
+        if (!settleTypedInput()) {
+            edtDisplay_Change(-3);
+            return;
+        }
+        edtDisplay.at(3)->setText(cboVeranstaltung->cell(QStringLiteral("REF")));
+    });
+    // A click on the row the mask holds keeps what was typed into it.
+    connect(dbgVE, &widgets::DataGrid::clicked, this, [this] {
+        if (!hasTypedInput())
+            step([&] { ShowVerein(); });
+    });
     connect(dbgVE, &widgets::DataGrid::rowColChanged, this, [this](int) { step([&] { ShowVerein(); }); });
     connect(sspVerschmelzen, &MergePanel::mergeClicked, this, [this] { cmdVerschmelzen_Click(); });
+
+    QList<QLineEdit *> mask;
+    for (const MaskField &f : kMask)
+        mask << (f.index == 11 ? edtDisplay.at(11) : edtText1.at(f.index));
+    watchMask(
+        mask, [this] { return saveClub(); }, [this] { ShowVerein(); });
 
     // Form_Load: the window opens on all clubs.
     step([&] { SetupGridVE(); });
@@ -218,8 +237,12 @@ void frmPrefsVE::Form_Activate()
 {
     step([&] { sizeWindow(); });
     step([&] { InitEingabefelder(); });
-    // Unsaved typing gives way to the list's current club.
-    step([&] { ShowVerein(); });
+    // The mask shows the list's current club again, but typing not yet saved
+    // stays (it is asked about before it could go).
+    step([&] {
+        if (!hasTypedInput())
+            ShowVerein();
+    });
     step([&] { PRJ_ShowFormInfo(this); });
 }
 
@@ -239,7 +262,8 @@ void frmPrefsVE::FillComboVeranstaltung()
 
 void frmPrefsVE::edtDisplay_Change(int index)
 {
-    if (index != 3)
+    // -3: only the combo's text for the key, the list stays.
+    if (index != 3 && index != -3)
         return;
     const qint32 key = DB_ValLong(edtDisplay.at(3)->text());
     if (key == 0) {
@@ -252,7 +276,8 @@ void frmPrefsVE::edtDisplay_Change(int index)
                                                      va.field(QStringLiteral("VA_Ort")).toString());
         });
     }
-    step([&] { FillGridVE(); });
+    if (index == 3)
+        step([&] { FillGridVE(); });
 }
 
 void frmPrefsVE::FillGridVE()
@@ -296,6 +321,7 @@ void frmPrefsVE::ShowVerein()
         field->setText(row >= 0 ? dbgVE->cellText(row, f.column) : QString());
         field->setCursorPosition(0);
     }
+    maskShown();
     setStatus(QString());
 }
 
@@ -307,6 +333,7 @@ void frmPrefsVE::clearMask()
             field->update();
         }
     }
+    maskShown();
     edtText1.at(1)->setFocus();
 }
 
@@ -338,7 +365,7 @@ void frmPrefsVE::onCommand(int index)
     }
 }
 
-void frmPrefsVE::saveClub()
+bool frmPrefsVE::saveClub()
 {
     const ClubInput club = maskInput();
     const QString name = edtText1.at(2)->text();
@@ -354,7 +381,7 @@ void frmPrefsVE::saveClub()
                                e.description,
                            ui::OkOnly);
                 setStatus(QStringLiteral("Fehler beim speichern!"));
-                return;
+                return false;
             }
         } else {
             try {
@@ -366,15 +393,16 @@ void frmPrefsVE::saveClub()
                                    e.description,
                                ui::OkOnly);
                 setStatus(QStringLiteral("Fehler beim speichern!"));
-                return;
+                return false;
             }
         }
     } catch (const AppError &e) {
         PRJ_ShowError(e, QString(), QStringLiteral("SSCommand1_Click"));
-        return;
+        return false;
     }
     step([&] { FillGridVE(); });
     setStatus(saved ? QStringLiteral("speichern erfolgreich ...") : QStringLiteral("Fehler beim speichern!"));
+    return saved;
 }
 
 void frmPrefsVE::DeleteVerein()

@@ -45,7 +45,8 @@ private:
     void ShowVerein();
     void edtDisplay_Change(int index);
     void clearMask();
-    void saveClub();
+    // True when the club was stored.
+    bool saveClub();
     void DeleteVerein();
     void openMergePanel();
     void cmdVerschmelzen_Click();

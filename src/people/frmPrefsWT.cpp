@@ -201,8 +201,11 @@ frmPrefsWT::frmPrefsWT(QWidget *parent) : frmStammdaten(wtConfig(), parent)
         datWT->bind(chkPortobezahlt, QStringLiteral("WT_Portobezahlt"));
         datWT->bind(chkBezahlt, QStringLiteral("WT_Bezahlt"));
         datWT->bind(chkTitelverteidiger, QStringLiteral("WT_Titelverteidiger"));
+        limitBoundBoxes(*datWT, QStringLiteral("Wertung"));
         cmdRefresh_Click();
     });
+    // Leaving a row writes what was typed into it.
+    watchBoundRows(*datWT, {}, LeavingRow::Writes);
     // The first row narrowed the lists; they start with every event, race and
     // discipline and no age class.
     step([&] { FillComboVeranstaltung(); });

@@ -12,6 +12,7 @@
 #include "db/workingdatabase.h"
 #include "gui/AssociationPicker.h"
 #include "gui/controls.h"
+#include "gui/fieldinput.h"
 #include "gui/formlook.h"
 #include "platform/base/AppError.h"
 #include "platform/base/errors.h"
@@ -24,9 +25,11 @@
 #include "raceday/RelayEditor.h"
 #include "raceday/entrymaskroutines.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -86,12 +89,14 @@ bool isWholeNumberText(const QString &text)
     return whole.match(text.trimmed()).hasMatch();
 }
 
-QLineEdit *namedEdit(const QString &name, QWidget *parent, int maxLength = 0)
+// A box named as the window names it; given a field, it takes only what the
+// field can hold.
+QLineEdit *namedEdit(const QString &name, QWidget *parent, const char *field = nullptr)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(name);
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
+    if (field)
+        limitToField(e, QString::fromUtf8(field));
     return e;
 }
 
@@ -112,6 +117,7 @@ EntryMask::EntryMask(QWidget *parent) : QWidget(parent)
     m_relay = new RelayEditor(this);
     m_picker = new AssociationPicker(this);
     connectControls();
+    markShown();
 }
 
 void EntryMask::setPanelHost(QWidget *host)
@@ -160,13 +166,14 @@ void EntryMask::buildControls()
     auto *participant = new QGroupBox(QStringLiteral("Teilnehmer"), this);
     participant->setObjectName(QStringLiteral("ssfTeilnehmerMaske"));
     auto *pg = new QGridLayout(participant);
-    edtTN_StartpassNr = namedEdit(QStringLiteral("edtTN_StartpassNr"), participant, 25);
-    edtTN_Name = namedEdit(QStringLiteral("edtTN_Name"), participant, 80);
-    edtTN_Vorname = namedEdit(QStringLiteral("edtTN_Vorname"), participant, 80);
+    edtTN_StartpassNr = namedEdit(QStringLiteral("edtTN_StartpassNr"), participant, "Teilnehmer.TN_StartpassNr");
+    edtTN_Name = namedEdit(QStringLiteral("edtTN_Name"), participant, "Teilnehmer.TN_Vorname");
+    edtTN_Vorname = namedEdit(QStringLiteral("edtTN_Vorname"), participant, "Teilnehmer.TN_Zuname");
     edtTN_Jahrgang = namedKeyBox(QStringLiteral("edtTN_Jahrgang"), participant);
+    limitToField(edtTN_Jahrgang, QStringLiteral("Teilnehmer.TN_Jahrgang"));
     edtTN_Jahrgang->setMaxLength(4);
     edtTN_Geschlecht = namedKeyBox(QStringLiteral("edtTN_Geschlecht"), participant);
-    edtTN_Geschlecht->setMaxLength(1);
+    limitToField(edtTN_Geschlecht, QStringLiteral("Teilnehmer.TN_Geschlecht"));
     pg->addWidget(new QLabel(QStringLiteral("Startpass Nr."), participant), 0, 0);
     pg->addWidget(edtTN_StartpassNr, 0, 1, 1, 3);
     pg->addWidget(new QLabel(QStringLiteral("Name:"), participant), 1, 0);
@@ -175,9 +182,14 @@ void EntryMask::buildControls()
     pg->addWidget(edtTN_Vorname, 2, 1, 1, 3);
     pg->addWidget(new QLabel(QStringLiteral("Jahrgang:"), participant), 3, 0);
     pg->addWidget(edtTN_Jahrgang, 3, 1);
-    pg->addWidget(new QLabel(QStringLiteral("Geschlecht:"), participant), 3, 2);
-    pg->addWidget(edtTN_Geschlecht, 3, 3);
-    pg->setRowStretch(4, 1);
+    pg->addWidget(new QLabel(QStringLiteral("Geschlecht:"), participant), 4, 0);
+    pg->addWidget(edtTN_Geschlecht, 4, 1);
+    pg->setColumnStretch(3, 1);
+    pg->setRowStretch(5, 1);
+    // A birth year shows all four digits, the sex its letter.
+    const QFontMetrics digits(edtTN_Jahrgang->font());
+    edtTN_Jahrgang->setFixedWidth(digits.horizontalAdvance(QStringLiteral("00000")) + 12);
+    edtTN_Geschlecht->setFixedWidth(digits.horizontalAdvance(QStringLiteral("WW")) + 12);
     frames->addWidget(participant, 2);
 
     // Club, race, class and discipline.
@@ -189,7 +201,7 @@ void EntryMask::buildControls()
     cboVerein->setObjectName(QStringLiteral("cboVerein"));
     cboVerein->setColumns({QStringLiteral("Vereinsname"), QStringLiteral("REF")});
     cboVerein->setColumnVisible(QStringLiteral("REF"), false);
-    cboVerein->lineEdit()->setMaxLength(80);
+    limitToField(cboVerein->lineEdit(), QStringLiteral("Verein.VE_Name"));
     edtVE_Landesverbaende = namedEdit(QStringLiteral("edtVE_Landesverbände"), club);
     edtVE_Landesverbaende->setReadOnly(true);
     cmdSelLVA1 = new QPushButton(QStringLiteral("..."), club);
@@ -246,7 +258,8 @@ void EntryMask::buildControls()
     auto *entry = new QGroupBox(QStringLiteral("Wertung"), this);
     entry->setObjectName(QStringLiteral("ssfWertung"));
     auto *eg = new QGridLayout(entry);
-    edtWT_StartNr = namedEdit(QStringLiteral("edtWT_StartNr"), entry, 5);
+    edtWT_StartNr = namedEdit(QStringLiteral("edtWT_StartNr"), entry, "Wertung.WT_StartNr");
+    edtWT_StartNr->setMaxLength(5);
     QFont big = edtWT_StartNr->font();
     big.setPointSize(24);
     edtWT_StartNr->setFont(big);
@@ -261,7 +274,7 @@ void EntryMask::buildControls()
     }
     edtWT_MillSek = namedEdit(QStringLiteral("edtWT_MillSek"), entry);
     edtWT_MillSek->hide();
-    edtWT_Platz = namedEdit(QStringLiteral("edtWT_Platz"), entry, 6);
+    edtWT_Platz = namedEdit(QStringLiteral("edtWT_Platz"), entry, "Wertung.WT_Platz");
     cboKeineWertung = new QComboBox(entry);
     cboKeineWertung->setObjectName(QStringLiteral("cboKeineWertung"));
     chkWT_Bezahlt = new QCheckBox(QStringLiteral("Startgebühr bezahlt"), entry);
@@ -277,40 +290,52 @@ void EntryMask::buildControls()
     cmdAttribExtEdit = new QPushButton(QStringLiteral("..."), entry);
     cmdAttribExtEdit->setObjectName(QStringLiteral("cmdAttribExtEdit"));
     cmdAttribExtEdit->setMaximumWidth(30);
-    edtWT_SonderKz = namedEdit(QStringLiteral("edtWT_SonderKz"), entry, 128);
+    edtWT_SonderKz = namedEdit(QStringLiteral("edtWT_SonderKz"), entry, "Wertung.WT_SonderKz");
     edtTN_Zusatzinfo = new QPlainTextEdit(entry);
     edtTN_Zusatzinfo->setObjectName(QStringLiteral("edtTN_Zusatzinfo"));
     edtTN_Zusatzinfo->setMaximumHeight(44);
+    // Two columns: number, times and place on the left, relay, special code and
+    // infos on the right, the three flags beneath.
+    auto *place = new QHBoxLayout();
+    place->addWidget(edtWT_Platz);
+    place->addWidget(cboKeineWertung, 1);
+    auto *relay = new QHBoxLayout();
+    relay->addWidget(edtWT_AttribExt, 1);
+    relay->addWidget(cmdAttribExtEdit, 0, Qt::AlignTop);
     eg->addWidget(new QLabel(QStringLiteral("Startnummer:"), entry), 0, 0);
-    eg->addWidget(edtWT_StartNr, 0, 1, 1, 2);
+    eg->addWidget(edtWT_StartNr, 0, 1);
     eg->addWidget(new QLabel(QStringLiteral("Zeit (b):"), entry), 1, 0);
     eg->addWidget(mskWT_Zeit[0], 1, 1);
     eg->addWidget(new QLabel(QStringLiteral("Zeit (n):"), entry), 2, 0);
     eg->addWidget(mskWT_Zeit[1], 2, 1);
     eg->addWidget(new QLabel(QStringLiteral("Platz:"), entry), 3, 0);
-    eg->addWidget(edtWT_Platz, 3, 1);
-    eg->addWidget(cboKeineWertung, 3, 2);
-    eg->addWidget(chkWT_Bezahlt, 4, 0, 1, 3);
-    eg->addWidget(chkWT_Portobezahlt, 5, 0, 1, 3);
-    eg->addWidget(chkWT_Titelverteidiger, 6, 0, 1, 3);
-    eg->addWidget(new QLabel(QStringLiteral("Staffel:"), entry), 0, 3);
-    eg->addWidget(edtWT_AttribExt, 0, 4, 2, 1);
-    eg->addWidget(cmdAttribExtEdit, 0, 5);
-    eg->addWidget(new QLabel(QStringLiteral("SoWe Kz:"), entry), 2, 3);
-    eg->addWidget(edtWT_SonderKz, 2, 4, 1, 2);
-    eg->addWidget(new QLabel(QStringLiteral("Infos:"), entry), 3, 3);
-    eg->addWidget(edtTN_Zusatzinfo, 3, 4, 3, 2);
-    eg->setRowStretch(7, 1);
+    eg->addLayout(place, 3, 1);
+    eg->addWidget(new QLabel(QStringLiteral("Staffel:"), entry), 0, 2, Qt::AlignTop);
+    eg->addLayout(relay, 0, 3);
+    eg->addWidget(new QLabel(QStringLiteral("SoWe Kz:"), entry), 1, 2);
+    eg->addWidget(edtWT_SonderKz, 1, 3);
+    eg->addWidget(new QLabel(QStringLiteral("Infos:"), entry), 2, 2, Qt::AlignTop);
+    eg->addWidget(edtTN_Zusatzinfo, 2, 3, 2, 1);
+    eg->addWidget(chkWT_Bezahlt, 4, 0, 1, 2);
+    eg->addWidget(chkWT_Portobezahlt, 5, 0, 1, 2);
+    eg->addWidget(chkWT_Titelverteidiger, 4, 2, 1, 2);
+    eg->setRowStretch(6, 1);
     frames->addWidget(entry, 3);
-    // The mask and the grid above it fit a screen 1280 pixels wide.
-    participant->setMaximumWidth(300);
+    // The mask and the grid above it fit the workspace of a screen 1024 pixels wide.
+    participant->setMaximumWidth(220);
     for (QGroupBox *group : findChildren<QGroupBox *>())
         if (group != participant && group != entry)
-            group->setMaximumWidth(330);
-    edtWT_AttribExt->setMaximumWidth(150);
-    edtTN_Zusatzinfo->setMaximumWidth(150);
-    edtWT_SonderKz->setMaximumWidth(150);
-    cboKeineWertung->setMaximumWidth(100);
+            group->setMaximumWidth(270);
+    edtWT_StartNr->setFixedWidth(110);
+    for (QWidget *time : {static_cast<QWidget *>(mskWT_Zeit[0]), static_cast<QWidget *>(mskWT_Zeit[1])})
+        time->setFixedWidth(110);
+    edtWT_Platz->setFixedWidth(45);
+    cboKeineWertung->setFixedWidth(90);
+    cboKeineWertung->view()->setMinimumWidth(
+        cboKeineWertung->fontMetrics().horizontalAdvance(QStringLiteral("nicht angetreten")) + 30);
+    for (QWidget *right : {static_cast<QWidget *>(edtWT_AttribExt), static_cast<QWidget *>(edtWT_SonderKz),
+                           static_cast<QWidget *>(edtTN_Zusatzinfo)})
+        right->setFixedWidth(120);
     for (QGroupBox *group : findChildren<QGroupBox *>())
         group->layout()->setContentsMargins(6, 2, 6, 2);
 }
@@ -453,6 +478,66 @@ void EntryMask::loadEntry(qint32 wtRef)
     edtKL_Ref->setText(fieldNumber(rs, QStringLiteral("Wertung.KL_Ref")));
     edtDI_Ref->setText(fieldNumber(rs, QStringLiteral("Wertung.DI_Ref")));
     edtDI_Beschreibung->setText(fieldText(rs, QStringLiteral("DI_Besch")));
+    // The next refill of the grid makes this entry's row the current one.
+    m_selWTRef = wtRef;
+    markShown();
+}
+
+QStringList EntryMask::inputState() const
+{
+    const std::initializer_list<const QLineEdit *> boxes = {edtWT_Ref,
+                                                            edtTN_Ref,
+                                                            edtDI_Ref,
+                                                            edtKL_Ref,
+                                                            edtLA_Ref,
+                                                            edtVE_Ref,
+                                                            edtWT_StartNr,
+                                                            mskWT_Zeit[0],
+                                                            mskWT_Zeit[1],
+                                                            edtWT_Platz,
+                                                            edtWT_SonderKz,
+                                                            edtTN_StartpassNr,
+                                                            edtTN_Name,
+                                                            edtTN_Vorname,
+                                                            edtTN_Jahrgang,
+                                                            edtTN_Geschlecht,
+                                                            edtVE_Landesverbaende};
+    QStringList state;
+    for (const QLineEdit *box : boxes)
+        state << box->text();
+    state << edtWT_AttribExt->toPlainText() << edtTN_Zusatzinfo->toPlainText() << cboVerein->text();
+    for (const QCheckBox *check : {chkWT_Bezahlt, chkWT_Portobezahlt, chkWT_Titelverteidiger})
+        state << QString::number(check->isChecked());
+    return state;
+}
+
+qint32 EntryMask::entryKey() const
+{
+    return maskNumber(edtWT_Ref->text());
+}
+
+bool EntryMask::hasTypedInput() const
+{
+    return inputState() != m_shown;
+}
+
+void EntryMask::discardTypedInput()
+{
+    const qint32 key = entryKey();
+    if (key > 0 && !m_neueWertung) {
+        loadEntry(key);
+        return;
+    }
+    showNoEntry();
+    enableCommand(0, true);
+    enableCommand(2, true);
+}
+
+void EntryMask::showNoEntry()
+{
+    ClearMask();
+    m_neueWertung = false;
+    markShown();
 }
 
 // ---------------------------------------------------------------- saving
@@ -501,14 +586,14 @@ MaskEntry EntryMask::maskEntry() const
     return e;
 }
 
-void EntryMask::SaveWertung()
+bool EntryMask::SaveWertung()
 {
     const auto info = [](const QString &text) { ui::MsgBox(text, ui::OkOnly | ui::Information); };
     // Six hours at most, checked before anything else.
     if (const auto gross = maskTime(mskWT_Zeit[0]->text()); gross && exceedsEntryTime(gross->ms)) {
         ui::MsgBox(kEntryTimeTooLong, ui::OkOnly | ui::Critical);
         focusSelect(mskWT_Zeit[0]);
-        return;
+        return false;
     }
 
     const bool inserting = maskNumber(edtWT_Ref->text()) == 0;
@@ -545,7 +630,7 @@ void EntryMask::SaveWertung()
                 passed = false;
         }
         if (!passed)
-            return;
+            return false;
 
         if (m_neueWertung) {
             qint32 enteredAs = 0;
@@ -556,11 +641,11 @@ void EntryMask::SaveWertung()
                 enableCommand(0, true);
                 enableCommand(2, true);
                 focusSelect(edtWT_StartNr);
-                return;
+                return false;
             }
             LaufSatz raceRecord;
             if (!DB_LA_GetBy_LARef(race, raceRecord))
-                return;
+                return false;
             // Numbers count within the race's own event, whatever event is current.
             if (raceRecord.LA_AutoStartNr) {
                 const qint32 next =
@@ -569,7 +654,7 @@ void EntryMask::SaveWertung()
                     ui::MsgBox(QStringLiteral("Keine Startnummer ermittelbar!\rStartnummern-Bereich prüfen!"),
                                ui::OkOnly | ui::Critical);
                     focusSelect(edtWT_StartNr);
-                    return;
+                    return false;
                 }
                 edtWT_StartNr->setText(QString::number(next + 1));
                 edtWT_StartNr->selectAll();
@@ -581,22 +666,22 @@ void EntryMask::SaveWertung()
         if (!CheckStartNr()) {
             ui::MsgBox(QStringLiteral("Keine gültige Startnummer angegeben!"), ui::OkCancel | ui::Information);
             focusSelect(edtWT_StartNr);
-            return;
+            return false;
         }
         if (!CheckEingaben()) {
             ui::MsgBox(QStringLiteral("Bitte alle Eingaben ausfüllen!"), ui::OkCancel | ui::Information);
             focusSelect(edtWT_StartNr);
-            return;
+            return false;
         }
         if (maskNumber(edtVE_Ref->text()) <= 0) {
             info(QStringLiteral("Keinen gültigen Verein angegeben!"));
             cboVerein->setFocus();
-            return;
+            return false;
         }
         const MaskEntry entry = maskEntry();
         if (const QString problem = maskFieldProblem(entry); !problem.isEmpty()) {
             info(problem);
-            return;
+            return false;
         }
         if (!inserting)
             touched << entryClassKey(maskNumber(entry.wtRef));
@@ -608,12 +693,14 @@ void EntryMask::SaveWertung()
             PRJ_ShowError(*refused.error, refused.message, kProcedure + QStringLiteral("SaveWertung"));
         else
             ui::MsgBox(refused.message, ui::OkOnly | ui::Critical);
-        return;
+        return false;
     } catch (const AppError &e) {
         PRJ_ShowError(e, QString(), kProcedure + QStringLiteral("SaveWertung"));
-        return;
+        return false;
     }
     m_selWTRef = savedKey;
+    // What was typed is stored: the refill shows the entry as read back.
+    markShown();
 
     // Times, class and the place written from the mask all decide places: the
     // classes the save touched are ranked again, whatever changed.
@@ -624,11 +711,11 @@ void EntryMask::SaveWertung()
     }
 
     m_neueWertung = false;
-    passOver([&] {
-        if (m_hooks.fillGrid)
-            m_hooks.fillGrid();
-    });
-    GridRowToMask();
+    // The refill makes the stored entry's row current and loads it.
+    if (m_hooks.fillGrid)
+        passOver([&] { m_hooks.fillGrid(); });
+    else
+        GridRowToMask();
     passOver([&] {
         if (m_hooks.fillComboSelVerein)
             m_hooks.fillComboSelVerein();
@@ -639,6 +726,7 @@ void EntryMask::SaveWertung()
         else
             FillComboVerein();
     });
+    return true;
 }
 
 // ---------------------------------------------------------------- new entry
@@ -647,6 +735,9 @@ void EntryMask::NewWertung()
 {
     m_neueWertung = true;
     ClearMask();
+    markShown();
+    if (m_hooks.leaveGridRow)
+        m_hooks.leaveGridRow();
     // No start number is proposed yet: the race is known only once the
     // participant is taken over (race choice and save propose it).
     edttmpLA_Ref->clear();

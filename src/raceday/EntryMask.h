@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -52,6 +53,8 @@ public:
         std::function<void()> fillComboVerein;
         std::function<void(int index, bool enabled)> enableCommand; // SSCommand1(index)
         std::function<void(int index)> focusCommand;
+        // A new entry has no row in the grid: none is current or marked.
+        std::function<void()> leaveGridRow;
     };
 
     explicit EntryMask(QWidget *parent = nullptr);
@@ -64,7 +67,9 @@ public:
     // Loads the entry of the grid's current row; keeps the mask when there is none.
     void GridRowToMask();
     // Checks the mask and writes it; see the routines of entrymaskroutines.h.
-    void SaveWertung();
+    // True when the entry was stored; false when a check or the database
+    // refused it (the user was told why; the mask keeps what was typed).
+    bool SaveWertung();
     // Empties the mask into new-entry mode and opens the participant search.
     void NewWertung();
     void ClearMask();
@@ -78,6 +83,19 @@ public:
     // The club lists of the mask and of the participant panel, by name.
     void FillComboVerein();
     void FillComboKeineWertung();
+
+    // WT_REF of the entry the mask holds; 0 for a new entry.
+    qint32 entryKey() const;
+    // Something was typed or chosen into the mask since it last showed a
+    // stored entry (or was emptied for a new one).
+    bool hasTypedInput() const;
+    // The mask holds input of its own that a refill of the grid must keep: a
+    // new entry being captured, or typed changes.
+    bool holdsInput() const { return m_neueWertung || hasTypedInput(); }
+    // Drops typed input: a stored entry is read again, a new one emptied.
+    void discardTypedInput();
+    // No entry to show (an empty grid): the mask is emptied.
+    void showNoEntry();
 
     bool neueWertung() const { return m_neueWertung; }
     void setNeueWertung(bool on) { m_neueWertung = on; }
@@ -102,6 +120,9 @@ private:
     void buildControls();
     void connectControls();
     void loadEntry(qint32 wtRef);
+    // The mask's values, in one list: what hasTypedInput compares.
+    QStringList inputState() const;
+    void markShown() { m_shown = inputState(); }
     bool CheckStartNr();
     bool CheckEingaben();
     MaskEntry maskEntry() const;
@@ -129,6 +150,7 @@ private:
     bool m_neueWertung = false;
     qint32 m_selWTRef = 0;
     QString m_bruttoZeitGeladen;
+    QStringList m_shown;
 
     // The controls; each has its name in the window as object name.
     widgets::KeyBox *edtWT_Ref;

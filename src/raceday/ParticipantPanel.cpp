@@ -9,6 +9,7 @@
 #include "db/registrations.h"
 #include "db/workingdatabase.h"
 #include "gui/controls.h"
+#include "gui/fieldinput.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "platform/base/AppError.h"
@@ -77,24 +78,22 @@ void ParticipantPanel::buildControls()
     const struct {
         const char *field;
         const char *caption;
-        int width;
-    } columns[] = {{"TN_REF", "TN_Ref", 0},
-                   {"TN_Vorname", "Name", 1600},
-                   {"TN_Zuname", "Vorname", 1400},
-                   {"TN_Jahrgang", "JG", 600},
-                   {"TN_Geschlecht", "m/w", 450},
-                   {"VE_Name", "Verein", 2200},
-                   {"VE_Landesverbände", "Landesverbände", 1300},
-                   {"TN_StartpassNr", "Startpass Nr.", 1200},
-                   {"VE_REF", "VE_Ref", 0}};
+        bool shown;
+    } columns[] = {{"TN_REF", "TN_Ref", false},
+                   {"TN_Vorname", "Name", true},
+                   {"TN_Zuname", "Vorname", true},
+                   {"TN_Jahrgang", "JG", true},
+                   {"TN_Geschlecht", "m/w", true},
+                   {"VE_Name", "Verein", true},
+                   {"VE_Landesverbände", "Landesverbände", true},
+                   {"TN_StartpassNr", "Startpass Nr.", true},
+                   {"VE_REF", "VE_Ref", false}};
     for (const auto &c : columns) {
         widgets::GridColumn column = m_found->addColumn(QString::fromUtf8(c.caption), QString::fromUtf8(c.field));
-        column.setName(QString::fromUtf8(c.field));
-        if (c.width == 0)
-            column.setVisible(false);
-        else
-            column.setWidth(c.width);
+        column.setName(QString::fromUtf8(c.field)).setVisible(c.shown);
     }
+    // Names and clubs are read whole: each column fits its caption and the rows of the first list.
+    m_found->fitUnsizedColumns();
     m_foundRows->setReadOnly(true);
     sl->addWidget(m_found, 1);
     m_frames->addWidget(search);
@@ -113,15 +112,13 @@ void ParticipantPanel::buildControls()
     }
     for (int i = 0; i < 4; ++i)
         pg->addWidget(m_box[i], i, 1, 1, 2);
-    m_box[0]->setMaxLength(80);
-    m_box[1]->setMaxLength(80);
+    const char *const fields[] = {"Teilnehmer.TN_Vorname",    "Teilnehmer.TN_Zuname",      "Teilnehmer.TN_Jahrgang",
+                                  "Teilnehmer.TN_Geschlecht", "Teilnehmer.TN_StartpassNr", "Chip.CH_ChipNummer"};
+    for (int i = 0; i < 6; ++i)
+        limitToField(m_box[i], QString::fromLatin1(fields[i]));
     m_box[2]->setMaxLength(4);
-    m_box[3]->setMaxLength(1);
-    for (int i : {4, 5}) {
-        m_box[i]->setMaxLength(25);
-        m_box[i]->setToolTip(QStringLiteral("maximal 25 Zeichen"));
+    for (int i : {4, 5})
         pg->addWidget(m_box[i], 4, i - 3);
-    }
     fl->addWidget(person);
     auto *club = new QGroupBox(QStringLiteral("Verein"), fresh);
     auto *cg = new QGridLayout(club);
@@ -130,10 +127,10 @@ void ParticipantPanel::buildControls()
     m_newClub->setColumns({QStringLiteral("Vereinsname"), QStringLiteral("REF"), QStringLiteral("Landesverbände")});
     m_newClub->setColumnVisible(QStringLiteral("REF"), false);
     m_newClub->setColumnVisible(QStringLiteral("Landesverbände"), false);
-    m_newClub->lineEdit()->setMaxLength(80);
+    limitToField(m_newClub->lineEdit(), QStringLiteral("Verein.VE_Name"));
     m_newClub->setListWhileTyping(true);
     m_newCodes = namedLineEdit(QStringLiteral("edtNewLandesverbände"), club);
-    m_newCodes->setMaxLength(30);
+    limitToField(m_newCodes, QStringLiteral("Verein.VE_Landesverbände"));
     auto *pick = namedButton(QStringLiteral("cmdSelLVA_0"), QStringLiteral("..."), club);
     pick->setMaximumWidth(30);
     cg->addWidget(new QLabel(QStringLiteral("Verein:"), club), 0, 0);

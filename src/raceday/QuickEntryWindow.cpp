@@ -188,8 +188,12 @@ StartNrSearchWindow::StartNrSearchWindow(const QString &caption, const QString &
     dbgTN->setObjectName(QStringLiteral("dbgTN"));
     dbgTN->setMinimumSize(620, 130);
     dbgTN->setMultiSelect(true);
-    for (const char *name : {"WT_Ref", "LA_Name", "TN_Vorname", "TN_Zuname", "TN_Jahrgang", "VE_Name", "LA_Ref"})
-        dbgTN->addColumn(QString::fromLatin1(name), QString::fromLatin1(name));
+    // The program's own captions; the keys stay hidden (TN_Vorname holds the surname).
+    const char *const columns[][2] = {{"WT_Ref", "WT_Ref"},     {"LA_Name", "Lauf"},   {"TN_Vorname", "Name"},
+                                      {"TN_Zuname", "Vorname"}, {"TN_Jahrgang", "JG"}, {"VE_Name", "Verein"},
+                                      {"LA_Ref", "LA_Ref"}};
+    for (const auto &[field, caption] : columns)
+        dbgTN->addColumn(QString::fromUtf8(caption), QString::fromLatin1(field)).setName(QString::fromLatin1(field));
     dbgTN->column(SnWtRef).setVisible(false);
     dbgTN->column(SnLaRef).setVisible(false);
     dbgTN->column(SnLauf).setWidth(1800);

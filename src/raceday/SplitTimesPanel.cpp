@@ -34,8 +34,9 @@ SplitTimesPanel::SplitTimesPanel(QWidget *window, std::function<qint32()> entryK
     PU_SetGridLayout(*m_grid);
     PU_InitGrid(*m_grid);
     m_grid->setMultiSelect(false);
-    m_grid->addColumn(QStringLiteral("ZZ_REF")).setWidth(900);
-    m_grid->addColumn(QStringLiteral("WT_REF")).setWidth(900);
+    // The keys are read by the commands, never shown.
+    m_grid->addColumn(QStringLiteral("ZZ_REF")).setName(QStringLiteral("ZZ_REF")).setVisible(false);
+    m_grid->addColumn(QStringLiteral("WT_REF")).setName(QStringLiteral("WT_REF")).setVisible(false);
     m_grid->addColumn(QStringLiteral("Zeiten")).setWidth(1800);
     box->addWidget(m_grid, 1);
     auto *buttons = new QHBoxLayout();

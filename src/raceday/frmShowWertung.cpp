@@ -248,12 +248,22 @@ bool frmShowWertung::ShowTeilnehmer(qint32 vaRef, qint32 laRef, qint32 startNr)
     return true;
 }
 
+void frmShowWertung::clearShown()
+{
+    for (const auto &[index, box] : m_boxes)
+        box->clear();
+    edtDisplay32->clear();
+    lblTitelverteidiger->setVisible(false);
+}
+
 void frmShowWertung::lookUp()
 {
     // An empty box looks up number 0; a number beyond 32 bits is no entry's.
     const QString typed = edtEingStartNr->text();
     const std::optional<qint32> number = typed.trimmed().isEmpty() ? 0 : quickStartNumber(typed);
     if (!number || !ShowTeilnehmer(eventKey(), raceKey(), *number)) {
+        // The runner shown before is no answer to the new number.
+        clearShown();
         setInfo(QStringLiteral("Keine Daten zur Startnummer gefunden!!!"));
         edtEingStartNr->clear();
         return;

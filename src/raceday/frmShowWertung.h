@@ -27,6 +27,8 @@ private:
     void FillComboLauf(qint32 vaRef);
     void edtDisplay17_Change();
     void lookUp();
+    // Empties every display box and hides the title-defender mark.
+    void clearShown();
     void lisStartnummern_Click();
     void setInfo(const QString &text);
     qint32 raceKey() const;

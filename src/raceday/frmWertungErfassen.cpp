@@ -98,7 +98,7 @@ void frmWertungErfassen::buildControls()
     dbgWT = new widgets::DataGrid(this);
     dbgWT->setObjectName(QStringLiteral("dbgWT"));
     dbgWT->setCaption(QStringLiteral("Bereits gemeldete Läufer"));
-    dbgWT->setMinimumSize(900, 220);
+    dbgWT->setMinimumSize(600, 200);
     content()->addWidget(dbgWT, 1);
     setMainGrid(dbgWT);
 
@@ -110,7 +110,8 @@ void frmWertungErfassen::buildControls()
     for (int i = 0; i < 6; ++i)
         m_commands[i] = addCommand(i, QString::fromUtf8(captions[i]));
 
-    m_splits = new SplitTimesPanel(this, [this] { return currentEntryKey(); });
+    // The split times are those of the entry in the mask: a new entry has none.
+    m_splits = new SplitTimesPanel(this, [this] { return m_mask->entryKey(); });
 }
 
 void frmWertungErfassen::connectControls()
@@ -118,21 +119,35 @@ void frmWertungErfassen::connectControls()
     edtSelVA_Ref->setChangeHandler([this](int) { edtSelVA_Ref_Change(); });
     edtSelLA_Ref->setChangeHandler([this](int) { edtSelLA_Ref_Change(); });
     edtSelVE_Ref->setChangeHandler([this](int) { edtSelVE_Ref_Change(); });
+    // A choice in the selection row refills the grid: typed input is settled
+    // first, and kept with the selection as it was when the user cancels.
     connect(cboSelVer, &widgets::DataCombo::chosen, this, [this](int) {
+        if (!settleBeforeRefill())
+            return;
         edtSelVA_Ref->setText(cboSelVer->cell(QStringLiteral("REF")));
         step([&] { FillGrid(); });
     });
     connect(cboSelLauf, &widgets::DataCombo::chosen, this, [this](int) {
+        if (!settleBeforeRefill())
+            return;
         edtSelLA_Ref->setText(cboSelLauf->cell(QStringLiteral("REF")));
         step([&] { m_mask->FillComboAltersklasseLauf(selectedRace()); });
         step([&] { FillGrid(); });
     });
     connect(cboSelVerein, &widgets::DataCombo::chosen, this, [this](int) {
+        if (!settleBeforeRefill())
+            return;
         edtSelVE_Ref->setText(cboSelVerein->cell(QStringLiteral("REF")));
         step([&] { FillGrid(); });
     });
-    connect(dbgWT, &widgets::DataGrid::clicked, this, [this] { m_mask->GridRowToMask(); });
-    connect(dbgWT, &widgets::DataGrid::keyUp, this, [this](int, Qt::KeyboardModifiers) { m_mask->GridRowToMask(); });
+    connect(dbgWT, &widgets::DataGrid::clicked, this, [this] { showGridRow(); });
+    connect(dbgWT, &widgets::DataGrid::keyUp, this, [this](int, Qt::KeyboardModifiers) { showGridRow(); });
+    // A row the user moved to outside a refill: also the click whose release a
+    // question about typed input took.
+    connect(dbgWT, &widgets::DataGrid::rowColChanged, this, [this](int) {
+        if (dbgWT->redraw())
+            showGridRow();
+    });
     connect(dbgWT, &widgets::DataGrid::headClicked, this, [this](int column) { headClick(column); });
     connect(m_mask, &EntryMask::saveRequested, this, [this] { SSCommand1_Click(Speichern); });
     connect(m_splits, &SplitTimesPanel::closed, this, [this] { onRefresh(); });
@@ -145,7 +160,32 @@ void frmWertungErfassen::connectControls()
     hooks.fillComboVerein = [this] { m_mask->FillComboVerein(); };
     hooks.enableCommand = [this](int index, bool enabled) { m_commands[index]->setEnabled(enabled); };
     hooks.focusCommand = [this](int index) { m_commands[index]->setFocus(); };
+    hooks.leaveGridRow = [this] {
+        dbgWT->clearSelection();
+        dbgWT->setCurrentRow(-1);
+    };
     m_mask->setHooks(hooks);
+
+    TypedInput typed;
+    typed.pending = [this] { return m_mask->hasTypedInput(); };
+    typed.save = [this] { return m_mask->SaveWertung(); };
+    typed.discard = [this] { m_mask->discardTypedInput(); };
+    setTypedInput(std::move(typed));
+}
+
+bool frmWertungErfassen::settleBeforeRefill()
+{
+    if (settleTypedInput())
+        return true;
+    showSelection();
+    return false;
+}
+
+void frmWertungErfassen::showSelection()
+{
+    passOver([&] { cboSelVer->setText(eventText(selectedEvent())); });
+    passOver([&] { cboSelLauf->setText(raceText(selectedRace())); });
+    passOver([&] { cboSelVerein->setText(clubText(selectedClub())); });
 }
 
 void frmWertungErfassen::Form_Load()
@@ -175,7 +215,8 @@ void frmWertungErfassen::Form_Activate()
 {
     step([&] { sizeWindow(); });
     step([&] { PRJ_ShowFormInfo(this); });
-    m_mask->GridRowToMask();
+    // The refresh below loads the current row into the mask; coming back to the
+    // window never takes away what the mask holds of its own.
     step([&] {
         for (const char *name : {"dbgAnmeldungen", "dbgZZ", "dbgTN"})
             if (auto *grid = findChild<widgets::DataGrid *>(QString::fromLatin1(name))) {
@@ -244,21 +285,40 @@ void frmWertungErfassen::FillComboSelVerein(qint32 vaRef, qint32 laRef)
     edtSelVE_Ref->setText(QStringLiteral("0"));
 }
 
+QString frmWertungErfassen::eventText(qint32 vaRef)
+{
+    const dao::Recordset event = DB_VA_GetByIndex(vaRef);
+    if (event.eof())
+        return QStringLiteral("-?\?\?-");
+    return PRJ_NzStr(event.field(QStringLiteral("VA_Name"))) + QLatin1Char(' ') +
+           PRJ_NzStr(event.field(QStringLiteral("VA_Ort")));
+}
+
+QString frmWertungErfassen::raceText(qint32 laRef)
+{
+    const dao::Recordset race = DB_LA_GetByIndex(laRef);
+    return race.eof() ? QStringLiteral("Alle Läufe anzeigen") : race.field(QStringLiteral("LA_Name")).toString();
+}
+
+QString frmWertungErfassen::clubText(qint32 veRef)
+{
+    const dao::Recordset club = DB_VE_GetByIndex(veRef);
+    return club.eof() ? QStringLiteral("Alle Vereine anzeigen") : club.field(QStringLiteral("VE_Name")).toString();
+}
+
 void frmWertungErfassen::edtSelVA_Ref_Change()
 {
     if (edtSelVA_Ref->text().trimmed().isEmpty())
         return;
     passOver([&] {
         const dao::Recordset event = DB_VA_GetByIndex(selectedEvent());
+        cboSelVer->setText(eventText(selectedEvent()));
         if (event.eof()) {
-            cboSelVer->setText(QStringLiteral("-?\?\?-"));
             ui::MsgBox(QStringLiteral("Bitte eine Veranstaltung auswählen!\rMenü: Grundeinstellungen -> "
                                       "Veranstaltung auswählen"),
                        ui::OkOnly | ui::Information);
             return;
         }
-        cboSelVer->setText(PRJ_NzStr(event.field(QStringLiteral("VA_Name"))) + QLatin1Char(' ') +
-                           PRJ_NzStr(event.field(QStringLiteral("VA_Ort"))));
         m_mask->FillComboLauf(selectedEvent());
     });
 }
@@ -267,11 +327,7 @@ void frmWertungErfassen::edtSelLA_Ref_Change()
 {
     if (edtSelLA_Ref->text().trimmed().isEmpty())
         return;
-    passOver([&] {
-        const dao::Recordset race = DB_LA_GetByIndex(selectedRace());
-        cboSelLauf->setText(race.eof() ? QStringLiteral("Alle Läufe anzeigen")
-                                       : race.field(QStringLiteral("LA_Name")).toString());
-    });
+    passOver([&] { cboSelLauf->setText(raceText(selectedRace())); });
     passOver([&] { FillComboSelVerein(selectedEvent(), selectedRace()); });
 }
 
@@ -279,11 +335,7 @@ void frmWertungErfassen::edtSelVE_Ref_Change()
 {
     if (edtSelVE_Ref->text().trimmed().isEmpty())
         return;
-    passOver([&] {
-        const dao::Recordset club = DB_VE_GetByIndex(selectedClub());
-        cboSelVerein->setText(club.eof() ? QStringLiteral("Alle Vereine anzeigen")
-                                         : club.field(QStringLiteral("VE_Name")).toString());
-    });
+    passOver([&] { cboSelVerein->setText(clubText(selectedClub())); });
 }
 
 // ---------------------------------------------------------------- the entries grid
@@ -327,7 +379,11 @@ void frmWertungErfassen::FillGrid()
 {
     const QString sortField = mSortFeld;
     mSortFeld.clear();
-    m_mask->setNeueWertung(false);
+    // Input of its own (a new entry, typed changes) stays in the mask; else the
+    // mask shows the row the refill makes current.
+    const bool keepMask = m_mask->holdsInput();
+    if (!keepMask)
+        m_mask->setNeueWertung(false);
     widgets::RedrawOff redraw(*dbgWT);
     dbgWT->removeAll();
     // The split columns are those of the layout; the setting read now counts
@@ -337,6 +393,8 @@ void frmWertungErfassen::FillGrid()
         entriesGridRows(selectedEvent(), selectedRace(), selectedClub(), splits, sortField);
     if (rows.empty()) {
         dbgWT->setCaption(QString());
+        if (!keepMask)
+            m_mask->showNoEntry();
         ui::MsgBox(QStringLiteral("Keine Daten gefunden!"), ui::OkOnly | ui::Information);
         return;
     }
@@ -344,9 +402,12 @@ void frmWertungErfassen::FillGrid()
         for (QVariantList &row : rows)
             for (int j = splits; j < m_splitColumns; ++j)
                 row.insert(ColFirstSplit + j, QStringLiteral("-"));
+    // The entry the mask holds, or for a mask without input of its own the one
+    // remembered last; a new entry has no row.
+    const qint32 wanted = keepMask ? m_mask->entryKey() : m_mask->selWTRef();
     int current = -1;
-    for (int r = 0; r < int(rows.size()); ++r)
-        if (rows[size_t(r)].value(ColRef).toLongLong() == m_mask->selWTRef()) {
+    for (int r = 0; wanted > 0 && r < int(rows.size()); ++r)
+        if (rows[size_t(r)].value(ColRef).toLongLong() == wanted) {
             current = r;
             break;
         }
@@ -356,11 +417,26 @@ void frmWertungErfassen::FillGrid()
     if (current >= 0) {
         dbgWT->setCurrentRow(current);
         dbgWT->selectRow(current);
+    } else if (keepMask) {
+        // No row stands for what the mask holds.
+        dbgWT->setCurrentRow(-1);
+        return;
     } else {
-        // Without a remembered entry the first row is current (not marked), so
-        // the mask has an entry to show.
+        // Without the remembered entry the first row is current (not marked).
         dbgWT->setCurrentRow(0);
     }
+    if (!keepMask)
+        m_mask->GridRowToMask();
+}
+
+void frmWertungErfassen::showGridRow()
+{
+    // The row the mask holds already: what was typed stays, and a shown entry
+    // is not read twice for one click.
+    const int row = dbgWT->currentRow();
+    if (row < 0 || currentEntryKey() == m_mask->entryKey())
+        return;
+    m_mask->GridRowToMask();
 }
 
 qint32 frmWertungErfassen::currentEntryKey() const
@@ -371,10 +447,11 @@ qint32 frmWertungErfassen::currentEntryKey() const
 
 void frmWertungErfassen::headClick(int column)
 {
+    if (!settleTypedInput())
+        return;
     // The gross time sorts by its whole seconds; a split column has no field.
     mSortFeld = column == ColZeit ? QStringLiteral("WT_Sekunden") : dbgWT->column(column).field();
     step([&] { FillGrid(); });
-    m_mask->GridRowToMask();
 }
 
 // ---------------------------------------------------------------- commands
@@ -411,7 +488,8 @@ void frmWertungErfassen::SSCommand1_Click(int index)
 
 void frmWertungErfassen::onRefresh()
 {
-    m_mask->setSelWTRef(currentEntryKey());
+    if (!m_mask->holdsInput())
+        m_mask->setSelWTRef(currentEntryKey());
     FillGrid();
 }
 
@@ -449,8 +527,10 @@ void frmWertungErfassen::DeleteWertungen()
                 PRJ_ShowError(e, QString(), kProcedure + QStringLiteral("DeleteWertungen"));
             }
             ui::MsgBox(QStringLiteral("Datensatz erfolgreich gelöscht!"), ui::OkOnly | ui::Information);
+            // What the mask held of the deleted entry goes with it.
+            if (m_mask->entryKey() == wtRef)
+                m_mask->showNoEntry();
             FillGrid();
-            m_mask->GridRowToMask();
         } else {
             ui::MsgBox(QStringLiteral("Fehler beim löschen von <") + description + QLatin1Char('>'), ui::OkOnly);
         }
@@ -492,19 +572,15 @@ void frmWertungErfassen::reRank()
 
 void frmWertungErfassen::reloadAfterStoredChange()
 {
-    // Times and places of the entry in the mask may have changed: a later save
-    // must not write back what the mask showed before. An entry being captured
-    // keeps what was typed.
-    const bool capturing = m_mask->neueWertung();
-    m_mask->setSelWTRef(currentEntryKey());
-    FillGrid();
-    if (!capturing)
-        m_mask->GridRowToMask();
+    // Times and places of the entry in the mask may have changed: the refill
+    // reads it again, so a later save does not write back what the mask
+    // showed before. Input of the mask's own is kept.
+    onRefresh();
 }
 
 void frmWertungErfassen::ShowZwischenzeiten()
 {
     if (splitTimeCount() <= 0)
         return;
-    m_splits->open(currentEntryKey());
+    m_splits->open(m_mask->entryKey());
 }

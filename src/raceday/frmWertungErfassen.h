@@ -61,12 +61,22 @@ private:
     void edtSelVA_Ref_Change();
     void edtSelLA_Ref_Change();
     void edtSelVE_Ref_Change();
+    // The names the selection combos show for their keys.
+    static QString eventText(qint32 vaRef);
+    static QString raceText(qint32 laRef);
+    static QString clubText(qint32 veRef);
+    void showSelection();
+    // Before a choice refills the grid: false (the selection shown as it was)
+    // when the user keeps typed input.
+    bool settleBeforeRefill();
     void DeleteWertungen();
     void DeleteLaufZeiten();
     void reRank();
     void reloadAfterStoredChange();
     void ShowZwischenzeiten();
     void headClick(int column);
+    // A click or key in the grid: the mask shows the current row.
+    void showGridRow();
     qint32 currentEntryKey() const;
     qint32 selectedEvent() const;
     qint32 selectedRace() const;

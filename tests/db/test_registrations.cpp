@@ -53,16 +53,32 @@ TEST_F(Registrations, AllOfEveryEventAreReadByNameAtFullWidth)
     EXPECT_EQ(read[3].AM_REF, 0);
 }
 
+TEST_F(Registrations, OneIsReadByItsKeyWithinItsEvent)
+{
+    AnmeldeSatz key;
+    key.VA_REF = 1;
+    key.AM_REF = 2;
+    std::vector<AnmeldeSatz> read;
+    qint32 count = 0;
+    ASSERT_TRUE(pS_Anmeldung(1, key, read, count));
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(read[0].AM_Name, QStringLiteral("Bauer").leftJustified(80));
+    EXPECT_EQ(read[0].AM_REF, 2);
+
+    key.VA_REF = 2; // the key belongs to event 1
+    count = 7;
+    EXPECT_FALSE(pS_Anmeldung(1, key, read, count));
+    EXPECT_EQ(count, 7);
+    EXPECT_EQ(read.size(), 2u);
+}
+
 TEST_F(Registrations, ReadingNothingOrFailingLeavesTheCallersArray)
 {
     std::vector<AnmeldeSatz> read(2);
     qint32 count = 5;
-    // Mode 1 needs a query the file does not have; mode 7 does not exist.
-    for (qint32 mode : {1, 7}) {
-        ui->answerError(QStringLiteral("w"), QStringLiteral("pS_Anmeldung"));
-        EXPECT_FALSE(pS_Anmeldung(mode, AnmeldeSatz{}, read, count));
-        EXPECT_EQ(ui->errors().back().message, QStringLiteral("Fehler beim SELECT!"));
-    }
+    ui->answerError(QStringLiteral("w"), QStringLiteral("pS_Anmeldung"));
+    EXPECT_FALSE(pS_Anmeldung(7, AnmeldeSatz{}, read, count));
+    EXPECT_EQ(ui->errors().back().message, QStringLiteral("Fehler beim SELECT!"));
     file->execute(QStringLiteral("DELETE FROM Anmeldung"));
     EXPECT_FALSE(pS_Anmeldung(0, AnmeldeSatz{}, read, count));
     EXPECT_EQ(read.size(), 2u);
@@ -138,6 +154,67 @@ TEST_F(Registrations, InsideTheCallersTransactionNothingIsEndedAndFailuresAreRep
     EXPECT_EQ(file->transactionDepth(), 0);
     EXPECT_EQ(left().size(), 3);
     EXPECT_NE(errorOf([&] { deleteRegistrations(0, event1); }), 0);
+}
+
+// Stores a registration: each text at its full width, the numbers as given.
+TEST_F(Registrations, AStoredRegistrationKeepsItsTextsAtFullWidth)
+{
+    AnmeldeSatz r;
+    r.VA_REF = 1;
+    r.AM_Name = QStringLiteral("Muster");
+    r.AM_Vorname = QStringLiteral("Anna");
+    r.AM_Jahrgang = 1990;
+    r.AM_Geschlecht = QStringLiteral("w");
+    r.AM_Verein = QStringLiteral("SV Ost");
+    r.AM_Chipnummer = 4711;
+    r.AM_StartpassNr = QStringLiteral("P-7");
+    r.AM_Lauf = QStringLiteral("10 km");
+    qint32 count = 0;
+    ASSERT_TRUE(pI_Anmeldung(r, count));
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(file->transactionDepth(), 0);
+    EXPECT_EQ(
+        row(file.db(),
+            QStringLiteral("SELECT VA_REF, length(AM_Name), length(AM_Vorname), AM_Jahrgang, AM_Geschlecht, "
+                           "length(AM_Verein), AM_Chipnummer, length(AM_StartpassNr), length(AM_EMail), "
+                           "length(AM_Lauf), TRIM(AM_Name), TRIM(AM_Lauf) FROM Anmeldung WHERE AM_Chipnummer = ?"),
+            {4711}),
+        QStringLiteral("1|80|80|1990|w|80|4711|25|80|80|Muster|10 km"));
+}
+
+// A registration the table refuses stores nothing and answers False without a
+// word; the caller's transaction goes on.
+TEST_F(Registrations, ARefusedRegistrationStoresNothingAndSaysNothing)
+{
+    AnmeldeSatz bauer; // stored at full width already
+    bauer.VA_REF = 1;
+    bauer.AM_Name = QStringLiteral("BAUER");
+    bauer.AM_Vorname = QStringLiteral("Tim");
+    bauer.AM_Jahrgang = 1985;
+    bauer.AM_Geschlecht = QStringLiteral("m");
+    bauer.AM_Verein = QStringLiteral("TV Südstadt");
+    AnmeldeSatz noEvent = bauer;
+    noEvent.VA_REF = 9;
+    noEvent.AM_Name = QStringLiteral("Neu");
+    AnmeldeSatz yearTooLarge = noEvent;
+    yearTooLarge.VA_REF = 1;
+    yearTooLarge.AM_Jahrgang = 40000;
+
+    dao::Transaction caller(file.db());
+    for (const AnmeldeSatz &refused : {bauer, noEvent, yearTooLarge}) {
+        qint32 stored = -1;
+        EXPECT_FALSE(pI_Anmeldung(refused, stored));
+        EXPECT_EQ(stored, -1);
+        EXPECT_EQ(file->transactionDepth(), 1);
+    }
+    EXPECT_EQ(count(file.db(), "Anmeldung"), 3);
+    EXPECT_TRUE(ui->shown().empty());
+    // A fault of the file itself is no refusal of the registration: it is thrown.
+    file->execute(QStringLiteral("CREATE TEMP TRIGGER broken BEFORE INSERT ON Anmeldung BEGIN "
+                                 "SELECT RAISE(ABORT, 'kaputt'); END"));
+    qint32 stored = 0;
+    EXPECT_NE(errorOf([&] { pI_Anmeldung(yearTooLarge, stored); }), 0);
+    EXPECT_EQ(file->transactionDepth(), 1);
 }
 
 } // namespace

@@ -283,7 +283,8 @@ TEST_F(AgeClassWindow, BadInputIsRefusedWithTheErrorDialogAndNothingStored)
         int box;
         const char *text;
     };
-    // No race chosen; a short name over 5 characters; a year beyond 16 bits.
+    // No race chosen; a short name over 5 characters and a year beyond 16 bits
+    // as a paste would put them past the boxes' limits.
     const Case cases[] = {{"no race", 1, "U14"}, {"long short name", 1, "U14abc"}, {"year", 5, "40000"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,7 +292,10 @@ TEST_F(AgeClassWindow, BadInputIsRefusedWithTheErrorDialogAndNothingStored)
         typeBox(w, 1, QStringLiteral("U14"));
         if (std::string(c.name) != "no race")
             pick(combo(w, QStringLiteral("cboLauf_1")), 0);
-        typeBox(w, c.box, QString::fromLatin1(c.text));
+        auto *box = control<QLineEdit>(w, QStringLiteral("edtDisplay_%1").arg(c.box));
+        box->setMaxLength(32767);
+        box->setValidator(nullptr);
+        box->setText(QString::fromLatin1(c.text));
         ui->answerError();
         press(w, QStringLiteral("SSCommand1_1"));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Altersklasse")), 4);

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QPointer>
+#include <QTableView>
 
 namespace {
 
@@ -238,6 +239,10 @@ TEST_F(EventsWindow, DefaultClubModeOffersOnlyDefaultVereinAndGivesNewEventsItsK
     file->execute(QStringLiteral("INSERT INTO Verein (VE_Name) VALUES ('Default Verein')"));
     const int key = count(QStringLiteral("SELECT VE_REF FROM Verein WHERE VE_Name = 'Default Verein'"));
     frmPrefsVA *w = open();
+    // The club the mode sets is nothing the user typed: the list is read, and
+    // nothing would be asked on closing.
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_FALSE(w->hasTypedInput());
     auto *clubs = control<widgets::DataCombo>(w, QStringLiteral("cboVerein"));
     EXPECT_FALSE(clubs->isEnabled());
     ASSERT_EQ(clubs->rows(), 1);
@@ -259,8 +264,16 @@ TEST(EventsWindowEmpty, AnEmptyTableSaysSoAtEachActivation)
     WindowHost host;
     ui->answerMessage(ui::Ok, QStringLiteral("keine Daten gefunden ..."));
     auto *w = new frmPrefsVA;
-    PRJ_ShowDialogWindow(40010, w);
     auto *grid = control<widgets::DataGrid>(w, QStringLiteral("dbgVA"));
+    // The message comes over a window that shows its empty list and count.
+    QStringList behind;
+    ui->whileMessageShows = [&](const QString &) {
+        behind << grid->caption() + QStringLiteral(" | painted: ") +
+                      QString::number(grid->isVisible() && grid->view()->updatesEnabled());
+    };
+    PRJ_ShowDialogWindow(40010, w);
+    EXPECT_EQ(behind, QStringList{QStringLiteral("Erfasste Veranstaltungen: 0 | painted: 1")});
+    ui->whileMessageShows = nullptr;
     EXPECT_EQ(grid->caption(), QStringLiteral("Erfasste Veranstaltungen: 0"));
     EXPECT_EQ(grid->rowCount(), 0);
     ui->answerMessage(ui::Ok, QStringLiteral("keine Daten gefunden ..."));
@@ -289,10 +302,24 @@ TEST_F(EventsWindow, EscInAnOpenListClosesOnlyTheListAndKeepsWhatWasTyped)
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(boxText(w, 2), QStringLiteral("Silvesterlauf"));
 
-    // With nothing open inside, Esc is the window's "&Beenden": window and frame go.
+    // With nothing open inside, Esc is the window's "&Beenden": asked about the
+    // typing, window and frame go.
     QPointer<frmPrefsVA> alive = w;
+    ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
     QTest::keyClick(certificates, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
     EXPECT_TRUE(host.area.subWindowList().isEmpty());
+}
+
+TEST_F(EventsWindow, ANameLongerThanTheFieldIsNotTakenAndTheShortOneIsStored)
+{
+    frmPrefsVA *w = open();
+    clickRow(grid, 1);
+    typeInto(w, 2, QString(91, QLatin1Char('N')));
+    EXPECT_EQ(boxText(w, 2), QString(80, QLatin1Char('N')));
+    ui->answerMessage(ui::Ok, QStringLiteral("Speichern erfolgreich ..."));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(value(QStringLiteral("SELECT VA_Name FROM Veranstaltung WHERE VA_REF = 2")).toString(),
+              QString(80, QLatin1Char('N')));
 }

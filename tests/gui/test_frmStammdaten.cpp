@@ -15,7 +15,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -128,6 +130,14 @@ protected:
         ASSERT_NE(b, nullptr) << name.toStdString();
         b->click();
     }
+    // The width that fits a column's caption and every one of its cells.
+    static int fittedWidth(widgets::DataGrid &grid, int column)
+    {
+        int pixels = QFontMetrics(grid.headFont()).horizontalAdvance(grid.column(column).caption());
+        for (int r = 0; r < grid.rowCount(); ++r)
+            pixels = std::max(pixels, QFontMetrics(grid.cellFont()).horizontalAdvance(grid.cellText(r, column)));
+        return pixels * 15 + 200;
+    }
     static QByteArray fileBytes(const QString &path)
     {
         QFile f(path);
@@ -142,20 +152,16 @@ protected:
 
 } // namespace
 
-TEST_F(MasterDataFrame, LayoutIsFittedOnFirstOpeningAndComesBackAfterClosing)
+TEST_F(MasterDataFrame, OnlyWidthsTheUserSetAreStoredAndComeBack)
 {
     ClubWindow *w = open();
     EXPECT_EQ(w->activations, 1);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_GE(w->grid->column(i).width(), 200) << "column " << i << " fitted, hidden key included";
+    w->LoadFormLayout(); // nothing stored: the columns fit their rows
+    EXPECT_EQ(w->grid->column(0).width(), fittedWidth(*w->grid, 0));
+    const int fittedPlace = w->grid->column(1).width();
     EXPECT_EQ(frameOf(w)->pos(), QPoint(0, 0));
 
-    w->grid->column(0).setWidth(3000);
-    w->LoadFormLayout(); // nothing stored yet: fitted again
-    EXPECT_NE(w->grid->column(0).width(), 3000);
-    w->grid->column(0).setWidth(3000);
-    w->grid->column(1).setWidth(1500);
-    w->grid->column(2).setWidth(900);
+    w->grid->view()->horizontalHeader()->resizeSection(0, 200); // dragged by the user
     frameOf(w)->move(30, 45);
     QPointer<ClubWindow> alive = w;
     click(w, QStringLiteral("cmdBeenden"));
@@ -164,17 +170,29 @@ TEST_F(MasterDataFrame, LayoutIsFittedOnFirstOpeningAndComesBackAfterClosing)
     EXPECT_FALSE(listed());
 
     EXPECT_EQ(setting(QStringLiteral("ColWith0")), QStringLiteral("3000"));
-    EXPECT_EQ(setting(QStringLiteral("ColWith1")), QStringLiteral("1500"));
-    EXPECT_EQ(setting(QStringLiteral("ColWith2")), QStringLiteral("900"));
+    EXPECT_EQ(setting(QStringLiteral("ColWith1")), QStringLiteral("0"));
+    EXPECT_EQ(setting(QStringLiteral("ColWith2")), QStringLiteral("0"));
     EXPECT_EQ(setting(QStringLiteral("Form Top")), QStringLiteral("675"));
     EXPECT_EQ(setting(QStringLiteral("Form Left")), QStringLiteral("450"));
 
     ClubWindow *again = open();
     again->LoadFormLayout();
     EXPECT_EQ(again->grid->column(0).width(), 3000);
-    EXPECT_EQ(again->grid->column(1).width(), 1500);
-    EXPECT_EQ(again->grid->column(2).width(), 900);
+    EXPECT_EQ(again->grid->column(1).width(), fittedPlace);
     EXPECT_EQ(frameOf(again)->pos(), QPoint(30, 45));
+}
+
+TEST_F(MasterDataFrame, AWidthFittedToAnEmptyGridIsNeitherKeptNorStored)
+{
+    // The rows come with the activation, after the layout was restored.
+    auto *w = new ClubWindow(clubConfig(), true);
+    PRJ_ShowDialogWindow(40060, w);
+    ASSERT_EQ(w->grid->rowCount(), 3);
+    EXPECT_EQ(w->grid->column(1).width(), fittedWidth(*w->grid, 1));
+    click(w, QStringLiteral("cmdBeenden"));
+    flushDeletes();
+    for (const char *key : {"ColWith0", "ColWith1", "ColWith2"})
+        EXPECT_EQ(setting(QString::fromLatin1(key)), QStringLiteral("0")) << key;
 }
 
 TEST_F(MasterDataFrame, OpensAsAFixedFrameWithItsHelpTextAndColumnsFittedToTheRowsItReads)
@@ -220,33 +238,32 @@ TEST_F(MasterDataFrame, APositionRestoredWhileLoadingAppliesOnceTheWindowIsShown
     EXPECT_EQ(frameOf(w)->pos(), QPoint(100, 20));
 }
 
-TEST_F(MasterDataFrame, AnyStoredWidthBelowFiftyTwipsFitsEveryColumn)
+TEST_F(MasterDataFrame, AStoredWidthOfFiftyTwipsOrMoreIsTheUsersAnyOtherColumnIsFitted)
 {
+    constexpr int kFitted = -1;
     struct Case {
         const char *name;
         QStringList stored;
-        bool fitted;
-        int firstWidth; // when kept
+        std::vector<int> widths;
     };
     const Case cases[] = {
-        {"all wide enough", {"3000", "1500", "900"}, false, 3000},
-        {"exactly 50 stays", {"3000", "50", "900"}, false, 3000},
-        {"49 fits all", {"3000", "49", "900"}, true, 0},
-        {"no number reads as 0", {"3000", "breit", "900"}, true, 0},
-        {"decimal comma drops the fraction", {"2500,7", "1500", "900"}, false, 2500},
+        {"all wide enough", {"3000", "1500", "900"}, {3000, 1500, 900}},
+        {"exactly 50 stays", {"3000", "50", "900"}, {3000, 50, 900}},
+        {"49 fits that column, the others stay", {"3000", "49", "900"}, {3000, kFitted, 900}},
+        {"no number reads as 0", {"3000", "breit", "900"}, {3000, kFitted, 900}},
+        {"decimal comma drops the fraction", {"2500,7", "1500", "900"}, {2500, 1500, 900}},
     };
-    ClubWindow *w = open();
+    ClubWindow fitted(clubConfig());
+    fitted.grid->fitUnsizedColumns();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         for (int i = 0; i < 3; ++i)
             settings::SaveSetting(kApp, QStringLiteral("VE"), QStringLiteral("ColWith%1").arg(i), c.stored[i]);
-        w->LoadFormLayout();
-        if (c.fitted) {
-            EXPECT_NE(w->grid->column(0).width(), 3000);
-            EXPECT_GE(w->grid->column(1).width(), 200);
-        } else {
-            EXPECT_EQ(w->grid->column(0).width(), c.firstWidth);
-            EXPECT_EQ(w->grid->column(1).width(), c.stored[1].toInt());
+        ClubWindow w(clubConfig());
+        w.LoadFormLayout();
+        for (int i = 0; i < 3; ++i) {
+            const int expected = c.widths[size_t(i)] == kFitted ? fitted.grid->column(i).width() : c.widths[size_t(i)];
+            EXPECT_EQ(w.grid->column(i).width(), expected) << "column " << i;
         }
     }
 }

@@ -151,6 +151,36 @@ TEST_F(ResultsRecord, EntriesWithoutTeamsSplitsOrRelayAndTheLastFlag)
     EXPECT_EQ(entry6.at(11), QStringLiteral("8,5"));
 }
 
+// The fixture records split times 790000, 810000, 800000 for entry 1 (start
+// number 101) and 1250000 for entry 2 (102): each entry's times land on its own
+// record, in recorded order, cut to "AnzZZ" slots.
+TEST_F(ResultsRecord, SplitTimesOfSeveralEntriesLandOnTheirOwnRecords)
+{
+    struct Case {
+        const char *anzZZ;
+        QString entry1, entry2;
+    };
+    const Case cases[] = {
+        {"1", "790000", "1250000"},
+        {"2", "790000,810000", "1250000,"},
+        {"4", "790000,810000,800000,", "1250000,"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.anzZZ);
+        storeSetting(QStringLiteral("LastUser"), QStringLiteral("AnzZZ"), QString::fromLatin1(c.anzZZ));
+        deleteUploadMarks();
+        const qsizetype before = portal.records(kResultsEndpoint).size();
+        EXPECT_EQ(uploadResults(true, log, portalRequest, [] { return true; }).sent, 8);
+        QMap<QString, QString> splits; // start number -> split field
+        for (const QStringList &fields : portal.records(kResultsEndpoint).mid(before))
+            splits.insert(fields.value(22), fields.value(26));
+        EXPECT_EQ(splits.value(QStringLiteral("101")), c.entry1);
+        EXPECT_EQ(splits.value(QStringLiteral("102")), c.entry2);
+        for (const char *other : {"103", "104", "105", "201", "202", "203"})
+            EXPECT_EQ(splits.value(QString::fromLatin1(other), QStringLiteral("missing")), QString()) << other;
+    }
+}
+
 TEST_F(ResultsRecord, AMissingEventAnEmptySelectionAndAPlaceWithoutSlashSendNothing)
 {
     const auto run = [&] { return uploadResults(false, log, portalRequest, [] { return true; }).end; };

@@ -217,28 +217,42 @@ TEST_F(ParticipantsWindow, NewParticipantWithoutSurnameStaysPendingUntilComplete
     EXPECT_EQ(grid->currentRow(), row);
 }
 
-TEST_F(ParticipantsWindow, RefusedValuesAreReportedAndNothingIsStoredWhileTheTypingStays)
+TEST_F(ParticipantsWindow, BoxesTakeOnlyWhatTheFieldHoldsAndARefusalKeepsTheTyping)
 {
     frmPrefsTN *w = open();
     struct Case {
         int box;
         QString typed;
+        QString kept;
     };
-    const Case cases[] = {{1, QString(81, QLatin1Char('x'))}, {3, QStringLiteral("abc")}, {3, QStringLiteral("70000")}};
+    const Case cases[] = {{1, QString(81, QLatin1Char('x')), QString(80, QLatin1Char('x'))},
+                          {3, QStringLiteral("19x7"), QStringLiteral("197")},
+                          {3, QStringLiteral("70000"), QStringLiteral("7000")}};
+    press(w, QStringLiteral("SSCommand1_4"));
     for (const Case &c : cases) {
-        press(w, QStringLiteral("SSCommand1_4"));
         typeInto(w, c.box, c.typed);
-        ui->answerMessage(ui::Ok);
-        press(w, QStringLiteral("SSCommand1_1"));
-        ASSERT_FALSE(ui->shown().empty());
-        EXPECT_EQ(ui::iconOf(ui->shown().back().style), ui::Critical) << c.typed.toStdString();
-        EXPECT_EQ(boxText(w, c.box), c.typed);
-        EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT TN_Vorname, TN_Jahrgang FROM Teilnehmer WHERE TN_REF = 1")),
-                  QStringList{QStringLiteral("Albers|1990")});
-        // Dropped before the next case: the search asks and the user agrees.
-        ui->answerMessage(ui::Yes, QStringLiteral("Änderungen verwerfen?"));
-        press(w, QStringLiteral("cmdRefresh"));
+        EXPECT_EQ(boxText(w, c.box), c.kept) << c.typed.toStdString();
     }
+    // Dropped on the way to another row; back on the first one.
+    ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
+    clickRow(grid, rowOf(QStringLiteral("Brandt")));
+    clickRow(grid, rowOf(QStringLiteral("Albers")));
+    EXPECT_EQ(boxText(w, 1), QStringLiteral("Albers"));
+
+    // A value that did not come by typing is still refused by the file, with the typing kept.
+    press(w, QStringLiteral("SSCommand1_4"));
+    control<QLineEdit>(w, QStringLiteral("edtDisplay_3"))->setText(QStringLiteral("70000"));
+    ui->answerMessage(ui::Ok);
+    press(w, QStringLiteral("SSCommand1_1"));
+    ASSERT_FALSE(ui->shown().empty());
+    EXPECT_EQ(ui::iconOf(ui->shown().back().style), ui::Critical);
+    EXPECT_EQ(boxText(w, 3), QStringLiteral("70000"));
+    EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT TN_Vorname, TN_Jahrgang FROM Teilnehmer WHERE TN_REF = 1")),
+              QStringList{QStringLiteral("Albers|1990")});
+    // Reading the list again tries the row once more and drops it when the user says so.
+    ui->answerMessage(ui::Yes, QStringLiteral("Änderungen verwerfen?"));
+    press(w, QStringLiteral("cmdRefresh"));
+    EXPECT_EQ(boxText(w, 3), QStringLiteral("1990"));
     EXPECT_TRUE(ui->allAnswersUsed());
 }
 
@@ -376,4 +390,30 @@ TEST_F(ParticipantsWindow, AMergeWhoseDeleteFailsChangesNothing)
     EXPECT_EQ(entriesOf(3), 2);
     EXPECT_EQ(chipsOf(3), 1);
     EXPECT_EQ(grid->rowCount(), 7);
+}
+
+TEST_F(ParticipantsWindow, ARowRefusedOnSaveStaysAsTypedWhenAnotherRowIsClicked)
+{
+    frmPrefsTN *w = open();
+    press(w, QStringLiteral("SSCommand1_0"));
+    typeInto(w, 2, QStringLiteral("Anna"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!"));
+    press(w, QStringLiteral("SSCommand1_1"));
+
+    // Yes tries the save again: the window's own message, no engine text, the row kept.
+    ui->answerMessage(ui::Yes, QStringLiteral("Geänderte Daten speichern?"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!"));
+    clickRow(grid, rowOf(QStringLiteral("Ehlers")));
+    EXPECT_EQ(ui::iconOf(ui->shown().back().style), ui::Information);
+    EXPECT_EQ(boxText(w, 2), QStringLiteral("Anna"));
+    EXPECT_LE(grid->selectedCount(), 1);
+    EXPECT_EQ(count(file.db(), "Teilnehmer"), 7);
+
+    // No drops the new row; the clicked one is shown.
+    ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
+    clickRow(grid, rowOf(QStringLiteral("Ehlers")));
+    EXPECT_EQ(boxText(w, 1), QStringLiteral("Ehlers"));
+    EXPECT_EQ(grid->selectedRows(), QList<int>{rowOf(QStringLiteral("Ehlers"))});
+    EXPECT_EQ(count(file.db(), "Teilnehmer"), 7);
+    EXPECT_TRUE(ui->allAnswersUsed());
 }

@@ -5,7 +5,9 @@
 #include "support/testhelpers.h"
 #include "support/windowtesting.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace {
 
@@ -32,7 +34,7 @@ protected:
         if (text.isEmpty())
             QTest::keyClick(f, Qt::Key_Delete);
         else
-            QTest::keyClicks(f, text);
+            typeKeys(f, text);
     }
     int rowOf(const QString &name) const
     {
@@ -117,22 +119,31 @@ TEST_F(ClubsWindow, ARefusedChangeIsReportedAndNeitherStoredNorInsertedWhileTheT
     clickRow(grid, rowOf(QStringLiteral("TV Südstadt")));
     struct Case {
         int field;
-        QString typed;
+        QString text;
+        bool typed; // else written as a paste or another program would, past the box's limits
     };
-    const Case cases[] = {{2, QStringLiteral("LG Nordheide")},
-                          {1, QStringLiteral("70000")},
-                          {11, QStringLiteral("/ABCDEFGHIJ/ABCDEFGHIJ/ABCDEFGHIJ")}};
+    const Case cases[] = {{2, QStringLiteral("LG Nordheide"), true}, {1, QStringLiteral("70000"), false}};
     for (const Case &c : cases) {
-        type(w, c.field, c.typed);
+        if (c.typed)
+            type(w, c.field, c.text);
+        else
+            field(w, c.field)->setText(c.text);
         ui->answerMessage(ui::Ok, QStringLiteral("-E- Kann Verein: "));
         press(w, QStringLiteral("SSCommand1_1"));
-        EXPECT_EQ(field(w, c.field)->text(), c.typed);
+        EXPECT_EQ(field(w, c.field)->text(), c.text);
         EXPECT_EQ(w->statusText(), QStringLiteral("Fehler beim speichern!"));
-        EXPECT_EQ(club(3), QStringList{QStringLiteral("3205|TV Südstadt|/WLV/BLV|<null>")}) << c.typed.toStdString();
+        EXPECT_EQ(club(3), QStringList{QStringLiteral("3205|TV Südstadt|/WLV/BLV|<null>")}) << c.text.toStdString();
         EXPECT_EQ(count(file.db(), "Verein"), 3);
-        // The list's club back in the mask.
-        clickRow(grid, rowOf(QStringLiteral("TV Südstadt")));
+        // The list's club back in the mask: the typing is dropped on request.
+        ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
+        press(w, QStringLiteral("cmdRefresh"));
+        EXPECT_EQ(field(w, 2)->text(), QStringLiteral("TV Südstadt"));
     }
+    // What the file cannot hold is not even taken by the box.
+    type(w, 11, QStringLiteral("/ABCDEFGHIJ/ABCDEFGHIJ/ABCDEFGHIJ"));
+    EXPECT_EQ(field(w, 11)->text().size(), 30);
+    ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
+    press(w, QStringLiteral("cmdRefresh"));
     EXPECT_TRUE(ui->allAnswersUsed());
 }
 
@@ -256,4 +267,71 @@ TEST_F(ClubsWindow, ASemicolonInANameOrAddressStaysInItsColumn)
     EXPECT_EQ(field(w, 11)->text(), QStringLiteral("/NLV"));
     press(w, QStringLiteral("SSCommand1_1"));
     EXPECT_EQ(club(4), QStringList{QStringLiteral("7|A;B|/NLV|x;y")});
+}
+
+TEST_F(ClubsWindow, EscWithTypedInputAsksAndOnlyYesStoresIt)
+{
+    struct Case {
+        const char *name;
+        ui::Answer answer;
+        bool closes;
+        const char *storedPlace;
+    };
+    const Case cases[] = {
+        {"cancel keeps window and typing", ui::Cancel, false, "<null>"},
+        {"no drops the typing", ui::No, true, "<null>"},
+        {"yes stores it", ui::Yes, true, "Höchberg"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmPrefsVE *w = open();
+        clickRow(grid, rowOf(QStringLiteral("TV Südstadt")));
+        type(w, 6, QStringLiteral("Höchberg"));
+        QPointer<frmPrefsVE> alive = w;
+        QApplication::setActiveWindow(&host.area);
+        ui->answerMessage(c.answer, QStringLiteral("Geänderte Daten speichern?"));
+        QTest::keyClick(grid, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(alive.isNull(), c.closes);
+        EXPECT_EQ(club(3),
+                  QStringList{QStringLiteral("3205|TV Südstadt|/WLV/BLV|") + QString::fromUtf8(c.storedPlace)});
+        if (!c.closes) {
+            EXPECT_EQ(field(w, 6)->text(), QStringLiteral("Höchberg"));
+            ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
+            w->frame()->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(alive.isNull());
+        }
+    }
+}
+
+TEST_F(ClubsWindow, ComingBackFromAnotherWindowKeepsTheTyping)
+{
+    frmPrefsVE *w = open();
+    type(w, 6, QStringLiteral("Höchberg"));
+    PRJ_ShowDialogWindow(40070, new frmPrefsVE);
+    PRJ_ShowDialogWindow(40060, w);
+    EXPECT_EQ(field(w, 6)->text(), QStringLiteral("Höchberg"));
+    ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
+    w->frame()->close();
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+TEST_F(ClubsWindow, ARowClickAfterTypingAsksAndTheTypingStaysUntilAnswered)
+{
+    frmPrefsVE *w = open();
+    clickRow(grid, rowOf(QStringLiteral("TV Südstadt")));
+    type(w, 1, QStringLiteral("12ab"));
+    EXPECT_EQ(field(w, 1)->text(), QStringLiteral("12")); // a number box takes no letters
+    ui->answerMessage(ui::Cancel, QStringLiteral("Geänderte Daten speichern?"));
+    clickRow(grid, rowOf(QStringLiteral("LG Nordheide")));
+    EXPECT_EQ(field(w, 2)->text(), QStringLiteral("TV Südstadt"));
+    EXPECT_EQ(field(w, 1)->text(), QStringLiteral("12"));
+    EXPECT_EQ(grid->selectedRows(), QList<int>{rowOf(QStringLiteral("TV Südstadt"))});
+
+    ui->answerMessage(ui::Yes, QStringLiteral("Geänderte Daten speichern?"));
+    clickRow(grid, rowOf(QStringLiteral("LG Nordheide")));
+    EXPECT_EQ(club(3), QStringList{QStringLiteral("12|TV Südstadt|/WLV/BLV| ")});
+    EXPECT_EQ(field(w, 2)->text(), QStringLiteral("LG Nordheide"));
+    EXPECT_TRUE(ui->allAnswersUsed());
 }

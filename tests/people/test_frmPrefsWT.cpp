@@ -100,19 +100,25 @@ TEST_F(EntryEditor, StartNumberAndTimeTextAreStoredAsTypedWhenTheRowIsLeft)
 TEST_F(EntryEditor, ARefusedWriteKeepsTheRowCurrentWithWhatWasTyped)
 {
     frmPrefsWT *w = open();
-    typeInto(w, 7, QStringLiteral("70000"));
+    // The place is a required field: an emptied box is refused by the database,
+    // not by the box.
+    typeInto(w, 7, QStringLiteral("150"));
+    typeInto(w, 9, QString());
     ui->answerMessage(ui::Ok);
     clickRow(grid, 1);
-    EXPECT_EQ(ui::iconOf(ui->shown().back().style), ui::Critical);
+    ASSERT_FALSE(ui->shown().empty());
+    EXPECT_EQ(ui::iconOf(ui->shown().back().style), ui::Critical) << ui->shown().back().text.toStdString();
     EXPECT_EQ(grid->currentRow(), 0);
     EXPECT_EQ(w->entries()->position(), 0);
-    EXPECT_EQ(boxText(w, 7), QStringLiteral("70000"));
-    EXPECT_EQ(value(file.db(), QStringLiteral("SELECT WT_StartNr FROM Wertung WHERE WT_REF = 1")).toInt(), 101);
+    EXPECT_EQ(boxText(w, 7), QStringLiteral("150"));
+    EXPECT_EQ(boxText(w, 9), QString());
+    EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT WT_StartNr, WT_Platz FROM Wertung WHERE WT_REF = 1")),
+              QStringList{QStringLiteral("101|1")});
 
-    ui->answerMessage(ui::Ok);
+    // "Speichern" names the missing value in the window's own words.
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!"));
     press(w, QStringLiteral("SSCommand1_1"));
-    EXPECT_EQ(ui::iconOf(ui->shown().back().style), ui::Critical);
-    EXPECT_EQ(boxText(w, 7), QStringLiteral("70000"));
+    EXPECT_EQ(boxText(w, 7), QStringLiteral("150"));
     EXPECT_EQ(frameTitle(w), QStringLiteral("Anzeige - Modus"));
     EXPECT_TRUE(ui->allAnswersUsed());
 }

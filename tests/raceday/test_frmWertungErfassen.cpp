@@ -11,14 +11,19 @@
 #include "support/testhelpers.h"
 #include "support/windowtesting.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPointer>
 #include <QPushButton>
+#include <functional>
 
 namespace {
 
 const QString kSection = QStringLiteral("WTE");
 
 class ResultsScreen : public ::testing::Test {
-protected:
+public:
     frmWertungErfassen *open()
     {
         auto *w = new frmWertungErfassen;
@@ -48,6 +53,34 @@ protected:
     int splitsOf(int wtRef)
     {
         return value(file.db(), QStringLiteral("SELECT COUNT(*) FROM Zwischenzeit WHERE WT_REF = ?"), {wtRef}).toInt();
+    }
+
+    QString maskText(QWidget *w, const char *name) { return control<QLineEdit>(w, QString::fromUtf8(name))->text(); }
+    // The mask shows the entry of the grid's current row, the only marked one;
+    // without a current row nothing is marked and the mask is empty.
+    void expectMaskFollowsRow(QWidget *w)
+    {
+        const int row = grid->currentRow();
+        if (row < 0) {
+            EXPECT_EQ(grid->selectedCount(), 0);
+            EXPECT_EQ(maskText(w, "edtWT_Ref"), QString());
+            EXPECT_EQ(maskText(w, "edtTN_Name"), QString());
+            return;
+        }
+        EXPECT_EQ(maskText(w, "edtWT_Ref"), grid->cellText(row, ColRef));
+        EXPECT_EQ(maskText(w, "edtTN_Name"), grid->cellText(row, ColName));
+        EXPECT_EQ(maskText(w, "edtWT_StartNr"), grid->cellText(row, ColStartNr));
+        for (int marked : grid->selectedRows())
+            EXPECT_EQ(marked, row);
+    }
+    // A new entry with participant Dahl (one class, W30 of the 10 km) taken over.
+    void startEntryForDahl(QWidget *w)
+    {
+        press(w, QStringLiteral("SSCommand1_0"));
+        QTest::keyClicks(control<QLineEdit>(w, QStringLiteral("edtVorname")), QStringLiteral("Dahl"));
+        control<widgets::DataGrid>(w, QStringLiteral("dbgTN"))->setCurrentRow(0);
+        press(w, QStringLiteral("cmdTNok"));
+        ASSERT_EQ(maskText(w, "edtTN_Name"), QStringLiteral("Dahl"));
     }
 
     ScriptedUiGuard ui;
@@ -311,16 +344,17 @@ TEST_F(ResultsScreen, TheFirstOpeningFitsTheColumnsAndTheLayoutComesBack)
     frmWertungErfassen *w = open();
     for (int c = 0; c < grid->columnCount(); ++c)
         EXPECT_GE(grid->column(c).width(), 200) << c;
-    grid->column(ColName).setWidth(2222);
+    grid->view()->horizontalHeader()->resizeSection(ColName, 150); // dragged by the user
     w->frame()->move(30, 40);
     press(w, QStringLiteral("cmdBeenden"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(storedSetting(kSection, QStringLiteral("ColWith2")), QStringLiteral("2222"));
+    EXPECT_EQ(storedSetting(kSection, QStringLiteral("ColWith2")), QStringLiteral("2250"));
+    EXPECT_EQ(storedSetting(kSection, QStringLiteral("ColWith3")), QStringLiteral("0"));
     EXPECT_EQ(storedSetting(kSection, QStringLiteral("Form Left")), QStringLiteral("450"));
     EXPECT_EQ(storedSetting(kSection, QStringLiteral("Form Top")), QStringLiteral("600"));
 
     open();
-    EXPECT_EQ(grid->column(ColName).width(), 2222);
+    EXPECT_EQ(grid->column(ColName).width(), 2250);
 }
 
 TEST_F(ResultsScreen, WithoutEventsTheLoadStopsWithItsMessage)
@@ -352,6 +386,144 @@ TEST_F(ResultsScreen, EnterInTheStartNumberSavesAndToolsAnswer)
     EXPECT_TRUE(control<QWidget>(w, QStringLiteral("sspDrucken"))->isVisible());
     EXPECT_EQ(control<QAbstractButton>(w, QStringLiteral("ssoPrintMode_3"))->text(),
               QStringLiteral("markierte Zeilem"));
+}
+
+TEST_F(ResultsScreen, AfterEveryRefillTheMaskShowsTheHighlightedRow)
+{
+    struct Case {
+        const char *name;
+        const char *clicked; // start number of the row clicked first
+        std::function<void(ResultsScreen &, frmWertungErfassen *)> refill;
+    };
+    const Case cases[] = {
+        {"another race", "102",
+         [](ResultsScreen &t, frmWertungErfassen *w) {
+             pick(control<widgets::DataCombo>(w, QStringLiteral("cboSelLauf")), 2); // 5 km
+             EXPECT_EQ(t.startNumbers(), (QStringList{"201", "202", "203"}));
+         }},
+        {"a club", "104",
+         [](ResultsScreen &, frmWertungErfassen *w) {
+             auto *clubs = control<widgets::DataCombo>(w, QStringLiteral("cboSelVerein"));
+             for (int r = 0; r < clubs->rows(); ++r)
+                 if (clubs->cellAt(r, QStringLiteral("Beschreibung")) == QStringLiteral("TV Südstadt"))
+                     pick(clubs, r);
+         }},
+        {"a club that keeps the entry", "102",
+         [](ResultsScreen &, frmWertungErfassen *w) {
+             auto *clubs = control<widgets::DataCombo>(w, QStringLiteral("cboSelVerein"));
+             for (int r = 0; r < clubs->rows(); ++r)
+                 if (clubs->cellAt(r, QStringLiteral("Beschreibung")) == QStringLiteral("TV Südstadt"))
+                     pick(clubs, r);
+             EXPECT_EQ(control<QLineEdit>(w, QStringLiteral("edtWT_StartNr"))->text(), QStringLiteral("102"));
+         }},
+        {"another event", "103",
+         [](ResultsScreen &, frmWertungErfassen *w) {
+             pick(control<widgets::DataCombo>(w, QStringLiteral("cboSelVer")), 1);
+         }},
+        {"a heading", "103", [](ResultsScreen &t, frmWertungErfassen *) { emit t.grid->headClicked(ColName); }},
+        {"a save", "202",
+         [](ResultsScreen &, frmWertungErfassen *w) {
+             auto *startNr = control<QLineEdit>(w, QStringLiteral("edtWT_StartNr"));
+             startNr->setText(QStringLiteral("110"));
+             QTest::keyClick(startNr, Qt::Key_Return);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmWertungErfassen *w = open();
+        clickRow(grid, rowOf(QString::fromLatin1(c.clicked)));
+        ASSERT_EQ(maskText(w, "edtWT_StartNr"), QString::fromLatin1(c.clicked));
+        c.refill(*this, w);
+        expectMaskFollowsRow(w);
+        delete w->frame();
+    }
+}
+
+TEST_F(ResultsScreen, ANewEntryHasNoRowAndNoSplitTimes)
+{
+    splitTimes(3);
+    frmWertungErfassen *w = open();
+    clickRow(grid, rowOf(QStringLiteral("101"))); // three split times
+    press(w, QStringLiteral("SSCommand1_0"));
+    EXPECT_EQ(grid->currentRow(), -1);
+    EXPECT_EQ(grid->selectedCount(), 0);
+    press(w, QStringLiteral("SSCommand1_5"));
+    auto *splits = control<widgets::DataGrid>(w, QStringLiteral("dbgZZ"));
+    EXPECT_EQ(splits->rowCount(), 0);
+    // Its commands have no entry to act on.
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte zuerst einen Teilnehmer in der Liste auswählen!"));
+    press(w, QStringLiteral("cmdZZEinfügen"));
+    EXPECT_EQ(splitsOf(1), 3);
+    // The keys are no columns to read.
+    EXPECT_FALSE(splits->column(0).isVisible());
+    EXPECT_FALSE(splits->column(1).isVisible());
+}
+
+TEST_F(ResultsScreen, TypedInputIsAskedAboutBeforeARowClickOrEscTakesIt)
+{
+    frmWertungErfassen *w = open();
+    startEntryForDahl(w);
+    const int other = rowOf(QStringLiteral("203"));
+
+    ui->answerMessage(ui::Cancel, QStringLiteral("Geänderte Daten speichern?"));
+    clickRow(grid, other);
+    EXPECT_EQ(maskText(w, "edtTN_Name"), QStringLiteral("Dahl"));
+    EXPECT_EQ(grid->currentRow(), -1);
+
+    // Yes saves: Dahl runs the 10 km already, so the save is refused and the typing stays.
+    ui->answerMessage(ui::Yes, QStringLiteral("Geänderte Daten speichern?"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Teilnehmer ist bereits für diesen Lauf"));
+    clickRow(grid, other);
+    EXPECT_EQ(maskText(w, "edtTN_Name"), QStringLiteral("Dahl"));
+    EXPECT_EQ(count(file.db(), "Wertung"), 9);
+
+    QPointer<frmWertungErfassen> alive = w;
+    QApplication::setActiveWindow(&host.area);
+    ui->answerMessage(ui::Cancel, QStringLiteral("Geänderte Daten speichern?"));
+    QTest::keyClick(grid, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(alive.isNull());
+    EXPECT_EQ(maskText(w, "edtTN_Name"), QStringLiteral("Dahl"));
+
+    ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
+    clickRow(grid, other);
+    expectMaskFollowsRow(w);
+    EXPECT_EQ(maskText(w, "edtWT_StartNr"), QStringLiteral("203"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+TEST_F(ResultsScreen, ARowChosenWhileTheQuestionTakesTheClickIsTheOneTheMaskShows)
+{
+    frmWertungErfassen *w = open();
+    startEntryForDahl(w);
+    ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
+    // The question comes up on the press and takes the release: no click reaches the grid.
+    pressRow(grid, rowOf(QStringLiteral("203")));
+    EXPECT_EQ(maskText(w, "edtWT_StartNr"), QStringLiteral("203"));
+    expectMaskFollowsRow(w);
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+TEST_F(ResultsScreen, ColumnsFittedToAnEmptyFirstOpeningFitTheEntriesOfTheNext)
+{
+    file->execute(QStringLiteral("INSERT INTO Veranstaltung (VA_REF, VA_Name, VA_Ort, VE_REF, UK_REF) VALUES "
+                                 "(3, 'Nachtlauf', '21244/Buchholz', 2, 1)"));
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("3"));
+    // Once at the load, once at the activation.
+    ui->answerMessage(ui::Ok, QStringLiteral("Keine Daten gefunden!"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Keine Daten gefunden!"));
+    frmWertungErfassen *w = open();
+    press(w, QStringLiteral("cmdBeenden"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(storedSetting(kSection, QStringLiteral("ColWith4")), QStringLiteral("0"));
+
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("1"));
+    open();
+    const QFontMetrics cells(grid->cellFont());
+    for (const int column : {int(ColJahrgang), int(ColVerein), int(ColZeit), int(ColLauf)})
+        for (int r = 0; r < grid->rowCount(); ++r)
+            EXPECT_GE(grid->column(column).width(), cells.horizontalAdvance(grid->cellText(r, column)) * 15)
+                << "column " << column << " row " << r;
 }
 
 } // namespace

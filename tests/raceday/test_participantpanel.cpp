@@ -411,3 +411,26 @@ TEST_F(Panel, ANewClubIsAskedForAndShownInTheMask)
 }
 
 } // namespace
+
+TEST_F(Panel, TheClubListNarrowsToWhatIsTypedAndLeavesOkToTheNewClub)
+{
+    mask.NewWertung();
+    press(&mask, QStringLiteral("cmdNewTN"));
+    const char *typed[] = {"Weber", "Tim", "1990", "m"};
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClicks(control<QLineEdit>(&mask, QStringLiteral("edtTNeing1_%1").arg(i)),
+                         QString::fromUtf8(typed[i]));
+    auto *clubs = at<widgets::DataCombo>("cboNewVerein");
+    QTest::keyClicks(clubs->lineEdit(), QStringLiteral("T"));
+    EXPECT_EQ(clubs->typingList(), (QStringList{"TV Südstadt"}));
+    typeKeys(clubs->lineEdit(), QStringLiteral("G Höchberg 1885"));
+    // No club holds the name: no list stands over "überneh&men".
+    EXPECT_EQ(clubs->typingList(), QStringList());
+    ui->answerMessage(ui::Ok, QStringLiteral("mehreren Läufen"));
+    press(&mask, QStringLiteral("cmdTNok"));
+    EXPECT_FALSE(panelShown());
+    EXPECT_EQ(at<widgets::DataCombo>("cboVerein")->text(), QStringLiteral("TG Höchberg 1885"));
+    EXPECT_EQ(value(file.db(), QStringLiteral("SELECT COUNT(*) FROM Teilnehmer JOIN Verein USING (VE_REF) WHERE "
+                                              "TN_Vorname = 'Weber' AND VE_Name = 'TG Höchberg 1885'")),
+              1);
+}

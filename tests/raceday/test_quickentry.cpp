@@ -229,6 +229,12 @@ TEST_F(QuickEntry, ANumberInTwoRacesNeedsAChoiceOrTheDefaultRace)
     typeInput(QStringLiteral("001000"));
     ASSERT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(grid->selectedCount(), 0);
+    // Captions of this program, no field names; the keys stay hidden.
+    QStringList shown;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (grid->column(c).isVisible())
+            shown << grid->column(c).caption();
+    EXPECT_EQ(shown, (QStringList{"Lauf", "Name", "Vorname", "JG", "Verein"}));
     const int inRace2 = grid->cellText(0, SnLaRef) == QStringLiteral("2") ? 0 : 1;
     grid->selectRow(inRace2);
     enter();
@@ -379,10 +385,13 @@ TEST_F(QuickEntry, TheLookUpShowsListsAndMarksTitleDefenders)
     ASSERT_EQ(list->count(), 3);
     EXPECT_EQ(list->item(2)->text(), QStringLiteral("104"));
 
+    // An unknown number shows no runner: the one before is no answer to it.
     startNumber(QStringLiteral("777"));
     EXPECT_EQ(info->text(), QStringLiteral("Keine Daten zur Startnummer gefunden!!!"));
     EXPECT_EQ(box("edtEingStartNr")->text(), QString());
-    EXPECT_EQ(boxText(window, 9), QStringLiteral("Brandt"));
+    for (int shown : {0, 9, 2, 1, 18, 11, 4, 10, 15, 13, 29, 19})
+        EXPECT_EQ(boxText(window, shown), QString()) << "edtDisplay_" << shown;
+    EXPECT_FALSE(defender->isVisible());
 
     // The race filter finds #101 of race 2.
     pick(control<widgets::DataCombo>(window, QStringLiteral("cboLauf_0")), 2);

@@ -119,6 +119,8 @@ std::optional<ScriptedUi::Answer> ScriptedUi::take(const QString &kind, const QS
 ui::Answer ScriptedUi::messageBox(const QString &text, int style, const QString &title)
 {
     m_shown.push_back({QStringLiteral("message"), text, style, title});
+    if (whileMessageShows)
+        whileMessageShows(text);
     auto a = take(QStringLiteral("message"), text);
     if (!a)
         return ui::buttonsOf(style) == ui::OkOnly ? ui::Ok : ui::Cancel;

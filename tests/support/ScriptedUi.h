@@ -37,6 +37,9 @@ public:
     const std::vector<ui::ErrorReport> &errors() const { return m_errors; }
 
     const std::vector<Shown> &shown() const { return m_shown; }
+    // Called as each message box comes up, before it is answered: what the
+    // windows show behind it can be looked at then.
+    std::function<void(const QString &text)> whileMessageShows;
     std::vector<QString> messages() const;
     bool allAnswersUsed() const { return m_queue.empty(); }
 

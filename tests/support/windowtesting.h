@@ -1,16 +1,22 @@
 #pragma once
 
 #include "gui/windowlist.h"
+#include "gui/windowregistry.h"
 #include "platform/menu/CommandBar.h"
 #include "platform/widgets/DataCombo.h"
 #include "platform/widgets/DataGrid.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 // A main window's MDI area and window list for the window tests, and small
@@ -66,14 +72,39 @@ inline void typeInto(QWidget *window, int index, const QString &text)
         QTest::keyClicks(b, text);
 }
 
-inline void clickRow(widgets::DataGrid *grid, int row, Qt::KeyboardModifiers modifiers = {})
+// Types text as keys; characters beyond ASCII (umlauts) come as the text of a key.
+inline void typeKeys(QWidget *box, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(box, c.toLatin1());
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(box, &press);
+        }
+    }
+}
+
+// The middle of the row's first visible cell.
+inline QPoint rowPoint(widgets::DataGrid *grid, int row)
 {
     QTableView *view = grid->view();
     int column = 0;
     while (view->isColumnHidden(column))
         ++column;
-    const QPoint cell = view->visualRect(view->model()->index(row, column)).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, cell);
+    return view->visualRect(view->model()->index(row, column)).center();
+}
+
+inline void clickRow(widgets::DataGrid *grid, int row, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::mouseClick(grid->view()->viewport(), Qt::LeftButton, modifiers, rowPoint(grid, row));
+}
+
+// Only the press of a click: what a grid gets when a question shown on the
+// press takes the release.
+inline void pressRow(widgets::DataGrid *grid, int row)
+{
+    QTest::mousePress(grid->view()->viewport(), Qt::LeftButton, {}, rowPoint(grid, row));
 }
 
 // The user picks a row of a combo's list.
@@ -81,4 +112,49 @@ inline void pick(widgets::DataCombo *combo, int row)
 {
     combo->setCurrentIndex(row);
     emit combo->activated(row);
+}
+
+// The room the child windows have in a 1024×768 main window under a window
+// manager: the screen less the window's title bar, menu, toolbar and status bar.
+inline const QSize kSmallestWorkspace{1024, 660};
+
+// Each window of the list opens whole in that room: its frame fits, and no
+// button is squeezed below what its caption needs.
+inline void expectWindowsFit(WindowHost &host, const std::vector<WindowEntry> &windows)
+{
+    host.area.resize(kSmallestWorkspace);
+    for (const WindowEntry &entry : windows) {
+        QWidget *window = entry.factory();
+        const QString name = window->metaObject()->className();
+        SCOPED_TRACE(name.toStdString());
+        PRJ_ShowDialogWindow(entry.ids.front(), window);
+        QWidget *frame = window->parentWidget();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_LE(frame->width(), kSmallestWorkspace.width());
+        EXPECT_LE(frame->height(), kSmallestWorkspace.height());
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+            if (button->isVisible()) {
+                // A button made narrow on purpose ("...") counts at its own maximum.
+                EXPECT_GE(button->width(), std::min(button->minimumSizeHint().width(), button->maximumWidth()))
+                    << button->objectName().toStdString();
+            }
+        }
+        // No caption is cut, and a box for a few characters shows them all.
+        for (QLabel *label : window->findChildren<QLabel *>()) {
+            if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty()) {
+                EXPECT_GE(label->width(), label->minimumSizeHint().width()) << label->text().toStdString();
+            }
+        }
+        for (QLineEdit *box : window->findChildren<QLineEdit *>()) {
+            if (box->isVisible() && box->maxLength() <= 6) {
+                // The text stands inside the frame and a margin of 2 pixels on each side.
+                const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+                EXPECT_GE(box->width() - 2 * (frame + 2),
+                          box->fontMetrics().horizontalAdvance(QString(box->maxLength(), QLatin1Char('0'))))
+                    << box->objectName().toStdString();
+            }
+        }
+        delete frame;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractProxyModel>
 #include <QCompleter>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -16,6 +17,11 @@ DataCombo::DataCombo(QWidget *parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    // The box is as wide as its window lays it out, not as its longest row:
+    // a long club or race name must not push a window beyond the screen. The
+    // open list shows every row whole (showPopup).
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(12);
     // Typing must not jump to a row; only a real choice does.
     setCompleter(nullptr);
     setModel(m_model);
@@ -134,7 +140,8 @@ void DataCombo::showFromStart()
 void DataCombo::focusOutEvent(QFocusEvent *event)
 {
     QComboBox::focusOutEvent(event);
-    if (lineEdit())
+    // The list shown while typing takes the focus only for a moment.
+    if (lineEdit() && event->reason() != Qt::PopupFocusReason)
         lineEdit()->setCursorPosition(0);
 }
 
@@ -184,19 +191,32 @@ namespace widgets {
 void DataCombo::setListWhileTyping(bool on)
 {
     if (!on) {
-        if (lineEdit())
-            lineEdit()->setCompleter(nullptr);
         delete m_typing;
         m_typing = nullptr;
         return;
     }
     if (m_typing || !lineEdit())
         return;
+    // The completer works beside the text box, not inside it: a row the mouse
+    // passes over in the list never replaces what was typed.
     m_typing = new QCompleter(m_model, this);
+    m_typing->setWidget(lineEdit());
     m_typing->setCompletionColumn(displayColumn());
     m_typing->setCaseSensitivity(Qt::CaseInsensitive);
-    m_typing->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-    lineEdit()->setCompleter(m_typing);
+    m_typing->setFilterMode(Qt::MatchContains);
+    m_typing->setCompletionMode(QCompleter::PopupCompletion);
+    // A click beside the list only closes it; it reaches nothing under it.
+    m_typing->popup()->setAttribute(Qt::WA_NoMouseReplay);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &typed) {
+        if (!m_typing)
+            return;
+        m_typing->setCompletionPrefix(typed);
+        if (typed.trimmed().isEmpty() || m_typing->completionCount() == 0) {
+            m_typing->popup()->hide();
+            return;
+        }
+        m_typing->complete();
+    });
     connect(m_typing, qOverload<const QModelIndex &>(&QCompleter::activated), this, [this](const QModelIndex &index) {
         const auto *proxy = qobject_cast<const QAbstractProxyModel *>(index.model());
         const int row = proxy ? proxy->mapToSource(index).row() : index.row();
@@ -205,6 +225,17 @@ void DataCombo::setListWhileTyping(bool on)
         choose(row);
         emit chosen(row);
     });
+}
+
+QStringList DataCombo::typingList() const
+{
+    QStringList shown;
+    if (!m_typing || !m_typing->popup()->isVisible())
+        return shown;
+    const QAbstractItemModel *rows = m_typing->completionModel();
+    for (int r = 0; r < rows->rowCount(); ++r)
+        shown << rows->index(r, m_typing->completionColumn()).data().toString();
+    return shown;
 }
 
 } // namespace widgets

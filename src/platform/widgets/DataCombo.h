@@ -49,10 +49,14 @@ public:
     // The list shows every visible column at the width of its longest cell.
     void showPopup() override;
 
-    // For a combo whose text the user types: while typing, the list of rows opens
-    // below the box with the first row that begins with the text marked, and the
-    // keys keep going into the text. Picking a row there chooses it.
+    // For a combo whose text the user types: while typing, a list below the
+    // box offers the rows whose text holds what is typed (none: no list), and
+    // the keys keep going into the text. Picking a row there chooses it; the
+    // mouse passing over a row changes nothing, and a click beside the list
+    // only closes it.
     void setListWhileTyping(bool on);
+    // The texts the list offers while it is open; empty when it is closed.
+    QStringList typingList() const;
 
 signals:
     void chosen(int row);

@@ -7,14 +7,17 @@
 #include "platform/widgets/units.h"
 
 #include <QAbstractTableModel>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace widgets {
 
@@ -188,13 +191,59 @@ static void showRow(QTableView *view, int row)
 
 class GridView : public QTableView {
 public:
-    explicit GridView(DataGrid *grid) : QTableView(grid), m_grid(grid) {}
+    explicit GridView(DataGrid *grid) : QTableView(grid), m_grid(grid)
+    {
+        verticalHeader()->viewport()->installEventFilter(this);
+    }
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        const QModelIndex target = indexAt(event->position().toPoint());
+        m_kept = target.isValid() && !m_grid->mayLeaveRow(target.row());
+        if (m_kept) {
+            event->accept();
+            return;
+        }
+        QTableView::mousePressEvent(event);
+    }
+    // The rest of a click whose press was kept from moving is no click.
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (std::exchange(m_kept, false)) {
+            event->accept();
+            return;
+        }
+        QTableView::mouseReleaseEvent(event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        const QModelIndex target = indexAt(event->position().toPoint());
+        if (target.isValid() && !m_grid->mayLeaveRow(target.row())) {
+            m_kept = true;
+            event->accept();
+            return;
+        }
+        QTableView::mouseDoubleClickEvent(event);
+    }
     void keyPressEvent(QKeyEvent *event) override
     {
+        if (const QModelIndex target = keyTarget(event); target.isValid() && !m_grid->mayLeaveRow(target.row())) {
+            event->accept();
+            return;
+        }
         emit m_grid->keyDown(event->key(), event->modifiers());
         QTableView::keyPressEvent(event);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A click on a row's record selector chooses that row as well.
+        if (watched == verticalHeader()->viewport() && event->type() == QEvent::MouseButtonPress) {
+            const int row = verticalHeader()->logicalIndexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+            if (row >= 0 && !m_grid->mayLeaveRow(row))
+                return true;
+        }
+        return QTableView::eventFilter(watched, event);
     }
     void keyReleaseEvent(QKeyEvent *event) override
     {
@@ -204,7 +253,47 @@ protected:
     }
 
 private:
+    // Where a navigation key would move the current cell; invalid for any other key.
+    QModelIndex keyTarget(const QKeyEvent *event)
+    {
+        CursorAction action;
+        switch (event->key()) {
+        case Qt::Key_Up:
+            action = MoveUp;
+            break;
+        case Qt::Key_Down:
+            action = MoveDown;
+            break;
+        case Qt::Key_PageUp:
+            action = MovePageUp;
+            break;
+        case Qt::Key_PageDown:
+            action = MovePageDown;
+            break;
+        case Qt::Key_Home:
+            action = MoveHome;
+            break;
+        case Qt::Key_End:
+            action = MoveEnd;
+            break;
+        case Qt::Key_Tab:
+            if (!tabKeyNavigation())
+                return QModelIndex();
+            action = MoveNext;
+            break;
+        case Qt::Key_Backtab:
+            if (!tabKeyNavigation())
+                return QModelIndex();
+            action = MovePrevious;
+            break;
+        default:
+            return QModelIndex();
+        }
+        return moveCursor(action, event->modifiers());
+    }
+
     DataGrid *m_grid;
+    bool m_kept = false;
 };
 
 // ---------------------------------------------------------------- columns
@@ -224,6 +313,14 @@ QString GridColumn::field() const
 int GridColumn::width() const
 {
     return m_grid->col(m_index).width;
+}
+bool GridColumn::isSizedByUser() const
+{
+    return m_grid->col(m_index).sizedByUser;
+}
+bool GridColumn::isSized() const
+{
+    return m_grid->col(m_index).sized;
 }
 bool GridColumn::isVisible() const
 {
@@ -266,7 +363,16 @@ GridColumn &GridColumn::setField(const QString &field)
 GridColumn &GridColumn::setWidth(int twips)
 {
     m_grid->col(m_index).width = std::max(0, twips);
+    m_grid->col(m_index).sized = true;
+    m_grid->col(m_index).fitting = false;
     m_grid->applyColumn(m_index);
+    return *this;
+}
+GridColumn &GridColumn::setSizedByUser(bool byUser)
+{
+    m_grid->col(m_index).sizedByUser = byUser;
+    if (byUser)
+        m_grid->col(m_index).sized = true;
     return *this;
 }
 GridColumn &GridColumn::setVisible(bool visible)
@@ -418,8 +524,9 @@ int DataGrid::columnIndex(const QString &name) const
 void DataGrid::applyColumn(int index)
 {
     const Column &c = col(index);
-    m_view->setColumnHidden(index, !c.visible);
+    // Showing a hidden column resizes its section too; that is no user's dragging.
     m_settingWidths = true;
+    m_view->setColumnHidden(index, !c.visible);
     m_view->horizontalHeader()->resizeSection(index, twipsToPixels(c.width));
     m_settingWidths = false;
     m_model->refreshAll();
@@ -429,21 +536,96 @@ void DataGrid::onSectionResized(int index, int newPixels)
 {
     if (m_settingWidths || index < 0 || index >= columnCount() || newPixels <= 0)
         return;
-    // The user dragged the border: the width follows in twips.
-    m_columns[static_cast<size_t>(index)].width = pixelsToTwips(newPixels);
+    // The user dragged the border: the width follows in twips and is the user's.
+    Column &c = m_columns[static_cast<size_t>(index)];
+    c.width = pixelsToTwips(newPixels);
+    c.sized = true;
+    c.sizedByUser = true;
+    c.fitting = false;
+}
+
+void DataGrid::fitColumns()
+{
+    fitColumns(false);
+}
+
+void DataGrid::fitUnsizedColumns()
+{
+    m_fitPending = true;
+    fitWhenFilled();
+}
+
+void DataGrid::fitWhenFilled()
+{
+    if (rowCount() == 0)
+        return;
+    if (m_fitPending) {
+        m_fitPending = false;
+        for (Column &column : m_columns)
+            column.fitting = !column.sized;
+        fitColumns(true);
+        // Rows added one by one in the same fill widen the columns as well; once
+        // the window has shown them, the widths stay.
+        QTimer::singleShot(0, this, [this] {
+            for (Column &column : m_columns)
+                column.fitting = false;
+        });
+        return;
+    }
+    const QFontMetrics cells(m_cellFont);
+    const int rows = std::min(rowCount(), 100);
+    for (int c = 0; c < columnCount(); ++c) {
+        Column &column = m_columns[static_cast<size_t>(c)];
+        if (!column.fitting)
+            continue;
+        int width = column.width;
+        for (int r = 0; r < rows; ++r)
+            width = std::max(width, pixelsToTwips(cells.horizontalAdvance(cellText(r, c))) + 200);
+        if (width != column.width) {
+            column.width = width;
+            applyColumn(c);
+        }
+    }
+}
+
+void DataGrid::fitColumns(bool unsizedOnly)
+{
+    const QFontMetrics head(m_headFont);
+    const QFontMetrics cells(m_cellFont);
+    const int rows = std::min(rowCount(), 100);
+    for (int c = 0; c < columnCount(); ++c) {
+        Column &column = m_columns[static_cast<size_t>(c)];
+        if (unsizedOnly && column.sized)
+            continue;
+        int width = pixelsToTwips(head.horizontalAdvance(column.caption)) + 200;
+        for (int r = 0; r < rows; ++r)
+            width = std::max(width, pixelsToTwips(cells.horizontalAdvance(cellText(r, c))) + 200);
+        column.width = width;
+        column.sizedByUser = false;
+        // Fitted to rows, the width stays while the rows change.
+        column.sized = rows > 0;
+        applyColumn(c);
+    }
+}
+
+bool DataGrid::mayLeaveRow(int target) const
+{
+    if (!m_rowGuard || target < 0 || target == currentRow())
+        return true;
+    return m_rowGuard();
 }
 
 void DataGrid::resetModel()
 {
     m_syncing = true;
     m_model->reset();
+    m_settingWidths = true;
     for (int i = 0; i < columnCount(); ++i) {
         const Column &c = m_columns[static_cast<size_t>(i)];
         m_view->setColumnHidden(i, !c.visible);
-        m_settingWidths = true;
         m_view->horizontalHeader()->resizeSection(i, twipsToPixels(c.width));
-        m_settingWidths = false;
     }
+    m_settingWidths = false;
     m_marked.clear();
     m_syncing = false;
     if (m_rowSet && m_rowSet->hasCurrent())
@@ -479,6 +661,7 @@ void DataGrid::addRow(const QVariantList &cells)
     const int r = static_cast<int>(m_rows.size()) - 1;
     m_model->rowAppended(r);
     emit rowLoaded(r);
+    fitWhenFilled();
 }
 
 void DataGrid::addRows(std::vector<QVariantList> rows)
@@ -504,6 +687,7 @@ void DataGrid::addRows(std::vector<QVariantList> rows)
         setCurrentRow(current);
     for (int r = first; r < static_cast<int>(m_rows.size()); ++r)
         emit rowLoaded(r);
+    fitWhenFilled();
 }
 
 void DataGrid::addRow(const QStringList &cells)
@@ -588,6 +772,7 @@ void DataGrid::setRowSet(RowSet *rowSet)
         connect(m_rowSet, &RowSet::rowInserted, this, [this](int row) {
             m_model->rowInserted(row);
             emit rowLoaded(row);
+            fitWhenFilled();
         });
         connect(m_rowSet, &RowSet::rowRemoved, this, [this](int row) {
             m_syncing = true;
@@ -625,6 +810,7 @@ void DataGrid::rebind()
     m_cellStyles.clear();
     resetModel();
     emitRowsLoaded();
+    fitWhenFilled();
 }
 
 void DataGrid::onRowSetReset()
@@ -992,7 +1178,8 @@ void DataGrid::setRedraw(bool on)
     if (m_redraw == on)
         return;
     m_redraw = on;
-    m_view->setUpdatesEnabled(on);
+    // Painting is not held back: the rows are replaced between two paints
+    // anyway, and a message shown during a refill must find the grid painted.
     if (on)
         m_view->viewport()->update();
 }

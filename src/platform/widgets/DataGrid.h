@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QTableView;
@@ -51,6 +52,12 @@ public:
     QString caption() const;
     QString field() const;
     int width() const; // twips
+    // The user dragged the column's border (or had the columns fitted): only
+    // such a width is the user's own and is kept from one opening to the next.
+    bool isSizedByUser() const;
+    // A width the program or the user gave; a column without one is fitted to
+    // its contents once the grid has rows (fitUnsizedColumns).
+    bool isSized() const;
     bool isVisible() const;
     bool isLocked() const;
     Alignment alignment() const;
@@ -60,7 +67,9 @@ public:
     GridColumn &setName(const QString &name);
     GridColumn &setCaption(const QString &caption);
     GridColumn &setField(const QString &field);
+    // A width the program gives; the column counts as sized.
     GridColumn &setWidth(int twips);
+    GridColumn &setSizedByUser(bool byUser);
     GridColumn &setVisible(bool visible);
     GridColumn &setLocked(bool locked);
     GridColumn &setAlignment(Alignment alignment);
@@ -95,6 +104,19 @@ public:
     // Index of the column with that name, else that field, else that caption
     // (case-insensitive); -1 when none.
     int columnIndex(const QString &name) const;
+    // Makes each column as wide as the widest of its caption (heading font) and
+    // the texts of its first 100 rows (cell font), plus 200 twips; hidden
+    // columns included. Fitted widths are not the user's.
+    void fitColumns();
+    // The columns that have no width of their own are fitted to their contents
+    // once the grid has rows: now, or when rows first come. A column fitted to
+    // rows counts as sized and keeps its width when the rows change.
+    void fitUnsizedColumns();
+
+    // Asked before the user moves to another row by mouse or keys; false keeps
+    // the current row (and the marked rows) as they are. Moves made by the
+    // program are not asked about.
+    void setRowChangeGuard(std::function<bool()> guard) { m_rowGuard = std::move(guard); }
 
     // --- rows
     int rowCount() const;
@@ -194,7 +216,8 @@ public:
     void setFieldSeparator(const QString &s) { m_fieldSeparator = s; }
     void setFieldDelimiter(const QString &s) { m_fieldDelimiter = s; }
 
-    // Redrawing off holds back painting until it is switched on again.
+    // Redrawing off marks a refill; the grid still paints when a message shown
+    // meanwhile lets the window repaint, so it never stands black behind it.
     bool redraw() const { return m_redraw; }
     void setRedraw(bool on);
 
@@ -247,6 +270,9 @@ private:
         Alignment alignment = Alignment::Left;
         QColor backColor;
         bool checkBox = false;
+        bool sized = false;
+        bool sizedByUser = false;
+        bool fitting = false; // fitted to the rows of the fill still running
     };
 
     Column &col(int index);
@@ -264,6 +290,9 @@ private:
     void bindColumnsToFields();
     void dropRowStyles(int row);
     bool isChecked(const QVariant &value) const;
+    void fitWhenFilled();
+    void fitColumns(bool unsizedOnly);
+    bool mayLeaveRow(int target) const;
 
     std::vector<Column> m_columns;
     std::vector<QVariantList> m_rows;
@@ -288,11 +317,13 @@ private:
     bool m_multiSelect = true;
     bool m_redraw = true;
     bool m_settingWidths = false;
+    bool m_fitPending = false;
     bool m_syncing = false;
     int m_lastRow = -1;
     QString m_fieldSeparator = QStringLiteral(";");
     QString m_fieldDelimiter = QStringLiteral("|");
     RowSet *m_rowSet = nullptr;
+    std::function<bool()> m_rowGuard;
     QLabel *m_captionLabel;
     GridView *m_view;
     GridModel *m_model;

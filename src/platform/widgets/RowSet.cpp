@@ -676,6 +676,15 @@ void RowSet::bind(QLineEdit *editor, const QString &field)
     showCurrent();
 }
 
+std::vector<std::pair<QLineEdit *, QString>> RowSet::boundTextBoxes() const
+{
+    std::vector<std::pair<QLineEdit *, QString>> boxes;
+    for (const Binding &b : m_bindings)
+        if (auto *box = qobject_cast<QLineEdit *>(b.widget.data()); box && !b.checkBox)
+            boxes.emplace_back(box, b.field);
+    return boxes;
+}
+
 void RowSet::bind(QAbstractButton *checkBox, const QString &field)
 {
     unbind(checkBox);

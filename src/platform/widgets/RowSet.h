@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QAbstractButton;
@@ -118,6 +119,8 @@ public:
     void bind(QLineEdit *editor, const QString &field);
     void bind(QAbstractButton *checkBox, const QString &field);
     void unbind(QWidget *editor);
+    // The text boxes bound to fields, with their field names.
+    std::vector<std::pair<QLineEdit *, QString>> boundTextBoxes() const;
     // A change of a field of the current row made by a bound control (the grid).
     void setBoundValue(const QString &field, const QVariant &value);
     // True when changes wait to be written.

@@ -1,6 +1,7 @@
 #include "platform/widgets/DataCombo.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -118,4 +119,36 @@ TEST_F(RaceCombo, ALongTextShowsItsBeginning)
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QCoreApplication::sendEvent(&combo, &out);
     EXPECT_EQ(combo.lineEdit()->cursorPosition(), 0);
+}
+
+TEST(ClubComboWhileTyping, TheListNarrowsToWhatIsTypedAndThePointerChangesNothing)
+{
+    DataCombo clubs;
+    clubs.setColumns({QStringLiteral("Vereinsname"), QStringLiteral("REF")});
+    for (const char *name : {"LG Nordheide", "ohne Verein", "TV Südstadt", "TV Höchberg"})
+        clubs.addRow({QString::fromUtf8(name), QStringLiteral("1")});
+    clubs.setListWhileTyping(true);
+    clubs.show();
+    QSignalSpy spy(&clubs, &DataCombo::chosen);
+
+    QTest::keyClicks(clubs.lineEdit(), QStringLiteral("TV"));
+    EXPECT_EQ(clubs.typingList(), (QStringList{"TV Südstadt", "TV Höchberg"}));
+    QTest::keyClicks(clubs.lineEdit(), QStringLiteral(" H"));
+    EXPECT_EQ(clubs.typingList(), (QStringList{"TV Höchberg"}));
+    // The pointer passing over a row of the open list leaves the typing as it is.
+    int lists = 0;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *list = qobject_cast<QAbstractItemView *>(top); list && list->isVisible()) {
+            ++lists;
+            list->setCurrentIndex(list->model()->index(0, 0));
+        }
+    EXPECT_EQ(lists, 1);
+    EXPECT_EQ(clubs.text(), QStringLiteral("TV H"));
+
+    // A name no club has opens no list that could cover the panel's buttons.
+    clubs.lineEdit()->clear();
+    QTest::keyClicks(clubs.lineEdit(), QStringLiteral("TG Hoechberg 1885"));
+    EXPECT_EQ(clubs.typingList(), QStringList());
+    EXPECT_EQ(clubs.text(), QStringLiteral("TG Hoechberg 1885"));
+    EXPECT_EQ(spy.count(), 0);
 }

@@ -6,6 +6,8 @@
 #include "support/TempFolder.h"
 #include "support/testhelpers.h"
 
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
@@ -13,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using widgets::DataGrid;
@@ -155,7 +158,7 @@ TEST_F(FiveRows, RangeFlagsChooseCurrentMarkedAndUnmarkedRows)
     }
 }
 
-TEST(DataGridLook, WidthsStayInTwipsAndFollowTheUsersDragging)
+TEST(DataGridLook, WidthsStayInTwipsAndOnlyTheUsersDraggingMakesAWidthTheirs)
 {
     DataGrid grid;
     grid.addColumn(QStringLiteral("A")).setWidth(1234);
@@ -165,15 +168,109 @@ TEST(DataGridLook, WidthsStayInTwipsAndFollowTheUsersDragging)
     EXPECT_EQ(grid.column(1).width(), 49);
     EXPECT_EQ(grid.view()->horizontalHeader()->sectionSize(0), 82);
     EXPECT_TRUE(grid.view()->isColumnHidden(2));
+    EXPECT_FALSE(grid.column(0).isSizedByUser());
+
     grid.view()->horizontalHeader()->resizeSection(0, 100);
     EXPECT_EQ(grid.column(0).width(), 1500);
+    EXPECT_TRUE(grid.column(0).isSizedByUser());
+    // Showing and hiding a column moves its border too; that is not the user's.
+    grid.column(1).setVisible(false).setVisible(true);
+    grid.column(2).setVisible(true);
+    EXPECT_FALSE(grid.column(1).isSizedByUser());
+    EXPECT_FALSE(grid.column(2).isSizedByUser());
+    EXPECT_EQ(grid.column(1).width(), 49);
+}
+
+TEST(DataGridLook, ColumnsWithoutAWidthAreFittedOnceTheGridHasRows)
+{
+    DataGrid grid;
+    grid.addColumn(QStringLiteral("Veranstaltung")).setWidth(2900);
+    grid.addColumn(QStringLiteral("JG"));
+    grid.addColumn(QStringLiteral("Verein"));
+    grid.view()->horizontalHeader()->resizeSection(2, 90); // the user's
+    const int unsized = grid.column(1).width();
+
+    // No rows yet: nothing to fit to but the captions, so nothing is fitted.
+    grid.fitUnsizedColumns();
+    EXPECT_EQ(grid.column(1).width(), unsized);
+
+    const QFontMetrics cells(grid.cellFont());
+    grid.addRows({{QStringLiteral("Stadtlauf Buchholz in der Nordheide"), QStringLiteral("1990"),
+                   QStringLiteral("LG Nordheide")}});
+    EXPECT_EQ(grid.column(0).width(), 2900);
+    EXPECT_EQ(grid.column(1).width(), std::max(QFontMetrics(grid.headFont()).horizontalAdvance(QStringLiteral("JG")),
+                                               cells.horizontalAdvance(QStringLiteral("1990"))) *
+                                              15 +
+                                          200);
+    EXPECT_EQ(grid.column(2).width(), 1350);
+    EXPECT_FALSE(grid.column(1).isSizedByUser());
+
+    // Rows added one by one in the same fill count as well.
+    grid.addRow(QStringList{QString(), QStringLiteral("1990/91"), QString()});
+    EXPECT_EQ(grid.column(1).width(), cells.horizontalAdvance(QStringLiteral("1990/91")) * 15 + 200);
+
+    // Fitted once: a later fill with a longer value does not move the border.
+    QCoreApplication::processEvents();
+    const int fitted = grid.column(1).width();
+    grid.removeAll();
+    grid.addRow(QStringList{QString(), QStringLiteral("1990 und ein sehr langer Text"), QString()});
+    EXPECT_EQ(grid.column(1).width(), fitted);
+}
+
+TEST(DataGridLook, RedrawOffLeavesTheGridPaintableForAMessageShownMeanwhile)
+{
+    DataGrid grid;
     {
         widgets::RedrawOff off(grid);
         EXPECT_FALSE(grid.redraw());
-        EXPECT_FALSE(grid.view()->updatesEnabled());
+        EXPECT_TRUE(grid.view()->updatesEnabled());
     }
     EXPECT_TRUE(grid.redraw());
-    EXPECT_TRUE(grid.view()->updatesEnabled());
+}
+
+TEST_F(FiveRows, TheWindowIsAskedBeforeTheUserLeavesTheRowAndCanKeepIt)
+{
+    struct Case {
+        const char *name;
+        bool allowed;
+        std::function<void(FiveRows &)> move;
+        int target;
+    };
+    const Case cases[] = {
+        {"click kept", false, [](FiveRows &f) { f.click(3); }, 1},
+        {"click allowed", true, [](FiveRows &f) { f.click(3); }, 3},
+        {"key kept", false, [](FiveRows &f) { QTest::keyClick(f.grid.view(), Qt::Key_Down); }, 1},
+        {"key allowed", true, [](FiveRows &f) { QTest::keyClick(f.grid.view(), Qt::Key_Down); }, 2},
+        {"record selector kept", false,
+         [](FiveRows &f) {
+             QHeaderView *rows = f.grid.view()->verticalHeader();
+             QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                               QPoint(rows->width() / 2, rows->sectionViewportPosition(0) + 3));
+         },
+         1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.setRowChangeGuard(nullptr);
+        click(1);
+        int asked = 0;
+        grid.setRowChangeGuard([&] {
+            ++asked;
+            return c.allowed;
+        });
+        c.move(*this);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(grid.currentRow(), c.target);
+        EXPECT_EQ(grid.selectedRows(), QList<int>({c.target}));
+    }
+    // A click on the row that is current already asks nothing.
+    int asked = 0;
+    grid.setRowChangeGuard([&] {
+        ++asked;
+        return false;
+    });
+    click(grid.currentRow());
+    EXPECT_EQ(asked, 0);
 }
 
 TEST_F(FiveRows, TheActiveRowStyleWinsOverRowColumnAndEvenOddColours)

@@ -1,0 +1,495 @@
+#include "support/benchmain.h"
+
+// ---- Registration files ------------------------------------------------------
+// A CSV file and a fixed-width file of 10,000 registrations each, read and
+// booked into an event of 20 age classes, against a bare baseline: the same
+// look-ups and inserts as plain prepared statements in one transaction.
+
+#include "core/logsink.h"
+#include "imports/registrationfiles.h"
+#include "platform/base/apptitle.h"
+#include "platform/base/settings.h"
+#include "platform/dao/dao.h"
+#include "support/benchdatabase.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kRegistrationLines = 10000;
+constexpr int kRegistrationClubs = 100;
+
+// One event with one race numbering 1 to 30,000 and 20 age classes (men and
+// women in ten ranges of eight years, 1930 to 2009), one discipline each; the
+// two registration files beside it.
+class RegistrationDay {
+public:
+    RegistrationDay()
+    {
+        m_db = bench::openBenchDatabase(m_dir);
+        settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("Default VA"),
+                              QStringLiteral("1"));
+        dao::Transaction t(*m_db);
+        run("INSERT INTO Verein (VE_REF, VE_Name) VALUES (1, 'ohne Verein')", {});
+        run("INSERT INTO Urkunde (UK_REF, UK_Name, UK_Beschreibung, UK_Orientation) VALUES (1, 'U', 'U', 0)", {});
+        run("INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF, VA_Ort) VALUES (1, 'Stadtlauf', 1, 1, 'B')",
+            {});
+        run("INSERT INTO Lauf (LA_REF, LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) "
+            "VALUES (1, '10 km', 1, -1, 1, 30000)",
+            {});
+        for (int k = 0; k < 20; ++k) {
+            const int from = 1930 + (k / 2) * 8;
+            run("INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, KL_Geschlecht, "
+                "KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (?1, ?1, 1, ?2, ?2, ?3, ?4, ?5, 0)",
+                {k + 1, QStringLiteral("K%1").arg(k + 1), k % 2 ? QStringLiteral("w") : QStringLiteral("m"), from,
+                 from + 7});
+            run("INSERT INTO Disziplin (DI_REF, DI_Kz, KL_REF, DI_Besch) VALUES (?1, 'L', ?1, 'Lauf')", {k + 1});
+        }
+        t.commit();
+        QByteArray csv, fixed;
+        for (int n = 0; n < kRegistrationLines; ++n) {
+            const Person p = person(n);
+            csv += p.surname + ';' + p.firstName + ';' + p.year + ';' + p.sex + ';' + p.club + ";10 km\r\n";
+            fixed += p.surname.leftJustified(40, ' ') + p.firstName.leftJustified(40, ' ') + p.year + p.sex +
+                     p.club.leftJustified(40, ' ') + "\r\n";
+        }
+        write(csvPath(), csv);
+        write(fixedWidthPath(), fixed);
+    }
+
+    struct Person {
+        QByteArray surname, firstName, year, sex, club;
+    };
+    static Person person(int n)
+    {
+        return {"Muster" + QByteArray::number(n), n % 3 ? "Anna" : "Jan", QByteArray::number(1930 + n % 80),
+                n % 2 ? "w" : "m", "Verein " + QByteArray::number(n % kRegistrationClubs)};
+    }
+
+    dao::Database &db() { return *m_db; }
+    QString csvPath() const { return m_dir.filePath(QStringLiteral("anmeldung.csv")); }
+    QString fixedWidthPath() const { return m_dir.filePath(QStringLiteral("anmeldung.txt")); }
+
+private:
+    void run(const char *sql, const QVariantList &values) { m_db->execute(QString::fromUtf8(sql), values); }
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            throw std::runtime_error("cannot write a registration file");
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<dao::Database> m_db;
+};
+
+RegistrationDay &registrationDay()
+{
+    static RegistrationDay day;
+    return day;
+}
+
+// Runs one pass inside a transaction that is taken back afterwards (untimed),
+// so every iteration starts from the same tables.
+template <typename Pass> void registrationPasses(benchmark::State &state, Pass pass)
+{
+    RegistrationDay &day = registrationDay();
+    for (auto _ : state) {
+        auto scope = std::make_unique<dao::Transaction>(day.db());
+        pass(day);
+        state.PauseTiming();
+        scope.reset();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = kRegistrationLines;
+}
+
+// Reads one file with booking; every line must end as an entry.
+template <typename Reader> void registrationReadAndBook(benchmark::State &state, Reader read)
+{
+    registrationPasses(state, [&read](RegistrationDay &day) {
+        RegistrationRun run;
+        run.vaRef = 1;
+        run.book = true;
+        LineLog log;
+        const RegistrationReadResult result = read(day, run, log);
+        if (result.stored != kRegistrationLines || result.bookingFailed)
+            throw std::runtime_error("the registrations were not all read and booked");
+    });
+}
+
+void BM_RegistrationCsvReadAndBook(benchmark::State &state)
+{
+    registrationReadAndBook(state, [](RegistrationDay &day, const RegistrationRun &run, LogSink &log) {
+        return ReadCSVDatei(day.csvPath(), {0, 1, 2, 3, 4, 5}, run, log);
+    });
+}
+BENCHMARK(BM_RegistrationCsvReadAndBook)->Unit(benchmark::kMillisecond);
+
+void BM_RegistrationFixedWidthReadAndBook(benchmark::State &state)
+{
+    registrationReadAndBook(state, [](RegistrationDay &day, const RegistrationRun &run, LogSink &log) {
+        return ReadAnmeldedatei(day.fixedWidthPath(), run, log);
+    });
+}
+BENCHMARK(BM_RegistrationFixedWidthReadAndBook)->Unit(benchmark::kMillisecond);
+
+// The baseline: the file's lines split, each registration inserted, then each
+// one's club and participant looked up or inserted, its class looked up, its
+// entry checked, numbered and inserted and the registration deleted, all as
+// plain statements in one transaction.
+void BM_RegistrationBareBaseline(benchmark::State &state)
+{
+    registrationPasses(state, [](RegistrationDay &day) {
+        dao::Database &db = day.db();
+        QFile file(day.csvPath());
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read the CSV registrations");
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        dao::Transaction t(db);
+        for (const QByteArray &line : lines) {
+            const QList<QByteArray> f = line.trimmed().split(';');
+            if (f.size() < 6)
+                continue;
+            db.run(QStringLiteral("INSERT INTO Anmeldung (VA_REF, AM_Name, AM_Vorname, AM_Jahrgang, AM_Geschlecht, "
+                                  "AM_Verein, AM_Chipnummer, AM_StartpassNr, AM_EMail, AM_Lauf) "
+                                  "VALUES (1, ?1, ?2, ?3, ?4, ?5, 0, ' ', ' ', ?6)"),
+                   {QString::fromLatin1(f[0]), QString::fromLatin1(f[1]), f[2].toInt(), QString::fromLatin1(f[3]),
+                    QString::fromLatin1(f[4]), QString::fromLatin1(f[5])},
+                   true);
+        }
+        const dao::Recordset waiting =
+            db.select(QStringLiteral("SELECT * FROM Anmeldung ORDER BY AM_Name, AM_Vorname"), {});
+        for (const std::vector<QVariant> &r : waiting.rows()) {
+            const QVariant name = r[size_t(waiting.fieldIndex(QStringLiteral("AM_Name")))];
+            const QVariant first = r[size_t(waiting.fieldIndex(QStringLiteral("AM_Vorname")))];
+            const QVariant year = r[size_t(waiting.fieldIndex(QStringLiteral("AM_Jahrgang")))];
+            const QVariant sex = r[size_t(waiting.fieldIndex(QStringLiteral("AM_Geschlecht")))];
+            const QVariant club = r[size_t(waiting.fieldIndex(QStringLiteral("AM_Verein")))];
+            const QString clubSql = QStringLiteral("SELECT VE_REF FROM Verein WHERE VE_Name = ?1");
+            dao::Recordset found = db.select(clubSql, {club});
+            if (found.eof()) {
+                db.run(QStringLiteral("INSERT INTO Verein (VE_Nummer, VE_Name, VE_Landesverbände) VALUES (0, ?1, '/')"),
+                       {club}, true);
+                found = db.select(clubSql, {club});
+            }
+            const QVariant veRef = found.field(0);
+            const QString personSql = QStringLiteral("SELECT TN_REF FROM Teilnehmer WHERE TN_Vorname = ?1 AND "
+                                                     "TN_Zuname = ?2 AND TN_Jahrgang = ?3 AND TN_Geschlecht = ?4 AND "
+                                                     "VE_REF = ?5");
+            dao::Recordset person = db.select(personSql, {name, first, year, sex, veRef});
+            if (person.eof()) {
+                db.run(QStringLiteral(
+                           "INSERT INTO Teilnehmer (VE_REF, TN_Vorname, TN_Zuname, TN_Jahrgang, "
+                           "TN_Geschlecht, TN_StartpassNr, TN_Zusatzinfo) VALUES (?5, ?1, ?2, ?3, ?4, '-', ' ')"),
+                       {name, first, year, sex, veRef}, true);
+                person = db.select(personSql, {name, first, year, sex, veRef});
+            }
+            const QVariant tnRef = person.field(0);
+            const dao::Recordset ageClass = db.select(
+                QStringLiteral("SELECT Altersklasse.KL_REF, DI_REF, Lauf.LA_REF FROM Lauf INNER JOIN Altersklasse ON "
+                               "Lauf.LA_REF = Altersklasse.LA_REF INNER JOIN Disziplin ON Altersklasse.KL_REF = "
+                               "Disziplin.KL_REF WHERE Lauf.VA_REF = 1 AND KL_Geschlecht = ?1 AND KL_JGvon <= ?2 AND "
+                               "KL_JGbis >= ?2"),
+                {sex, year});
+            if (ageClass.eof())
+                continue;
+            if (!db.select(QStringLiteral("SELECT WT_REF FROM Wertung WHERE LA_REF = ?1 AND TN_REF = ?2"),
+                           {ageClass.field(2), tnRef})
+                     .eof())
+                continue;
+            const QVariant highest =
+                db.select(QStringLiteral("SELECT MAX(WT_StartNr) FROM Wertung WHERE LA_REF = ?1"), {ageClass.field(2)})
+                    .field(0);
+            db.run(QStringLiteral("INSERT INTO Wertung (DI_REF, KL_REF, LA_REF, TN_REF, WT_StartNr, WT_Platz, WT_Zeit, "
+                                  "WT_MillSek, WT_Bezahlt, WT_Portobezahlt, WT_Titelverteidiger) "
+                                  "VALUES (?1, ?2, ?3, ?4, ?5, 0, '00:00:00', 0, 0, 0, 0)"),
+                   {ageClass.field(1), ageClass.field(0), ageClass.field(2), tnRef, highest.toInt() + 1}, true);
+            db.run(QStringLiteral("DELETE FROM Anmeldung WHERE AM_REF = ?1"),
+                   {r[size_t(waiting.fieldIndex(QStringLiteral("AM_REF")))]}, true);
+        }
+        t.commit();
+    });
+}
+BENCHMARK(BM_RegistrationBareBaseline)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+// ---- Text import and starter list ------------------------------------------
+#include "db/workingdatabase.h"
+#include "imports/frmImportFile.h"
+#include "imports/starterlist.h"
+#include "platform/base/codec1252.h"
+#include "platform/dao/dao.h"
+#include "support/benchraceday.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+// The text import of 10,000 participant and 10,000 club lines on the race day
+// (20,000 entries unless MERIX_BENCH_ENTRIES says otherwise), each against the same look-ups, inserts and updates
+// prepared once in one transaction; the starter list of all its entries
+// against a bare writer of the same query's rows.
+
+namespace {
+
+constexpr int kTextImportLines = 10000;
+
+QTemporaryDir &textImportFolder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// Participants: surname 1-20, first name 21-40, year 41-44, sex 46, club
+// 48-77. Every tenth line repeats the line before it (an update); the clubs
+// are the race day's and 100 new ones.
+QString participantImportFile()
+{
+    const QString path = textImportFolder().filePath(QStringLiteral("teilnehmer.txt"));
+    if (QFile::exists(path))
+        return path;
+    QString text;
+    for (int i = 0; i < kTextImportLines; ++i) {
+        const int n = i % 10 == 9 ? i - 1 : i;
+        const QString club = n % 2 ? QStringLiteral("Verein %1").arg(n % bench::kClubs + 1, 3, 10, QLatin1Char('0'))
+                                   : QStringLiteral("Neuklub %1").arg(n % 100);
+        text += QStringLiteral("Import-%1").arg(n).leftJustified(20) + QStringLiteral("Kim").leftJustified(20) +
+                QString::number(1950 + n % 50).leftJustified(5) +
+                (n % 3 ? QStringLiteral("M ") : QStringLiteral("W ")) + club + QStringLiteral("\r\n");
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the participant file");
+    file.write(files::toWindows1252(text));
+    return path;
+}
+
+// Clubs: name 1-30, number 31-36, town 37-56; every other name exists already.
+QString clubImportFile()
+{
+    const QString path = textImportFolder().filePath(QStringLiteral("vereine.txt"));
+    if (QFile::exists(path))
+        return path;
+    QString text;
+    for (int i = 0; i < kTextImportLines; ++i) {
+        const QString name = i % 2 ? QStringLiteral("Verein %1").arg(i % bench::kClubs + 1, 3, 10, QLatin1Char('0'))
+                                   : QStringLiteral("Klub %1").arg(i);
+        text += name.leftJustified(30) + QString::number(i % 30000).leftJustified(6) + QStringLiteral("Buchholz") +
+                QStringLiteral("\r\n");
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the club file");
+    file.write(files::toWindows1252(text));
+    return path;
+}
+
+ParticipantColumns participantImportColumns()
+{
+    ParticipantColumns c;
+    c.surname = {QStringLiteral("1"), QStringLiteral("20")};
+    c.firstName = {QStringLiteral("21"), QStringLiteral("40")};
+    c.year = {QStringLiteral("41"), QStringLiteral("44")};
+    c.sex = {QStringLiteral("46"), QStringLiteral("46")};
+    c.club = {QStringLiteral("48"), QStringLiteral("77")};
+    return c;
+}
+
+ClubColumns clubImportColumns()
+{
+    ClubColumns c;
+    c.name = {QStringLiteral("1"), QStringLiteral("30")};
+    c.number = {{QStringLiteral("31"), QStringLiteral("36")}, true};
+    c.town = {{QStringLiteral("37"), QStringLiteral("56")}, true};
+    return c;
+}
+
+// The race day as the working database: the registration benchmarks before
+// these point it at a database of their own.
+bench::RaceDay &textImportDay()
+{
+    bench::RaceDay &day = bench::raceDay();
+    gDatenbank = &day.db();
+    return day;
+}
+
+// Takes back what an import run stored, outside the timing.
+void removeImported(benchmark::State &state)
+{
+    state.PauseTiming();
+    dao::Database &db = workingDatabase();
+    db.execute(QStringLiteral("DELETE FROM Teilnehmer WHERE TN_REF > ?1"), QVariantList{bench::entryCount()});
+    db.execute(QStringLiteral("DELETE FROM Verein WHERE VE_REF > ?1"), QVariantList{bench::kClubs});
+    state.ResumeTiming();
+}
+
+void BM_TextImportParticipants(benchmark::State &state)
+{
+    textImportDay();
+    const QString path = participantImportFile();
+    frmImportFile window;
+    for (auto _ : state) {
+        state.counters["stored"] = window.importParticipantFile(path, participantImportColumns()).value_or(-1);
+        removeImported(state);
+    }
+}
+BENCHMARK(BM_TextImportParticipants)->Unit(benchmark::kMillisecond);
+
+void BM_TextImportClubs(benchmark::State &state)
+{
+    textImportDay();
+    const QString path = clubImportFile();
+    frmImportFile window;
+    for (auto _ : state) {
+        state.counters["stored"] = window.importClubFile(path, clubImportColumns()).value_or(-1);
+        removeImported(state);
+    }
+}
+BENCHMARK(BM_TextImportClubs)->Unit(benchmark::kMillisecond);
+
+// The baseline: the file's lines cut at fixed columns, the same stored
+// queries prepared once, all in one transaction.
+struct BareTextImport {
+    dao::QueryDef findClub = storedQuery("pS_CheckVerein");
+    dao::QueryDef addClub = storedQuery("pI_VE_OhneReferenz");
+    dao::QueryDef findPerson = storedQuery("pS_CheckTeilnehmer");
+    dao::QueryDef addPerson = storedQuery("pI_TN_OhneReferenz");
+    dao::QueryDef updatePerson = storedQuery("pU_TN_by_TNRef");
+
+    qint64 club(const QString &name, int number, const QString &town)
+    {
+        findClub.setParameter(QStringLiteral("iVE_Name"), name);
+        const dao::Recordset found = findClub.openRecordset();
+        if (!found.eof())
+            return found.field(QStringLiteral("VE_REF")).toLongLong();
+        addClub.setParameter(QStringLiteral("iVE_Nummer"), number);
+        addClub.setParameter(QStringLiteral("iVE_Name"), name);
+        addClub.setParameter(QStringLiteral("iVE_Ort"), town);
+        for (const char *field : {"iVE_Landesverbände", "iVE_Ansprechpartner", "iVE_Straße", "iVE_Plz", "iVE_Tel",
+                                  "iVE_Fax", "iVE_EMail", "iVE_Http"})
+            addClub.setParameter(QString::fromUtf8(field), QStringLiteral("-"));
+        addClub.execute();
+        return workingDatabase().lastInsertId();
+    }
+
+    void person(const QString &line)
+    {
+        const qint64 veRef = club(line.mid(47, 30).trimmed(), 0, QStringLiteral("-"));
+        const QString surname = line.mid(0, 20).trimmed();
+        const QString firstName = line.mid(20, 20).trimmed();
+        const int year = line.mid(40, 4).toInt();
+        const QString sex = line.mid(45, 1).toLower();
+        findPerson.setParameter(QStringLiteral("iTN_Vorname"), surname);
+        findPerson.setParameter(QStringLiteral("iTN_Zuname"), firstName);
+        findPerson.setParameter(QStringLiteral("iTN_Jahrgang"), year);
+        findPerson.setParameter(QStringLiteral("iTN_Geschlecht"), sex);
+        findPerson.setParameter(QStringLiteral("iVE_REF"), veRef);
+        const dao::Recordset found = findPerson.openRecordset();
+        dao::QueryDef &write = found.eof() ? addPerson : updatePerson;
+        if (!found.eof())
+            write.setParameter(QStringLiteral("iTN_REF"), found.field(QStringLiteral("TN_REF")));
+        write.setParameter(QStringLiteral("iVE_REF"), veRef);
+        write.setParameter(QStringLiteral("iTN_Vorname"), surname);
+        write.setParameter(QStringLiteral("iTN_Zuname"), firstName);
+        write.setParameter(QStringLiteral("iTN_Jahrgang"), year);
+        write.setParameter(QStringLiteral("iTN_Geschlecht"), sex);
+        write.setParameter(QStringLiteral("iTN_StartpassNr"), QStringLiteral("0"));
+        write.setParameter(QStringLiteral("iTN_Zusatzinfo"), QStringLiteral("-"));
+        if (found.eof()) {
+            for (const char *field : {"iTN_Straße", "iTN_Plz", "iTN_Ort", "iTN_Tel"})
+                write.setParameter(QString::fromUtf8(field), QStringLiteral("-"));
+        }
+        write.execute();
+    }
+};
+
+QStringList textImportLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read the import file");
+    QStringList lines = files::fromWindows1252(file.readAll()).split(QStringLiteral("\r\n"));
+    lines.removeAll(QString());
+    return lines;
+}
+
+void BM_TextImportParticipantsBare(benchmark::State &state)
+{
+    textImportDay();
+    const QString path = participantImportFile();
+    for (auto _ : state) {
+        BareTextImport bare;
+        dao::Transaction transaction(workingDatabase());
+        for (const QString &line : textImportLines(path))
+            bare.person(line);
+        transaction.commit();
+        removeImported(state);
+    }
+}
+BENCHMARK(BM_TextImportParticipantsBare)->Unit(benchmark::kMillisecond);
+
+void BM_TextImportClubsBare(benchmark::State &state)
+{
+    textImportDay();
+    const QString path = clubImportFile();
+    for (auto _ : state) {
+        BareTextImport bare;
+        dao::Transaction transaction(workingDatabase());
+        for (const QString &line : textImportLines(path))
+            bare.club(line.mid(0, 30).trimmed(), line.mid(30, 6).toInt(), line.mid(36, 20).trimmed());
+        transaction.commit();
+        removeImported(state);
+    }
+}
+BENCHMARK(BM_TextImportClubsBare)->Unit(benchmark::kMillisecond);
+
+void BM_StarterList(benchmark::State &state)
+{
+    textImportDay();
+    const QString path = textImportFolder().filePath(QStringLiteral("starter.txt"));
+    for (auto _ : state) {
+        if (!MakeStoppuhrStartListe(bench::RaceDay::kEvent, 0, 0, QStringLiteral("10:00:00"), path))
+            state.SkipWithError("the starter list was not written");
+    }
+}
+BENCHMARK(BM_StarterList)->Unit(benchmark::kMillisecond);
+
+// The same query's rows, written line by line to a plain file.
+void BM_StarterListBareWriter(benchmark::State &state)
+{
+    textImportDay();
+    const QString path = textImportFolder().filePath(QStringLiteral("starter-bare.txt"));
+    for (auto _ : state) {
+        dao::QueryDef query = storedQuery("pS_GetStoppuhrDaten");
+        query.setParameter(QStringLiteral("iVA_REF"), bench::RaceDay::kEvent);
+        query.setParameter(QStringLiteral("iLA_REF"), 0);
+        query.setParameter(QStringLiteral("iKL_REF"), 0);
+        const dao::Recordset rs = query.openRecordset();
+        const int number = rs.fieldIndex(QStringLiteral("Wertung.WT_StartNr"));
+        const int gross = rs.fieldIndex(QStringLiteral("Wertung.WT_MillSek"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            state.SkipWithError("cannot write");
+        const qint64 base = rs.rows().empty() ? 0 : rs.rows().front()[std::size_t(gross)].toLongLong();
+        for (const std::vector<QVariant> &row : rs.rows()) {
+            const QByteArray start = row[std::size_t(number)].toByteArray();
+            const qint64 seconds = 36000 + (row[std::size_t(gross)].toLongLong() - base + 500) / 1000;
+            file.write(start + ';' + start + ';' + QByteArray::number(seconds / 3600 % 24).rightJustified(2, '0') +
+                       ':' + QByteArray::number(seconds / 60 % 60).rightJustified(2, '0') + ':' +
+                       QByteArray::number(seconds % 60).rightJustified(2, '0') + "\r\n");
+        }
+    }
+}
+BENCHMARK(BM_StarterListBareWriter)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runBenchmarks(argc, argv);
+}

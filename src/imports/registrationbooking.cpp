@@ -1,0 +1,208 @@
+#include "imports/registrationbooking.h"
+
+#include "core/nz.h"
+#include "db/checkpeople.h"
+#include "db/entryroutines.h"
+#include "db/entryservices.h"
+#include "db/fieldcheck.h"
+#include "db/getters.h"
+#include "db/workingdatabase.h"
+#include "platform/base/AppError.h"
+#include "platform/base/ui.h"
+#include "platform/dao/dao.h"
+
+#include <optional>
+
+namespace {
+
+constexpr int kPhoneWidth = 25; // TN_Tel, where a new participant keeps the e-mail address
+
+// How the booking of one registration ended.
+enum class Booked { Entered, AlreadyEntered, Waiting };
+
+struct Person {
+    QString firstName; // V of the lines: AM_Vorname, trimmed
+    QString surname;   // N of the lines: AM_Name, trimmed
+    QString line(const char *mark, const char *before, const char *after) const
+    {
+        return QString::fromUtf8(mark) + QString::fromUtf8(before) + firstName + QStringLiteral(", ") + surname +
+               QString::fromUtf8(after);
+    }
+};
+
+// What the tables would refuse of the registration's values, checked before
+// anything of it is stored.
+QStringList registrationFaults(const AnmeldeSatz &r, const QString &phone)
+{
+    QStringList faults;
+    const QString year = birthYearFault(r.AM_Jahrgang, ui::services().now().date().year());
+    if (!year.isEmpty())
+        faults << year;
+    std::vector<FieldValue> participant = {{"TN_Vorname", r.AM_Name.trimmed()}, {"TN_Zuname", r.AM_Vorname.trimmed()}};
+    if (!r.AM_Geschlecht.trimmed().isEmpty())
+        participant.push_back({"TN_Geschlecht", r.AM_Geschlecht.trimmed()});
+    if (!phone.isEmpty())
+        participant.push_back({"TN_Tel", phone});
+    faults += fieldFaults(QStringLiteral("Teilnehmer"), participant);
+    faults += fieldFaults(QStringLiteral("Verein"), {{"VE_Name", r.AM_Verein.trimmed()}});
+    return faults;
+}
+
+// The age-class rows that fit the registration's sex and year in the event's
+// races; the one to book into when exactly one fits or the registration's race
+// names one of them (of several disciplines of that race, the first defined).
+std::optional<BookingRace> chooseRace(qint32 vaRef, const AnmeldeSatz &r, const Person &person, LogSink &log)
+{
+    dao::QueryDef query = storedQuery("pS_WertErf_SelKL");
+    query.setParameter(QStringLiteral("iVA_Ref"), vaRef);
+    query.setParameter(QStringLiteral("iLA_Ref"), 0);
+    query.setParameter(QStringLiteral("iKL_Gesch"), r.AM_Geschlecht.trimmed());
+    query.setParameter(QStringLiteral("iJahrgang"), r.AM_Jahrgang);
+    dao::Recordset rows = query.openRecordset();
+    if (rows.eof()) {
+        log.addLine(person.line("-E- ", "Für Teilnehmer ", " kein Lauf gefunden!"));
+        return std::nullopt;
+    }
+    auto column = [&](const char *field) { return size_t(rows.fieldIndex(QString::fromLatin1(field))); };
+    const size_t name = column("LA_Name");
+    const size_t discipline = column("DI_Ref");
+    const auto &all = rows.rows();
+    const QString asked = r.AM_Lauf.trimmed().toUpper();
+    const std::vector<QVariant> *chosen = all.size() == 1 ? &all.front() : nullptr;
+    for (const std::vector<QVariant> &row : all) {
+        if (PRJ_NzStr(row[name]).toUpper() != asked)
+            continue;
+        if (!chosen || PRJ_NzLong(row[discipline]) < PRJ_NzLong((*chosen)[discipline]))
+            chosen = &row;
+    }
+    if (!chosen) {
+        log.addLine(person.line("-E- ", "Teilnehmer ", " kann mehreren Läufen zugeordnet werden!"));
+        return std::nullopt;
+    }
+    log.addLine(person.line("-I- ", "Für Teilnehmer ", " wurde ein Lauf gefunden!"));
+    const std::vector<QVariant> &row = *chosen;
+    BookingRace race;
+    race.KL_REF = PRJ_NzLong(row[column("Altersklasse.KL_REF")]);
+    race.DI_REF = PRJ_NzLong(row[discipline]);
+    race.LA_REF = PRJ_NzLong(row[column("Lauf.LA_REF")]);
+    race.VA_REF = vaRef;
+    race.LA_AutoStartNr = PRJ_NzLong(row[column("LA_AutoStartNr")]) != 0;
+    race.LA_NKG_von = PRJ_NzLong(row[column("LA_NKG_von")]);
+    race.LA_NKG_bis = PRJ_NzLong(row[column("LA_NKG_bis")]);
+    race.LA_Name = PRJ_NzStr(row[name]);
+    return race;
+}
+
+bool alreadyEntered(const BookingRace &race, qint32 tnRef)
+{
+    dao::QueryDef check = storedQuery("pS_WT_CheckTN");
+    check.setParameter(QStringLiteral("iLA_REF"), race.LA_REF);
+    check.setParameter(QStringLiteral("iTN_Ref"), tnRef);
+    return !check.openRecordset().eof();
+}
+
+// A new entry without time, place or payment; true when a row was stored.
+bool insertEntry(const BookingRace &race, qint32 tnRef, qint32 startNumber)
+{
+    dao::QueryDef insert = storedQuery("pI_WT_OhneReferenz");
+    insert.setParameter(QStringLiteral("iLA_REF"), race.LA_REF);
+    insert.setParameter(QStringLiteral("iKL_REF"), race.KL_REF);
+    insert.setParameter(QStringLiteral("iDI_REF"), race.DI_REF);
+    insert.setParameter(QStringLiteral("iTN_REF"), tnRef);
+    insert.setParameter(QStringLiteral("iWT_StartNr"), startNumber);
+    insert.setParameter(QStringLiteral("iWT_Platz"), 0);
+    for (const char *flag : {"iWT_Bezahlt", "iWT_Portobezahlt", "iWT_Titelverteidiger"})
+        insert.setParameter(QString::fromLatin1(flag), false);
+    for (const char *time : {"iWT_Zeit", "iWT_ZeitNetto"})
+        insert.setParameter(QString::fromLatin1(time), QStringLiteral("00:00:00"));
+    for (const char *number : {"iWT_Sekunden", "iWT_MillSek", "iWT_SekundenNetto", "iWT_MillSekNetto"})
+        insert.setParameter(QString::fromLatin1(number), 0);
+    // No relay attribute and no special code: the table's form of an empty text.
+    insert.setParameter(QStringLiteral("iWT_AttribExt"), storedText(QString()));
+    insert.setParameter(QStringLiteral("iWT_SonderKz"), storedText(QString()));
+    return insert.execute(true) > 0;
+}
+
+Booked bookOne(qint32 vaRef, const AnmeldeSatz &r, const StartNumberRule &startNumber, LogSink &log)
+{
+    const Person person{r.AM_Vorname.trimmed(), r.AM_Name.trimmed()};
+    const QString phone = r.AM_EMail.trimmed().left(kPhoneWidth);
+    const QStringList faults = registrationFaults(r, phone);
+    if (!faults.isEmpty()) {
+        RecordLog named(log, person.line("", "Teilnehmer ", ""));
+        named.report(Report::refusal(faults.join(QLatin1Char(' ')), ui::OkOnly));
+        return Booked::Waiting;
+    }
+    qint32 veRef = 0;
+    if (!CheckVerein(r.AM_Verein.trimmed(), QStringLiteral("0"), QStringLiteral("/"), veRef, log))
+        return Booked::Waiting;
+    // The participant keeps the surname in TN_Vorname; one found is taken as it is.
+    qint32 tnRef = 0;
+    if (!CheckTeilnehmer(person.surname, person.firstName, QString::number(r.AM_Jahrgang), r.AM_Geschlecht.trimmed(),
+                         phone, QString(), veRef, QStringLiteral(" "), tnRef,
+                         ParticipantWrite{.rewriteFound = false, .passAsText = true}, log))
+        return Booked::Waiting;
+    const std::optional<BookingRace> race = chooseRace(vaRef, r, person, log);
+    if (!race)
+        return Booked::Waiting;
+    if (alreadyEntered(*race, tnRef)) {
+        log.addLine(person.line("-E- ", "Teilnehmer ", " ist bereits eingebucht!"));
+        return Booked::AlreadyEntered;
+    }
+    const qint32 number = startNumber(r, *race);
+    if (!insertEntry(*race, tnRef, number)) {
+        log.addLine(person.line("-E- ", "Teilnehmer ", " konnte nicht eingebucht werden!"));
+        return Booked::Waiting;
+    }
+    log.addLine(person.line("-I- ", "Teilnehmer ", "") + QStringLiteral(" mit Startnummer: ") +
+                QString::number(number) + QStringLiteral(" in Lauf: ") + race->LA_Name +
+                QStringLiteral(" eingebucht!"));
+    return Booked::Entered;
+}
+
+} // namespace
+
+qint32 rangeStartNumber(const BookingRace &race)
+{
+    const qint32 highest = DB_GetNextStartNr(race.LA_NKG_von, race.LA_NKG_bis, race.LA_REF, race.VA_REF);
+    return highest > 0 ? highest + 1 : 0;
+}
+
+qint32 fixedWidthStartNumber(const AnmeldeSatz &, const BookingRace &race)
+{
+    return race.LA_AutoStartNr ? rangeStartNumber(race) : 0;
+}
+
+qint32 csvStartNumber(const AnmeldeSatz &, const BookingRace &race)
+{
+    return race.LA_AutoStartNr ? rangeStartNumber(race) : PRJ_GetMaxStartNr(race.VA_REF) + 1;
+}
+
+bool BookAnmeldungen(qint32 vaRef, const StartNumberRule &startNumber, LogSink &log, LogSink &messages)
+{
+    dao::Database &db = workingDatabase();
+    try {
+        dao::Transaction booking(db);
+        std::vector<AnmeldeSatz> all;
+        qint32 count = 0;
+        pS_Anmeldung(0, AnmeldeSatz{}, all, count, log);
+        for (qint32 i = 0; i < count; ++i) {
+            const AnmeldeSatz &r = all[size_t(i)];
+            if (r.VA_REF != vaRef)
+                continue;
+            // A registration that waits takes its new club and participant back with it.
+            dao::Transaction one(db);
+            if (bookOne(vaRef, r, startNumber, log) == Booked::Waiting)
+                continue;
+            deleteRegistrations(2, r);
+            one.commit();
+        }
+        booking.commit();
+        return true;
+    } catch (const AppError &e) {
+        log.addLine(QStringLiteral("-E- Fehler beim Einbuchen der Anmeldungen: ") + e.description);
+        messages.report(Report::refusal(QStringLiteral("Buchung der Anmeldungen wurde zurückgenommen!"),
+                                        ui::OkOnly | ui::Critical));
+        return false;
+    }
+}

@@ -1,0 +1,249 @@
+#include "imports/registrationfiles.h"
+
+#include "core/nz.h"
+#include "core/textroutines.h"
+#include "db/fieldcheck.h"
+#include "db/registrations.h"
+#include "db/workingdatabase.h"
+#include "imports/registrationbooking.h"
+#include "platform/base/AppError.h"
+#include "platform/base/AtomicFile.h"
+#include "platform/base/codec1252.h"
+#include "platform/base/ui.h"
+#include "platform/dao/dao.h"
+
+#include <limits>
+#include <vector>
+
+namespace {
+
+const QString kNoClub = QStringLiteral("ohne Verein");
+constexpr qint64 kNoYear = 1900; // a birth year that is no number
+
+// One line read: the registration with its two numbers as read, so that a
+// number beyond the field's range is named rather than cut.
+struct LineRead {
+    AnmeldeSatz registration;
+    qint64 year = 0;
+    qint64 chip = 0;
+};
+
+// Reads one line into a registration; nothing for a line that holds none (a
+// line that is refused says so in log itself).
+using LineReader = std::function<std::optional<LineRead>(const QByteArray &line, int number, LogSink &log)>;
+
+// CR LF, LF and a lone CR each end a line; a last line without an end counts.
+std::vector<QByteArray> fileLines(const QByteArray &bytes)
+{
+    std::vector<QByteArray> lines;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes.at(i);
+        if (c != '\r' && c != '\n')
+            continue;
+        lines.push_back(bytes.mid(start, i - start));
+        if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.push_back(bytes.mid(start));
+    return lines;
+}
+
+// The whole number a field begins with, blanks ignored; beyond 64 bits the
+// nearest end, which the range check then names.
+qint64 leadingNumber(const QString &text)
+{
+    try {
+        return nzLongWide(text);
+    } catch (const AppError &) {
+        return readLeadingNumber(text) < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    }
+}
+
+qint64 birthYear(const QString &text)
+{
+    return isNumericText(text) ? leadingNumber(text) : kNoYear;
+}
+
+// Lower case, "F" (female) as "w", one character.
+QString sexCode(const QString &text)
+{
+    const QString code = text.trimmed();
+    if (code == QLatin1String("F") || code == QLatin1String("f"))
+        return QStringLiteral("w");
+    return code.toLower().left(1);
+}
+
+QString clubOrNone(const QString &club)
+{
+    return club.trimmed().isEmpty() ? kNoClub : club;
+}
+
+// "Muster, Anna, 1990 ,w ,LG Nordheide": how the log names a registration.
+QString lineText(const LineRead &line)
+{
+    const AnmeldeSatz &r = line.registration;
+    return r.AM_Name.trimmed() + QStringLiteral(", ") + r.AM_Vorname.trimmed() + QStringLiteral(", ") +
+           QString::number(line.year) + QStringLiteral(" ,") + r.AM_Geschlecht.trimmed() + QStringLiteral(" ,") +
+           r.AM_Verein.trimmed();
+}
+
+// What the table would refuse of the line's values, or cut from them.
+QStringList lineFaults(const LineRead &line, int currentYear)
+{
+    const AnmeldeSatz &r = line.registration;
+    QStringList faults =
+        fieldFaults(QStringLiteral("Anmeldung"), {{"AM_Jahrgang", line.year}, {"AM_Chipnummer", line.chip}});
+    if (faults.isEmpty()) {
+        const QString year = birthYearFault(line.year, currentYear);
+        if (!year.isEmpty())
+            faults << year;
+    }
+    std::vector<FieldValue> texts = {{"AM_Name", r.AM_Name}, {"AM_Vorname", r.AM_Vorname}, {"AM_Verein", r.AM_Verein}};
+    // These may stay empty; the store keeps them as blanks.
+    const std::pair<const char *, QString> optional[] = {{"AM_Geschlecht", r.AM_Geschlecht},
+                                                         {"AM_StartpassNr", r.AM_StartpassNr},
+                                                         {"AM_EMail", r.AM_EMail},
+                                                         {"AM_Lauf", r.AM_Lauf}};
+    for (const auto &[field, value] : optional) {
+        if (!value.trimmed().isEmpty())
+            texts.push_back({field, value});
+    }
+    return faults + fieldFaults(QStringLiteral("Anmeldung"), texts);
+}
+
+// The reading run both file forms share: every line in one transaction, then
+// the booking with the form's start-number rule.
+RegistrationReadResult readRegistrations(const QString &path, const RegistrationRun &run, LogSink &log,
+                                         const LineReader &readLine, const StartNumberRule &startNumber)
+{
+    RegistrationReadResult result;
+    QByteArray bytes;
+    try {
+        bytes = files::readWholeFile(path);
+    } catch (const AppError &) {
+        return result;
+    }
+    result.opened = true;
+    ui::BusyCursor busy;
+    const int currentYear = ui::services().now().date().year();
+    {
+        dao::Transaction reading(workingDatabase());
+        int number = 0;
+        for (const QByteArray &bytesOfLine : fileLines(bytes)) {
+            ++number;
+            std::optional<LineRead> line = readLine(bytesOfLine, number, log);
+            if (!line)
+                continue;
+            line->registration.VA_REF = run.vaRef;
+            const QString text = lineText(*line);
+            const QStringList faults = lineFaults(*line, currentYear);
+            if (!faults.isEmpty()) {
+                log.addLine(QStringLiteral("-E- ") + text + QStringLiteral(" - ") + faults.join(QLatin1Char(' ')));
+                continue;
+            }
+            qint32 count = 0;
+            if (!pI_Anmeldung(line->registration, count)) {
+                log.addLine(QStringLiteral("-E- ") + text + QStringLiteral(" - Fehler bzw. Anmeldung schon da!"));
+                continue;
+            }
+            log.addLine(QStringLiteral("-I- ") + text + QStringLiteral(" - Anmeldung erfasst!"));
+            ++result.stored;
+            if (run.counted)
+                run.counted(result.stored);
+        }
+        reading.commit();
+    }
+    if (run.book)
+        result.bookingFailed = !BookAnmeldungen(run.vaRef, startNumber, log);
+    return result;
+}
+
+std::optional<LineRead> fixedWidthLine(const QByteArray &bytes, int, LogSink &)
+{
+    const QString line = trimBlanks(PRJ_UTF8ToString(bytes, qint32(bytes.size())));
+    if (line.isEmpty())
+        return std::nullopt;
+    // Columns counted from 1, after the outer blanks; beyond the line's end empty.
+    auto columns = [&](int first, int width) { return line.mid(first - 1, width); };
+    LineRead read;
+    AnmeldeSatz &r = read.registration;
+    r.AM_Name = columns(1, 40);
+    r.AM_Vorname = columns(41, 40);
+    read.year = birthYear(columns(81, 4));
+    r.AM_Geschlecht = sexCode(columns(85, 1));
+    r.AM_Verein = clubOrNone(columns(86, 40));
+    r.AM_StartpassNr = columns(126, 15);
+    read.chip = leadingNumber(columns(141, 15));
+    r.AM_Lauf = columns(156, 40);
+    r.AM_EMail = columns(196, 80);
+    r.AM_Jahrgang = qint32(read.year);
+    r.AM_Chipnummer = qint32(read.chip);
+    return read;
+}
+
+std::optional<LineRead> csvLine(const QByteArray &bytes, int number, const CsvColumns &c, LogSink &log)
+{
+    QString text = files::fromWindows1252(bytes);
+    text.remove(QLatin1Char('"'));
+    const QStringList fields = PRJ_URLDecode(text).split(QLatin1Char(';'));
+    if (fields.size() < 2)
+        return std::nullopt;
+    for (int column : {c.name, c.firstName, c.year, c.sex, c.club, c.race}) {
+        if (column >= fields.size()) {
+            log.addLine(QStringLiteral("-E- Zeile %1: Spalte %2 fehlt!").arg(number).arg(column));
+            return std::nullopt;
+        }
+    }
+    LineRead read;
+    AnmeldeSatz &r = read.registration;
+    r.AM_Name = fields[c.name];
+    r.AM_Vorname = fields[c.firstName];
+    read.year = birthYear(fields[c.year]);
+    r.AM_Geschlecht = sexCode(fields[c.sex]);
+    r.AM_Verein = clubOrNone(fields[c.club]);
+    r.AM_Lauf = c.race > 0 ? fields[c.race] : QString();
+    r.AM_Jahrgang = qint32(read.year);
+    return read;
+}
+
+} // namespace
+
+std::optional<CsvColumns> csvColumns(const std::array<QString, 6> &boxes, QString &message)
+{
+    std::array<int, 6> numbers{};
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const QString text = boxes[i].trimmed();
+        bool whole = !text.isEmpty();
+        for (const QChar ch : text)
+            whole = whole && ch.isDigit() && ch.unicode() < 128;
+        if (whole)
+            numbers[i] = text.toInt(&whole);
+        const bool raceLeftOut = i == 5 && text.isEmpty();
+        if (!whole && !raceLeftOut) {
+            message = QStringLiteral("CSV Felder: \"%1\" braucht die Nummer einer Spalte (eine ganze Zahl ab 0)!")
+                          .arg(kCsvColumnCaptions[i]);
+            return std::nullopt;
+        }
+    }
+    return CsvColumns{numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]};
+}
+
+RegistrationReadResult ReadAnmeldedatei(const QString &path, const RegistrationRun &run, LogSink &log)
+{
+    return readRegistrations(path, run, log, fixedWidthLine, fixedWidthStartNumber);
+}
+
+RegistrationReadResult ReadCSVDatei(const QString &path, const CsvColumns &columns, const RegistrationRun &run,
+                                    LogSink &log)
+{
+    return readRegistrations(
+        path, run, log,
+        [&columns](const QByteArray &line, int number, LogSink &lineLog) {
+            return csvLine(line, number, columns, lineLog);
+        },
+        csvStartNumber);
+}

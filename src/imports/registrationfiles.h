@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/logsink.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <optional>
+
+// Registration files read into the waiting registrations of an event: one
+// registration per line, each line stored or given its "-E-" line, the whole
+// file in one transaction; then, when asked, the registrations are booked.
+
+// The six field numbers of a CSV file (fields count from 0): name, first name,
+// birth year, sex, club and race; race 0 means the file has no race column.
+struct CsvColumns {
+    int name = 0;
+    int firstName = 0;
+    int year = 0;
+    int sex = 0;
+    int club = 0;
+    int race = 0;
+};
+
+// The captions of the six boxes that hold the field numbers, in their order.
+inline const std::array<QString, 6> kCsvColumnCaptions = {QStringLiteral("Name"),     QStringLiteral("Vorname"),
+                                                          QStringLiteral("Jahrgang"), QStringLiteral("Geschlecht"),
+                                                          QStringLiteral("Verein"),   QStringLiteral("Lauf")};
+
+// The field numbers typed into the six boxes: each a whole number from 0 (the
+// race box may also stay empty). A box that holds anything else gives the
+// message naming it, and no numbers.
+std::optional<CsvColumns> csvColumns(const std::array<QString, 6> &boxes, QString &message);
+
+// What a reading run is given besides the file.
+struct RegistrationRun {
+    qint32 vaRef = 0;  // the event every registration is stored for
+    bool book = false; // book the event's registrations after reading
+    // Told the number stored so far after each registration stored.
+    std::function<void(int stored)> counted = {};
+};
+
+struct RegistrationReadResult {
+    bool opened = false; // false: the file could not be read, nothing was done
+    int stored = 0;
+    bool bookingFailed = false; // the booking was taken back
+};
+
+// Fixed-width lines: surname 1-40, first name 41-80, birth year 81-84, sex 85,
+// club 86-125, start pass 126-140, chip number 141-155, race 156-195, e-mail
+// 196-275, counted after the line's outer blanks. CSV lines: fields separated by
+// ";", double quotes dropped, "%xx" escapes and "+" decoded. Lines end with CR
+// LF, LF or CR; bytes that are no UTF-8 are read as Windows-1252. Each line
+// stored gets "-I- … - Anmeldung erfasst!", each refused one "-E- …" with the
+// reason. A fault of the database file ends the run with its AppError, nothing
+// of the file stored.
+RegistrationReadResult ReadAnmeldedatei(const QString &path, const RegistrationRun &run, LogSink &log);
+RegistrationReadResult ReadCSVDatei(const QString &path, const CsvColumns &columns, const RegistrationRun &run,
+                                    LogSink &log);

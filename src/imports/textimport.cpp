@@ -1,0 +1,335 @@
+#include "imports/textimport.h"
+
+#include "core/nz.h"
+#include "db/fieldcheck.h"
+#include "db/workingdatabase.h"
+#include "platform/base/codec1252.h"
+#include "platform/base/ui.h"
+#include "platform/dao/dao.h"
+
+#include <QFile>
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace {
+
+// A box's bound: its trimmed text as a whole number, 0 for anything else.
+qint64 wholeBound(const QString &text)
+{
+    bool whole = false;
+    const qint64 value = text.trimmed().toLongLong(&whole);
+    return whole ? value : 0;
+}
+
+// Leading characters of a box read as a number, as the name rule reads them
+// (a text that does not begin with a number is 0).
+bool holdsNumberOtherThanZero(const QString &text)
+{
+    return PRJ_NzLong(text) != 0;
+}
+
+QString limited(const QString &text, int width)
+{
+    return text.left(width);
+}
+
+ColumnBounds boundsOf(qint64 from, qint64 to)
+{
+    return {QString::number(from), QString::number(to)};
+}
+
+// The surname and first name from the full-name field: split at the first comma
+// at or after its from column, within the field.
+void splitFullName(const QString &line, const ColumnBounds &fullName, TeilnehmerVereinSatz &record, QStringList &faults)
+{
+    const qint64 from = wholeBound(fullName.from);
+    const qint64 to = wholeBound(fullName.to);
+    if (!holdsNumberOtherThanZero(fullName.from) || !holdsNumberOtherThanZero(fullName.to) || from < 1 || to < from) {
+        faults << QStringLiteral("Die Spalten des Gesamtnamens fehlen.");
+        return;
+    }
+    const qint64 last = std::min<qint64>(to, line.size());
+    qint64 comma = 0;
+    for (qint64 column = from; column <= last; ++column) {
+        if (line.at(column - 1) == QLatin1Char(',')) {
+            comma = column;
+            break;
+        }
+    }
+    if (comma == 0) {
+        faults << QStringLiteral("Der Gesamtname enthält kein Komma.");
+        return;
+    }
+    record.surname = cutField(line, boundsOf(from, comma - 1));
+    record.firstName = cutField(line, boundsOf(comma + 1, to));
+}
+
+void addFaults(QStringList &faults, const QString &table, const std::vector<FieldValue> &values)
+{
+    faults << fieldFaults(table, values);
+}
+
+// Reports a store makes, kept until its line is undone and the batch committed.
+class HeldReports final : public LogSink {
+public:
+    void addLine(const QString &line) override { lines << line; }
+    void report(const Report &report) override { reports.push_back(report); }
+    bool empty() const { return lines.isEmpty() && reports.empty(); }
+    void replay(LogSink &to) const
+    {
+        for (const QString &line : lines)
+            to.addLine(line);
+        for (const Report &report : reports)
+            to.report(report);
+    }
+
+private:
+    QStringList lines;
+    std::vector<Report> reports;
+};
+
+} // namespace
+
+std::optional<QStringList> readTextLines(const QString &path)
+{
+    QFile file(path);
+    if (path.trimmed().isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QString text = files::fromWindows1252(file.readAll());
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines << text.mid(start);
+    return lines;
+}
+
+QString cutField(const QString &line, const ColumnBounds &bounds)
+{
+    const qint64 from = wholeBound(bounds.from);
+    const qint64 to = wholeBound(bounds.to);
+    if (from < 1 || to < from || from > line.size())
+        return QString();
+    const qint64 last = std::min<qint64>(to, line.size());
+    return line.mid(from - 1, last - from + 1).trimmed();
+}
+
+QString previewRuler()
+{
+    QString tens;
+    for (int ten = 1; ten <= 10; ++ten)
+        tens += QString(9, QLatin1Char(' ')) + QString::number(ten % 10);
+    const QString crLf = QStringLiteral("\r\n");
+    return tens + crLf + QStringLiteral("1234567890").repeated(10) + crLf + QString(100, QLatin1Char('-')) + crLf;
+}
+
+PreviewMarks previewMarks(const QStringList &fromBoxes, const QStringList &toBoxes)
+{
+    // A column marks when ",<column>," occurs in the boxes' texts joined by
+    // commas: every comma-separated piece that is a column's plain decimal text.
+    auto columnsOf = [](const QStringList &boxes) {
+        QSet<int> columns;
+        for (const QString &box : boxes) {
+            for (const QString &piece : box.trimmed().split(QLatin1Char(','))) {
+                bool number = false;
+                const int column = piece.toInt(&number);
+                if (number && column >= 1 && QString::number(column) == piece)
+                    columns.insert(column);
+            }
+        }
+        return columns;
+    };
+    return {columnsOf(fromBoxes), columnsOf(toBoxes)};
+}
+
+QString markedPreviewLine(QString line, const PreviewMarks &marks)
+{
+    const qsizetype length = line.size();
+    for (qsizetype p = 1; p <= length; ++p) {
+        if (line.at(p - 1) == QLatin1Char('\t'))
+            line[p - 1] = QLatin1Char(' ');
+        if (p > 1 && p <= INT_MAX && marks.from.contains(int(p)))
+            line[p - 2] = QLatin1Char('|');
+        if (p < length && p <= INT_MAX && marks.to.contains(int(p)))
+            line[p] = QLatin1Char('|');
+    }
+    return line;
+}
+
+std::optional<PreviewText> previewFile(const QString &path, const PreviewMarks &marks)
+{
+    const std::optional<QStringList> lines = readTextLines(path);
+    if (!lines)
+        return std::nullopt;
+    PreviewText preview{previewRuler(), 0};
+    for (const QString &raw : *lines) {
+        if (preview.lines == kPreviewLines)
+            break;
+        const QString line = trimBlanks(raw);
+        if (line.isEmpty())
+            continue;
+        preview.text += markedPreviewLine(line, marks) + QStringLiteral("\r\n");
+        ++preview.lines;
+    }
+    return preview;
+}
+
+LineCheck participantLine(const QString &line, const ParticipantColumns &columns)
+{
+    LineCheck check;
+    TeilnehmerVereinSatz &r = check.record;
+    QStringList &faults = check.faults;
+
+    const bool separateNames =
+        holdsNumberOtherThanZero(columns.surname.from) && holdsNumberOtherThanZero(columns.surname.to) &&
+        holdsNumberOtherThanZero(columns.firstName.from) && holdsNumberOtherThanZero(columns.firstName.to);
+    if (separateNames) {
+        r.surname = cutField(line, columns.surname);
+        r.firstName = cutField(line, columns.firstName);
+    } else {
+        splitFullName(line, columns.fullName, r, faults);
+    }
+    if (r.surname.isEmpty() || r.firstName.isEmpty())
+        faults << QStringLiteral("Name oder Vorname fehlt.");
+    r.surname = limited(r.surname, 80);
+    r.firstName = limited(r.firstName, 80);
+
+    QString year = cutField(line, columns.year);
+    if (year.size() == 2)
+        year = columns.century + year;
+    if (year.trimmed().isEmpty())
+        faults << QStringLiteral("Der Jahrgang fehlt.");
+    else
+        addFaults(faults, QStringLiteral("Teilnehmer"), {{"TN_Jahrgang", year}});
+    r.birthYear = qint32(year.trimmed().toLongLong());
+
+    const QString sex = cutField(line, columns.sex).toUpper();
+    const QString chosenSex = sex == QLatin1String("M") || sex == QLatin1String("W") ? sex : columns.defaultSex;
+    if (chosenSex == QLatin1String("M") || chosenSex == QLatin1String("W"))
+        r.sex = chosenSex.toLower();
+    else
+        faults << QStringLiteral("Das Geschlecht ist weder M noch W.");
+
+    r.importStartPass = columns.importStartPass;
+    if (columns.importStartPass) {
+        const QString pass = cutField(line, columns.startPass);
+        r.startPass = limited(pass.isEmpty() ? QStringLiteral("0") : pass, 25);
+    } else {
+        r.startPass = QStringLiteral("0");
+    }
+
+    const QString club = cutField(line, columns.club);
+    r.clubName = limited(club.isEmpty() ? QStringLiteral("ohne Verein") : club, 80);
+
+    // A "-" surname stores no participant: only its club is checked then.
+    if (r.surname != QLatin1String("-"))
+        addFaults(faults, QStringLiteral("Teilnehmer"),
+                  {{"TN_Vorname", r.surname}, {"TN_Zuname", r.firstName}, {"TN_StartpassNr", r.startPass}});
+    addFaults(faults, QStringLiteral("Verein"), {{"VE_Name", r.clubName}});
+    return check;
+}
+
+LineCheck clubLine(const QString &line, const ClubColumns &columns)
+{
+    LineCheck check;
+    TeilnehmerVereinSatz &r = check.record;
+    r.clubName = limited(cutField(line, columns.name), 80);
+    if (r.clubName.isEmpty())
+        check.faults << QStringLiteral("Der Vereinsname fehlt.");
+
+    if (columns.number.used) {
+        const QString number = cutField(line, columns.number.bounds);
+        if (!number.isEmpty()) {
+            const QString fault = fieldFault(QStringLiteral("Verein.VE_Nummer"), number);
+            if (fault.isEmpty())
+                r.clubNumber = qint32(number.toLongLong());
+            else
+                check.faults << fault;
+        }
+    }
+    auto text = [&](const OptionalColumn &column, int width) {
+        const QString value = column.used ? cutField(line, column.bounds) : QString();
+        return limited(value.isEmpty() ? QStringLiteral("-") : value, width);
+    };
+    r.contact = text(columns.contact, 80);
+    r.street = text(columns.street, 80);
+    r.postcode = text(columns.postcode, 10);
+    r.town = text(columns.town, 80);
+    r.phone = text(columns.phone, 25);
+    addFaults(check.faults, QStringLiteral("Verein"),
+              {{"VE_Name", r.clubName},
+               {"VE_Ansprechpartner", r.contact},
+               {"VE_Straße", r.street},
+               {"VE_Plz", r.postcode},
+               {"VE_Ort", r.town},
+               {"VE_Tel", r.phone}});
+    return check;
+}
+
+std::optional<int> importTextFile(const QString &path, const TextImportRun &run)
+{
+    const std::optional<QStringList> lines = readTextLines(path);
+    if (!lines) {
+        ui::services().messageBox(QStringLiteral("Keine Datei gefunden!"), ui::OkOnly | ui::Information, run.title);
+        return std::nullopt;
+    }
+    const ui::BusyCursor busy;
+    dao::Database &db = workingDatabase();
+    std::optional<dao::Transaction> batch;
+    auto commitBatch = [&batch] {
+        if (batch) {
+            batch->commit();
+            batch.reset();
+        }
+    };
+    int count = 0;
+    if (run.counted)
+        run.counted(count);
+    for (const QString &raw : *lines) {
+        const QString line = trimBlanks(raw);
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        const LineCheck checked = run.check(line);
+        if (!checked.faults.isEmpty()) {
+            commitBatch();
+            const ui::Answer answer = ui::services().messageBox(QStringLiteral("Fehler in Zeile: \r") + line +
+                                                                    QStringLiteral("\rWeitermachen?"),
+                                                                ui::YesNo | ui::Information, run.title);
+            if (answer != ui::Yes)
+                break;
+            continue;
+        }
+        if (!batch)
+            batch.emplace(db);
+        HeldReports held;
+        LineStored result = LineStored::Dropped;
+        {
+            dao::Transaction line(db); // a savepoint inside the batch
+            result = run.store(checked.record, held);
+            if (result == LineStored::Stored)
+                line.commit();
+        }
+        if (!held.empty()) {
+            commitBatch();
+            held.replay(userMessages());
+        }
+        if (result == LineStored::Stored) {
+            ++count;
+            if (run.counted)
+                run.counted(count);
+        }
+        if (result == LineStored::EndRun)
+            break;
+    }
+    commitBatch();
+    return count;
+}

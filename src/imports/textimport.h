@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/logsink.h"
+#include "core/nz.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// Participants and clubs from text files whose fields stand in fixed columns.
+// Columns count from 1 in a line whose leading and trailing blanks are removed
+// (tabs are no blanks); the user types each field's first and last column.
+
+// The texts of a field's two boxes, as typed.
+struct ColumnBounds {
+    QString from;
+    QString to;
+};
+
+// The lines of a text file in Windows-1252, split at CR LF, LF or a lone CR;
+// nullopt when the file cannot be opened.
+std::optional<QStringList> readTextLines(const QString &path);
+
+// The trimmed run from the from column through the to column, shortened where
+// the line ends first. Empty unless both boxes hold whole numbers with
+// 1 <= from <= to.
+QString cutField(const QString &line, const ColumnBounds &bounds);
+
+// The preview: the 100-column ruler, then the first 30 non-empty lines with
+// every tab shown as a blank and a "|" in the column before each field and after
+// it, replacing what stood there, so each character keeps its column. A bound
+// marks only when its trimmed text is the column's plain decimal text.
+inline constexpr int kPreviewLines = 30;
+QString previewRuler();
+struct PreviewMarks {
+    QSet<int> from; // a "|" before these columns
+    QSet<int> to;   // a "|" after these columns
+};
+PreviewMarks previewMarks(const QStringList &fromBoxes, const QStringList &toBoxes);
+QString markedPreviewLine(QString line, const PreviewMarks &marks);
+struct PreviewText {
+    QString text; // ruler and lines, each ended by CR LF
+    int lines = 0;
+};
+// nullopt when the file cannot be opened.
+std::optional<PreviewText> previewFile(const QString &path, const PreviewMarks &marks);
+
+// One line's values, as they are stored. A participant line leaves the club's
+// number 0 and its other texts empty.
+struct TeilnehmerVereinSatz {
+    QString surname;   // TN_Vorname
+    QString firstName; // TN_Zuname
+    QString sex;       // "m" or "w"
+    qint32 birthYear = 0;
+    QString startPass;            // used when importStartPass
+    bool importStartPass = false; // else a found participant keeps its stored number
+    qint32 clubNumber = 0;
+    QString clubName;
+    QString contact;
+    QString street;
+    QString postcode;
+    QString town;
+    QString phone;
+};
+
+// The boxes of the tab "Teilnehmer".
+struct ParticipantColumns {
+    ColumnBounds surname, firstName, fullName, year, sex, club, startPass;
+    QString century;    // put before a two-digit year
+    QString defaultSex; // "M" or "W", taken as typed, for any other sex
+    bool importStartPass = false;
+};
+
+// A club field the user may leave out.
+struct OptionalColumn {
+    ColumnBounds bounds;
+    bool used = false;
+};
+// The boxes of the tab "Vereine".
+struct ClubColumns {
+    ColumnBounds name;
+    OptionalColumn number, contact, street, postcode, town, phone;
+};
+
+// A line's record and what is wrong with it; a line with faults is not stored.
+struct LineCheck {
+    TeilnehmerVereinSatz record;
+    QStringList faults;
+};
+LineCheck participantLine(const QString &line, const ParticipantColumns &columns);
+LineCheck clubLine(const QString &line, const ClubColumns &columns);
+
+// What became of a good line: stored (counted), dropped (the next line follows)
+// or the run ends.
+enum class LineStored { Stored, Dropped, EndRun };
+
+// Reads the file line by line: blank lines and lines beginning with ";" are
+// passed over, a line with faults brings the question "Fehler in Zeile: " (Yes
+// goes on, No ends the run), a good line goes to store. The run is one
+// transaction with a savepoint per line, so a line is stored whole or not at
+// all; it is committed before every question and every report store makes
+// (which are held until the line is undone), so no answer takes a stored line
+// back. Returns the number of stored lines, nullopt when the file cannot be
+// opened ("Keine Datei gefunden!" shown).
+struct TextImportRun {
+    QString title; // of the questions
+    std::function<LineCheck(const QString &line)> check;
+    std::function<LineStored(const TeilnehmerVereinSatz &record, LogSink &report)> store;
+    std::function<void(int count)> counted;
+};
+std::optional<int> importTextFile(const QString &path, const TextImportRun &run);

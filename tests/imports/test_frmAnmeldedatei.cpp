@@ -1,0 +1,233 @@
+#include "core/commandids.h"
+#include "imports/frmAnmeldedatei.h"
+#include "imports/importswindows.h"
+#include "platform/menu/CommandBar.h"
+#include "platform/vsp/PrintTarget.h"
+#include "registrationtesting.h"
+#include "support/windowtesting.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RegistrationWindow : public ::testing::Test {
+protected:
+    frmAnmeldedatei *open()
+    {
+        auto *w = new frmAnmeldedatei;
+        PRJ_ShowDialogWindow(cmd::RegistrationImport, w);
+        return w;
+    }
+    QLineEdit *box(QWidget *w, const QString &name) { return control<QLineEdit>(w, name); }
+    void setColumns(QWidget *w, const QStringList &numbers)
+    {
+        for (int i = 0; i < numbers.size(); ++i)
+            box(w, QStringLiteral("edtFields_%1").arg(i))->setText(numbers[i]);
+    }
+    // Reads the file through the window; the closing message is expected when given.
+    widgets::DataGrid *import(QWidget *w, const QString &path, const QString &closing = QString())
+    {
+        box(w, QStringLiteral("edtFilename"))->setText(path);
+        if (!closing.isEmpty())
+            ui->answerMessage(ui::Ok, closing);
+        press(w, QStringLiteral("cmdImport"));
+        return control<widgets::DataGrid>(w, QStringLiteral("dbgOutput"));
+    }
+    QStringList logOf(QWidget *w)
+    {
+        auto *grid = control<widgets::DataGrid>(w, QStringLiteral("dbgOutput"));
+        QStringList lines;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            lines << grid->cellText(row, 0);
+        return lines;
+    }
+
+    ScriptedUiGuard ui;
+    TempFolder folder; // before the race day, whose settings it would replace
+    RaceDayFixture file;
+    WindowHost host;
+};
+
+TEST_F(RegistrationWindow, OpensFromTheImportsListOnTheCurrentEvent)
+{
+    const std::vector<WindowEntry> windows = importsWindows();
+    const auto entry = std::find_if(windows.begin(), windows.end(), [](const WindowEntry &e) {
+        return std::find(e.ids.begin(), e.ids.end(), cmd::RegistrationImport) != e.ids.end();
+    });
+    ASSERT_NE(entry, windows.end());
+    QWidget *w = entry->factory();
+    PRJ_ShowDialogWindow(cmd::RegistrationImport, w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Anmelde bzw. CSV-Datei einlesen"));
+    EXPECT_EQ(control<widgets::DataCombo>(w, QStringLiteral("cboVeranstaltung"))->text(), QStringLiteral("Stadtlauf"));
+    EXPECT_EQ(boxText(w, 3), QStringLiteral("1"));
+    EXPECT_EQ(box(w, QStringLiteral("edtCounter"))->text(), QStringLiteral("0"));
+    EXPECT_FALSE(control<QCheckBox>(w, QStringLiteral("sscBuchen"))->isChecked());
+
+    // The menu bar closes the window with 10090 and knows no other tool.
+    auto *bar = static_cast<frmAnmeldedatei *>(w)->commandBar();
+    ui->answerMessage(ui::Ok, QStringLiteral("ToolID nicht definiert!"));
+    bar->click(cmd::ChildPrintPanel);
+    bar->click(cmd::ChildClose);
+    EXPECT_TRUE(host.area.subWindowList().isEmpty());
+}
+
+TEST_F(RegistrationWindow, TheEventShownFollowsTheCurrentEvent)
+{
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("0"));
+    frmAnmeldedatei *all = open();
+    EXPECT_EQ(control<widgets::DataCombo>(all, QStringLiteral("cboVeranstaltung"))->text(),
+              QStringLiteral("Alle Veranstaltungen"));
+    all->close();
+
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("99"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte eine Veranstaltung auswählen!"));
+    frmAnmeldedatei *unknown = open();
+    EXPECT_EQ(control<widgets::DataCombo>(unknown, QStringLiteral("cboVeranstaltung"))->text(),
+              QStringLiteral("-?\?\?-"));
+}
+
+// ".CSV" in capitals goes to the CSV reader; line feeds alone are read from
+// the copy with CR LF, which stays beside the file.
+TEST_F(RegistrationWindow, ACsvFileOfAnyCaseIsReadFromItsConvertedCopy)
+{
+    frmAnmeldedatei *w = open();
+    setColumns(w, {"0", "1", "2", "3", "4", "5"});
+    const QString path = folder.file(QStringLiteral("anmeldung.CSV"));
+    writePlain(path, "Muster;Anna;1990;w;SV;10 km\nAlt;Udo;1950;m;SV;\n");
+    import(w, QStringLiteral("  ") + path + QStringLiteral(" "), QStringLiteral("2 Anmeldungen eingelesen!"));
+    EXPECT_EQ(logOf(w), (QStringList{QStringLiteral("-I- Muster, Anna, 1990 ,w ,SV - Anmeldung erfasst!"),
+                                     QStringLiteral("-I- Alt, Udo, 1950 ,m ,SV - Anmeldung erfasst!")}));
+    EXPECT_EQ(box(w, QStringLiteral("edtCounter"))->text(), QStringLiteral("2"));
+    EXPECT_EQ(readAll(path + QStringLiteral("_conv")),
+              QByteArray("Muster;Anna;1990;w;SV;10 km\r\nAlt;Udo;1950;m;SV;\r\n"));
+    EXPECT_EQ(readAll(path), QByteArray("Muster;Anna;1990;w;SV;10 km\nAlt;Udo;1950;m;SV;\n"));
+
+    // Read again: both are there already, and the counter no longer shows the last run's 2.
+    import(w, path, QStringLiteral("0 Anmeldungen eingelesen!"));
+    EXPECT_EQ(box(w, QStringLiteral("edtCounter"))->text(), QStringLiteral("0"));
+
+    // CR LF needs no copy.
+    const QString windows = folder.file(QStringLiteral("win.csv"));
+    writePlain(windows, "Neu;Eva;1990;w;SV;\r\n");
+    import(w, windows, QStringLiteral("1 Anmeldungen eingelesen!"));
+    EXPECT_FALSE(QFileInfo::exists(windows + QStringLiteral("_conv")));
+    EXPECT_EQ(count(file.db(), "Anmeldung"), 3);
+}
+
+// A copy that cannot be written: the file is read as it is, and the log says so.
+TEST_F(RegistrationWindow, AFileWhoseCopyCannotBeWrittenIsReadDirectly)
+{
+    frmAnmeldedatei *w = open();
+    setColumns(w, {"0", "1", "2", "3", "4", ""});
+    const QString path = folder.file(QStringLiteral("mac.csv"));
+    writePlain(path, "Muster;Anna;1990;w;SV\rAlt;Udo;1950;m;SV\r");
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("mac.csv_conv"))); // where the copy would go
+    import(w, path, QStringLiteral("2 Anmeldungen eingelesen!"));
+    const QStringList lines = logOf(w);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("-I- Die Kopie"))) << lines[0].toStdString();
+    EXPECT_EQ(count(file.db(), "Anmeldung"), 2);
+}
+
+TEST_F(RegistrationWindow, AFixedWidthFileIsReadAndBookedWithTheTick)
+{
+    frmAnmeldedatei *w = open();
+    const QString path = folder.file(QStringLiteral("anmeldung.txt"));
+    writePlain(path, fileOf({fixedWidthLine({"Muster", "Anna", "1990", "w", "SV", "", "", "", ""}),
+                             fixedWidthLine({"Alt", "Udo", "1950", "m", "SV", "", "", "", ""})}));
+    control<QCheckBox>(w, QStringLiteral("sscBuchen"))->setChecked(true);
+    widgets::DataGrid *log = import(w, path, QStringLiteral("2 Anmeldungen eingelesen!"));
+    EXPECT_EQ(logOf(w), (QStringList{QStringLiteral("-I- Muster, Anna, 1990 ,w ,SV - Anmeldung erfasst!"),
+                                     QStringLiteral("-I- Alt, Udo, 1950 ,m ,SV - Anmeldung erfasst!"),
+                                     QStringLiteral("-E- Für Teilnehmer Udo, Alt kein Lauf gefunden!"),
+                                     QStringLiteral("-I- Für Teilnehmer Anna, Muster wurde ein Lauf gefunden!"),
+                                     QStringLiteral("-I- Teilnehmer Anna, Muster mit Startnummer: 106 in Lauf: 10 km "
+                                                    "eingebucht!")}));
+    EXPECT_EQ(log->rowStyle(2), QStringLiteral("Red"));
+    EXPECT_EQ(log->rowStyle(4), QStringLiteral("Green"));
+    EXPECT_EQ(waiting(file.db()), QStringList{QStringLiteral("1|Alt|Udo|1950|m|SV||0||")});
+
+    // The log prints; an empty one says there is nothing.
+    const QString pdf = folder.file(QStringLiteral("log.pdf"));
+    vsp::PrintTarget::instance().setOutputFile(pdf);
+    press(w, QStringLiteral("cmdDrucken"));
+    vsp::PrintTarget::instance().setOutputFile(QString());
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+    log->removeAll();
+    ui->answerMessage(ui::Ok, QStringLiteral("Nicht zum drucken gefunden!"));
+    press(w, QStringLiteral("cmdDrucken"));
+}
+
+TEST_F(RegistrationWindow, ImportRefusesWhatItCannotRead)
+{
+    frmAnmeldedatei *w = open();
+    ui->answerMessage(ui::Ok, QStringLiteral("Keine Datei ausgewählt!"));
+    import(w, QStringLiteral("   "));
+
+    setColumns(w, {"0", "eins", "2", "3", "4", "5"});
+    writePlain(folder.file(QStringLiteral("a.csv")), "Muster;Anna;1990;w;SV;10 km\r\n");
+    ui->answerMessage(ui::Ok, QStringLiteral("\"Vorname\""));
+    import(w, folder.file(QStringLiteral("a.csv")));
+    EXPECT_EQ(count(file.db(), "Anmeldung"), 0);
+
+    setColumns(w, {"0", "1", "2", "3", "4", "5"});
+    for (const char *missing : {"fehlt.csv", "fehlt.txt"}) {
+        ui->answerMessage(ui::Ok, QStringLiteral("Keine Datei gefunden!"));
+        import(w, folder.file(QString::fromLatin1(missing)));
+        EXPECT_EQ(ui->shown().back().title, QStringLiteral("Anmelde bzw. CSV-Datei einlesen"));
+    }
+    EXPECT_TRUE(logOf(w).isEmpty());
+}
+
+TEST_F(RegistrationWindow, AChosenFileFillsTheBoxAndACancelLeavesIt)
+{
+    frmAnmeldedatei *w = open();
+    QLineEdit *name = box(w, QStringLiteral("edtFilename"));
+    name->setText(QStringLiteral("C:\\Anmeldungen\\lauf.txt"));
+    ui->answerFile(QString());
+    press(w, QStringLiteral("cmdSelBitmap_0"));
+    EXPECT_EQ(name->text(), QStringLiteral("C:\\Anmeldungen\\lauf.txt"));
+    EXPECT_EQ(ui->shown().back().text, name->text()); // the dialog starts at the typed path
+    const QString chosen = folder.file(QStringLiteral("anmeldung.csv"));
+    ui->answerFile(chosen);
+    press(w, QStringLiteral("cmdSelBitmap_0"));
+    EXPECT_EQ(name->text(), QDir::toNativeSeparators(chosen));
+}
+
+TEST_F(RegistrationWindow, DeletingAllAsksAndTakesOnlyTheEventsRegistrations)
+{
+    addRegistration(file.db(), 1, QStringLiteral("Muster"), QStringLiteral("Anna"), 1990, QStringLiteral("w"),
+                    QStringLiteral("SV"));
+    addRegistration(file.db(), 2, QStringLiteral("Anders"), QStringLiteral("Uwe"), 1990, QStringLiteral("m"),
+                    QStringLiteral("SV"));
+    frmAnmeldedatei *w = open();
+    ui->answerMessage(ui::No, QStringLiteral("Alle Anmeldungen wirklich löschen?"));
+    press(w, QStringLiteral("cmdDelete"));
+    EXPECT_EQ(count(file.db(), "Anmeldung"), 2);
+    ui->answerMessage(ui::Yes, QStringLiteral("Alle Anmeldungen wirklich löschen?"));
+    press(w, QStringLiteral("cmdDelete"));
+    EXPECT_EQ(waiting(file.db()), QStringList{QStringLiteral("2|Anders|Uwe|1990|m|SV||0||")});
+    EXPECT_EQ(ui->shown().back().style, ui::YesNo | ui::Question);
+}
+
+TEST_F(RegistrationWindow, ColumnNumbersAndPositionAreKeptAcrossReopening)
+{
+    frmAnmeldedatei *w = open();
+    setColumns(w, {"3", "2", "1", "0", "5", ""});
+    press(w, QStringLiteral("cmdBeenden"));
+    EXPECT_TRUE(host.area.subWindowList().isEmpty());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(storedSetting(QStringLiteral("frmAnmeldedatei"), QStringLiteral("CSV-Field%1").arg(i)),
+                  QStringList({"3", "2", "1", "0", "5", ""})[i]);
+    EXPECT_NE(storedSetting(QStringLiteral("frmAnmeldedatei"), QStringLiteral("Form Top")), QStringLiteral("<absent>"));
+
+    frmAnmeldedatei *again = open();
+    EXPECT_EQ(box(again, QStringLiteral("edtFields_0"))->text(), QStringLiteral("3"));
+    EXPECT_EQ(box(again, QStringLiteral("edtFields_4"))->text(), QStringLiteral("5"));
+}
+
+} // namespace

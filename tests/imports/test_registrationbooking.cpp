@@ -1,0 +1,317 @@
+#include "imports/registrationbooking.h"
+#include "imports/registrationfiles.h"
+#include "registrationtesting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Booking : public ::testing::Test {
+protected:
+    Booking() { addCitylauf(file.db()); }
+
+    QStringList book(qint32 event, const StartNumberRule &rule = fixedWidthStartNumber)
+    {
+        LineLog log;
+        const int depth = file->transactionDepth();
+        booked = BookAnmeldungen(event, rule, log);
+        EXPECT_EQ(file->transactionDepth(), depth);
+        return log.lines;
+    }
+    QString participant(const QString &surname)
+    {
+        return row(file.db(),
+                   QStringLiteral("SELECT TN_REF, TN_Vorname, TN_Zuname, TN_Jahrgang, TN_Geschlecht, VE_REF, TN_Tel, "
+                                  "TN_StartpassNr, TN_Zusatzinfo, TN_Straße FROM Teilnehmer WHERE TN_Vorname = ?"),
+                   {surname});
+    }
+    // Every row of the tables a booking writes.
+    QStringList everything()
+    {
+        QStringList all;
+        for (const char *table : {"Verein", "Teilnehmer", "Wertung", "Anmeldung"})
+            all += rows(file.db(), QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QString::fromLatin1(table)));
+        return all;
+    }
+
+    ScriptedUiGuard ui;
+    RaceDayFixture file;
+    bool booked = false;
+};
+
+TEST_F(Booking, TheSurnameGoesIntoTnVornameAndTheLinesNameTheFirstNameFirst)
+{
+    addRegistration(file.db(), 1, QStringLiteral("Muster"), QStringLiteral("Anna"), 1990, QStringLiteral("w"),
+                    QStringLiteral("LG Nordheide"));
+    const int clubs = count(file.db(), "Verein");
+    EXPECT_EQ(book(1), (QStringList{QStringLiteral("-I- Für Teilnehmer Anna, Muster wurde ein Lauf gefunden!"),
+                                    QStringLiteral("-I- Teilnehmer Anna, Muster mit Startnummer: 106 in Lauf: 10 km "
+                                                   "eingebucht!")}));
+    EXPECT_TRUE(booked);
+    EXPECT_EQ(participant(QStringLiteral("Muster")), QStringLiteral("8|Muster|Anna|1990|w|2|-|-| |-"));
+    EXPECT_EQ(row(file.db(),
+                  QStringLiteral("SELECT LA_REF, KL_REF, DI_REF, WT_StartNr, WT_Platz, WT_Zeit, WT_ZeitNetto, "
+                                 "WT_MillSek, WT_Bezahlt, WT_AttribExt, WT_SonderKz FROM Wertung WHERE TN_REF = 8"),
+                  {}),
+              QStringLiteral("1|2|3|106|0|00:00:00|00:00:00|0|0| | "));
+    EXPECT_EQ(count(file.db(), "Verein"), clubs);
+    EXPECT_EQ(count(file.db(), "Anmeldung"), 0);
+}
+
+TEST_F(Booking, ANewClubAndParticipantGetTheBookingsValues)
+{
+    addRegistration(file.db(), 1, QStringLiteral("Neu"), QStringLiteral("Nina"), 1988, QStringLiteral("w"),
+                    QStringLiteral("SV Neustadt"), QString(), 0,
+                    QStringLiteral("nina.neu@eine-sehr-lange-adresse.example"));
+    book(1);
+    EXPECT_EQ(row(file.db(),
+                  QStringLiteral("SELECT VE_Nummer, VE_Landesverbände, VE_Ansprechpartner, VE_Straße, VE_Plz, VE_Ort, "
+                                 "VE_Tel, VE_Fax, VE_EMail, VE_Http, VE_REF FROM Verein WHERE VE_Name = ?"),
+                  {QStringLiteral("SV Neustadt")}),
+              QStringLiteral("0|/|-|-|-|-|-|-|-|-|4"));
+    // The e-mail address in the telephone field, cut to its 25 characters.
+    EXPECT_EQ(participant(QStringLiteral("Neu")),
+              QStringLiteral("8|Neu|Nina|1988|w|4|nina.neu@eine-sehr-lange-|-| |-"));
+}
+
+TEST_F(Booking, AKnownParticipantIsReusedInItsClubOnly)
+{
+    file->execute(QStringLiteral("INSERT INTO Teilnehmer (TN_REF, TN_Vorname, VE_REF, TN_Zuname, TN_Jahrgang, "
+                                 "TN_Geschlecht, TN_StartpassNr, TN_Zusatzinfo, TN_Tel) "
+                                 "VALUES (20, 'Igel', 2, 'Ina', 1990, 'w', '77', 'bekannt', '040 1')"));
+    addRegistration(file.db(), 1, QStringLiteral("Igel"), QStringLiteral("Ina"), 1990, QStringLiteral("w"),
+                    QStringLiteral("LG Nordheide"), QString(), 0, QStringLiteral("ina@example.de"));
+    addRegistration(file.db(), 1, QStringLiteral("Igel"), QStringLiteral("Ina"), 1990, QStringLiteral("w"),
+                    QStringLiteral("TV Südstadt"));
+    book(1);
+    // The known one keeps what it had.
+    EXPECT_EQ(row(file.db(),
+                  QStringLiteral("SELECT TN_REF, TN_StartpassNr, TN_Zusatzinfo, TN_Tel FROM Teilnehmer "
+                                 "WHERE VE_REF = 2 AND TN_Vorname = 'Igel'"),
+                  {}),
+              QStringLiteral("20|77|bekannt|040 1"));
+    EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT TN_REF, VE_REF FROM Teilnehmer WHERE TN_Vorname = 'Igel' "
+                                             "ORDER BY 1")),
+              (QStringList{"20|2", "21|3"}));
+    EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT TN_REF FROM Wertung WHERE LA_REF = 1 AND WT_StartNr > 105 "
+                                             "ORDER BY TN_REF")),
+              (QStringList{"20", "21"}));
+}
+
+// A man of 1990 fits three rows of the race day: two disciplines of "M30" in
+// "10 km" and "MHK" in "5 km".
+TEST_F(Booking, TheRaceIsChosenBySexYearAndTheRegistrationsRace)
+{
+    struct Case {
+        const char *name;
+        int year;
+        const char *sex;
+        const char *race;
+        QStringList lines;
+        QString entry; // race, class, discipline; empty: the registration waits
+    };
+    const Case cases[] = {
+        {"several rows, no race",
+         1990,
+         "m",
+         "",
+         {"-E- Teilnehmer Ole, Lind kann mehreren Läufen zugeordnet werden!"},
+         {}},
+        {"several rows, another race",
+         1990,
+         "m",
+         "Halbmarathon",
+         {"-E- Teilnehmer Ole, Lind kann mehreren Läufen zugeordnet werden!"},
+         {}},
+        {"the race named in other letters and blanks: its first discipline",
+         1990,
+         "M",
+         " 10 KM ",
+         {"-I- Für Teilnehmer Ole, Lind wurde ein Lauf gefunden!",
+          "-I- Teilnehmer Ole, Lind mit Startnummer: 106 in Lauf: 10 km eingebucht!"},
+         "1|1|1"},
+        {"the race with one row",
+         1990,
+         "m",
+         "5 km",
+         {"-I- Für Teilnehmer Ole, Lind wurde ein Lauf gefunden!",
+          "-I- Teilnehmer Ole, Lind mit Startnummer: 204 in Lauf: 5 km eingebucht!"},
+         "2|3|4"},
+        {"one row fits, whatever race is named",
+         1990,
+         "w",
+         "5 km",
+         {"-I- Für Teilnehmer Ole, Lind wurde ein Lauf gefunden!",
+          "-I- Teilnehmer Ole, Lind mit Startnummer: 106 in Lauf: 10 km eingebucht!"},
+         "1|2|3"},
+        {"no class for the year", 1970, "w", "", {"-E- Für Teilnehmer Ole, Lind kein Lauf gefunden!"}, {}},
+        {"no sex", 1990, "", "10 km", {"-E- Für Teilnehmer Ole, Lind kein Lauf gefunden!"}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dao::Transaction scope(file.db());
+        const QStringList before = everything();
+        addRegistration(file.db(), 1, QStringLiteral("Lind"), QStringLiteral("Ole"), c.year, QString::fromLatin1(c.sex),
+                        QStringLiteral("SV Neu"), QString::fromUtf8(c.race));
+        EXPECT_EQ(book(1), c.lines);
+        if (c.entry.isEmpty()) {
+            // It waits and leaves no new club or participant behind.
+            EXPECT_EQ(count(file.db(), "Anmeldung"), 1);
+            file->execute(QStringLiteral("DELETE FROM Anmeldung"));
+            EXPECT_EQ(everything(), before);
+        } else {
+            EXPECT_EQ(count(file.db(), "Anmeldung"), 0);
+            EXPECT_EQ(row(file.db(),
+                          QStringLiteral("SELECT LA_REF, KL_REF, DI_REF FROM Wertung INNER JOIN Teilnehmer "
+                                         "ON Wertung.TN_REF = Teilnehmer.TN_REF WHERE TN_Vorname = 'Lind'"),
+                          {}),
+                      c.entry);
+        }
+    }
+}
+
+TEST_F(Booking, AParticipantEnteredAlreadyIsNotEnteredTwiceAndTheRegistrationGoes)
+{
+    addRegistration(file.db(), 1, QStringLiteral("Brandt"), QStringLiteral("Eva"), 1988, QStringLiteral("w"),
+                    QStringLiteral("LG Nordheide"));
+    const int entries = count(file.db(), "Wertung");
+    EXPECT_EQ(book(1), (QStringList{QStringLiteral("-I- Für Teilnehmer Eva, Brandt wurde ein Lauf gefunden!"),
+                                    QStringLiteral("-E- Teilnehmer Eva, Brandt ist bereits eingebucht!")}));
+    EXPECT_EQ(count(file.db(), "Wertung"), entries);
+    EXPECT_EQ(count(file.db(), "Anmeldung"), 0);
+}
+
+// Race 10 numbers from 100 to 200 and has no entries yet.
+TEST_F(Booking, AutomaticNumbersRunThroughTheRangeAndThenGiveZero)
+{
+    dao::Transaction registrations(file.db());
+    for (int n = 1; n <= 102; ++n)
+        addRegistration(file.db(), 3, QStringLiteral("Frau%1").arg(n, 3, 10, QLatin1Char('0')), QStringLiteral("Ida"),
+                        1980, QStringLiteral("w"), QStringLiteral("SV"));
+    registrations.commit();
+    const QStringList lines = book(3);
+    EXPECT_EQ(lines[1],
+              QStringLiteral("-I- Teilnehmer Ida, Frau001 mit Startnummer: 101 in Lauf: Hauptlauf eingebucht!"));
+    QStringList numbers;
+    for (const QString &entry : entriesOf(file.db(), 10))
+        numbers << entry.section(QLatin1Char('|'), 0, 0);
+    ASSERT_EQ(numbers.size(), 102);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(numbers[i], QString::number(101 + i));
+    EXPECT_EQ(numbers.mid(100), (QStringList{"0", "0"}));
+    EXPECT_EQ(entriesOf(file.db(), 10).front(), QStringLiteral("101|Frau001|Ida|20|30"));
+}
+
+// Race 11 hands out no numbers; the event's highest number is 57.
+TEST_F(Booking, RacesWithoutAutomaticNumbersFollowTheCallersRule)
+{
+    file->execute(QStringLiteral("INSERT INTO Teilnehmer (TN_REF, TN_Vorname, VE_REF, TN_Zuname, TN_Jahrgang, "
+                                 "TN_Geschlecht) VALUES (30, 'Alt', 2, 'Udo', 1950, 'm')"));
+    file->execute(QStringLiteral("INSERT INTO Wertung (WT_REF, DI_REF, LA_REF, KL_REF, WT_StartNr, TN_REF, WT_Platz, "
+                                 "WT_Zeit, WT_MillSek, WT_Bezahlt, WT_Portobezahlt, WT_Titelverteidiger) "
+                                 "VALUES (30, 31, 11, 21, 57, 30, 0, '00:00:00', 0, 0, 0, 0)"));
+    struct Case {
+        const char *name;
+        StartNumberRule rule;
+        const char *number;
+    };
+    const Case cases[] = {{"fixed-width files", fixedWidthStartNumber, "0"}, {"CSV files", csvStartNumber, "58"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dao::Transaction scope(file.db());
+        addRegistration(file.db(), 3, QStringLiteral("Kern"), QStringLiteral("Tom"), 1980, QStringLiteral("m"),
+                        QStringLiteral("SV"));
+        book(3, c.rule);
+        EXPECT_EQ(entriesOf(file.db(), 11).last().section(QLatin1Char('|'), 0, 1),
+                  QString::fromLatin1(c.number) + QStringLiteral("|Kern"));
+    }
+}
+
+// The readers hand their own rule to the booking.
+TEST_F(Booking, EachReaderBooksWithItsOwnRule)
+{
+    TempFolder folder;
+    file->execute(QStringLiteral("INSERT INTO Teilnehmer (TN_REF, TN_Vorname, VE_REF, TN_Zuname, TN_Jahrgang, "
+                                 "TN_Geschlecht) VALUES (30, 'Alt', 2, 'Udo', 1950, 'm')"));
+    file->execute(QStringLiteral("INSERT INTO Wertung (WT_REF, DI_REF, LA_REF, KL_REF, WT_StartNr, TN_REF, WT_Platz, "
+                                 "WT_Zeit, WT_MillSek, WT_Bezahlt, WT_Portobezahlt, WT_Titelverteidiger) "
+                                 "VALUES (30, 31, 11, 21, 57, 30, 0, '00:00:00', 0, 0, 0, 0)"));
+    RegistrationRun run;
+    run.vaRef = 3;
+    run.book = true;
+    LineLog log;
+    writePlain(folder.file(QStringLiteral("a.csv")), "Kern;Tom;1980;m;SV;\r\n");
+    const RegistrationReadResult csv = ReadCSVDatei(folder.file(QStringLiteral("a.csv")), {0, 1, 2, 3, 4, 0}, run, log);
+    writePlain(folder.file(QStringLiteral("a.txt")),
+               fileOf({fixedWidthLine({"Lang", "Max", "1980", "m", "SV", "", "", "", ""})}));
+    const RegistrationReadResult fixed = ReadAnmeldedatei(folder.file(QStringLiteral("a.txt")), run, log);
+    EXPECT_FALSE(csv.bookingFailed);
+    EXPECT_FALSE(fixed.bookingFailed);
+    EXPECT_EQ(entriesOf(file.db(), 11), (QStringList{"57|Alt|Udo|21|31", "58|Kern|Tom|21|31", "0|Lang|Max|21|31"}));
+    EXPECT_EQ(count(file.db(), "Anmeldung"), 0);
+}
+
+TEST_F(Booking, RegistrationsOfAnotherEventWait)
+{
+    addRegistration(file.db(), 2, QStringLiteral("Anders"), QStringLiteral("Uwe"), 1990, QStringLiteral("m"),
+                    QStringLiteral("SV"));
+    addRegistration(file.db(), 1, QStringLiteral("Muster"), QStringLiteral("Anna"), 1990, QStringLiteral("w"),
+                    QStringLiteral("SV"));
+    const QStringList lines = book(1);
+    EXPECT_EQ(lines.size(), 2);
+    EXPECT_FALSE(lines.join(QLatin1Char(' ')).contains(QStringLiteral("Anders")));
+    EXPECT_EQ(waiting(file.db()), QStringList{QStringLiteral("2|Anders|Uwe|1990|m|SV||0||")});
+    EXPECT_EQ(participant(QStringLiteral("Anders")), QStringLiteral("<none>"));
+
+    // An empty store books nothing and says nothing.
+    EXPECT_TRUE(book(1).isEmpty());
+    EXPECT_TRUE(booked);
+}
+
+// A registration whose values the tables cannot take waits with its reasons.
+TEST_F(Booking, ValuesTheTablesCannotTakeAreNamed)
+{
+    addRegistration(file.db(), 1, QStringLiteral("Zeit"), QStringLiteral("Zoe"), 2090, QStringLiteral("w"),
+                    QStringLiteral("SV"));
+    const QStringList before = everything();
+    const QStringList lines = book(1);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("-E- Teilnehmer Zoe, Zeit: Der Jahrgang 2090")))
+        << lines[0].toStdString();
+    EXPECT_EQ(everything(), before);
+}
+
+TEST_F(Booking, AnEntryThatIsNotStoredLeavesTheRegistrationWaiting)
+{
+    addRegistration(file.db(), 1, QStringLiteral("Muster"), QStringLiteral("Anna"), 1990, QStringLiteral("w"),
+                    QStringLiteral("SV Neu"));
+    const QStringList before = everything();
+    ignoreWrites(file.db(), "Wertung", "INSERT");
+    EXPECT_EQ(book(1), (QStringList{QStringLiteral("-I- Für Teilnehmer Anna, Muster wurde ein Lauf gefunden!"),
+                                    QStringLiteral("-E- Teilnehmer Anna, Muster konnte nicht eingebucht werden!")}));
+    EXPECT_TRUE(booked);
+    // Neither the new club nor the new participant stay without the entry.
+    EXPECT_EQ(everything(), before);
+}
+
+// A database failure half-way takes the whole booking back.
+TEST_F(Booking, AFailureHalfWayLeavesEveryTableAsBefore)
+{
+    for (const char *name : {"Abel", "Berg", "Cord"})
+        addRegistration(file.db(), 3, QString::fromLatin1(name), QStringLiteral("Ida"), 1980, QStringLiteral("w"),
+                        QStringLiteral("SV ") + QString::fromLatin1(name));
+    file->execute(QStringLiteral("CREATE TEMP TRIGGER broken BEFORE INSERT ON Wertung WHEN NEW.WT_StartNr = 102 "
+                                 "BEGIN SELECT RAISE(ABORT, 'kaputt'); END"));
+    const QStringList before = everything();
+    ui->answerMessage(ui::Ok, QStringLiteral("Buchung der Anmeldungen wurde zurückgenommen!"));
+    const QStringList lines = book(3);
+    EXPECT_FALSE(booked);
+    EXPECT_EQ(everything(), before);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("-E- "))) << lines.last().toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("-I- Teilnehmer Ida, Abel mit Startnummer: 101 in Lauf: Hauptlauf "
+                                              "eingebucht!")));
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+} // namespace

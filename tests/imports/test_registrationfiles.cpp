@@ -1,0 +1,256 @@
+#include "imports/registrationfiles.h"
+#include "registrationtesting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const CsvColumns kColumns{0, 1, 2, 3, 4, 5};
+
+// One reading run over a file of the given bytes, into event 1 unless told.
+struct Reading {
+    RegistrationReadResult result;
+    QStringList lines;
+    std::vector<int> counted;
+};
+
+class RegistrationFiles : public ::testing::Test {
+protected:
+    Reading read(const QByteArray &bytes, bool csv, const CsvColumns &columns = kColumns, qint32 event = 1)
+    {
+        const QString path = folder.file(csv ? QStringLiteral("anmeldung.csv") : QStringLiteral("anmeldung.txt"));
+        writePlain(path, bytes);
+        return readPath(path, csv, columns, event);
+    }
+    Reading readPath(const QString &path, bool csv, const CsvColumns &columns = kColumns, qint32 event = 1)
+    {
+        Reading reading;
+        RegistrationRun run;
+        run.vaRef = event;
+        run.counted = [&reading](int stored) { reading.counted.push_back(stored); };
+        LineLog log;
+        reading.result = csv ? ReadCSVDatei(path, columns, run, log) : ReadAnmeldedatei(path, run, log);
+        reading.lines = log.lines;
+        return reading;
+    }
+
+    ScriptedUiGuard ui;
+    TempFolder folder; // before the race day, whose settings it would replace
+    RaceDayFixture file;
+};
+
+const FixedWidthFields kAnna{"Muster",  "Anna",  "1990",           "W", "LG Nordheide", "P-4711",
+                             "  815 x", "10 km", "anna@example.de"};
+
+TEST_F(RegistrationFiles, EveryFixedWidthColumnIsStoredAndASecondReadIsRefused)
+{
+    const QByteArray bytes = fileOf({fixedWidthLine(kAnna)});
+    const Reading first = read(bytes, false);
+    EXPECT_TRUE(first.result.opened);
+    EXPECT_EQ(first.result.stored, 1);
+    EXPECT_EQ(first.counted, std::vector<int>{1});
+    EXPECT_EQ(first.lines, QStringList{QStringLiteral("-I- Muster, Anna, 1990 ,w ,LG Nordheide - Anmeldung erfasst!")});
+    EXPECT_EQ(waiting(file.db()),
+              QStringList{QStringLiteral("1|Muster|Anna|1990|w|LG Nordheide|P-4711|815|10 km|anna@example.de")});
+    EXPECT_EQ(file->transactionDepth(), 0);
+
+    const Reading second = read(bytes, false);
+    EXPECT_EQ(second.result.stored, 0);
+    EXPECT_TRUE(second.counted.empty());
+    EXPECT_EQ(second.lines,
+              QStringList{QStringLiteral("-E- Muster, Anna, 1990 ,w ,LG Nordheide - Fehler bzw. Anmeldung schon da!")});
+    EXPECT_EQ(waiting(file.db()).size(), 1);
+}
+
+TEST_F(RegistrationFiles, FixedWidthLinesAsTheyComeInFiles)
+{
+    FixedWidthFields shortLine{"Kurz", "Karl", "", "", "", "", "", "", ""};
+    FixedWidthFields female = kAnna;
+    female.sex = QStringLiteral("F");
+    female.year = QStringLiteral("19x0");
+    female.club = QString();
+    female.chip = QStringLiteral("abc");
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QStringList stored;
+    };
+    const Case cases[] = {
+        {"leading blanks shift the columns",
+         fileOf({QStringLiteral("   ") + fixedWidthLine(kAnna) + QStringLiteral("  ")}),
+         {"1|Muster|Anna|1990|w|LG Nordheide|P-4711|815|10 km|anna@example.de"}},
+        {"a line ending before the year",
+         fileOf({fixedWidthLine(shortLine).trimmed()}),
+         {"1|Kurz|Karl|1900||ohne Verein||0||"}},
+        {"F is a woman; no year, club or chip number",
+         fileOf({fixedWidthLine(female)}),
+         {"1|Muster|Anna|1900|w|ohne Verein|P-4711|0|10 km|anna@example.de"}},
+        {"blank lines hold nothing",
+         fileOf({QStringLiteral("     "), QString(), fixedWidthLine(shortLine)}),
+         {"1|Kurz|Karl|1900||ohne Verein||0||"}},
+        {"LF ends a line",
+         fileOf({fixedWidthLine(kAnna), fixedWidthLine(shortLine)}, "\n"),
+         {"1|Muster|Anna|1990|w|LG Nordheide|P-4711|815|10 km|anna@example.de", "1|Kurz|Karl|1900||ohne Verein||0||"}},
+        {"CR ends a line, the last needs no end",
+         fileOf({fixedWidthLine(kAnna)}, "\r") + files::toWindows1252(fixedWidthLine(shortLine)),
+         {"1|Muster|Anna|1990|w|LG Nordheide|P-4711|815|10 km|anna@example.de", "1|Kurz|Karl|1900||ohne Verein||0||"}},
+        {"Windows-1252 and UTF-8 bytes",
+         files::toWindows1252(QStringLiteral("Müller").leftJustified(40)) + "J\xC3\xBCrgen\r\n",
+         {"1|Müller|Jürgen|1900||ohne Verein||0||"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dao::Transaction scope(file.db()); // every case starts without registrations
+        const Reading r = read(c.bytes, false);
+        EXPECT_EQ(waiting(file.db()), c.stored);
+        EXPECT_EQ(r.result.stored, c.stored.size());
+        EXPECT_EQ(r.lines.size(), c.stored.size()); // one line each, none for blank lines
+    }
+}
+
+TEST_F(RegistrationFiles, CsvLinesAsTheyComeInFiles)
+{
+    struct Case {
+        const char *name;
+        QByteArray line;
+        CsvColumns columns;
+        QString stored;
+    };
+    const CsvColumns noRace{0, 1, 2, 3, 4, 0};
+    const CsvColumns reordered{3, 2, 1, 0, 5, 4};
+    const Case cases[] = {
+        {"percent escapes of UTF-8", "M%C3%BCller;J%C3%BCrgen;1980;m;SV;10 km", kColumns,
+         "1|Müller|Jürgen|1980|m|SV||0|10 km|"},
+        {"raw UTF-8 bytes", "M\xC3\xBCller;J\xC3\xBCrgen;1980;M;SV;", kColumns, "1|Müller|Jürgen|1980|m|SV||0||"},
+        {"raw Windows-1252 bytes", "M\xFCller;J\xFCrgen;1980;m;SV;", kColumns, "1|Müller|Jürgen|1980|m|SV||0||"},
+        {"plus is a blank, a lone percent stays", "Van+Dyk;Ina;1985;f;LG+Ost;100%+fit", kColumns,
+         "1|Van Dyk|Ina|1985|w|LG Ost||0|100% fit|"},
+        {"quotes vanish, a blank club is none", "\"Schulz\";\"Eva\";\"1988\";\"F\";\"\";\"5 km\"", kColumns,
+         "1|Schulz|Eva|1988|w|ohne Verein||0|5 km|"},
+        {"a longer sex keeps its first letter", "Roth;Ute;19x8;Frau;TV;", kColumns, "1|Roth|Ute|1900|f|TV||0||"},
+        {"race column 0: no race", "Hauptlauf;Ole;1970;m;TV", noRace, "1|Hauptlauf|Ole|1970|m|TV||0||"},
+        {"columns in any order", "m;1970;Ole;Lind;10 km;TV", reordered, "1|Lind|Ole|1970|m|TV||0|10 km|"},
+        {"an empty line", "", kColumns, ""},
+        {"a line without a separator", "Nur ein Feld", kColumns, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dao::Transaction scope(file.db());
+        const Reading r = read(c.line + "\r\n", true, c.columns);
+        EXPECT_EQ(waiting(file.db()), c.stored.isEmpty() ? QStringList() : QStringList{c.stored});
+        EXPECT_EQ(r.lines.size(), c.stored.isEmpty() ? 0 : 1);
+    }
+}
+
+// A line too short for a column says so and the reading goes on with the next.
+TEST_F(RegistrationFiles, AMissingCsvColumnIsLoggedAndReadingGoesOn)
+{
+    const Reading r = read("Alt;Udo;1950;m;SV;5 km\nKurz;Ina;1980\r\nNeu;Eva;1990;w;SV\n", true);
+    EXPECT_EQ(r.lines, (QStringList{QStringLiteral("-I- Alt, Udo, 1950 ,m ,SV - Anmeldung erfasst!"),
+                                    QStringLiteral("-E- Zeile 2: Spalte 3 fehlt!"),
+                                    QStringLiteral("-E- Zeile 3: Spalte 5 fehlt!")}));
+    EXPECT_EQ(r.result.stored, 1);
+    const Reading noRace = read("Neu;Eva;1990;w;SV\n", true, CsvColumns{0, 1, 2, 3, 4, 0});
+    EXPECT_EQ(noRace.result.stored, 1);
+}
+
+// Values the table cannot hold are named in the line instead of "schon da",
+// and nothing of the line is stored.
+TEST_F(RegistrationFiles, ValuesTheTableCannotHoldAreNamed)
+{
+    FixedWidthFields chip = kAnna;
+    chip.chip = QStringLiteral("70000");
+    FixedWidthFields year = kAnna;
+    year.year = QStringLiteral("2090");
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        bool csv;
+        const char *names;
+    };
+    const Case cases[] = {
+        {"chip number beyond 16 bits", fileOf({fixedWidthLine(chip)}), false, "\"Chipnummer\""},
+        {"year beyond 16 bits", "Alt;Udo;70000;m;SV;\r\n", true, "\"Jahrgang\""},
+        {"year beyond 64 bits", "Alt;Udo;99999999999999999999999;m;SV;\r\n", true, "\"Jahrgang\""},
+        {"a year nobody is born in", fileOf({fixedWidthLine(year)}), false, "Jahrgang 2090"},
+        {"a control character", "Alt\tX;Udo;1950;m;SV;\r\n", true, "Steuerzeichen"},
+        {"a name longer than its field", QByteArray(81, 'x') + ";Udo;1950;m;SV;\r\n", true, "länger als 80"},
+        {"no first name", "Alt;;1950;m;SV;\r\n", true, "\"Vorname\" ist leer"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Reading r = read(c.bytes, c.csv);
+        ASSERT_EQ(r.lines.size(), 1);
+        EXPECT_TRUE(r.lines[0].startsWith(QStringLiteral("-E- "))) << r.lines[0].toStdString();
+        EXPECT_TRUE(r.lines[0].contains(QString::fromUtf8(c.names))) << r.lines[0].toStdString();
+        EXPECT_FALSE(r.lines[0].contains(QStringLiteral("schon da")));
+        EXPECT_EQ(r.result.stored, 0);
+    }
+    EXPECT_EQ(count(file.db(), "Anmeldung"), 0);
+}
+
+TEST_F(RegistrationFiles, NoFileReadsNothingAndNoEventStoresNothing)
+{
+    const Reading missing = readPath(folder.file(QStringLiteral("fehlt.txt")), false);
+    EXPECT_FALSE(missing.result.opened);
+    EXPECT_TRUE(missing.lines.isEmpty());
+    const Reading folderItself = readPath(folder.path(), true);
+    EXPECT_FALSE(folderItself.result.opened);
+
+    const Reading noEvent = read(fileOf({fixedWidthLine(kAnna)}), false, kColumns, 0);
+    EXPECT_TRUE(noEvent.result.opened);
+    EXPECT_EQ(noEvent.result.stored, 0);
+    EXPECT_EQ(noEvent.lines,
+              QStringList{QStringLiteral("-E- Muster, Anna, 1990 ,w ,LG Nordheide - Fehler bzw. Anmeldung schon da!")});
+    EXPECT_EQ(count(file.db(), "Anmeldung"), 0);
+}
+
+// A fault of the database file ends the run once: nothing of the file stays.
+TEST_F(RegistrationFiles, AFaultOfTheDatabaseTakesTheWholeFileBack)
+{
+    file->execute(QStringLiteral("CREATE TEMP TRIGGER broken BEFORE INSERT ON Anmeldung "
+                                 "WHEN TRIM(NEW.AM_Name) = 'Kaputt' BEGIN SELECT RAISE(ABORT, 'kaputt'); END"));
+    const QByteArray bytes = "Alt;Udo;1950;m;SV;\r\nKaputt;Ina;1980;w;SV;\r\n";
+    writePlain(folder.file(QStringLiteral("a.csv")), bytes);
+    RegistrationRun run;
+    run.vaRef = 1;
+    LineLog log;
+    EXPECT_NE(errorOf([&] { ReadCSVDatei(folder.file(QStringLiteral("a.csv")), kColumns, run, log); }), 0);
+    EXPECT_EQ(count(file.db(), "Anmeldung"), 0);
+    EXPECT_EQ(file->transactionDepth(), 0);
+}
+
+TEST(CsvColumnBoxes, WholeNumbersFromZeroAndTheRaceMayStayEmpty)
+{
+    struct Case {
+        std::array<QString, 6> boxes;
+        const char *refused; // the caption named, or nullptr
+    };
+    const Case cases[] = {
+        {{"0", "1", "2", "3", "4", "5"}, nullptr},
+        {{" 3", "1 ", "0", "2", "10", ""}, nullptr},
+        {{"0", "1", "2", "3", "4", "0"}, nullptr},
+        {{"", "1", "2", "3", "4", "5"}, "\"Name\""},
+        {{"0", "x", "2", "3", "4", "5"}, "\"Vorname\""},
+        {{"0", "1", "-2", "3", "4", "5"}, "\"Jahrgang\""},
+        {{"0", "1", "2", "3,5", "4", "5"}, "\"Geschlecht\""},
+        {{"0", "1", "2", "3", "99999999999", "5"}, "\"Verein\""},
+        {{"0", "1", "2", "3", "4", "Lauf"}, "\"Lauf\""},
+    };
+    for (const Case &c : cases) {
+        QString message;
+        const std::optional<CsvColumns> columns = csvColumns(c.boxes, message);
+        EXPECT_EQ(columns.has_value(), c.refused == nullptr) << c.boxes[0].toStdString();
+        if (c.refused) {
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.refused))) << message.toStdString();
+        }
+    }
+    QString message;
+    const std::optional<CsvColumns> read = csvColumns({" 3", "1 ", "0", "2", "10", ""}, message);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->name, 3);
+    EXPECT_EQ(read->club, 10);
+    EXPECT_EQ(read->race, 0);
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+#include "core/lastuser.h"
+#include "imports/frmExportStoppuhrStarterList.h"
+#include "imports/starterlist.h"
+#include "platform/widgets/MaskedEdit.h"
+#include "support/LockedPath.h"
+#include "support/RaceDayFixture.h"
+#include "support/ScriptedUi.h"
+#include "support/TempFolder.h"
+#include "support/testhelpers.h"
+#include "support/windowtesting.h"
+
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class StarterList : public ::testing::Test {
+protected:
+    // Only the entries a test adds.
+    void clearEntries()
+    {
+        race->execute(QStringLiteral("DELETE FROM Zwischenzeit"));
+        race->execute(QStringLiteral("DELETE FROM Wertung"));
+    }
+    void addEntry(int wt, int startNr, qint64 grossMs, int la = 1, int kl = 1, int di = 1)
+    {
+        race.addEntry({wt, la, kl, di, wt, startNr, 0, grossMs, 0});
+    }
+
+    void SetUp() override
+    {
+        storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("1"));
+    }
+
+    ScriptedUiGuard ui;
+    RaceDayFixture race;
+    TempFolder folder;
+    QString file = folder.file(QStringLiteral("starter.txt"));
+};
+
+TEST_F(StarterList, ThePursuitExampleIsWrittenByteForByte)
+{
+    clearEntries();
+    addEntry(1, 12, 3723400);
+    addEntry(2, 7, 3784400);
+    addEntry(3, 31, 3905400);
+    addEntry(4, 40, 0); // no gross time: never written
+    ASSERT_TRUE(MakeStoppuhrStartListe(1, 1, 0, QStringLiteral("10:00:00"), file));
+    EXPECT_EQ(readAll(file), QByteArray("12;12;10:00:00\r\n7;7;10:01:01\r\n31;31;10:03:02\r\n"));
+    EXPECT_EQ(ui->progressStarts, std::vector<int>{3});
+    EXPECT_EQ(ui->progressSteps, 3);
+    EXPECT_FALSE(ui->progressOpen);
+}
+
+TEST(StarterClock, GapsRoundToWholeSecondsAndTheClockWraps)
+{
+    struct Case {
+        int start;
+        qint64 offsetMs;
+        const char *clock;
+    };
+    const int ten = 10 * 3600;
+    const Case cases[] = {
+        {ten, 1700, "10:00:02"},    {ten, 1200, "10:00:01"},
+        {ten, 500, "10:00:00"},     {ten, 1500, "10:00:02"},
+        {ten, 2500, "10:00:02"},    {ten, 3723400 - 3723400, "10:00:00"},
+        {86399, 2000, "00:00:01"},  {0, -1000, "23:59:59"},
+        {ten, -600000, "09:50:00"}, {ten, 15 * 3600 * 1000LL, "01:00:00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.offsetMs));
+        EXPECT_EQ(starterClock(c.start, c.offsetMs), QString::fromLatin1(c.clock));
+    }
+}
+
+TEST(StarterClock, StartTimesMustBeCompleteTimesOfDay)
+{
+    EXPECT_EQ(startTimeSeconds(QStringLiteral("00:00:00")), 0);
+    EXPECT_EQ(startTimeSeconds(QStringLiteral("23:59:59")), 86399);
+    for (const char *bad : {"1_:00:00", "__:__:__", "24:00:00", "10:60:00", "10:00:60", "10:00", "10-00-00"})
+        EXPECT_FALSE(startTimeSeconds(QString::fromLatin1(bad)).has_value()) << bad;
+}
+
+TEST_F(StarterList, AllRacesComeRaceByRaceMeasuredFromTheFirstRow)
+{
+    // The fixture: race 1 #103 1 s, #101 2400 s, #102 2500 s, #104 2700 s;
+    // race 2 #201 1500 s, #203 1600 s; race 3 belongs to the other event.
+    race->execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 1800000 WHERE WT_REF = 3"));
+    race->execute(QStringLiteral("UPDATE Wertung SET WT_StartNr = NULL WHERE WT_REF = 8"));
+    ASSERT_TRUE(MakeStoppuhrStartListe(1, 0, 0, QStringLiteral("10:00:00"), file));
+    EXPECT_EQ(readAll(file), QByteArray("103;103;10:00:00\r\n101;101;10:10:00\r\n102;102;10:11:40\r\n"
+                                        "104;104;10:15:00\r\n201;201;09:55:00\r\n0;0;09:56:40\r\n"));
+
+    ASSERT_TRUE(MakeStoppuhrStartListe(1, 1, 2, QStringLiteral("08:00:00"), file));
+    EXPECT_EQ(readAll(file), QByteArray("104;104;08:00:00\r\n"));
+}
+
+TEST_F(StarterList, NothingToWriteOrAFailedWriteKeepsTheOldFile)
+{
+    writePlain(file, "alt\r\n");
+    ui->answerMessage(ui::Ok, QStringLiteral("Keine Daten für die Stoppuhr Starterliste gefunden!"));
+    EXPECT_FALSE(MakeStoppuhrStartListe(2, 1, 0, QStringLiteral("10:00:00"), file));
+    EXPECT_EQ(readAll(file), QByteArray("alt\r\n"));
+
+    {
+        LockedPath locked(folder.path());
+        ASSERT_TRUE(locked.locked());
+        ui->answerError(QStringLiteral("w"), QStringLiteral("MakeStoppuhrStartListe"));
+        EXPECT_FALSE(MakeStoppuhrStartListe(1, 1, 0, QStringLiteral("10:00:00"), file));
+        EXPECT_FALSE(ui->progressOpen);
+    }
+    EXPECT_EQ(readAll(file), QByteArray("alt\r\n"));
+}
+
+class StarterListWindow : public StarterList {
+protected:
+    void SetUp() override
+    {
+        StarterList::SetUp();
+        window = new frmExportStoppuhrStarterList;
+        window->show();
+    }
+    void TearDown() override { delete window.data(); }
+
+    widgets::DataCombo *combo(const char *name)
+    {
+        return control<widgets::DataCombo>(window, QString::fromLatin1(name));
+    }
+    void setFile(const QString &path) { control<QLineEdit>(window, QStringLiteral("edtFilename"))->setText(path); }
+    void typeStart(const QString &text)
+    {
+        auto *box = control<widgets::MaskedEdit>(window, QStringLiteral("edtStartzeit"));
+        box->setText(QString());
+        box->setFocus();
+        box->setCursorPosition(0);
+        QTest::keyClicks(box, text);
+    }
+
+    QPointer<frmExportStoppuhrStarterList> window;
+};
+
+TEST_F(StarterListWindow, ExportRefusesWhatIsMissingAndWritesWhatWasChosen)
+{
+    EXPECT_EQ(combo("cboLauf_0")->cellAt(0, QStringLiteral("Beschreibung")), QStringLiteral("Alle Läufe"));
+    EXPECT_EQ(combo("cboLauf_0")->rows(), 3); // "Alle Läufe" and the two races of event 1
+
+    ui->answerMessage(ui::Ok, QStringLiteral("Kein gültiger Dateiname!"));
+    press(window, QStringLiteral("cmdExport"));
+    setFile(file);
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte einen Lauf auswählen!"));
+    press(window, QStringLiteral("cmdExport"));
+
+    pick(combo("cboLauf_0"), 1); // race 1: its classes behind a blank row
+    EXPECT_EQ(boxText(window, 0), QStringLiteral("1"));
+    EXPECT_EQ(boxText(window, 1), QStringLiteral("0"));
+    EXPECT_EQ(combo("cboAltersklasse")->cellAt(1, QStringLiteral("Beschreibung")), QStringLiteral("Frauen 30 (W30)"));
+    pick(combo("cboAltersklasse"), 1);
+    EXPECT_EQ(boxText(window, 1), QStringLiteral("2"));
+
+    for (const QString &bad : {QStringLiteral("1"), QStringLiteral("240000")}) {
+        typeStart(bad);
+        ui->answerMessage(ui::Ok, QStringLiteral("Bitte eine gültige Startzeit angeben!"));
+        press(window, QStringLiteral("cmdExport"));
+    }
+    EXPECT_FALSE(QFile::exists(file));
+
+    typeStart(QStringLiteral("093000"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Daten exportiert!"));
+    press(window, QStringLiteral("cmdExport"));
+    EXPECT_EQ(readAll(file), QByteArray("104;104;09:30:00\r\n"));
+}
+
+TEST_F(StarterListWindow, AnotherEventClearsTheChosenRaceAndUnknownEventsShowMarks)
+{
+    setFile(file);
+    pick(combo("cboLauf_0"), 1);
+    const int otherEvent = combo("cboVeranstaltung_0")->cellAt(1, QStringLiteral("REF")).toInt();
+    ASSERT_EQ(otherEvent, 2);
+    pick(combo("cboVeranstaltung_0"), 1);
+    EXPECT_EQ(boxText(window, 3), QStringLiteral("2"));
+    EXPECT_EQ(boxText(window, 0), QString());
+    EXPECT_EQ(combo("cboLauf_0")->rows(), 2);
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte einen Lauf auswählen!"));
+    press(window, QStringLiteral("cmdExport"));
+
+    control<QLineEdit>(window, QStringLiteral("edtDisplay_3"))->setText(QStringLiteral("99"));
+    EXPECT_EQ(combo("cboVeranstaltung_0")->text(), QStringLiteral("-?\?\?-"));
+
+    ui->answerMessage(ui::Ok, QStringLiteral("ToolID nicht definiert!"));
+    window->commandBar()->click(4711);
+}
+
+} // namespace
