@@ -686,10 +686,13 @@ void frmPrefsUKD::cboInhalt2_Chosen()
 void frmPrefsUKD::edtDisplay_Change(int index)
 {
     if (index == 4) {
+        // A line loaded into the mask is as stored: its preview changes nothing.
+        const bool changed = m_dataChanged;
         PreviewEnabled = false;
         step([&] { loadMaskLine(); });
         PreviewEnabled = true;
         UpdatePreview();
+        m_dataChanged = changed;
         AdaptLineMask();
     } else if (index == 5) {
         setOrientationOptions();

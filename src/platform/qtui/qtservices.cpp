@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QThread>
@@ -89,7 +90,14 @@ QString fontStyleName(const QString &family, bool bold, bool italic)
 // which a dialog waiting for an answer must not have.
 QWidget *dialogParent()
 {
-    return QApplication::activeWindow();
+    // Right after a dialog closes, the window manager may not yet have given
+    // the focus back: the next dialog belongs to the window the last one did.
+    static QPointer<QWidget> lastOwner;
+    if (QWidget *active = QApplication::activeWindow())
+        lastOwner = active;
+    else if (lastOwner && !lastOwner->isVisible())
+        lastOwner = nullptr;
+    return lastOwner;
 }
 
 void useDialogFrame(QDialog &dialog)

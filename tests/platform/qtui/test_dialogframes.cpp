@@ -58,6 +58,8 @@ TEST(DialogFrames, MessageAndInputBoxesBelongToTheActiveWindowWithoutMinimiseOrM
               ui::No);
     expectDialogFrame(message, &window);
 
+    // The first box has just closed; the focus has not come back to the
+    // window yet, and the next box still belongs to it.
     Seen input;
     onDialog<QInputDialog>(input, [](QInputDialog &dialog) {
         dialog.setTextValue(QStringLiteral("12"));
