@@ -31,9 +31,10 @@ protected:
             for (std::size_t i = 1; i < items.size(); ++i) {
                 const vsp::TextItem &a = items[i - 1];
                 const vsp::TextItem &b = items[i];
-                if (std::lround(a.y) == std::lround(b.y))
+                if (std::lround(a.y) == std::lround(b.y)) {
                     EXPECT_LE(a.x + a.width, b.x + 0.5) << "page " << p << ": \"" << a.text.toStdString()
                                                         << "\" runs into \"" << b.text.toStdString() << '"';
+                }
             }
         }
     }

@@ -353,6 +353,8 @@ TEST_F(PrintWindowTest, PressListPageSetsNameAndCountAndSavesFromItsButton)
     name->setText(folder.file(QStringLiteral("Presseliste (gesamt).txt")));
     control<QRadioButton>(window, QStringLiteral("ssoPresseliste_3"))->click();
     EXPECT_EQ(name->text(), folder.file(QStringLiteral("Presseliste (Altersklasse).txt")));
+    // The men's finish list for the file written below.
+    control<QRadioButton>(window, QStringLiteral("ssoPresseliste_1"))->click();
 
     auto *count = control<QLineEdit>(window, QStringLiteral("edtPresseAnzTn"));
     EXPECT_EQ(count->text(), QStringLiteral("10"));
@@ -385,5 +387,6 @@ TEST_F(PrintWindowTest, PressListPageSetsNameAndCountAndSavesFromItsButton)
     EXPECT_EQ(lines[2].mid(6, 30).trimmed(), QStringLiteral("Max, Fuchs"));
     EXPECT_EQ(lines[3].mid(6, 30).trimmed(), QStringLiteral("Jan, Albers"));
     EXPECT_TRUE(window->vsPrinter().isHidden());
-    EXPECT_TRUE(ui->messages().empty());
+    ASSERT_EQ(ui->messages().size(), 1u) << "nothing but the refused count was reported";
+    EXPECT_TRUE(ui->messages().front().contains(QStringLiteral("ist keine Zahl!")));
 }
