@@ -199,8 +199,12 @@ void frmWertungErfassen::Form_Load()
         if (!FillComboVeranstaltung())
             return;
         m_mask->FillComboLauf(selectedEvent());
+        // Choosing all races refills the club choice for them; it is filled
+        // here only when the race choice showed all races already.
+        const bool raceChoiceFillsClubs = edtSelLA_Ref->text() != QStringLiteral("0");
         FillComboSelLauf(selectedEvent());
-        FillComboSelVerein(selectedEvent(), 0);
+        if (!raceChoiceFillsClubs)
+            FillComboSelVerein(selectedEvent(), 0);
         m_mask->FillComboVerein();
         m_mask->FillComboAltersklasseLauf(0);
         m_mask->FillComboKeineWertung();

@@ -1,6 +1,7 @@
 #include "platform/dao/dao.h"
 #include "platform/dao/jetcollation.h"
 #include "platform/dao/queryparser.h"
+#include "platform/dao/statementcolumns.h"
 
 #include <QDir>
 #include <QFile>
@@ -454,153 +455,21 @@ sqlite3_stmt *Database::prepare(const QString &sql)
 
 void Database::bindAll(sqlite3_stmt *stmt, const QVariantList &values)
 {
-    const int count = sqlite3_bind_parameter_count(stmt);
-    for (int i = 0; i < values.size() && i < count; ++i) {
-        const QVariant &v = values.at(i);
-        const int n = i + 1;
-        if (!v.isValid() || v.isNull()) {
-            sqlite3_bind_null(stmt, n);
-            continue;
-        }
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-            sqlite3_bind_int(stmt, n, v.toBool() ? -1 : 0);
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::UChar:
-        case QMetaType::SChar:
-        case QMetaType::Char:
-            sqlite3_bind_int64(stmt, n, v.toLongLong());
-            break;
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            sqlite3_bind_double(stmt, n, v.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            sqlite3_bind_blob(stmt, n, b.constData(), b.size(), SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QDateTime:
-        case QMetaType::QDate:
-        case QMetaType::QTime: {
-            const QByteArray t = convertValue(v, FieldType::Date).toString().toUtf8();
-            sqlite3_bind_text(stmt, n, t.constData(), t.size(), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray t = v.toString().toUtf8();
-            sqlite3_bind_text(stmt, n, t.constData(), t.size(), SQLITE_TRANSIENT);
-        }
-        }
-    }
+    detail::bindValues(stmt, values);
 }
 
 Recordset Database::collect(sqlite3_stmt *stmt, const QString &sql)
 {
     Recordset rs;
-    const int columns = sqlite3_column_count(stmt);
-    std::vector<FieldType> kinds(columns, FieldType::Text);
-    std::vector<bool> isDate(columns, false), isBool(columns, false);
-    QStringList tables;
-    for (int c = 0; c < columns; ++c) {
-        rs.m_names << QString::fromUtf8(sqlite3_column_name(stmt, c));
-        const char *table = sqlite3_column_table_name(stmt, c);
-        tables << (table ? QString::fromUtf8(table) : QString());
-        const char *decl = sqlite3_column_decltype(stmt, c);
-        if (decl) {
-            const QByteArray d = QByteArray(decl).toUpper();
-            isDate[c] = d == "DATETIME";
-            isBool[c] = d == "BIT";
-        }
-    }
-    // A name the row holds twice is read with its table's name in front.
-    QHash<QString, int> seen;
-    for (const QString &n : std::as_const(rs.m_names))
-        ++seen[n.toLower()];
-    for (int c = 0; c < columns; ++c) {
-        const QString bare = rs.m_names.at(c).toLower();
-        if (seen.value(bare) > 1 && !tables.at(c).isEmpty())
-            rs.m_names[c] = tables.at(c) + QLatin1Char('.') + rs.m_names.at(c);
-    }
-    for (int c = 0; c < columns; ++c) {
-        const QString key = rs.m_names.at(c).toLower();
-        if (!rs.m_index.contains(key))
-            rs.m_index.insert(key, c);
-    }
-    // A name that a row holds twice only because one table's field is listed twice
-    // (a query that selects all of a table again) stays readable by its bare name:
-    // every copy holds the same value. Names shared by different tables stay
-    // qualified-only.
-    QHash<QString, QString> origin; // bare name -> "table.field" of its copies, empty when mixed
-    for (int c = 0; c < columns; ++c) {
-        const char *field = sqlite3_column_origin_name(stmt, c);
-        const QString bare = QString::fromUtf8(sqlite3_column_name(stmt, c)).toLower();
-        const QString from = field && !tables.at(c).isEmpty()
-                                 ? (tables.at(c) + QLatin1Char('.') + QString::fromUtf8(field)).toLower()
-                                 : QString();
-        auto it = origin.find(bare);
-        if (it == origin.end())
-            origin.insert(bare, from);
-        else if (*it != from)
-            it->clear();
-    }
-    for (int c = 0; c < columns; ++c) {
-        const QString bare = QString::fromUtf8(sqlite3_column_name(stmt, c)).toLower();
-        if (seen.value(bare) > 1 && !origin.value(bare).isEmpty() && !rs.m_index.contains(bare))
-            rs.m_index.insert(bare, c);
-    }
-    for (int c = 0; c < columns; ++c) {
-        if (tables.at(c).isEmpty())
-            continue;
-        const QString qualified =
-            (tables.at(c) + QLatin1Char('.') + QString::fromUtf8(sqlite3_column_name(stmt, c))).toLower();
-        if (!rs.m_index.contains(qualified))
-            rs.m_index.insert(qualified, c);
-    }
-
+    detail::ColumnNames columns = detail::columnNames(stmt);
+    rs.m_names = std::move(columns.names);
+    rs.m_index = std::move(columns.index);
+    const int count = static_cast<int>(rs.m_names.size());
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        std::vector<QVariant> row(columns);
-        for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER: {
-                const qint64 v = sqlite3_column_int64(stmt, c);
-                if (v >= INT_MIN && v <= INT_MAX)
-                    row[c] = static_cast<int>(v);
-                else
-                    row[c] = v;
-                break;
-            }
-            case SQLITE_FLOAT:
-                row[c] = sqlite3_column_double(stmt, c);
-                break;
-            case SQLITE_TEXT: {
-                const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
-                                                       sqlite3_column_bytes(stmt, c));
-                if (isDate[c]) {
-                    QDateTime d = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-                    row[c] = d.isValid() ? QVariant(d) : QVariant(text);
-                } else {
-                    row[c] = text;
-                }
-                break;
-            }
-            case SQLITE_BLOB:
-                row[c] =
-                    QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)), sqlite3_column_bytes(stmt, c));
-                break;
-            default:
-                break; // Null
-            }
-        }
+        std::vector<QVariant> row(count);
+        for (int c = 0; c < count; ++c)
+            row[c] = detail::cellValue(stmt, c, columns.isDate[c]);
         rs.m_rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) {

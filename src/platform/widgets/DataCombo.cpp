@@ -103,8 +103,11 @@ void DataCombo::addRow(const QStringList &cells)
     const QString kept = text();
     const QSignalBlocker block(this);
     m_model->appendRow(items);
-    // Adding the first row would otherwise make it current and replace the text.
-    setText(kept);
+    // Adding the first row makes it current and replaces the text; the rows
+    // after it leave the text alone, and a list of many rows is filled
+    // without writing the text again for each.
+    if (currentIndex() != -1 || currentText() != kept)
+        setText(kept);
 }
 
 int DataCombo::rows() const
