@@ -125,6 +125,9 @@ void DataCombo::setText(const QString &text)
     if (currentIndex() != -1 && (text.isEmpty() || QComboBox::itemText(currentIndex()) != text))
         setCurrentIndex(-1);
     setEditText(text);
+    // A long text the program puts in shows its beginning, not its end.
+    if (lineEdit() && !lineEdit()->hasFocus())
+        lineEdit()->setCursorPosition(0);
 }
 
 QString DataCombo::cell(const QString &column) const
