@@ -87,6 +87,8 @@ private:
     QMdiSubWindow *subWindow() const;
     bool saveTyped();
     void applyFrame();
+    void keepOthersMaximised();
+    void letOthersFollow();
     void keepInside();
     void onSubWindowActivated(QMdiSubWindow *sub);
 
@@ -98,6 +100,9 @@ private:
     bool m_keepInside = false;
     bool m_fixedFrame = false;
     bool m_minimiseButton = false;
+    // The area's maximising of activated windows is held off while this
+    // fixed window becomes active.
+    bool m_maximisingHeld = false;
     bool m_watchingActivation = false;
     bool m_active = false;
 };
