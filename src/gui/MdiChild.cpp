@@ -88,14 +88,8 @@ bool MdiChild::settleTypedInput()
     if (!hasTypedInput())
         return true;
     const ui::Answer answer = ui::MsgBox(QStringLiteral("Geänderte Daten speichern?"), ui::YesNoCancel | ui::Question);
-    if (answer == ui::Yes) {
-        try {
-            return m_typed.save && m_typed.save();
-        } catch (const AppError &e) {
-            PRJ_ShowError(e, QString(), objectName() + QStringLiteral(" - Speichern"));
-            return false;
-        }
-    }
+    if (answer == ui::Yes)
+        return saveTyped();
     if (answer == ui::No) {
         if (m_typed.discard) {
             try {
@@ -107,6 +101,21 @@ bool MdiChild::settleTypedInput()
         return true;
     }
     return false;
+}
+
+bool MdiChild::storeTypedInput()
+{
+    return !hasTypedInput() || saveTyped();
+}
+
+bool MdiChild::saveTyped()
+{
+    try {
+        return m_typed.save && m_typed.save();
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), objectName() + QStringLiteral(" - Speichern"));
+        return false;
+    }
 }
 
 void MdiChild::closeEvent(QCloseEvent *event)

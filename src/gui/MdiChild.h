@@ -58,6 +58,10 @@ public:
     // false after Abbrechen or a refused save, the typing kept. Nothing
     // pending: true without a question.
     bool settleTypedInput();
+    // The same without the question, for a window whose rows are written as
+    // they are left: pending input is stored, true when there was none or it
+    // was stored; false after a refusal (the window has said why).
+    bool storeTypedInput();
 
 protected:
     // The window keeps its designed size: its frame gets no maximise button, a
@@ -81,6 +85,7 @@ protected:
 
 private:
     QMdiSubWindow *subWindow() const;
+    bool saveTyped();
     void applyFrame();
     void keepOthersMaximised();
     void letOthersFollow();

@@ -43,6 +43,8 @@ namespace {
 
 const QString kMenuBand = QStringLiteral("Menus");
 const QString kPopup = QStringLiteral("popSystem");
+// Written with the column widths: only widths stored with it were set by hand.
+const QString kWidthsByHand = QStringLiteral("ColWith von Hand");
 
 // The rows a print or export takes, in the order of the options.
 QStringList rangeCaptions(const QString &markedRows)
@@ -232,9 +234,11 @@ void frmStammdaten::buildExportPanel()
 void frmStammdaten::setMainGrid(widgets::DataGrid *grid)
 {
     m_grid = grid;
-    // Another row is chosen only once what was typed for this one is settled.
+    // Another row is chosen only once what was typed for this one is settled:
+    // asked about, or written where leaving a row writes it. A refusal is told
+    // in the window's own words and keeps the row as typed.
     if (m_grid)
-        m_grid->setRowChangeGuard([this] { return m_leavingWrites || settleTypedInput(); });
+        m_grid->setRowChangeGuard([this] { return m_leavingWrites ? storeTypedInput() : settleTypedInput(); });
 }
 
 void frmStammdaten::limitBoundBoxes(const widgets::RowSet &rows, const QString &table)
@@ -411,12 +415,14 @@ QMdiSubWindow *frmStammdaten::subWindow() const
 void frmStammdaten::SaveFormLayout()
 {
     // Only a width the user gave is kept; the others are fitted anew next time.
-    if (m_grid)
+    if (m_grid) {
         for (int i = 0; i < m_grid->columnCount(); ++i) {
             const widgets::GridColumn column = m_grid->column(i);
             saveAppSetting(m_config.section, QStringLiteral("ColWith%1").arg(i),
                            QString::number(column.isSizedByUser() ? column.width() : 0));
         }
+        saveAppSetting(m_config.section, kWidthsByHand, QStringLiteral("1"));
+    }
     savePosition(m_config.section);
 }
 
@@ -427,8 +433,11 @@ void frmStammdaten::LoadFormLayout()
         const double v = readLeadingNumber(settings::GetSetting(app, m_config.section, key, QStringLiteral("0")));
         return static_cast<int>(qBound(-1e9, v, 1e9));
     };
+    // Widths stored without the mark were fitted ones kept as if set by hand
+    // (and could have been fitted to an empty grid): they are fitted anew.
+    const bool byHand = settings::GetSetting(app, m_config.section, kWidthsByHand, QString()) == QStringLiteral("1");
     if (m_grid) {
-        for (int i = 0; i < m_grid->columnCount(); ++i) {
+        for (int i = 0; byHand && i < m_grid->columnCount(); ++i) {
             const int stored = number(QStringLiteral("ColWith%1").arg(i));
             // Below 50 twips a column would be invisible: it keeps the width the
             // window gives it, or is fitted to its rows.

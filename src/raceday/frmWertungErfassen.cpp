@@ -101,6 +101,8 @@ void frmWertungErfassen::buildControls()
     dbgWT->setMinimumSize(600, 200);
     content()->addWidget(dbgWT, 1);
     setMainGrid(dbgWT);
+    // A save asked for on a row click refills the grid: the click keeps to its entry.
+    dbgWT->setKeyColumn(ColRef);
 
     m_mask = new EntryMask(this);
     content()->addWidget(m_mask);
