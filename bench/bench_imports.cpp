@@ -493,3 +493,193 @@ int main(int argc, char **argv)
 {
     return runBenchmarks(argc, argv);
 }
+
+// ---- Timing imports ----------------------------------------------------------
+// A stopwatch result file of 10,000 records and a time file of 10,000 lines,
+// booked into the first race of the race day (10,000 entries with
+// MERIX_BENCH_ENTRIES=10000) and ranked, each against a bare baseline: the
+// same updates, split-time reads and inserts as prepared statements in one
+// transaction, then one ranking. Every pass is taken back (untimed).
+#include "core/timetext.h"
+#include "db/placement.h"
+#include "imports/timebooking.h"
+#include "imports/zeitmesssatz.h"
+
+#include <QtEndian>
+#include <bit>
+
+namespace {
+
+constexpr int kTimingRecords = 10000;
+
+struct TimingFiles {
+    QTemporaryDir dir;
+    QString stopwatch = dir.filePath(QStringLiteral("zeiten.dat"));
+    QString text = dir.filePath(QStringLiteral("zeiten.txt"));
+
+    TimingFiles()
+    {
+        std::mt19937 random(51);
+        std::uniform_int_distribution<qint32> time(1'800'000, 3'600'000);
+        QByteArray records, lines;
+        for (int n = 1; n <= kTimingRecords; ++n) {
+            const qint32 ms = time(random);
+            QByteArray record(kZeitmessSatzBytes, ' ');
+            qToLittleEndian<quint64>(std::bit_cast<quint64>(45000.4), record.data() + 12);
+            qToLittleEndian<qint32>(ms, record.data() + 32);
+            qToLittleEndian<qint32>(n, record.data() + 36);
+            qToLittleEndian<qint32>(ms - 5000, record.data() + 40);
+            records += record;
+            lines += QByteArray::number(ms) + ';' + QByteArray::number(n) + "\r\n";
+        }
+        write(stopwatch, records);
+        write(text, lines);
+    }
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            throw std::runtime_error("cannot write a timing file");
+    }
+};
+
+TimingFiles &timingFiles()
+{
+    static TimingFiles files;
+    return files;
+}
+
+template <typename Pass> void timingPasses(benchmark::State &state, Pass pass)
+{
+    bench::RaceDay &day = bench::raceDay();
+    TimingFiles &files = timingFiles();
+    for (auto _ : state) {
+        auto scope = std::make_unique<dao::Transaction>(day.db());
+        pass(day, files);
+        state.PauseTiming();
+        scope.reset();
+        state.ResumeTiming();
+    }
+    state.counters["records"] = kTimingRecords;
+}
+
+void checkBooked(const ImportRun &run)
+{
+    if (run.counts.ok != kTimingRecords)
+        throw std::runtime_error("the times were not all booked");
+}
+
+void BM_StopwatchImportAndRank(benchmark::State &state)
+{
+    timingPasses(state, [](bench::RaceDay &day, TimingFiles &files) {
+        LineLog log;
+        checkBooked(importStopwatchFile(files.stopwatch, {qint32(day.event()), 1}, false, log));
+        PRJ_SetPlatzierung(&log, true, qint32(day.event()));
+    });
+}
+BENCHMARK(BM_StopwatchImportAndRank)->Unit(benchmark::kMillisecond);
+
+void BM_TimeFileImportAndRank(benchmark::State &state)
+{
+    timingPasses(state, [](bench::RaceDay &day, TimingFiles &files) {
+        LineLog log;
+        checkBooked(importTimeFile(files.text, {qint32(day.event()), 1}, log));
+        PRJ_SetPlatzierung(&log, true, qint32(day.event()));
+    });
+}
+BENCHMARK(BM_TimeFileImportAndRank)->Unit(benchmark::kMillisecond);
+
+// The booking statements of both imports as plain SQL.
+const char *const kBareTimeUpdate =
+    "UPDATE Wertung SET WT_Zeit = ?1, WT_Sekunden = ?2, WT_MillSek = ?3, WT_ZeitNetto = ?4, "
+    "WT_SekundenNetto = ?5, WT_MillSekNetto = ?6 WHERE WT_StartNr = ?7 AND (LA_REF = ?8 OR (?8 = 0 AND LA_REF IN "
+    "(SELECT Lauf.LA_REF FROM Lauf WHERE Lauf.VA_REF = ?9)))";
+
+void bareBookTimes(sqlite3 *db, sqlite3_stmt *update, qint64 startNr, qint64 gross, qint64 net, qint64 event)
+{
+    const qint64 grossSeconds = roundToWhole(double(gross) / 1000.0);
+    const qint64 netSeconds = roundToWhole(double(net) / 1000.0);
+    const QByteArray grossText = PRJ_SecToTime(grossSeconds).toLatin1();
+    const QByteArray netText = PRJ_SecToTime(netSeconds).toLatin1();
+    sqlite3_bind_text(update, 1, grossText.constData(), int(grossText.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(update, 2, grossSeconds);
+    sqlite3_bind_int64(update, 3, gross);
+    sqlite3_bind_text(update, 4, netText.constData(), int(netText.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(update, 5, netSeconds);
+    sqlite3_bind_int64(update, 6, net);
+    sqlite3_bind_int64(update, 7, startNr);
+    sqlite3_bind_int64(update, 8, 1);
+    sqlite3_bind_int64(update, 9, event);
+    bench::check(sqlite3_step(update), SQLITE_DONE, db);
+    sqlite3_reset(update);
+}
+
+void bareRankEvent(sqlite3 *db, qint64 event)
+{
+    bench::Statement select(db, bench::kRankedRows);
+    bench::Statement places(db, bench::kPlaceUpdate);
+    sqlite3_bind_int64(select, 1, event);
+    bench::bareRank(db, select, places);
+}
+
+void BM_StopwatchImportBareBaseline(benchmark::State &state)
+{
+    timingPasses(state, [](bench::RaceDay &day, TimingFiles &files) {
+        sqlite3 *db = day.db().handle();
+        bench::Statement update(db, kBareTimeUpdate);
+        bench::Statement entry(db, "SELECT WT_REF FROM Wertung WHERE WT_StartNr = ?1 AND LA_REF = ?2");
+        bench::Statement splits(db, "SELECT ZZ_MillSek FROM Zwischenzeit WHERE WT_REF = ?1 ORDER BY ZZ_REF");
+        bench::Statement insert(db, "INSERT INTO Zwischenzeit (WT_REF, ZZ_MillSek) VALUES (?1, ?2)");
+        QFile file(files.stopwatch);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read the result file");
+        const QByteArray bytes = file.readAll();
+        for (qsizetype at = 0; at + kZeitmessSatzBytes <= bytes.size(); at += kZeitmessSatzBytes) {
+            const char *r = bytes.constData() + at;
+            const qint64 gross = qFromLittleEndian<qint32>(r + 32);
+            const qint64 startNr = qFromLittleEndian<qint32>(r + 36);
+            bareBookTimes(db, update, startNr, gross, qFromLittleEndian<qint32>(r + 40), day.event());
+            sqlite3_bind_int64(entry, 1, startNr);
+            sqlite3_bind_int64(entry, 2, 1);
+            if (sqlite3_step(entry) == SQLITE_ROW) {
+                const qint64 wtRef = sqlite3_column_int64(entry, 0);
+                sqlite3_bind_int64(splits, 1, wtRef);
+                bool present = false;
+                while (sqlite3_step(splits) == SQLITE_ROW)
+                    present = present || sqlite3_column_int64(splits, 0) == gross;
+                sqlite3_reset(splits);
+                if (!present) {
+                    sqlite3_bind_int64(insert, 1, wtRef);
+                    sqlite3_bind_int64(insert, 2, gross);
+                    bench::check(sqlite3_step(insert), SQLITE_DONE, db);
+                    sqlite3_reset(insert);
+                }
+            }
+            sqlite3_reset(entry);
+        }
+        bareRankEvent(db, day.event());
+    });
+}
+BENCHMARK(BM_StopwatchImportBareBaseline)->Unit(benchmark::kMillisecond);
+
+void BM_TimeFileImportBareBaseline(benchmark::State &state)
+{
+    timingPasses(state, [](bench::RaceDay &day, TimingFiles &files) {
+        sqlite3 *db = day.db().handle();
+        bench::Statement update(db, kBareTimeUpdate);
+        QFile file(files.text);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read the time file");
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.trimmed().split(';');
+            if (fields.size() < 2)
+                continue;
+            const qint64 ms = fields[0].toLongLong();
+            bareBookTimes(db, update, fields[1].toLongLong(), ms, ms, day.event());
+        }
+        bareRankEvent(db, day.event());
+    });
+}
+BENCHMARK(BM_TimeFileImportBareBaseline)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -4,6 +4,8 @@
 #include "imports/frmAnmeldedatei.h"
 #include "imports/frmExportStoppuhrStarterList.h"
 #include "imports/frmImportFile.h"
+#include "imports/frmWertEinlesen.h"
+#include "imports/frmZunkettEinlesen.h"
 
 std::vector<WindowEntry> importsWindows()
 {
@@ -11,5 +13,7 @@ std::vector<WindowEntry> importsWindows()
         {{cmd::RegistrationImport}, [] { return static_cast<QWidget *>(new frmAnmeldedatei); }},
         {{cmd::TextFileImport}, [] { return static_cast<QWidget *>(new frmImportFile); }},
         {{cmd::StarterListExport}, [] { return static_cast<QWidget *>(new frmExportStoppuhrStarterList); }},
+        {{cmd::StopwatchImport}, [] { return static_cast<QWidget *>(new frmWertEinlesen); }},
+        {{cmd::TimeFileImport}, [] { return static_cast<QWidget *>(new frmZunkettEinlesen); }},
     };
 }

@@ -363,7 +363,8 @@ void mdiMerix::buildDefaultLayout(menu::CommandBar &bar)
     menu::addTools(bar, QStringLiteral("bndVeranstaltung"), QStringLiteral("Veranstaltung"),
                    {{cmd::ResultsScreen, "&Teilnehmer für VA anmelden"},
                     {cmd::StopwatchImport, "&Stoppuhr Datei einlesen"},
-                    {cmd::RelayStopwatchImport, "&Staffel Dateien einlesen"}});
+                    {cmd::RelayStopwatchImport, "&Staffel Dateien einlesen"},
+                    {cmd::TimeFileImport, "Zeit-Datei einlesen"}});
     menu::addTools(
         bar, QStringLiteral("bndDrucken"), QStringLiteral("Druckerei"),
         {{cmd::PrintCenter, "&Druckerei"}, {cmd::EventReport, "&Veranstaltungsbericht"}, {cmd::Hardcopy, "&Hardcopy"}});

@@ -238,3 +238,11 @@ TEST_F(MainWindow, LayoutThatCannotBeSavedStillLeavesTheCleanEndMark)
     EXPECT_EQ(settings::GetSetting(app, QStringLiteral("LastUser"), QStringLiteral("Unload")), QStringLiteral("1"));
     EXPECT_NE(settings::GetSetting(app, QStringLiteral("LastUser"), QStringLiteral("MDILastWidth")), QString());
 }
+
+TEST_F(MainWindow, TheEventMenuEndsWithTheTimeFileImport)
+{
+    const auto tools = main->menuPresenter()->actionsOf(QStringLiteral("bndVeranstaltung"));
+    ASSERT_FALSE(tools.isEmpty());
+    EXPECT_EQ(tools.back()->text(), QStringLiteral("Zeit-Datei einlesen"));
+    EXPECT_EQ(tools.back()->data().toInt(), 50070);
+}

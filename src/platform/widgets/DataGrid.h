@@ -243,6 +243,9 @@ public:
     // or a PDF file the user picks when the system has none (a cancelled choice
     // prints nothing).
     void printRows(int rangeFlags, bool showDialog = false, bool noHeadings = false) const;
+    // Page header and footer of the printout ("left|centre|right", "%d" the page
+    // number) in place of the caption and the page count.
+    void setPrintFrame(const QString &header, const QString &footer);
     // Prints to a PDF file.
     void printRowsToPdf(int rangeFlags, const QString &pdfPath) const;
     // The printout in a paged document (StartDoc to EndDoc).
@@ -317,6 +320,8 @@ private:
     QList<int> m_marked;
     QString m_activeRowStyle;
     QString m_caption;
+    QString m_printHeader;
+    QString m_printFooter;
     QFont m_headFont;
     QFont m_cellFont;
     int m_headFont3D = 0;

@@ -175,6 +175,12 @@ void DataGrid::exportRows(int kind, int rangeFlags, const QString &fileName, con
     files::writeFileAtomically(fileName, bytes);
 }
 
+void DataGrid::setPrintFrame(const QString &header, const QString &footer)
+{
+    m_printHeader = header;
+    m_printFooter = footer;
+}
+
 void DataGrid::fillPrintDocument(vsp::Document &document, int rangeFlags) const
 {
     const QList<int> columns = visibleColumns(*this);
@@ -182,9 +188,11 @@ void DataGrid::fillPrintDocument(vsp::Document &document, int rangeFlags) const
     document.setFontName(m_cellFont.family());
     if (m_cellFont.pointSizeF() > 0)
         document.setFontSize(m_cellFont.pointSizeF());
-    if (!m_caption.isEmpty())
+    if (!m_printHeader.isEmpty())
+        document.setHeader(m_printHeader);
+    else if (!m_caption.isEmpty())
         document.setHeader(QStringLiteral("|") + m_caption + QStringLiteral("|"));
-    document.setFooter(QStringLiteral("||Seite %d"));
+    document.setFooter(m_printFooter.isEmpty() ? QStringLiteral("||Seite %d") : m_printFooter);
     document.StartDoc();
     // The grid's widths, narrowed together when they do not fit the page.
     double total = 0;

@@ -1,0 +1,320 @@
+#include "imports/TimingImportFrame.h"
+
+#include "core/errordialog.h"
+#include "core/lastuser.h"
+#include "core/nz.h"
+#include "db/getters.h"
+#include "db/placement.h"
+#include "db/workingdatabase.h"
+#include "gui/closemenu.h"
+#include "gui/controls.h"
+#include "gui/formlook.h"
+#include "gui/gridlook.h"
+#include "gui/usermessages.h"
+#include "platform/base/AppError.h"
+#include "platform/base/settings.h"
+#include "platform/base/ui.h"
+#include "platform/base/userfolders.h"
+#include "platform/dao/dao.h"
+#include "platform/widgets/DataCombo.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/KeyBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kStartNumberRow = QStringLiteral("Einbuchung über Startnummer");
+const QString kUnknown = QStringLiteral("-?\?\?-");
+
+// Each step of the window's housekeeping is passed over when it fails.
+template <typename Step> void quietly(Step step)
+{
+    try {
+        step();
+    } catch (const AppError &) {
+    }
+}
+
+widgets::DataCombo *keyCombo(const QString &name, QWidget *parent)
+{
+    auto *combo = new widgets::DataCombo(parent);
+    combo->setObjectName(name);
+    combo->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
+    combo->setColumnVisible(QStringLiteral("REF"), false);
+    combo->setMinimumWidth(320);
+    dropDownOnKey(combo);
+    return combo;
+}
+
+widgets::KeyBox *hiddenKey(int index, QWidget *parent)
+{
+    auto *box = new widgets::KeyBox(index, parent);
+    box->setObjectName(QStringLiteral("edtDisplay_%1").arg(index));
+    box->setLocked(true);
+    box->hide();
+    return box;
+}
+
+} // namespace
+
+TimingImportFrame::TimingImportFrame(const Look &look, QWidget *parent) : MdiChild(parent), m_look(look)
+{
+    setObjectName(look.name);
+    setWindowTitle(look.caption);
+    m_bar = addClosingMenu(this);
+
+    auto *input = new QGroupBox(this);
+    input->setObjectName(QStringLiteral("ssfEingabe"));
+    auto *grid = new QGridLayout(input);
+    auto *fileLabel = new QLabel(look.fileLabel, input);
+    fileLabel->setObjectName(QStringLiteral("lblText_2"));
+    grid->addWidget(fileLabel, 0, 0);
+    m_path = namedLineEdit(QStringLiteral("edtStopuhr"), input);
+    grid->addWidget(m_path, 0, 1);
+    m_fileButton = namedButton(look.fileButton, QStringLiteral("..."), input);
+    m_fileButton->setToolTip(QStringLiteral("Datei wählen"));
+    m_fileButton->setMaximumWidth(40);
+    grid->addWidget(m_fileButton, 0, 2);
+    auto *eventLabel = new QLabel(QStringLiteral("Veranstaltung:"), input);
+    eventLabel->setObjectName(QStringLiteral("lblText_0"));
+    grid->addWidget(eventLabel, 1, 0);
+    m_events = keyCombo(QStringLiteral("cboVeranstaltung"), input);
+    grid->addWidget(m_events, 1, 1, 1, 2);
+    auto *raceLabel = new QLabel(QStringLiteral("Lauf:"), input);
+    raceLabel->setObjectName(QStringLiteral("lblText_1"));
+    grid->addWidget(raceLabel, 2, 0);
+    m_races = keyCombo(QStringLiteral("cboLauf"), input);
+    grid->addWidget(m_races, 2, 1, 1, 2);
+    m_extra = new QVBoxLayout();
+    grid->addLayout(m_extra, 3, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
+    m_eventKey = hiddenKey(3, input);
+    m_raceKey = hiddenKey(4, input);
+    body()->addWidget(input);
+
+    m_log = new widgets::DataGrid(this);
+    m_log->setObjectName(QStringLiteral("dbgOutput"));
+    m_log->addColumn(QStringLiteral("InfoText"));
+    m_log->column(0).setWidth(9000);
+    PU_InitGrid(*m_log);
+    m_log->setMultiSelect(false);
+    widgets::installLogColouring(*m_log);
+    m_log->setPrintFrame(QStringLiteral("|Stopuhr einlesen|"), QStringLiteral("Quarvel Merix||Seite %d"));
+    // Long lines scroll inside the grid instead of widening the window.
+    m_log->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    m_log->view()->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_log->setMinimumSize(480, 220);
+    body()->addWidget(m_log, 1);
+
+    auto *control = new QFrame(this);
+    control->setObjectName(QStringLiteral("ssfControl"));
+    auto *row = new QHBoxLayout(control);
+    row->addStretch(1);
+    const auto buttons = buttonRow(control, row,
+                                   {{QStringLiteral("cmdImport"), QStringLiteral("&Datei einlesen")},
+                                    {QStringLiteral("cmdSaveReport"), QStringLiteral("&Report speichern")},
+                                    {QStringLiteral("cmdPrintReport"), QStringLiteral("&Report drucken")},
+                                    {QStringLiteral("cmdBeenden"), QStringLiteral("&Beenden")}});
+    body()->addWidget(control);
+
+    connect(m_fileButton, &QPushButton::clicked, this, &TimingImportFrame::cmdStopuhr_Click);
+    connect(buttons[0], &QPushButton::clicked, this, &TimingImportFrame::cmdImport_Click);
+    connect(buttons[1], &QPushButton::clicked, this, &TimingImportFrame::cmdSaveReport_Click);
+    connect(buttons[2], &QPushButton::clicked, this, &TimingImportFrame::cmdPrintReport_Click);
+    connect(buttons[3], &QPushButton::clicked, this, &QWidget::close);
+    connect(m_events, &widgets::DataCombo::chosen, this, [this](int) {
+        // A race of the event before would book outside the event shown: choose anew.
+        m_raceKey->clear();
+        m_races->setText(QString());
+        m_eventKey->setText(m_events->cell(QStringLiteral("REF")));
+    });
+    connect(m_races, &widgets::DataCombo::chosen, this,
+            [this](int) { m_raceKey->setText(m_races->cell(QStringLiteral("REF"))); });
+    m_eventKey->setChangeHandler([this](int) { eventKeyChanged(); });
+    m_raceKey->setChangeHandler([this](int) { raceKeyChanged(); });
+
+    quietly([&] { m_eventKey->setText(currentEventText()); });
+    quietly([&] {
+        // The rows show name and place, as the event's own text does.
+        m_events->removeAll();
+        dao::Recordset rs = storedQuery("pS_VA_GetAllValues").openRecordset();
+        for (; !rs.eof(); rs.moveNext())
+            m_events->addRow({PRJ_NzStr(rs.field(QStringLiteral("VA_Name"))) + QLatin1Char(' ') +
+                                  PRJ_NzStr(rs.field(QStringLiteral("VA_Ort"))),
+                              PRJ_NzStr(rs.field(QStringLiteral("VA_REF")))});
+    });
+    eventKeyChanged();
+    const auto twips = [&](const char *key) {
+        qint32 value = 0;
+        quietly([&] { value = PRJ_NzLong(appSetting(m_look.name, QString::fromLatin1(key), QStringLiteral("0"))); });
+        return value;
+    };
+    placeAt(QPoint(twips("Form Left"), twips("Form Top")));
+}
+
+TimingTarget TimingImportFrame::target() const
+{
+    return TimingTarget{PRJ_NzLong(m_eventKey->text()), PRJ_NzLong(m_raceKey->text())};
+}
+
+void TimingImportFrame::showEvent(QShowEvent *event)
+{
+    MdiChild::showEvent(event);
+    if (!event->spontaneous())
+        watchActivation();
+}
+
+void TimingImportFrame::activated()
+{
+    quietly([&] { PRJ_ShowFormInfo(this); });
+    m_fileButton->setFocus();
+}
+
+void TimingImportFrame::fillRaces(qint32 vaRef)
+{
+    dao::QueryDef query = storedQuery("pS_LA_GetBy_VARef");
+    query.setParameter(QStringLiteral("iVA_REF"), vaRef);
+    std::vector<QStringList> first;
+    if (m_look.startNumberRow)
+        first.push_back({kStartNumberRow, QStringLiteral("0")});
+    fillCombo(m_races, query.openRecordset(), {"LA_Name", "LA_REF"}, first);
+}
+
+void TimingImportFrame::eventKeyChanged()
+{
+    const QString key = m_eventKey->text().trimmed();
+    if (key.isEmpty())
+        return;
+    quietly([&] {
+        const dao::Recordset event = DB_VA_GetByIndex(PRJ_NzLong(key));
+        m_events->setText(event.eof() ? kUnknown
+                                      : PRJ_NzStr(event.field(QStringLiteral("VA_Name"))) + QLatin1Char(' ') +
+                                            PRJ_NzStr(event.field(QStringLiteral("VA_Ort"))));
+    });
+    quietly([&] { fillRaces(PRJ_NzLong(key)); });
+    raceKeyChanged();
+}
+
+void TimingImportFrame::raceKeyChanged()
+{
+    const QString key = m_raceKey->text().trimmed();
+    if (key.isEmpty()) {
+        m_races->setText(QString());
+        return;
+    }
+    quietly([&] {
+        const dao::Recordset race = DB_LA_GetByIndex(PRJ_NzLong(key));
+        m_races->setText(!race.eof()             ? PRJ_NzStr(race.field(QStringLiteral("LA_Name")))
+                         : m_look.startNumberRow ? kStartNumberRow
+                                                 : kUnknown);
+    });
+}
+
+void TimingImportFrame::cmdStopuhr_Click()
+{
+    const QString typed = m_path->text().trimmed();
+    const QString chosen =
+        ui::services().openFileName(QStringLiteral("Stopuhr Datei auswählen ..."),
+                                    typed.isEmpty() ? documentsFolder() : typed, QStringLiteral("Alle Dateien (*.*)"));
+    if (!chosen.isEmpty())
+        m_path->setText(QDir::toNativeSeparators(chosen));
+}
+
+void TimingImportFrame::cmdImport_Click()
+{
+    const int info = ui::OkOnly | ui::Information;
+    const QString path = m_path->text().trimmed();
+    if (path.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Bitte eine Datei auswählen!!!"), info);
+        return;
+    }
+    if (m_raceKey->text().trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Bitte einen Lauf auswählen!!!"), info);
+        return;
+    }
+    // The file read is the one the box shows; one that cannot be read changes nothing.
+    if (QFile probe(QDir::fromNativeSeparators(path)); !probe.open(QIODevice::ReadOnly)) {
+        ui::MsgBox(QStringLiteral("Keine Datei gefunden!"), info, windowTitle());
+        return;
+    }
+    const TimingTarget to = target();
+    ImportRun run;
+    {
+        PRJ_SetHourglass(true);
+        widgets::RedrawOff quiet(*m_log);
+        m_log->removeAll();
+        GridLog log(*m_log);
+        openImportLog(log);
+        try {
+            run = readAndBook(QDir::fromNativeSeparators(path), to, log);
+        } catch (const AppError &e) {
+            PRJ_SetHourglass(false);
+            PRJ_ShowError(e, QString(), QStringLiteral("cmdImport_Click"));
+            return;
+        }
+        if (run.opened) {
+            try {
+                PRJ_SetPlatzierung(&log, true, rankingEvent(to));
+            } catch (const AppError &e) {
+                log.addLine(QStringLiteral("-E- Plätze konnten nicht zugeteilt werden: ") + e.description);
+            }
+            log.addLine(QStringLiteral(" "));
+            log.addLine(importSummaryLine(run.counts));
+        }
+        PRJ_SetHourglass(false);
+    }
+    m_log->view()->scrollToBottom();
+    if (!run.opened) {
+        ui::MsgBox(QStringLiteral("Keine Datei gefunden!"), info, windowTitle());
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Datei eingelesen!\rBitte beachten Sie die Programmausgaben\rim Ausgabefenster"), info);
+}
+
+void TimingImportFrame::cmdPrintReport_Click()
+{
+    if (m_log->rowCount() == 0) {
+        ui::MsgBox(QStringLiteral("Nicht zum drucken gefunden!"), ui::OkOnly | ui::Information);
+        return;
+    }
+    try {
+        m_log->printRows(widgets::AllRows, false, false);
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), QStringLiteral("cmdPrintReport_Click"));
+    }
+}
+
+void TimingImportFrame::cmdSaveReport_Click()
+{
+    if (m_log->rowCount() == 0) {
+        ui::MsgBox(QStringLiteral("Nicht zum speichern gefunden!"), ui::OkOnly | ui::Information);
+        return;
+    }
+    const QString file = ui::services().saveFileName(QStringLiteral("Report speichern unter ..."),
+                                                     documentsFile(QStringLiteral("Report.txt")),
+                                                     QStringLiteral("Text (*.txt);;Alle Dateien (*.*)"), true);
+    if (file.isEmpty())
+        return;
+    try {
+        m_log->exportRows(widgets::ExportText, widgets::AllRows, file, QString());
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), QStringLiteral("cmdSaveReport_Click"));
+    }
+}
+
+bool TimingImportFrame::queryUnload()
+{
+    quietly([&] { savePosition(m_look.name); });
+    return true;
+}

@@ -1,0 +1,14 @@
+#include "imports/frmZunkettEinlesen.h"
+
+frmZunkettEinlesen::frmZunkettEinlesen(QWidget *parent)
+    : TimingImportFrame({QStringLiteral("frmZunkettEinlesen"),
+                         QStringLiteral("Zeit-Datei einlesen (Format: Millisek;Startnummer)"),
+                         QStringLiteral("Zeit-Datei einlesen:"), QStringLiteral("cmdDatei"), false},
+                        parent)
+{
+}
+
+ImportRun frmZunkettEinlesen::readAndBook(const QString &path, const TimingTarget &target, LogSink &log)
+{
+    return importTimeFile(path, target, log);
+}
