@@ -272,7 +272,10 @@ bool DB_ZZ_GetByWTRefText(qint32 wtRef, QStringList &splitTimes)
     }
 }
 
-std::unordered_map<qint32, QStringList> eventSplitTimesText(qint32 vaRef, int count)
+namespace {
+
+// The first `count` split times of every entry of the event, each as `text` writes it.
+template <class Text> std::unordered_map<qint32, QStringList> eventSplitTimes(qint32 vaRef, int count, const Text &text)
 {
     std::unordered_map<qint32, QStringList> splitTimes;
     if (count <= 0)
@@ -288,9 +291,22 @@ std::unordered_map<qint32, QStringList> eventSplitTimesText(qint32 vaRef, int co
     for (const auto &row : rs.rows()) {
         QStringList &texts = splitTimes[PRJ_NzLong(row[0])];
         if (texts.size() < count)
-            texts << wholeMilliseconds(row[1]);
+            texts << text(row[1]);
     }
     return splitTimes;
+}
+
+} // namespace
+
+std::unordered_map<qint32, QStringList> eventSplitTimesText(qint32 vaRef, int count)
+{
+    return eventSplitTimes(vaRef, count, wholeMilliseconds);
+}
+
+std::unordered_map<qint32, QStringList> eventSplitTimeTexts(qint32 vaRef, int count)
+{
+    const Resolution shown = listResolution();
+    return eventSplitTimes(vaRef, count, [shown](const QVariant &ms) { return timeText(ms, shown); });
 }
 
 qint32 DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef)

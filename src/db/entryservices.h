@@ -64,6 +64,8 @@ bool DB_ZZ_GetByWTRefText(qint32 wtRef, QStringList &splitTimes);
 // as DB_ZZ_GetByWTRefText fills its first slots. Entries without split times
 // are missing; database errors pass to the caller.
 std::unordered_map<qint32, QStringList> eventSplitTimesText(qint32 vaRef, int count);
+// The same as time texts at the list resolution, as DB_ZZ_GetByWTRef gives them.
+std::unordered_map<qint32, QStringList> eventSplitTimeTexts(qint32 vaRef, int count);
 
 // The highest start number of the race in the current event, so that the
 // callers propose one above it: the lower bound for a race without entries,
