@@ -26,6 +26,14 @@ protected:
     QTemporaryDir out;
 };
 
+std::size_t rowCount(const std::vector<PageTable> &tables)
+{
+    std::size_t rows = 0;
+    for (const PageTable &t : tables)
+        rows += t.rows.size();
+    return rows;
+}
+
 } // namespace
 
 TEST_F(ExportWritersInPrintWindow, EachStartListOptionWritesItsPageFromTheHtmlButton)
@@ -56,10 +64,7 @@ TEST_F(ExportWritersInPrintWindow, EachStartListOptionWritesItsPageFromTheHtmlBu
         const std::vector<PageTable> tables = tablesOf(lines);
         ASSERT_FALSE(tables.empty());
         EXPECT_EQ(tables.front().caption, QString::fromUtf8(o.firstCaption));
-        std::size_t rows = 0;
-        for (const PageTable &t : tables)
-            rows += t.rows.size();
-        EXPECT_EQ(rows, 5u); // the five entries of the race
+        EXPECT_EQ(rowCount(tables), 5u); // the five entries of the race
     }
     EXPECT_TRUE(ui->allAnswersUsed());
 }
@@ -95,10 +100,7 @@ TEST_F(ExportWritersInPrintWindow, EachResultListOptionWritesItsPageFromTheHtmlB
         const std::vector<PageTable> tables = tablesOf(lines);
         ASSERT_FALSE(tables.empty());
         EXPECT_EQ(tables.front().caption, QString::fromUtf8(o.firstCaption));
-        std::size_t rows = 0;
-        for (const PageTable &t : tables)
-            rows += t.rows.size();
-        EXPECT_EQ(rows, o.rows);
+        EXPECT_EQ(rowCount(tables), o.rows);
     }
     EXPECT_TRUE(ui->allAnswersUsed());
 }

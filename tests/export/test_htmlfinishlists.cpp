@@ -1,7 +1,7 @@
 #include "core/lastuser.h"
-#include "export/classcolumns.h"
 #include "export/htmlfinishlists.h"
 #include "htmltesting.h"
+#include "lists/classcolumns.h"
 #include "lists/listfilter.h"
 #include "platform/base/settings.h"
 #include "printcenter/listfiles.h"

@@ -3,7 +3,12 @@
 #include <QString>
 #include <QStringList>
 
-// The class columns of the overall finish lists (HTML and CSV): one column per
+// The class codes of the classes that have entries in the race (race 0: every
+// race of the event) and match the sex ("-" both), one per race, code and sort
+// index, by race and sort index (pS_KL_GroupByKL_kz); none for event 0.
+QStringList classCodesOf(qint32 vaRef, qint32 laRef, const QString &sex);
+
+// The class columns of the overall finish list files (HTML and CSV): one column per
 // class code of the classes that have entries in the race (race 0: every race
 // of the event) and match the sex ("-" both), each code once, in the order it
 // first appears by race and sort index. A code is matched exactly, with case.
@@ -12,7 +17,7 @@ public:
     ClassColumns() = default;
     explicit ClassColumns(QStringList codes);
 
-    // From the class query of the event, race and sex; no event (0) gives no column.
+    // The columns of classCodesOf.
     static ClassColumns read(qint32 vaRef, qint32 laRef, const QString &sex);
 
     const QStringList &codes() const { return m_codes; }

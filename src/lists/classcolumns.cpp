@@ -1,4 +1,4 @@
-#include "export/classcolumns.h"
+#include "lists/classcolumns.h"
 
 #include "db/workingdatabase.h"
 #include "platform/dao/dao.h"
@@ -12,10 +12,10 @@ ClassColumns::ClassColumns(QStringList codes)
             m_codes.append(std::move(code));
 }
 
-ClassColumns ClassColumns::read(qint32 vaRef, qint32 laRef, const QString &sex)
+QStringList classCodesOf(qint32 vaRef, qint32 laRef, const QString &sex)
 {
     if (vaRef == 0)
-        return ClassColumns();
+        return {};
     dao::QueryDef query = storedQuery("pS_KL_GroupByKL_kz");
     query.setParameter(QStringLiteral("iVA_REF"), vaRef);
     query.setParameter(QStringLiteral("iLA_REF"), laRef);
@@ -26,7 +26,12 @@ ClassColumns ClassColumns::read(qint32 vaRef, qint32 laRef, const QString &sex)
     codes.reserve(qsizetype(rs.recordCount()));
     for (const std::vector<QVariant> &row : rs.rows())
         codes.append(row[code].isNull() ? QString() : row[code].toString());
-    return ClassColumns(std::move(codes));
+    return codes;
+}
+
+ClassColumns ClassColumns::read(qint32 vaRef, qint32 laRef, const QString &sex)
+{
+    return ClassColumns(classCodesOf(vaRef, laRef, sex));
 }
 
 qsizetype ClassColumns::columnOf(const QString &code) const
