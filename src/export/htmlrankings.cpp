@@ -164,14 +164,16 @@ void HtmlRankingFile::writeFooter(const QString &cells)
     });
 }
 
-void HtmlRankingFile::close()
+bool HtmlRankingFile::close()
 {
     const std::unique_ptr<HtmlListFile> page = std::move(m_page);
     if (!page || m_failed)
-        return; // dropped: the old file stays
+        return false; // dropped: the old file stays
     try {
         page->HTML_CloseFile();
+        return true;
     } catch (const AppError &error) {
         PRJ_ShowError(error, QStringLiteral("Fehler beim generieren einer HTML-Liste"), QStringLiteral("modHTML"));
+        return false;
     }
 }

@@ -24,7 +24,8 @@ void HTML_GenStaffelwertung(HtmlListFile &page, const MannschaftsErgebnisse &rel
 // existing file is replaced; writeFooter writes the footer cells
 // ("left|centre|right") and the end; close puts the page in place. After a
 // failure (reported by the scoring) nothing more is written and close keeps the
-// old file; a failure of close itself is reported here.
+// old file; a failure of close itself is reported here. close answers whether
+// the file was put in place.
 class HtmlRankingFile final : public TeamFileWriter, public RelayFileWriter {
 public:
     bool open(const QString &path) override;
@@ -32,7 +33,7 @@ public:
                     const QString &title, const ListendruckEinstellungen &settings) override;
     void writeRelays(const MannschaftsErgebnisse &relays, const ListendruckEinstellungen &settings) override;
     void writeFooter(const QString &cells) override;
-    void close() override;
+    bool close() override;
 
 private:
     // Runs a step of the page unless one has failed; a failure is passed on once.

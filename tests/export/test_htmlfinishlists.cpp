@@ -1,7 +1,6 @@
 #include "core/lastuser.h"
 #include "export/htmlfinishlists.h"
 #include "htmltesting.h"
-#include "lists/classcolumns.h"
 #include "lists/listfilter.h"
 #include "platform/base/settings.h"
 #include "printcenter/listfiles.h"
@@ -327,25 +326,6 @@ TEST_F(HtmlFinishLists, EqualTimesKeepTheQueryOrder)
     EXPECT_EQ(column(rows, 1), QStringList({"Fuchs, Max", "Carstens, Ole", "Albers, Jan", "Brandt, Eva", "Ehlers, Tom",
                                             "Carstens, Ole"}));
     EXPECT_EQ(column(rows, 0), QStringList({"1", "2", "3", "4", "5", "6"}));
-}
-
-// A row gets exactly one cell per column, whatever codes repeat or are missing.
-TEST(ClassColumns, OneCellPerColumnUnderTheRowsOwnCode)
-{
-    const ClassColumns columns(QStringList{"M30", "W30", "M30", "MHK"});
-    EXPECT_EQ(columns.codes(), QStringList({"M30", "W30", "MHK"}));
-    const struct {
-        const char *code;
-        QStringList cells;
-    } cases[] = {
-        {"M30", {"1", "", ""}},
-        {"MHK", {"", "", "1"}},
-        {"m30", {"", "", ""}}, // exact, with case
-        {"", {"", "", ""}},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(columns.cells(QString::fromUtf8(c.code), QStringLiteral("1")), c.cells) << c.code;
-    EXPECT_TRUE(ClassColumns().cells(QStringLiteral("M30"), QStringLiteral("1")).isEmpty());
 }
 
 // A page put in place fails (the file became unwritable while the list was

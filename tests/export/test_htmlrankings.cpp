@@ -74,7 +74,7 @@ protected:
         EXPECT_TRUE(file.open(path()));
         body(file);
         file.writeFooter(QStringLiteral("01.05.2026 10:00:00|Fuß|"));
-        file.close();
+        EXPECT_TRUE(file.close());
         return pageLinesOf(path());
     }
 
@@ -201,7 +201,7 @@ TEST_F(HtmlRankings, AFailedFileIsReportedOnceAndKeepsTheOldOne)
             GTEST_SKIP() << "the file cannot be locked here";
         ui->answerError();
         file.writeFooter(QStringLiteral("a|b|c"));
-        file.close();
+        EXPECT_FALSE(file.close());
         ASSERT_EQ(ui->errors().size(), 1u);
         EXPECT_TRUE(ui->errors()[0].description.contains(QStringLiteral("konnte nicht geschrieben werden")));
     }
@@ -212,7 +212,7 @@ TEST_F(HtmlRankings, AFailedFileIsReportedOnceAndKeepsTheOldOne)
     ui->answerMessage(ui::Ok, QStringLiteral("konnte nicht geschrieben werden"));
     EXPECT_FALSE(file.open(path()));
     EXPECT_TRUE(ui->allAnswersUsed());
-    file.close();
+    EXPECT_FALSE(file.close());
     EXPECT_FALSE(QFile::exists(path()));
 }
 
