@@ -1,5 +1,9 @@
 #include "core/lastuser.h"
+#include "core/timetext.h"
+#include "db/workingdatabase.h"
+#include "export/htmlfinishlists.h"
 #include "export/htmlstartlists.h"
+#include "lists/classcolumns.h"
 #include "lists/finishers.h"
 #include "lists/listfilter.h"
 #include "lists/listframe.h"
@@ -10,6 +14,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 // The list files over one event of 20,000 entries.
 
@@ -113,6 +118,118 @@ BENCHMARK_CAPTURE(runHtmlStartListBare, ByNumber, kHtmlByNumber)->Unit(benchmark
 BENCHMARK_CAPTURE(runHtmlStartList, ByNumber, kHtmlByNumber)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(runHtmlStartListBare, ByName, kHtmlByName)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(runHtmlStartList, ByName, kHtmlByName)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// --- HTML finish lists -----------------------------------------------------
+// The finish list by age class and the overall list as the print window
+// writes them, against bare writers in the same run: the same queries and rows
+// (readFinishers, the class columns, the sort by reduced time), the same lines,
+// written as they come, unescaped, into a plain file.
+
+QString finishBenchFile(const QTemporaryDir &dir)
+{
+    return dir.filePath(QStringLiteral("einlauf.html"));
+}
+
+class BareFinishPage {
+public:
+    void line(const QString &text)
+    {
+        m_out += files::toWindows1252(text);
+        m_out += "\r\n";
+    }
+    void cells(const QStringList &values)
+    {
+        line(QStringLiteral("<TR>"));
+        for (const QString &v : values)
+            line(QStringLiteral("<TD>") + v + QStringLiteral("</TD>"));
+        line(QStringLiteral("</TR>"));
+    }
+    void save(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(m_out) != m_out.size())
+            throw std::runtime_error("the bare page was not written");
+    }
+
+private:
+    QByteArray m_out;
+};
+
+void writeBareFinishByClass(const QString &path)
+{
+    const bool gross = PRJ_IsBruttoWertung();
+    const TeilnehmerErgebnisse rows =
+        readFinishers(openListQuery(gross ? "pS_GetGesamteinlaufB" : "pS_GetGesamteinlaufN", currentEventKey(), 0),
+                      ListFilter(), gross);
+    const Resolution shown = listResolution();
+    BareFinishPage page;
+    const QString *table = nullptr;
+    for (const TeilnehmerErgebnis &r : rows) {
+        if (!table || *table != r.KL_Beschreibung) {
+            table = &r.KL_Beschreibung;
+            page.line(QStringLiteral("<CAPTION><H2>") + r.KL_Beschreibung + QStringLiteral(" - ") + r.DI_Besch +
+                      QStringLiteral("</H2></CAPTION>"));
+        }
+        page.cells({QString::number(r.WT_Platz).leftJustified(5, QLatin1Char(' '), true),
+                    listName(r).leftJustified(30, QLatin1Char(' '), true), QString::number(r.TN_Jahrgang),
+                    r.VE_Name.trimmed().leftJustified(35, QLatin1Char(' '), true),
+                    timeText(r.MillSekBasis, shown).leftJustified(12, QLatin1Char(' '), true)});
+    }
+    page.save(path);
+}
+
+void writeBareOverall(const QString &path)
+{
+    const qint32 vaRef = currentEventKey();
+    const ClassColumns columns = ClassColumns::read(vaRef, 0, QStringLiteral("-"));
+    const bool gross = PRJ_IsBruttoWertung();
+    dao::QueryDef query = storedQuery(gross ? "pS_GetGesEinlKlB" : "pS_GetGesEinlKlN");
+    query.setParameter(QStringLiteral("iVA_REF"), vaRef);
+    query.setParameter(QStringLiteral("iLA_REF"), 0);
+    query.setParameter(QStringLiteral("iKL_Geschlecht"), QStringLiteral("-"));
+    TeilnehmerErgebnisse rows = readFinishers(query.openRecordset(), ListFilter(), gross, true);
+    std::stable_sort(rows.begin(), rows.end(), [](const TeilnehmerErgebnis &a, const TeilnehmerErgebnis &b) {
+        return a.ZeitReduziert < b.ZeitReduziert;
+    });
+    const Resolution shown = listResolution();
+    BareFinishPage page;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TeilnehmerErgebnis &r = rows[i];
+        page.cells(QStringList{QString::number(i + 1), listName(r), QString::number(r.TN_Jahrgang), r.VE_Name.trimmed(),
+                               timeText(r.MillSekBasis, shown)} +
+                   columns.cells(r.KL_Kz, QString::number(r.WT_Platz)));
+    }
+    page.save(path);
+}
+
+void runHtmlFinishBare(benchmark::State &state, void (*write)(const QString &))
+{
+    raceDay();
+    QTemporaryDir dir;
+    for (auto _ : state)
+        write(finishBenchFile(dir));
+    state.counters["bytes"] = double(QFile(finishBenchFile(dir)).size());
+}
+
+void runHtmlFinish(benchmark::State &state, bool (*write)(const ListFileRequest &))
+{
+    raceDay();
+    QTemporaryDir dir;
+    ListFileRequest request;
+    request.path = finishBenchFile(dir);
+    request.sex = QStringLiteral("-");
+    for (auto _ : state) {
+        QFile::remove(request.path);
+        if (!write(request))
+            state.SkipWithError("the page was not written");
+    }
+    state.counters["bytes"] = double(QFile(request.path).size());
+}
+
+BENCHMARK_CAPTURE(runHtmlFinishBare, ByClass, writeBareFinishByClass)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(runHtmlFinish, ByClass, HTML_Gesamteinlauf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(runHtmlFinishBare, Overall, writeBareOverall)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(runHtmlFinish, Overall, HTML_GenEinlaufliste)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

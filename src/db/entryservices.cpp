@@ -273,6 +273,25 @@ bool DB_ZZ_GetByWTRefText(qint32 wtRef, QStringList &splitTimes)
     }
 }
 
+namespace {
+
+// Steps every split time of the event's entries in recorded order.
+template <class Visit> void forEachEventSplitTime(qint32 vaRef, const Visit &visit)
+{
+    dao::Cursor rows(workingDatabase(),
+                     QStringLiteral("SELECT Zwischenzeit.WT_REF, Zwischenzeit.ZZ_MillSek\n"
+                                    "FROM Zwischenzeit\n"
+                                    "WHERE Zwischenzeit.WT_REF IN (SELECT Wertung.WT_REF FROM Wertung\n"
+                                    "INNER JOIN Lauf ON Lauf.LA_REF = Wertung.LA_REF\n"
+                                    "WHERE Lauf.VA_REF = ?1)\n"
+                                    "ORDER BY Zwischenzeit.ZZ_REF"),
+                     {vaRef});
+    while (rows.next())
+        visit(qint32(rows.integer(0)), rows.value(1));
+}
+
+} // namespace
+
 std::unordered_map<qint32, QString> eventSplitTimesField(qint32 vaRef, int count)
 {
     struct Field {
@@ -282,27 +301,33 @@ std::unordered_map<qint32, QString> eventSplitTimesField(qint32 vaRef, int count
     std::unordered_map<qint32, Field> fields;
     if (count <= 0)
         return {};
-    dao::Cursor rows(workingDatabase(),
-                     QStringLiteral("SELECT Zwischenzeit.WT_REF, Zwischenzeit.ZZ_MillSek\n"
-                                    "FROM Zwischenzeit\n"
-                                    "WHERE Zwischenzeit.WT_REF IN (SELECT Wertung.WT_REF FROM Wertung\n"
-                                    "INNER JOIN Lauf ON Lauf.LA_REF = Wertung.LA_REF\n"
-                                    "WHERE Lauf.VA_REF = ?1)\n"
-                                    "ORDER BY Zwischenzeit.ZZ_REF"),
-                     {vaRef});
-    while (rows.next()) {
-        Field &field = fields[qint32(rows.integer(0))];
+    forEachEventSplitTime(vaRef, [&](qint32 wtRef, const QVariant &ms) {
+        Field &field = fields[wtRef];
         if (field.taken == count)
-            continue;
-        field.text += wholeMilliseconds(rows.value(1));
+            return;
+        field.text += wholeMilliseconds(ms);
         if (++field.taken != count)
             field.text += u',';
-    }
+    });
     std::unordered_map<qint32, QString> texts;
     texts.reserve(fields.size());
     for (auto &[key, field] : fields)
         texts.emplace(key, std::move(field.text));
     return texts;
+}
+
+std::unordered_map<qint32, QStringList> eventSplitTimeTexts(qint32 vaRef, int count)
+{
+    std::unordered_map<qint32, QStringList> splitTimes;
+    if (count <= 0)
+        return splitTimes;
+    const Resolution shown = listResolution();
+    forEachEventSplitTime(vaRef, [&](qint32 wtRef, const QVariant &ms) {
+        QStringList &texts = splitTimes[wtRef];
+        if (texts.size() < count)
+            texts << timeText(ms, shown);
+    });
+    return splitTimes;
 }
 
 qint32 DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef)

@@ -65,6 +65,9 @@ bool DB_ZZ_GetByWTRefText(qint32 wtRef, QStringList &splitTimes);
 // last of the `count` slots ("61000,125000," for two of three). Entries
 // without split times are missing; database errors pass to the caller.
 std::unordered_map<qint32, QString> eventSplitTimesField(qint32 vaRef, int count);
+// The same per entry as time texts at the list resolution, as DB_ZZ_GetByWTRef
+// gives them.
+std::unordered_map<qint32, QStringList> eventSplitTimeTexts(qint32 vaRef, int count);
 
 // The highest start number of the race in the current event, so that the
 // callers propose one above it: the lower bound for a race without entries,

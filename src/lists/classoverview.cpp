@@ -6,6 +6,7 @@
 #include "db/workingdatabase.h"
 #include "gui/listprint.h"
 #include "lists/ListPrintState.h"
+#include "lists/classcolumns.h"
 #include "lists/classplaces.h"
 #include "lists/finishers.h"
 #include "lists/listfilter.h"
@@ -17,25 +18,6 @@
 namespace {
 
 constexpr int kMaxClassColumns = 19;
-
-// The class codes of the race's classes that have entries (race 0: of every
-// race of the event), in race and sort-index order; the first 19 get a column.
-QStringList classColumns(qint32 vaRef, qint32 laRef, const QString &sex)
-{
-    dao::QueryDef query = storedQuery("pS_KL_GroupByKL_kz");
-    query.setParameter(QStringLiteral("iVA_REF"), vaRef);
-    query.setParameter(QStringLiteral("iLA_REF"), laRef);
-    query.setParameter(QStringLiteral("iKL_Geschlecht"), sex);
-    const dao::Recordset rs = query.openRecordset();
-    const std::size_t code = std::size_t(rs.fieldIndex(QStringLiteral("KL_Kz")));
-    QStringList codes;
-    for (const std::vector<QVariant> &row : rs.rows()) {
-        if (codes.size() == kMaxClassColumns)
-            break;
-        codes.append(row[code].isNull() ? QString() : row[code].toString());
-    }
-    return codes;
-}
 
 bool printClassOverview(bool landscape, vsp::Document &printer, ListPrintState &state, qint32 laRef, const QString &sex,
                         const ListFilter &filter, bool &printed)
@@ -50,7 +32,8 @@ bool printClassOverview(bool landscape, vsp::Document &printer, ListPrintState &
             state.mHeadingFormat = QStringLiteral("<500|<1700|<600|<1900|^1200");
             state.mHeadingText = QStringLiteral(" |Name, Vorname|JG|Verein|Zeit");
             state.mGroupTitleWidth = 5900;
-            codes = classColumns(vaRef, laRef, sex);
+            // The first 19 codes get a column.
+            codes = classCodesOf(vaRef, laRef, sex).mid(0, kMaxClassColumns);
             for (const QString &code : codes) {
                 state.mHeadingFormat += QStringLiteral("|^550");
                 state.mHeadingText += QLatin1Char('|') + code;

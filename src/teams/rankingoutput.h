@@ -49,7 +49,9 @@ public:
     // The three footer cells "left|centre|right" and the end of the document
     // (HTML only; the scoring does not call it for CSV).
     virtual void writeFooter(const QString &cells) = 0;
-    virtual void close() = 0;
+    // Puts the file in place; false when that failed or the file was dropped
+    // after a failure (the writer has said why).
+    virtual bool close() = 0;
 };
 
 class TeamFileWriter : public virtual RankingFileWriter {

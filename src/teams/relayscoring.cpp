@@ -144,7 +144,8 @@ void PL_Staffelwertung(vsp::Document &printer, ListPrintState &state, const Rank
         } catch (const AppError &error) {
             PRJ_ShowError(error, kFailure, kProcedure);
         }
-        writer->close();
+        if (!writer->close())
+            done = false;
         return;
     }
 

@@ -358,5 +358,6 @@ void PL_Mannschaftswertung(vsp::Document &printer, ListPrintState &state, const 
     } catch (const AppError &error) {
         PRJ_ShowError(error, QStringLiteral("Fehler bei der Mannschaftswertung."), kProcedure);
     }
-    writer->close();
+    if (!writer->close())
+        done = false;
 }

@@ -1,4 +1,5 @@
 #include "core/lastuser.h"
+#include "lists/classcolumns.h"
 #include "lists/classoverview.h"
 #include "listtesting.h"
 
@@ -237,3 +238,22 @@ TEST_F(ClassOverview, AFailureIsReportedUnderTheLandscapeListsName)
 }
 
 } // namespace
+
+// A row gets exactly one cell per column, whatever codes repeat or are missing.
+TEST(ClassColumns, OneCellPerColumnUnderTheRowsOwnCode)
+{
+    const ClassColumns columns(QStringList{"M30", "W30", "M30", "MHK"});
+    EXPECT_EQ(columns.codes(), QStringList({"M30", "W30", "MHK"}));
+    const struct {
+        const char *code;
+        QStringList cells;
+    } cases[] = {
+        {"M30", {"1", "", ""}},
+        {"MHK", {"", "", "1"}},
+        {"m30", {"", "", ""}}, // exact, with case
+        {"", {"", "", ""}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(columns.cells(QString::fromUtf8(c.code), QStringLiteral("1")), c.cells) << c.code;
+    EXPECT_TRUE(ClassColumns().cells(QStringLiteral("M30"), QStringLiteral("1")).isEmpty());
+}

@@ -144,7 +144,7 @@ public:
         return opens;
     }
     void writeFooter(const QString &) override {}
-    void close() override {}
+    bool close() override { return true; }
     void writeTeams(const MannschaftsErgebnisse &, qint32, qint32, qint32, const QString &title,
                     const ListendruckEinstellungen &) override
     {

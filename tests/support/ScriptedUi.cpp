@@ -217,6 +217,8 @@ void ScriptedUi::progressInit(int steps)
     progressOpen = true;
     if (ui::Windows *w = ui::installedWindows())
         w->progressInit(steps);
+    if (whileProgressStarts)
+        whileProgressStarts(steps);
 }
 
 void ScriptedUi::progressStep()

@@ -40,6 +40,8 @@ public:
     // Called as each message box comes up, before it is answered: what the
     // windows show behind it can be looked at then.
     std::function<void(const QString &text)> whileMessageShows;
+    // Called as the progress window opens: a run can be disturbed midway.
+    std::function<void(int steps)> whileProgressStarts;
     std::vector<QString> messages() const;
     bool allAnswersUsed() const { return m_queue.empty(); }
 

@@ -130,7 +130,11 @@ public:
         return opens;
     }
     void writeFooter(const QString &cells) override { calls.push_back(QStringLiteral("footer ") + cells); }
-    void close() override { calls.push_back(QStringLiteral("close")); }
+    bool close() override
+    {
+        calls.push_back(QStringLiteral("close"));
+        return true;
+    }
     void writeTeams(const MannschaftsErgebnisse &teams, qint32 teamCount, qint32, qint32, const QString &title,
                     const ListendruckEinstellungen &) override
     {

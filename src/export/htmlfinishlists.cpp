@@ -1,0 +1,215 @@
+#include "export/htmlfinishlists.h"
+
+#include "core/errordialog.h"
+#include "core/lastuser.h"
+#include "core/timetext.h"
+#include "db/entryservices.h"
+#include "db/layoutsdefaults.h"
+#include "db/workingdatabase.h"
+#include "export/htmllistfile.h"
+#include "lists/classcolumns.h"
+#include "lists/classplaces.h"
+#include "lists/finishers.h"
+#include "lists/listframe.h"
+#include "platform/base/AppError.h"
+#include "platform/base/ui.h"
+#include "printcenter/listfiles.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+
+namespace {
+
+const QString kFailure = QStringLiteral("Fehler beim generieren einer HTML-Liste");
+const QString kPageTitle = QStringLiteral("Merix - Einlaufliste");
+
+// A cell of a fixed width: cut to it, or filled with blanks at its end. The cut
+// never parts a character made of two halves.
+QString fixedWidth(const QString &text, qsizetype width)
+{
+    if (text.size() <= width)
+        return text + QString(width - text.size(), QLatin1Char(' '));
+    qsizetype cut = width;
+    if (cut > 0 && text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QString(width - cut, QLatin1Char(' '));
+}
+
+// The split times the time cells show: "AnzZZ" of them per entry, read once
+// for the event.
+class SplitSuffix {
+public:
+    explicit SplitSuffix(qint32 vaRef) : m_count(splitTimeCount())
+    {
+        if (m_count > 0)
+            m_splits = eventSplitTimeTexts(vaRef, m_count);
+    }
+
+    // " (a, b, )" for an entry, or nothing while none are shown.
+    QString of(qint32 wtRef) const
+    {
+        if (m_count <= 0)
+            return QString();
+        QStringList texts;
+        if (const auto found = m_splits.find(wtRef); found != m_splits.end())
+            texts = found->second;
+        while (texts.size() < m_count)
+            texts << QString();
+        return QStringLiteral(" (") + texts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+
+private:
+    int m_count;
+    std::unordered_map<qint32, QStringList> m_splits;
+};
+
+QString eventCell(const TeilnehmerErgebnis &row)
+{
+    return row.VA_Name + QStringLiteral(" - ") + row.VA_Ort;
+}
+
+QString organiserCell()
+{
+    return organiserClubName(organiserSetting());
+}
+
+// The finishers of a finish-list query run for the race in its event; none
+// without an event, where the query would take every event of the file.
+TeilnehmerErgebnisse finishers(const char *query, qint32 vaRef, const ListFileRequest &request, bool gross,
+                               bool storedPlaces, bool withSex)
+{
+    if (vaRef == 0)
+        return {};
+    dao::QueryDef def = storedQuery(query);
+    def.setParameter(QStringLiteral("iVA_REF"), vaRef);
+    def.setParameter(QStringLiteral("iLA_REF"), request.race);
+    if (withSex)
+        def.setParameter(QStringLiteral("iKL_Geschlecht"), request.sex);
+    return readFinishers(def.openRecordset(), request.filter, gross, storedPlaces);
+}
+
+QString sexFooter(const QString &sex)
+{
+    if (sex == QLatin1String("-"))
+        return QStringLiteral("Gesamteinlauf");
+    if (sex.compare(QLatin1String("m"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Gesamteinlauf männlich");
+    if (sex.compare(QLatin1String("w"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Gesamteinlauf weiblich");
+    return QString();
+}
+
+} // namespace
+
+bool HTML_Gesamteinlauf(const ListFileRequest &request)
+{
+    try {
+        const qint32 vaRef = listEventKey(request.race);
+        const bool gross = PRJ_IsBruttoWertung();
+        const TeilnehmerErgebnisse rows =
+            finishers(gross ? "pS_GetGesamteinlaufB" : "pS_GetGesamteinlaufN", vaRef, request, gross, false, false);
+        if (rows.empty()) {
+            ui::MsgBox(QStringLiteral("Keine Daten für die HTML-Liste gefunden!"), ui::Information);
+            return false;
+        }
+        std::optional<ui::Progress> progress(std::in_place, int(rows.size()));
+        HtmlListFile page;
+        if (!page.HTML_OpenFile(request.path)) {
+            progress.reset();
+            ui::MsgBox(QStringLiteral("HTML-Liste konnte nicht erstellt werden!"), ui::Information);
+            return false;
+        }
+        page.HTML_WriteHead(kPageTitle);
+        page.HTML_WriteHeader({eventCell(rows.front()), request.settings.Headertext, organiserCell()});
+        const QStringList headings{fixedWidth(QStringLiteral("Platz"), 5), fixedWidth(QStringLiteral("Name"), 30),
+                                   QStringLiteral("Jahrgang"), fixedWidth(QStringLiteral("Verein"), 35),
+                                   fixedWidth(QStringLiteral("Zeit"), 12)};
+        const Resolution shown = listResolution();
+        const SplitSuffix splits(vaRef);
+        const QString *table = nullptr;
+        for (const TeilnehmerErgebnis &r : rows) {
+            progress->step();
+            // A table per class description; the places restart per class key.
+            if (!table || r.KL_Beschreibung != *table) {
+                if (table)
+                    page.HTML_EndTable();
+                table = &r.KL_Beschreibung;
+                page.HTML_BeginTable(headings, QStringLiteral("-"),
+                                     r.KL_Beschreibung + QStringLiteral(" - ") + r.DI_Besch);
+            }
+            page.HTML_WriteRow({fixedWidth(QString::number(r.WT_Platz), 5), fixedWidth(listName(r), 30),
+                                fixedWidth(QString::number(r.TN_Jahrgang), 4), fixedWidth(r.VE_Name.trimmed(), 35),
+                                fixedWidth(timeText(r.MillSekBasis, shown), 12) + splits.of(r.WT_REF)});
+        }
+        page.HTML_EndTable();
+        progress.reset();
+        page.HTML_WriteFooter({QStringLiteral("Gesamteinlauf"), request.settings.Footertext,
+                               ui::services().now().toString(QStringLiteral("dd.MM.yyyy"))});
+        page.HTML_WriteEnd();
+        page.HTML_CloseFile();
+        return true;
+    } catch (const AppError &error) {
+        PRJ_ShowError(error, kFailure, QStringLiteral("HTML_Gesamteinlauf"));
+        return false;
+    }
+}
+
+bool HTML_GenEinlaufliste(const ListFileRequest &request)
+{
+    try {
+        const qint32 vaRef = listEventKey(request.race);
+        const ClassColumns columns = ClassColumns::read(vaRef, request.race, request.sex);
+        const bool gross = PRJ_IsBruttoWertung();
+        TeilnehmerErgebnisse rows = finishers(gross ? "pS_GetGesEinlKlB" : "pS_GetGesEinlKlN", vaRef, request, gross,
+                                              listShowsStoredPlaces(request.filter), true);
+        if (rows.empty()) {
+            ui::MsgBox(QStringLiteral("Keine Daten für die Gesamteinlaufliste gefunden!"), ui::Information);
+            return false;
+        }
+        HtmlListFile page;
+        if (!page.HTML_OpenFile(request.path))
+            return false;
+        page.HTML_WriteHead(kPageTitle);
+        // Stable: equal times keep the query's order, so the numbers repeat.
+        std::stable_sort(rows.begin(), rows.end(), [](const TeilnehmerErgebnis &a, const TeilnehmerErgebnis &b) {
+            return a.ZeitReduziert < b.ZeitReduziert;
+        });
+        ui::Progress progress(int(rows.size()));
+        page.HTML_WriteHeader({eventCell(rows.front()), request.settings.Headertext, organiserCell()});
+        QStringList headings{QStringLiteral(" "), QStringLiteral("Name, Vorname"), QStringLiteral("JG"),
+                             QStringLiteral("Verein"), QStringLiteral("Zeit")};
+        headings += columns.codes();
+        page.HTML_BeginTable(headings, QStringLiteral("-"), rows.front().LA_Name);
+        const Resolution shown = listResolution();
+        const SplitSuffix splits(vaRef);
+        const qsizetype lastColumn = columns.codes().size() - 1;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const TeilnehmerErgebnis &r = rows[i];
+            progress.step();
+            // Classes outside the ranking keep their running numbers unused.
+            if (r.KL_SortIndex > 100 || r.MillSekBasis <= 0)
+                continue;
+            QString place = QString::number(r.WT_Platz);
+            if (columns.columnOf(r.KL_Kz) != lastColumn)
+                place += QLatin1Char(' ');
+            page.HTML_WriteRow(QStringList{QString::number(i + 1), listName(r), QString::number(r.TN_Jahrgang),
+                                           r.VE_Name.trimmed(), timeText(r.MillSekBasis, shown) + splits.of(r.WT_REF)} +
+                               columns.cells(r.KL_Kz, place));
+        }
+        page.HTML_EndTable();
+        const QString footer = sexFooter(request.sex);
+        if (!footer.isEmpty()) {
+            const QDateTime now = ui::services().now();
+            page.HTML_WriteFooter({footer, request.settings.Footertext,
+                                   now.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') +
+                                       now.toString(QStringLiteral("HH:mm:ss"))});
+        }
+        page.HTML_WriteEnd();
+        page.HTML_CloseFile();
+        return true;
+    } catch (const AppError &error) {
+        PRJ_ShowError(error, kFailure, QString());
+        return false;
+    }
+}

@@ -1,0 +1,179 @@
+#include "export/htmlrankings.h"
+
+#include "core/errordialog.h"
+#include "core/timetext.h"
+#include "platform/base/AppError.h"
+
+#include <optional>
+
+namespace {
+
+const QStringList kMemberHeadings{QStringLiteral("St.Nr."), QStringLiteral("Name, Vorname"), QStringLiteral("JG"),
+                                  QStringLiteral("Platz"), QStringLiteral("Zeit")};
+
+QString memberName(const TeilnehmerErgebnis &member)
+{
+    return member.TN_Vorname.trimmed() + QStringLiteral(", ") + member.TN_Zuname.trimmed();
+}
+
+// The page header of a ranking: event and place, the title, the event date.
+void writeRankingHeader(HtmlListFile &page, const QString &title, const MannschaftsErgebnisse &rankings, bool teamTitle)
+{
+    const MannschaftsErgebnis first = rankings.empty() ? MannschaftsErgebnis() : rankings.front();
+    page.HTML_WriteHeader(
+        {first.VA_Name + QStringLiteral(" - ") + first.VA_Ort, teamTitle ? first.Titel : title, first.VA_Datum});
+}
+
+// Places in array order: an equal sum shares the place of the team before it;
+// the first written team is never compared.
+class RankingPlaces {
+public:
+    qint64 next(std::size_t position, qint64 sum)
+    {
+        const qint64 place = m_previous && *m_previous == sum ? m_place : qint64(position) + 1;
+        m_previous = sum;
+        m_place = place;
+        return place;
+    }
+
+private:
+    std::optional<qint64> m_previous;
+    qint64 m_place = 0;
+};
+
+QString placeCell(qint64 place)
+{
+    return QString::number(place) + QStringLiteral(". Platz ");
+}
+
+} // namespace
+
+void HTML_GenMannschaftswertung(HtmlListFile &page, const MannschaftsErgebnisse &teams, qint32 teamCount,
+                                qint32 teamSize, qint32 scoringMode)
+{
+    page.HTML_WriteHead(QStringLiteral("Mannschaftswertung"));
+    writeRankingHeader(page, QString(), teams, true);
+    RankingPlaces ranked;
+    qint64 counted = 0;
+    const std::size_t count = std::min(teams.size(), std::size_t(std::max(teamCount, 0)));
+    for (std::size_t i = 0; i < count; ++i) {
+        const MannschaftsErgebnis &team = teams[i];
+        if (team.PlatzSumme <= 0)
+            continue;
+        const TeilnehmerErgebnis firstMember = team.Mitglieder.empty() ? TeilnehmerErgebnis() : team.Mitglieder.front();
+        QStringList heading;
+        switch (scoringMode) {
+        case 0:
+            heading = {placeCell(ranked.next(i, team.EinlaufSumme)), firstMember.VE_Name, QStringLiteral("-"),
+                       QStringLiteral("-"), QStringLiteral(" Punkte: ") + QString::number(team.EinlaufSumme)};
+            break;
+        case 1:
+            heading = {placeCell(ranked.next(i, team.PlatzSumme)), firstMember.VE_Name, QStringLiteral("-"),
+                       QStringLiteral("-"), QStringLiteral(" Punkte: ") + QString::number(team.PlatzSumme)};
+            break;
+        case 2:
+            heading = {placeCell(ranked.next(i, team.ZeitSumme)), firstMember.VE_Name, QStringLiteral("-"),
+                       QStringLiteral("-"), QStringLiteral(" Zeit: ") + PRJ_SecToTime(team.ZeitSumme)};
+            break;
+        default:
+            heading = {placeCell(++counted), firstMember.VE_Name};
+        }
+        page.HTML_BeginTable(heading, QStringLiteral("-"), QString());
+        page.HTML_WriteRow(kMemberHeadings);
+        const std::size_t members = std::min(team.Mitglieder.size(), std::size_t(std::max(teamSize, 0)));
+        for (std::size_t j = 0; j < members; ++j) {
+            const TeilnehmerErgebnis &m = team.Mitglieder[j];
+            QStringList cells{QString::number(m.WT_StartNr), memberName(m), QString::number(m.TN_Jahrgang)};
+            if (scoringMode == 0)
+                cells << QString::number(m.Einlaufrang) << m.WT_Zeit;
+            else
+                cells << QString::number(m.WT_Platz) << PRJ_GetTimeText(m.MillSekBasis).trimmed();
+            page.HTML_WriteRow(cells);
+        }
+        page.HTML_EndTable();
+    }
+}
+
+void HTML_GenStaffelwertung(HtmlListFile &page, const MannschaftsErgebnisse &relays)
+{
+    page.HTML_WriteHead(QStringLiteral("Staffelwertung"));
+    writeRankingHeader(page, QStringLiteral("Staffelwertung"), relays, false);
+    const Resolution shown = listResolution();
+    RankingPlaces ranked;
+    for (std::size_t i = 0; i < relays.size(); ++i) {
+        const MannschaftsErgebnis &relay = relays[i];
+        if (relay.PlatzSumme <= 0)
+            continue;
+        page.HTML_BeginTable({placeCell(ranked.next(i, relay.ZeitSumme)), relay.Titel, QStringLiteral("-"),
+                              QStringLiteral("-"), QStringLiteral(" Zeit: ") + timeText(relay.ZeitSumme, shown)},
+                             QStringLiteral("-"), QString());
+        page.HTML_WriteRow(kMemberHeadings);
+        for (const TeilnehmerErgebnis &leg : relay.Mitglieder)
+            page.HTML_WriteRow({QString::number(leg.WT_StartNr), memberName(leg), QString::number(leg.TN_Jahrgang),
+                                QString::number(leg.WT_Platz), timeText(leg.MillSekBasis, shown).trimmed()});
+        page.HTML_EndTable();
+    }
+}
+
+bool HtmlRankingFile::open(const QString &path)
+{
+    m_failed = false;
+    m_page = std::make_unique<HtmlListFile>();
+    if (m_page->HTML_OpenFile(path))
+        return true;
+    m_page.reset();
+    return false;
+}
+
+template <class Step> void HtmlRankingFile::write(Step step)
+{
+    if (!m_page || m_failed)
+        return;
+    try {
+        step(*m_page);
+    } catch (const AppError &) {
+        m_failed = true;
+        throw;
+    }
+}
+
+void HtmlRankingFile::writeTeams(const MannschaftsErgebnisse &teams, qint32 teamCount, qint32 teamSize,
+                                 qint32 scoringMode, const QString &, const ListendruckEinstellungen &)
+{
+    write([&](HtmlListFile &page) { HTML_GenMannschaftswertung(page, teams, teamCount, teamSize, scoringMode); });
+}
+
+void HtmlRankingFile::writeRelays(const MannschaftsErgebnisse &relays, const ListendruckEinstellungen &)
+{
+    write([&](HtmlListFile &page) { HTML_GenStaffelwertung(page, relays); });
+}
+
+void HtmlRankingFile::writeFooter(const QString &cells)
+{
+    // "left|centre|right": a "|" of the footer text stays in the centre.
+    const qsizetype first = cells.indexOf(QLatin1Char('|'));
+    const qsizetype last = cells.lastIndexOf(QLatin1Char('|'));
+    QStringList parts{cells};
+    if (first >= 0 && last > first)
+        parts = {cells.left(first), cells.mid(first + 1, last - first - 1), cells.mid(last + 1)};
+    else if (first >= 0)
+        parts = {cells.left(first), cells.mid(first + 1)};
+    write([&](HtmlListFile &page) {
+        page.HTML_WriteFooter(parts);
+        page.HTML_WriteEnd();
+    });
+}
+
+bool HtmlRankingFile::close()
+{
+    const std::unique_ptr<HtmlListFile> page = std::move(m_page);
+    if (!page || m_failed)
+        return false; // dropped: the old file stays
+    try {
+        page->HTML_CloseFile();
+        return true;
+    } catch (const AppError &error) {
+        PRJ_ShowError(error, QStringLiteral("Fehler beim generieren einer HTML-Liste"), QStringLiteral("modHTML"));
+        return false;
+    }
+}
