@@ -24,5 +24,5 @@ int main(int argc, char **argv)
          {eventdataWindows(), peopleWindows(), racedayWindows(), printcenterWindows(), certificatesWindows(),
           importsWindows(), labelsWindows(), reportsWindows(), onlineWindows()})
         windows.insert(windows.end(), offered.begin(), offered.end());
-    return runMerix(windows, {.hardcopy = HC_PrintForm});
+    return runMerix(windows, {.printerInstalled = {}, .hardcopy = HC_PrintForm});
 }

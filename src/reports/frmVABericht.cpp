@@ -376,8 +376,9 @@ frmVABericht::frmVABericht(QWidget *parent) : MdiChild(parent)
     });
     for (QAbstractButton *option : ssoLaufart->buttons())
         connect(option, &QAbstractButton::clicked, this, [this] { m_typed = true; });
-    setTypedInput({[this] { return m_typed && cmdSpeichern->isEnabled(); }, [this] { return SaveBericht(); },
-                   [this] { m_typed = false; }});
+    // Also while "&Speichern" waits for a refresh: the refresh and a close
+    // would otherwise drop the typing without a word.
+    setTypedInput({[this] { return m_typed; }, [this] { return SaveBericht(); }, [this] { m_typed = false; }});
 
     Form_Load();
 }

@@ -292,6 +292,29 @@ TEST_F(ReportWindow, TheReportListFollowsTheEventAndANewReportKeepsRaceTypeAndCo
     EXPECT_EQ(reports(QStringLiteral("VA_REF = 1")), 1);
 }
 
+TEST_F(ReportWindow, TypingIsAskedAboutBeforeARefreshOrACloseDropsIt)
+{
+    refresh();
+    typeInto(window, 61, QStringLiteral("Meier"));
+    ui->answerMessage(ui::Cancel, QStringLiteral("Geänderte Daten speichern?"));
+    refresh();
+    EXPECT_EQ(boxText(window, 61), QStringLiteral("Meier"));
+    ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
+    refresh();
+    EXPECT_EQ(boxText(window, 61), QString());
+
+    // After another window was active the typing is still saved on the way out.
+    typeInto(window, 61, QStringLiteral("Schulz"));
+    PRJ_ShowDialogWindow(40010, new QWidget);
+    PRJ_ShowDialogWindow(cmd::EventReport, window);
+    EXPECT_FALSE(control<QPushButton>(window, QStringLiteral("cmdSpeichern"))->isEnabled());
+    ui->answerMessage(ui::Yes, QStringLiteral("Geänderte Daten speichern?"));
+    ui->answerInput(QStringLiteral("Beim Schließen"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Daten gespeichert!"));
+    window->parentWidget()->close();
+    EXPECT_EQ(reports(QStringLiteral("VB_Text1 = 'Schulz'")), 1);
+}
+
 TEST_F(ReportWindow, ReportsAreDeletedOnYesOnly)
 {
     refresh();
