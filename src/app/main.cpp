@@ -3,6 +3,7 @@
 #include "eventdata/eventdatawindows.h"
 #include "export/exportwriters.h"
 #include "imports/importswindows.h"
+#include "labels/hardcopy.h"
 #include "labels/labelswindows.h"
 #include "online/onlinewindows.h"
 #include "people/peoplewindows.h"
@@ -23,5 +24,5 @@ int main(int argc, char **argv)
          {eventdataWindows(), peopleWindows(), racedayWindows(), printcenterWindows(), certificatesWindows(),
           importsWindows(), labelsWindows(), reportsWindows(), onlineWindows()})
         windows.insert(windows.end(), offered.begin(), offered.end());
-    return runMerix(windows);
+    return runMerix(windows, {.printerInstalled = {}, .hardcopy = HC_PrintForm});
 }

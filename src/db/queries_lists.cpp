@@ -191,7 +191,7 @@ WHERE Veranstaltung.VA_REF = iVA_REF;)"},
     {146, "pS_VABerichtCounter§ "
           R"(
 PARAMETERS iVA_REF Long;
-SELECT Veranstaltung.*, Altersklasse.*, Teilnehmer.*, Wertung.*
+SELECT Wertung.KL_REF, Teilnehmer.TN_Jahrgang, Altersklasse.KL_Geschlecht, Wertung.WT_MillSek
 FROM Wertung
 INNER JOIN Teilnehmer ON Wertung.TN_REF = Teilnehmer.TN_REF
 INNER JOIN Lauf ON Wertung.LA_REF = Lauf.LA_REF

@@ -21,6 +21,7 @@ frmStammdaten::Config veuConfig()
     c.caption = QStringLiteral("Veranstaltungsübersicht");
     c.section = QStringLiteral("VEU");
     c.printAndExport = false;
+    c.printsOwnImage = true;
     c.editPanel = false;
     return c;
 }

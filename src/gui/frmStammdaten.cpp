@@ -9,6 +9,7 @@
 #include "gui/fieldinput.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
+#include "gui/windowhardcopy.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/errors.h"
@@ -133,7 +134,7 @@ void frmStammdaten::buildMenu()
         const char *tip;
     };
     std::vector<Entry> tools;
-    if (m_config.printAndExport)
+    if (m_config.printAndExport || m_config.printsOwnImage)
         tools.push_back({ToolPrint, "print", "Drucken", "Print"});
     if (m_config.definitionTool)
         tools.push_back({ToolDefinitionFile, "mnuImportDef", "Definitionsdatei laden", "Open"});
@@ -319,6 +320,8 @@ void frmStammdaten::ActiveBar1_ToolClick(int id)
     const bool panels = m_config.printAndExport;
     if (id == ToolPrint && panels) {
         ShowPrintPanel();
+    } else if (id == ToolPrint && m_config.printsOwnImage) {
+        printOwnImage();
     } else if (id == ToolExport && panels) {
         ShowExportPanel();
     } else if (id == ToolGridWidth && panels) {
@@ -338,6 +341,21 @@ void frmStammdaten::ActiveBar1_ToolClick(int id)
         closeWindow();
     } else {
         ui::MsgBox(QStringLiteral("ToolID nicht definiert!"), ui::OkOnly);
+    }
+}
+
+void frmStammdaten::printOwnImage()
+{
+    const WindowHardcopy &hardcopy = windowHardcopy();
+    if (!hardcopy)
+        return;
+    try {
+        ui::BusyCursor busy;
+        setFocus();
+        repaint();
+        hardcopy(this, 0, 0.0, 1, 10, 10, true);
+    } catch (const AppError &) {
+        // as the main menu's hardcopy: the command ends without a message
     }
 }
 

@@ -60,6 +60,9 @@ public:
         // Print and export panels with tools 10010, 10020, 10030; without them the
         // menu holds only 10090.
         bool printAndExport = true;
+        // Without the panels, tool 10010 prints the window's own screen image,
+        // fitted to the page (windowhardcopy.h).
+        bool printsOwnImage = false;
         bool editPanel = true;
         // The window's frame offers minimising (never maximising: the size is fixed).
         bool minimizeButton = true;
@@ -90,6 +93,8 @@ public:
 
     void ActiveBar1_ToolClick(int id);
     void ShowPrintPanel();
+    // Tool 10010 of a window that prints its own screen image.
+    void printOwnImage();
     void ShowExportPanel();
 
     // Column widths ("ColWith<i>", twips) and position ("Form Top", "Form Left").

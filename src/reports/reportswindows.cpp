@@ -1,6 +1,11 @@
 #include "reports/reportswindows.h"
 
+#include "core/commandids.h"
+#include "reports/frmVABericht.h"
+
 std::vector<WindowEntry> reportsWindows()
 {
-    return {};
+    return {
+        {{cmd::EventReport}, [] { return static_cast<QWidget *>(new frmVABericht); }},
+    };
 }

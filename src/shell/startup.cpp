@@ -16,6 +16,7 @@
 #include "gui/programwindows.h"
 #include "gui/qttranslations.h"
 #include "gui/usermessages.h"
+#include "gui/windowhardcopy.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
@@ -352,14 +353,15 @@ bool deliverGuarded(const std::function<bool()> &deliver, const QString &where)
     return false;
 }
 
-int runMerix(const std::vector<WindowEntry> &windows)
+int runMerix(const std::vector<WindowEntry> &windows, DispatcherServices services)
 {
     installProgramWindows();
+    setWindowHardcopy(services.hardcopy);
     vsp::installPrinterDialog();
     int code = 0;
     {
         mdiMerix window;
-        installDispatcher(window);
+        installDispatcher(window, services);
         registerWindows(window, settingsWindows());
         registerWindows(window, exchangeWindows());
         registerWindows(window, windows);

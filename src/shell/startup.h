@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/windowregistry.h"
+#include "shell/dispatcher.h"
 
 #include <QString>
 #include <functional>
@@ -41,8 +42,10 @@ void MDI_UpgradeSchema();
 short GetWinVersion();
 
 // The whole program: main window, dispatcher with every window offered by the
-// program's subsystems, start-up, event loop, shutdown. Returns the exit code.
-int runMerix(const std::vector<WindowEntry> &windows);
+// program's subsystems, start-up, event loop, shutdown. The services come from
+// libraries the shell cannot link (the hardcopy, also for the windows that
+// print their own image). Returns the exit code.
+int runMerix(const std::vector<WindowEntry> &windows, DispatcherServices services = {});
 
 #include <QApplication>
 

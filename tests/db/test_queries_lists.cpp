@@ -468,23 +468,22 @@ const QueryCase kReportAndStatistics[] = {
      .columns = "VA_Name, Veranstaltung.VE_REF, VE_Name, VE_Nummer, VA_Ort",
      .rows = {"Stadtlauf|2|LG Nordheide|2101|21244/Buchholz"}},
     {.query = "pS_VABerichtHeader", .params = {{"iVA_REF", 3}}, .columns = "VA_Name", .rows = {}},
-    // Every entry of the event, any time, by class.
+    // Every entry of the event, any time, by class; only what the count reads.
     {.query = "pS_VABerichtCounter",
      .params = {{"iVA_REF", 1}},
-     .columns = "Wertung.KL_REF",
+     .columns = "KL_REF",
      .rows = {"1", "1", "1", "2", "2", "3", "3", "3"},
      .order = Order::Exact},
     {.query = "pS_VABerichtCounter",
      .params = {{"iVA_REF", 1}},
      .setup = {"UPDATE Wertung SET KL_REF = 3 WHERE WT_REF = 1"},
-     .columns = "Wertung.KL_REF",
+     .columns = "KL_REF",
      .rows = {"1", "1", "2", "2", "3", "3", "3", "3"},
      .order = Order::Exact},
     {.query = "pS_VABerichtCounter",
      .params = {{"iVA_REF", 1}},
-     .columns = "WT_REF, TN_Geschlecht, TN_Jahrgang, KL_Kz",
-     .rows = {"1|m|1990|M30", "2|m|1992|M30", "3|m|1986|M30", "4|w|1988|W30", "5|w|1991|W30", "6|m|1995|MHK",
-              "7|m|1990|MHK", "8|m|1992|MHK"}},
+     .columns = "KL_REF, TN_Jahrgang, KL_Geschlecht",
+     .rows = {"1|1990|m", "1|1992|m", "1|1986|m", "2|1988|w", "2|1991|w", "3|1995|m", "3|1990|m", "3|1992|m"}},
     {.query = "pS_WT_by_VA_Ref",
      .params = {{"iVA_Ref", 1}},
      .columns = "Wertung.KL_REF",
@@ -679,7 +678,7 @@ TEST_F(ListQueries, ColumnsComeUnderTheNamesCallersRead)
                      "verein_1.ve_name", "verein_2.ve_name", "va_name", "va_ort", "va_datum", "di_besch"}));
     EXPECT_EQ(queryColumns(db, "pS_VABerichtHeader", {{"iVA_REF", 1}}), expectedColumns({"Veranstaltung", "Verein"}));
     EXPECT_EQ(queryColumns(db, "pS_VABerichtCounter", {{"iVA_REF", 1}}),
-              expectedColumns({"Veranstaltung", "Altersklasse", "Teilnehmer", "Wertung"}));
+              QStringList({"kl_ref", "tn_jahrgang", "kl_geschlecht", "wt_millsek"}));
     for (const char *query : {"pS_WT_by_VA_Ref", "pS_WT_by_VA_Ref2"})
         EXPECT_EQ(queryColumns(db, query, {{"iVA_Ref", 1}}),
                   expectedColumns({"Wertung", "Teilnehmer", "Verein", "Altersklasse", "Lauf", "Veranstaltung"}))

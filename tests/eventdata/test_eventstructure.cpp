@@ -2,6 +2,7 @@
 #include "eventdata/eventstructure.h"
 #include "eventdata/frmPrefsKL.h"
 #include "eventdata/frmVEuebersicht.h"
+#include "gui/windowhardcopy.h"
 #include "platform/widgets/Outline.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
@@ -295,10 +296,11 @@ TEST_F(StructureWindows, TheOverviewShowsTheTreeAndKeepsItsChoice)
     // Events by name only in the list; "Alle Veranstaltungen" first.
     ASSERT_EQ(combo->rows(), 4);
     EXPECT_EQ(combo->cellAt(1, QStringLiteral("Beschreibung")), QStringLiteral("Stadtlauf"));
-    // The menu holds only "&Ende".
+    // The menu holds the print of the window's image and "&Ende".
     QList<QAction *> tools = control<QMenuBar>(w, QStringLiteral("mnuBar"))->actions().first()->menu()->actions();
-    ASSERT_EQ(tools.size(), 1);
-    EXPECT_EQ(tools.first()->text(), QStringLiteral("&Ende"));
+    ASSERT_EQ(tools.size(), 2);
+    EXPECT_EQ(tools.first()->text(), QStringLiteral("Drucken"));
+    EXPECT_EQ(tools.last()->text(), QStringLiteral("&Ende"));
 
     pick(combo, 3);
     EXPECT_EQ(tree->listCount(), 1);
@@ -320,4 +322,34 @@ TEST_F(StructureWindows, TheOverviewShowsTheTreeAndKeepsItsChoice)
     EXPECT_EQ(control<widgets::DataCombo>(gone, QStringLiteral("cboVeranstaltung_0"))->text(),
               QStringLiteral("-?\?\?-"));
     EXPECT_EQ(control<widgets::Outline>(gone, QStringLiteral("Outline1"))->listCount(), 0);
+}
+
+TEST_F(StructureWindows, TheOverviewsPrintToolPrintsItsOwnImageFittedToThePage)
+{
+    struct Call {
+        QWidget *window;
+        short clientAreaOnly;
+        double scale;
+        int orientation, leftMm, topMm;
+        bool endDocument;
+    };
+    std::vector<Call> calls;
+    setWindowHardcopy([&](QWidget *window, short client, double scale, int orientation, int left, int top, bool end) {
+        calls.push_back({window, client, scale, orientation, left, top, end});
+    });
+    auto *w = new frmVEuebersicht;
+    PRJ_ShowDialogWindow(50020, w);
+    w->toolBar()->click(frmStammdaten::ToolPrint);
+    setWindowHardcopy({});
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].window, w);
+    EXPECT_EQ(calls[0].clientAreaOnly, 0);
+    EXPECT_EQ(calls[0].scale, 0.0);
+    EXPECT_EQ(calls[0].orientation, 1);
+    EXPECT_EQ(calls[0].leftMm, 10);
+    EXPECT_EQ(calls[0].topMm, 10);
+    EXPECT_TRUE(calls[0].endDocument);
+    // Without a hardcopy installed the tool does nothing.
+    w->toolBar()->click(frmStammdaten::ToolPrint);
+    EXPECT_EQ(calls.size(), 1u);
 }
