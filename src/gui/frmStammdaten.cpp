@@ -318,12 +318,8 @@ void frmStammdaten::ActiveBar1_ToolClick(int id)
     } else if (id == ToolExport && panels) {
         ShowExportPanel();
     } else if (id == ToolGridWidth && panels) {
-        if (m_grid) {
-            PRJ_GridAutoWidth(this, *m_grid);
-            // Asked for by the user: the fitted widths are theirs and are kept.
-            for (int i = 0; i < m_grid->columnCount(); ++i)
-                m_grid->column(i).setSizedByUser(true);
-        }
+        if (m_grid)
+            fitColumnsForUser(this, *m_grid);
     } else if (id == ToolDefinitionFile && m_config.definitionTool) {
         try {
             loadDefinitionFile();
@@ -410,13 +406,8 @@ QMdiSubWindow *frmStammdaten::subWindow() const
 
 void frmStammdaten::SaveFormLayout()
 {
-    // Only a width the user gave is kept; the others are fitted anew next time.
     if (m_grid)
-        for (int i = 0; i < m_grid->columnCount(); ++i) {
-            const widgets::GridColumn column = m_grid->column(i);
-            saveAppSetting(m_config.section, QStringLiteral("ColWith%1").arg(i),
-                           QString::number(column.isSizedByUser() ? column.width() : 0));
-        }
+        saveColumnWidths(m_config.section, *m_grid);
     savePosition(m_config.section);
 }
 
@@ -427,16 +418,8 @@ void frmStammdaten::LoadFormLayout()
         const double v = readLeadingNumber(settings::GetSetting(app, m_config.section, key, QStringLiteral("0")));
         return static_cast<int>(qBound(-1e9, v, 1e9));
     };
-    if (m_grid) {
-        for (int i = 0; i < m_grid->columnCount(); ++i) {
-            const int stored = number(QStringLiteral("ColWith%1").arg(i));
-            // Below 50 twips a column would be invisible: it keeps the width the
-            // window gives it, or is fitted to its rows.
-            if (stored >= 50)
-                m_grid->column(i).setWidth(stored).setSizedByUser(true);
-        }
-        m_grid->fitUnsizedColumns();
-    }
+    if (m_grid)
+        loadColumnWidths(m_config.section, *m_grid);
     placeAt(QPoint(number(QStringLiteral("Form Left")), number(QStringLiteral("Form Top"))));
 }
 

@@ -1,6 +1,17 @@
 #include "reports/reportswindows.h"
 
+#include "core/commandids.h"
+#include "reports/frmStatDisziplin.h"
+#include "reports/frmStatEinlauf.h"
+#include "reports/frmStatFinanzen.h"
+#include "reports/frmStatVereine.h"
+
 std::vector<WindowEntry> reportsWindows()
 {
-    return {};
+    return {
+        {{cmd::FinanceStatistics}, [] { return static_cast<QWidget *>(new frmStatFinanzen); }},
+        {{cmd::ClubStatistics}, [] { return static_cast<QWidget *>(new frmStatVereine); }},
+        {{cmd::DisciplineStatistics}, [] { return static_cast<QWidget *>(new frmStatDisziplin); }},
+        {{cmd::FinishOrderView}, [] { return static_cast<QWidget *>(new frmStatEinlauf); }},
+    };
 }
