@@ -226,19 +226,24 @@ QString PRJ_GetTimeText(const QVariant &ms)
 QString PRJ_SecToTime(qint64 seconds)
 {
     if (seconds >= 0 && seconds < 360'000'000) {
-        // The common case, built in place: the lists format thousands of times.
-        const qint64 hours = seconds / 3600;
+        // The common case, built in place in one allocation: the lists and the
+        // results screen format tens of thousands of times.
         const int minutes = int(seconds / 60 % 60);
         const int rest = int(seconds % 60);
-        QString text = hours < 10 ? QStringLiteral("0") + QString::number(hours) : QString::number(hours);
-        text.reserve(text.size() + 6);
-        text += QLatin1Char(':');
-        text += QLatin1Char(char('0' + minutes / 10));
-        text += QLatin1Char(char('0' + minutes % 10));
-        text += QLatin1Char(':');
-        text += QLatin1Char(char('0' + rest / 10));
-        text += QLatin1Char(char('0' + rest % 10));
-        return text;
+        char16_t text[16];
+        int n = 0;
+        char16_t hours[8];
+        int digits = 0;
+        for (qint64 h = seconds / 3600; h > 0 || digits < 2; h /= 10)
+            hours[digits++] = char16_t(u'0' + h % 10);
+        while (digits > 0)
+            text[n++] = hours[--digits];
+        for (const int part : {minutes, rest}) {
+            text[n++] = u':';
+            text[n++] = char16_t(u'0' + part / 10);
+            text[n++] = char16_t(u'0' + part % 10);
+        }
+        return QString(reinterpret_cast<const QChar *>(text), n);
     }
     const qint64 hours = seconds / 3600;
     const qint64 minutes = seconds / 60 - 60 * hours;

@@ -8,6 +8,7 @@
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
+#include "platform/dao/cursor.h"
 #include "platform/dao/dao.h"
 
 #include <QRegularExpression>
@@ -272,25 +273,36 @@ bool DB_ZZ_GetByWTRefText(qint32 wtRef, QStringList &splitTimes)
     }
 }
 
-std::unordered_map<qint32, QStringList> eventSplitTimesText(qint32 vaRef, int count)
+std::unordered_map<qint32, QString> eventSplitTimesField(qint32 vaRef, int count)
 {
-    std::unordered_map<qint32, QStringList> splitTimes;
+    struct Field {
+        QString text;
+        int taken = 0;
+    };
+    std::unordered_map<qint32, Field> fields;
     if (count <= 0)
-        return splitTimes;
-    const dao::Recordset rs =
-        workingDatabase().select(QStringLiteral("SELECT Zwischenzeit.WT_REF, Zwischenzeit.ZZ_MillSek\n"
-                                                "FROM Zwischenzeit\n"
-                                                "WHERE Zwischenzeit.WT_REF IN (SELECT Wertung.WT_REF FROM Wertung\n"
-                                                "INNER JOIN Lauf ON Lauf.LA_REF = Wertung.LA_REF\n"
-                                                "WHERE Lauf.VA_REF = ?1)\n"
-                                                "ORDER BY Zwischenzeit.ZZ_REF"),
-                                 {vaRef});
-    for (const auto &row : rs.rows()) {
-        QStringList &texts = splitTimes[PRJ_NzLong(row[0])];
-        if (texts.size() < count)
-            texts << wholeMilliseconds(row[1]);
+        return {};
+    dao::Cursor rows(workingDatabase(),
+                     QStringLiteral("SELECT Zwischenzeit.WT_REF, Zwischenzeit.ZZ_MillSek\n"
+                                    "FROM Zwischenzeit\n"
+                                    "WHERE Zwischenzeit.WT_REF IN (SELECT Wertung.WT_REF FROM Wertung\n"
+                                    "INNER JOIN Lauf ON Lauf.LA_REF = Wertung.LA_REF\n"
+                                    "WHERE Lauf.VA_REF = ?1)\n"
+                                    "ORDER BY Zwischenzeit.ZZ_REF"),
+                     {vaRef});
+    while (rows.next()) {
+        Field &field = fields[qint32(rows.integer(0))];
+        if (field.taken == count)
+            continue;
+        field.text += wholeMilliseconds(rows.value(1));
+        if (++field.taken != count)
+            field.text += u',';
     }
-    return splitTimes;
+    std::unordered_map<qint32, QString> texts;
+    texts.reserve(fields.size());
+    for (auto &[key, field] : fields)
+        texts.emplace(key, std::move(field.text));
+    return texts;
 }
 
 qint32 DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef)

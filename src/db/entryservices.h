@@ -59,11 +59,12 @@ void DB_SetChipnummer(qint32 tnRef, const QString &chipNumber, LogSink &report =
 // empty. As time texts at the list resolution, respectively as whole milliseconds.
 void DB_ZZ_GetByWTRef(qint32 wtRef, QStringList &splitTimes);
 bool DB_ZZ_GetByWTRefText(qint32 wtRef, QStringList &splitTimes);
-// The split times of every entry of the event in one read, as whole
-// milliseconds keyed by entry: per entry the first `count` in recorded order,
-// as DB_ZZ_GetByWTRefText fills its first slots. Entries without split times
-// are missing; database errors pass to the caller.
-std::unordered_map<qint32, QStringList> eventSplitTimesText(qint32 vaRef, int count);
+// The split times of every entry of the event in one read, as one text per
+// entry: its first `count` in recorded order as whole milliseconds (as
+// DB_ZZ_GetByWTRefText fills its first slots), each followed by "," but in the
+// last of the `count` slots ("61000,125000," for two of three). Entries
+// without split times are missing; database errors pass to the caller.
+std::unordered_map<qint32, QString> eventSplitTimesField(qint32 vaRef, int count);
 
 // The highest start number of the race in the current event, so that the
 // callers propose one above it: the lower bound for a race without entries,

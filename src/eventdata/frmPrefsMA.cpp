@@ -217,6 +217,8 @@ void frmPrefsMA::setUpClassGrid()
     for (int i = 0; i < 3; ++i)
         dbgKL->column(i).setLocked(true).setAlignment(widgets::Alignment::Left);
     dbgKL->setCaption(QStringLiteral("Altersklassen"));
+    // No layout keys of its own: the class names are read whole once there are rows.
+    dbgKL->fitUnsizedColumns();
 }
 
 void frmPrefsMA::fillEventBox()

@@ -89,14 +89,8 @@ bool MdiChild::settleTypedInput()
     if (!hasTypedInput())
         return true;
     const ui::Answer answer = ui::MsgBox(QStringLiteral("Geänderte Daten speichern?"), ui::YesNoCancel | ui::Question);
-    if (answer == ui::Yes) {
-        try {
-            return m_typed.save && m_typed.save();
-        } catch (const AppError &e) {
-            PRJ_ShowError(e, QString(), objectName() + QStringLiteral(" - Speichern"));
-            return false;
-        }
-    }
+    if (answer == ui::Yes)
+        return saveTyped();
     if (answer == ui::No) {
         if (m_typed.discard) {
             try {
@@ -108,6 +102,21 @@ bool MdiChild::settleTypedInput()
         return true;
     }
     return false;
+}
+
+bool MdiChild::storeTypedInput()
+{
+    return !hasTypedInput() || saveTyped();
+}
+
+bool MdiChild::saveTyped()
+{
+    try {
+        return m_typed.save && m_typed.save();
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), objectName() + QStringLiteral(" - Speichern"));
+        return false;
+    }
 }
 
 void MdiChild::closeEvent(QCloseEvent *event)
@@ -195,6 +204,31 @@ void MdiChild::applyFrame()
     if (m_minimiseButton)
         flags |= Qt::WindowMinimizeButtonHint;
     sub->setWindowFlags(flags);
+    // Made before the area's own connections, so these run first.
+    connect(sub, &QMdiSubWindow::aboutToActivate, this, &MdiChild::keepOthersMaximised, Qt::UniqueConnection);
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, &MdiChild::letOthersFollow, Qt::UniqueConnection);
+}
+
+void MdiChild::keepOthersMaximised()
+{
+    // The area would restore a maximised window and maximise this one in its
+    // place; a window of fixed size cannot fill the area and would lose its
+    // title bar. So it opens on top of the maximised one, which stays.
+    QMdiSubWindow *sub = subWindow();
+    QMdiArea *area = sub ? sub->mdiArea() : nullptr;
+    if (!area || area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation))
+        return;
+    area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+    m_maximisingHeld = true;
+}
+
+void MdiChild::letOthersFollow()
+{
+    QMdiSubWindow *sub = subWindow();
+    if (!m_maximisingHeld || !sub || !sub->mdiArea())
+        return;
+    m_maximisingHeld = false;
+    sub->mdiArea()->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
 }
 
 bool MdiChild::event(QEvent *event)

@@ -61,6 +61,10 @@ public:
     // false after Abbrechen or a refused save, the typing kept. Nothing
     // pending: true without a question.
     bool settleTypedInput();
+    // The same without the question, for a window whose rows are written as
+    // they are left: pending input is stored, true when there was none or it
+    // was stored; false after a refusal (the window has said why).
+    bool storeTypedInput();
 
 protected:
     // The window keeps its designed size: its frame gets no maximise button, a
@@ -84,7 +88,10 @@ protected:
 
 private:
     QMdiSubWindow *subWindow() const;
+    bool saveTyped();
     void applyFrame();
+    void keepOthersMaximised();
+    void letOthersFollow();
     void keepInside();
     void onSubWindowActivated(QMdiSubWindow *sub);
 
@@ -96,6 +103,9 @@ private:
     bool m_keepInside = false;
     bool m_fixedFrame = false;
     bool m_minimiseButton = false;
+    // The area's maximising of activated windows is held off while this
+    // fixed window becomes active.
+    bool m_maximisingHeld = false;
     bool m_watchingActivation = false;
     bool m_active = false;
 };

@@ -14,8 +14,12 @@ bool settlePendingRow(widgets::RowSet &rows)
         rows.updateRecord();
         return true;
     } catch (const AppError &e) {
-        const ui::Answer a = ui::MsgBox(QStringLiteral("Der Datensatz konnte nicht gespeichert werden:\r") +
-                                            e.description + QStringLiteral("\r\rÄnderungen verwerfen?"),
+        // A missing value is named in the windows' own words, not the engine's.
+        const QString reason = e.number == err::FieldRequired
+                                   ? QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!")
+                                   : e.description;
+        const ui::Answer a = ui::MsgBox(QStringLiteral("Der Datensatz konnte nicht gespeichert werden:\r") + reason +
+                                            QStringLiteral("\r\rÄnderungen verwerfen?"),
                                         ui::YesNo | ui::Question);
         if (a != ui::Yes)
             return false;

@@ -43,6 +43,8 @@ namespace {
 
 const QString kMenuBand = QStringLiteral("Menus");
 const QString kPopup = QStringLiteral("popSystem");
+// Written with the column widths: only widths stored with it were set by hand.
+const QString kWidthsByHand = QStringLiteral("ColWith von Hand");
 
 // The rows a print or export takes, in the order of the options.
 QStringList rangeCaptions(const QString &markedRows)
@@ -232,9 +234,11 @@ void frmStammdaten::buildExportPanel()
 void frmStammdaten::setMainGrid(widgets::DataGrid *grid)
 {
     m_grid = grid;
-    // Another row is chosen only once what was typed for this one is settled.
+    // Another row is chosen only once what was typed for this one is settled:
+    // asked about, or written where leaving a row writes it. A refusal is told
+    // in the window's own words and keeps the row as typed.
     if (m_grid)
-        m_grid->setRowChangeGuard([this] { return m_leavingWrites || settleTypedInput(); });
+        m_grid->setRowChangeGuard([this] { return m_leavingWrites ? storeTypedInput() : settleTypedInput(); });
 }
 
 void frmStammdaten::limitBoundBoxes(const widgets::RowSet &rows, const QString &table)
@@ -318,8 +322,12 @@ void frmStammdaten::ActiveBar1_ToolClick(int id)
     } else if (id == ToolExport && panels) {
         ShowExportPanel();
     } else if (id == ToolGridWidth && panels) {
-        if (m_grid)
-            fitColumnsForUser(this, *m_grid);
+        if (m_grid) {
+            PRJ_GridAutoWidth(this, *m_grid);
+            // Asked for by the user: the fitted widths are theirs and are kept.
+            for (int i = 0; i < m_grid->columnCount(); ++i)
+                m_grid->column(i).setSizedByUser(true);
+        }
     } else if (id == ToolDefinitionFile && m_config.definitionTool) {
         try {
             loadDefinitionFile();
@@ -406,8 +414,15 @@ QMdiSubWindow *frmStammdaten::subWindow() const
 
 void frmStammdaten::SaveFormLayout()
 {
-    if (m_grid)
-        saveColumnWidths(m_config.section, *m_grid);
+    // Only a width the user gave is kept; the others are fitted anew next time.
+    if (m_grid) {
+        for (int i = 0; i < m_grid->columnCount(); ++i) {
+            const widgets::GridColumn column = m_grid->column(i);
+            saveAppSetting(m_config.section, QStringLiteral("ColWith%1").arg(i),
+                           QString::number(column.isSizedByUser() ? column.width() : 0));
+        }
+        saveAppSetting(m_config.section, kWidthsByHand, QStringLiteral("1"));
+    }
     savePosition(m_config.section);
 }
 
@@ -418,8 +433,19 @@ void frmStammdaten::LoadFormLayout()
         const double v = readLeadingNumber(settings::GetSetting(app, m_config.section, key, QStringLiteral("0")));
         return static_cast<int>(qBound(-1e9, v, 1e9));
     };
-    if (m_grid)
-        loadColumnWidths(m_config.section, *m_grid);
+    // Widths stored without the mark were fitted ones kept as if set by hand
+    // (and could have been fitted to an empty grid): they are fitted anew.
+    const bool byHand = settings::GetSetting(app, m_config.section, kWidthsByHand, QString()) == QStringLiteral("1");
+    if (m_grid) {
+        for (int i = 0; byHand && i < m_grid->columnCount(); ++i) {
+            const int stored = number(QStringLiteral("ColWith%1").arg(i));
+            // Below 50 twips a column would be invisible: it keeps the width the
+            // window gives it, or is fitted to its rows.
+            if (stored >= 50)
+                m_grid->column(i).setWidth(stored).setSizedByUser(true);
+        }
+        m_grid->fitUnsizedColumns();
+    }
     placeAt(QPoint(number(QStringLiteral("Form Left")), number(QStringLiteral("Form Top"))));
 }
 

@@ -95,8 +95,9 @@ public:
     // Column widths ("ColWith<i>", twips) and position ("Form Top", "Form Left").
     void SaveFormLayout();
     // Column widths are stored only where the user set them by hand (dragged,
-    // or fitted with tool 10030); the others are stored as 0. Restoring takes a
-    // stored width of 50 twips and more; every other column keeps the width the
+    // or fitted with tool 10030); the others are stored as 0, and a mark says
+    // so. Restoring takes a stored width of 50 twips and more (none from a
+    // section without the mark: its widths may be old fitted ones); every other column keeps the width the
     // window gives it or, without one, is fitted to its caption and values once
     // the grid has rows.
     void LoadFormLayout();

@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QSet>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -145,7 +146,7 @@ public:
         // One read for the whole event: a query per entry cost more than the
         // rest of the record together.
         try {
-            m_splitTimes = eventSplitTimesText(vaRef, m_splitSlots);
+            m_splitTimes = eventSplitTimesField(vaRef, m_splitSlots);
         } catch (const AppError &) {
             // split times that cannot be read travel as an empty field
         }
@@ -154,12 +155,17 @@ public:
     QStringList fields(const std::vector<QVariant> &row, bool last)
     {
         const auto v = [&row](int column) -> const QVariant & { return row[std::size_t(column)]; };
-        const QStringList place = textRule(v(m_at.VA_Ort)).split(u'/');
+        // Every row is of the one event: its fields are made once.
+        if (!m_event) {
+            const QStringList place = textRule(v(m_at.VA_Ort)).split(u'/');
+            m_event = EventFields{textRule(v(m_at.VA_Name)), place.at(0), place.size() > 1 ? place.at(1) : QString(),
+                                  dateText(v(m_at.VA_Datum))};
+        }
         const AttribExtWerte relay = PRJ_ParseAttribExt(v(m_at.WT_AttribExt));
         const Teams &teams = teamsOf(PRJ_NzLong(v(m_at.KL_REF)));
         QStringList f;
         f.reserve(55);
-        f << textRule(v(m_at.VA_Name)) << m_organiser << textRule(v(m_at.LA_Name)) << flagRule(v(m_at.LA_AutoStartNr))
+        f << m_event->name << m_organiser << textRule(v(m_at.LA_Name)) << flagRule(v(m_at.LA_AutoStartNr))
           << numberRule(v(m_at.LA_NKG_von)) << numberRule(v(m_at.LA_NKG_bis)) << textRule(v(m_at.KL_Beschreibung))
           << textRule(v(m_at.KL_Kz)) << textRule(v(m_at.KL_Geschlecht)) << numberRule(v(m_at.KL_JGvon))
           << numberRule(v(m_at.KL_JGbis)) << amountText(v(m_at.KL_Startgeld)) << numberRule(v(m_at.KL_Sortindex))
@@ -168,8 +174,8 @@ public:
           << numberRule(v(m_at.TN_Jahrgang)) << textRule(v(m_at.VE_Name)) << textRule(v(m_at.TN_StartpassNr))
           << numberRule(v(m_at.WT_StartNr)) << textRule(v(m_at.WT_Zeit)) << numberRule(v(m_at.WT_MillSek))
           << numberRule(v(m_at.WT_Platz)) << splitTimes(nzLongWide(v(m_at.WT_REF))) << m_rankingCode << m_listCode
-          << QString::number(m_splitSlots) << place.at(0) << (place.size() > 1 ? place.at(1) : QString())
-          << dateText(v(m_at.VA_Datum)) << QString::number(teams.count) << teams.list << trimBlanks(relay.StaffelName)
+          << QString::number(m_splitSlots) << m_event->postcode << m_event->town << m_event->date
+          << QString::number(teams.count) << teams.list << trimBlanks(relay.StaffelName)
           << QString::number(relay.StaffelPosition) << trimBlanks(relay.StaffelSoWe)
           << QString::number(relay.StaffelStartNr) << trimBlanks(textRule(v(m_at.WT_SonderKz)))
           << flagRule(v(m_at.WT_Bezahlt)) << numberRule(v(m_at.WT_MillSekNetto)) << m_scoringBasis
@@ -181,6 +187,9 @@ public:
     }
 
 private:
+    struct EventFields {
+        QString name, postcode, town, date;
+    };
     struct Teams {
         int count = 0;
         QString list; // "~name~members~sort~mode~time" for each
@@ -212,16 +221,7 @@ private:
     QString splitTimes(qint64 wtRef) const
     {
         const auto found = m_splitTimes.find(qint32(wtRef));
-        if (found == m_splitTimes.end())
-            return QString();
-        const QStringList &times = found->second;
-        QString text;
-        for (int i = 0; i < times.size(); ++i) {
-            text += times.at(i);
-            if (i != m_splitSlots - 1)
-                text += u',';
-        }
-        return text;
+        return found == m_splitTimes.end() ? QString() : found->second;
     }
 
     Columns m_at;
@@ -232,7 +232,8 @@ private:
     QString m_listCode;
     QString m_scoringBasis;
     std::unordered_map<qint32, Teams> m_teams;
-    std::unordered_map<qint32, QStringList> m_splitTimes;
+    std::unordered_map<qint32, QString> m_splitTimes;
+    std::optional<EventFields> m_event;
 };
 
 } // namespace

@@ -478,6 +478,11 @@ void EntryMask::loadEntry(qint32 wtRef)
     edtKL_Ref->setText(fieldNumber(rs, QStringLiteral("Wertung.KL_Ref")));
     edtDI_Ref->setText(fieldNumber(rs, QStringLiteral("Wertung.DI_Ref")));
     edtDI_Beschreibung->setText(fieldText(rs, QStringLiteral("DI_Besch")));
+    // A long name or club reads from its start, not from the end where the
+    // text was put in.
+    for (QLineEdit *box : findChildren<QLineEdit *>())
+        if (!box->hasFocus())
+            box->setCursorPosition(0);
     // The next refill of the grid makes this entry's row the current one.
     m_selWTRef = wtRef;
     markShown();

@@ -101,6 +101,8 @@ void frmWertungErfassen::buildControls()
     dbgWT->setMinimumSize(600, 200);
     content()->addWidget(dbgWT, 1);
     setMainGrid(dbgWT);
+    // A save asked for on a row click refills the grid: the click keeps to its entry.
+    dbgWT->setKeyColumn(ColRef);
 
     m_mask = new EntryMask(this);
     content()->addWidget(m_mask);
@@ -199,8 +201,12 @@ void frmWertungErfassen::Form_Load()
         if (!FillComboVeranstaltung())
             return;
         m_mask->FillComboLauf(selectedEvent());
+        // Choosing all races refills the club choice for them; it is filled
+        // here only when the race choice showed all races already.
+        const bool raceChoiceFillsClubs = edtSelLA_Ref->text() != QStringLiteral("0");
         FillComboSelLauf(selectedEvent());
-        FillComboSelVerein(selectedEvent(), 0);
+        if (!raceChoiceFillsClubs)
+            FillComboSelVerein(selectedEvent(), 0);
         m_mask->FillComboVerein();
         m_mask->FillComboAltersklasseLauf(0);
         m_mask->FillComboKeineWertung();

@@ -142,10 +142,19 @@ TEST(SecToTime, FieldsAndLeadingZeros)
         qint64 seconds;
         const char *expected;
     } cases[] = {
-        {0, "00:00:00"},    {59, "00:00:59"},    {60, "00:01:00"},      {3599, "00:59:59"},  {3600, "01:00:00"},
-        {3723, "01:02:03"}, {90000, "25:00:00"}, {360000, "100:00:00"}, {-75, "00:-01:-15"}, // each field truncated
-                                                                                             // toward zero, with its
-                                                                                             // own sign
+        {0, "00:00:00"},
+        {59, "00:00:59"},
+        {60, "00:01:00"},
+        {3599, "00:59:59"},
+        {3600, "01:00:00"},
+        {3723, "01:02:03"},
+        {90000, "25:00:00"},
+        {360000, "100:00:00"},
+        {359999999, "99999:59:59"},
+        {360000000, "100000:00:00"},
+        {-75, "00:-01:-15"}, // each field truncated
+                             // toward zero, with its
+                             // own sign
     };
     for (const auto &c : cases)
         EXPECT_EQ(PRJ_SecToTime(c.seconds), QString::fromLatin1(c.expected)) << c.seconds;

@@ -205,6 +205,9 @@ TEST_F(TeamsWindow, ReReadingStoresAPendingRowAndDropsARefusedOneOnlyWhenTheUser
     press(w, QStringLiteral("SSCommand1_0"));
     ui->answerMessage(ui::No, QStringLiteral("Änderungen verwerfen?"));
     press(w, QStringLiteral("cmdRefresh"));
+    // The missing value in the window's words, no engine text.
+    EXPECT_TRUE(ui->shown().back().text.contains(QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!")))
+        << ui->shown().back().text.toStdString();
     EXPECT_TRUE(rows->isDirty());
     EXPECT_EQ(rows->editMode(), widgets::RowSet::EditMode::Add);
     typeInto(w, 6, QStringLiteral("Jugend"));

@@ -244,21 +244,28 @@ TEST_F(MasterDataFrame, AStoredWidthOfFiftyTwipsOrMoreIsTheUsersAnyOtherColumnIs
     struct Case {
         const char *name;
         QStringList stored;
+        const char *mark; // nullptr: a file written before widths were marked as set by hand
         std::vector<int> widths;
     };
     const Case cases[] = {
-        {"all wide enough", {"3000", "1500", "900"}, {3000, 1500, 900}},
-        {"exactly 50 stays", {"3000", "50", "900"}, {3000, 50, 900}},
-        {"49 fits that column, the others stay", {"3000", "49", "900"}, {3000, kFitted, 900}},
-        {"no number reads as 0", {"3000", "breit", "900"}, {3000, kFitted, 900}},
-        {"decimal comma drops the fraction", {"2500,7", "1500", "900"}, {2500, 1500, 900}},
+        {"all wide enough", {"3000", "1500", "900"}, "1", {3000, 1500, 900}},
+        {"exactly 50 stays", {"3000", "50", "900"}, "1", {3000, 50, 900}},
+        {"49 fits that column, the others stay", {"3000", "49", "900"}, "1", {3000, kFitted, 900}},
+        {"no number reads as 0", {"3000", "breit", "900"}, "1", {3000, kFitted, 900}},
+        {"decimal comma drops the fraction", {"2500,7", "1500", "900"}, "1", {2500, 1500, 900}},
+        {"an older file's widths were fitted ones", {"3000", "300", "900"}, nullptr, {kFitted, kFitted, kFitted}},
+        {"an unknown mark is no mark", {"3000", "300", "900"}, "ja", {kFitted, kFitted, kFitted}},
     };
     ClubWindow fitted(clubConfig());
     fitted.grid->fitUnsizedColumns();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        settings::DeleteSetting(kApp, QStringLiteral("VE"));
         for (int i = 0; i < 3; ++i)
             settings::SaveSetting(kApp, QStringLiteral("VE"), QStringLiteral("ColWith%1").arg(i), c.stored[i]);
+        if (c.mark)
+            settings::SaveSetting(kApp, QStringLiteral("VE"), QStringLiteral("ColWith von Hand"),
+                                  QString::fromLatin1(c.mark));
         ClubWindow w(clubConfig());
         w.LoadFormLayout();
         for (int i = 0; i < 3; ++i) {
@@ -266,6 +273,27 @@ TEST_F(MasterDataFrame, AStoredWidthOfFiftyTwipsOrMoreIsTheUsersAnyOtherColumnIs
             EXPECT_EQ(w.grid->column(i).width(), expected) << "column " << i;
         }
     }
+}
+
+TEST_F(MasterDataFrame, AnOlderFilesWidthsAreDroppedOnceAndHandSetOnesKeptFromThenOn)
+{
+    // A grid fitted to its captions on an empty first opening, stored as if set by hand.
+    for (const char *key : {"ColWith0", "ColWith1", "ColWith2"})
+        settings::SaveSetting(kApp, QStringLiteral("VE"), QString::fromLatin1(key), QStringLiteral("400"));
+    ClubWindow *w = open();
+    w->LoadFormLayout();
+    EXPECT_EQ(w->grid->column(0).width(), fittedWidth(*w->grid, 0));
+    w->grid->view()->horizontalHeader()->resizeSection(1, 150); // dragged by the user
+    click(w, QStringLiteral("cmdBeenden"));
+    flushDeletes();
+    EXPECT_EQ(setting(QStringLiteral("ColWith0")), QStringLiteral("0"));
+    EXPECT_EQ(setting(QStringLiteral("ColWith1")), QStringLiteral("2250"));
+    EXPECT_EQ(setting(QStringLiteral("ColWith von Hand")), QStringLiteral("1"));
+
+    ClubWindow *again = open();
+    again->LoadFormLayout();
+    EXPECT_EQ(again->grid->column(0).width(), fittedWidth(*again->grid, 0));
+    EXPECT_EQ(again->grid->column(1).width(), 2250);
 }
 
 TEST_F(MasterDataFrame, WindowMenuHoldsTheToolsOfItsWindowInOrder)

@@ -7,8 +7,10 @@
 #include "support/testhelpers.h"
 #include "support/windowtesting.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QMouseEvent>
 
 namespace {
 
@@ -408,6 +410,27 @@ TEST_F(ParticipantsWindow, ARowRefusedOnSaveStaysAsTypedWhenAnotherRowIsClicked)
     EXPECT_EQ(boxText(w, 2), QStringLiteral("Anna"));
     EXPECT_LE(grid->selectedCount(), 1);
     EXPECT_EQ(count(file.db(), "Teilnehmer"), 7);
+
+    // A press kept by Abbrechen drags no other row in with the button held.
+    ui->answerMessage(ui::Cancel, QStringLiteral("Geänderte Daten speichern?"));
+    pressRow(grid, rowOf(QStringLiteral("Ehlers")));
+    QMouseEvent drag(QEvent::MouseMove, rowPoint(grid, rowOf(QStringLiteral("Fuchs"))),
+                     grid->view()->viewport()->mapToGlobal(rowPoint(grid, rowOf(QStringLiteral("Fuchs")))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->view()->viewport(), &drag);
+    QTest::mouseRelease(grid->view()->viewport(), Qt::LeftButton, {}, rowPoint(grid, rowOf(QStringLiteral("Fuchs"))));
+    EXPECT_EQ(boxText(w, 2), QStringLiteral("Anna"));
+    EXPECT_LE(grid->selectedCount(), 1);
+
+    // A move no click announced (the program's, a drag) asks as well, and a
+    // refusal keeps the row set's row the only one marked.
+    ui->answerMessage(ui::Yes, QStringLiteral("Geänderte Daten speichern?"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!"));
+    const int before = grid->currentRow();
+    grid->view()->setCurrentIndex(grid->view()->model()->index(rowOf(QStringLiteral("Gerdes")), 1));
+    EXPECT_EQ(grid->currentRow(), before);
+    EXPECT_LE(grid->selectedCount(), 1);
+    EXPECT_EQ(boxText(w, 2), QStringLiteral("Anna"));
 
     // No drops the new row; the clicked one is shown.
     ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));

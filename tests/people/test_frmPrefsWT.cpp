@@ -104,11 +104,14 @@ TEST_F(EntryEditor, ARefusedWriteKeepsTheRowCurrentWithWhatWasTyped)
     // not by the box.
     typeInto(w, 7, QStringLiteral("150"));
     typeInto(w, 9, QString());
-    ui->answerMessage(ui::Ok);
+    // Leaving the row tells it in the window's own words, as "Speichern" does.
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!"));
     clickRow(grid, 1);
     ASSERT_FALSE(ui->shown().empty());
-    EXPECT_EQ(ui::iconOf(ui->shown().back().style), ui::Critical) << ui->shown().back().text.toStdString();
+    EXPECT_EQ(ui::iconOf(ui->shown().back().style), ui::Information) << ui->shown().back().text.toStdString();
     EXPECT_EQ(grid->currentRow(), 0);
+    for (int marked : grid->selectedRows())
+        EXPECT_EQ(marked, 0);
     EXPECT_EQ(w->entries()->position(), 0);
     EXPECT_EQ(boxText(w, 7), QStringLiteral("150"));
     EXPECT_EQ(boxText(w, 9), QString());

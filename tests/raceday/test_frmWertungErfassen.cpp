@@ -504,6 +504,23 @@ TEST_F(ResultsScreen, ARowChosenWhileTheQuestionTakesTheClickIsTheOneTheMaskShow
     EXPECT_TRUE(ui->allAnswersUsed());
 }
 
+TEST_F(ResultsScreen, ARowClickWhoseSaveRefillsTheGridLandsOnTheEntryClicked)
+{
+    frmWertungErfassen *w = open();
+    clickRow(grid, rowOf(QStringLiteral("101")));
+    // Renumbered, the entry moves behind 105: the rows under the pointer shift.
+    control<QLineEdit>(w, QStringLiteral("edtWT_StartNr"))->setText(QStringLiteral("150"));
+    const int clicked = rowOf(QStringLiteral("105"));
+    ui->answerMessage(ui::Yes, QStringLiteral("Geänderte Daten speichern?"));
+    clickRow(grid, clicked);
+    EXPECT_EQ(value(file.db(), QStringLiteral("SELECT WT_StartNr FROM Wertung WHERE WT_REF = 1")).toInt(), 150);
+    ASSERT_NE(rowOf(QStringLiteral("105")), clicked);
+    EXPECT_EQ(grid->currentRow(), rowOf(QStringLiteral("105")));
+    EXPECT_EQ(maskText(w, "edtWT_StartNr"), QStringLiteral("105"));
+    expectMaskFollowsRow(w);
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
 TEST_F(ResultsScreen, ColumnsFittedToAnEmptyFirstOpeningFitTheEntriesOfTheNext)
 {
     file->execute(QStringLiteral("INSERT INTO Veranstaltung (VA_REF, VA_Name, VA_Ort, VE_REF, UK_REF) VALUES "

@@ -1,11 +1,13 @@
 #include "platform/dao/dao.h"
 #include "platform/dao/jetcollation.h"
 #include "platform/dao/queryparser.h"
+#include "platform/dao/statementcolumns.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <unistd.h>
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
@@ -102,6 +104,118 @@ bool folderWritable(const QString &path)
     return ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) == 0;
 }
 
+bool fileWritable(const QString &path)
+{
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+// The smallest page the engine writes: an encrypted database of any page size
+// is a whole number of them.
+constexpr qint64 kSmallestPage = 512;
+constexpr qint64 kOurPage = 1024;
+
+// What a file is that our key does not open. An encrypted database looks like
+// random bytes without its key, so only its outer form tells: a plain database
+// of another program shows its header, a file shorter than a page is cut short,
+// one that is no whole number of pages was never an encrypted database.
+int unreadableKind(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return err::NotAValidPassword;
+    if (file.read(16) == QByteArray("SQLite format 3", 16))
+        return err::InvalidFileFormat;
+    const qint64 size = file.size();
+    if (size < kOurPage)
+        return err::FileTruncated;
+    if (size % kSmallestPage != 0)
+        return err::InvalidFileFormat;
+    return err::NotAValidPassword;
+}
+
+// The checks of a path before any file is opened: the folder is there, a new
+// file is not, an existing one is a file with content. An empty file would
+// read as an empty database and take whatever is written: it is no database.
+QFileInfo checkedPath(const QString &path, bool create)
+{
+    const QFileInfo info(path);
+    if (path.trimmed().isEmpty() || !info.absoluteDir().exists())
+        raiseFile(err::DatabasePathNotFound, path);
+    if (create && (info.exists() || info.isSymLink()))
+        raiseFile(err::DatabaseExists, path);
+    if (!create && !info.isFile())
+        raiseFile(err::DatabaseFileNotFound, path);
+    if (!create && info.size() == 0)
+        raiseFile(err::FileTruncated, path);
+    return info;
+}
+
+// The engine's connection to a file; one it cannot open at all is refused.
+sqlite3 *connectTo(const QString &opened, int flags, const QString &path, bool create)
+{
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(opened).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString detail = QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        raiseFile(create ? err::DatabasePathNotFound : err::DatabaseFileNotFound, path, detail);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    jet::registerFunctions(db);
+    return db;
+}
+
+// What the first read of a file names when it fails (0: it did not). A null
+// password is a plain file, read without a key.
+int firstReadFault(int rc, const QString &path, const QString &password)
+{
+    switch (rc & 0xFF) {
+    case SQLITE_OK:
+        return 0;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return err::FileInUse;
+    case SQLITE_NOTADB:
+        // Our key does not open the first page: another key, or no file of ours.
+        return password.isNull() ? err::InvalidFileFormat : unreadableKind(path);
+    case SQLITE_CORRUPT:
+    case SQLITE_IOERR:
+    // The first read is a statement of ours that cannot be wrong: an error of
+    // it is a schema the file no longer holds readable.
+    case SQLITE_ERROR:
+        // The first page opened, but the file does not hold together.
+        return isTruncated(path, password) ? err::FileTruncated : err::DatabaseDamaged;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return err::PathFileAccess;
+    default:
+        return err::Generic;
+    }
+}
+
+// A private copy of a file that may not be written, with the side files the
+// engine reads with it. Returns the copy's path; throws 3051 when the file
+// cannot be read.
+QString snapshotOf(const QString &path, QString &folder)
+{
+    QTemporaryDir dir;
+    dir.setAutoRemove(false);
+    const QString copy = dir.filePath(QFileInfo(path).fileName());
+    bool copied = dir.isValid() && QFile::copy(path, copy);
+    for (const char *side : {"-wal", "-journal"})
+        if (copied && QFileInfo(path + QLatin1String(side)).isFile())
+            copied = QFile::copy(path + QLatin1String(side), copy + QLatin1String(side));
+    if (!copied) {
+        QDir(dir.path()).removeRecursively();
+        raiseFile(err::DatabaseReadOnly, path, QStringLiteral("the read-only file could not be copied for reading"));
+    }
+    // The copy is ours alone to read.
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    folder = dir.path();
+    return copy;
+}
+
 } // namespace
 
 std::chrono::milliseconds lockWait()
@@ -130,6 +244,10 @@ void Database::close()
         m_db = nullptr;
     }
     m_depth = 0;
+    if (!m_snapshotFolder.isEmpty()) {
+        QDir(m_snapshotFolder).removeRecursively();
+        m_snapshotFolder.clear();
+    }
 }
 
 std::unique_ptr<Database> Database::create(const QString &path, const QString &password)
@@ -144,57 +262,35 @@ std::unique_ptr<Database> Database::open(const QString &path, const QString &pas
 
 std::unique_ptr<Database> Database::openFile(const QString &path, const QString &password, bool create)
 {
-    const QFileInfo info(path);
-    if (path.trimmed().isEmpty() || !info.absoluteDir().exists())
-        raiseFile(err::DatabasePathNotFound, path);
-    if (create && (info.exists() || info.isSymLink()))
-        raiseFile(err::DatabaseExists, path);
-    if (!create && !info.isFile())
-        raiseFile(err::DatabaseFileNotFound, path);
-    // The engine would take an empty file for an empty database and write one
-    // into it; it is no database of this program.
-    if (!create && info.size() == 0)
-        raiseFile(err::FileTruncated, path);
+    const QFileInfo info = checkedPath(path, create);
 
     std::unique_ptr<Database> db(new Database);
     db->m_path = info.absoluteFilePath();
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(QFile::encodeName(db->m_path).constData(), &db->m_db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString detail = QString::fromUtf8(sqlite3_errstr(rc));
-        db->close();
-        raiseFile(create ? err::DatabasePathNotFound : err::DatabaseFileNotFound, path, detail);
+    // A file this user may not write is read from a copy of its own: beside
+    // the file the engine would leave side files that later block its owner,
+    // and a file in the write-ahead mode could not be read at all.
+    QString opened = db->m_path;
+    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    if (!create && (!fileWritable(db->m_path) || !folderWritable(db->m_path))) {
+        opened = snapshotOf(db->m_path, db->m_snapshotFolder);
+        flags = SQLITE_OPEN_READONLY;
     }
-    sqlite3_extended_result_codes(db->m_db, 1);
-    jet::registerFunctions(db->m_db);
+    db->m_db = connectTo(opened, flags, path, create);
     // Set before the first read: a file that another program is writing answers
     // "busy" at once without it, which would read as a wrong password.
     db->applyLockWait();
     const QByteArray key = password.toUtf8();
     if (sqlite3_key(db->m_db, key.constData(), key.size()) != SQLITE_OK)
         refuseFile(*db, create, err::NotAValidPassword, path, QStringLiteral("key refused"));
-    rc = execRaw(db->m_db, "SELECT count(*) FROM sqlite_master");
+    const int rc = execRaw(db->m_db, "SELECT count(*) FROM sqlite_master");
     const QString detail = QString::fromUtf8(sqlite3_errmsg(db->m_db));
-    switch (rc & 0xFF) {
-    case SQLITE_OK:
-        break;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        refuseFile(*db, create, err::FileInUse, path, detail);
-    case SQLITE_NOTADB:
-        // Our key does not open the first page: another key, or no file of ours.
-        refuseFile(*db, create, err::NotAValidPassword, path, detail);
-    case SQLITE_CORRUPT:
-    case SQLITE_IOERR:
-        // The first page opened with our key, but the file does not hold together.
-        refuseFile(*db, create, isTruncated(path, password) ? err::FileTruncated : err::DatabaseDamaged, path, detail);
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        refuseFile(*db, create, err::PathFileAccess, path, detail);
-    default:
-        refuseFile(*db, create, err::Generic, path, detail);
-    }
+    // Our key opened the first page, but a page the schema needs was cut off
+    // in its middle: however the engine words that, the file is cut short.
+    if (rc != SQLITE_OK && (rc & 0xFF) != SQLITE_NOTADB && (rc & 0xFF) != SQLITE_BUSY && (rc & 0xFF) != SQLITE_LOCKED &&
+        !create && QFileInfo(path).size() % kSmallestPage != 0)
+        refuseFile(*db, create, err::FileTruncated, path, detail);
+    if (const int fault = firstReadFault(rc, path, password))
+        refuseFile(*db, create, fault, path, detail);
     if (!create) {
         // A copy cut short still opens while the pages it lost are not read: the
         // file's own page count tells.
@@ -205,7 +301,8 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
             refuseFile(*db, create, err::FileTruncated, path,
                        QStringLiteral("%1 bytes, %2 pages of %3 claimed").arg(size).arg(pages).arg(pageSize));
     }
-    db->m_readOnly = sqlite3_db_readonly(db->m_db, "main") == 1 || !folderWritable(db->m_path);
+    db->m_readOnly =
+        !db->m_snapshotFolder.isEmpty() || sqlite3_db_readonly(db->m_db, "main") == 1 || !folderWritable(db->m_path);
     try {
         db->runPlain(QStringLiteral("PRAGMA foreign_keys = ON"));
         // The first page is written at once, with our key: a new file is an
@@ -221,6 +318,37 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
     return db;
 }
 
+bool Database::useWriteAheadLog()
+{
+    if (m_readOnly)
+        return false;
+    // Every commit is written on into the file as soon as no reader holds it
+    // back: a copy of the file alone, taken while the program waits, is whole.
+    runPlain(QStringLiteral("PRAGMA wal_autocheckpoint = 1"));
+    if (selectUncached(QStringLiteral("PRAGMA journal_mode"))
+            .field(0)
+            .toString()
+            .compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+        return true;
+    // The switch needs the file alone for a moment; a program that reads it
+    // now is not waited for.
+    sqlite3_busy_timeout(m_db, 0);
+    bool switched = false;
+    try {
+        switched = selectUncached(QStringLiteral("PRAGMA journal_mode = WAL"))
+                       .field(0)
+                       .toString()
+                       .compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    } catch (const AppError &e) {
+        if (e.number != err::FileInUse) {
+            applyLockWait();
+            throw;
+        }
+    }
+    applyLockWait();
+    return switched;
+}
+
 std::unique_ptr<Database> Database::openPlain(const QString &path, Access access)
 {
     return openPlainFile(path, access, false);
@@ -233,52 +361,19 @@ std::unique_ptr<Database> Database::createPlain(const QString &path)
 
 std::unique_ptr<Database> Database::openPlainFile(const QString &path, Access access, bool create)
 {
-    const QFileInfo info(path);
-    if (path.trimmed().isEmpty() || !info.absoluteDir().exists())
-        raiseFile(err::DatabasePathNotFound, path);
-    if (create && (info.exists() || info.isSymLink()))
-        raiseFile(err::DatabaseExists, path);
-    if (!create && !info.isFile())
-        raiseFile(err::DatabaseFileNotFound, path);
-    // An empty file would read as an empty database and take whatever is
-    // written: it is no file of the program that made it.
-    if (!create && info.size() == 0)
-        raiseFile(err::FileTruncated, path);
+    const QFileInfo info = checkedPath(path, create);
 
     std::unique_ptr<Database> db(new Database);
     db->m_path = info.absoluteFilePath();
     const int flags =
         access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    const int opened = sqlite3_open_v2(QFile::encodeName(db->m_path).constData(), &db->m_db, flags, nullptr);
-    if (opened != SQLITE_OK) {
-        const QString detail = QString::fromUtf8(sqlite3_errstr(opened));
-        db->close();
-        raiseFile(create ? err::DatabasePathNotFound : err::DatabaseFileNotFound, path, detail);
-    }
-    sqlite3_extended_result_codes(db->m_db, 1);
-    jet::registerFunctions(db->m_db);
+    db->m_db = connectTo(db->m_path, flags, path, create);
     // Before the first read: another program writing the file is waited for.
     db->applyLockWait();
     const int rc = execRaw(db->m_db, "SELECT count(*) FROM sqlite_master");
     const QString detail = QString::fromUtf8(sqlite3_errmsg(db->m_db));
-    switch (rc & 0xFF) {
-    case SQLITE_OK:
-        break;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        refuseFile(*db, create, err::FileInUse, path, detail);
-    case SQLITE_NOTADB:
-        refuseFile(*db, create, err::InvalidFileFormat, path, detail);
-    case SQLITE_CORRUPT:
-    case SQLITE_IOERR:
-        refuseFile(*db, create, isTruncated(path, QString()) ? err::FileTruncated : err::DatabaseDamaged, path, detail);
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        refuseFile(*db, create, err::PathFileAccess, path, detail);
-    default:
-        refuseFile(*db, create, err::Generic, path, detail);
-    }
+    if (const int fault = firstReadFault(rc, path, QString()))
+        refuseFile(*db, create, fault, path, detail);
     if (!create && isTruncated(path, QString()))
         refuseFile(*db, create, err::FileTruncated, path, QStringLiteral("shorter than the pages it claims"));
     db->m_readOnly =
@@ -360,153 +455,21 @@ sqlite3_stmt *Database::prepare(const QString &sql)
 
 void Database::bindAll(sqlite3_stmt *stmt, const QVariantList &values)
 {
-    const int count = sqlite3_bind_parameter_count(stmt);
-    for (int i = 0; i < values.size() && i < count; ++i) {
-        const QVariant &v = values.at(i);
-        const int n = i + 1;
-        if (!v.isValid() || v.isNull()) {
-            sqlite3_bind_null(stmt, n);
-            continue;
-        }
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-            sqlite3_bind_int(stmt, n, v.toBool() ? -1 : 0);
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::UChar:
-        case QMetaType::SChar:
-        case QMetaType::Char:
-            sqlite3_bind_int64(stmt, n, v.toLongLong());
-            break;
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            sqlite3_bind_double(stmt, n, v.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            sqlite3_bind_blob(stmt, n, b.constData(), b.size(), SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QDateTime:
-        case QMetaType::QDate:
-        case QMetaType::QTime: {
-            const QByteArray t = convertValue(v, FieldType::Date).toString().toUtf8();
-            sqlite3_bind_text(stmt, n, t.constData(), t.size(), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray t = v.toString().toUtf8();
-            sqlite3_bind_text(stmt, n, t.constData(), t.size(), SQLITE_TRANSIENT);
-        }
-        }
-    }
+    detail::bindValues(stmt, values);
 }
 
 Recordset Database::collect(sqlite3_stmt *stmt, const QString &sql)
 {
     Recordset rs;
-    const int columns = sqlite3_column_count(stmt);
-    std::vector<FieldType> kinds(columns, FieldType::Text);
-    std::vector<bool> isDate(columns, false), isBool(columns, false);
-    QStringList tables;
-    for (int c = 0; c < columns; ++c) {
-        rs.m_names << QString::fromUtf8(sqlite3_column_name(stmt, c));
-        const char *table = sqlite3_column_table_name(stmt, c);
-        tables << (table ? QString::fromUtf8(table) : QString());
-        const char *decl = sqlite3_column_decltype(stmt, c);
-        if (decl) {
-            const QByteArray d = QByteArray(decl).toUpper();
-            isDate[c] = d == "DATETIME";
-            isBool[c] = d == "BIT";
-        }
-    }
-    // A name the row holds twice is read with its table's name in front.
-    QHash<QString, int> seen;
-    for (const QString &n : std::as_const(rs.m_names))
-        ++seen[n.toLower()];
-    for (int c = 0; c < columns; ++c) {
-        const QString bare = rs.m_names.at(c).toLower();
-        if (seen.value(bare) > 1 && !tables.at(c).isEmpty())
-            rs.m_names[c] = tables.at(c) + QLatin1Char('.') + rs.m_names.at(c);
-    }
-    for (int c = 0; c < columns; ++c) {
-        const QString key = rs.m_names.at(c).toLower();
-        if (!rs.m_index.contains(key))
-            rs.m_index.insert(key, c);
-    }
-    // A name that a row holds twice only because one table's field is listed twice
-    // (a query that selects all of a table again) stays readable by its bare name:
-    // every copy holds the same value. Names shared by different tables stay
-    // qualified-only.
-    QHash<QString, QString> origin; // bare name -> "table.field" of its copies, empty when mixed
-    for (int c = 0; c < columns; ++c) {
-        const char *field = sqlite3_column_origin_name(stmt, c);
-        const QString bare = QString::fromUtf8(sqlite3_column_name(stmt, c)).toLower();
-        const QString from = field && !tables.at(c).isEmpty()
-                                 ? (tables.at(c) + QLatin1Char('.') + QString::fromUtf8(field)).toLower()
-                                 : QString();
-        auto it = origin.find(bare);
-        if (it == origin.end())
-            origin.insert(bare, from);
-        else if (*it != from)
-            it->clear();
-    }
-    for (int c = 0; c < columns; ++c) {
-        const QString bare = QString::fromUtf8(sqlite3_column_name(stmt, c)).toLower();
-        if (seen.value(bare) > 1 && !origin.value(bare).isEmpty() && !rs.m_index.contains(bare))
-            rs.m_index.insert(bare, c);
-    }
-    for (int c = 0; c < columns; ++c) {
-        if (tables.at(c).isEmpty())
-            continue;
-        const QString qualified =
-            (tables.at(c) + QLatin1Char('.') + QString::fromUtf8(sqlite3_column_name(stmt, c))).toLower();
-        if (!rs.m_index.contains(qualified))
-            rs.m_index.insert(qualified, c);
-    }
-
+    detail::ColumnNames columns = detail::columnNames(stmt);
+    rs.m_names = std::move(columns.names);
+    rs.m_index = std::move(columns.index);
+    const int count = static_cast<int>(rs.m_names.size());
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        std::vector<QVariant> row(columns);
-        for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER: {
-                const qint64 v = sqlite3_column_int64(stmt, c);
-                if (v >= INT_MIN && v <= INT_MAX)
-                    row[c] = static_cast<int>(v);
-                else
-                    row[c] = v;
-                break;
-            }
-            case SQLITE_FLOAT:
-                row[c] = sqlite3_column_double(stmt, c);
-                break;
-            case SQLITE_TEXT: {
-                const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
-                                                       sqlite3_column_bytes(stmt, c));
-                if (isDate[c]) {
-                    QDateTime d = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-                    row[c] = d.isValid() ? QVariant(d) : QVariant(text);
-                } else {
-                    row[c] = text;
-                }
-                break;
-            }
-            case SQLITE_BLOB:
-                row[c] =
-                    QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)), sqlite3_column_bytes(stmt, c));
-                break;
-            default:
-                break; // Null
-            }
-        }
+        std::vector<QVariant> row(count);
+        for (int c = 0; c < count; ++c)
+            row[c] = detail::cellValue(stmt, c, columns.isDate[c]);
         rs.m_rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) {
@@ -791,7 +754,9 @@ bool Database::fieldExists(const QString &table, const QString &field)
 void Database::beginTrans(Lock lock)
 {
     if (m_depth == 0)
-        runPlain(lock == Lock::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN"));
+        runPlain(lock == Lock::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE")
+                 : lock == Lock::Write   ? QStringLiteral("BEGIN IMMEDIATE")
+                                         : QStringLiteral("BEGIN"));
     else
         runPlain(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
     ++m_depth;

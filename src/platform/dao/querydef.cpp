@@ -1,4 +1,5 @@
 #include "platform/dao/dao.h"
+#include "platform/dao/statementcolumns.h"
 
 namespace dao {
 
@@ -31,28 +32,11 @@ QVariant QueryDef::parameter(const QString &name) const
     raise(err::ItemNotFound, QStringLiteral("%1 in %2").arg(name, m_name));
 }
 
-namespace {
-QVariantList boundValues(const std::vector<Parameter> &params, const QString &query)
-{
-    QVariantList values;
-    values.reserve(static_cast<qsizetype>(params.size()));
-    int missing = 0;
-    for (const Parameter &p : params) {
-        if (p.referenced && !p.set)
-            ++missing;
-        values << p.value;
-    }
-    if (missing > 0)
-        raise(err::TooFewParameters, QStringLiteral("expected %1 more (%2)").arg(missing).arg(query));
-    return values;
-}
-} // namespace
-
 Recordset QueryDef::openRecordset()
 {
     if (!m_db)
         raise(err::InvalidArgument, QStringLiteral("no database"));
-    return m_db->select(m_runSql, boundValues(m_params, m_name));
+    return m_db->select(m_runSql, detail::boundValues(m_params, m_name));
 }
 
 int QueryDef::execute(bool failOnError)
@@ -60,7 +44,7 @@ int QueryDef::execute(bool failOnError)
     if (!m_db)
         raise(err::InvalidArgument, QStringLiteral("no database"));
     m_affected = 0;
-    m_affected = m_db->run(m_runSql, boundValues(m_params, m_name), failOnError);
+    m_affected = m_db->run(m_runSql, detail::boundValues(m_params, m_name), failOnError);
     return m_affected;
 }
 

@@ -200,12 +200,22 @@ protected:
     void mousePressEvent(QMouseEvent *event) override
     {
         const QModelIndex target = indexAt(event->position().toPoint());
-        m_kept = target.isValid() && !m_grid->mayLeaveRow(target.row());
+        const QPoint at = event->position().toPoint();
+        m_kept = target.isValid() && settleClick(target.row(), [&] { return indexAt(at).row(); });
         if (m_kept) {
             event->accept();
             return;
         }
         QTableView::mousePressEvent(event);
+    }
+    // A press kept from moving drags no marking over other rows either.
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (m_kept) {
+            event->accept();
+            return;
+        }
+        QTableView::mouseMoveEvent(event);
     }
     // The rest of a click whose press was kept from moving is no click.
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -219,7 +229,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override
     {
         const QModelIndex target = indexAt(event->position().toPoint());
-        if (target.isValid() && !m_grid->mayLeaveRow(target.row())) {
+        const QPoint at = event->position().toPoint();
+        if (target.isValid() && settleClick(target.row(), [&] { return indexAt(at).row(); })) {
             m_kept = true;
             event->accept();
             return;
@@ -228,7 +239,8 @@ protected:
     }
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (const QModelIndex target = keyTarget(event); target.isValid() && !m_grid->mayLeaveRow(target.row())) {
+        const QModelIndex target = keyTarget(event);
+        if (int row = target.row(); target.isValid() && !m_grid->mayLeaveRow(row)) {
             event->accept();
             return;
         }
@@ -239,8 +251,9 @@ protected:
     {
         // A click on a row's record selector chooses that row as well.
         if (watched == verticalHeader()->viewport() && event->type() == QEvent::MouseButtonPress) {
-            const int row = verticalHeader()->logicalIndexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
-            if (row >= 0 && !m_grid->mayLeaveRow(row))
+            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+            const int row = verticalHeader()->logicalIndexAt(at);
+            if (row >= 0 && settleClick(row, [&] { return verticalHeader()->logicalIndexAt(at); }))
                 return true;
         }
         return QTableView::eventFilter(watched, event);
@@ -253,6 +266,23 @@ protected:
     }
 
 private:
+    // Settles the typed row before a click leaves it for the clicked row. True
+    // when the click is done with: refused, or the settling moved the rows
+    // (read again, scrolled to a stored row) and the record clicked is chosen
+    // where it stands now rather than whatever lies under the pointer.
+    bool settleClick(int clicked, const std::function<int()> &underPointer)
+    {
+        int row = clicked;
+        if (!m_grid->mayLeaveRow(row))
+            return true;
+        if (row == clicked && underPointer() == clicked)
+            return false;
+        if (row >= 0) {
+            m_grid->chooseRow(row);
+            emit m_grid->clicked();
+        }
+        return true;
+    }
     // Where a navigation key would move the current cell; invalid for any other key.
     QModelIndex keyTarget(const QKeyEvent *event)
     {
@@ -608,15 +638,56 @@ void DataGrid::fitColumns(bool unsizedOnly)
     }
 }
 
-bool DataGrid::mayLeaveRow(int target) const
+int DataGrid::keyColumn() const
 {
-    if (!m_rowGuard || target < 0 || target == currentRow())
+    if (m_keyColumn >= 0 || !m_rowSet || m_rowSet->keyField().isEmpty())
+        return m_keyColumn;
+    for (int c = 0; c < columnCount(); ++c)
+        if (m_columns[static_cast<size_t>(c)].field.compare(m_rowSet->keyField(), Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+bool DataGrid::mayLeaveRow(int &target)
+{
+    // A new row being added is not the highlighted one: a click on that row leaves it too.
+    const bool adding = m_rowSet && m_rowSet->editMode() == RowSet::EditMode::Add;
+    if (!m_rowGuard || target < 0 || (target == currentRow() && !adding))
         return true;
-    return m_rowGuard();
+    const int key = keyColumn();
+    const QString wanted = key >= 0 ? cellText(target, key) : QString();
+    const int fills = m_fills;
+    if (!m_rowGuard())
+        return false;
+    if (fills != m_fills && key >= 0) {
+        target = -1;
+        for (int r = 0; r < rowCount() && target < 0; ++r)
+            if (cellText(r, key) == wanted)
+                target = r;
+    }
+    return true;
+}
+
+void DataGrid::chooseRow(int row)
+{
+    clearSelection();
+    setCurrentRow(row);
+    selectRow(row);
+}
+
+void DataGrid::keepRowSetRow()
+{
+    m_syncing = true;
+    setCurrentRow(m_rowSet && m_rowSet->hasCurrent() ? m_rowSet->position() : -1);
+    m_syncing = false;
+    clearSelection();
+    if (m_rowSet && m_rowSet->hasCurrent())
+        selectRow(m_rowSet->position());
 }
 
 void DataGrid::resetModel()
 {
+    ++m_fills;
     m_syncing = true;
     m_model->reset();
     m_settingWidths = true;
@@ -872,6 +943,12 @@ void DataGrid::onCurrentChanged(int row, int previous)
     if (m_syncing)
         return;
     if (m_rowSet && row >= 0 && row != m_rowSet->position()) {
+        // A move no press or key announced (a drag, a program's move) still
+        // settles the typed row first; refused, the row set's row stays.
+        if (m_rowSet->isDirty() && m_rowGuard && !m_rowGuard()) {
+            keepRowSetRow();
+            return;
+        }
         try {
             m_rowSet->move(row);
         } catch (const AppError &e) {

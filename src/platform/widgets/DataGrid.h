@@ -115,8 +115,16 @@ public:
 
     // Asked before the user moves to another row by mouse or keys; false keeps
     // the current row (and the marked rows) as they are. Moves made by the
-    // program are not asked about.
+    // program are not asked about, unless a bound row set still holds changes
+    // (the guard settles them; refused, the row set's row stays the only one
+    // marked).
+    // A guard that reads the rows again (a save that refills the grid) makes
+    // a click land on the row it was meant for, found by its key column.
     void setRowChangeGuard(std::function<bool()> guard) { m_rowGuard = std::move(guard); }
+    // The column whose cell names a row's record (bound: the row set's key
+    // field by default); -1 for none.
+    void setKeyColumn(int column) { m_keyColumn = column; }
+    int keyColumn() const;
 
     // --- rows
     int rowCount() const;
@@ -292,7 +300,13 @@ private:
     bool isChecked(const QVariant &value) const;
     void fitWhenFilled();
     void fitColumns(bool unsizedOnly);
-    bool mayLeaveRow(int target) const;
+    // Asks the guard before the user moves to target; when the guard read the
+    // rows again, target becomes the row of the same key (-1 when it is gone).
+    bool mayLeaveRow(int &target);
+    // What a plain click on a row does: it becomes the current and only marked row.
+    void chooseRow(int row);
+    // Back to the row set's row, the only marked one, after a move was refused.
+    void keepRowSetRow();
 
     std::vector<Column> m_columns;
     std::vector<QVariantList> m_rows;
@@ -320,6 +334,9 @@ private:
     bool m_fitPending = false;
     bool m_syncing = false;
     int m_lastRow = -1;
+    int m_keyColumn = -1;
+    // Counts the times the rows were read anew (a guard may do so).
+    int m_fills = 0;
     QString m_fieldSeparator = QStringLiteral(";");
     QString m_fieldDelimiter = QStringLiteral("|");
     RowSet *m_rowSet = nullptr;

@@ -58,6 +58,8 @@ public:
     // Overrides the base table found in the SQL.
     void setBaseTable(const QString &table);
     QString baseTable() const { return m_baseTable; }
+    // The base table's primary key field ("" when it has none).
+    QString keyField() const { return m_keyField; }
     // A read-only row set refuses every write with 3027.
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool isReadOnly() const { return m_readOnly; }

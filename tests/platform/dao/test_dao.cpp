@@ -1,3 +1,4 @@
+#include "platform/dao/cursor.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/jetcollation.h"
 #include "platform/dao/queryparser.h"
@@ -294,6 +295,69 @@ TEST(DaoRecordset, MovesFieldsAndJoinNames)
     EXPECT_TRUE(none.bof());
     EXPECT_EQ(none.recordCount(), 0);
     EXPECT_EQ(errorOf([&] { none.moveFirst(); }), err::NoCurrentRecord);
+}
+
+// A cursor reads what a recordset of the same select holds, cell by cell, also
+// while the same select runs again in between.
+TEST(DaoCursor, ReadsAsTheRecordsetWhileTheSameSelectRuns)
+{
+    SmallDb s;
+    s.db->execute(QStringLiteral("INSERT INTO Person (VE_REF, VE_Name) VALUES (1, 'p1'), (2, NULL), (1, 'p3')"));
+    s.db->execute(QStringLiteral("UPDATE Club SET VE_Datum = '2024-05-01 09:30:00' WHERE VE_REF = 1"));
+    const QString sql = QStringLiteral(
+        "SELECT Person.*, Club.VE_Name, Club.VE_Datum, Club.VE_Nummer * 2.5 AS Half FROM Person INNER JOIN Club ON "
+        "Person.VE_REF = Club.VE_REF WHERE Person.TN_REF >= ?1 ORDER BY Person.TN_REF");
+    const dao::Recordset all = s.db->openRecordset(sql, {1});
+    dao::Cursor cursor(*s.db, sql, {1});
+    ASSERT_EQ(cursor.fieldCount(), all.fieldCount());
+    EXPECT_EQ(cursor.fieldIndex(QStringLiteral("club.ve_name")), all.fieldIndex(QStringLiteral("Club.VE_Name")));
+    EXPECT_FALSE(cursor.hasField(QStringLiteral("VE_Name"))); // two tables: qualified only
+    EXPECT_EQ(errorOf([&] { cursor.fieldIndex(QStringLiteral("Unbekannt")); }), err::ItemNotFound);
+    size_t row = 0;
+    while (cursor.next()) {
+        ASSERT_LT(row, all.rows().size());
+        if (row == 0) {
+            // The same text again while the cursor reads.
+            const dao::Recordset again = s.db->openRecordset(sql, {3});
+            ASSERT_EQ(again.recordCount(), 1);
+            EXPECT_EQ(again.field(0), 3);
+        }
+        for (int c = 0; c < cursor.fieldCount(); ++c)
+            EXPECT_EQ(cursor.value(c), all.rows()[row][size_t(c)]) << "row " << row << " column " << c;
+        const int name = cursor.fieldIndex(QStringLiteral("Person.VE_Name"));
+        EXPECT_EQ(cursor.isNull(name), row == 1);
+        EXPECT_EQ(cursor.text(name), row == 1 ? QString() : all.rows()[row][size_t(name)].toString());
+        EXPECT_EQ(cursor.integer(0), qint64(row + 1));
+        ++row;
+    }
+    EXPECT_EQ(row, all.rows().size());
+    EXPECT_FALSE(cursor.next()); // stays at its end
+    EXPECT_EQ(errorOf([&] { cursor.value(0); }), err::NoCurrentRecord);
+    EXPECT_EQ(errorOf([&] { cursor.value(99); }), err::ItemNotFound);
+    // After the cursor the select runs as before.
+    EXPECT_EQ(s.db->openRecordset(sql, {2}).recordCount(), 2);
+}
+
+TEST(DaoCursor, StoredQueryParametersAndFailures)
+{
+    SmallDb s;
+    s.db->createQueryDef(QStringLiteral("qClub"),
+                         QStringLiteral("PARAMETERS iNr Long; SELECT VE_Name FROM Club WHERE VE_Nummer >= iNr"));
+    dao::QueryDef query = s.db->queryDef(QStringLiteral("qClub"));
+    EXPECT_EQ(errorOf([&] { dao::Cursor missing(*s.db, query); }), err::TooFewParameters);
+    query.setParameter(QStringLiteral("iNr"), 2);
+    dao::Cursor clubs(*s.db, query);
+    ASSERT_TRUE(clubs.next());
+    EXPECT_EQ(clubs.text(0), QStringLiteral("Beta"));
+    EXPECT_FALSE(clubs.next());
+
+    // An engine refusal while stepping throws, as a recordset's read does.
+    dao::Cursor overflow(*s.db, QStringLiteral("SELECT abs(-9223372036854775807 - VE_REF) FROM Club"), {});
+    EXPECT_EQ(errorOf([&] {
+                  while (overflow.next()) {
+                  }
+              }),
+              err::Generic);
 }
 
 TEST(DaoTransactions, SavepointRolledBackInsideCommittedTransaction)

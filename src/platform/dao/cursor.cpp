@@ -1,0 +1,269 @@
+#include "platform/dao/cursor.h"
+#include "platform/dao/queryparser.h"
+#include "platform/dao/statementcolumns.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+#include <climits>
+
+namespace dao {
+
+namespace detail {
+
+ColumnNames columnNames(sqlite3_stmt *stmt)
+{
+    ColumnNames out;
+    const int columns = sqlite3_column_count(stmt);
+    out.isDate.assign(size_t(columns), false);
+    QStringList tables;
+    for (int c = 0; c < columns; ++c) {
+        out.names << QString::fromUtf8(sqlite3_column_name(stmt, c));
+        const char *table = sqlite3_column_table_name(stmt, c);
+        tables << (table ? QString::fromUtf8(table) : QString());
+        if (const char *decl = sqlite3_column_decltype(stmt, c))
+            out.isDate[size_t(c)] = QByteArray(decl).toUpper() == "DATETIME";
+    }
+    // A name the row holds twice is read with its table's name in front.
+    QHash<QString, int> seen;
+    for (const QString &n : std::as_const(out.names))
+        ++seen[n.toLower()];
+    for (int c = 0; c < columns; ++c) {
+        const QString bare = out.names.at(c).toLower();
+        if (seen.value(bare) > 1 && !tables.at(c).isEmpty())
+            out.names[c] = tables.at(c) + QLatin1Char('.') + out.names.at(c);
+    }
+    for (int c = 0; c < columns; ++c) {
+        const QString key = out.names.at(c).toLower();
+        if (!out.index.contains(key))
+            out.index.insert(key, c);
+    }
+    // A name that a row holds twice only because one table's field is listed twice
+    // (a query that selects all of a table again) stays readable by its bare name:
+    // every copy holds the same value. Names shared by different tables stay
+    // qualified-only.
+    QHash<QString, QString> origin; // bare name -> "table.field" of its copies, empty when mixed
+    for (int c = 0; c < columns; ++c) {
+        const char *field = sqlite3_column_origin_name(stmt, c);
+        const QString bare = QString::fromUtf8(sqlite3_column_name(stmt, c)).toLower();
+        const QString from = field && !tables.at(c).isEmpty()
+                                 ? (tables.at(c) + QLatin1Char('.') + QString::fromUtf8(field)).toLower()
+                                 : QString();
+        auto it = origin.find(bare);
+        if (it == origin.end())
+            origin.insert(bare, from);
+        else if (*it != from)
+            it->clear();
+    }
+    for (int c = 0; c < columns; ++c) {
+        const QString bare = QString::fromUtf8(sqlite3_column_name(stmt, c)).toLower();
+        if (seen.value(bare) > 1 && !origin.value(bare).isEmpty() && !out.index.contains(bare))
+            out.index.insert(bare, c);
+    }
+    for (int c = 0; c < columns; ++c) {
+        if (tables.at(c).isEmpty())
+            continue;
+        const QString qualified =
+            (tables.at(c) + QLatin1Char('.') + QString::fromUtf8(sqlite3_column_name(stmt, c))).toLower();
+        if (!out.index.contains(qualified))
+            out.index.insert(qualified, c);
+    }
+    return out;
+}
+
+QVariant cellValue(sqlite3_stmt *stmt, int c, bool isDate)
+{
+    switch (sqlite3_column_type(stmt, c)) {
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(stmt, c);
+        if (v >= INT_MIN && v <= INT_MAX)
+            return static_cast<int>(v);
+        return v;
+    }
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, c);
+    case SQLITE_TEXT: {
+        const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
+                                               sqlite3_column_bytes(stmt, c));
+        if (isDate) {
+            const QDateTime d = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            return d.isValid() ? QVariant(d) : QVariant(text);
+        }
+        return text;
+    }
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)), sqlite3_column_bytes(stmt, c));
+    default:
+        return QVariant(); // Null
+    }
+}
+
+void bindValues(sqlite3_stmt *stmt, const QVariantList &values)
+{
+    const int count = sqlite3_bind_parameter_count(stmt);
+    for (int i = 0; i < values.size() && i < count; ++i) {
+        const QVariant &v = values.at(i);
+        const int n = i + 1;
+        if (!v.isValid() || v.isNull()) {
+            sqlite3_bind_null(stmt, n);
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            sqlite3_bind_int(stmt, n, v.toBool() ? -1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::UChar:
+        case QMetaType::SChar:
+        case QMetaType::Char:
+            sqlite3_bind_int64(stmt, n, v.toLongLong());
+            break;
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(stmt, n, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            sqlite3_bind_blob(stmt, n, b.constData(), b.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDateTime:
+        case QMetaType::QDate:
+        case QMetaType::QTime: {
+            const QByteArray t = convertValue(v, FieldType::Date).toString().toUtf8();
+            sqlite3_bind_text(stmt, n, t.constData(), t.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            sqlite3_bind_text(stmt, n, t.constData(), t.size(), SQLITE_TRANSIENT);
+        }
+        }
+    }
+}
+
+QVariantList boundValues(const std::vector<Parameter> &params, const QString &query)
+{
+    QVariantList values;
+    values.reserve(static_cast<qsizetype>(params.size()));
+    int missing = 0;
+    for (const Parameter &p : params) {
+        if (p.referenced && !p.set)
+            ++missing;
+        values << p.value;
+    }
+    if (missing > 0)
+        raise(err::TooFewParameters, QStringLiteral("expected %1 more (%2)").arg(missing).arg(query));
+    return values;
+}
+
+} // namespace detail
+
+Cursor::Cursor(Database &db, const QString &sql, const QVariantList &values) : m_db(&db), m_sql(sql), m_values(values)
+{
+    if (!db.handle())
+        raise(err::InvalidArgument, QStringLiteral("database closed"));
+    // A lock another program holds is waited for as long as for any statement.
+    sqlite3_busy_timeout(db.handle(), static_cast<int>(lockWait().count()));
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db.handle(), text.constData(), text.size(), &m_stmt, nullptr) != SQLITE_OK || !m_stmt)
+        refuse();
+    detail::bindValues(m_stmt, values);
+    detail::ColumnNames columns = detail::columnNames(m_stmt);
+    m_names = std::move(columns.names);
+    m_index = std::move(columns.index);
+    m_isDate = std::move(columns.isDate);
+}
+
+Cursor::Cursor(Database &db, const QueryDef &query)
+    : Cursor(db, parseQuery(query.sql()).sql, detail::boundValues(query.parameters(), query.name()))
+{
+}
+
+Cursor::Cursor(Cursor &&other) noexcept
+    : m_db(other.m_db), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)), m_values(std::move(other.m_values)),
+      m_names(std::move(other.m_names)), m_index(std::move(other.m_index)), m_isDate(std::move(other.m_isDate)),
+      m_ended(other.m_ended)
+{
+    other.m_stmt = nullptr;
+    other.m_ended = true;
+}
+
+Cursor::~Cursor()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void Cursor::refuse()
+{
+    sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+    m_ended = true;
+    // The same select through the database names the refusal as every read
+    // does; one that then succeeds was refused for a passing cause.
+    m_db->select(m_sql, m_values);
+    raise(err::Generic, m_sql.simplified().left(200));
+}
+
+bool Cursor::next()
+{
+    // Past the end the cursor stays there: a step would start the select over.
+    if (m_ended)
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    m_ended = true;
+    if (rc != SQLITE_DONE)
+        refuse();
+    return false;
+}
+
+int Cursor::fieldIndex(const QString &name) const
+{
+    const int c = m_index.value(name.toLower(), -1);
+    if (c < 0)
+        raise(err::ItemNotFound, name);
+    return c;
+}
+
+bool Cursor::hasField(const QString &name) const
+{
+    return m_index.contains(name.toLower());
+}
+
+bool Cursor::isNull(int column) const
+{
+    return m_ended || sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+qint64 Cursor::integer(int column) const
+{
+    return m_ended ? 0 : sqlite3_column_int64(m_stmt, column);
+}
+
+QString Cursor::text(int column) const
+{
+    if (m_ended)
+        return QString();
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),
+                             sqlite3_column_bytes(m_stmt, column));
+}
+
+QVariant Cursor::value(int column) const
+{
+    if (column < 0 || column >= fieldCount())
+        raise(err::ItemNotFound, QString::number(column));
+    if (m_ended)
+        raise(err::NoCurrentRecord);
+    return detail::cellValue(m_stmt, column, m_isDate[size_t(column)]);
+}
+
+} // namespace dao

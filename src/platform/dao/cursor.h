@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/dao/dao.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace dao {
+
+// A select read row by row, for readers of many rows: only the current row is
+// at hand, none is copied into a set. Columns are found by name as
+// Recordset::fieldIndex finds them, and a cell reads as a Recordset holds it
+// (value) or straight as a number or text. Refusals are those of
+// openRecordset. The cursor prepares a statement of its own, so any other
+// select may run while it reads; it ends before its database.
+class Cursor {
+public:
+    Cursor(Database &db, const QString &sql, const QVariantList &values);
+    // A stored query with its parameters as set (3061 when one is missing).
+    Cursor(Database &db, const QueryDef &query);
+    Cursor(Cursor &&other) noexcept;
+    Cursor &operator=(Cursor &&) = delete;
+    Cursor(const Cursor &) = delete;
+    Cursor &operator=(const Cursor &) = delete;
+    ~Cursor();
+
+    // Steps to the next row; false after the last, and from then on.
+    bool next();
+    // 3265 for an unknown name.
+    int fieldIndex(const QString &name) const;
+    bool hasField(const QString &name) const;
+    int fieldCount() const { return static_cast<int>(m_names.size()); }
+
+    bool isNull(int column) const;
+    qint64 integer(int column) const; // Null reads 0
+    QString text(int column) const;   // Null reads as an empty text
+    QVariant value(int column) const; // as Recordset::field gives it; 3021 past the end
+
+private:
+    [[noreturn]] void refuse();
+
+    Database *m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+    QString m_sql;
+    QVariantList m_values;
+    QStringList m_names;
+    QHash<QString, int> m_index;
+    std::vector<bool> m_isDate;
+    bool m_ended = false;
+};
+
+} // namespace dao
