@@ -144,6 +144,13 @@ double readLeadingNumber(const QString &text)
     return number.startsWith('-') ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
 }
 
+qint64 currencyUnits(const QVariant &value)
+{
+    if (PRJ_NzZero(value) == QLatin1String("0"))
+        return 0;
+    return qint64(roundHalfEven(value.toDouble() * 10000.0));
+}
+
 qint64 nzLongWide(const QVariant &value)
 {
     static const QString procedure = QStringLiteral("PRJ_NzLong");

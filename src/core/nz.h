@@ -32,6 +32,9 @@ qint32 PRJ_NzLong(const QVariant &value);
 // The same reading held in 64 bits, for keys, times and sums; AppError 6 only
 // beyond that range.
 qint64 nzLongWide(const QVariant &value);
+// A currency field (four decimals) in ten-thousandths, so sums stay exact;
+// Null or blank gives 0.
+qint64 currencyUnits(const QVariant &value);
 
 // Null gives " ". Otherwise the value's text without leading and trailing spaces;
 // when nothing is left, " " (one blank).

@@ -1,6 +1,7 @@
 #include "gui/MdiChild.h"
 
 #include "core/errordialog.h"
+#include "core/nz.h"
 #include "gui/formlook.h"
 #include "gui/windowlist.h"
 #include "platform/base/AppError.h"
@@ -175,6 +176,15 @@ void MdiChild::savePosition(const QString &section) const
     const QWidget *placed = frame();
     saveAppSetting(section, QStringLiteral("Form Top"), QString::number(widgets::pixelsToTwips(placed->y())));
     saveAppSetting(section, QStringLiteral("Form Left"), QString::number(widgets::pixelsToTwips(placed->x())));
+}
+
+void MdiChild::restorePosition(const QString &section)
+{
+    auto twips = [&section](const char *key) {
+        const double v = readLeadingNumber(appSetting(section, QString::fromLatin1(key), QStringLiteral("0")));
+        return int(qBound(-1e9, v, 1e9));
+    };
+    placeAt(QPoint(twips("Form Left"), twips("Form Top")));
 }
 
 void MdiChild::useFixedFrame(bool minimiseButton)

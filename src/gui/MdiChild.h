@@ -38,6 +38,9 @@ public:
     // Writes the frame's position in twips as "Form Top" and "Form Left" of the
     // window's settings section.
     void savePosition(const QString &section) const;
+    // Places the window at "Form Top" and "Form Left" of its settings section;
+    // an absent or unreadable position counts as 0.
+    void restorePosition(const QString &section);
     // True for a window that keeps its designed size (useFixedFrame).
     bool hasFixedFrame() const { return m_fixedFrame; }
 

@@ -1,5 +1,6 @@
 #include "gui/gridlook.h"
 
+#include "core/nz.h"
 #include "core/textroutines.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/colornumber.h"
@@ -117,4 +118,32 @@ void PRJ_GridAutoWidth(QWidget *window, widgets::DataGrid &grid)
     const ui::BusyCursor busy;
     const widgets::RedrawOff redrawOff(grid);
     grid.fitColumns();
+}
+
+void fitColumnsForUser(QWidget *window, widgets::DataGrid &grid)
+{
+    PRJ_GridAutoWidth(window, grid);
+    for (int i = 0; i < grid.columnCount(); ++i)
+        grid.column(i).setSizedByUser(true);
+}
+
+void saveColumnWidths(const QString &section, widgets::DataGrid &grid)
+{
+    for (int i = 0; i < grid.columnCount(); ++i) {
+        const widgets::GridColumn column = grid.column(i);
+        saveAppSetting(section, QStringLiteral("ColWith%1").arg(i),
+                       QString::number(column.isSizedByUser() ? column.width() : 0));
+    }
+}
+
+void loadColumnWidths(const QString &section, widgets::DataGrid &grid)
+{
+    for (int i = 0; i < grid.columnCount(); ++i) {
+        const double stored =
+            readLeadingNumber(appSetting(section, QStringLiteral("ColWith%1").arg(i), QStringLiteral("0")));
+        // Below 50 twips a column would be invisible.
+        if (stored >= 50)
+            grid.column(i).setWidth(int(qMin(stored, 1e9))).setSizedByUser(true);
+    }
+    grid.fitUnsizedColumns();
 }

@@ -96,14 +96,6 @@ std::vector<ResultRowReader::Slot<T>> slotsOf(const dao::Recordset &rs, const Co
     return found;
 }
 
-// A fee as the currency field holds it, in ten-thousandths; Null or blank is 0.
-qint64 currencyOf(const QVariant &value)
-{
-    if (PRJ_NzZero(value) == QLatin1String("0"))
-        return 0;
-    return roundToWhole(value.toDouble() * 10000.0);
-}
-
 QString storedText(const QVariant &value)
 {
     return value.isNull() ? QString() : value.toString();
@@ -157,7 +149,7 @@ TeilnehmerErgebnis &ResultRowReader::readInto(const std::vector<QVariant> &f, Te
         r.VA_Datum = f[m_eventDate].isNull() ? QDateTime() : f[m_eventDate].toDateTime();
     }
     if (m_fields & Details)
-        r.KL_Startgeld = currencyOf(f[m_fee]);
+        r.KL_Startgeld = currencyUnits(f[m_fee]);
     return r;
 }
 

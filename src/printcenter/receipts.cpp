@@ -2,6 +2,7 @@
 
 #include "core/errordialog.h"
 #include "core/lastuser.h"
+#include "core/nz.h"
 #include "core/textroutines.h"
 #include "db/layoutsdefaults.h"
 #include "db/workingdatabase.h"
@@ -20,12 +21,6 @@
 namespace {
 
 const QString kEntryFormat = QStringLiteral(">900|<3000|<1000|<1000|<1500|>1100|<1000;");
-
-// A fee as the database holds it (a currency of four decimals) in ten-thousandths.
-qint64 feeUnits(const QVariant &fee)
-{
-    return qint64(roundHalfEven(fee.toDouble() * 10000.0));
-}
 
 bool isPaid(const QVariant &flag)
 {
@@ -129,7 +124,7 @@ void PL_PrintQuittung(vsp::Document &printer, const ListPrintState &state, const
             qint64 amount = 0;
             for (const std::vector<QVariant> &row : rows.rows())
                 if (!row[fee].isNull() && !isPaid(row[paid]))
-                    amount += feeUnits(row[fee]);
+                    amount += currencyUnits(row[fee]);
 
             printer.setHeader(QStringLiteral("||"));
             printer.setFooter(QStringLiteral("||"));
@@ -154,7 +149,7 @@ void PL_PrintQuittung(vsp::Document &printer, const ListPrintState &state, const
                     cellText(row[year]),
                     cellText(row[classCode]),
                     cellText(row[discipline]),
-                    row[fee].isNull() ? QString() : receiptAmountText(feeUnits(row[fee])),
+                    row[fee].isNull() ? QString() : receiptAmountText(currencyUnits(row[fee])),
                     currency + (isPaid(row[paid]) ? QStringLiteral(" ") : QStringLiteral("*"))};
                 printer.AddTableRows(kEntryFormat, {}, {cells});
                 printed = true;

@@ -4,6 +4,7 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace widgets {
 
@@ -40,6 +41,40 @@ void Outline::addItem(const QString &text, int level)
     else
         m_model->appendRow(item);
     m_lines.emplace_back(item, level);
+}
+
+void Outline::addItems(const std::vector<std::pair<QString, int>> &lines)
+{
+    // The chain of lines a new line may hang under: the last line and its
+    // ancestors, levels rising.
+    std::vector<std::pair<QStandardItem *, int>> chain;
+    for (auto it = m_lines.rbegin(); it != m_lines.rend(); ++it)
+        if (chain.empty() || it->second < chain.back().second)
+            chain.push_back(*it);
+    std::reverse(chain.begin(), chain.end());
+    // New lines are built apart from the model (lines already there are in it)
+    // and hang in at the end.
+    std::vector<std::pair<QStandardItem *, QStandardItem *>> outside; // line, parent (nullptr: top)
+    m_lines.reserve(m_lines.size() + lines.size());
+    for (const auto &[text, level] : lines) {
+        auto *item = new QStandardItem(text);
+        item->setEditable(false);
+        while (!chain.empty() && chain.back().second >= level)
+            chain.pop_back();
+        QStandardItem *parent = chain.empty() ? nullptr : chain.back().first;
+        if (parent && parent->model() == nullptr)
+            parent->appendRow(item);
+        else
+            outside.emplace_back(item, parent);
+        chain.emplace_back(item, level);
+        m_lines.emplace_back(item, level);
+    }
+    for (const auto &[item, parent] : outside) {
+        if (parent)
+            parent->appendRow(item);
+        else
+            m_model->appendRow(item);
+    }
 }
 
 int Outline::listCount() const

@@ -23,6 +23,9 @@ public:
     void clear();
     // Adds a line at the end of the outline.
     void addItem(const QString &text, int level);
+    // Adds many lines (text, level) at the end at once: the view hears of them
+    // together, not line by line.
+    void addItems(const std::vector<std::pair<QString, int>> &lines);
 
     // Lines in their order from the top, whether their parents are open or not.
     int listCount() const;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "gui/MdiChild.h"
+
+class QCheckBox;
+class QTabWidget;
+class QTimer;
+
+namespace menu {
+class CommandBar;
+}
+namespace widgets {
+class DataCombo;
+class DataGrid;
+class KeyBox;
+class Outline;
+} // namespace widgets
+
+// "Statistik Einlauf": the finishers of one race of the current event, or of
+// all its races, in time order, as a grid ("Einlauf nach Zeit") and as a tree
+// of race, classes and entries ("Übersicht"). "&Auffrischen" assigns places
+// for the current event, then reloads; "autom. Auffrischen" reloads every 5
+// seconds without assigning places. The event is the one current at opening
+// (hidden box edtDisplay_3), the race key lives in the hidden box
+// edtDisplay_17 (0: all races). Position in section "frmStatEinlauf".
+class frmStatEinlauf : public MdiChild {
+    Q_OBJECT
+public:
+    explicit frmStatEinlauf(QWidget *parent = nullptr);
+
+    void cmdRefresh_Click();
+    void chkRefresh_Click();
+    void tmrRefresh_Timer();
+    void ActiveBar1_ToolClick(int id);
+
+    QTimer *timer() const { return m_timer; }
+
+protected:
+    bool queryUnload() override;
+    void activated() override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildControls();
+    void InitGridEinlauf();
+    void FillComboLauf(qint32 vaRef);
+    void raceChanged();
+    void LoadEinlauf();
+
+    menu::CommandBar *m_bar = nullptr;
+    widgets::DataCombo *m_races = nullptr;
+    widgets::KeyBox *m_eventKey = nullptr; // edtDisplay_3
+    widgets::KeyBox *m_raceKey = nullptr;  // edtDisplay_17
+    QTabWidget *m_tabs = nullptr;
+    widgets::DataGrid *m_grid = nullptr;
+    widgets::Outline *m_tree = nullptr;
+    QCheckBox *m_autoRefresh = nullptr;
+    QTimer *m_timer = nullptr;
+    bool m_loading = false;
+};
