@@ -110,7 +110,7 @@ frmPrefsLabel::frmPrefsLabel(QWidget *parent) : MdiChild(parent)
     main->addWidget(SSTab1);
     vsPrinter1 = new vsp::VSPrinter(this);
     vsPrinter1->setObjectName(QStringLiteral("vsPrinter1"));
-    vsPrinter1->setMinimumSize(360, 380);
+    vsPrinter1->setMinimumSize(360, 340);
     main->addWidget(vsPrinter1, 1);
     body()->addLayout(main, 1);
 
@@ -123,7 +123,7 @@ frmPrefsLabel::frmPrefsLabel(QWidget *parent) : MdiChild(parent)
     setShapeColour(0);
     Form_Load();
     SSTab1->setCurrentIndex(TabBloecke);
-    resize(900, 600);
+    resize(880, 580);
 
     setTypedInput({[this] { return m_typedTab >= 0; },
                    [this] {
@@ -145,7 +145,7 @@ void frmPrefsLabel::buildLayoutTab(QWidget *tab)
     auto *frameBox = new QVBoxLayout(frame);
     dbgLabel = new widgets::DataGrid(frame);
     dbgLabel->setObjectName(QStringLiteral("dbgLabel"));
-    dbgLabel->setMinimumHeight(160);
+    dbgLabel->setMinimumHeight(120);
     frameBox->addWidget(dbgLabel, 1);
 
     auto *inputs = new QGroupBox(QStringLiteral("Eingaben"), frame);
@@ -259,7 +259,7 @@ void frmPrefsLabel::buildBlocksTab(QWidget *tab)
     grid->addWidget(selectFont, 6, 3);
     ssFontbold = new QCheckBox(QStringLiteral("Bold"), lineFrame);
     ssFontbold->setObjectName(QStringLiteral("ssFontbold"));
-    grid->addWidget(ssFontbold, 7, 1);
+    grid->addWidget(ssFontbold, 5, 3);
     box->addWidget(lineFrame);
 
     auto *sheetRow = new QHBoxLayout();

@@ -274,8 +274,9 @@ TEST_F(Designer, TheCatalogueOffersSplitRowsByTheSplitCount)
     EXPECT_EQ(three.mid(heading + 1),
               (QStringList{"Zwischenzeit (1)", "Zwischenzeit (2)", "Zwischenzeit (3)", "Text"}));
     for (const CatalogueRow &row : labelCatalogue(3)) {
-        if (row.text == QLatin1String("Platz Mannschaft"))
+        if (row.text == QLatin1String("Platz Mannschaft")) {
             EXPECT_EQ(row.kind, QStringLiteral("M"));
+        }
     }
 
     // The setting as the window reads it: a word counts 0, a huge number 99.
@@ -365,4 +366,49 @@ TEST_F(Designer, ThePreviewDrawsEveryLineInEveryCell)
     const QStringList shown = w->preview()->pageTexts(1);
     chooseLayout(QStringLiteral("Leer"));
     EXPECT_EQ(w->preview()->pageTexts(1), shown);
+}
+
+TEST_F(Designer, CancelledDialogsChangeNothingAndARefusedLineIsSaid)
+{
+    open();
+    chooseLayout(QStringLiteral("Adressen"));
+    chooseLine(1);
+    ui->answerColor(std::nullopt);
+    ui->answerFont(std::nullopt);
+    ui->answerFile(QString());
+    press(w, QStringLiteral("cmdSelectColor"));
+    press(w, QStringLiteral("cmdSelectFont"));
+    showTab(frmPrefsLabel::TabEtiketten);
+    clickLayout(QStringLiteral("Adressen"));
+    box(QStringLiteral("edtLB_Hintergrund"))->setText(QStringLiteral("C:/Bilder/alt.bmp"));
+    press(w, QStringLiteral("cmdSelectName"));
+    EXPECT_EQ(box(QStringLiteral("edtLB_Hintergrund"))->text(), QStringLiteral("C:/Bilder/alt.bmp"));
+    EXPECT_EQ(box(QStringLiteral("edtFontname"))->text(), QStringLiteral("Arial"));
+    EXPECT_EQ(box(QStringLiteral("edtGroesse"))->text(), QStringLiteral("10"));
+
+    // A chosen colour and font reach the line's boxes.
+    showTab(frmPrefsLabel::TabBloecke);
+    ui->answerColor(QColor(255, 0, 0));
+    press(w, QStringLiteral("cmdSelectColor"));
+    ui::FontChoice font;
+    font.name = QStringLiteral("Times New Roman");
+    font.size = 14;
+    font.bold = true;
+    ui->answerFont(font);
+    press(w, QStringLiteral("cmdSelectFont"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    const dao::Recordset line =
+        file->openRecordset(QStringLiteral("SELECT LBZ_Farbe, LBZ_Fontname, LBZ_Fontsize, LBZ_Fontbold FROM Labelzeilen"
+                                           " WHERE LB_REF = 7 AND LBZ_Zeile = 1"));
+    EXPECT_EQ(line.field(0).toInt(), 255);
+    EXPECT_EQ(line.field(1).toString(), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(line.field(2).toInt(), 14);
+    EXPECT_NE(line.field(3).toInt(), 0);
+
+    // A line for a layout that is gone is refused and said, not dropped silently.
+    LabelzeileSatz orphan;
+    orphan.LBZ_Zeile = 1;
+    ui->answerMessage(ui::Ok, QStringLiteral("Labelzeile 1 konnte nicht gespeichert werden!"));
+    EXPECT_FALSE(SaveLabelzeile(999, orphan, {}));
+    EXPECT_EQ(count(QStringLiteral("Labelzeilen WHERE LB_REF = 999")), 0);
 }

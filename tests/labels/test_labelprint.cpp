@@ -191,9 +191,10 @@ TEST_F(LabelPrint, SplitTimesPrintByNumberAndNetTimesBetweenThem)
     };
     TestLabel label(file.db(), 7, QStringLiteral("Splits"), 1, 1, 0, 0);
     int number = 0;
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         ++number;
         label.line(number, QString::fromUtf8(c.field), QStringLiteral("[%]"), 100, number * 300);
+    }
     EXPECT_TRUE(print(7));
     QStringList expected;
     for (const Case &c : cases)
