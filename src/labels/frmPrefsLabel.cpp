@@ -5,6 +5,7 @@
 #include "core/nz.h"
 #include "gui/closemenu.h"
 #include "gui/controls.h"
+#include "gui/designercontrols.h"
 #include "gui/fieldinput.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
@@ -34,7 +35,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
-#include <tuple>
 
 namespace {
 
@@ -58,34 +58,6 @@ qint32 wholeValue(const QString &text)
 QString numberText(const QString &text)
 {
     return QString::number(wholeValue(text));
-}
-
-QLineEdit *labelled(QGridLayout *grid, int row, const QString &name, const QString &label, QWidget *owner)
-{
-    grid->addWidget(new QLabel(label, owner), row, 0);
-    auto *box = namedLineEdit(name, owner);
-    grid->addWidget(box, row, 1);
-    return box;
-}
-
-QWidget *upDown(const QString &name, QWidget *owner, std::function<void(int)> onStep)
-{
-    auto *arrows = new QWidget(owner);
-    arrows->setObjectName(name);
-    auto *layout = new QVBoxLayout(arrows);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    for (const auto &[childName, arrow, delta] :
-         {std::tuple{"up", Qt::UpArrow, 50}, std::tuple{"down", Qt::DownArrow, -50}}) {
-        auto *b = new QToolButton(arrows);
-        b->setObjectName(QString::fromLatin1(childName));
-        b->setArrowType(arrow);
-        b->setFixedSize(18, 11);
-        const int d = delta;
-        QObject::connect(b, &QToolButton::clicked, arrows, [onStep, d] { onStep(d); });
-        layout->addWidget(b);
-    }
-    return arrows;
 }
 
 } // namespace
@@ -151,8 +123,8 @@ void frmPrefsLabel::buildLayoutTab(QWidget *tab)
     auto *inputs = new QGroupBox(QStringLiteral("Eingaben"), frame);
     inputs->setObjectName(QStringLiteral("fraEingaben"));
     auto *grid = new QGridLayout(inputs);
-    edtLB_Name = labelled(grid, 0, QStringLiteral("edtLB_Name"), QStringLiteral("Name:"), inputs);
-    edtLB_Besch = labelled(grid, 1, QStringLiteral("edtLB_Besch"), QStringLiteral("Beschreibung:"), inputs);
+    edtLB_Name = labelledLineEdit(grid, 0, QStringLiteral("edtLB_Name"), QStringLiteral("Name:"), inputs);
+    edtLB_Besch = labelledLineEdit(grid, 1, QStringLiteral("edtLB_Besch"), QStringLiteral("Beschreibung:"), inputs);
     grid->addWidget(new QLabel(QStringLiteral("Orientierung:"), inputs), 2, 0);
     auto *orientation = new QHBoxLayout();
     ssoQuerformat = namedOption(QStringLiteral("ssoQuerformat"), QStringLiteral("Querformat"), inputs);
@@ -162,7 +134,7 @@ void frmPrefsLabel::buildLayoutTab(QWidget *tab)
     orientation->addStretch(1);
     grid->addLayout(orientation, 2, 1);
     edtLB_Hintergrund =
-        labelled(grid, 3, QStringLiteral("edtLB_Hintergrund"), QStringLiteral("Hintergrundbild:"), inputs);
+        labelledLineEdit(grid, 3, QStringLiteral("edtLB_Hintergrund"), QStringLiteral("Hintergrundbild:"), inputs);
     auto *selectName = namedButton(QStringLiteral("cmdSelectName"), QStringLiteral("..."), inputs);
     selectName->setMaximumWidth(30);
     grid->addWidget(selectName, 3, 2);
@@ -217,7 +189,7 @@ void frmPrefsLabel::buildBlocksTab(QWidget *tab)
     auto *lineFrame = new QGroupBox(QStringLiteral("Zeile:"), tab);
     lineFrame->setObjectName(QStringLiteral("fraZeile"));
     auto *grid = new QGridLayout(lineFrame);
-    edtLBZ_Zeile = labelled(grid, 0, QStringLiteral("edtLBZ_Zeile"), QStringLiteral("Zeile:"), lineFrame);
+    edtLBZ_Zeile = labelledLineEdit(grid, 0, QStringLiteral("edtLBZ_Zeile"), QStringLiteral("Zeile:"), lineFrame);
     edtLBZ_Zeile->setReadOnly(true);
     edtLBZ_Zeile->setMaximumWidth(60);
     sscAutovorschau = new QCheckBox(QStringLiteral("auto. Vorschau"), lineFrame);
@@ -231,12 +203,14 @@ void frmPrefsLabel::buildBlocksTab(QWidget *tab)
     grid->addWidget(new QLabel(QStringLiteral("X-Position 0=Zentriert"), lineFrame), 2, 0);
     edtXPos = namedLineEdit(QStringLiteral("edtXPos"), lineFrame);
     grid->addWidget(edtXPos, 2, 1);
-    grid->addWidget(upDown(QStringLiteral("UpDownXPos"), lineFrame, [this](int d) { stepBox(edtXPos, d); }), 2, 2);
+    grid->addWidget(upDownArrows(QStringLiteral("UpDownXPos"), lineFrame, [this](int d) { stepBox(edtXPos, d); }), 2,
+                    2);
     grid->addWidget(new QLabel(QStringLiteral("Y-Position"), lineFrame), 3, 0);
     edtYPos = namedLineEdit(QStringLiteral("edtYPos"), lineFrame);
     grid->addWidget(edtYPos, 3, 1);
-    grid->addWidget(upDown(QStringLiteral("UpDownYPos"), lineFrame, [this](int d) { stepBox(edtYPos, d); }), 3, 2);
-    edtText = labelled(grid, 4, QStringLiteral("edtText"), QStringLiteral("Text:"), lineFrame);
+    grid->addWidget(upDownArrows(QStringLiteral("UpDownYPos"), lineFrame, [this](int d) { stepBox(edtYPos, d); }), 3,
+                    2);
+    edtText = labelledLineEdit(grid, 4, QStringLiteral("edtText"), QStringLiteral("Text:"), lineFrame);
     grid->addWidget(edtText, 4, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Farbe:"), lineFrame), 5, 0);
     shaFarbe = new QFrame(lineFrame);
@@ -265,18 +239,21 @@ void frmPrefsLabel::buildBlocksTab(QWidget *tab)
     auto *sheetRow = new QHBoxLayout();
     auto *shift = new QGroupBox(QStringLiteral("Blockverschiebung"), tab);
     auto *shiftGrid = new QGridLayout(shift);
-    edtBlockRechts = labelled(shiftGrid, 0, QStringLiteral("edtBlockRechts"), QStringLiteral("nach rechts:"), shift);
+    edtBlockRechts =
+        labelledLineEdit(shiftGrid, 0, QStringLiteral("edtBlockRechts"), QStringLiteral("nach rechts:"), shift);
     shiftGrid->addWidget(
-        upDown(QStringLiteral("UpDownBlockRechts"), shift, [this](int d) { stepBox(edtBlockRechts, d); }), 0, 2);
-    edtBlockUnten = labelled(shiftGrid, 1, QStringLiteral("edtBlockUnten"), QStringLiteral("nach unten:"), shift);
+        upDownArrows(QStringLiteral("UpDownBlockRechts"), shift, [this](int d) { stepBox(edtBlockRechts, d); }), 0, 2);
+    edtBlockUnten =
+        labelledLineEdit(shiftGrid, 1, QStringLiteral("edtBlockUnten"), QStringLiteral("nach unten:"), shift);
     shiftGrid->addWidget(
-        upDown(QStringLiteral("UpDownBlockUnten"), shift, [this](int d) { stepBox(edtBlockUnten, d); }), 1, 2);
+        upDownArrows(QStringLiteral("UpDownBlockUnten"), shift, [this](int d) { stepBox(edtBlockUnten, d); }), 1, 2);
     sheetRow->addWidget(shift);
     auto *counts = new QGroupBox(QStringLiteral("Anzahl der Blöcke"), tab);
     auto *countGrid = new QGridLayout(counts);
     edtAnzHorizontal =
-        labelled(countGrid, 0, QStringLiteral("edtAnzHorizontal"), QStringLiteral("horizontal:"), counts);
-    edtAnzVertikal = labelled(countGrid, 1, QStringLiteral("edtAnzVertikal"), QStringLiteral("vertikal:"), counts);
+        labelledLineEdit(countGrid, 0, QStringLiteral("edtAnzHorizontal"), QStringLiteral("horizontal:"), counts);
+    edtAnzVertikal =
+        labelledLineEdit(countGrid, 1, QStringLiteral("edtAnzVertikal"), QStringLiteral("vertikal:"), counts);
     sheetRow->addWidget(counts);
     box->addLayout(sheetRow);
     box->addStretch(1);
@@ -305,25 +282,13 @@ void frmPrefsLabel::buildBlocksTab(QWidget *tab)
 
 void frmPrefsLabel::buildCommandRow()
 {
-    auto *bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("fraButtons"));
-    bar->setFrameShape(QFrame::StyledPanel);
-    auto *row = new QHBoxLayout(bar);
-    const auto buttons = buttonRow(bar, row,
-                                   {{QStringLiteral("SSCommand1_0"), QStringLiteral("&Einfügen")},
-                                    {QStringLiteral("SSCommand1_1"), QStringLiteral("&Speichern")},
-                                    {QStringLiteral("SSCommand1_2"), QStringLiteral("&Löschen")},
-                                    {QStringLiteral("cmdPrint"), QStringLiteral("&Drucken")},
-                                    {QStringLiteral("cmdRefresh"), QStringLiteral("&Alle Blöcke anzeigen")}});
-    row->addStretch(1);
-    auto *beenden = namedButton(QStringLiteral("cmdBeenden"), QStringLiteral("&Beenden"), bar);
-    row->addWidget(beenden);
-    body()->addWidget(bar);
+    const auto buttons =
+        designerButtonBar(this, body(), QStringLiteral("fraButtons"), QStringLiteral("&Alle Blöcke anzeigen"));
     for (int i = 0; i < 3; ++i)
         connect(buttons[std::size_t(i)], &QPushButton::clicked, this, [this, i] { SSCommand1_Click(i); });
     connect(buttons[3], &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(buttons[4], &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
-    connect(beenden, &QPushButton::clicked, this, [this] { ActiveBar1_ToolClick(cmd::ChildClose); });
+    connect(buttons[5], &QPushButton::clicked, this, [this] { ActiveBar1_ToolClick(cmd::ChildClose); });
 }
 
 // --- opening, activation, closing
@@ -343,8 +308,11 @@ void frmPrefsLabel::Form_Load()
 void frmPrefsLabel::showEvent(QShowEvent *event)
 {
     MdiChild::showEvent(event);
-    if (!event->spontaneous())
-        watchActivation();
+    if (event->spontaneous())
+        return;
+    watchActivation();
+    // The form look given on opening repaints the colour shape in its own colours.
+    setShapeColour(m_colour);
 }
 
 void frmPrefsLabel::activated()
