@@ -69,9 +69,11 @@ private:
                                   "LBZ_Fontbold, LBZ_Fontsize, LBZ_Farbe, LBZ_XPos, LBZ_YPos, LBZ_DefaultText) "
                                   "VALUES (?1, ?2, ?3, 'Arial', 0, ?4, 0, ?5, ?6, ?7)"),
                    {m_layout, QString::fromUtf8(l.field), ++number, l.size, l.x, l.y, QString::fromUtf8(l.text)});
-        m_event = insert(QStringLiteral("INSERT INTO Veranstaltung (VA_Name, VE_REF, VA_Ort, VA_Datum) VALUES "
-                                        "('Stadtlauf', ?1, 'Buchholz', '2024-05-12 00:00:00')"),
-                         {club});
+        const qint64 certificate = insert(
+            QStringLiteral("INSERT INTO Urkunde (UK_Name, UK_Beschreibung, UK_Orientation) VALUES ('U', 'U', 2)"), {});
+        m_event = insert(QStringLiteral("INSERT INTO Veranstaltung (VA_Name, VE_REF, UK_REF, VA_Ort, VA_Datum) VALUES "
+                                        "('Stadtlauf', ?1, ?2, 'Buchholz', '2024-05-12 00:00:00')"),
+                         {club, certificate});
         m_race = insert(QStringLiteral("INSERT INTO Lauf (LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) "
                                        "VALUES ('10 km', ?1, 0, 1, 30000)"),
                         {m_event});
