@@ -142,6 +142,18 @@ void DB_CopyDatabase(LogSink &report)
 {
     try {
         const QString target = datedCopyPath(gDatenbankPfad, ui::services().now().date());
+        // What the write-ahead log beside the file still holds (a run that
+        // ended unclean) goes into the file first: the last connection to
+        // close writes it there. A file that does not open is copied as it is.
+        if (QFileInfo(gDatenbankPfad + QLatin1String("-wal")).isFile()) {
+            try {
+                dao::Database::open(gDatenbankPfad, QString::fromLatin1(dao::kPassword));
+            } catch (const AppError &) {
+            }
+        }
+        // Side files of an earlier copy would be read into the new one.
+        for (const char *side : {"-wal", "-shm"})
+            QFile::remove(target + QLatin1String(side));
         copyWhole(gDatenbankPfad, target);
     } catch (const AppError &e) {
         report.report(Report::failure(e, QStringLiteral("DB_CopyDatabase")));

@@ -133,10 +133,11 @@ template <typename Pass> bool runRanking(dao::Database &db, LogSink *log, bool v
     QStringList lines;
     const bool outermost = db.transactionDepth() == 0;
     {
-        // Takes the file at once (inside a caller's transaction, that one's lock
-        // holds): another program that reads it refuses the run before any place
-        // is written, instead of a wait at the commit.
-        dao::Transaction transaction(db, dao::Lock::Exclusive);
+        // Takes the right to write at once (inside a caller's transaction, that
+        // one's lock holds): another program that writes the file refuses the run
+        // before any place is written, instead of a wait at the commit; one that
+        // only reads it is no hindrance.
+        dao::Transaction transaction(db, dao::Lock::Write);
         pass(logging ? &lines : nullptr);
         transaction.commit();
     }

@@ -35,10 +35,23 @@ std::unique_ptr<dao::Database> openProgramDatabase(const QString &path, PageChec
     installFieldLabels();
     std::unique_ptr<dao::Database> db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
     const QString shown = QStringLiteral(" (") + QDir::toNativeSeparators(path) + QLatin1Char(')');
+    const auto damaged = [&](const QString &finding) {
+        return AppError(err::DatabaseDamaged, QStringLiteral("DAO"), dao::describeError(err::DatabaseDamaged) + shown,
+                        finding);
+    };
 
     // Our key opens it, but a file of ours has every table of a new file: a
     // file left half-made by a crash, or another program's, is never written to.
-    QStringList have = db->tableNames();
+    // The schema is read from pages of its own: one that fails to read here,
+    // other than for another program's lock, is damage of the file.
+    QStringList have;
+    try {
+        have = db->tableNames();
+    } catch (const AppError &e) {
+        if (e.number == err::FileInUse)
+            throw;
+        throw damaged(e.detail.isEmpty() ? e.description : e.detail);
+    }
     for (QString &name : have)
         name = name.toLower();
     QStringList missing;
@@ -65,14 +78,18 @@ std::unique_ptr<dao::Database> openProgramDatabase(const QString &path, PageChec
         finding = e.detail.isEmpty() ? e.description : e.detail;
     }
     if (!finding.isEmpty() && finding.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
-        throw AppError(err::DatabaseDamaged, QStringLiteral("DAO"), dao::describeError(err::DatabaseDamaged) + shown,
-                       finding);
+        throw damaged(finding);
 
-    // Another program that reads or writes the file now would make every save
-    // of ours wait and fail: say so at once.
+    // Another program that writes the file now would make every save of ours
+    // wait and fail: say so at once. One that only reads it is no hindrance.
     if (!db->isReadOnly()) {
-        dao::Transaction probe(*db, dao::Lock::Exclusive);
+        dao::Transaction probe(*db, dao::Lock::Write);
         probe.rollback();
+        // From now on readers and this program no longer wait for one another;
+        // a file that another program still reads the old way switches at a
+        // later opening. Only a file found sound is changed.
+        if (check == PageCheck::Whole)
+            db->useWriteAheadLog();
     }
     return db;
 }

@@ -22,13 +22,15 @@ dao::QueryDef storedQuery(const char *name);
 
 // Opens the file at path with the program password as a database of this
 // program, ready for work. Throws AppError, one number for each kind of fault:
-// those of dao::Database::open (3024, 3044, 3031 wrong key or no encrypted file
-// of ours, 3343 empty or cut short, 3045 locked by another program, 3049
-// unreadable), 321 when our key opens it but it lacks the tables of a database
-// of this program, 3049 when the integrity check finds a fault (PageCheck::
-// Whole; a repair skips it and checks on its own), 3045 when another program
-// reads or writes it past dao::lockWait(). A read-only file opens (see
-// isReadOnly()). Nothing is written.
+// those of dao::Database::open (3024, 3044, 3031 an encrypted file our key does
+// not open, 321 no encrypted database at all, 3343 empty or cut short, 3045
+// locked by another program, 3049 unreadable), 321 when our key opens it but it
+// lacks the tables of a database of this program, 3049 when the integrity
+// check finds a fault (PageCheck::Whole; a repair skips it and checks on its
+// own), 3045 when another program writes it past dao::lockWait(); one that
+// only reads it is no hindrance. A read-only file opens (see isReadOnly()).
+// Nothing of a faulty file is written; a sound one is switched to the
+// write-ahead mode once (PageCheck::Whole, see dao::Database::useWriteAheadLog).
 enum class PageCheck { Whole, Skipped };
 std::unique_ptr<dao::Database> openProgramDatabase(const QString &path, PageCheck check);
 

@@ -185,6 +185,31 @@ void MdiChild::applyFrame()
     if (m_minimiseButton)
         flags |= Qt::WindowMinimizeButtonHint;
     sub->setWindowFlags(flags);
+    // Made before the area's own connections, so these run first.
+    connect(sub, &QMdiSubWindow::aboutToActivate, this, &MdiChild::keepOthersMaximised, Qt::UniqueConnection);
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, &MdiChild::letOthersFollow, Qt::UniqueConnection);
+}
+
+void MdiChild::keepOthersMaximised()
+{
+    // The area would restore a maximised window and maximise this one in its
+    // place; a window of fixed size cannot fill the area and would lose its
+    // title bar. So it opens on top of the maximised one, which stays.
+    QMdiSubWindow *sub = subWindow();
+    QMdiArea *area = sub ? sub->mdiArea() : nullptr;
+    if (!area || area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation))
+        return;
+    area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+    m_maximisingHeld = true;
+}
+
+void MdiChild::letOthersFollow()
+{
+    QMdiSubWindow *sub = subWindow();
+    if (!m_maximisingHeld || !sub || !sub->mdiArea())
+        return;
+    m_maximisingHeld = false;
+    sub->mdiArea()->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
 }
 
 bool MdiChild::event(QEvent *event)

@@ -82,6 +82,8 @@ protected:
 private:
     QMdiSubWindow *subWindow() const;
     void applyFrame();
+    void keepOthersMaximised();
+    void letOthersFollow();
     void keepInside();
     void onSubWindowActivated(QMdiSubWindow *sub);
 
@@ -93,6 +95,9 @@ private:
     bool m_keepInside = false;
     bool m_fixedFrame = false;
     bool m_minimiseButton = false;
+    // The area's maximising of activated windows is held off while this
+    // fixed window becomes active.
+    bool m_maximisingHeld = false;
     bool m_watchingActivation = false;
     bool m_active = false;
 };

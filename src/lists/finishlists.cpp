@@ -44,10 +44,13 @@ bool PL_PrintGesamteinlauf(vsp::Document &printer, ListPrintState &state, qint32
         }
         ui::Progress progress(int(rows.size()));
         startListDocument(state, printer, 0, 0, state.mListSettings.Gitter);
-        state.mHeadingFormat = QStringLiteral("^700|^700|<2000|^600|<3280|<1000|<1270|;");
+        const Resolution shown = listResolution();
+        // Times with fractions of a second need wider columns; the club gives
+        // the room, so that no time runs into its neighbour.
+        state.mHeadingFormat = shown == Resolution::Sek ? QStringLiteral("^700|^700|<2000|^600|<3280|<1000|<1270|;")
+                                                        : QStringLiteral("^700|^700|<2000|^600|<2680|<1300|<1570|;");
         state.mHeadingText = QStringLiteral("Platz|Stnr|Name, Vorname|JG|Verein|Zeit|Abst;");
         const ListPageFrame frame(state);
-        const Resolution shown = listResolution();
         const int splitCount = splitTimeCount();
         const TeilnehmerErgebnis *previous = nullptr;
         qint64 gapReference = 0;

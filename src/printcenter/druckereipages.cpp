@@ -39,6 +39,9 @@ widgets::DataCombo *pickList(QWidget *parent, const QString &name, const QString
     if (!display.isEmpty())
         list->setDisplayColumn(display);
     list->setMinimumWidth(120);
+    // A list takes the room a wider window gives, also beside boxes of a
+    // fixed width in its grid column.
+    list->setSizePolicy(QSizePolicy::Expanding, list->sizePolicy().verticalPolicy());
     return list;
 }
 
@@ -71,8 +74,12 @@ QLineEdit *lineEdit(QWidget *parent, const QString &name, const QString &text = 
 {
     QLineEdit *edit = namedLineEdit(name, parent);
     edit->setText(text);
-    if (width > 0)
+    if (width > 0) {
+        // Fixed also in its policy: a box that still claims to expand limits
+        // its whole grid column to its own width.
         edit->setFixedWidth(width);
+        edit->setSizePolicy(QSizePolicy::Fixed, edit->sizePolicy().verticalPolicy());
+    }
     return edit;
 }
 
@@ -120,10 +127,12 @@ void masterRow(QWidget *parent, QGridLayout *grid, int row, DruckereiControls &c
     grid->addLayout(checks, row, 1);
 }
 
+// A caption and its control; a wider frame widens the control, not the caption.
 void labelled(QWidget *parent, QGridLayout *grid, int row, const QString &caption, QWidget *control)
 {
     grid->addWidget(new QLabel(caption, parent), row, 0);
     grid->addWidget(control, row, 1);
+    grid->setColumnStretch(1, 1);
 }
 
 // A button that may shrink below the style's wide default, so that four fit

@@ -101,8 +101,10 @@ frmDruckerei::frmDruckerei(QWidget *parent) : MdiChild(parent)
     m_bar = new PrintSettingsBar(m_printer, m_area);
     m_bar->move(widgets::twipsToPixels(45), 0);
     buildDruckereiPages(m_area, m_c);
-    // The pages keep one size: as their controls need it in this window's fonts.
-    m_c.sstDrucken->setFixedSize(m_c.sstDrucken->sizeHint());
+    // The pages are never smaller than their controls need in this window's
+    // fonts; a larger window gives them and their boxes more room.
+    m_c.sstDrucken->setMinimumSize(m_c.sstDrucken->sizeHint());
+    m_c.sstDrucken->resize(m_c.sstDrucken->minimumSize());
     m_picker = new ParticipantPicker(m_area);
     // The picker covers the page tabs and the pages.
     m_picker->resize(m_c.sstDrucken->size());
@@ -438,13 +440,17 @@ void frmDruckerei::savePressList()
     for (const auto &[option, button] : m_c.ssoPresseliste)
         if (button->isChecked())
             page.option = option;
-    SavePresseliste(page);
+    const bool saved = SavePresseliste(page);
     m_c.edtFilename->setText(page.fileName);
+    if (!saved && !pressListCount(page.count)) {
+        m_c.edtPresseAnzTn->setFocus();
+        m_c.edtPresseAnzTn->selectAll();
+    }
 }
 
 void frmDruckerei::ssoPresseliste_Click(int option)
 {
-    m_c.edtFilename->setText(pressListFileName(option));
+    m_c.edtFilename->setText(pressListFileFor(m_c.edtFilename->text(), option));
 }
 
 void frmDruckerei::cmdSelSavePath_Click()
@@ -661,8 +667,13 @@ void frmDruckerei::Form_Resize()
         m_printer->setGeometry(widgets::twipsToPixels(45), widgets::twipsToPixels(675), previewWidth, previewHeight);
     if (previewWidth > 0)
         m_bar->resize(previewWidth, m_bar->height());
-    const QSize tab = m_c.sstDrucken->size();
-    // Centred below the settings bar, never over it.
+    // The pages fill the room below the settings bar; where it is too small
+    // they keep their least size, centred, never over the bar.
+    const int margin = widgets::twipsToPixels(45);
+    const QSize tab =
+        m_c.sstDrucken->minimumSize().expandedTo(QSize(width - 2 * margin, height - m_bar->height() - 2 * margin));
+    m_c.sstDrucken->resize(tab);
+    m_picker->resize(tab);
     const int top = std::max(m_bar->height(), (height + m_bar->height()) / 2 - tab.height() / 2);
     m_c.sstDrucken->move(width / 2 - tab.width() / 2, top);
     m_picker->move(m_c.sstDrucken->pos());

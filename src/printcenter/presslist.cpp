@@ -17,6 +17,7 @@
 #include "platform/base/ui.h"
 #include "platform/base/userfolders.h"
 #include "platform/dao/dao.h"
+#include "teams/rankingoutput.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -87,11 +88,39 @@ bool writeLines(const QString &path, const QStringList &lines)
 
 } // namespace
 
-QString pressListFileName(int option)
+namespace {
+
+QString proposedName(int option)
 {
     static const char *const names[] = {"Presseliste (gesamt).txt", "Presseliste (männlich).txt",
                                         "Presseliste (weiblich).txt", "Presseliste (Altersklasse).txt"};
-    return proposedFile(QString::fromUtf8(option >= 0 && option < 4 ? names[option] : names[3]));
+    return QString::fromUtf8(option >= 0 && option < 4 ? names[option] : names[3]);
+}
+
+} // namespace
+
+QString pressListFileName(int option)
+{
+    return proposedFile(proposedName(option));
+}
+
+QString pressListFileFor(const QString &current, int option)
+{
+    if (current.trimmed().isEmpty())
+        return pressListFileName(option);
+    // The name after the last separator of either kind: a path may be typed
+    // with the other one.
+    const qsizetype cut = std::max(current.lastIndexOf(QLatin1Char('/')), current.lastIndexOf(QLatin1Char('\\'))) + 1;
+    const QString name = current.mid(cut);
+    for (int proposal = 0; proposal < 4; ++proposal)
+        if (name.compare(proposedName(proposal), Qt::CaseInsensitive) == 0)
+            return current.left(cut) + proposedName(option);
+    return current;
+}
+
+std::optional<qint32> pressListCount(const QString &count)
+{
+    return leadingWholeNumber(count);
 }
 
 QString pressListCountUp(const QString &count)
@@ -214,13 +243,20 @@ bool SavePresseliste(PressListPage &page)
         ui::MsgBox(QStringLiteral("Bitte einen Dateinamen für\rdie Presseliste angeben!"), ui::Information);
         return false;
     }
-    const qint32 count = qint32(std::clamp(roundHalfEven(readLeadingNumber(page.count)), -1e9, 1e9));
+    const std::optional<qint32> count = pressListCount(page.count);
+    if (!count) {
+        ui::MsgBox(QStringLiteral("Die Anzahl der Teilnehmer \"%1\" ist keine Zahl!\rBitte geben Sie eine Zahl ein, "
+                                  "die Presseliste wurde nicht gespeichert.")
+                       .arg(page.count),
+                   ui::OkOnly | ui::Exclamation);
+        return false;
+    }
     // The page's association without outer blanks, whoever filled the page.
     ListFilter filter = page.filter;
     filter.association = filter.association.trimmed();
     if (page.option >= 0 && page.option <= 2) {
         static const char *const sexes[] = {"-", "m", "w"};
-        return PL_SavePresseliste(page.race, QString::fromLatin1(sexes[page.option]), filter, page.fileName, count);
+        return PL_SavePresseliste(page.race, QString::fromLatin1(sexes[page.option]), filter, page.fileName, *count);
     }
-    return PL_SavePresseGesamteinlauf(page.race, filter, page.fileName, count);
+    return PL_SavePresseGesamteinlauf(page.race, filter, page.fileName, *count);
 }

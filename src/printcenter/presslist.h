@@ -3,6 +3,7 @@
 #include "lists/listfilter.h"
 
 #include <QString>
+#include <optional>
 
 // The press lists: the results of one race as fixed-width text files for the
 // press, Windows-1252 with CR LF, every participant line 85 characters (place
@@ -16,6 +17,13 @@
 // (gesamt).txt" (0), "Presseliste (männlich).txt" (1), "Presseliste
 // (weiblich).txt" (2).
 QString pressListFileName(int option);
+// The path after choosing an option: a path that ends in one of the proposed
+// names takes the option's name in its own folder; a name the user typed
+// stays as it is; an empty box gets the option's proposal.
+QString pressListFileFor(const QString &current, int option);
+// The count of the box: its leading number rounded to a whole one, halves to
+// even; nothing when the text does not begin with a number.
+std::optional<qint32> pressListCount(const QString &count);
 
 // The count box after its up arrow (its number plus one) and after its down
 // arrow (its number minus one, at least 1). A text that begins with no number
@@ -49,7 +57,8 @@ struct PressListPage {
 };
 
 // The front-end: an empty file name takes the race's name in the documents
-// folder; without either it asks for a name and writes nothing. Then the
+// folder; without either it asks for a name and writes nothing. A count that
+// is no number is refused with a message and nothing is written. Then the
 // option's writer runs with the page's filter, its association without outer
 // blanks. True when a file was written.
 bool SavePresseliste(PressListPage &page);

@@ -2,13 +2,13 @@
 
 #include "core/appversion.h"
 #include "core/nz.h"
-#include "core/programfolder.h"
 #include "db/createdatabase.h"
 #include "gui/formlook.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
+#include "platform/base/userfolders.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -94,7 +94,8 @@ frmGetDatabase::frmGetDatabase(QWidget *parent) : QDialog(parent)
     connect(m_create, &QPushButton::clicked, this, [this] { cmdGenDatabase_Click(); });
     connect(m_ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
 
-    // The stored path; a newcomer without one is offered the program folder's file.
+    // The stored path; a newcomer without one is offered a file in the user's
+    // data folder.
     QString stored = settings::GetSetting(kApp, kSection, QStringLiteral("Datenbank"));
     m_path->setText(stored.trimmed().isEmpty() ? defaultPath() : stored);
     setMode(QStringLiteral("1"));
@@ -108,7 +109,7 @@ frmGetDatabase::frmGetDatabase(QWidget *parent) : QDialog(parent)
 
 QString frmGetDatabase::defaultPath()
 {
-    return programFile(QStringLiteral("Merix.mdb"));
+    return dataFile(QStringLiteral("Merix.mdb"));
 }
 
 void frmGetDatabase::setMode(const QString &modeText)

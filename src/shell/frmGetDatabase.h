@@ -48,7 +48,8 @@ public:
     using ModalRunner = std::function<void(frmGetDatabase &)>;
     static void setModalRunner(ModalRunner runner);
 
-    // The path proposed when none is stored: "Merix.mdb" in the program folder.
+    // The path proposed when none is stored: "Merix.mdb" in the user's data
+    // folder (made when missing).
     static QString defaultPath();
 
 protected:

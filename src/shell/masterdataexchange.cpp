@@ -472,7 +472,7 @@ bool importMasterData(ExchangeKind kind, const QString &folder, const std::funct
         // One transaction: the import is booked whole or, when the run ends
         // on the way (a fault of the file rather than of a record), not at all.
         const int currentYear = ui::services().now().date().year();
-        dao::Transaction booking(workingDatabase(), dao::Lock::Exclusive);
+        dao::Transaction booking(workingDatabase(), dao::Lock::Write);
         qsizetype bookedHere = 0;
         for (qsizetype i = 0; i < records; ++i) {
             const StammdatenSatz r = StammdatenSatz::fromBytes(stream.constData() + i * StammdatenSatz::Size);

@@ -75,10 +75,13 @@ struct Step {
 }
 
 // The chooser after a failed start; when the user closes it without a choice
-// there is no database to work on, so the run ends as well.
-[[noreturn]] void chooseAnotherDatabase()
+// there is no database to work on, so the run ends as well. Where no message
+// said why the chooser came (no file yet, as on a first start), the end is
+// said.
+[[noreturn]] void chooseAnotherDatabase(bool reasonShown = true)
 {
-    MDI_ShowGetDatabase(-1);
+    if (!MDI_ShowGetDatabase(-1) && !reasonShown)
+        ui::MsgBox(QStringLiteral("Keine Datenbank gewählt."), ui::OkOnly | ui::Information);
     endRun();
 }
 
@@ -292,7 +295,7 @@ void MDIForm_Load(mdiMerix &main)
             case err::PathNotFound:
             case err::DatabasePathNotFound:
             case err::DatabaseFileNotFound:
-                chooseAnotherDatabase();
+                chooseAnotherDatabase(false);
             case err::NotAValidPassword:
                 ui::MsgBox(QStringLiteral("Keine gültige Datenbank! (Passwort stimmt nicht)"),
                            ui::OkOnly | ui::Critical);

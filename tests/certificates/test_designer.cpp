@@ -469,6 +469,51 @@ TEST_F(Designer, ClosingStoresAnEditedUserFieldAndADuplicateNameIsReported)
     EXPECT_FALSE(storedSetting(QStringLiteral("Urkundendruck"), QStringLiteral("Form Top")).isEmpty());
 }
 
+// A user field saved (or deleted) on its tab is offered (or no longer) for the
+// lines at once; the line in the mask keeps its content and stays unchanged.
+TEST_F(Designer, ASavedUserFieldIsOfferedForTheLinesAtOnce)
+{
+    auto offered = [&](const QString &name) {
+        widgets::DataCombo *fields = combo(QStringLiteral("cboInhalt"));
+        for (int r = 0; r < fields->rows(); ++r)
+            if (fields->cellAt(r, QStringLiteral("Feldname")) == name)
+                return fields->cellAt(r, QStringLiteral("Art"));
+        return QStringLiteral("<not offered>");
+    };
+    // Another user field stays when the new one is deleted.
+    file->execute(
+        QStringLiteral("INSERT INTO Urkundefeld (UKF_REF, UKF_Name, UKF_Text) VALUES (1, 'Anrede', 'Hallo')"));
+    open();
+    chooseLayout(QStringLiteral("Test 21"));
+    chooseLine(2);
+    EXPECT_EQ(combo(QStringLiteral("cboInhalt"))->text(), QStringLiteral("TN Name"));
+    EXPECT_EQ(offered(QStringLiteral("Gruss")), QStringLiteral("<not offered>"));
+
+    showTab(frmPrefsUKD::TabFelder);
+    press(w, QStringLiteral("SSCommand1_0"));
+    type(QStringLiteral("edtUserFieldName"), QStringLiteral("Gruss"));
+    type(QStringLiteral("edtUserField"), QStringLiteral("Hallo §TN Vorname§"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    showTab(frmPrefsUKD::TabZeilen);
+    EXPECT_EQ(offered(QStringLiteral("Gruss")), QStringLiteral("F"));
+    EXPECT_EQ(combo(QStringLiteral("cboInhalt"))->text(), QStringLiteral("TN Name"));
+
+    showTab(frmPrefsUKD::TabFelder);
+    ui->answerMessage(ui::Yes, QStringLiteral("Datensatz wirklich löschen?"));
+    press(w, QStringLiteral("SSCommand1_2"));
+    EXPECT_EQ(offered(QStringLiteral("Gruss")), QStringLiteral("<not offered>"));
+
+    // Nothing of the line was touched: closing asks nothing.
+    QPointer<frmPrefsUKD> closed = w;
+    press(w, QStringLiteral("cmdBeenden"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(
+        stored(QStringLiteral("SELECT UKZ_DBField FROM Urkundezeilen WHERE UK_REF = 21 AND UKZ_Zeile = 2")).toString(),
+        QStringLiteral("TN Name"));
+}
+
 TEST_F(Designer, ARowRefusedOnClosingKeepsTheWindowWithTheRowAsTyped)
 {
     file->execute(QStringLiteral("INSERT INTO Urkundefeld (UKF_REF, UKF_Name, UKF_Text) VALUES (1, 'Gruss', 'Hallo')"));

@@ -56,7 +56,9 @@ TEST(OpenProgramDatabase, EachFaultOfTheFileHasItsOwnNumberAndTheFileStaysAsItWa
         int expected;
     };
     const Case cases[] = {
-        {"sound", [](const QString &) {}, 0},
+        // The first opening switches a sound file to the write-ahead mode once;
+        // every later one leaves its bytes alone.
+        {"sound", [](const QString &p) { openProgramDatabase(p, PageCheck::Whole); }, 0},
         {"a stub of a creation that broke off",
          [](const QString &p) {
              QFile::remove(p);
@@ -64,9 +66,21 @@ TEST(OpenProgramDatabase, EachFaultOfTheFileHasItsOwnNumberAndTheFileStaysAsItWa
          },
          err::InvalidFileFormat},
         {"a page in the middle damaged", [](const QString &p) { damageMiddlePage(p); }, err::DatabaseDamaged},
+        {"the last page damaged", [](const QString &p) { damageLastPage(p); }, err::DatabaseDamaged},
         {"cut in half", [](const QString &p) { cutInHalf(p); }, err::FileTruncated},
+        {"cut inside a page", [](const QString &p) { cutInsideLastPage(p); }, err::FileTruncated},
         {"an empty file", [](const QString &p) { writePlain(p, QByteArray()); }, err::FileTruncated},
-        {"a text file", [](const QString &p) { writePlain(p, "keine Datenbank\r\n"); }, err::NotAValidPassword},
+        {"1,000 bytes", [](const QString &p) { writeRandomBytes(p, 1000); }, err::FileTruncated},
+        {"a text file", [](const QString &p) { writePlain(p, QByteArray("keine Datenbank\r\n").repeated(200)); },
+         err::InvalidFileFormat},
+        {"a plain database of another program", [](const QString &p) { makePlainDatabase(p); }, err::InvalidFileFormat},
+        {"random bytes", [](const QString &p) { writeRandomBytes(p, 20000); }, err::InvalidFileFormat},
+        {"another key",
+         [](const QString &p) {
+             QFile::remove(p);
+             dao::Database::create(p, QStringLiteral("anderes"))->execute(QStringLiteral("CREATE TABLE t (a)"));
+         },
+         err::NotAValidPassword},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,18 +94,30 @@ TEST(OpenProgramDatabase, EachFaultOfTheFileHasItsOwnNumberAndTheFileStaysAsItWa
     }
 }
 
-TEST(OpenProgramDatabase, AnotherProgramReadingOrWritingTheFileIsInUse)
+// Only another program that writes the file, or holds all of it, makes it
+// "in use"; one that only reads it is no hindrance, also when it began first.
+TEST(OpenProgramDatabase, AnotherProgramWritingTheFileIsInUseOneReadingItIsNot)
 {
     ShortLockWait shortWait;
     TempFolder folder;
     const QString path = programFile(folder);
-    for (auto holding : {OtherProgram::Holding::Reading, OtherProgram::Holding::Writing}) {
+    const std::pair<OtherProgram::Holding, int> cases[] = {
+        {OtherProgram::Holding::Reading, 0},
+        {OtherProgram::Holding::Writing, err::FileInUse},
+        {OtherProgram::Holding::Locking, err::FileInUse},
+    };
+    for (const auto &[holding, expected] : cases) {
+        SCOPED_TRACE(int(holding));
         OtherProgram other(path, holding);
         const QByteArray before = readAll(path);
-        EXPECT_EQ(errorOf([&] { openProgramDatabase(path, PageCheck::Whole); }), err::FileInUse);
+        EXPECT_EQ(errorOf([&] { openProgramDatabase(path, PageCheck::Whole); }), expected);
         EXPECT_EQ(readAll(path), before);
     }
+    // Opened by the program, readers and the program no longer wait for one another.
+    std::unique_ptr<dao::Database> db = openProgramDatabase(path, PageCheck::Whole);
+    OtherProgram reader(path, OtherProgram::Holding::Reading);
     EXPECT_EQ(errorOf([&] { openProgramDatabase(path, PageCheck::Whole); }), 0);
+    EXPECT_EQ(errorOf([&] { db->execute(QStringLiteral("INSERT INTO Verein (VE_Name) VALUES ('LG Nordheide')")); }), 0);
 }
 
 TEST(FileFaults, AStartThatChangesNothingWritesNothingAndWorksOnAReadOnlyFile)

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -367,6 +368,32 @@ TEST_F(ClosedRaceDay, DatedCopyIsByteIdenticalAndASecondCopyThatDayReplacesIt)
     EXPECT_EQ(bytesOf(copy), bytesOf(path()));
     EXPECT_TRUE(ui->shown().empty());
     EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList({QStringLiteral("Merix_*")}, QDir::Files).size(), 1);
+}
+
+// After a run that ended unclean the write-ahead log beside the file holds
+// the last changes: the dated copy holds them too, and a log left beside an
+// earlier copy is not read into the new one.
+TEST_F(ClosedRaceDay, DatedCopyAfterAnUncleanEndHoldsWhatTheLogHeld)
+{
+    ScriptedUiGuard ui;
+    ui->clock = QDateTime(QDate(2026, 3, 7), QTime(8, 0, 0));
+    const QString copy = QFileInfo(path()).absolutePath() + QStringLiteral("/Merix_07.03.2026.mdb");
+    openProgramDatabase(path(), PageCheck::Whole); // the program's open leaves the file in the write-ahead mode
+    const int ended = inChildProcess([&]() -> int {
+        auto db = dao::Database::open(path(), kPassword);
+        db->execute(QStringLiteral("INSERT INTO Landesverband (LVA_Kz, LVA_Beschreibung) VALUES ('N', 'Nord')"));
+        ::_exit(0); // no close: the change stays in the log
+    });
+    ASSERT_EQ(ended, 0);
+    ASSERT_TRUE(QFileInfo(path() + QStringLiteral("-wal")).size() > 0);
+    writeBytes(copy + QStringLiteral("-wal"), QByteArray(4096, 'x'));
+
+    DB_CopyDatabase();
+    EXPECT_TRUE(ui->shown().empty());
+    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("-wal")));
+    auto db = dao::Database::open(copy, kPassword);
+    EXPECT_EQ(
+        db->openRecordset(QStringLiteral("SELECT count(*) FROM Landesverband WHERE LVA_Kz = 'N'")).field(0).toInt(), 1);
 }
 
 TEST_F(ClosedRaceDay, FailedCopyIsReportedAndTakesNothingAway)

@@ -1,4 +1,5 @@
 #include "db/placement.h"
+#include "db/workingdatabase.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
@@ -303,20 +304,33 @@ TEST_F(PlaceAssignment, AFailureLeavesEveryPlaceAsItWas)
     EXPECT_EQ(placesOf(entries), (std::vector<int>{2, 1, 2, 1}));
 }
 
-TEST_F(PlaceAssignment, AnotherProgramReadingTheFileRefusesTheRunBeforeAnyPlaceIsWritten)
+// On the file as the program opens it, another program that only reads it
+// (a backup, a database shell) does not hinder the run; one that writes it
+// refuses the run before any place is written.
+TEST_F(PlaceAssignment, AReaderBesideIsNoHindranceAWriterRefusesTheRunBeforeAnyPlaceIsWritten)
 {
     ShortLockWait shortWait;
     setSetting(QStringLiteral("Auflösung"), QStringLiteral("MillSek"));
     const qint64 kl = addClass(m_race);
     const std::vector<qint64> entries = {addEntry(kl, 1, 20000, 0, 5), addEntry(kl, 2, 10000, 0, 6)};
+    std::unique_ptr<dao::Database> program = openProgramDatabase(db().path(), PageCheck::Whole);
+    const struct Restore {
+        dao::Database *fixture = gDatenbank;
+        ~Restore() { gDatenbank = fixture; }
+    } restore;
+    gDatenbank = program.get();
     {
         OtherProgram reader(db().path(), OtherProgram::Holding::Reading);
-        EXPECT_EQ(errorOf([] { PRJ_SetPlatzierung(nullptr, false); }), err::FileInUse);
-        EXPECT_EQ(db().transactionDepth(), 0);
+        EXPECT_EQ(errorOf([] { PRJ_SetPlatzierung(nullptr, false); }), 0);
+        EXPECT_EQ(placesOf(entries), (std::vector<int>{2, 1}));
     }
-    EXPECT_EQ(placesOf(entries), (std::vector<int>{5, 6}));
-    PRJ_SetPlatzierung(nullptr, false);
-    EXPECT_EQ(placesOf(entries), (std::vector<int>{2, 1}));
+    db().execute(QStringLiteral("UPDATE Wertung SET WT_Platz = 7"));
+    {
+        OtherProgram writer(db().path(), OtherProgram::Holding::Writing);
+        EXPECT_EQ(errorOf([] { PRJ_SetPlatzierung(nullptr, false); }), err::FileInUse);
+        EXPECT_EQ(program->transactionDepth(), 0);
+    }
+    EXPECT_EQ(placesOf(entries), (std::vector<int>{7, 7}));
 }
 
 TEST_F(PlaceAssignment, JoinsTheCallersTransaction)

@@ -305,6 +305,44 @@ TEST_F(WindowList, TilingGivesStripsButFixedWindowsKeepTheirSize)
         EXPECT_TRUE(area.viewport()->rect().contains(sub->geometry()));
 }
 
+// A window of fixed size opened, or brought back, beside a maximised one comes
+// at its own size with its frame and title, and the maximised one stays
+// maximised behind it; a resizable window follows the maximised one as before.
+TEST_F(WindowList, AFixedWindowBesideAMaximisedOneKeepsItsFrameAndTheOtherStaysMaximised)
+{
+    area.resize(800, 600);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    auto frameOf = [](QWidget *w) { return qobject_cast<QMdiSubWindow *>(w->parentWidget()); };
+    auto *print = new WorkingWindow(false);
+    PRJ_ShowDialogWindow(40070, print);
+    frameOf(print)->showMaximized();
+
+    auto *teams = new WorkingWindow(true, QSize(400, 250));
+    PRJ_ShowDialogWindow(40120, teams);
+    auto expectFixedOverMaximised = [&] {
+        EXPECT_EQ(area.activeSubWindow(), frameOf(teams));
+        EXPECT_FALSE(frameOf(teams)->isMaximized());
+        EXPECT_EQ(teams->size(), QSize(400, 250));
+        EXPECT_GT(frameOf(teams)->height(), teams->height()) << "the frame keeps its title bar";
+        EXPECT_TRUE(frameOf(print)->isMaximized());
+    };
+    expectFixedOverMaximised();
+
+    PRJ_ShowDialogWindow(40070, print);
+    EXPECT_EQ(area.activeSubWindow(), frameOf(print));
+    EXPECT_TRUE(frameOf(print)->isMaximized());
+    PRJ_ShowDialogWindow(40120, teams);
+    expectFixedOverMaximised();
+    area.activatePreviousSubWindow();
+    area.activateNextSubWindow();
+    expectFixedOverMaximised();
+
+    auto *other = new WorkingWindow(false);
+    PRJ_ShowDialogWindow(40060, other);
+    EXPECT_TRUE(frameOf(other)->isMaximized());
+}
+
 TEST_F(WindowList, OneWindowUnderTwoIdsHasTwoEntriesAndLosesBothOnClose)
 {
     QWidget *w = newWindow(QStringLiteral("Stammdaten sichern"));

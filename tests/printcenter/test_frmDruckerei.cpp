@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QSlider>
+#include <map>
 #include <tuple>
 
 namespace {
@@ -107,6 +108,45 @@ TEST_F(PrintWindowTest, StoredPlaceSizeZoomAndCurrencyComeBackAndNoNumberTakesTh
     EXPECT_EQ(storedSetting(kSection, QStringLiteral("Zoom Slider Value")), QStringLiteral("140"));
     EXPECT_EQ(window->listState().mZoom, 140);
     EXPECT_EQ(window->vsPrinter().Zoom(), 100); // the hidden preview keeps its zoom
+}
+
+// A larger window gives the pages and their boxes room: an event's long name
+// shows whole in a window on a screen 1024 pixels wide. A small window leaves
+// the pages at the least size their controls need, below the settings bar.
+TEST_F(PrintWindowTest, ThePagesAndTheirBoxesGrowWithTheWindow)
+{
+    const QString event = QStringLiteral("Stadtlauf der Bürgermeisterin 64521/Groß-Gerau");
+    open();
+    auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    auto *pages = control<QTabWidget>(window, QStringLiteral("sstDrucken"));
+    const struct {
+        int page;
+        const char *box;
+    } boxes[] = {{0, "cboVeranstaltung_100"}, {3, "cboVeranstaltung_400"}};
+    auto widthOf = [&](int page, const char *name) {
+        showPage(page);
+        widgets::DataCombo *box = combo(QString::fromLatin1(name));
+        box->setText(event);
+        // As the user sees it: with the layout requests of the new size done.
+        QCoreApplication::sendPostedEvents();
+        return box->lineEdit()->width();
+    };
+    std::map<int, int> opened;
+    for (const auto &b : boxes)
+        opened[b.page] = widthOf(b.page, b.box);
+
+    sub->resize(1000, 700);
+    for (const auto &b : boxes) {
+        SCOPED_TRACE(b.box);
+        const int wide = widthOf(b.page, b.box);
+        EXPECT_GT(wide, opened[b.page]);
+        EXPECT_GE(wide, combo(QString::fromLatin1(b.box))->fontMetrics().horizontalAdvance(event));
+    }
+
+    sub->resize(300, 200);
+    EXPECT_EQ(pages->size(), pages->minimumSize());
+    EXPECT_GE(pages->y(), window->settingsBar()->height());
 }
 
 TEST_F(PrintWindowTest, PickingAnEventOnTheCertificatePageRunsTheCascade)

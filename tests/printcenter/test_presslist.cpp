@@ -258,12 +258,66 @@ TEST_F(PressListTest, FrontEndNamesTheFileAfterTheRaceOrAsksForAName)
     EXPECT_FALSE(SavePresseliste(page));
     EXPECT_EQ(page.fileName, QDir::toNativeSeparators(documentsFile(QStringLiteral("5_10 km.txt"))));
 
-    // "N" that is no number counts 0; the association loses its blanks.
+    // N of 0 writes a file without lines; the association loses its blanks.
     page.fileName = path();
     page.option = 0;
-    page.count = QStringLiteral("abc");
+    page.count = QStringLiteral("0");
     EXPECT_TRUE(SavePresseliste(page));
     EXPECT_EQ(readAll(path()).size(), 0);
+}
+
+// A count that is no number is refused like any number box: a message, no
+// file, an existing file untouched; a number with a word behind it counts.
+TEST_F(PressListTest, ACountThatIsNoNumberIsRefusedAndWritesNothing)
+{
+    writePlain(path(), "alte Liste\r\n");
+    struct Case {
+        const char *count;
+        bool refused;
+    } cases[] = {{"abc", true}, {"", true}, {" ", true}, {"x10", true}, {"2 Läufer", false}, {"2.5", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.count);
+        PressListPage page;
+        page.option = 0;
+        page.race = 1;
+        page.fileName = path();
+        page.count = QString::fromUtf8(c.count);
+        page.filter.association = QStringLiteral("-");
+        if (c.refused) {
+            ui->answerMessage(ui::Ok, QStringLiteral("Bitte geben Sie eine Zahl ein"));
+            EXPECT_FALSE(SavePresseliste(page));
+            EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Exclamation);
+            EXPECT_EQ(readAll(path()), QByteArray("alte Liste\r\n"));
+        } else {
+            ui->answerMessage(ui::Yes, kOverwrite);
+            EXPECT_TRUE(SavePresseliste(page));
+            EXPECT_EQ(linesOf(readAll(path())).size(), 2 + 2) << "the title, the heading and two runners";
+            writePlain(path(), "alte Liste\r\n");
+        }
+        EXPECT_TRUE(ui->allAnswersUsed());
+    }
+}
+
+// Choosing an option changes only a proposed name; a name the user typed stays.
+TEST(PressListFileName, AnOptionReplacesOnlyAProposedName)
+{
+    const QString men = QStringLiteral("Presseliste (männlich).txt");
+    struct Case {
+        const char *current;
+        const char *expected; // empty: the documents folder's proposal
+    } cases[] = {
+        {"", ""},
+        {"/daten/presse/Presseliste (Altersklasse).txt", "/daten/presse/Presseliste (männlich).txt"},
+        {"D:\\Zeitung\\presseliste (gesamt).txt", "D:\\Zeitung\\Presseliste (männlich).txt"},
+        {"/daten/presse/Kreisblatt.txt", "/daten/presse/Kreisblatt.txt"},
+        {"/daten/presse/", "/daten/presse/"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.current);
+        const QString expected = *c.expected ? QString::fromUtf8(c.expected) : pressListFileName(1);
+        EXPECT_EQ(pressListFileFor(QString::fromUtf8(c.current), 1), expected);
+    }
+    EXPECT_TRUE(pressListFileName(1).endsWith(men));
 }
 
 TEST(PressListCount, ArrowsStepTheCountAndNeverGoBelowOne)
@@ -289,13 +343,28 @@ TEST_F(PrintWindowTest, PressListPageSetsNameAndCountAndSavesFromItsButton)
     auto *name = control<QLineEdit>(window, QStringLiteral("edtFilename"));
     EXPECT_EQ(name->text(), pressListFileName(3));
     EXPECT_TRUE(name->text().endsWith(QStringLiteral("Presseliste (Altersklasse).txt")));
-    name->setText(QStringLiteral("/irgendwo/anders.txt"));
     control<QRadioButton>(window, QStringLiteral("ssoPresseliste_1"))->click();
     EXPECT_EQ(name->text(), QDir::toNativeSeparators(documentsFile(QStringLiteral("Presseliste (männlich).txt"))));
+    // A path the user typed is kept; a proposal in a folder of the user's
+    // keeps the folder.
+    name->setText(QStringLiteral("/irgendwo/anders.txt"));
+    control<QRadioButton>(window, QStringLiteral("ssoPresseliste_2"))->click();
+    EXPECT_EQ(name->text(), QStringLiteral("/irgendwo/anders.txt"));
+    name->setText(folder.file(QStringLiteral("Presseliste (gesamt).txt")));
+    control<QRadioButton>(window, QStringLiteral("ssoPresseliste_3"))->click();
+    EXPECT_EQ(name->text(), folder.file(QStringLiteral("Presseliste (Altersklasse).txt")));
+    // The men's finish list for the file written below.
+    control<QRadioButton>(window, QStringLiteral("ssoPresseliste_1"))->click();
 
     auto *count = control<QLineEdit>(window, QStringLiteral("edtPresseAnzTn"));
     EXPECT_EQ(count->text(), QStringLiteral("10"));
+    // "&Speichern" with a count that is no number: refused, the box to correct.
     count->setText(QStringLiteral("abc"));
+    ui->answerMessage(ui::Ok, QStringLiteral("ist keine Zahl!"));
+    press(window, QStringLiteral("cmdDrucken_8"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_FALSE(QFileInfo::exists(name->text()));
+    EXPECT_EQ(count->selectedText(), QStringLiteral("abc"));
     press(window, QStringLiteral("UpDown1_Down"));
     EXPECT_EQ(count->text(), QStringLiteral("1"));
     press(window, QStringLiteral("UpDown1_Up"));
@@ -318,5 +387,6 @@ TEST_F(PrintWindowTest, PressListPageSetsNameAndCountAndSavesFromItsButton)
     EXPECT_EQ(lines[2].mid(6, 30).trimmed(), QStringLiteral("Max, Fuchs"));
     EXPECT_EQ(lines[3].mid(6, 30).trimmed(), QStringLiteral("Jan, Albers"));
     EXPECT_TRUE(window->vsPrinter().isHidden());
-    EXPECT_TRUE(ui->messages().empty());
+    ASSERT_EQ(ui->messages().size(), 1u) << "nothing but the refused count was reported";
+    EXPECT_TRUE(ui->messages().front().contains(QStringLiteral("ist keine Zahl!")));
 }

@@ -9,7 +9,9 @@
 #include "support/TempFolder.h"
 #include "support/testhelpers.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -47,8 +49,15 @@ protected:
         }
     }
 
+    // The file a newcomer is offered: "Merix.mdb" in the user's data folder.
+    QString proposal() const
+    {
+        return folder.file(QStringLiteral("daten/%1/Merix.mdb").arg(QCoreApplication::applicationName()));
+    }
+
     ScriptedUiGuard ui;
     TempFolder folder;
+    ScopedEnvironment dataHome{"XDG_DATA_HOME", folder.file(QStringLiteral("daten"))};
 };
 
 const QString kCreated = QStringLiteral("Datenbank erfolgreich angelegt!");
@@ -57,11 +66,14 @@ const QString kRestart = QStringLiteral("Quarvel Merix wird jetzt beendet, bitte
 
 } // namespace
 
-TEST_F(Chooser, OpensWithTheStoredPathOrProposesTheProgramFoldersFile)
+// A newcomer is offered a file in a folder of the user's own, made for it: an
+// installed program's folder may not be written.
+TEST_F(Chooser, OpensWithTheStoredPathOrProposesAFileInTheUsersDataFolder)
 {
     {
         frmGetDatabase fresh;
-        EXPECT_EQ(fresh.edtDatabase()->text(), folder.file(QStringLiteral("Merix.mdb")));
+        EXPECT_EQ(fresh.edtDatabase()->text(), proposal());
+        EXPECT_TRUE(QFileInfo(QFileInfo(proposal()).path()).isDir());
         EXPECT_TRUE(fresh.edtDatabase()->isReadOnly());
         EXPECT_EQ(fresh.windowTitle(), QStringLiteral("Quarvel Merix V 5.0.59"));
     }
@@ -92,7 +104,7 @@ TEST_F(Chooser, CreateActionMakesANewFileOrRefusesAnExistingOne)
     const Case cases[] = {
         {"new file", folder.file(QStringLiteral("Neu.mdb")), folder.file(QStringLiteral("Neu.mdb")), kCreated},
         {"existing file", existing, existing, kExists},
-        {"empty path", QStringLiteral("  "), folder.file(QStringLiteral("Merix.mdb")), kCreated},
+        {"empty path", QStringLiteral("  "), proposal(), kCreated},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,7 +159,7 @@ TEST_F(Chooser, ConfirmStoresThePathAndEndsTheRunOnlyAfterAFailedStart)
         bool endRequested;
     };
     const QString fresh = folder.file(QStringLiteral("Frisch.mdb"));
-    const QString standard = folder.file(QStringLiteral("Merix.mdb"));
+    const QString standard = proposal();
     const QString dotName = folder.file(QStringLiteral(".Lauf.mdb"));
     ASSERT_TRUE(DB_CreateDatabase(dotName));
     gDatenbankNeu.reset();

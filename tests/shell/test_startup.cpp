@@ -16,6 +16,7 @@
 #include "support/tablereads.h"
 #include "support/testhelpers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -98,6 +99,7 @@ protected:
 
     ScriptedUiGuard ui;
     TempFolder folder;
+    ScopedEnvironment dataHome{"XDG_DATA_HOME", folder.file(QStringLiteral("daten"))};
     ChooserVisit visit;
 };
 
@@ -131,7 +133,9 @@ TEST_F(Startup, FirstStartOnAnEmptyFolderCreatesTheProposedFileAndAsksForARestar
     }
     EXPECT_TRUE(visit.opened);
     EXPECT_FALSE(visit.onRequest);
-    const QString proposed = folder.file(QStringLiteral("Merix.mdb"));
+    // Not the program folder, which an installed program may not write: the
+    // user's own data folder, made for it.
+    const QString proposed = folder.file(QStringLiteral("daten/%1/Merix.mdb").arg(QCoreApplication::applicationName()));
     EXPECT_EQ(visit.shownPath, proposed);
     EXPECT_TRUE(QFile::exists(proposed));
     EXPECT_EQ(lastUser(QStringLiteral("Datenbank")), proposed);
@@ -189,22 +193,35 @@ TEST_F(Startup, NormalStartOpensUpgradesEnsuresDefaultsAndTheRunEndsCleanly)
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("USERLAYOUT.TB"))));
 }
 
+TEST_F(Startup, FirstStartWithTheChooserClosedSaysSoBeforeTheEnd)
+{
+    onChooser(false);
+    ui->answerMessage(ui::Ok, QStringLiteral("Keine Datenbank gewählt."));
+    mdiMerix main;
+    EXPECT_THROW(MDIForm_Load(main), ui::ProgramEnded);
+    EXPECT_TRUE(visit.opened);
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Information);
+    EXPECT_EQ(lastUser(QStringLiteral("Datenbank")), QStringLiteral("<absent>"));
+    EXPECT_EQ(gDatenbank, nullptr);
+}
+
 TEST_F(Startup, DatabaseThatCannotBeOpenedEndsTheRunAfterTheChooser)
 {
     struct Case {
         const char *name;
         const char *kind; // "password", "text", "missing", "nofolder", "empty"
         bool confirm;
-        bool passwordMessage;
+        const char *message; // what the start says before the chooser
     };
     const Case cases[] = {
-        {"other password, chooser closed", "password", false, true},
-        {"other password, chooser confirmed", "password", true, true},
-        {"not a database", "text", false, true},
-        {"missing file", "missing", false, false},
-        {"missing file, chooser confirmed", "missing", true, false},
-        {"missing folder", "nofolder", false, false},
-        {"empty stored path", "empty", false, false},
+        {"other password, chooser closed", "password", false, "Keine gültige Datenbank! (Passwort stimmt nicht)"},
+        {"other password, chooser confirmed", "password", true, "Keine gültige Datenbank! (Passwort stimmt nicht)"},
+        {"not a database", "text", false, "ist keine Datenbank von Quarvel Merix."},
+        {"missing file", "missing", false, nullptr},
+        {"missing file, chooser confirmed", "missing", true, nullptr},
+        {"missing folder", "nofolder", false, nullptr},
+        {"empty stored path", "empty", false, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,7 +233,7 @@ TEST_F(Startup, DatabaseThatCannotBeOpenedEndsTheRunAfterTheChooser)
         } else if (kind == QStringLiteral("text")) {
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("keine Datenbank\r\n");
+            f.write(QByteArray("keine Datenbank\r\n").repeated(200));
         } else if (kind == QStringLiteral("nofolder")) {
             path = folder.file(QStringLiteral("fehlt/Lauf.mdb"));
         } else if (kind == QStringLiteral("empty")) {
@@ -230,8 +247,11 @@ TEST_F(Startup, DatabaseThatCannotBeOpenedEndsTheRunAfterTheChooser)
         QFile::remove(other);
         visit = {};
         onChooser(c.confirm, c.confirm);
-        if (c.passwordMessage)
-            ui->answerMessage(ui::Ok, QStringLiteral("Keine gültige Datenbank! (Passwort stimmt nicht)"));
+        if (c.message)
+            ui->answerMessage(ui::Ok, QString::fromUtf8(c.message));
+        // A chooser closed where no message said why ends with a word.
+        if (!c.confirm && !c.message)
+            ui->answerMessage(ui::Ok, QStringLiteral("Keine Datenbank gewählt."));
         if (c.confirm) {
             ui->answerFile(other);
             ui->answerMessage(ui::Ok, QStringLiteral("Datenbank erfolgreich angelegt!"));
@@ -245,7 +265,7 @@ TEST_F(Startup, DatabaseThatCannotBeOpenedEndsTheRunAfterTheChooser)
         EXPECT_EQ(gDatenbank, nullptr);
         EXPECT_EQ(lastUser(QStringLiteral("DBStartupAction")), QStringLiteral("1"));
         EXPECT_EQ(lastUser(QStringLiteral("Datenbank")), c.confirm ? other : path);
-        if (c.passwordMessage) {
+        if (c.message) {
             ASSERT_GT(ui->shown().size(), shownBefore);
             EXPECT_EQ(ui->shown()[shownBefore].style, ui::OkOnly | ui::Critical);
         }
@@ -266,24 +286,38 @@ TEST_F(Startup, EachFaultOfTheFileGetsExactlyOneMessageAndTheFileStaysAsItWas)
         const char *message;
         bool chooser;
     };
-    OtherProgram::Holding reading = OtherProgram::Holding::Reading;
     OtherProgram::Holding writing = OtherProgram::Holding::Writing;
+    OtherProgram::Holding locking = OtherProgram::Holding::Locking;
+    const char *notOurs = "ist keine Datenbank von Quarvel Merix.";
+    const char *cutShort = "ist leer oder unvollständig";
     const Case cases[] = {
-        {"a text file", [](const QString &p) { writePlain(p, "keine Datenbank\r\n"); }, nullptr,
-         "Keine gültige Datenbank! (Passwort stimmt nicht)", true},
-        {"an empty file", [](const QString &p) { writePlain(p, QByteArray()); }, nullptr, "ist leer oder unvollständig",
-         true},
-        {"a copy cut in half", [](const QString &p) { cutInHalf(p); }, nullptr, "ist leer oder unvollständig", true},
+        {"another key",
+         [](const QString &p) {
+             QFile::remove(p);
+             dao::Database::create(p, QStringLiteral("anderes"))->execute(QStringLiteral("CREATE TABLE t (a)"));
+         },
+         nullptr, "Keine gültige Datenbank! (Passwort stimmt nicht)", true},
+        {"a plain database of another program", [](const QString &p) { makePlainDatabase(p); }, nullptr, notOurs, true},
+        {"random bytes", [](const QString &p) { writeRandomBytes(p, 20000); }, nullptr, notOurs, true},
+        {"a text file", [](const QString &p) { writePlain(p, QByteArray("keine Datenbank\r\n").repeated(200)); },
+         nullptr, notOurs, true},
         {"a stub of a creation that broke off",
          [](const QString &p) {
              QFile::remove(p);
              makeStub(p);
          },
-         nullptr, "ist keine Datenbank von Quarvel Merix.", true},
+         nullptr, notOurs, true},
+        {"an empty file", [](const QString &p) { writePlain(p, QByteArray()); }, nullptr, cutShort, true},
+        {"1,000 bytes", [](const QString &p) { writeRandomBytes(p, 1000); }, nullptr, cutShort, true},
+        {"a copy cut in half", [](const QString &p) { cutInHalf(p); }, nullptr, cutShort, true},
+        {"cut inside a page", [](const QString &p) { cutInsideLastPage(p); }, nullptr, cutShort, true},
         {"a page in the middle damaged, no repair", [](const QString &p) { damageMiddlePage(p); }, nullptr,
          "ist beschädigt.", true},
-        {"another program reading", [](const QString &) {}, &reading, "von einem anderen Programm benutzt", false},
+        {"the last page damaged, no repair", [](const QString &p) { damageLastPage(p); }, nullptr, "ist beschädigt.",
+         true},
         {"another program writing", [](const QString &) {}, &writing, "von einem anderen Programm benutzt", false},
+        {"another program holding the file", [](const QString &) {}, &locking, "von einem anderen Programm benutzt",
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,6 +345,30 @@ TEST_F(Startup, EachFaultOfTheFileGetsExactlyOneMessageAndTheFileStaysAsItWas)
         EXPECT_EQ(gDatenbank, nullptr);
         EXPECT_EQ(readAll(path), before);
         EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("_new")));
+    }
+}
+
+// Another program that only reads the file (a backup, a database shell) does
+// not keep the program out: the start completes without a word, also after
+// an unclean end (its compaction included).
+TEST_F(Startup, AnotherProgramReadingTheFileDoesNotStopTheStart)
+{
+    ShortLockWait shortWait;
+    const QString path = useDatabase(QStringLiteral("Lauf.mdb"));
+    {
+        mdiMerix first; // the first start completes the file
+        MDIForm_Load(first);
+    }
+    for (const char *lastEnd : {"1", "0"}) {
+        SCOPED_TRACE(lastEnd);
+        closeWorkingDatabase();
+        setLastUser(QStringLiteral("Unload"), QString::fromLatin1(lastEnd));
+        OtherProgram reader(path, OtherProgram::Holding::Reading);
+        mdiMerix main;
+        MDIForm_Load(main);
+        ASSERT_NE(gDatenbank, nullptr);
+        EXPECT_TRUE(ui->shown().empty());
+        EXPECT_EQ(rowCount(QStringLiteral("SELECT COUNT(*) FROM Verein WHERE VE_Name = 'ohne Verein'")), 1);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,6 +36,57 @@ void cutInHalf(const QString &path)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.resize((f.size() / kPage / 2) * kPage));
+}
+
+void cutInsideLastPage(const QString &path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_GT(f.size(), kPage);
+    ASSERT_TRUE(f.resize(f.size() - 300));
+}
+
+void damageLastPage(const QString &path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 at = f.size() - kPage / 2;
+    ASSERT_GT(at, kPage);
+    f.seek(at);
+    QByteArray bytes = f.read(64);
+    for (char &b : bytes)
+        b = char(~b);
+    f.seek(at);
+    f.write(bytes);
+}
+
+void makePlainDatabase(const QString &path)
+{
+    QFile::remove(path);
+    // Straight through the engine without a key, as another program writes
+    // its file: the program's own layer would refuse a file without our key.
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    const int rc = sqlite3_exec(db, "CREATE TABLE Adressen (Name TEXT); INSERT INTO Adressen VALUES ('Anna');", nullptr,
+                                nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ASSERT_EQ(f.read(16), QByteArray("SQLite format 3", 16)) << "a plain file shows its header";
+}
+
+void writeRandomBytes(const QString &path, qint64 size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 state = 20240512;
+    for (char &b : bytes) {
+        state = state * 1664525u + 1013904223u;
+        b = char(state >> 24);
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
 }
 
 OtherProgram::OtherProgram(const QString &path, Holding holding) : m_db(dao::Database::open(path, kPassword))

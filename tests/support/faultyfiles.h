@@ -32,6 +32,14 @@ void damageMiddlePage(const QString &path);
 // Cuts the file to half its pages (on a page boundary, so only the file's own
 // page count tells).
 void cutInHalf(const QString &path);
+// Cuts 300 bytes off the last page.
+void cutInsideLastPage(const QString &path);
+// Turns over every bit of 64 bytes in the middle of the last page.
+void damageLastPage(const QString &path);
+// A database of another program: plain, unencrypted, with one table.
+void makePlainDatabase(const QString &path);
+// Bytes of no meaning (the same for every run), size bytes long.
+void writeRandomBytes(const QString &path, qint64 size);
 
 // Another program with the file open: in a read transaction (it has read and
 // not finished), in a write transaction (it has written and not committed), or

@@ -3,6 +3,7 @@
 #include "support/ScriptedUi.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,8 +16,11 @@ int main(int argc, char **argv)
     // Tests that read the shipped program files find them in the source tree.
     if (qEnvironmentVariableIsEmpty("MERIX_RESOURCE_DIR"))
         qputenv("MERIX_RESOURCE_DIR", QByteArray(MERIX_RESOURCE_DIR_DEFAULT));
-    QApplication app(argc, argv);
+    // The user's data folder too: a proposal for a new file never lands in
+    // the real one.
     QTemporaryDir settingsDir;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(settingsDir.filePath(QStringLiteral("data"))));
+    QApplication app(argc, argv);
     settings::setStoreFolder(settingsDir.path());
     // Without a test's own script every dialog is unexpected: it fails the test
     // instead of waiting for a user who never comes.

@@ -53,6 +53,30 @@ inline void storeSetting(const QString &section, const QString &key, const QStri
     settings::SaveSetting(appTitle(), section, key, value);
 }
 
+// An environment variable set for the life of the object, then as it was.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char *name, const QString &value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        qputenv(name, QFile::encodeName(value));
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    ScopedEnvironment(const ScopedEnvironment &) = delete;
+    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
 // gtest shows a QString as its text.
 inline void PrintTo(const QString &text, std::ostream *os)
 {

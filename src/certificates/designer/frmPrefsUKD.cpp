@@ -41,6 +41,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -526,12 +527,28 @@ void frmPrefsUKD::FillComboUrkunde()
     cboUrkunde->setText(text);
 }
 
+void frmPrefsUKD::fillFieldList()
+{
+    cboInhalt->removeAll();
+    for (const CatalogueRow &row : fieldCatalogue())
+        cboInhalt->addRow({row.text, row.kind});
+}
+
+void frmPrefsUKD::refreshFieldList()
+{
+    // The line in the mask keeps its content: the box's text is the line's
+    // bound field, which only the user changes.
+    const QSignalBlocker keepBox(cboInhalt);
+    const QSignalBlocker keep(cboInhalt->lineEdit());
+    const QString shown = cboInhalt->text();
+    step([&] { fillFieldList(); });
+    cboInhalt->setText(shown);
+}
+
 void frmPrefsUKD::FillComboInhalt()
 {
     step([&] {
-        cboInhalt->removeAll();
-        for (const CatalogueRow &row : fieldCatalogue())
-            cboInhalt->addRow({row.text, row.kind});
+        fillFieldList();
         cboInhalt->choose(0);
     });
     step([&] {
@@ -631,10 +648,13 @@ void frmPrefsUKD::cboInhalt2_Chosen()
 void frmPrefsUKD::edtDisplay_Change(int index)
 {
     if (index == 4) {
+        // A line loaded into the mask is as stored: its preview changes nothing.
+        const bool changed = m_dataChanged;
         PreviewEnabled = false;
         step([&] { loadMaskLine(); });
         PreviewEnabled = true;
         UpdatePreview();
+        m_dataChanged = changed;
         AdaptLineMask();
     } else if (index == 5) {
         setOrientationOptions();
@@ -847,6 +867,8 @@ bool frmPrefsUKD::saveRow(int tab)
         break;
     case TabFelder:
         store(datUKF);
+        // A saved user field is offered for the lines at once.
+        refreshFieldList();
         break;
     default:
         break;
@@ -875,6 +897,8 @@ void frmPrefsUKD::deleteRow(int tab)
         else if (e.number == err::RelatedRecordsExist)
             PRJ_ShowError(e, QString(), QString());
     }
+    if (tab == TabFelder)
+        refreshFieldList();
     step([&] { FillComboSelZeile(QString::number(chosenLayout())); });
 }
 

@@ -76,6 +76,9 @@ private:
     void InitGridUrkundeFelder();
     void FillComboUrkunde();
     void FillComboInhalt();
+    void fillFieldList();
+    // The field list again from the catalogue and the stored user fields.
+    void refreshFieldList();
     void FillComboSelZeile(const QString &layoutKey);
     void LoadHintergrundbild();
     void LoadZeilen();

@@ -16,3 +16,16 @@ QString documentsFile(const QString &name)
 {
     return QDir(documentsFolder()).filePath(name);
 }
+
+QString dataFolder()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (!data.isEmpty() && QDir().mkpath(data))
+        return data;
+    return documentsFolder();
+}
+
+QString dataFile(const QString &name)
+{
+    return QDir(dataFolder()).filePath(name);
+}

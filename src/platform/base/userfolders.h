@@ -8,3 +8,11 @@
 QString documentsFolder();
 // A file of that folder.
 QString documentsFile(const QString &name);
+
+// The user's own data folder of the program (QStandardPaths::AppDataLocation),
+// made when it is missing: where a new database belongs, since an installed
+// program's folder may not be written. The documents folder when it cannot be
+// made.
+QString dataFolder();
+// A file of that folder.
+QString dataFile(const QString &name);

@@ -57,9 +57,13 @@ std::chrono::milliseconds lockWait();
 void setLockWait(std::chrono::milliseconds wait);
 
 // What a transaction takes at its start: the engine's default takes locks as
-// statements need them; Exclusive takes the whole file at once, so a change of
-// many steps either gets the file or is refused before its first step (3045).
-enum class Lock { Deferred, Exclusive };
+// statements need them; Write takes the right to write at once, so a change of
+// many steps either gets it or is refused before its first step (3045) while
+// another program writes, never because one only reads (in the write-ahead
+// mode, see useWriteAheadLog); Exclusive takes the whole file at once, for the
+// work on the file itself (rebuilding, emptying it), and keeps out every
+// other writer and, in the old mode, every reader as well.
+enum class Lock { Deferred, Write, Exclusive };
 
 // Converts a value to a Jet type as the engine does on assignment: Null stays Null;
 // numbers round half to even; texts are parsed ("5" -> 5, "-1"/"True" -> -1);
@@ -176,10 +180,13 @@ public:
     // made with the first one.
     static std::unique_ptr<Database> create(const QString &path, const QString &password);
     // Opens an existing file: 3024 when it does not exist, 3044 when its folder
-    // does not, 3031 for a wrong password or a file that is no database, 3343
-    // for an empty file or one shorter than its pages, 3049 when it cannot be
-    // read as a whole, 3045 when another program keeps it locked past
-    // lockWait(). A file (or folder) that may not be written opens for reading.
+    // does not, 3031 for an encrypted file that our key does not open, 321 for
+    // a file that is no encrypted database at all (a plain one of another
+    // program, text, random bytes), 3343 for an empty file, one shorter than a
+    // page or shorter than its pages, 3049 when it cannot be read as a whole,
+    // 3045 when another program keeps it locked past lockWait(). A file (or
+    // folder) that may not be written opens for reading, from a private copy
+    // that goes when the database closes: nothing is left beside the file.
     static std::unique_ptr<Database> open(const QString &path, const QString &password);
 
     // Plain files: an unencrypted SQLite file of another program (a companion's
@@ -198,6 +205,15 @@ public:
     // The file or its folder may not be written: every change is refused (3051).
     bool isReadOnly() const { return m_readOnly; }
     void close();
+
+    // Lets other programs read the file while this one writes, and this one
+    // write while they read (the engine's write-ahead log, beside the file
+    // while it is open); the mode is kept in the file for every later
+    // opening. False when the switch has to wait because another program has
+    // the file open in the old mode now (it is not waited for), and for a
+    // read-only database, which is left as it is. Throws for a file that
+    // cannot be written.
+    bool useWriteAheadLog();
 
     // Plain SQL (schema, data controls, tests). Throws on failure.
     Recordset openRecordset(const QString &sql);
@@ -253,6 +269,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     QString m_path;
+    QString m_snapshotFolder; // the private copy of a read-only file
     int m_depth = 0;
     int m_affected = 0;
     bool m_readOnly = false;

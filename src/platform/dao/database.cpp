@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <unistd.h>
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
@@ -102,6 +103,118 @@ bool folderWritable(const QString &path)
     return ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) == 0;
 }
 
+bool fileWritable(const QString &path)
+{
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+// The smallest page the engine writes: an encrypted database of any page size
+// is a whole number of them.
+constexpr qint64 kSmallestPage = 512;
+constexpr qint64 kOurPage = 1024;
+
+// What a file is that our key does not open. An encrypted database looks like
+// random bytes without its key, so only its outer form tells: a plain database
+// of another program shows its header, a file shorter than a page is cut short,
+// one that is no whole number of pages was never an encrypted database.
+int unreadableKind(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return err::NotAValidPassword;
+    if (file.read(16) == QByteArray("SQLite format 3", 16))
+        return err::InvalidFileFormat;
+    const qint64 size = file.size();
+    if (size < kOurPage)
+        return err::FileTruncated;
+    if (size % kSmallestPage != 0)
+        return err::InvalidFileFormat;
+    return err::NotAValidPassword;
+}
+
+// The checks of a path before any file is opened: the folder is there, a new
+// file is not, an existing one is a file with content. An empty file would
+// read as an empty database and take whatever is written: it is no database.
+QFileInfo checkedPath(const QString &path, bool create)
+{
+    const QFileInfo info(path);
+    if (path.trimmed().isEmpty() || !info.absoluteDir().exists())
+        raiseFile(err::DatabasePathNotFound, path);
+    if (create && (info.exists() || info.isSymLink()))
+        raiseFile(err::DatabaseExists, path);
+    if (!create && !info.isFile())
+        raiseFile(err::DatabaseFileNotFound, path);
+    if (!create && info.size() == 0)
+        raiseFile(err::FileTruncated, path);
+    return info;
+}
+
+// The engine's connection to a file; one it cannot open at all is refused.
+sqlite3 *connectTo(const QString &opened, int flags, const QString &path, bool create)
+{
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(opened).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString detail = QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        raiseFile(create ? err::DatabasePathNotFound : err::DatabaseFileNotFound, path, detail);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    jet::registerFunctions(db);
+    return db;
+}
+
+// What the first read of a file names when it fails (0: it did not). A null
+// password is a plain file, read without a key.
+int firstReadFault(int rc, const QString &path, const QString &password)
+{
+    switch (rc & 0xFF) {
+    case SQLITE_OK:
+        return 0;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return err::FileInUse;
+    case SQLITE_NOTADB:
+        // Our key does not open the first page: another key, or no file of ours.
+        return password.isNull() ? err::InvalidFileFormat : unreadableKind(path);
+    case SQLITE_CORRUPT:
+    case SQLITE_IOERR:
+    // The first read is a statement of ours that cannot be wrong: an error of
+    // it is a schema the file no longer holds readable.
+    case SQLITE_ERROR:
+        // The first page opened, but the file does not hold together.
+        return isTruncated(path, password) ? err::FileTruncated : err::DatabaseDamaged;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return err::PathFileAccess;
+    default:
+        return err::Generic;
+    }
+}
+
+// A private copy of a file that may not be written, with the side files the
+// engine reads with it. Returns the copy's path; throws 3051 when the file
+// cannot be read.
+QString snapshotOf(const QString &path, QString &folder)
+{
+    QTemporaryDir dir;
+    dir.setAutoRemove(false);
+    const QString copy = dir.filePath(QFileInfo(path).fileName());
+    bool copied = dir.isValid() && QFile::copy(path, copy);
+    for (const char *side : {"-wal", "-journal"})
+        if (copied && QFileInfo(path + QLatin1String(side)).isFile())
+            copied = QFile::copy(path + QLatin1String(side), copy + QLatin1String(side));
+    if (!copied) {
+        QDir(dir.path()).removeRecursively();
+        raiseFile(err::DatabaseReadOnly, path, QStringLiteral("the read-only file could not be copied for reading"));
+    }
+    // The copy is ours alone to read.
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    folder = dir.path();
+    return copy;
+}
+
 } // namespace
 
 std::chrono::milliseconds lockWait()
@@ -130,6 +243,10 @@ void Database::close()
         m_db = nullptr;
     }
     m_depth = 0;
+    if (!m_snapshotFolder.isEmpty()) {
+        QDir(m_snapshotFolder).removeRecursively();
+        m_snapshotFolder.clear();
+    }
 }
 
 std::unique_ptr<Database> Database::create(const QString &path, const QString &password)
@@ -144,57 +261,35 @@ std::unique_ptr<Database> Database::open(const QString &path, const QString &pas
 
 std::unique_ptr<Database> Database::openFile(const QString &path, const QString &password, bool create)
 {
-    const QFileInfo info(path);
-    if (path.trimmed().isEmpty() || !info.absoluteDir().exists())
-        raiseFile(err::DatabasePathNotFound, path);
-    if (create && (info.exists() || info.isSymLink()))
-        raiseFile(err::DatabaseExists, path);
-    if (!create && !info.isFile())
-        raiseFile(err::DatabaseFileNotFound, path);
-    // The engine would take an empty file for an empty database and write one
-    // into it; it is no database of this program.
-    if (!create && info.size() == 0)
-        raiseFile(err::FileTruncated, path);
+    const QFileInfo info = checkedPath(path, create);
 
     std::unique_ptr<Database> db(new Database);
     db->m_path = info.absoluteFilePath();
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(QFile::encodeName(db->m_path).constData(), &db->m_db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString detail = QString::fromUtf8(sqlite3_errstr(rc));
-        db->close();
-        raiseFile(create ? err::DatabasePathNotFound : err::DatabaseFileNotFound, path, detail);
+    // A file this user may not write is read from a copy of its own: beside
+    // the file the engine would leave side files that later block its owner,
+    // and a file in the write-ahead mode could not be read at all.
+    QString opened = db->m_path;
+    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    if (!create && (!fileWritable(db->m_path) || !folderWritable(db->m_path))) {
+        opened = snapshotOf(db->m_path, db->m_snapshotFolder);
+        flags = SQLITE_OPEN_READONLY;
     }
-    sqlite3_extended_result_codes(db->m_db, 1);
-    jet::registerFunctions(db->m_db);
+    db->m_db = connectTo(opened, flags, path, create);
     // Set before the first read: a file that another program is writing answers
     // "busy" at once without it, which would read as a wrong password.
     db->applyLockWait();
     const QByteArray key = password.toUtf8();
     if (sqlite3_key(db->m_db, key.constData(), key.size()) != SQLITE_OK)
         refuseFile(*db, create, err::NotAValidPassword, path, QStringLiteral("key refused"));
-    rc = execRaw(db->m_db, "SELECT count(*) FROM sqlite_master");
+    const int rc = execRaw(db->m_db, "SELECT count(*) FROM sqlite_master");
     const QString detail = QString::fromUtf8(sqlite3_errmsg(db->m_db));
-    switch (rc & 0xFF) {
-    case SQLITE_OK:
-        break;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        refuseFile(*db, create, err::FileInUse, path, detail);
-    case SQLITE_NOTADB:
-        // Our key does not open the first page: another key, or no file of ours.
-        refuseFile(*db, create, err::NotAValidPassword, path, detail);
-    case SQLITE_CORRUPT:
-    case SQLITE_IOERR:
-        // The first page opened with our key, but the file does not hold together.
-        refuseFile(*db, create, isTruncated(path, password) ? err::FileTruncated : err::DatabaseDamaged, path, detail);
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        refuseFile(*db, create, err::PathFileAccess, path, detail);
-    default:
-        refuseFile(*db, create, err::Generic, path, detail);
-    }
+    // Our key opened the first page, but a page the schema needs was cut off
+    // in its middle: however the engine words that, the file is cut short.
+    if (rc != SQLITE_OK && (rc & 0xFF) != SQLITE_NOTADB && (rc & 0xFF) != SQLITE_BUSY && (rc & 0xFF) != SQLITE_LOCKED &&
+        !create && QFileInfo(path).size() % kSmallestPage != 0)
+        refuseFile(*db, create, err::FileTruncated, path, detail);
+    if (const int fault = firstReadFault(rc, path, password))
+        refuseFile(*db, create, fault, path, detail);
     if (!create) {
         // A copy cut short still opens while the pages it lost are not read: the
         // file's own page count tells.
@@ -205,7 +300,8 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
             refuseFile(*db, create, err::FileTruncated, path,
                        QStringLiteral("%1 bytes, %2 pages of %3 claimed").arg(size).arg(pages).arg(pageSize));
     }
-    db->m_readOnly = sqlite3_db_readonly(db->m_db, "main") == 1 || !folderWritable(db->m_path);
+    db->m_readOnly =
+        !db->m_snapshotFolder.isEmpty() || sqlite3_db_readonly(db->m_db, "main") == 1 || !folderWritable(db->m_path);
     try {
         db->runPlain(QStringLiteral("PRAGMA foreign_keys = ON"));
         // The first page is written at once, with our key: a new file is an
@@ -221,6 +317,37 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
     return db;
 }
 
+bool Database::useWriteAheadLog()
+{
+    if (m_readOnly)
+        return false;
+    // Every commit is written on into the file as soon as no reader holds it
+    // back: a copy of the file alone, taken while the program waits, is whole.
+    runPlain(QStringLiteral("PRAGMA wal_autocheckpoint = 1"));
+    if (selectUncached(QStringLiteral("PRAGMA journal_mode"))
+            .field(0)
+            .toString()
+            .compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+        return true;
+    // The switch needs the file alone for a moment; a program that reads it
+    // now is not waited for.
+    sqlite3_busy_timeout(m_db, 0);
+    bool switched = false;
+    try {
+        switched = selectUncached(QStringLiteral("PRAGMA journal_mode = WAL"))
+                       .field(0)
+                       .toString()
+                       .compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    } catch (const AppError &e) {
+        if (e.number != err::FileInUse) {
+            applyLockWait();
+            throw;
+        }
+    }
+    applyLockWait();
+    return switched;
+}
+
 std::unique_ptr<Database> Database::openPlain(const QString &path, Access access)
 {
     return openPlainFile(path, access, false);
@@ -233,52 +360,19 @@ std::unique_ptr<Database> Database::createPlain(const QString &path)
 
 std::unique_ptr<Database> Database::openPlainFile(const QString &path, Access access, bool create)
 {
-    const QFileInfo info(path);
-    if (path.trimmed().isEmpty() || !info.absoluteDir().exists())
-        raiseFile(err::DatabasePathNotFound, path);
-    if (create && (info.exists() || info.isSymLink()))
-        raiseFile(err::DatabaseExists, path);
-    if (!create && !info.isFile())
-        raiseFile(err::DatabaseFileNotFound, path);
-    // An empty file would read as an empty database and take whatever is
-    // written: it is no file of the program that made it.
-    if (!create && info.size() == 0)
-        raiseFile(err::FileTruncated, path);
+    const QFileInfo info = checkedPath(path, create);
 
     std::unique_ptr<Database> db(new Database);
     db->m_path = info.absoluteFilePath();
     const int flags =
         access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    const int opened = sqlite3_open_v2(QFile::encodeName(db->m_path).constData(), &db->m_db, flags, nullptr);
-    if (opened != SQLITE_OK) {
-        const QString detail = QString::fromUtf8(sqlite3_errstr(opened));
-        db->close();
-        raiseFile(create ? err::DatabasePathNotFound : err::DatabaseFileNotFound, path, detail);
-    }
-    sqlite3_extended_result_codes(db->m_db, 1);
-    jet::registerFunctions(db->m_db);
+    db->m_db = connectTo(db->m_path, flags, path, create);
     // Before the first read: another program writing the file is waited for.
     db->applyLockWait();
     const int rc = execRaw(db->m_db, "SELECT count(*) FROM sqlite_master");
     const QString detail = QString::fromUtf8(sqlite3_errmsg(db->m_db));
-    switch (rc & 0xFF) {
-    case SQLITE_OK:
-        break;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        refuseFile(*db, create, err::FileInUse, path, detail);
-    case SQLITE_NOTADB:
-        refuseFile(*db, create, err::InvalidFileFormat, path, detail);
-    case SQLITE_CORRUPT:
-    case SQLITE_IOERR:
-        refuseFile(*db, create, isTruncated(path, QString()) ? err::FileTruncated : err::DatabaseDamaged, path, detail);
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        refuseFile(*db, create, err::PathFileAccess, path, detail);
-    default:
-        refuseFile(*db, create, err::Generic, path, detail);
-    }
+    if (const int fault = firstReadFault(rc, path, QString()))
+        refuseFile(*db, create, fault, path, detail);
     if (!create && isTruncated(path, QString()))
         refuseFile(*db, create, err::FileTruncated, path, QStringLiteral("shorter than the pages it claims"));
     db->m_readOnly =
@@ -791,7 +885,9 @@ bool Database::fieldExists(const QString &table, const QString &field)
 void Database::beginTrans(Lock lock)
 {
     if (m_depth == 0)
-        runPlain(lock == Lock::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN"));
+        runPlain(lock == Lock::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE")
+                 : lock == Lock::Write   ? QStringLiteral("BEGIN IMMEDIATE")
+                                         : QStringLiteral("BEGIN"));
     else
         runPlain(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
     ++m_depth;

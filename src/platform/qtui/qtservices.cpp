@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QThread>
@@ -84,6 +85,27 @@ QString fontStyleName(const QString &family, bool bold, bool italic)
     return best;
 }
 
+// A dialog belongs to the window the user works in: the window manager keeps
+// it above that window, and its frame offers no minimise or maximise button,
+// which a dialog waiting for an answer must not have.
+QWidget *dialogParent()
+{
+    // Right after a dialog closes, the window manager may not yet have given
+    // the focus back: the next dialog belongs to the window the last one did.
+    static QPointer<QWidget> lastOwner;
+    if (QWidget *active = QApplication::activeWindow())
+        lastOwner = active;
+    else if (lastOwner && !lastOwner->isVisible())
+        lastOwner = nullptr;
+    return lastOwner;
+}
+
+void useDialogFrame(QDialog &dialog)
+{
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+}
+
 class QtServices final : public Services {
     static std::optional<QString> askText(const QString &prompt, const QString &title, QLineEdit::EchoMode echo,
                                           const QString &defaultText)
@@ -92,7 +114,8 @@ class QtServices final : public Services {
         const QString shown = QString(prompt)
                                   .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                                   .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        QInputDialog dialog(QApplication::activeWindow());
+        QInputDialog dialog(dialogParent());
+        useDialogFrame(dialog);
         dialog.setWindowTitle(title);
         dialog.setLabelText(shown);
         dialog.setTextEchoMode(echo);
@@ -110,7 +133,8 @@ public:
     {
         if (Windows *w = installedWindows())
             return w->showError(report);
-        QMessageBox box;
+        QMessageBox box(dialogParent());
+        useDialogFrame(box);
         box.setWindowTitle(appTitle());
         box.setIcon(QMessageBox::Critical);
         box.setText(QStringLiteral("%1\n\nFehler %2 (%3)\n%4\n\n%5")
@@ -154,7 +178,8 @@ public:
 
     Answer messageBox(const QString &text, int style, const QString &title) override
     {
-        QMessageBox box;
+        QMessageBox box(dialogParent());
+        useDialogFrame(box);
         box.setWindowTitle(title);
         // Message texts break lines with CR as the classic message box did; Qt breaks on LF.
         box.setText(QString(text)
@@ -202,7 +227,7 @@ public:
 
     QString openFileName(const QString &caption, const QString &startPath, const QString &filter) override
     {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, startPath, filter);
+        return QFileDialog::getOpenFileName(dialogParent(), caption, startPath, filter);
     }
 
     QString saveFileName(const QString &caption, const QString &startPath, const QString &filter,
@@ -210,17 +235,17 @@ public:
     {
         const QFileDialog::Options options =
             confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, startPath, filter, nullptr, options);
+        return QFileDialog::getSaveFileName(dialogParent(), caption, startPath, filter, nullptr, options);
     }
 
     QString folderName(const QString &caption, const QString &startPath) override
     {
-        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, startPath);
+        return QFileDialog::getExistingDirectory(dialogParent(), caption, startPath);
     }
 
     std::optional<QColor> chooseColor(const QColor &initial) override
     {
-        QColor c = QColorDialog::getColor(initial, QApplication::activeWindow());
+        QColor c = QColorDialog::getColor(initial, dialogParent());
         if (!c.isValid())
             return std::nullopt;
         return c;
@@ -244,7 +269,7 @@ public:
         f.setUnderline(initial.underline);
         f.setStrikeOut(initial.strikeOut);
         bool ok = false;
-        QFont chosen = QFontDialog::getFont(&ok, f, QApplication::activeWindow());
+        QFont chosen = QFontDialog::getFont(&ok, f, dialogParent());
         if (!ok)
             return std::nullopt;
         const QString family =

@@ -24,8 +24,13 @@ qint64 shadeNumber(const QString &text)
     return ok ? shade : 0;
 }
 
-// Horizontal room between a cell's edge and its text.
+// Horizontal room between a cell's edge and its text; a narrow cell keeps
+// most of its width for the text.
 constexpr double kCellHorizontalPadding = 60;
+double cellPadding(double width)
+{
+    return std::min(kCellHorizontalPadding, width / 4);
+}
 
 // A number that names no colour prints black.
 QRgb rgbOf(qint64 number)
@@ -495,8 +500,35 @@ void Document::breakPageFor(double height)
         beginPage(true);
 }
 
-QStringList Document::wrapCell(const QString &text, double width, int font) const
+namespace {
+
+// The longest start of a word that fits the width: up to and with its last
+// hyphen that fits, else as many characters as fit, and at least one, so that
+// every piece moves the break on.
+qsizetype fittingPrefix(const QFontMetricsF &fm, const QString &word, double width)
 {
+    qsizetype low = 1, high = word.size();
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (fm.horizontalAdvance(word.left(middle)) <= width)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    const qsizetype hyphen = word.lastIndexOf(QLatin1Char('-'), low - 1);
+    if (hyphen > 0 && hyphen + 1 < word.size())
+        return hyphen + 1;
+    // A surrogate pair stays whole.
+    if (low < word.size() && word.at(low).isLowSurrogate())
+        return low > 1 ? low - 1 : low + 1;
+    return low;
+}
+
+} // namespace
+
+QStringList Document::wrapCell(const QString &text, double width, int font, double wordWidth) const
+{
+    const double widest = std::max(width, wordWidth);
     const QFontMetricsF &fm = metrics(font);
     QStringList result;
     const QStringList paragraphs = QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
@@ -507,14 +539,22 @@ QStringList Document::wrapCell(const QString &text, double width, int font) cons
         }
         QString line;
         const QStringList words = paragraph.split(QLatin1Char(' '));
-        for (const QString &word : words) {
+        for (QString word : words) {
             const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (!line.isEmpty() && fm.horizontalAdvance(candidate) > width) {
-                result.append(line);
-                line = word;
-            } else {
+            if (fm.horizontalAdvance(candidate) <= width) {
                 line = candidate;
+                continue;
             }
+            if (!line.isEmpty())
+                result.append(line);
+            // A word wider than the cell breaks inside the cell instead of
+            // running into its neighbour.
+            while (fm.horizontalAdvance(word) > widest) {
+                const qsizetype piece = fittingPrefix(fm, word, width);
+                result.append(word.left(piece));
+                word.remove(0, piece);
+            }
+            line = word;
         }
         result.append(line);
     }
@@ -528,8 +568,8 @@ Document::LaidRow Document::layoutRow(const QList<TableColumn> &columns, const R
     int lines = 1;
     for (int c = 0; c < columns.size(); ++c) {
         if (c < row.cells.size() && !row.cells.at(c).isEmpty()) {
-            const double inner = columns.at(c).width - 2 * kCellHorizontalPadding;
-            laid.lines.push_back(wrapCell(row.cells.at(c), inner, font));
+            const double width = columns.at(c).width;
+            laid.lines.push_back(wrapCell(row.cells.at(c), width - 2 * cellPadding(width), font, width));
         } else {
             laid.lines.emplace_back();
         }
@@ -563,11 +603,15 @@ void Document::placeRow(const QList<TableColumn> &columns, const Row &row, const
                 if (line.isEmpty())
                     continue;
                 const double width = fm.horizontalAdvance(line);
-                double tx = x + kCellHorizontalPadding;
+                const double padding = cellPadding(column.width);
+                double tx = x + padding;
                 if (column.align == Align::Center)
                     tx = x + (column.width - width) / 2;
                 else if (column.align == Align::Right)
-                    tx = x + column.width - kCellHorizontalPadding - width;
+                    tx = x + column.width - padding - width;
+                // A text wider than the room between the paddings uses them
+                // rather than reaching into the next cell.
+                tx = std::clamp(tx, x, std::max(x, x + column.width - width));
                 appendText(page, fm, tx, textTop + l * lineHeight, width, line, font, color);
             }
         }

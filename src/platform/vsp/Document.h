@@ -219,7 +219,10 @@ private:
     };
     LaidRow layoutRow(const QList<TableColumn> &columns, const Row &row, int font) const;
     void placeRow(const QList<TableColumn> &columns, const Row &row, const LaidRow &laid, double left, int font);
-    QStringList wrapCell(const QString &text, double width, int font) const;
+    // Wraps at blanks to width; a word breaks only when it is wider than
+    // wordWidth (the whole cell; 0: width), so a short text that only eats
+    // into the cell's padding stays whole.
+    QStringList wrapCell(const QString &text, double width, int font, double wordWidth = 0) const;
 
     std::vector<Page> m_pages;
     bool m_open = false;

@@ -1,17 +1,33 @@
 #include "platform/vsp/PrintTarget.h"
 
 #include "platform/base/apptitle.h"
+#include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/base/userfolders.h"
 #include "platform/vsp/renderer.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 namespace vsp {
+
+namespace {
+
+const QString kPdfSection = QStringLiteral("Ausdruck");
+const QString kPdfFolderKey = QStringLiteral("PDF-Ordner");
+
+} // namespace
+
+QString PrintTarget::pdfProposal()
+{
+    const QString folder = settings::GetSetting(appTitle(), kPdfSection, kPdfFolderKey);
+    const QString start = !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : documentsFolder();
+    return QDir(start).filePath(QStringLiteral("Ausdruck.pdf"));
+}
 
 PrintTarget &PrintTarget::instance()
 {
@@ -40,9 +56,9 @@ bool PrintTarget::print(const Document &document, int fromPage, int toPage)
     const int from = fromPage > 0 ? fromPage : 1;
     const int to = toPage > 0 ? toPage : document.PageCount();
     QString pdf = m_outputFile;
-    if (pdf.isEmpty() && !systemHasPrinter()) {
-        pdf = ui::services().saveFileName(QStringLiteral("Ausdruck als PDF-Datei speichern"),
-                                          documentsFile(QStringLiteral("Ausdruck.pdf")),
+    const bool chosen = pdf.isEmpty() && !systemHasPrinter();
+    if (chosen) {
+        pdf = ui::services().saveFileName(QStringLiteral("Ausdruck als PDF-Datei speichern"), pdfProposal(),
                                           QStringLiteral("PDF-Dateien (*.pdf)"));
         if (pdf.isEmpty())
             return false;
@@ -50,6 +66,9 @@ bool PrintTarget::print(const Document &document, int fromPage, int toPage)
     if (!pdf.isEmpty()) {
         writePdf(document, pdf, from, to);
         m_lastPdf = pdf;
+        // The next choice starts where the user put this one.
+        if (chosen)
+            settings::SaveSetting(appTitle(), kPdfSection, kPdfFolderKey, QFileInfo(pdf).absolutePath());
         return true;
     }
     QPrinter printer(QPrinter::HighResolution);

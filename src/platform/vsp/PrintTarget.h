@@ -38,6 +38,9 @@ public:
     QString lastPdfFile() const { return m_lastPdf; }
 
     static bool systemHasPrinter();
+    // The file the PDF choice proposes: "Ausdruck.pdf" in the folder of the PDF
+    // the user chose last (while it exists), else in the documents folder.
+    static QString pdfProposal();
 
 private:
     QString m_printerName;

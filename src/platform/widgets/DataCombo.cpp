@@ -2,6 +2,7 @@
 
 #include <QAbstractProxyModel>
 #include <QCompleter>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -125,6 +126,23 @@ void DataCombo::setText(const QString &text)
     if (currentIndex() != -1 && (text.isEmpty() || QComboBox::itemText(currentIndex()) != text))
         setCurrentIndex(-1);
     setEditText(text);
+    showFromStart();
+}
+
+void DataCombo::showFromStart()
+{
+    // A text longer than the box shows its beginning, not its end, except
+    // while the user types in it.
+    if (lineEdit() && !hasFocus())
+        lineEdit()->setCursorPosition(0);
+}
+
+void DataCombo::focusOutEvent(QFocusEvent *event)
+{
+    QComboBox::focusOutEvent(event);
+    // The list shown while typing takes the focus only for a moment.
+    if (lineEdit() && event->reason() != Qt::PopupFocusReason)
+        lineEdit()->setCursorPosition(0);
 }
 
 QString DataCombo::cell(const QString &column) const
@@ -139,6 +157,7 @@ void DataCombo::choose(int row)
     const QSignalBlocker block(this);
     m_chosen = row;
     setCurrentIndex(row);
+    showFromStart();
 }
 
 void DataCombo::showPopup()
@@ -160,6 +179,8 @@ void DataCombo::onActivated(int row)
     if (row < 0 || row >= rows())
         return;
     m_chosen = row;
+    if (lineEdit())
+        lineEdit()->setCursorPosition(0);
     emit chosen(row);
 }
 

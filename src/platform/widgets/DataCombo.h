@@ -61,7 +61,11 @@ public:
 signals:
     void chosen(int row);
 
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+
 private:
+    void showFromStart();
     void onActivated(int row);
     int displayColumn() const;
 

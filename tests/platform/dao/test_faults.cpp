@@ -42,8 +42,12 @@ TEST(DaoOpen, EachFaultOfTheFileHasItsOwnNumberAndTheFileStaysAsItWas)
         std::function<void(const QString &)> arrange;
         int expected;
     };
+    // Without our key an encrypted file is bytes of no meaning: only another
+    // key's file keeps the password message; the rest is told by its form.
     const Case cases[] = {
-        {"a text file", [](const QString &p) { writePlain(p, QByteArray(5000, 'x')); }, err::NotAValidPassword},
+        {"a text file", [](const QString &p) { writePlain(p, QByteArray(5000, 'x')); }, err::InvalidFileFormat},
+        {"a plain database of another program", [](const QString &p) { makePlainDatabase(p); }, err::InvalidFileFormat},
+        {"random bytes", [](const QString &p) { writeRandomBytes(p, 5000); }, err::InvalidFileFormat},
         {"another key",
          [](const QString &p) {
              QFile::remove(p);
@@ -51,14 +55,9 @@ TEST(DaoOpen, EachFaultOfTheFileHasItsOwnNumberAndTheFileStaysAsItWas)
          },
          err::NotAValidPassword},
         {"an empty file", [](const QString &p) { writePlain(p, QByteArray()); }, err::FileTruncated},
+        {"1,000 bytes", [](const QString &p) { writeRandomBytes(p, 1000); }, err::FileTruncated},
         {"cut in half on a page boundary", [](const QString &p) { cutInHalf(p); }, err::FileTruncated},
-        {"cut inside a page",
-         [](const QString &p) {
-             QFile f(p);
-             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-             ASSERT_TRUE(f.resize(f.size() - 300));
-         },
-         err::FileTruncated},
+        {"cut inside a page", [](const QString &p) { cutInsideLastPage(p); }, err::FileTruncated},
         {"sound", [](const QString &) {}, 0},
     };
     for (const Case &c : cases) {
@@ -101,6 +100,64 @@ TEST(DaoLocks, AChangeThatTakesTheFileFirstIsRefusedAtOnceWhileAnotherProgramRea
     dao::Transaction t(*db, dao::Lock::Exclusive);
     db->execute(QStringLiteral("DELETE FROM Mannschaften"));
     t.commit();
+}
+
+// A change that takes the right to write at once waits for no reader, only
+// for another writer.
+TEST(DaoLocks, TheRightToWriteIsRefusedOnlyWhileAnotherProgramWrites)
+{
+    ShortLockWait shortWait;
+    TempFolder folder;
+    const QString path = makeFile(folder);
+    auto db = Database::open(path, kPassword);
+    {
+        OtherProgram reader(path, OtherProgram::Holding::Reading);
+        EXPECT_EQ(errorOf([&] { dao::Transaction t(*db, dao::Lock::Write); }), 0);
+    }
+    OtherProgram writer(path, OtherProgram::Holding::Writing);
+    EXPECT_EQ(errorOf([&] { dao::Transaction t(*db, dao::Lock::Write); }), err::FileInUse);
+    EXPECT_EQ(db->transactionDepth(), 0);
+}
+
+// In the write-ahead mode a program that reads the file keeps what it read
+// and this one writes beside it; another writer is still waited for. The mode
+// stays with the file; a file another program reads the old way now switches
+// at a later opening, without a wait.
+TEST(DaoLocks, InTheWriteAheadModeReadersAndAWriterDoNotWaitForOneAnother)
+{
+    ShortLockWait shortWait;
+    TempFolder folder;
+    const QString path = makeFile(folder);
+    auto count = [](Database &db) {
+        return db.openRecordset(QStringLiteral("SELECT count(*) FROM Mannschaften")).field(0).toInt();
+    };
+    {
+        OtherProgram oldReader(path, OtherProgram::Holding::Reading);
+        auto early = Database::open(path, kPassword);
+        EXPECT_FALSE(early->useWriteAheadLog());
+    }
+    auto db = Database::open(path, kPassword);
+    EXPECT_TRUE(db->useWriteAheadLog());
+    {
+        OtherProgram reader(path, OtherProgram::Holding::Reading);
+        EXPECT_EQ(count(reader.db()), 400);
+        dao::Transaction t(*db, dao::Lock::Write);
+        db->execute(QStringLiteral("DELETE FROM Mannschaften WHERE MA_AnzTeilnehmer < 100"));
+        t.commit();
+        EXPECT_EQ(count(reader.db()), 400) << "the reader keeps what it began to read";
+        EXPECT_EQ(count(*db), 300);
+    }
+    {
+        OtherProgram writer(path, OtherProgram::Holding::Writing);
+        EXPECT_EQ(errorOf([&] { db->execute(QStringLiteral("DELETE FROM Mannschaften")); }), err::FileInUse);
+    }
+    db.reset();
+    auto again = Database::open(path, kPassword);
+    EXPECT_EQ(again->openRecordset(QStringLiteral("PRAGMA journal_mode")).field(0).toString(), QStringLiteral("wal"));
+    EXPECT_EQ(count(*again), 300);
+    again.reset();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("Lauf.mdb")})
+        << "the log goes with the last connection";
 }
 
 // The user reads German; the engine's words and the statement go to the detail.
@@ -171,6 +228,8 @@ TEST(DaoRefusals, AFullDiskReadsAsAFullDisk)
 
 // The tests may run as root, for whom no file is read-only: the child that
 // tries runs as another user then.
+// Nothing is left beside the file, also for one in the write-ahead mode,
+// which the engine could not read in a folder it may not write.
 TEST(DaoReadOnly, AFileOrFolderThatMayNotBeWrittenOpensForReadingAndRefusesChanges)
 {
     for (const bool folderOnly : {false, true}) {
@@ -179,6 +238,7 @@ TEST(DaoReadOnly, AFileOrFolderThatMayNotBeWrittenOpensForReadingAndRefusesChang
         const QString inner = folder.file(QStringLiteral("daten"));
         ASSERT_TRUE(QDir().mkpath(inner));
         const QString path = makeFile(folder, QStringLiteral("daten/Lauf.mdb"));
+        ASSERT_TRUE(Database::open(path, kPassword)->useWriteAheadLog());
         allowEveryone(folder.path());
         ::chmod(QFile::encodeName(path).constData(), folderOnly ? 0666 : 0444);
         ::chmod(QFile::encodeName(inner).constData(), folderOnly ? 0555 : 0777);
@@ -197,6 +257,7 @@ TEST(DaoReadOnly, AFileOrFolderThatMayNotBeWrittenOpensForReadingAndRefusesChang
             true);
         EXPECT_EQ(result, 0);
         EXPECT_EQ(readAll(path), before);
+        EXPECT_EQ(QDir(inner).entryList(QDir::Files), QStringList{QStringLiteral("Lauf.mdb")});
         ::chmod(QFile::encodeName(inner).constData(), 0777);
     }
 }

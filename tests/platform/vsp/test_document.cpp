@@ -245,6 +245,46 @@ TEST(Tables, TableFromOneTextAndLongCellsWrapWithoutSplittingTheRow)
     EXPECT_GT(two.y - one.y, 1.5 * doc.TextHeight(QStringLiteral("x"))) << "the first row grew";
 }
 
+// A word wider than its cell breaks inside the cell, after a hyphen where one
+// fits; the pieces read as the word, every piece inside its own column.
+TEST(Tables, AWordWiderThanItsCellBreaksInsideTheCell)
+{
+    struct Case {
+        const char *format;
+        const char *word;
+        QStringList pieces; // empty: only the bounds are checked
+    } cases[] = {
+        {"<1300|<600;", "Weiß-Großmann-Überschär,", {"Weiß-", "Großmann-", "Überschär,"}},
+        {"^900|<600;", "Donaudampfschifffahrtskapitän", {}},
+        {">700|<600;", "Weiß-Großmann-Überschär, Anna-Lena", {}},
+        {"<300|<600;", "Donaudampfschifffahrtskapitän", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        vsp::Document doc;
+        doc.StartDoc();
+        doc.AddTable(QString::fromLatin1(c.format), QString(), QString::fromUtf8(c.word) + QStringLiteral("|1985"));
+        const QList<vsp::TableColumn> columns = vsp::parseTableFormat(QString::fromLatin1(c.format));
+        const double left = doc.MarginLeft();
+        const double right = left + columns[0].width;
+        QStringList pieces;
+        for (const vsp::TextItem &t : textItems(doc.page(1))) {
+            if (t.text == QStringLiteral("1985")) {
+                EXPECT_GE(t.x, right) << "the year stays in its own cell";
+                continue;
+            }
+            pieces << t.text;
+            EXPECT_GE(t.x, left - 0.5) << t.text.toStdString();
+            EXPECT_LE(t.x + t.width, right + 0.5) << t.text.toStdString();
+        }
+        EXPECT_EQ(pieces.join(QString()).remove(QLatin1Char(' ')), QString::fromUtf8(c.word).remove(QLatin1Char(' ')));
+        if (!c.pieces.isEmpty()) {
+            EXPECT_EQ(pieces, c.pieces);
+        }
+        EXPECT_GT(pieces.size(), 1);
+    }
+}
+
 TEST(Paragraph, EmptyTextAddsALineAndLongTextWrapsBetweenTheMargins)
 {
     vsp::Document doc;

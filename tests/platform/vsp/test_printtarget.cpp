@@ -1,4 +1,7 @@
 #include "platform/base/AppError.h"
+#include "platform/base/apptitle.h"
+#include "platform/base/settings.h"
+#include "platform/base/userfolders.h"
 #include "platform/vsp/PrintTarget.h"
 #include "platform/vsp/VSPrinter.h"
 #include "support/ScriptedUi.h"
@@ -68,6 +71,9 @@ TEST(PrintTarget, WithoutSystemPrinterTheUserChoosesAPdfFile)
     printer.StartDoc();
     printer.setText(QStringLiteral("x"));
     printer.EndDoc();
+    QTemporaryDir store;
+    const QString previousStore = settings::storeFolder();
+    settings::setStoreFolder(store.path());
     {
         ScriptedUiGuard ui;
         ui->answerFile(path);
@@ -75,16 +81,39 @@ TEST(PrintTarget, WithoutSystemPrinterTheUserChoosesAPdfFile)
         ASSERT_EQ(ui->shown().size(), 1u);
         EXPECT_EQ(ui->shown()[0].kind, QStringLiteral("save"));
         EXPECT_EQ(ui->shown()[0].style, 1) << "an existing PDF file is replaced only on confirmation";
+        EXPECT_EQ(ui->shown()[0].text, documentsFile(QStringLiteral("Ausdruck.pdf")));
     }
     EXPECT_TRUE(isPdf(path));
 
-    // Cancelled: nothing printed, nothing written.
+    // Cancelled: nothing printed, nothing written; the choice started in the
+    // folder of the PDF written last.
     const QString other = dir.filePath(QStringLiteral("nein.pdf"));
-    ScriptedUiGuard ui;
-    ui->answerFile(QString());
-    EXPECT_FALSE(printer.PrintDoc());
+    {
+        ScriptedUiGuard ui;
+        ui->answerFile(QString());
+        EXPECT_FALSE(printer.PrintDoc());
+        EXPECT_EQ(ui->shown().back().text, dir.filePath(QStringLiteral("Ausdruck.pdf")));
+    }
     EXPECT_FALSE(QFile::exists(other));
     EXPECT_TRUE(vsp::PrintTarget::instance().lastPdfFile().isEmpty());
+    settings::setStoreFolder(previousStore);
+}
+
+// The PDF choice starts in the folder the user chose last, kept in the
+// settings, while that folder exists; else in the documents folder.
+TEST(PrintTarget, ThePdfChoiceStartsInTheFolderChosenLast)
+{
+    QTemporaryDir store;
+    const QString previousStore = settings::storeFolder();
+    settings::setStoreFolder(store.path());
+    EXPECT_EQ(vsp::PrintTarget::pdfProposal(), documentsFile(QStringLiteral("Ausdruck.pdf")));
+    {
+        QTemporaryDir chosen;
+        settings::SaveSetting(appTitle(), QStringLiteral("Ausdruck"), QStringLiteral("PDF-Ordner"), chosen.path());
+        EXPECT_EQ(vsp::PrintTarget::pdfProposal(), chosen.filePath(QStringLiteral("Ausdruck.pdf")));
+    }
+    EXPECT_EQ(vsp::PrintTarget::pdfProposal(), documentsFile(QStringLiteral("Ausdruck.pdf")));
+    settings::setStoreFolder(previousStore);
 }
 
 TEST(PrintTarget, ChosenPrinterIsKeptAndCancelKeepsTheOldOne)

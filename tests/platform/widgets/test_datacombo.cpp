@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -86,6 +88,37 @@ TEST_F(RaceCombo, TypedTextStaysFreeAndEmptyingTheListForgetsTheChoice)
     EXPECT_EQ(combo.chosenRow(), -1);
     EXPECT_EQ(combo.cell(QStringLiteral("REF")), QString());
     EXPECT_EQ(combo.cellAt(0, QStringLiteral("REF")), QString());
+}
+
+// A text longer than the box shows its beginning: set by the program, chosen
+// by the user, and once the user leaves the box; while typing the end shows.
+TEST_F(RaceCombo, ALongTextShowsItsBeginning)
+{
+    const QString event = QStringLiteral("Stadtlauf der Bürgermeisterin 64521/Groß-Gerau");
+    combo.addRow({event, QStringLiteral("42")});
+    combo.resize(90, combo.sizeHint().height());
+    combo.show();
+
+    combo.setText(event);
+    EXPECT_EQ(combo.lineEdit()->cursorPosition(), 0);
+    combo.choose(0);
+    combo.choose(3);
+    EXPECT_EQ(combo.lineEdit()->cursorPosition(), 0);
+
+    combo.setFocus();
+    combo.choose(1);
+    QTest::keyClick(&combo, Qt::Key_Down);
+    ASSERT_EQ(combo.text(), QStringLiteral("Bambini"));
+    QTest::keyClick(&combo, Qt::Key_Down);
+    ASSERT_EQ(combo.text(), event);
+    EXPECT_EQ(combo.lineEdit()->cursorPosition(), 0) << "a row the user chose";
+
+    combo.lineEdit()->end(false);
+    QTest::keyClicks(combo.lineEdit(), QStringLiteral(" (Kreis)"));
+    EXPECT_EQ(combo.lineEdit()->cursorPosition(), combo.text().size()) << "typing goes on at the end";
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(&combo, &out);
+    EXPECT_EQ(combo.lineEdit()->cursorPosition(), 0);
 }
 
 TEST(ClubComboWhileTyping, TheListNarrowsToWhatIsTypedAndThePointerChangesNothing)
