@@ -4,6 +4,7 @@
 #include "export/exportwriters.h"
 #include "imports/importswindows.h"
 #include "labels/hardcopy.h"
+#include "labels/labelprint.h"
 #include "labels/labelswindows.h"
 #include "online/onlinewindows.h"
 #include "people/peoplewindows.h"
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
     setTestMode(isTestModeCommandLine(QCoreApplication::arguments().mid(1)));
     installProgramUpdate();
     installExportWriters();
+    installLabelPrinter();
     std::vector<WindowEntry> windows;
     for (const std::vector<WindowEntry> &offered :
          {eventdataWindows(), peopleWindows(), racedayWindows(), printcenterWindows(), certificatesWindows(),

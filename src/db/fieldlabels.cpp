@@ -58,6 +58,12 @@ const QHash<QString, QString> &labels()
             // Disziplin
             {"disziplin.di_kz", "Kurz"},
             {"disziplin.di_besch", "Beschreibung"},
+            // Label and Labelzeilen, in the label designer's words
+            {"label.lb_besch", "Beschreibung"},
+            {"label.lb_hintergrund", "Hintergrundbild"},
+            {"labelzeilen.lbz_dbfield", "Feld der Datenbank"},
+            {"labelzeilen.lbz_fontname", "Schrift"},
+            {"labelzeilen.lbz_defaulttext", "Text"},
             // Teilnehmer: TN_Vorname holds the surname
             {"teilnehmer.tn_vorname", "Name"},
             {"teilnehmer.tn_zuname", "Vorname"},

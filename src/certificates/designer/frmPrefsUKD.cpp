@@ -8,6 +8,7 @@
 #include "db/workingdatabase.h"
 #include "gui/closemenu.h"
 #include "gui/controls.h"
+#include "gui/designercontrols.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "platform/base/AppError.h"
@@ -44,8 +45,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <functional>
-#include <tuple>
 
 namespace {
 
@@ -78,35 +77,6 @@ void showRefusedRow(const AppError &error)
         ui::MsgBox(error.source + QStringLiteral("\r") + error.description + QStringLiteral("\r") +
                        QString::number(error.number),
                    ui::OkOnly | ui::Critical);
-}
-
-QLineEdit *labelled(QGridLayout *grid, int row, const QString &name, const QString &label, QWidget *owner)
-{
-    auto *l = new QLabel(label, owner);
-    grid->addWidget(l, row, 0);
-    auto *box = namedLineEdit(name, owner);
-    grid->addWidget(box, row, 1);
-    return box;
-}
-
-QWidget *upDown(const QString &name, QWidget *owner, std::function<void(int)> onStep)
-{
-    auto *arrows = new QWidget(owner);
-    arrows->setObjectName(name);
-    auto *layout = new QVBoxLayout(arrows);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    for (const auto &[childName, arrow, delta] :
-         {std::tuple{"up", Qt::UpArrow, 50}, std::tuple{"down", Qt::DownArrow, -50}}) {
-        auto *b = new QToolButton(arrows);
-        b->setObjectName(QString::fromLatin1(childName));
-        b->setArrowType(arrow);
-        b->setFixedSize(18, 11);
-        const int d = delta;
-        QObject::connect(b, &QToolButton::clicked, arrows, [onStep, d] { onStep(d); });
-        layout->addWidget(b);
-    }
-    return arrows;
 }
 
 } // namespace
@@ -186,9 +156,11 @@ void frmPrefsUKD::buildLayoutTab(QWidget *tab)
     auto *inputs = new QGroupBox(QStringLiteral("Eingaben"), frame);
     inputs->setObjectName(QStringLiteral("ssfEingaben"));
     auto *grid = new QGridLayout(inputs);
-    edtUrkunde = labelled(grid, 0, QStringLiteral("edtUrkunde"), QStringLiteral("Name:"), inputs);
-    edtUKBeschreibung = labelled(grid, 1, QStringLiteral("edtUKBeschreibung"), QStringLiteral("Beschreibung:"), inputs);
-    edtBackground = labelled(grid, 2, QStringLiteral("edtBackground"), QStringLiteral("Hintergrundbild:"), inputs);
+    edtUrkunde = labelledLineEdit(grid, 0, QStringLiteral("edtUrkunde"), QStringLiteral("Name:"), inputs);
+    edtUKBeschreibung =
+        labelledLineEdit(grid, 1, QStringLiteral("edtUKBeschreibung"), QStringLiteral("Beschreibung:"), inputs);
+    edtBackground =
+        labelledLineEdit(grid, 2, QStringLiteral("edtBackground"), QStringLiteral("Hintergrundbild:"), inputs);
     auto *select5 = namedButton(QStringLiteral("cmdSelectName_5"), QStringLiteral("..."), inputs);
     select5->setMaximumWidth(30);
     grid->addWidget(select5, 2, 2);
@@ -283,7 +255,7 @@ void frmPrefsUKD::buildLinesTab(QWidget *tab)
     auto *mask = new QGroupBox(tab);
     mask->setObjectName(QStringLiteral("ssfZeile"));
     auto *grid = new QGridLayout(mask);
-    edtUKZeile = labelled(grid, 0, QStringLiteral("edtUKZeile"), QStringLiteral("Zeile:"), mask);
+    edtUKZeile = labelledLineEdit(grid, 0, QStringLiteral("edtUKZeile"), QStringLiteral("Zeile:"), mask);
     edtUKZeile->setReadOnly(true);
     grid->addWidget(new QLabel(QStringLiteral("Feld der Datenbank"), mask), 1, 0);
     cboInhalt = new widgets::DataCombo(mask);
@@ -296,11 +268,13 @@ void frmPrefsUKD::buildLinesTab(QWidget *tab)
     grid->addWidget(lblInfo2, 2, 0);
     edtXPos = namedLineEdit(QStringLiteral("edtXPos"), mask);
     grid->addWidget(edtXPos, 2, 1);
-    grid->addWidget(upDown(QStringLiteral("UpDownXPos"), mask, [this](int d) { stepPosition(edtXPos, d); }), 2, 2);
+    grid->addWidget(upDownArrows(QStringLiteral("UpDownXPos"), mask, [this](int d) { stepPosition(edtXPos, d); }), 2,
+                    2);
     grid->addWidget(new QLabel(QStringLiteral("Y-Position"), mask), 3, 0);
     edtYPos = namedLineEdit(QStringLiteral("edtYPos"), mask);
     grid->addWidget(edtYPos, 3, 1);
-    grid->addWidget(upDown(QStringLiteral("UpDownYPos"), mask, [this](int d) { stepPosition(edtYPos, d); }), 3, 2);
+    grid->addWidget(upDownArrows(QStringLiteral("UpDownYPos"), mask, [this](int d) { stepPosition(edtYPos, d); }), 3,
+                    2);
 
     lblText = new QLabel(QStringLiteral("Text:"), mask);
     lblText->setObjectName(QStringLiteral("lblText_0"));
@@ -384,25 +358,13 @@ void frmPrefsUKD::buildFieldsTab(QWidget *tab)
 
 void frmPrefsUKD::buildCommandRow()
 {
-    auto *ssfControl = new QFrame(this);
-    ssfControl->setObjectName(QStringLiteral("ssfControl"));
-    ssfControl->setFrameShape(QFrame::StyledPanel);
-    auto *row = new QHBoxLayout(ssfControl);
-    const auto buttons = buttonRow(ssfControl, row,
-                                   {{QStringLiteral("SSCommand1_0"), QStringLiteral("&Einfügen")},
-                                    {QStringLiteral("SSCommand1_1"), QStringLiteral("&Speichern")},
-                                    {QStringLiteral("SSCommand1_2"), QStringLiteral("&Löschen")},
-                                    {QStringLiteral("cmdPrint"), QStringLiteral("&Drucken")},
-                                    {QStringLiteral("cmdRefresh"), QStringLiteral("&Alle Zeilen anzeigen")}});
-    row->addStretch(1);
-    auto *beenden = namedButton(QStringLiteral("cmdBeenden"), QStringLiteral("&Beenden"), ssfControl);
-    row->addWidget(beenden);
-    body()->addWidget(ssfControl);
+    const auto buttons =
+        designerButtonBar(this, body(), QStringLiteral("ssfControl"), QStringLiteral("&Alle Zeilen anzeigen"));
     for (int i = 0; i < 3; ++i)
         connect(buttons[std::size_t(i)], &QPushButton::clicked, this, [this, i] { SSCommand1_Click(i); });
     connect(buttons[3], &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(buttons[4], &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
-    connect(beenden, &QPushButton::clicked, this, [this] { ActiveBar1_ToolClick(cmd::ChildClose); });
+    connect(buttons[5], &QPushButton::clicked, this, [this] { ActiveBar1_ToolClick(cmd::ChildClose); });
 }
 
 // --- loading, activation, closing

@@ -1,0 +1,729 @@
+#include "labels/frmPrefsLabel.h"
+
+#include "core/commandids.h"
+#include "core/errordialog.h"
+#include "core/nz.h"
+#include "gui/closemenu.h"
+#include "gui/controls.h"
+#include "gui/designercontrols.h"
+#include "gui/fieldinput.h"
+#include "gui/formlook.h"
+#include "gui/gridlook.h"
+#include "platform/base/AppError.h"
+#include "platform/base/colornumber.h"
+#include "platform/base/errors.h"
+#include "platform/base/rounding.h"
+#include "platform/base/settings.h"
+#include "platform/base/ui.h"
+#include "platform/menu/CommandBar.h"
+#include "platform/vsp/VSPrinter.h"
+#include "platform/widgets/DataCombo.h"
+#include "platform/widgets/DataGrid.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <functional>
+
+namespace {
+
+const QString kSection = QStringLiteral("Labeldruck");
+
+// A failing step is skipped and the next one runs, as everywhere in this window.
+template <typename F> void step(F &&f)
+{
+    try {
+        f();
+    } catch (const AppError &) {
+    }
+}
+
+// The number a box holds: its leading number rounded half to even, 0 without one.
+qint32 wholeValue(const QString &text)
+{
+    return PRJ_NzLong(text);
+}
+
+QString numberText(const QString &text)
+{
+    return QString::number(wholeValue(text));
+}
+
+} // namespace
+
+frmPrefsLabel::frmPrefsLabel(QWidget *parent) : MdiChild(parent)
+{
+    setObjectName(QStringLiteral("frmPrefsLabel"));
+    setWindowTitle(QStringLiteral("Etiketten-Druck Einstellungen"));
+    useFixedFrame(true);
+
+    m_bar = addCloseMenu(this);
+    connect(m_bar, &menu::CommandBar::toolClick, this, &frmPrefsLabel::ActiveBar1_ToolClick);
+
+    auto *main = new QHBoxLayout();
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setFixedWidth(440);
+    auto *tab0 = new QWidget(SSTab1);
+    auto *tab1 = new QWidget(SSTab1);
+    SSTab1->addTab(tab0, QStringLiteral("Etiketten"));
+    SSTab1->addTab(tab1, QStringLiteral("Blöcke"));
+    main->addWidget(SSTab1);
+    vsPrinter1 = new vsp::VSPrinter(this);
+    vsPrinter1->setObjectName(QStringLiteral("vsPrinter1"));
+    vsPrinter1->setMinimumSize(360, 340);
+    main->addWidget(vsPrinter1, 1);
+    body()->addLayout(main, 1);
+
+    buildLayoutTab(tab0);
+    buildBlocksTab(tab1);
+    buildCommandRow();
+
+    // A whole sheet in view.
+    vsPrinter1->setZoom(35);
+    setShapeColour(0);
+    Form_Load();
+    SSTab1->setCurrentIndex(TabBloecke);
+    resize(880, 580);
+
+    setTypedInput({[this] { return m_typedTab >= 0; },
+                   [this] {
+                       const int tab = SSTab1->currentIndex();
+                       SSTab1->setCurrentIndex(m_typedTab);
+                       SSCommand1_Click(Speichern);
+                       SSTab1->setCurrentIndex(tab);
+                       return m_typedTab < 0;
+                   },
+                   [this] { m_typedTab = -1; }});
+}
+
+frmPrefsLabel::~frmPrefsLabel() = default;
+
+void frmPrefsLabel::buildLayoutTab(QWidget *tab)
+{
+    auto *box = new QVBoxLayout(tab);
+    auto *frame = new QGroupBox(QStringLiteral("Etiketten"), tab);
+    auto *frameBox = new QVBoxLayout(frame);
+    dbgLabel = new widgets::DataGrid(frame);
+    dbgLabel->setObjectName(QStringLiteral("dbgLabel"));
+    dbgLabel->setMinimumHeight(120);
+    frameBox->addWidget(dbgLabel, 1);
+
+    auto *inputs = new QGroupBox(QStringLiteral("Eingaben"), frame);
+    inputs->setObjectName(QStringLiteral("fraEingaben"));
+    auto *grid = new QGridLayout(inputs);
+    edtLB_Name = labelledLineEdit(grid, 0, QStringLiteral("edtLB_Name"), QStringLiteral("Name:"), inputs);
+    edtLB_Besch = labelledLineEdit(grid, 1, QStringLiteral("edtLB_Besch"), QStringLiteral("Beschreibung:"), inputs);
+    grid->addWidget(new QLabel(QStringLiteral("Orientierung:"), inputs), 2, 0);
+    auto *orientation = new QHBoxLayout();
+    ssoQuerformat = namedOption(QStringLiteral("ssoQuerformat"), QStringLiteral("Querformat"), inputs);
+    ssoHochformat = namedOption(QStringLiteral("ssoHochformat"), QStringLiteral("Hochformat"), inputs);
+    orientation->addWidget(ssoQuerformat);
+    orientation->addWidget(ssoHochformat);
+    orientation->addStretch(1);
+    grid->addLayout(orientation, 2, 1);
+    edtLB_Hintergrund =
+        labelledLineEdit(grid, 3, QStringLiteral("edtLB_Hintergrund"), QStringLiteral("Hintergrundbild:"), inputs);
+    auto *selectName = namedButton(QStringLiteral("cmdSelectName"), QStringLiteral("..."), inputs);
+    selectName->setMaximumWidth(30);
+    grid->addWidget(selectName, 3, 2);
+    edtLB_Ref0 = namedLineEdit(QStringLiteral("edtLB_Ref_0"), inputs);
+    edtLB_Ref0->hide();
+    frameBox->addWidget(inputs);
+    box->addWidget(frame, 1);
+
+    step([&] { limitToField(edtLB_Name, QStringLiteral("Label.LB_Name")); });
+    step([&] { limitToField(edtLB_Besch, QStringLiteral("Label.LB_Besch")); });
+    step([&] { limitToField(edtLB_Hintergrund, QStringLiteral("Label.LB_Hintergrund")); });
+    ssoHochformat->setChecked(true);
+
+    connect(selectName, &QPushButton::clicked, this, [this] { step([&] { SelectBackgroundFile(); }); });
+    connect(dbgLabel, &widgets::DataGrid::clicked, this, [this] { LabelRowToMask(); });
+    connect(dbgLabel, &widgets::DataGrid::rowColChanged, this, [this](int) { LabelRowToMask(); });
+    for (QLineEdit *b : {edtLB_Name, edtLB_Besch, edtLB_Hintergrund})
+        connect(b, &QLineEdit::textEdited, this, [this] { typed(TabEtiketten); });
+    for (QRadioButton *o : {ssoHochformat, ssoQuerformat})
+        connect(o, &QRadioButton::clicked, this, [this] { typed(TabEtiketten); });
+}
+
+void frmPrefsLabel::buildBlocksTab(QWidget *tab)
+{
+    auto *box = new QVBoxLayout(tab);
+    auto *frame = new QGroupBox(QStringLiteral("Etikette"), tab);
+    auto *frameRow = new QHBoxLayout(frame);
+    frameRow->addWidget(new QLabel(QStringLiteral("Etikette:"), frame));
+    cboEtiketten = new widgets::DataCombo(frame);
+    cboEtiketten->setObjectName(QStringLiteral("cboEtiketten"));
+    cboEtiketten->setColumns({QStringLiteral("REF"), QStringLiteral("Name"), QStringLiteral("Beschreibung"),
+                              QStringLiteral("Hintergrund"), QStringLiteral("Orientierung"),
+                              QStringLiteral("Versch. rechts"), QStringLiteral("Versch. unten"),
+                              QStringLiteral("Blocks horiz."), QStringLiteral("Blocks verti.")});
+    cboEtiketten->setDisplayColumn(QStringLiteral("Name"));
+    for (const char *hidden :
+         {"REF", "Hintergrund", "Orientierung", "Versch. rechts", "Versch. unten", "Blocks horiz.", "Blocks verti."})
+        cboEtiketten->setColumnVisible(QString::fromUtf8(hidden), false);
+    frameRow->addWidget(cboEtiketten, 1);
+    edtLB_Ref1 = namedLineEdit(QStringLiteral("edtLB_Ref_1"), frame);
+    edtLB_Ref1->hide();
+    box->addWidget(frame);
+
+    auto *chooser = new QHBoxLayout();
+    chooser->addWidget(new QLabel(QStringLiteral("Zeile für Bearbeitung"), tab));
+    cboSelZeile = new widgets::DataCombo(tab);
+    cboSelZeile->setObjectName(QStringLiteral("cboSelZeile"));
+    cboSelZeile->setColumns({QStringLiteral("Zeile"), QStringLiteral("DB_Field")});
+    chooser->addWidget(cboSelZeile, 1);
+    box->addLayout(chooser);
+
+    auto *lineFrame = new QGroupBox(QStringLiteral("Zeile:"), tab);
+    lineFrame->setObjectName(QStringLiteral("fraZeile"));
+    auto *grid = new QGridLayout(lineFrame);
+    edtLBZ_Zeile = labelledLineEdit(grid, 0, QStringLiteral("edtLBZ_Zeile"), QStringLiteral("Zeile:"), lineFrame);
+    edtLBZ_Zeile->setReadOnly(true);
+    edtLBZ_Zeile->setMaximumWidth(60);
+    sscAutovorschau = new QCheckBox(QStringLiteral("auto. Vorschau"), lineFrame);
+    sscAutovorschau->setObjectName(QStringLiteral("sscAutovorschau"));
+    grid->addWidget(sscAutovorschau, 0, 2, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Feld der Datenbank"), lineFrame), 1, 0);
+    cboInhalt = new widgets::DataCombo(lineFrame);
+    cboInhalt->setObjectName(QStringLiteral("cboInhalt"));
+    cboInhalt->setColumns({QStringLiteral("Feldname"), QStringLiteral("Art")});
+    grid->addWidget(cboInhalt, 1, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("X-Position 0=Zentriert"), lineFrame), 2, 0);
+    edtXPos = namedLineEdit(QStringLiteral("edtXPos"), lineFrame);
+    grid->addWidget(edtXPos, 2, 1);
+    grid->addWidget(upDownArrows(QStringLiteral("UpDownXPos"), lineFrame, [this](int d) { stepBox(edtXPos, d); }), 2,
+                    2);
+    grid->addWidget(new QLabel(QStringLiteral("Y-Position"), lineFrame), 3, 0);
+    edtYPos = namedLineEdit(QStringLiteral("edtYPos"), lineFrame);
+    grid->addWidget(edtYPos, 3, 1);
+    grid->addWidget(upDownArrows(QStringLiteral("UpDownYPos"), lineFrame, [this](int d) { stepBox(edtYPos, d); }), 3,
+                    2);
+    edtText = labelledLineEdit(grid, 4, QStringLiteral("edtText"), QStringLiteral("Text:"), lineFrame);
+    grid->addWidget(edtText, 4, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Farbe:"), lineFrame), 5, 0);
+    shaFarbe = new QFrame(lineFrame);
+    shaFarbe->setObjectName(QStringLiteral("shaFarbe"));
+    shaFarbe->setFrameShape(QFrame::Box);
+    shaFarbe->setFixedSize(60, 20);
+    shaFarbe->setAutoFillBackground(true);
+    grid->addWidget(shaFarbe, 5, 1);
+    auto *selectColor = namedButton(QStringLiteral("cmdSelectColor"), QStringLiteral("..."), lineFrame);
+    selectColor->setMaximumWidth(30);
+    grid->addWidget(selectColor, 5, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Schrift:"), lineFrame), 6, 0);
+    edtFontname = namedLineEdit(QStringLiteral("edtFontname"), lineFrame);
+    grid->addWidget(edtFontname, 6, 1);
+    edtGroesse = namedLineEdit(QStringLiteral("edtGroesse"), lineFrame);
+    edtGroesse->setMaximumWidth(50);
+    grid->addWidget(edtGroesse, 6, 2);
+    auto *selectFont = namedButton(QStringLiteral("cmdSelectFont"), QStringLiteral("..."), lineFrame);
+    selectFont->setMaximumWidth(30);
+    grid->addWidget(selectFont, 6, 3);
+    ssFontbold = new QCheckBox(QStringLiteral("Bold"), lineFrame);
+    ssFontbold->setObjectName(QStringLiteral("ssFontbold"));
+    grid->addWidget(ssFontbold, 5, 3);
+    box->addWidget(lineFrame);
+
+    auto *sheetRow = new QHBoxLayout();
+    auto *shift = new QGroupBox(QStringLiteral("Blockverschiebung"), tab);
+    auto *shiftGrid = new QGridLayout(shift);
+    edtBlockRechts =
+        labelledLineEdit(shiftGrid, 0, QStringLiteral("edtBlockRechts"), QStringLiteral("nach rechts:"), shift);
+    shiftGrid->addWidget(
+        upDownArrows(QStringLiteral("UpDownBlockRechts"), shift, [this](int d) { stepBox(edtBlockRechts, d); }), 0, 2);
+    edtBlockUnten =
+        labelledLineEdit(shiftGrid, 1, QStringLiteral("edtBlockUnten"), QStringLiteral("nach unten:"), shift);
+    shiftGrid->addWidget(
+        upDownArrows(QStringLiteral("UpDownBlockUnten"), shift, [this](int d) { stepBox(edtBlockUnten, d); }), 1, 2);
+    sheetRow->addWidget(shift);
+    auto *counts = new QGroupBox(QStringLiteral("Anzahl der Blöcke"), tab);
+    auto *countGrid = new QGridLayout(counts);
+    edtAnzHorizontal =
+        labelledLineEdit(countGrid, 0, QStringLiteral("edtAnzHorizontal"), QStringLiteral("horizontal:"), counts);
+    edtAnzVertikal =
+        labelledLineEdit(countGrid, 1, QStringLiteral("edtAnzVertikal"), QStringLiteral("vertikal:"), counts);
+    sheetRow->addWidget(counts);
+    box->addLayout(sheetRow);
+    box->addStretch(1);
+
+    step([&] { limitToField(edtText, QStringLiteral("Labelzeilen.LBZ_DefaultText")); });
+    step([&] { limitToField(edtFontname, QStringLiteral("Labelzeilen.LBZ_Fontname")); });
+    step([&] { limitToField(cboInhalt->lineEdit(), QStringLiteral("Labelzeilen.LBZ_DBField")); });
+
+    connect(cboEtiketten, &widgets::DataCombo::chosen, this, [this](int) { cboEtiketten_Chosen(); });
+    connect(cboSelZeile, &widgets::DataCombo::chosen, this, [this](int) { cboSelZeile_Chosen(); });
+    connect(cboInhalt, &widgets::DataCombo::chosen, this, [this](int) { cboInhalt_Chosen(); });
+    // Text and positions redraw whoever changed them; typed font boxes redraw nothing.
+    for (QLineEdit *b : {edtText, edtXPos, edtYPos})
+        connect(b, &QLineEdit::textChanged, this, [this] { autoPreview(); });
+    // The sheet values redraw only when the user changes them.
+    for (QLineEdit *b : {edtBlockRechts, edtBlockUnten, edtAnzHorizontal, edtAnzVertikal})
+        connect(b, &QLineEdit::textEdited, this, [this] { autoPreview(); });
+    connect(ssFontbold, &QCheckBox::clicked, this, [this] { autoPreview(); });
+    connect(selectColor, &QPushButton::clicked, this, [this] { cmdSelectColor_Click(); });
+    connect(selectFont, &QPushButton::clicked, this, [this] { cmdSelectFont_Click(); });
+    for (QLineEdit *b : {edtText, edtXPos, edtYPos, edtFontname, edtGroesse, edtBlockRechts, edtBlockUnten,
+                         edtAnzHorizontal, edtAnzVertikal, cboInhalt->lineEdit()})
+        connect(b, &QLineEdit::textEdited, this, [this] { typed(TabBloecke); });
+    connect(ssFontbold, &QCheckBox::clicked, this, [this] { typed(TabBloecke); });
+}
+
+void frmPrefsLabel::buildCommandRow()
+{
+    const auto buttons =
+        designerButtonBar(this, body(), QStringLiteral("fraButtons"), QStringLiteral("&Alle Blöcke anzeigen"));
+    for (int i = 0; i < 3; ++i)
+        connect(buttons[std::size_t(i)], &QPushButton::clicked, this, [this, i] { SSCommand1_Click(i); });
+    connect(buttons[3], &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(buttons[4], &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
+    connect(buttons[5], &QPushButton::clicked, this, [this] { ActiveBar1_ToolClick(cmd::ChildClose); });
+}
+
+// --- opening, activation, closing
+
+void frmPrefsLabel::Form_Load()
+{
+    step([&] {
+        placeAt(QPoint(PRJ_NzLong(appSetting(kSection, QStringLiteral("Form Left"), QStringLiteral("0"))),
+                       PRJ_NzLong(appSetting(kSection, QStringLiteral("Form Top"), QStringLiteral("0")))));
+    });
+    InitLabelGrid();
+    FillLabelGrid();
+    FillComboInhalt();
+    ClearLabelzeile(false);
+}
+
+void frmPrefsLabel::showEvent(QShowEvent *event)
+{
+    MdiChild::showEvent(event);
+    if (event->spontaneous())
+        return;
+    watchActivation();
+    // The form look given on opening repaints the colour shape in its own colours.
+    setShapeColour(m_colour);
+}
+
+void frmPrefsLabel::activated()
+{
+    step([&] { PRJ_ShowFormInfo(this); });
+}
+
+bool frmPrefsLabel::queryUnload()
+{
+    step([&] { savePosition(kSection); });
+    return true;
+}
+
+void frmPrefsLabel::ActiveBar1_ToolClick(int id)
+{
+    if (id != cmd::ChildClose)
+        return;
+    if (QWidget *f = frame(); f != this)
+        f->close();
+    else
+        close();
+}
+
+// --- the layouts
+
+void frmPrefsLabel::InitLabelGrid()
+{
+    if (dbgLabel->columnCount() > 0 && dbgLabel->column(0).caption() == QStringLiteral("REF"))
+        return;
+    step([&] { PU_SetGridLayout(*dbgLabel); });
+    step([&] { PU_InitGrid(*dbgLabel); });
+    dbgLabel->removeColumns();
+    struct Column {
+        const char *caption;
+        int width;
+        bool shown;
+        bool centred;
+    };
+    const Column columns[] = {
+        {"REF", 900, false, true},
+        {"Name", 1900, true, false},
+        {"Beschreibung", 2900, true, false},
+        {"Hintergrund", 1800, false, false},
+        {"Orientierung", 1600, false, false},
+        {"Versch. rechts", 1600, false, true},
+        {"Versch. unten", 1600, false, true},
+        {"Blocks horiz.", 1600, false, true},
+        {"Blocks verti.", 600, false, true},
+    };
+    for (const Column &c : columns)
+        dbgLabel->addColumn(QString::fromUtf8(c.caption))
+            .setWidth(c.width)
+            .setVisible(c.shown)
+            .setAlignment(c.centred ? widgets::Alignment::Center : widgets::Alignment::Left);
+}
+
+void frmPrefsLabel::FillLabelGrid()
+{
+    const QSignalBlocker quiet(dbgLabel);
+    dbgLabel->removeAll();
+    cboEtiketten->removeAll();
+    try {
+        int saved = -1;
+        int row = 0;
+        for (const LabelSatz &layout : readAllLabels()) {
+            const QStringList cells = labelRowCells(layout);
+            cboEtiketten->addRow(cells);
+            dbgLabel->addRow(cells);
+            if (saved < 0 && !m_lastSavedName.isEmpty() && layout.LB_Name == m_lastSavedName.trimmed())
+                saved = row;
+            ++row;
+        }
+        // The saved layout is found again; its values are the fields' already.
+        if (saved >= 0)
+            dbgLabel->setCurrentRow(saved);
+    } catch (const AppError &e) {
+        PRJ_ShowError(e,
+                      e.number == err::TableNotFound
+                          ? QStringLiteral("Versuchen Sie es mit einer neuen Datenbank oder SQL-Queries neu einlesen.")
+                          : QString(),
+                      QStringLiteral("FillLabelGrid"));
+    }
+    // The chooser keeps showing the chosen layout's name.
+    const QString chosen = edtLB_Ref1->text();
+    for (int r = 0; r < cboEtiketten->rows(); ++r)
+        if (!chosen.isEmpty() && cboEtiketten->cellAt(r, QStringLiteral("REF")) == chosen)
+            cboEtiketten->setText(cboEtiketten->cellAt(r, QStringLiteral("Name")));
+}
+
+void frmPrefsLabel::LabelRowToMask()
+{
+    const int row = dbgLabel->currentRow();
+    if (row < 0)
+        return;
+    auto cell = [&](int column) { return dbgLabel->cellText(row, column); };
+    edtLB_Ref0->setText(cell(0));
+    edtLB_Name->setText(cell(1));
+    edtLB_Besch->setText(cell(2));
+    edtLB_Hintergrund->setText(cell(3));
+    if (wholeValue(cell(4)) == 1)
+        ssoHochformat->setChecked(true);
+    else
+        ssoQuerformat->setChecked(true);
+    edtBlockRechts->setText(numberText(cell(5)));
+    edtBlockUnten->setText(numberText(cell(6)));
+    edtAnzHorizontal->setText(numberText(cell(7)));
+    edtAnzVertikal->setText(numberText(cell(8)));
+    m_fieldsCleared = false;
+    if (m_typedTab == TabEtiketten)
+        m_typedTab = -1;
+}
+
+void frmPrefsLabel::ClearLabelFields()
+{
+    edtLB_Ref0->setText(QStringLiteral("0"));
+    edtLB_Name->clear();
+    edtLB_Besch->clear();
+    edtLB_Hintergrund->clear();
+    ssoHochformat->setChecked(true);
+    for (QLineEdit *b : {edtBlockRechts, edtBlockUnten, edtAnzHorizontal, edtAnzVertikal})
+        b->setText(QStringLiteral("0"));
+    m_fieldsCleared = false;
+    edtLB_Name->setFocus();
+}
+
+void frmPrefsLabel::SaveLabel()
+{
+    LabelSatz layout;
+    layout.LB_REF = wholeValue(edtLB_Ref0->text());
+    layout.LB_Name = edtLB_Name->text();
+    layout.LB_Besch = edtLB_Besch->text();
+    layout.LB_Hintergrund = edtLB_Hintergrund->text();
+    layout.LB_Orient = ssoHochformat->isChecked() ? 1 : 0;
+    const LabelSheet sheet = sheetFromBoxes();
+    layout.LB_VerschRechts = sheet.pitchX;
+    layout.LB_VerschUnten = sheet.pitchY;
+    layout.LB_AnzHorizontal = sheet.across;
+    layout.LB_AnzVertikal = sheet.down;
+    if (::SaveLabel(layout) == LayoutSave::Refused)
+        return;
+    // The next save of this layout updates the row just stored.
+    edtLB_Ref0->setText(QString::number(layout.LB_REF));
+    if (m_typedTab == TabEtiketten)
+        m_typedTab = -1;
+}
+
+void frmPrefsLabel::SelectBackgroundFile()
+{
+    const QString chosen = ui::services().openFileName(
+        QString(), PRJ_ValidFileName(edtLB_Hintergrund->text().trimmed()), QStringLiteral("Bilder (*.bmp)"));
+    if (chosen.isEmpty())
+        return; // cancelled: the field stays
+    if (chosen.size() > 80) {
+        ui::MsgBox(QStringLiteral("Pfad der Datei ist zu lange! max. 80 Zeichen"), ui::OkOnly | ui::Information);
+        return;
+    }
+    edtLB_Hintergrund->setText(chosen);
+    typed(TabEtiketten);
+}
+
+void frmPrefsLabel::cboEtiketten_Chosen()
+{
+    const QString key = cboEtiketten->cell(QStringLiteral("REF"));
+    edtLB_Ref1->setText(key);
+    if (!isNumericText(key))
+        return;
+    step([&] { FillComboSelZeile(chosenLayout()); });
+    m_chosenOrientation = wholeValue(cboEtiketten->cell(QStringLiteral("Orientierung")));
+    edtBlockRechts->setText(numberText(cboEtiketten->cell(QStringLiteral("Versch. rechts"))));
+    edtBlockUnten->setText(numberText(cboEtiketten->cell(QStringLiteral("Versch. unten"))));
+    edtAnzHorizontal->setText(numberText(cboEtiketten->cell(QStringLiteral("Blocks horiz."))));
+    edtAnzVertikal->setText(numberText(cboEtiketten->cell(QStringLiteral("Blocks verti."))));
+    ClearLabelzeile(false);
+    cmdRefresh_Click();
+}
+
+// --- the lines
+
+void frmPrefsLabel::FillComboInhalt()
+{
+    cboInhalt->removeAll();
+    for (const CatalogueRow &row : labelCatalogue(labelSplitCount()))
+        cboInhalt->addRow({row.text, row.kind});
+}
+
+void frmPrefsLabel::FillComboSelZeile(qint32 layoutKey)
+{
+    cboSelZeile->setText(QString());
+    cboSelZeile->removeAll();
+    std::vector<LabelzeileSatz> lines;
+    if (!PL_GetLabelzeilen(layoutKey, lines))
+        return;
+    for (const LabelzeileSatz &line : lines)
+        cboSelZeile->addRow({QString::number(line.LBZ_Zeile), line.LBZ_DBField});
+    cboSelZeile->setText(QString());
+}
+
+void frmPrefsLabel::ClearLabelzeile(bool moveFocus)
+{
+    edtLBZ_Zeile->clear();
+    cboInhalt->setText(QString());
+    edtXPos->setText(QStringLiteral("0"));
+    edtYPos->setText(QStringLiteral("0"));
+    edtText->clear();
+    setShapeColour(0);
+    edtFontname->clear();
+    edtGroesse->clear();
+    ssFontbold->setChecked(false);
+    if (m_typedTab == TabBloecke)
+        m_typedTab = -1;
+    if (moveFocus)
+        cboInhalt->setFocus();
+}
+
+void frmPrefsLabel::cboSelZeile_Chosen()
+{
+    // The boxes fill without saving or drawing.
+    sscAutovorschau->setChecked(false);
+    const QString key = edtLB_Ref1->text();
+    const QString number = cboSelZeile->cell(QStringLiteral("Zeile"));
+    LabelzeileSatz line;
+    bool found = false;
+    if (isNumericText(key) && isNumericText(number))
+        step([&] { found = GetLabelzeile(wholeValue(number), wholeValue(key), line); });
+    if (!found) {
+        ClearLabelzeile(false);
+        return;
+    }
+    edtLBZ_Zeile->setText(QString::number(line.LBZ_Zeile));
+    cboInhalt->setText(line.LBZ_DBField);
+    edtXPos->setText(QString::number(line.LBZ_XPos));
+    edtYPos->setText(QString::number(line.LBZ_YPos));
+    edtText->setText(line.LBZ_DefaultText);
+    setShapeColour(line.LBZ_Farbe);
+    edtFontname->setText(line.LBZ_Fontname);
+    edtGroesse->setText(QString::number(line.LBZ_Fontsize));
+    ssFontbold->setChecked(line.LBZ_Fontbold);
+    if (m_typedTab == TabBloecke)
+        m_typedTab = -1;
+}
+
+void frmPrefsLabel::cboInhalt_Chosen()
+{
+    edtText->setText(cboInhalt->cell(QStringLiteral("Feldname")));
+    typed(TabBloecke);
+}
+
+void frmPrefsLabel::setShapeColour(qint64 number)
+{
+    m_colour = number;
+    QPalette p = shaFarbe->palette();
+    p.setColor(QPalette::Window, colors::colorFromNumber(number));
+    shaFarbe->setPalette(p);
+}
+
+void frmPrefsLabel::cmdSelectColor_Click()
+{
+    const auto chosen = ui::services().chooseColor(colors::colorFromNumber(m_colour));
+    if (!chosen)
+        return; // cancelled: nothing changes
+    setShapeColour(colors::numberFromColor(*chosen));
+    typed(TabBloecke);
+    autoPreview();
+}
+
+void frmPrefsLabel::cmdSelectFont_Click()
+{
+    try {
+        ui::FontChoice preset;
+        preset.name = edtFontname->text().trimmed();
+        preset.size = readLeadingNumber(edtGroesse->text());
+        preset.bold = ssFontbold->isChecked();
+        const auto chosen = ui::services().chooseFont(preset);
+        if (!chosen)
+            return; // cancelled: nothing changes
+        edtFontname->setText(chosen->name);
+        edtGroesse->setText(QLocale().toString(chosen->size));
+        ssFontbold->setChecked(chosen->bold);
+        typed(TabBloecke);
+        autoPreview();
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QStringLiteral("frmPrefsLabel"), QStringLiteral("cmdSelectFont_Click"));
+    }
+}
+
+void frmPrefsLabel::stepBox(QLineEdit *box, int delta)
+{
+    box->setText(QString::number(qint64(wholeValue(box->text())) + delta));
+    typed(TabBloecke);
+    // The pitch boxes redraw on the user's change only; an arrow is one.
+    if (box == edtBlockRechts || box == edtBlockUnten)
+        autoPreview();
+}
+
+void frmPrefsLabel::autoPreview()
+{
+    if (sscAutovorschau->isChecked())
+        cmdRefresh_Click();
+}
+
+void frmPrefsLabel::typed(int tab)
+{
+    m_typedTab = tab;
+    if (tab == TabEtiketten)
+        m_fieldsCleared = false;
+}
+
+// --- the command row
+
+qint32 frmPrefsLabel::chosenLayout() const
+{
+    return wholeValue(edtLB_Ref1->text());
+}
+
+LabelzeileSatz frmPrefsLabel::editorLine() const
+{
+    LabelzeileSatz line;
+    line.LBZ_Zeile = wholeValue(edtLBZ_Zeile->text());
+    line.LBZ_DBField = cboInhalt->text();
+    line.LBZ_Fontname = edtFontname->text();
+    line.LBZ_Fontbold = ssFontbold->isChecked();
+    line.LBZ_Fontsize = wholeValue(edtGroesse->text());
+    line.LBZ_Farbe = m_colour;
+    line.LBZ_XPos = wholeValue(edtXPos->text());
+    line.LBZ_YPos = wholeValue(edtYPos->text());
+    line.LBZ_DefaultText = edtText->text();
+    return line;
+}
+
+LabelSheet frmPrefsLabel::sheetFromBoxes() const
+{
+    return {wholeValue(edtBlockRechts->text()), wholeValue(edtBlockUnten->text()), wholeValue(edtAnzHorizontal->text()),
+            wholeValue(edtAnzVertikal->text())};
+}
+
+void frmPrefsLabel::SSCommand1_Click(int index)
+{
+    const bool layouts = SSTab1->currentIndex() == TabEtiketten;
+    switch (index) {
+    case Einfuegen:
+        if (layouts) {
+            ClearLabelFields();
+        } else {
+            ClearLabelzeile();
+            edtLBZ_Zeile->setText(QString::number(GetNextLabelzeile(chosenLayout())));
+        }
+        break;
+    case Speichern:
+        if (layouts) {
+            m_lastSavedName = edtLB_Name->text();
+            step([&] { SaveLabel(); });
+        } else {
+            bool stored = false;
+            step([&] { stored = SaveLabelzeile(chosenLayout(), editorLine(), sheetFromBoxes()); });
+            if (stored && m_typedTab == TabBloecke)
+                m_typedTab = -1;
+        }
+        FillLabelGrid();
+        step([&] { FillComboSelZeile(chosenLayout()); });
+        break;
+    case Loeschen:
+        if (layouts) {
+            step([&] { DeleteLabel(wholeValue(edtLB_Ref0->text())); });
+            // Emptied, so the redraw below cannot store the deleted layout again.
+            ClearLabelFields();
+            edtLB_Ref0->clear();
+            m_fieldsCleared = true;
+            if (m_typedTab == TabEtiketten)
+                m_typedTab = -1;
+            FillLabelGrid();
+        } else {
+            step([&] { DeleteLabelzeile(chosenLayout(), wholeValue(cboSelZeile->text())); });
+            step([&] { FillComboSelZeile(chosenLayout()); });
+            ClearLabelzeile();
+        }
+        cmdRefresh_Click();
+        break;
+    default:
+        break;
+    }
+}
+
+// --- preview
+
+void frmPrefsLabel::cmdRefresh_Click()
+{
+    // A redraw's own saves and refills change boxes that would ask for another one.
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    if (SSTab1->currentIndex() != TabEtiketten || !m_fieldsCleared)
+        SSCommand1_Click(Speichern);
+    std::vector<LabelzeileSatz> lines;
+    bool haveLines = false;
+    step([&] { haveLines = PL_GetLabelzeilen(chosenLayout(), lines); });
+    if (haveLines) {
+        m_previewLines = std::move(lines);
+        const int zoom = vsPrinter1->Zoom();
+        step([&] { drawLabelSheet(*vsPrinter1, m_previewLines, {m_chosenOrientation, sheetFromBoxes()}); });
+        vsPrinter1->setZoom(zoom);
+        vsPrinter1->setPreview(true);
+        vsPrinter1->Refresh();
+    }
+    m_refreshing = false;
+}
+
+void frmPrefsLabel::cmdPrint_Click()
+{
+    try {
+        vsPrinter1->PrintDoc();
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), QStringLiteral("cmdPrint_Click"));
+    }
+}

@@ -1,0 +1,414 @@
+#include "labels/frmPrefsLabel.h"
+
+#include "core/commandids.h"
+#include "core/lastuser.h"
+#include "labels/labeldesign.h"
+#include "labeltesting.h"
+#include "platform/base/apptitle.h"
+#include "platform/base/settings.h"
+#include "platform/vsp/VSPrinter.h"
+#include "platform/widgets/DataCombo.h"
+#include "platform/widgets/DataGrid.h"
+#include "support/ScriptedUi.h"
+#include "support/pagereads.h"
+#include "support/testhelpers.h"
+#include "support/windowtesting.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <set>
+
+using vsptest::textItems;
+
+namespace {
+
+// The race day with two layouts: 7 "Adressen" (2 x 3, lines 1, 2 and 5) and
+// 8 "Leer" without lines.
+class Designer : public ::testing::Test {
+protected:
+    Designer()
+    {
+        TestLabel(file.db(), 7, QStringLiteral("Adressen"), 2, 3, 5000, 2000)
+            .line(1, QStringLiteral("TN Name"), QStringLiteral("Name"), 100, 200)
+            .line(2, QStringLiteral("VE Ort"), QStringLiteral("Ort"), 300, 400)
+            .line(5, QStringLiteral("nichts"), QStringLiteral("fünf"), 500, 600);
+        TestLabel(file.db(), 8, QStringLiteral("Leer"), 1, 1, 0, 0);
+    }
+
+    frmPrefsLabel *open()
+    {
+        w = new frmPrefsLabel;
+        PRJ_ShowDialogWindow(cmd::LabelSettings, w);
+        return w;
+    }
+    QLineEdit *box(const QString &name) { return control<QLineEdit>(w, name); }
+    widgets::DataCombo *combo(const QString &name) { return control<widgets::DataCombo>(w, name); }
+    void showTab(int index) { control<QTabWidget>(w, QStringLiteral("SSTab1"))->setCurrentIndex(index); }
+    void pickText(const QString &comboName, const QString &column, const QString &text)
+    {
+        widgets::DataCombo *c = combo(comboName);
+        for (int r = 0; r < c->rows(); ++r) {
+            if (c->cellAt(r, column) == text) {
+                pick(c, r);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row " << text.toStdString() << " in " << comboName.toStdString();
+    }
+    void chooseLayout(const QString &name) { pickText(QStringLiteral("cboEtiketten"), QStringLiteral("Name"), name); }
+    void chooseLine(int number)
+    {
+        pickText(QStringLiteral("cboSelZeile"), QStringLiteral("Zeile"), QString::number(number));
+    }
+    void clickLayout(const QString &name)
+    {
+        auto *g = control<widgets::DataGrid>(w, QStringLiteral("dbgLabel"));
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (g->cellText(r, 1) == name) {
+                clickRow(g, r);
+                return;
+            }
+        ADD_FAILURE() << "no layout " << name.toStdString();
+    }
+    void arrow(const QString &upDown, const char *direction)
+    {
+        control<QToolButton>(control<QWidget>(w, upDown), QString::fromLatin1(direction))->click();
+    }
+    QVariant stored(const QString &sql) { return file->openRecordset(sql).field(0); }
+    int count(const QString &sql) { return stored(QStringLiteral("SELECT COUNT(*) FROM ") + sql).toInt(); }
+
+    ScriptedUiGuard ui;
+    RaceDayFixture file;
+    WindowHost host;
+    frmPrefsLabel *w = nullptr;
+};
+
+} // namespace
+
+TEST_F(Designer, SavingALayoutInsertsThenUpdatesByKeyAndRefusesAnotherLayoutsName)
+{
+    open();
+    showTab(frmPrefsLabel::TabEtiketten);
+    press(w, QStringLiteral("SSCommand1_0"));
+    box(QStringLiteral("edtLB_Name"))->setText(QStringLiteral("Neu; mit Semikolon"));
+    box(QStringLiteral("edtAnzHorizontal"))->setText(QStringLiteral("3"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    const int key = stored(QStringLiteral("SELECT LB_REF FROM Label WHERE LB_Name = 'Neu; mit Semikolon'")).toInt();
+    ASSERT_GT(key, 0);
+    // The key read back: the next save updates the same row.
+    EXPECT_EQ(box(QStringLiteral("edtLB_Ref_0"))->text(), QString::number(key));
+    box(QStringLiteral("edtLB_Besch"))->setText(QStringLiteral("geändert"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(count(QStringLiteral("Label")), 3);
+    EXPECT_EQ(stored(QStringLiteral("SELECT LB_Besch FROM Label WHERE LB_REF = %1").arg(key)).toString(),
+              QStringLiteral("geändert"));
+    // Rows go into list and chooser as cells: the ";" stays inside the name.
+    auto *grid = control<widgets::DataGrid>(w, QStringLiteral("dbgLabel"));
+    EXPECT_EQ(grid->currentCell(1), QStringLiteral("Neu; mit Semikolon"));
+    EXPECT_EQ(grid->currentCell(7), QStringLiteral("3"));
+
+    // A loaded layout saved again keeps its lines; under a new name it is a second layout without lines.
+    clickLayout(QStringLiteral("Adressen"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(count(QStringLiteral("Labelzeilen WHERE LB_REF = 7")), 3);
+    box(QStringLiteral("edtLB_Name"))->setText(QStringLiteral("Adressen 2"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(count(QStringLiteral("Label")), 4);
+    EXPECT_EQ(count(QStringLiteral("Label WHERE LB_Name = 'Adressen'")), 1);
+    EXPECT_EQ(count(QStringLiteral("Labelzeilen WHERE LB_REF = 7")), 3);
+    EXPECT_EQ(count(QStringLiteral("Labelzeilen")), 3);
+
+    // Another layout's name, on a loaded layout and on a new one: said, nothing stored.
+    for (bool fresh : {false, true}) {
+        SCOPED_TRACE(fresh);
+        if (fresh)
+            press(w, QStringLiteral("SSCommand1_0"));
+        else
+            clickLayout(QStringLiteral("Leer"));
+        box(QStringLiteral("edtLB_Name"))->setText(QStringLiteral("Adressen"));
+        ui->answerMessage(ui::Ok, QStringLiteral("Es gibt bereits ein Etikett mit diesem Namen!"));
+        press(w, QStringLiteral("SSCommand1_1"));
+        EXPECT_EQ(count(QStringLiteral("Label")), 4);
+        EXPECT_EQ(count(QStringLiteral("Label WHERE LB_Name = 'Leer'")), 1);
+    }
+
+    // A text longer than its field is named and stores nothing.
+    press(w, QStringLiteral("SSCommand1_0"));
+    box(QStringLiteral("edtLB_Name"))->setText(QStringLiteral("lang"));
+    LabelSatz tooLong;
+    tooLong.LB_Name = QStringLiteral("x");
+    tooLong.LB_Besch = QString(51, QLatin1Char('b'));
+    ui->answerMessage(ui::Ok, QStringLiteral("Beschreibung"));
+    EXPECT_EQ(SaveLabel(tooLong), LayoutSave::Refused);
+    EXPECT_EQ(count(QStringLiteral("Label")), 4);
+}
+
+TEST_F(Designer, CountsAndOrientationAreStoredAsNumbers)
+{
+    open();
+    showTab(frmPrefsLabel::TabEtiketten);
+    struct Case {
+        const char *typed;
+        int stored;
+    };
+    const Case cases[] = {{"2.5", 2}, {"3.5", 4}, {"1,5", 1}, {"abc", 0}, {"", 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        clickLayout(QStringLiteral("Leer"));
+        box(QStringLiteral("edtAnzVertikal"))->setText(QString::fromUtf8(c.typed));
+        control<QRadioButton>(w, QStringLiteral("ssoQuerformat"))->click();
+        press(w, QStringLiteral("SSCommand1_1"));
+        EXPECT_EQ(stored(QStringLiteral("SELECT LB_AnzVertikal FROM Label WHERE LB_REF = 8")).toInt(), c.stored);
+        EXPECT_EQ(stored(QStringLiteral("SELECT LB_Orient FROM Label WHERE LB_REF = 8")).toInt(), 0);
+    }
+}
+
+TEST_F(Designer, DeletingALayoutTakesItsLinesInOneTransactionAndTheRedrawStoresNothing)
+{
+    open();
+    showTab(frmPrefsLabel::TabEtiketten);
+    clickLayout(QStringLiteral("Adressen"));
+    ui->answerMessage(ui::Ok, QStringLiteral("3 Labelzeile wurde gelöscht!"));
+    ui->answerMessage(ui::Ok, QStringLiteral("1 Label wurde gelöscht!"));
+    press(w, QStringLiteral("SSCommand1_2"));
+    EXPECT_EQ(count(QStringLiteral("Label")), 1);
+    EXPECT_EQ(count(QStringLiteral("Labelzeilen")), 0);
+    // The fields are emptied; no blank layout took its place.
+    EXPECT_EQ(box(QStringLiteral("edtLB_Name"))->text(), QString());
+    EXPECT_EQ(control<widgets::DataGrid>(w, QStringLiteral("dbgLabel"))->rowCount(), 1);
+
+    // A layout without lines: the line message first, then the layout goes all the same.
+    clickLayout(QStringLiteral("Leer"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Zeilen konnten nicht gelöscht werden!"));
+    ui->answerMessage(ui::Ok, QStringLiteral("1 Label wurde gelöscht!"));
+    press(w, QStringLiteral("SSCommand1_2"));
+    EXPECT_EQ(count(QStringLiteral("Label")), 0);
+}
+
+TEST_F(Designer, ALayoutDeleteThatFailsKeepsItsLines)
+{
+    file->execute(
+        QStringLiteral("CREATE TRIGGER keepLabel BEFORE DELETE ON Label BEGIN SELECT RAISE(ABORT, 'nein'); END"));
+    ui->answerError();
+    EXPECT_FALSE(DeleteLabel(7));
+    EXPECT_EQ(count(QStringLiteral("Labelzeilen WHERE LB_REF = 7")), 3);
+    EXPECT_EQ(count(QStringLiteral("Label")), 2);
+}
+
+TEST_F(Designer, LinesTakeTheNextNumberAndASavedNumberIsRewritten)
+{
+    EXPECT_EQ(GetNextLabelzeile(7), 6);
+    EXPECT_EQ(GetNextLabelzeile(8), 1);
+
+    open();
+    chooseLayout(QStringLiteral("Adressen"));
+    press(w, QStringLiteral("SSCommand1_0"));
+    EXPECT_EQ(box(QStringLiteral("edtLBZ_Zeile"))->text(), QStringLiteral("6"));
+    pickText(QStringLiteral("cboInhalt"), QStringLiteral("Feldname"), QStringLiteral("TN Vorname"));
+    EXPECT_EQ(box(QStringLiteral("edtText"))->text(), QStringLiteral("TN Vorname"));
+    box(QStringLiteral("edtAnzHorizontal"))->setText(QStringLiteral("4"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(count(QStringLiteral("Labelzeilen WHERE LB_REF = 7")), 4);
+    EXPECT_EQ(stored(QStringLiteral("SELECT LB_AnzHorizontal FROM Label WHERE LB_REF = 7")).toInt(), 4);
+
+    // A known number rewrites its line; no second row.
+    chooseLine(2);
+    EXPECT_EQ(box(QStringLiteral("edtText"))->text(), QStringLiteral("Ort"));
+    box(QStringLiteral("edtText"))->setText(QStringLiteral("Wohnort: %"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(count(QStringLiteral("Labelzeilen WHERE LB_REF = 7")), 4);
+    EXPECT_EQ(
+        stored(QStringLiteral("SELECT LBZ_DefaultText FROM Labelzeilen WHERE LB_REF = 7 AND LBZ_Zeile = 2")).toString(),
+        QStringLiteral("Wohnort: %"));
+
+    // An empty number stores no line, but the sheet values all the same.
+    press(w, QStringLiteral("SSCommand1_0"));
+    box(QStringLiteral("edtLBZ_Zeile"))->clear();
+    box(QStringLiteral("edtAnzVertikal"))->setText(QStringLiteral("9"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(count(QStringLiteral("Labelzeilen WHERE LB_REF = 7")), 4);
+    EXPECT_EQ(stored(QStringLiteral("SELECT LB_AnzVertikal FROM Label WHERE LB_REF = 7")).toInt(), 9);
+
+    // A new line without field, text or font: blanks and size 0, which labels print as the unknown field.
+    press(w, QStringLiteral("SSCommand1_0"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    const dao::Recordset bare =
+        file->openRecordset(QStringLiteral("SELECT LBZ_DBField, LBZ_DefaultText, LBZ_Fontname, LBZ_Fontsize, LBZ_XPos"
+                                           " FROM Labelzeilen WHERE LB_REF = 7 AND LBZ_Zeile = 7"));
+    ASSERT_FALSE(bare.eof());
+    EXPECT_EQ(bare.field(0).toString(), QStringLiteral(" "));
+    EXPECT_EQ(bare.field(1).toString(), QStringLiteral(" "));
+    EXPECT_EQ(bare.field(2).toString(), QStringLiteral(" "));
+    EXPECT_EQ(bare.field(3).toInt(), 0);
+
+    // Deleting line 3 that does not exist, then line 2.
+    ui->answerMessage(ui::Ok, QStringLiteral("Zeile wurde nicht gelöscht!"));
+    press(w, QStringLiteral("SSCommand1_2"));
+    chooseLine(2);
+    ui->answerMessage(ui::Ok, QStringLiteral("Labelzeile 2 wurde gelöscht!"));
+    press(w, QStringLiteral("SSCommand1_2"));
+    EXPECT_EQ(count(QStringLiteral("Labelzeilen WHERE LB_REF = 7 AND LBZ_Zeile = 2")), 0);
+    EXPECT_EQ(box(QStringLiteral("edtLBZ_Zeile"))->text(), QString());
+    for (int r = 0; r < combo(QStringLiteral("cboSelZeile"))->rows(); ++r)
+        EXPECT_NE(combo(QStringLiteral("cboSelZeile"))->cellAt(r, QStringLiteral("Zeile")), QStringLiteral("2"));
+}
+
+TEST_F(Designer, TheCatalogueOffersSplitRowsByTheSplitCount)
+{
+    auto names = [](int splitCount) {
+        QStringList texts;
+        for (const CatalogueRow &row : labelCatalogue(splitCount))
+            texts << row.text;
+        return texts;
+    };
+    const QStringList none = names(0);
+    EXPECT_EQ(none.first(), QStringLiteral(" "));
+    EXPECT_EQ(none.indexOf(QStringLiteral("Text")), none.indexOf(QStringLiteral("Beschreibung Mannschaft")) + 1);
+    EXPECT_FALSE(none.contains(QStringLiteral("*** Zwischenzeiten ***")));
+    EXPECT_TRUE(none.contains(QStringLiteral("WT Zeit3 (netto)")));
+    const QStringList three = names(3);
+    const qsizetype heading = three.indexOf(QStringLiteral("*** Zwischenzeiten ***"));
+    ASSERT_GT(heading, 0);
+    EXPECT_EQ(three.mid(heading + 1),
+              (QStringList{"Zwischenzeit (1)", "Zwischenzeit (2)", "Zwischenzeit (3)", "Text"}));
+    for (const CatalogueRow &row : labelCatalogue(3)) {
+        if (row.text == QLatin1String("Platz Mannschaft")) {
+            EXPECT_EQ(row.kind, QStringLiteral("M"));
+        }
+    }
+
+    // The setting as the window reads it: a word counts 0, a huge number 99.
+    for (const auto &[setting, expected] :
+         {std::pair{"3", 3}, std::pair{"abc", 0}, std::pair{"5000", 99}, std::pair{"99999999999", 99}}) {
+        settings::SaveSetting(appTitle(), kLastUserSection, kSplitCountKeyName, QString::fromLatin1(setting));
+        EXPECT_EQ(labelSplitCount(), expected) << setting;
+    }
+}
+
+TEST_F(Designer, ArrowsStepByFiftyAndLoadingALineUnticksAutomaticPreview)
+{
+    open();
+    chooseLayout(QStringLiteral("Adressen"));
+    struct Case {
+        const char *upDown;
+        const char *box;
+        const char *before;
+        const char *direction;
+        const char *after;
+    };
+    const Case cases[] = {
+        {"UpDownXPos", "edtXPos", "100", "up", "150"},
+        {"UpDownYPos", "edtYPos", "0", "down", "-50"},
+        {"UpDownXPos", "edtXPos", "Wort", "up", "50"},
+        {"UpDownYPos", "edtYPos", "Wort", "down", "-50"},
+        {"UpDownBlockRechts", "edtBlockRechts", "0", "down", "-50"},
+        {"UpDownBlockUnten", "edtBlockUnten", "2000", "up", "2050"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.box);
+        box(QString::fromLatin1(c.box))->setText(QString::fromLatin1(c.before));
+        arrow(QString::fromLatin1(c.upDown), c.direction);
+        EXPECT_EQ(box(QString::fromLatin1(c.box))->text(), QString::fromLatin1(c.after));
+    }
+
+    auto *autoPreview = control<QCheckBox>(w, QStringLiteral("sscAutovorschau"));
+    autoPreview->setChecked(true);
+    const int before = count(QStringLiteral("Labelzeilen"));
+    chooseLine(1);
+    EXPECT_FALSE(autoPreview->isChecked());
+    EXPECT_EQ(box(QStringLiteral("edtText"))->text(), QStringLiteral("Name"));
+    EXPECT_EQ(box(QStringLiteral("edtXPos"))->text(), QStringLiteral("100"));
+    EXPECT_EQ(count(QStringLiteral("Labelzeilen")), before);
+
+    // Ticked again, a typed change is saved and drawn at once.
+    autoPreview->setChecked(true);
+    box(QStringLiteral("edtText"))->setText(QStringLiteral("Nachname"));
+    EXPECT_EQ(
+        stored(QStringLiteral("SELECT LBZ_DefaultText FROM Labelzeilen WHERE LB_REF = 7 AND LBZ_Zeile = 1")).toString(),
+        QStringLiteral("Nachname"));
+    EXPECT_TRUE(w->preview()->pageTexts(1).contains(QStringLiteral("Nachname")));
+}
+
+TEST_F(Designer, ThePreviewDrawsEveryLineInEveryCell)
+{
+    open();
+    chooseLayout(QStringLiteral("Adressen"));
+    const vsp::Page &page = w->preview()->page(1);
+    // Layout 7 is portrait: 2 x 3 cells at 5000 / 2000, "nichts" drawn too, "%" kept.
+    EXPECT_LT(page.width, page.height);
+    struct Line {
+        const char *text;
+        int x, y;
+    };
+    const Line lines[] = {{"Name", 100, 200}, {"Ort", 300, 400}, {"fünf", 500, 600}};
+    for (const Line &line : lines) {
+        std::set<std::pair<long, long>> at;
+        for (const vsp::TextItem &t : textItems(page))
+            if (t.text == QString::fromUtf8(line.text))
+                at.insert({std::lround(t.x - line.x), std::lround(t.y - line.y)});
+        EXPECT_EQ(
+            at, (std::set<std::pair<long, long>>{{0, 0}, {5000, 0}, {0, 2000}, {5000, 2000}, {0, 4000}, {5000, 4000}}))
+            << line.text;
+    }
+
+    // Counts that are no number: an empty sheet, never an endless walk.
+    for (const char *typed : {"0", "", "abc"}) {
+        box(QStringLiteral("edtAnzHorizontal"))->setText(QString::fromLatin1(typed));
+        press(w, QStringLiteral("cmdRefresh"));
+        EXPECT_TRUE(w->preview()->pageTexts(1).isEmpty()) << typed;
+    }
+
+    // A layout without lines keeps the drawing it had.
+    box(QStringLiteral("edtAnzHorizontal"))->setText(QStringLiteral("1"));
+    press(w, QStringLiteral("cmdRefresh"));
+    const QStringList shown = w->preview()->pageTexts(1);
+    chooseLayout(QStringLiteral("Leer"));
+    EXPECT_EQ(w->preview()->pageTexts(1), shown);
+}
+
+TEST_F(Designer, CancelledDialogsChangeNothingAndARefusedLineIsSaid)
+{
+    open();
+    chooseLayout(QStringLiteral("Adressen"));
+    chooseLine(1);
+    ui->answerColor(std::nullopt);
+    ui->answerFont(std::nullopt);
+    ui->answerFile(QString());
+    press(w, QStringLiteral("cmdSelectColor"));
+    press(w, QStringLiteral("cmdSelectFont"));
+    showTab(frmPrefsLabel::TabEtiketten);
+    clickLayout(QStringLiteral("Adressen"));
+    box(QStringLiteral("edtLB_Hintergrund"))->setText(QStringLiteral("C:/Bilder/alt.bmp"));
+    press(w, QStringLiteral("cmdSelectName"));
+    EXPECT_EQ(box(QStringLiteral("edtLB_Hintergrund"))->text(), QStringLiteral("C:/Bilder/alt.bmp"));
+    EXPECT_EQ(box(QStringLiteral("edtFontname"))->text(), QStringLiteral("Arial"));
+    EXPECT_EQ(box(QStringLiteral("edtGroesse"))->text(), QStringLiteral("10"));
+
+    // A chosen colour and font reach the line's boxes.
+    showTab(frmPrefsLabel::TabBloecke);
+    ui->answerColor(QColor(255, 0, 0));
+    press(w, QStringLiteral("cmdSelectColor"));
+    ui::FontChoice font;
+    font.name = QStringLiteral("Times New Roman");
+    font.size = 14;
+    font.bold = true;
+    ui->answerFont(font);
+    press(w, QStringLiteral("cmdSelectFont"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    const dao::Recordset line =
+        file->openRecordset(QStringLiteral("SELECT LBZ_Farbe, LBZ_Fontname, LBZ_Fontsize, LBZ_Fontbold FROM Labelzeilen"
+                                           " WHERE LB_REF = 7 AND LBZ_Zeile = 1"));
+    EXPECT_EQ(line.field(0).toInt(), 255);
+    EXPECT_EQ(line.field(1).toString(), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(line.field(2).toInt(), 14);
+    EXPECT_NE(line.field(3).toInt(), 0);
+
+    // A line for a layout that is gone is refused and said, not dropped silently.
+    LabelzeileSatz orphan;
+    orphan.LBZ_Zeile = 1;
+    ui->answerMessage(ui::Ok, QStringLiteral("Labelzeile 1 konnte nicht gespeichert werden!"));
+    EXPECT_FALSE(SaveLabelzeile(999, orphan, {}));
+    EXPECT_EQ(count(QStringLiteral("Labelzeilen WHERE LB_REF = 999")), 0);
+}
