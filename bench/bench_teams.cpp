@@ -120,7 +120,7 @@ class NullWriter final : public TeamFileWriter {
 public:
     bool open(const QString &) override { return true; }
     void writeFooter(const QString &) override {}
-    void close() override {}
+    bool close() override { return true; }
     void writeTeams(const MannschaftsErgebnisse &, qint32 teamCount, qint32, qint32, const QString &,
                     const ListendruckEinstellungen &) override
     {
