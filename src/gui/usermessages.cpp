@@ -28,3 +28,16 @@ void GridLog::addLine(const QString &line)
     m_grid.addRow(QStringList{line});
     ++m_added;
 }
+
+void printLogGrid(widgets::DataGrid &log, const QString &procedure)
+{
+    if (log.rowCount() == 0) {
+        ui::MsgBox(QStringLiteral("Nicht zum drucken gefunden!"), ui::OkOnly | ui::Information);
+        return;
+    }
+    try {
+        log.printRows(widgets::AllRows, false, false);
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), procedure);
+    }
+}

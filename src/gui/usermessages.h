@@ -32,3 +32,7 @@ private:
     widgets::DataGrid &m_grid;
     int m_added = 0;
 };
+
+// Prints a window's log grid as it stands; an empty log gets "Nicht zum drucken
+// gefunden!" instead, a printing failure the error dialog naming `procedure`.
+void printLogGrid(widgets::DataGrid &log, const QString &procedure);

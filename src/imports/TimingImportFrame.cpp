@@ -284,15 +284,7 @@ void TimingImportFrame::cmdImport_Click()
 
 void TimingImportFrame::cmdPrintReport_Click()
 {
-    if (m_log->rowCount() == 0) {
-        ui::MsgBox(QStringLiteral("Nicht zum drucken gefunden!"), ui::OkOnly | ui::Information);
-        return;
-    }
-    try {
-        m_log->printRows(widgets::AllRows, false, false);
-    } catch (const AppError &e) {
-        PRJ_ShowError(e, QString(), QStringLiteral("cmdPrintReport_Click"));
-    }
+    printLogGrid(*m_log, QStringLiteral("cmdPrintReport_Click"));
 }
 
 void TimingImportFrame::cmdSaveReport_Click()

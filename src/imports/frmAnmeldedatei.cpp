@@ -301,15 +301,7 @@ void frmAnmeldedatei::cmdDelete_Click()
 
 void frmAnmeldedatei::cmdDrucken_Click()
 {
-    if (m_log->rowCount() == 0) {
-        ui::MsgBox(QStringLiteral("Nicht zum drucken gefunden!"), ui::OkOnly | ui::Information);
-        return;
-    }
-    try {
-        m_log->printRows(widgets::AllRows, false, false);
-    } catch (const AppError &e) {
-        PRJ_ShowError(e, QString(), QStringLiteral("cmdDrucken_Click"));
-    }
+    printLogGrid(*m_log, QStringLiteral("cmdDrucken_Click"));
 }
 
 bool frmAnmeldedatei::queryUnload()
