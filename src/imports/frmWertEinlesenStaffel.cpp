@@ -9,6 +9,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/ui.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/units.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -39,8 +40,12 @@ frmWertEinlesenStaffel::frmWertEinlesenStaffel(QWidget *parent)
     PU_InitGrid(*m_legs);
     m_legs->setAllowUpdate(true);
     m_legs->setToolTip(QStringLiteral("Doppelclick zum modifizieren!"));
-    m_legs->setMinimumHeight(170);
-    body()->insertWidget(2, m_legs, 1);
+    // A cut cell keeps its end in view: start number, seconds and milliseconds.
+    m_legs->view()->setWordWrap(false);
+    m_legs->view()->setTextElideMode(Qt::ElideLeft);
+    // All five legs show side by side; the rows scroll.
+    m_legs->setMinimumSize(AnzWechsel * widgets::twipsToPixels(2300) + 60, 170);
+    body()->insertWidget(2, m_legs, 2);
     log()->setMinimumHeight(150);
 
     QPushButton *book =

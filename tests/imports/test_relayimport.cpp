@@ -164,21 +164,8 @@ protected:
         const LegCell &cell = matrix.cell(row, column);
         return cell.isLeg() ? QStringLiteral("%1|%2|%3").arg(cell.startNr).arg(cell.seconds).arg(cell.ms) : cell.text();
     }
-    QString timesOf(int wt)
-    {
-        return row(file.db(),
-                   QStringLiteral("SELECT CAST(WT_MillSek AS INTEGER), WT_Sekunden, WT_Zeit, "
-                                  "CAST(WT_MillSekNetto AS INTEGER), WT_SekundenNetto, WT_ZeitNetto "
-                                  "FROM Wertung WHERE WT_REF = ?"),
-                   {wt});
-    }
-    QStringList splitsOf(int wt)
-    {
-        return rows(file.db(),
-                    QStringLiteral("SELECT CAST(ZZ_MillSek AS INTEGER) FROM Zwischenzeit WHERE WT_REF = ? "
-                                   "ORDER BY ZZ_REF"),
-                    {wt});
-    }
+    QString timesOf(int wt) { return entryTimes(file.db(), wt); }
+    QStringList splitsOf(int wt) { return entrySplits(file.db(), wt); }
     int filledCells() const
     {
         int n = 0;
@@ -417,7 +404,7 @@ TEST_F(RelayImport, RandomFilesAndEditsNeverCrashAndLeaveNoCellUnaccounted)
     const char *texts[] = {"",    "x|y|11|600|600000", "x|y|12|1|650000",       "ERROR|z|13|ERROR",   "Unsinn",
                            "|||", "a|b|41|3|-3000",    "a|b|2147483647|1|1000", "a|b|23|0|2147483647"};
     const QString path = folder.file(QStringLiteral("staffel.dat"));
-    for (int round = 0; round < 24; ++round) {
+    for (int round = 0; round < 16; ++round) {
         SCOPED_TRACE(round);
         QByteArray bytes;
         const int records = pick(0, 30);

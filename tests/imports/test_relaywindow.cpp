@@ -56,14 +56,6 @@ protected:
         press(w, QStringLiteral("cmdStopuhr"));
     }
     widgets::DataGrid *legs(QWidget *w) { return control<widgets::DataGrid>(w, QStringLiteral("SSDBGrid1")); }
-    QStringList logOf(QWidget *w)
-    {
-        auto *grid = control<widgets::DataGrid>(w, QStringLiteral("dbgOutput"));
-        QStringList lines;
-        for (int row = 0; row < grid->rowCount(); ++row)
-            lines << grid->cellText(row, 0);
-        return lines;
-    }
     // Types into a cell of the grid as the user does: F2, the text, Enter.
     void typeIntoCell(widgets::DataGrid *grid, int row, int column, const QString &text)
     {
@@ -133,8 +125,8 @@ TEST_F(RelayWindow, AFileIsReadCorrectedAndBooked)
     widgets::DataGrid *grid = legs(w);
     EXPECT_EQ(grid->cellText(0, 1), QStringLiteral("15.03.2023 09:46:00|15.03.2023 09:56:50|12|650|650000"));
     EXPECT_EQ(grid->cellText(1, 0), QStringLiteral("15.03.2023 09:36:00|15.03.2023 09:46:00|21|600|600000"));
-    EXPECT_EQ(logOf(w), (QStringList{"-E- Startnummer 10 Startnummer stimmt nicht! (z.B.: 11,12,13 Staffel 1, "
-                                     "Starter 1,2,3)"}));
+    EXPECT_EQ(logLines(w), (QStringList{"-E- Startnummer 10 Startnummer stimmt nicht! (z.B.: 11,12,13 Staffel 1, "
+                                        "Starter 1,2,3)"}));
 
     // A corrected leg 2, a relay typed into the new line, relay 2 deleted.
     typeIntoCell(grid, 0, 1, QStringLiteral("x|y| 12 |0|640000"));
@@ -152,7 +144,7 @@ TEST_F(RelayWindow, AFileIsReadCorrectedAndBooked)
 
     pick(control<widgets::DataCombo>(w, QStringLiteral("cboLauf")), 2); // "5 km"
     press(w, QStringLiteral("cmdBuchen"));
-    const QStringList log = logOf(w);
+    const QStringList log = logLines(w);
     EXPECT_TRUE(log.contains(QStringLiteral("-I- 4 Wertung eingebucht - 4 OK. - 0 Fehler!")));
     EXPECT_TRUE(log.contains(QStringLiteral("-I- Startnummer: 12 Platz zugeteilt!")));
     EXPECT_EQ(timesOf(20), QStringLiteral("600000|00:10:00"));
@@ -173,13 +165,13 @@ TEST_F(RelayWindow, AnImportEmptiesMatrixAndLogFirstAndTheBookingNeedsARace)
     ui->answerMessage(ui::Ok, QStringLiteral("Bitte eine Datei auswählen!!!"));
     press(w, QStringLiteral("cmdImport"));
     EXPECT_TRUE(w->matrix().cell(0, 0).isEmpty());
-    EXPECT_TRUE(logOf(w).isEmpty());
+    EXPECT_TRUE(logLines(w).isEmpty());
 
     // Another event clears the race: booking asks for one and books nothing.
     pick(control<widgets::DataCombo>(w, QStringLiteral("cboVeranstaltung")), 1);
     ui->answerMessage(ui::Ok, QStringLiteral("Bitte einen Lauf auswählen!!!"));
     press(w, QStringLiteral("cmdBuchen"));
-    EXPECT_TRUE(logOf(w).isEmpty());
+    EXPECT_TRUE(logLines(w).isEmpty());
     EXPECT_EQ(timesOf(20), QStringLiteral("0|00:00:00"));
 }
 
