@@ -43,6 +43,7 @@ struct StoredTime {
     QString text = QStringLiteral("00:00:00");
     qint64 seconds = 0;
     qint64 ms = 0;
+    bool fromText = false; // the text held a time
 };
 
 // Completes the caller's text and derives the stored time from the milliseconds
@@ -60,6 +61,7 @@ StoredTime storedTime(QString &timeText, qint32 ms)
         stored.seconds = roundToWhole(ms / 1000.0);
         stored.text = PRJ_SecToTime(stored.seconds);
         stored.ms = ms;
+        stored.fromText = true;
     }
     return stored;
 }
@@ -107,7 +109,8 @@ WertungSatz singleEntry(dao::QueryDef &def, bool withStartNr)
 
 bool DB_CheckWertung(qint32 laRef, qint32 tnRef, qint32 klRef, qint32 diRef, qint32 place, QString &timeText,
                      qint32 startNr, qint32 paid, qint32 ms, const QString &relayAttribute, const QString &specialCode,
-                     QString &netTimeText, qint32 netMs, qint32 &wtRef, LogSink &report)
+                     QString &netTimeText, qint32 netMs, qint32 &wtRef, LogSink &report,
+                     TimeTextWithoutTime withoutTime)
 {
     auto lookUp = [&] {
         dao::QueryDef def = storedQuery("pS_CheckWertung");
@@ -144,6 +147,12 @@ bool DB_CheckWertung(qint32 laRef, qint32 tnRef, qint32 klRef, qint32 diRef, qin
         dao::QueryDef update = storedQuery("pU_WT_by_WTRef");
         update.setParameter(QStringLiteral("iWT_REF"), key);
         setValues(update);
+        if (withoutTime == TimeTextWithoutTime::KeepsStoredTimes && !gross.fromText) {
+            for (const char *field :
+                 {"WT_Zeit", "WT_Sekunden", "WT_MillSek", "WT_ZeitNetto", "WT_SekundenNetto", "WT_MillSekNetto"})
+                update.setParameter(QStringLiteral("i") + QString::fromLatin1(field),
+                                    found.field(QString::fromLatin1(field)));
+        }
         if (update.execute() == 0) {
             report.report(Report::refusal(QStringLiteral("-E- Kann Wertung nicht ändern!"), ui::OkOnly));
             return false;

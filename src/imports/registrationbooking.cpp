@@ -101,6 +101,15 @@ bool alreadyEntered(const BookingRace &race, qint32 tnRef)
     return !check.openRecordset().eof();
 }
 
+bool startNumberTaken(const BookingRace &race, qint32 startNumber)
+{
+    dao::QueryDef check = storedQuery("pS_WT_CheckStartNr");
+    check.setParameter(QStringLiteral("iLA_REF"), race.LA_REF);
+    check.setParameter(QStringLiteral("iWT_StartNr"), startNumber);
+    check.setParameter(QStringLiteral("iVA_REF"), race.VA_REF);
+    return !check.openRecordset().eof();
+}
+
 // A new entry without time, place or payment; true when a row was stored.
 bool insertEntry(const BookingRace &race, qint32 tnRef, qint32 startNumber)
 {
@@ -149,7 +158,13 @@ Booked bookOne(qint32 vaRef, const AnmeldeSatz &r, const StartNumberRule &startN
         log.addLine(person.line("-E- ", "Teilnehmer ", " ist bereits eingebucht!"));
         return Booked::AlreadyEntered;
     }
-    const qint32 number = startNumber(r, *race);
+    const StartNumber chosen = startNumber(r, *race);
+    const qint32 number = chosen.number;
+    if (chosen.checkedFree && startNumberTaken(*race, number)) {
+        log.addLine(person.line("-E- ", "Teilnehmer ", ": Startnummer ") + QString::number(number) +
+                    QStringLiteral(" ist bereits vergeben!"));
+        return Booked::Waiting;
+    }
     if (!insertEntry(*race, tnRef, number)) {
         log.addLine(person.line("-E- ", "Teilnehmer ", " konnte nicht eingebucht werden!"));
         return Booked::Waiting;
