@@ -4,6 +4,7 @@
 #include "core/nz.h"
 #include "core/timetext.h"
 #include "db/getters.h"
+#include "db/workingdatabase.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
@@ -348,10 +349,22 @@ qint32 DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef, qin
 {
     qint64 result = 0;
     try {
-        dao::QueryDef def = storedQuery("pS_GetNextStartNr");
-        def.setParameter(QStringLiteral("iVA_Ref"), vaRef);
-        def.setParameter(QStringLiteral("iLA_Ref"), laRef);
-        const dao::Recordset rs = def.openRecordset();
+        // For one race the highest number comes straight from the index on race and
+        // number: the stored query's "every race" form reads every entry of the race,
+        // which a booking of thousands of registrations pays once per registration.
+        dao::Recordset rs;
+        if (laRef != 0) {
+            dao::Database &db = workingDatabase();
+            if (db.openRecordset(QStringLiteral("SELECT 1 FROM Lauf WHERE LA_REF = ?1 AND VA_REF = ?2"), {laRef, vaRef})
+                    .eof())
+                return 0;
+            rs = db.openRecordset(QStringLiteral("SELECT MAX(WT_StartNr) FROM Wertung WHERE LA_REF = ?1"), {laRef});
+        } else {
+            dao::QueryDef def = storedQuery("pS_GetNextStartNr");
+            def.setParameter(QStringLiteral("iVA_Ref"), vaRef);
+            def.setParameter(QStringLiteral("iLA_Ref"), laRef);
+            rs = def.openRecordset();
+        }
         if (!rs.eof()) {
             const QVariant highest = rs.field(0);
             if (highest.isNull())

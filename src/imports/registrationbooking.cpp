@@ -95,10 +95,12 @@ std::optional<BookingRace> chooseRace(qint32 vaRef, const AnmeldeSatz &r, const 
 
 bool alreadyEntered(const BookingRace &race, qint32 tnRef)
 {
-    dao::QueryDef check = storedQuery("pS_WT_CheckTN");
-    check.setParameter(QStringLiteral("iLA_REF"), race.LA_REF);
-    check.setParameter(QStringLiteral("iTN_Ref"), tnRef);
-    return !check.openRecordset().eof();
+    // By the participant's few entries: the index on the race would read every
+    // entry of the race, once per registration.
+    return !workingDatabase()
+                .openRecordset(QStringLiteral("SELECT 1 FROM Wertung WHERE TN_REF = ?1 AND +LA_REF = ?2"),
+                               {tnRef, race.LA_REF})
+                .eof();
 }
 
 bool startNumberTaken(const BookingRace &race, qint32 startNumber)
