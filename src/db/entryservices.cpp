@@ -349,18 +349,18 @@ qint32 DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef, qin
 {
     qint64 result = 0;
     try {
+        dao::QueryDef def = storedQuery("pS_GetNextStartNr");
         // For one race the highest number comes straight from the index on race and
         // number: the stored query's "every race" form reads every entry of the race,
         // which a booking of thousands of registrations pays once per registration.
+        // A race of another event has no entry within this one.
         dao::Recordset rs;
+        dao::Database &db = workingDatabase();
         if (laRef != 0) {
-            dao::Database &db = workingDatabase();
-            if (db.openRecordset(QStringLiteral("SELECT 1 FROM Lauf WHERE LA_REF = ?1 AND VA_REF = ?2"), {laRef, vaRef})
-                    .eof())
-                return 0;
-            rs = db.openRecordset(QStringLiteral("SELECT MAX(WT_StartNr) FROM Wertung WHERE LA_REF = ?1"), {laRef});
+            rs = db.openRecordset(QStringLiteral("SELECT MAX(WT_StartNr) FROM Wertung WHERE LA_REF = ?1 AND ?1 IN "
+                                                 "(SELECT LA_REF FROM Lauf WHERE VA_REF = ?2)"),
+                                  {laRef, vaRef});
         } else {
-            dao::QueryDef def = storedQuery("pS_GetNextStartNr");
             def.setParameter(QStringLiteral("iVA_Ref"), vaRef);
             def.setParameter(QStringLiteral("iLA_Ref"), laRef);
             rs = def.openRecordset();
