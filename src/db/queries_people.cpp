@@ -102,12 +102,13 @@ WHERE NOT EXISTS (SELECT 1 FROM Teilnehmer WHERE Teilnehmer.VE_REF = Verein.VE_R
           R"(PARAMETERS iVA_REF Long, iLA_REF Long;
 SELECT Verein.*
 FROM Verein
-WHERE Verein.VE_REF IN (SELECT Teilnehmer.VE_REF
+WHERE EXISTS (SELECT 1
   FROM Teilnehmer
   INNER JOIN Wertung ON Teilnehmer.TN_REF = Wertung.TN_REF
   INNER JOIN Lauf ON Wertung.LA_REF = Lauf.LA_REF
   INNER JOIN Veranstaltung ON Lauf.VA_REF = Veranstaltung.VA_REF
-  WHERE (Veranstaltung.VA_REF = iVA_REF OR iVA_REF = 0)
+  WHERE Teilnehmer.VE_REF = Verein.VE_REF
+    AND (Veranstaltung.VA_REF = iVA_REF OR iVA_REF = 0)
     AND (Lauf.LA_REF = iLA_REF OR iLA_REF = 0))
 ORDER BY Verein.VE_Name)"},
 

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -99,21 +100,26 @@ std::vector<QPushButton *> buttonRow(QWidget *parent, QBoxLayout *layout,
     return made;
 }
 
-void fillCombo(widgets::DataCombo *combo, dao::Recordset rows, const QStringList &fields,
+void fillCombo(widgets::DataCombo *combo, const dao::Recordset &rows, const QStringList &fields,
                const std::vector<QStringList> &firstRows)
 {
-    combo->removeAll();
-    for (const QStringList &row : firstRows)
-        combo->addRow(row);
-    for (; !rows.eof(); rows.moveNext()) {
+    std::vector<QStringList> list(firstRows);
+    list.reserve(firstRows.size() + size_t(rows.recordCount()));
+    std::vector<int> columns;
+    if (!rows.eof())
+        for (const QString &field : fields)
+            columns.push_back(rows.fieldIndex(field));
+    for (int r = std::max(rows.absolutePosition(), 0); r < rows.recordCount(); ++r) {
+        const std::vector<QVariant> &row = rows.rows()[size_t(r)];
         QStringList cells;
         cells.reserve(fields.size());
-        for (const QString &field : fields) {
-            const QVariant value = rows.field(field);
+        for (const int c : columns) {
+            const QVariant &value = row[size_t(c)];
             cells << (value.isNull() ? QString() : value.toString());
         }
-        combo->addRow(cells);
+        list.push_back(std::move(cells));
     }
+    combo->setRows(std::move(list));
 }
 
 QVBoxLayout *makePopupPanel(QFrame *panel, const QString &name, const QString &caption)

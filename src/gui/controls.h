@@ -44,7 +44,7 @@ void dropDownOnKey(QComboBox *combo);
 
 // Empties the combo's list and adds the first rows given, then one row per
 // record with the cells of the named fields (Null gives an empty cell).
-void fillCombo(widgets::DataCombo *combo, dao::Recordset rows, const QStringList &fields,
+void fillCombo(widgets::DataCombo *combo, const dao::Recordset &rows, const QStringList &fields,
                const std::vector<QStringList> &firstRows = {});
 
 // Makes the frame a pop-up panel of its window: raised, filled, named, hidden,

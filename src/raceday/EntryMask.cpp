@@ -844,9 +844,10 @@ void EntryMask::FillComboLauf(qint32 vaRef)
 
 void EntryMask::FillComboVerein()
 {
-    fillCombo(cboVerein, storedQuery("pS_VE_GetAllValues").openRecordset(),
-              {QStringLiteral("VE_Name"), QStringLiteral("VE_REF")});
-    m_participants->fillClubs();
+    // One read of the clubs fills both club lists.
+    const dao::Recordset clubs = storedQuery("pS_VE_GetAllValues").openRecordset();
+    fillCombo(cboVerein, clubs, {QStringLiteral("VE_Name"), QStringLiteral("VE_REF")});
+    m_participants->fillClubs(clubs);
 }
 
 void EntryMask::takeParticipant(const ParticipantChoice &choice)

@@ -234,16 +234,19 @@ void ParticipantPanel::open()
     m_search->setFocus();
 }
 
-void ParticipantPanel::fillClubs()
+void ParticipantPanel::fillClubs(const dao::Recordset &clubs)
 {
-    dao::Recordset rs = storedQuery("pS_VE_GetAllValues").openRecordset();
-    m_newClub->removeAll();
-    for (; !rs.eof(); rs.moveNext()) {
-        const QVariant codes = rs.field(QStringLiteral("VE_Landesverbände"));
-        m_newClub->addRow({rs.field(QStringLiteral("VE_Name")).toString(),
-                           rs.field(QStringLiteral("VE_REF")).toString(),
-                           codes.isNull() ? QStringLiteral("/") : codes.toString()});
+    std::vector<QStringList> rows;
+    rows.reserve(size_t(clubs.recordCount()));
+    if (clubs.recordCount() > 0) {
+        const int name = clubs.fieldIndex(QStringLiteral("VE_Name"));
+        const int key = clubs.fieldIndex(QStringLiteral("VE_REF"));
+        const int codes = clubs.fieldIndex(QStringLiteral("VE_Landesverbände"));
+        for (const std::vector<QVariant> &club : clubs.rows())
+            rows.push_back({club[size_t(name)].toString(), club[size_t(key)].toString(),
+                            club[size_t(codes)].isNull() ? QStringLiteral("/") : club[size_t(codes)].toString()});
     }
+    m_newClub->setRows(std::move(rows));
 }
 
 namespace {

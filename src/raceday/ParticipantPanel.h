@@ -42,8 +42,9 @@ public:
     // first box that is not.
     bool ValidateNewTN();
 
-    // The club lists of the panel, with each club's codes ("/" for none).
-    void fillClubs();
+    // The club lists of the panel from the clubs read (pS_VE_GetAllValues),
+    // with each club's codes ("/" for none).
+    void fillClubs(const dao::Recordset &clubs);
     // Where the association picker writes for the new-participant frame.
     QLineEdit *newAssociationsBox() const { return m_newCodes; }
 

@@ -71,6 +71,27 @@ ColumnNames columnNames(sqlite3_stmt *stmt)
     return out;
 }
 
+namespace {
+
+// A stored date as the rows give it: the date and time, or the text when it
+// reads as none. Reading the format is costly and a column repeats few dates
+// (the event's date on every row), so the values read last are kept.
+QVariant dateValue(const QString &text)
+{
+    thread_local QHash<QString, QVariant> read;
+    const auto found = read.constFind(text);
+    if (found != read.constEnd())
+        return *found;
+    const QDateTime d = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QVariant value = d.isValid() ? QVariant(d) : QVariant(text);
+    if (read.size() >= 256)
+        read.clear();
+    read.insert(text, value);
+    return value;
+}
+
+} // namespace
+
 QVariant cellValue(sqlite3_stmt *stmt, int c, bool isDate)
 {
     switch (sqlite3_column_type(stmt, c)) {
@@ -85,11 +106,7 @@ QVariant cellValue(sqlite3_stmt *stmt, int c, bool isDate)
     case SQLITE_TEXT: {
         const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
                                                sqlite3_column_bytes(stmt, c));
-        if (isDate) {
-            const QDateTime d = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            return d.isValid() ? QVariant(d) : QVariant(text);
-        }
-        return text;
+        return isDate ? dateValue(text) : QVariant(text);
     }
     case SQLITE_BLOB:
         return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)), sqlite3_column_bytes(stmt, c));

@@ -1,19 +1,79 @@
 #include "platform/widgets/DataCombo.h"
 
 #include <QAbstractProxyModel>
+#include <QAbstractTableModel>
 #include <QCompleter>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <QStandardItemModel>
 #include <QStyle>
 #include <QTableView>
 
 namespace widgets {
 
-DataCombo::DataCombo(QWidget *parent)
-    : QComboBox(parent), m_model(new QStandardItemModel(this)), m_view(new QTableView(this))
+// The rows of the list: texts only, every row as many cells as there are
+// columns. A whole list is put in with one reset instead of a signal per row.
+class ComboRows : public QAbstractTableModel {
+public:
+    explicit ComboRows(QObject *parent) : QAbstractTableModel(parent) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_columns.size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        return m_rows[size_t(index.row())][index.column()];
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
+            return m_columns[section];
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    void setColumns(const QStringList &names)
+    {
+        beginResetModel();
+        m_columns = names;
+        m_rows.clear();
+        endResetModel();
+    }
+    // The row cut or padded to the columns.
+    QStringList fitted(QStringList cells) const
+    {
+        cells.resize(m_columns.size());
+        return cells;
+    }
+    void append(const QStringList &cells)
+    {
+        const int row = int(m_rows.size());
+        beginInsertRows({}, row, row);
+        m_rows.push_back(fitted(cells));
+        endInsertRows();
+    }
+    void setRows(std::vector<QStringList> rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+    const std::vector<QStringList> &rows() const { return m_rows; }
+
+private:
+    QStringList m_columns;
+    std::vector<QStringList> m_rows;
+};
+
+DataCombo::DataCombo(QWidget *parent) : QComboBox(parent), m_model(new ComboRows(this)), m_view(new QTableView(this))
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -40,9 +100,21 @@ void DataCombo::setColumns(const QStringList &names)
     m_columns = names;
     m_visible = QList<bool>(names.size(), true);
     removeAll();
-    m_model->setColumnCount(names.size());
-    m_model->setHorizontalHeaderLabels(names);
+    {
+        const QString kept = text();
+        const QSignalBlocker block(this);
+        m_model->setColumns(names);
+        setText(kept);
+    }
+    applyHiddenColumns();
     setModelColumn(displayColumn());
+}
+
+void DataCombo::applyHiddenColumns()
+{
+    // A reset of the rows shows every column of the list again.
+    for (int c = 0; c < m_visible.size(); ++c)
+        m_view->setColumnHidden(c, !m_visible[c]);
 }
 
 int DataCombo::columnIndex(const QString &name) const
@@ -87,22 +159,39 @@ void DataCombo::removeAll()
 {
     const QString kept = text();
     const QSignalBlocker block(this);
-    m_model->removeRows(0, m_model->rowCount());
+    if (m_model->rowCount() > 0) {
+        m_model->setRows({});
+        applyHiddenColumns();
+    }
     m_chosen = -1;
     setText(kept);
 }
 
-void DataCombo::addRow(const QStringList &cells)
+void DataCombo::setRows(std::vector<QStringList> list)
 {
-    QList<QStandardItem *> items;
-    for (int c = 0; c < m_columns.size(); ++c) {
-        auto *item = new QStandardItem(c < cells.size() ? cells[c] : QString());
-        item->setEditable(false);
-        items.append(item);
-    }
+    for (QStringList &row : list)
+        row = m_model->fitted(std::move(row));
     const QString kept = text();
     const QSignalBlocker block(this);
-    m_model->appendRow(items);
+    if (list != m_model->rows()) {
+        m_model->setRows(std::move(list));
+        applyHiddenColumns();
+    }
+    m_chosen = -1;
+    // As after the rows one by one: the first row stays current only when it
+    // shows the text kept.
+    const int current = rows() > 0 && !kept.isEmpty() && itemText(0) == kept ? 0 : -1;
+    if (currentIndex() != current)
+        setCurrentIndex(current);
+    setEditText(kept);
+    showFromStart();
+}
+
+void DataCombo::addRow(const QStringList &cells)
+{
+    const QString kept = text();
+    const QSignalBlocker block(this);
+    m_model->append(cells);
     // Adding the first row makes it current and replaces the text; the rows
     // after it leave the text alone, and a list of many rows is filled
     // without writing the text again for each.
@@ -120,7 +209,7 @@ QString DataCombo::cellAt(int row, const QString &column) const
     const int c = columnIndex(column);
     if (row < 0 || row >= m_model->rowCount() || c < 0)
         return QString();
-    return m_model->item(row, c)->text();
+    return m_model->rows()[size_t(row)][c];
 }
 
 void DataCombo::setText(const QString &text)

@@ -3,11 +3,14 @@
 #include <QComboBox>
 #include <QStringList>
 
+#include <vector>
+
 class QCompleter;
-class QStandardItemModel;
 class QTableView;
 
 namespace widgets {
+
+class ComboRows;
 
 // A drop-down list of rows of named cells (for instance "Beschreibung" shown and
 // "REF" hidden). Its text is free: writing it shows a text such as "-???-" or
@@ -32,6 +35,10 @@ public:
     void removeAll();
     // Cells in column order; missing cells are empty, extra cells are dropped.
     void addRow(const QStringList &cells);
+    // Replaces every row at once and ends as removeAll() and addRow() for each
+    // would: the text stays, no row is chosen. A list of many rows is filled in
+    // one step, and rows equal to the ones shown leave the list as it is.
+    void setRows(std::vector<QStringList> rows);
     int rows() const;
     QString cellAt(int row, const QString &column) const;
 
@@ -68,12 +75,13 @@ private:
     void showFromStart();
     void onActivated(int row);
     int displayColumn() const;
+    void applyHiddenColumns();
 
     QStringList m_columns;
     QList<bool> m_visible;
     QString m_displayColumn;
     int m_chosen = -1;
-    QStandardItemModel *m_model;
+    ComboRows *m_model;
     QTableView *m_view;
     QCompleter *m_typing = nullptr;
 };

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSet>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -592,6 +593,26 @@ void DataGrid::onSectionResized(int index, int newPixels)
     c.fitting = false;
 }
 
+namespace {
+
+// The widest text of a column's first rows in pixels; a text the column
+// repeats (a class, a race, a year) is measured once.
+int widestCell(const QFontMetrics &metrics, const DataGrid &grid, int column, int rows)
+{
+    QSet<QString> measured;
+    int widest = 0;
+    for (int r = 0; r < rows; ++r) {
+        const QString text = grid.cellText(r, column);
+        if (text.isEmpty() || measured.contains(text))
+            continue;
+        measured.insert(text);
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    }
+    return widest;
+}
+
+} // namespace
+
 void DataGrid::fitColumns()
 {
     fitColumns(false);
@@ -627,8 +648,8 @@ void DataGrid::fitWhenFilled()
         if (!column.fitting)
             continue;
         int width = column.width;
-        for (int r = 0; r < rows; ++r)
-            width = std::max(width, pixelsToTwips(cells.horizontalAdvance(cellText(r, c))) + 200);
+        if (rows > 0)
+            width = std::max(width, pixelsToTwips(widestCell(cells, *this, c, rows)) + 200);
         if (width != column.width) {
             column.width = width;
             applyColumn(c);
@@ -646,8 +667,8 @@ void DataGrid::fitColumns(bool unsizedOnly)
         if (unsizedOnly && column.sized)
             continue;
         int width = pixelsToTwips(head.horizontalAdvance(column.caption)) + 200;
-        for (int r = 0; r < rows; ++r)
-            width = std::max(width, pixelsToTwips(cells.horizontalAdvance(cellText(r, c))) + 200);
+        if (rows > 0)
+            width = std::max(width, pixelsToTwips(widestCell(cells, *this, c, rows)) + 200);
         column.width = width;
         column.sizedByUser = false;
         // Fitted to rows, the width stays while the rows change.

@@ -338,6 +338,44 @@ TEST(DaoCursor, ReadsAsTheRecordsetWhileTheSameSelectRuns)
     EXPECT_EQ(s.db->openRecordset(sql, {2}).recordCount(), 2);
 }
 
+// A date column repeats few dates: each row still reads its own, and a text
+// that reads as no date stays text, however often it comes.
+TEST(DaoCursor, RepeatedDatesReadAsTheirOwnRows)
+{
+    SmallDb s;
+    const QDateTime first(QDate(2024, 5, 1), QTime(9, 30));
+    const QDateTime second(QDate(2024, 5, 2), QTime(0, 0));
+    const struct {
+        const char *stored;
+        QVariant read;
+    } rows[] = {{"2024-05-01 09:30:00", first},
+                {"2024-05-02 00:00:00", second},
+                {"2024-05-01 09:30:00", first},
+                {"kein Datum", QStringLiteral("kein Datum")},
+                {"2024-02-30 10:00:00", QStringLiteral("2024-02-30 10:00:00")},
+                {"kein Datum", QStringLiteral("kein Datum")},
+                {"2024-05-02 00:00:00", second}};
+    s.db->execute(QStringLiteral("DELETE FROM Club"));
+    int n = 0;
+    for (const auto &row : rows)
+        s.db->execute(QStringLiteral("INSERT INTO Club (VE_Name, VE_Datum) VALUES (?1, ?2)"),
+                      {QStringLiteral("C%1").arg(++n), QString::fromLatin1(row.stored)});
+    const QString select = QStringLiteral("SELECT VE_Datum FROM Club ORDER BY VE_REF");
+    for (int pass = 0; pass < 2; ++pass) {
+        dao::Recordset rs = s.db->openRecordset(select);
+        dao::Cursor cursor(*s.db, select, {});
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.stored);
+            ASSERT_FALSE(rs.eof());
+            ASSERT_TRUE(cursor.next());
+            EXPECT_EQ(rs.field(0), row.read);
+            EXPECT_EQ(rs.field(0).typeId(), row.read.typeId());
+            EXPECT_EQ(cursor.value(0), row.read);
+            rs.moveNext();
+        }
+    }
+}
+
 TEST(DaoCursor, StoredQueryParametersAndFailures)
 {
     SmallDb s;

@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -92,6 +93,61 @@ TEST_F(RaceCombo, TypedTextStaysFreeAndEmptyingTheListForgetsTheChoice)
 
 // A text longer than the box shows its beginning: set by the program, chosen
 // by the user, and once the user leaves the box; while typing the end shows.
+// A list put in whole ends as the same rows added one by one after emptying:
+// the text stays, no row is chosen, and the first row stays current only when
+// it shows that text; the same rows again change nothing of that.
+TEST_F(RaceCombo, RowsPutInWholeEndAsRowsAddedOneByOne)
+{
+    const std::vector<QStringList> races = {{QStringLiteral("Alle Läufe anzeigen"), QStringLiteral("0")},
+                                            {QStringLiteral("Staffel"), QStringLiteral("31"), QStringLiteral("x")},
+                                            {QStringLiteral("Walking")}};
+    struct Case {
+        const char *text;
+        int chosenBefore;
+        bool sameRows;
+    };
+    for (const Case &c : {Case{"", -1, false}, Case{"Alle Läufe anzeigen", -1, false}, Case{"Bambini", 2, false},
+                          Case{"-\?\?\?-", 1, true}, Case{"Alle Läufe anzeigen", 0, true}}) {
+        SCOPED_TRACE(c.text);
+        DataCombo byRow, whole;
+        for (DataCombo *box : {&byRow, &whole}) {
+            box->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
+            box->setColumnVisible(QStringLiteral("REF"), false);
+            box->setRows(c.sameRows ? races
+                                    : std::vector<QStringList>{{QStringLiteral("Bambini"), QStringLiteral("23")}});
+            if (c.chosenBefore >= 0 && c.chosenBefore < box->rows())
+                box->choose(c.chosenBefore);
+            box->setText(QString::fromUtf8(c.text));
+        }
+        byRow.removeAll();
+        for (const QStringList &row : races)
+            byRow.addRow(row);
+        QSignalSpy spy(&whole, &DataCombo::chosen);
+        whole.setRows(races);
+        EXPECT_EQ(spy.count(), 0);
+        for (DataCombo *box : {&byRow, &whole}) {
+            EXPECT_EQ(box->text(), QString::fromUtf8(c.text));
+            EXPECT_EQ(box->chosenRow(), -1);
+            EXPECT_EQ(box->currentIndex(), byRow.currentIndex());
+            ASSERT_EQ(box->rows(), 3);
+            // Missing cells are empty, extra ones dropped; the hidden column stays hidden.
+            EXPECT_EQ(box->cellAt(1, QStringLiteral("REF")), QStringLiteral("31"));
+            EXPECT_EQ(box->cellAt(2, QStringLiteral("REF")), QString());
+            EXPECT_EQ(box->model()->columnCount(), 2);
+            EXPECT_FALSE(box->isColumnVisible(QStringLiteral("REF")));
+        }
+        whole.show();
+        whole.showPopup();
+        auto *list = qobject_cast<QTableView *>(whole.view());
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->isColumnHidden(1));
+        whole.hidePopup();
+        whole.choose(1);
+        EXPECT_EQ(whole.cell(QStringLiteral("REF")), QStringLiteral("31"));
+        EXPECT_EQ(whole.text(), QStringLiteral("Staffel"));
+    }
+}
+
 TEST_F(RaceCombo, ALongTextShowsItsBeginning)
 {
     const QString event = QStringLiteral("Stadtlauf der Bürgermeisterin 64521/Groß-Gerau");
