@@ -7,6 +7,9 @@
 #include "platform/base/errors.h"
 #include "platform/base/ui.h"
 #include "platform/vsp/Document.h"
+#include "platform/vsp/textfit.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -116,10 +119,17 @@ void drawCertificateText(vsp::Document &document, const CertificateText &line, q
     document.setFontName(line.fontName);
     document.setFontSize(line.fontSize);
     document.setCurrentY(double(line.yPos) + blockY);
-    if (line.xPos == 0)
-        document.setCurrentX(document.PageWidth() / 2.0 - document.TextWidth(line.text) / 2.0 + blockX);
-    else
+    // A line stays between the margins: a long name is set smaller instead of
+    // being cut off at the paper's edge.
+    const double left = document.MarginLeft(), right = document.PageWidth() - document.MarginRight();
+    if (line.xPos == 0) {
+        const double centre = document.PageWidth() / 2.0 + blockX;
+        vsp::fitFontSize(document, line.text, 2 * std::min(centre - left, right - centre));
+        document.setCurrentX(centre - document.TextWidth(line.text) / 2.0);
+    } else {
         document.setCurrentX(double(line.xPos) + blockX);
+        vsp::fitFontSize(document, line.text, right - document.CurrentX());
+    }
     document.setTextColor(line.colour);
     document.setText(line.text);
 }

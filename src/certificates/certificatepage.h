@@ -60,7 +60,8 @@ void setUpCertificatePage(vsp::Document &document, const UrkundeLayout &layout);
 void PU_PrintUrkundeHintergrund(vsp::Document &document, const QString &backgroundPath);
 
 // A text as a certificate line places it: at xPos + block shift, or centred on
-// the paper's width (xPos 0) and then moved by the block shift.
+// the paper's width (xPos 0) and then moved by the block shift. A text that
+// would cross a margin is set smaller until it fits between them.
 struct CertificateText {
     QString fontName;
     double fontSize = 0;

@@ -6,7 +6,9 @@
 #include "platform/base/rounding.h"
 #include "platform/base/ui.h"
 #include "platform/vsp/Document.h"
+#include "platform/vsp/textfit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -60,7 +62,7 @@ void PRJ_SetPrintMargins(vsp::Document &printer)
 }
 
 void PRJ_PrintTextAt(vsp::Document &printer, const QString &text, bool underline, qint32 x, qint32 y, qint32 fontSize,
-                     bool bold)
+                     bool bold, qint32 right)
 {
     printer.setCurrentX(x);
     printer.setCurrentY(y);
@@ -68,8 +70,14 @@ void PRJ_PrintTextAt(vsp::Document &printer, const QString &text, bool underline
     printer.setFontSize(fontSize > 0 ? fontSize : 10);
     printer.setFontBold(bold);
     printer.setFontUnderline(underline);
-    if (x == 0)
+    const double end = right > 0 ? right : printer.PageWidth() - printer.MarginRight();
+    if (x == 0) {
+        const double half = std::min(printer.PageWidth() / 2 - printer.MarginLeft(), end - printer.PageWidth() / 2);
+        vsp::fitFontSize(printer, text.trimmed(), 2 * half);
         printer.setCurrentX(printer.PageWidth() / 2 - printer.TextWidth(text.trimmed()) / 2);
+    } else {
+        vsp::fitFontSize(printer, text, end - x);
+    }
     printer.setText(text);
 }
 

@@ -37,9 +37,11 @@ void PRJ_GetListSettings(ListendruckEinstellungen &settings);
 void PRJ_SetPrintMargins(vsp::Document &printer);
 
 // Prints text with its top-left corner at (x, y) in Arial of the given size
-// (0 means 10 points). x = 0 centres the trimmed text on the page instead.
+// (0 means 10 points). x = 0 centres the trimmed text on the page instead. A
+// text that would reach beyond right (0: the right margin; a centred one:
+// either margin) is set smaller until it ends there.
 void PRJ_PrintTextAt(vsp::Document &printer, const QString &text, bool underline, qint32 x, qint32 y, qint32 fontSize,
-                     bool bold);
+                     bool bold, qint32 right = 0);
 
 // A straight line from (x1, y1) to (x2, y2) on the current page.
 void PRJ_PrintLine(vsp::Document &printer, qint32 x1, qint32 y1, qint32 x2, qint32 y2);

@@ -32,21 +32,25 @@ void drawReceipt(vsp::Document &printer, const dao::Recordset &rows, const Recei
                  const QString &amount, const QString &organiser)
 {
     auto field = [&rows](const char *name) { return cellText(rows.field(QString::fromUtf8(name))); };
+    // Texts end inside the frame; the place and date end before the signature line.
+    constexpr qint32 frameRight = 10000, insideFrame = frameRight - 150, signatureLeft = 6800;
     PRJ_PrintTextAt(printer, QStringLiteral("Quittung"), true, 4200, 750, 40, false);
-    PRJ_PrintLine(printer, 1300, 730, 10000, 730);
-    PRJ_PrintLine(printer, 1300, 4450, 10000, 4450);
+    PRJ_PrintLine(printer, 1300, 730, frameRight, 730);
+    PRJ_PrintLine(printer, 1300, 4450, frameRight, 4450);
     PRJ_PrintLine(printer, 1300, 730, 1300, 4450);
-    PRJ_PrintLine(printer, 10000, 730, 10000, 4450);
-    PRJ_PrintLine(printer, 6800, 4000, 9700, 4000);
+    PRJ_PrintLine(printer, frameRight, 730, frameRight, 4450);
+    PRJ_PrintLine(printer, signatureLeft, 4000, 9700, 4000);
     PRJ_PrintTextAt(printer, QStringLiteral("Unterschrift/Stempel"), false, 7000, 4075, 14, false);
-    PRJ_PrintTextAt(printer, QStringLiteral("von ") + field("Verein_1.VE_Name"), false, 1450, 1800, 14, false);
-    PRJ_PrintTextAt(printer, QStringLiteral("für ") + field("VA_Name"), false, 1450, 2200, 14, false);
+    PRJ_PrintTextAt(printer, QStringLiteral("von ") + field("Verein_1.VE_Name"), false, 1450, 1800, 14, false,
+                    insideFrame);
+    PRJ_PrintTextAt(printer, QStringLiteral("für ") + field("VA_Name"), false, 1450, 2200, 14, false, insideFrame);
     const QString wording = options.withResultList ? QStringLiteral("an Startgeld (inklusive Ergebnisliste) ")
                                                    : QStringLiteral("an Startgeld ");
     PRJ_PrintTextAt(printer, wording + options.currency + QLatin1Char(' ') + amount + QStringLiteral(" erhalten."),
-                    false, 1450, 3000, 16, false);
-    PRJ_PrintTextAt(printer, organiser, false, 1450, 3400, 12, false);
-    PRJ_PrintTextAt(printer, field("VA_Ort") + QStringLiteral(", ") + field("VA_Datum"), false, 1450, 3900, 16, false);
+                    false, 1450, 3000, 16, false, insideFrame);
+    PRJ_PrintTextAt(printer, organiser, false, 1450, 3400, 12, false, insideFrame);
+    PRJ_PrintTextAt(printer, field("VA_Ort") + QStringLiteral(", ") + field("VA_Datum"), false, 1450, 3900, 16, false,
+                    signatureLeft - 150);
 }
 
 } // namespace

@@ -64,6 +64,32 @@ TEST_F(PageDrawing, CentredLineOnThePaperWidthPlusTheBlockShift)
     EXPECT_DOUBLE_EQ(texts[1].y, 3950);
 }
 
+// A name wider than the paper would be cut off at its edges: centred or
+// placed, the line is set smaller until it fits between the margins, and a
+// centred one keeps its middle.
+TEST_F(PageDrawing, ALineTooWideForThePaperIsSetSmallerBetweenTheMargins)
+{
+    const QString name = QStringLiteral("Anna-Katharina-Mariä Weiß-Großmann-Überschär,");
+    const struct {
+        const char *name;
+        qint32 x, blockX;
+    } cases[] = {{"centred", 0, 0}, {"centred, shifted", 0, 400}, {"placed", 1500, 200}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.NewPage();
+        Urkundenzeile line = textLine(QStringLiteral("TN Gesamtname (V,N)"), QString(), c.x, 3000);
+        line.UKZ_Fontsize = 36;
+        PU_PrintUrkundeZeile(doc, line, name, c.blockX, 0);
+        const vsp::TextItem item = findText(page(), name);
+        EXPECT_LT(doc.font(item.font).pixelSize(), 36 * 20);
+        EXPECT_EQ(vsptest::overprints(page(), doc.MarginLeft(), doc.PageWidth() - doc.MarginRight()), QStringList());
+        if (c.x == 0)
+            EXPECT_NEAR(item.x + item.width / 2, doc.PageWidth() / 2 + c.blockX, 1);
+        else
+            EXPECT_DOUBLE_EQ(item.x, c.x + c.blockX);
+    }
+}
+
 TEST_F(PageDrawing, PositionFontAndColourOfAPlacedLine)
 {
     Urkundenzeile line = textLine(QStringLiteral("TN Name"), QString(), 1500, 2500);

@@ -7,8 +7,8 @@
 
 namespace {
 
-// A surname of one long word and a long club name: on every list each text
-// stays clear of the texts beside it on its line.
+// A surname of one long word, a long club name and a long event: on every
+// list each text stays clear of the texts around it and on the paper.
 class LongNames : public ListTest {
 protected:
     LongNames()
@@ -18,25 +18,16 @@ protected:
                                      " WHERE TN_REF = 3"));
         race->execute(QStringLiteral(
             "UPDATE Verein SET VE_Name = 'Leichtathletikgemeinschaftsverein-Nordheide' WHERE VE_REF = 2"));
+        race->execute(QStringLiteral("UPDATE Veranstaltung SET VA_Name = 'Großer Preis der Stadt Überlingen -"
+                                     " Kreismeisterschaften 64521/Groß-Gerau', VA_Ort = 'Überlingen-Großgerauer-"
+                                     "Landstraße' WHERE VA_REF = 1"));
     }
 
-    // Texts whose tops are equal share a line; on it none reaches into the next.
+    // No text reaches into another, under a line or off the paper.
     void expectNoOverprint() const
     {
-        for (int p = 1; p <= doc.PageCount(); ++p) {
-            std::vector<vsp::TextItem> items = vsptest::textItems(doc.page(p));
-            std::sort(items.begin(), items.end(), [](const vsp::TextItem &a, const vsp::TextItem &b) {
-                return std::lround(a.y) != std::lround(b.y) ? a.y < b.y : a.x < b.x;
-            });
-            for (std::size_t i = 1; i < items.size(); ++i) {
-                const vsp::TextItem &a = items[i - 1];
-                const vsp::TextItem &b = items[i];
-                if (std::lround(a.y) == std::lround(b.y)) {
-                    EXPECT_LE(a.x + a.width, b.x + 0.5) << "page " << p << ": \"" << a.text.toStdString()
-                                                        << "\" runs into \"" << b.text.toStdString() << '"';
-                }
-            }
-        }
+        for (int p = 1; p <= doc.PageCount(); ++p)
+            EXPECT_EQ(vsptest::overprints(doc.page(p)), QStringList()) << "page " << p;
     }
 };
 

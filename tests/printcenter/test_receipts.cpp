@@ -120,6 +120,30 @@ TEST_F(ReceiptTest, OneClubsReceiptWithItsFrameAmountAndEntries)
     EXPECT_TRUE(ui->messages().empty());
 }
 
+// Long names in every place of the receipt: each text stays whole, inside the
+// frame and clear of the signature line, and no entry cell prints into the next.
+TEST_F(ReceiptTest, LongNamesStayInsideTheFrameAndTheirCells)
+{
+    const QString club = QStringLiteral("Leichtathletikgemeinschaftsverein-Nordheide Überlingen e.V. 1898");
+    const QString event = QStringLiteral("Großer Preis der Stadt Überlingen - Kreismeisterschaften 64521/Groß-Gerau");
+    file->execute(QStringLiteral("UPDATE Verein SET VE_Name = ? WHERE VE_REF = 2"), {club});
+    file->execute(QStringLiteral("UPDATE Veranstaltung SET VA_Name = ?, VA_Ort = ? WHERE VA_REF = 1"),
+                  {event, QStringLiteral("Überlingen-Großgerauer-Landstraße")});
+    file->execute(QStringLiteral("UPDATE Teilnehmer SET TN_Vorname = 'Weiß-Großmann-Überschär,' WHERE TN_REF = 1"));
+    print(2, 1, {true, QStringLiteral("€")});
+    ASSERT_EQ(doc.PageCount(), 1);
+    const vsp::Page &page = doc.page(1);
+
+    EXPECT_EQ(vsptest::overprints(page), QStringList());
+    for (const QString &text : {QStringLiteral("von ") + club, QStringLiteral("für ") + event,
+                                QStringLiteral("Überlingen-Großgerauer-Landstraße, 12.05.2024")}) {
+        const vsp::TextItem item = findText(page, text);
+        EXPECT_LE(item.x + item.width, 10000) << text.toStdString() << " stays inside the frame";
+    }
+    const vsp::TextItem name = findText(page, QStringLiteral("Weiß-Großmann-"));
+    EXPECT_EQ(doc.font(name.font).pixelSize(), 12 * 20) << "a cell breaks its text rather than shrinking it";
+}
+
 TEST_F(ReceiptTest, AmountWordingCurrencyAndAllPaid)
 {
     print(2, 1, {true, QStringLiteral(" EUR ")});

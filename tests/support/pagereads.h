@@ -57,4 +57,43 @@ template <class T> std::vector<T> itemsOf(const vsp::Page &page)
     return result;
 }
 
+// What prints over something else on a page, each as a sentence naming the
+// texts: two texts whose boxes (left edge to width, top of the line to the
+// baseline) meet, a straight line drawn through a text, a text reaching beyond
+// the paper or, where given, beyond the area between left and right.
+// Empty when the page is clean.
+inline QStringList overprints(const vsp::Page &page, double left = 0, double right = 0)
+{
+    constexpr double slack = 0.5; // a twip's rounding is no overprint
+    const std::vector<vsp::TextItem> texts = textItems(page);
+    auto quoted = [](const vsp::TextItem &t) { return QLatin1Char('"') + t.text + QLatin1Char('"'); };
+    QStringList found;
+    if (right <= 0)
+        right = page.width;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const vsp::TextItem &a = texts[i];
+        if (a.text.trimmed().isEmpty())
+            continue;
+        if (a.x < left - slack || a.x + a.width > right + slack)
+            found << quoted(a) + QStringLiteral(" reaches beyond its area");
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            const vsp::TextItem &b = texts[j];
+            if (!b.text.trimmed().isEmpty() && std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x) > slack &&
+                std::min(a.baseline, b.baseline) - std::max(a.y, b.y) > slack)
+                found << quoted(a) + QStringLiteral(" runs into ") + quoted(b);
+        }
+        for (const vsp::LineItem &line : itemsOf<vsp::LineItem>(page)) {
+            const bool across =
+                std::abs(line.y1 - line.y2) < slack && line.y1 > a.y + slack && line.y1 < a.baseline - slack &&
+                std::min(std::max(line.x1, line.x2), a.x + a.width) - std::max(std::min(line.x1, line.x2), a.x) > slack;
+            const bool down =
+                std::abs(line.x1 - line.x2) < slack && line.x1 > a.x + slack && line.x1 < a.x + a.width - slack &&
+                std::min(std::max(line.y1, line.y2), a.baseline) - std::max(std::min(line.y1, line.y2), a.y) > slack;
+            if (across || down)
+                found << QStringLiteral("a line runs through ") + quoted(a);
+        }
+    }
+    return found;
+}
+
 } // namespace vsptest

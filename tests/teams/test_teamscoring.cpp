@@ -375,4 +375,26 @@ TEST_F(TeamListTest, ASkippedTeamUsesItsPlaceButNotAPageBlock)
     EXPECT_EQ(lineText(first[3]), QStringLiteral("5. Platz Club 4 Punkte: 5"));
 }
 
+// Long one-word names, a long club and title: every text stays in its cell
+// and on the paper, and the long name is printed whole across its lines.
+TEST_F(TeamListTest, LongNamesStayInsideTheirCells)
+{
+    MannschaftsErgebnisse records = teams(2);
+    TeilnehmerErgebnis &first = records[0].Mitglieder[0];
+    first.TN_Vorname = QStringLiteral("Weiß-Großmann-Überschär,");
+    first.TN_Zuname = QStringLiteral("Anna-Katharina-Mariä-Himmelfahrt");
+    for (TeilnehmerErgebnis &member : records[0].Mitglieder)
+        member.VE_Name = QStringLiteral("Leichtathletikgemeinschaftsverein-Nordheide Überlingen e.V. 1898");
+    doc.StartDoc();
+    PL_PrintMannschaftswertung(doc, state, records, 2, 2, 1,
+                               QStringLiteral("Mannschaftswertung der Senioren über alle Altersklassen des Kreises"),
+                               QStringLiteral("8"));
+    doc.EndDoc();
+    ASSERT_EQ(doc.PageCount(), 1);
+    EXPECT_EQ(vsptest::overprints(doc.page(1)), QStringList());
+    const QString texts = doc.pageTexts(1).join(QString());
+    EXPECT_TRUE(texts.contains(QStringLiteral("Weiß-Großmann-Überschär,")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Anna-Katharina-Mariä-Himmelfahrt")));
+}
+
 } // namespace

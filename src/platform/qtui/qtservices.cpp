@@ -19,8 +19,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <cstdlib>
+#include <vector>
 
 namespace ui {
 namespace {
@@ -100,6 +102,43 @@ QWidget *dialogParent()
     return lastOwner;
 }
 
+// Some window managers (openbox among them) put a minimise button on every
+// frame whatever the hints ask for, and minimising a modal dialog hides the
+// window it belongs to with it: the program would wait for an answer on a
+// dialog nobody can see, with nothing left on the screen to click. So a
+// dialog waiting for an answer, and each window it belongs to, comes back at
+// once, whichever of them was minimised.
+class ModalDialogKeeper final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::WindowStateChange)
+            return false;
+        auto *window = qobject_cast<QWidget *>(watched);
+        QWidget *modal = QApplication::activeModalWidget();
+        if (window && modal && window->isWindow() && window->isMinimized())
+            // After the window manager's own handling of the click.
+            QTimer::singleShot(0, modal, [modal] { restore(modal); });
+        return false;
+    }
+
+private:
+    static void restore(QWidget *modal)
+    {
+        std::vector<QWidget *> owners; // the outermost first
+        for (QWidget *w = modal; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+            owners.insert(owners.begin(), w);
+        for (QWidget *w : owners)
+            if (w->isMinimized())
+                w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        modal->raise();
+        modal->activateWindow();
+    }
+};
+
 void useDialogFrame(QDialog &dialog)
 {
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -107,6 +146,16 @@ void useDialogFrame(QDialog &dialog)
 }
 
 class QtServices final : public Services {
+public:
+    QtServices()
+    {
+        if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            m_keeper = std::make_unique<ModalDialogKeeper>();
+            app->installEventFilter(m_keeper.get());
+        }
+    }
+
+private:
     static std::optional<QString> askText(const QString &prompt, const QString &title, QLineEdit::EchoMode echo,
                                           const QString &defaultText)
     {
@@ -329,6 +378,7 @@ public:
 
 private:
     std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<ModalDialogKeeper> m_keeper;
 };
 
 } // namespace

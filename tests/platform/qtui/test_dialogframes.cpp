@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@ namespace {
 // What the open dialog showed before the "user" answered it.
 struct Seen {
     QWidget *parent = nullptr;
+    QWindow *transientParent = nullptr;
     Qt::WindowFlags flags;
     bool found = false;
 };
@@ -24,7 +26,8 @@ template <class Dialog> void onDialog(Seen &seen, const std::function<void(Dialo
         auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
-        seen = {dialog->parentWidget(), dialog->windowFlags(), true};
+        const QWindow *native = dialog->windowHandle();
+        seen = {dialog->parentWidget(), native ? native->transientParent() : nullptr, dialog->windowFlags(), true};
         user(*dialog);
     });
 }
@@ -33,6 +36,8 @@ void expectDialogFrame(const Seen &seen, QWidget *window)
 {
     ASSERT_TRUE(seen.found);
     EXPECT_EQ(seen.parent, window) << "the dialog belongs to the window the user works in";
+    // The window manager keeps a dialog with its owner only through the native window.
+    EXPECT_EQ(seen.transientParent, window->windowHandle());
     EXPECT_TRUE(seen.flags & Qt::CustomizeWindowHint) << "the frame takes the buttons it is given";
     EXPECT_FALSE(seen.flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(seen.flags & Qt::WindowMaximizeButtonHint);
@@ -73,4 +78,49 @@ TEST(DialogFrames, MessageAndInputBoxesBelongToTheActiveWindowWithoutMinimiseOrM
     onDialog<QInputDialog>(cancelled, [](QInputDialog &dialog) { dialog.reject(); });
     EXPECT_EQ(services->inputBox(QStringLiteral("Anzahl:"), QStringLiteral("Merix"), QStringLiteral("1")),
               std::nullopt);
+}
+
+// A window manager may offer minimise on a modal box whatever its hints say,
+// and hide the box's owner with it. Whichever of them is minimised, both come
+// back while the box waits for its answer, and the answer still counts.
+TEST(DialogFrames, AMinimisedModalBoxAndItsOwnerComeBack)
+{
+    auto services = ui::makeQtServices();
+    QWidget window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+
+    const struct {
+        const char *name;
+        bool box, owner;
+    } cases[] = {{"the box", true, false}, {"the owner", false, true}, {"both", true, true}};
+    for (const auto &minimise : cases) {
+        SCOPED_TRACE(minimise.name);
+        bool minimised = false;
+        bool boxBack = false;
+        bool ownerBack = false;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (minimise.owner)
+                window.setWindowState(window.windowState() | Qt::WindowMinimized);
+            if (minimise.box)
+                box->setWindowState(box->windowState() | Qt::WindowMinimized);
+            minimised = window.isMinimized() == minimise.owner && box->isMinimized() == minimise.box;
+            // Looked at once the events of the minimising have been handled.
+            QTimer::singleShot(0, box, [&, box] {
+                QTimer::singleShot(0, box, [&, box] {
+                    boxBack = box->isVisible() && !box->isMinimized();
+                    ownerBack = window.isVisible() && !window.isMinimized();
+                    box->button(QMessageBox::Yes)->click();
+                });
+            });
+        });
+        EXPECT_EQ(services->messageBox(QStringLiteral("Wirklich?"), ui::YesNo | ui::Question, QStringLiteral("Merix")),
+                  ui::Yes);
+        EXPECT_TRUE(minimised);
+        EXPECT_TRUE(boxBack);
+        EXPECT_TRUE(ownerBack);
+    }
 }
