@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <unistd.h>
@@ -216,6 +217,43 @@ QString snapshotOf(const QString &path, QString &folder)
     return copy;
 }
 
+// The columns of the cached selects of every open database, named once. The
+// engine prepares a statement anew after a change of the schema, with texts
+// of its own for the names: other texts mean the columns are named again.
+struct KnownColumns {
+    std::vector<const char *> engineNames;
+    std::shared_ptr<const detail::ColumnNames> columns;
+};
+QMutex knownColumnsLock;
+QHash<sqlite3_stmt *, KnownColumns> knownColumns;
+
+std::shared_ptr<const detail::ColumnNames> columnsOf(sqlite3_stmt *stmt)
+{
+    const int count = sqlite3_column_count(stmt);
+    {
+        const QMutexLocker lock(&knownColumnsLock);
+        const auto known = knownColumns.constFind(stmt);
+        bool same = known != knownColumns.constEnd() && known->engineNames.size() == std::size_t(count);
+        for (int c = 0; same && c < count; ++c)
+            same = known->engineNames[std::size_t(c)] == sqlite3_column_name(stmt, c);
+        if (same)
+            return known->columns;
+    }
+    KnownColumns fresh;
+    for (int c = 0; c < count; ++c)
+        fresh.engineNames.push_back(sqlite3_column_name(stmt, c));
+    fresh.columns = std::make_shared<const detail::ColumnNames>(detail::columnNames(stmt));
+    const QMutexLocker lock(&knownColumnsLock);
+    knownColumns.insert(stmt, fresh);
+    return fresh.columns;
+}
+
+void forgetColumns(sqlite3_stmt *stmt)
+{
+    const QMutexLocker lock(&knownColumnsLock);
+    knownColumns.remove(stmt);
+}
+
 } // namespace
 
 std::chrono::milliseconds lockWait()
@@ -235,8 +273,10 @@ Database::~Database()
 
 void Database::close()
 {
-    for (sqlite3_stmt *s : std::as_const(m_cache))
+    for (sqlite3_stmt *s : std::as_const(m_cache)) {
+        forgetColumns(s);
         sqlite3_finalize(s);
+    }
     m_cache.clear();
     m_queryCache.clear();
     if (m_db) {
@@ -460,13 +500,18 @@ void Database::bindAll(sqlite3_stmt *stmt, const QVariantList &values)
 
 Recordset Database::collect(sqlite3_stmt *stmt, const QString &sql)
 {
+    const bool cached = m_cache.value(sql) == stmt;
     Recordset rs;
-    detail::ColumnNames columns = detail::columnNames(stmt);
-    rs.m_names = std::move(columns.names);
-    rs.m_index = std::move(columns.index);
+    // Named after the first step: a statement the engine prepares anew there
+    // for a changed schema may have other columns.
+    int rc = sqlite3_step(stmt);
+    const std::shared_ptr<const detail::ColumnNames> named =
+        cached ? columnsOf(stmt) : std::make_shared<const detail::ColumnNames>(detail::columnNames(stmt));
+    const detail::ColumnNames &columns = *named;
+    rs.m_names = columns.names;
+    rs.m_index = columns.index;
     const int count = static_cast<int>(rs.m_names.size());
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
         std::vector<QVariant> row(count);
         for (int c = 0; c < count; ++c)
             row[c] = detail::cellValue(stmt, c, columns.isDate[c]);
@@ -758,7 +803,7 @@ void Database::beginTrans(Lock lock)
                  : lock == Lock::Write   ? QStringLiteral("BEGIN IMMEDIATE")
                                          : QStringLiteral("BEGIN"));
     else
-        runPlain(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+        run(QStringLiteral("SAVEPOINT sp%1").arg(m_depth), {}, true); // prepared once: bulk runs take one per record
     ++m_depth;
 }
 
@@ -769,7 +814,7 @@ void Database::commitTrans()
     if (m_depth == 1)
         runPlain(QStringLiteral("COMMIT"));
     else
-        runPlain(QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
+        run(QStringLiteral("RELEASE sp%1").arg(m_depth - 1), {}, true);
     --m_depth;
 }
 
