@@ -96,15 +96,23 @@ SELECT Wertung.*
 FROM Wertung
 WHERE (Wertung.WT_REF = iWT_REF OR iWT_REF = 0);)"},
 
-    // Race 0 means every race of the given event, never of every event.
+    // Race 0 means every race of the given event, never of every event. The
+    // two cases are two selects, so each finds its entries by race and number
+    // on the index; one condition with OR built a list of races per call.
     {78, "pS_WT_CheckStartNr§ "
          R"(
 PARAMETERS iLA_REF Long, iWT_StartNr Long, iVA_REF Long;
 SELECT Wertung.*
 FROM Wertung
-WHERE Wertung.WT_StartNr = iWT_StartNr
-AND (Wertung.LA_REF = iLA_REF
-  OR (iLA_REF = 0 AND Wertung.LA_REF IN (SELECT Lauf.LA_REF FROM Lauf WHERE Lauf.VA_REF = iVA_REF)));)"},
+WHERE Wertung.LA_REF = iLA_REF
+AND Wertung.WT_StartNr = iWT_StartNr
+UNION ALL
+SELECT Wertung.*
+FROM Lauf INNER JOIN Wertung ON Wertung.LA_REF = Lauf.LA_REF
+WHERE iLA_REF = 0
+AND Lauf.VA_REF = iVA_REF
+AND Wertung.WT_StartNr = iWT_StartNr
+AND Wertung.LA_REF <> iLA_REF;)"},
 
     {102, "pS_CheckWertung§ "
           R"(

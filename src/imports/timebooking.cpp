@@ -147,38 +147,39 @@ QString importSummaryLine(const ImportCounts &counts)
         .arg(counts.errors);
 }
 
-TimeBooker::TimeBooker(const TimingTarget &target) : m_target(target) {}
+TimeBooker::TimeBooker(const TimingTarget &target)
+    : m_target(target), m_update(storedQuery("pU_WT_3")), m_entry(storedQuery("pS_WT_CheckStartNr")),
+      m_splits(storedQuery("pS_ZZ_By_WT_Ref")), m_addSplit(storedQuery("pI_ZZ_OhneReferenz"))
+{
+    m_update.setParameter(QStringLiteral("iLA_Ref"), m_target.laRef);
+    m_update.setParameter(QStringLiteral("iVA_REF"), m_target.vaRef);
+    m_entry.setParameter(QStringLiteral("iLA_REF"), m_target.laRef);
+    m_entry.setParameter(QStringLiteral("iVA_REF"), m_target.vaRef);
+}
 
 int TimeBooker::bookTimes(qint32 startNr, const TimeForms &gross, const TimeForms &net)
 {
-    dao::QueryDef update = storedQuery("pU_WT_3");
-    update.setParameter(QStringLiteral("iLA_Ref"), m_target.laRef);
-    update.setParameter(QStringLiteral("iVA_REF"), m_target.vaRef);
-    update.setParameter(QStringLiteral("iWT_StartNr"), startNr);
-    update.setParameter(QStringLiteral("iWT_Zeit"), gross.text);
-    update.setParameter(QStringLiteral("iWT_Sekunden"), gross.seconds);
-    update.setParameter(QStringLiteral("iWT_MillSek"), gross.ms);
-    update.setParameter(QStringLiteral("iWT_ZeitNetto"), net.text);
-    update.setParameter(QStringLiteral("iWT_SekundenNetto"), net.seconds);
-    update.setParameter(QStringLiteral("iWT_MillSekNetto"), net.ms);
-    return update.execute(true);
+    m_update.setParameter(QStringLiteral("iWT_StartNr"), startNr);
+    m_update.setParameter(QStringLiteral("iWT_Zeit"), gross.text);
+    m_update.setParameter(QStringLiteral("iWT_Sekunden"), gross.seconds);
+    m_update.setParameter(QStringLiteral("iWT_MillSek"), gross.ms);
+    m_update.setParameter(QStringLiteral("iWT_ZeitNetto"), net.text);
+    m_update.setParameter(QStringLiteral("iWT_SekundenNetto"), net.seconds);
+    m_update.setParameter(QStringLiteral("iWT_MillSekNetto"), net.ms);
+    return m_update.execute(true);
 }
 
 qint32 TimeBooker::entryOf(qint32 startNr)
 {
-    dao::QueryDef check = storedQuery("pS_WT_CheckStartNr");
-    check.setParameter(QStringLiteral("iLA_REF"), m_target.laRef);
-    check.setParameter(QStringLiteral("iVA_REF"), m_target.vaRef);
-    check.setParameter(QStringLiteral("iWT_StartNr"), startNr);
-    const dao::Recordset rs = check.openRecordset();
+    m_entry.setParameter(QStringLiteral("iWT_StartNr"), startNr);
+    const dao::Recordset rs = m_entry.openRecordset();
     return rs.eof() ? 0 : PRJ_NzLong(rs.field(QStringLiteral("WT_REF")));
 }
 
 bool TimeBooker::hasSplitTime(qint32 wtRef, qint64 ms)
 {
-    dao::QueryDef splits = storedQuery("pS_ZZ_By_WT_Ref");
-    splits.setParameter(QStringLiteral("iWT_REF"), wtRef);
-    dao::Recordset rs = splits.openRecordset();
+    m_splits.setParameter(QStringLiteral("iWT_REF"), wtRef);
+    dao::Recordset rs = m_splits.openRecordset();
     const int column = rs.fieldIndex(QStringLiteral("ZZ_MillSek"));
     for (; !rs.eof(); rs.moveNext()) {
         const QVariant value = rs.field(column);
@@ -190,10 +191,9 @@ bool TimeBooker::hasSplitTime(qint32 wtRef, qint64 ms)
 
 bool TimeBooker::addSplitTime(qint32 wtRef, qint64 ms)
 {
-    dao::QueryDef insert = storedQuery("pI_ZZ_OhneReferenz");
-    insert.setParameter(QStringLiteral("iWT_REF"), wtRef);
-    insert.setParameter(QStringLiteral("iZZ_MillSek"), ms);
-    return insert.execute(true) > 0;
+    m_addSplit.setParameter(QStringLiteral("iWT_REF"), wtRef);
+    m_addSplit.setParameter(QStringLiteral("iZZ_MillSek"), ms);
+    return m_addSplit.execute(true) > 0;
 }
 
 ImportRun importStopwatchFile(const QString &path, const TimingTarget &target, bool intermediate, LogSink &log)
@@ -204,8 +204,8 @@ ImportRun importStopwatchFile(const QString &path, const TimingTarget &target, b
         return result;
     result.opened = true;
     ImportCounts &n = result.counts;
-    TimeBooker booker(target);
     inOneTransaction(log, [&] {
+        TimeBooker booker(target);
         while (const std::optional<ZeitmessSatz> record = file.next()) {
             const qint64 gross = record->MillSekBrutto;
             const qint32 startNr = record->StartNr;
@@ -307,8 +307,8 @@ ImportRun importTimeFile(const QString &path, const TimingTarget &target, LogSin
     result.opened = true;
     const QByteArray bytes = file.readAll();
     ImportCounts &n = result.counts;
-    TimeBooker booker(target);
     inOneTransaction(log, [&] {
+        TimeBooker booker(target);
         qint64 lineNumber = 0;
         qsizetype start = 0;
         while (start < bytes.size()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/logsink.h"
+#include "platform/dao/dao.h"
 
 #include <QByteArray>
 #include <QString>
@@ -74,6 +75,10 @@ public:
 
 private:
     TimingTarget m_target;
+    dao::QueryDef m_update;
+    dao::QueryDef m_entry;
+    dao::QueryDef m_splits;
+    dao::QueryDef m_addSplit;
 };
 
 // Reads the result file and books its records in file order: gross and net

@@ -10,6 +10,7 @@
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
+#include "platform/dao/cursor.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -90,7 +91,7 @@ QString dateText(const QVariant &value)
 
 // The columns of the selection, found once.
 struct Columns {
-    explicit Columns(const dao::Recordset &rs)
+    explicit Columns(const dao::Cursor &rs)
     {
         const auto at = [&rs](const char *name) { return rs.fieldIndex(QString::fromLatin1(name)); };
         WT_Platz = at("WT_Platz");
@@ -138,7 +139,7 @@ struct Columns {
 // read once.
 class ResultsRecord {
 public:
-    ResultsRecord(const dao::Recordset &rs, qint32 vaRef, const QVariant &organiser)
+    ResultsRecord(const dao::Cursor &rs, qint32 vaRef, const QVariant &organiser)
         : m_at(rs), m_vaRef(vaRef), m_organiser(textRule(organiser)), m_splitSlots(splitTimeCount()),
           m_rankingCode(portalResolutionCode(rankingResolutionCode())),
           m_listCode(portalResolutionCode(listResolutionCode())), m_scoringBasis(scoringBasisSetting())
@@ -152,9 +153,10 @@ public:
         }
     }
 
-    QStringList fields(const std::vector<QVariant> &row, bool last)
+    // The fields of the cursor's current row.
+    QStringList fields(const dao::Cursor &row, bool last)
     {
-        const auto v = [&row](int column) -> const QVariant & { return row[std::size_t(column)]; };
+        const auto v = [&row](int column) { return row.value(column); };
         // Every row is of the one event: its fields are made once.
         if (!m_event) {
             const QStringList place = textRule(v(m_at.VA_Ort)).split(u'/');
@@ -264,39 +266,48 @@ ResultsUploadOutcome uploadResults(bool loadAll, LogSink &log, const PortalTrans
     query.setParameter(QStringLiteral("iLA_REF"), 0);
     query.setParameter(QStringLiteral("iKL_Geschlecht"), QStringLiteral("-"));
     query.setParameter(QStringLiteral("iLoadAll"), loadAll ? 1 : 0);
-    const dao::Recordset selection = query.openRecordset();
-    const std::vector<std::vector<QVariant>> &rows = selection.rows();
-    outcome.selected = int(rows.size());
-    if (rows.empty()) {
-        outcome.end = End::NoEntries;
-        return outcome;
+    // Rows are read as they are stepped, never held all at once: a first pass
+    // finds the entries still to send, the record sent last and the count the
+    // progress shows; the second builds and sends the records.
+    std::vector<qint64> entries;
+    {
+        dao::Cursor keys(workingDatabase(), query);
+        const Columns at(keys);
+        while (keys.next()) {
+            // Every entry belongs to the one event: its place is checked before anything is sent.
+            if (entries.empty() && !keys.text(at.VA_Ort).contains(u'/')) {
+                outcome.end = End::NoPlace;
+                return outcome;
+            }
+            entries.push_back(keys.integer(at.WT_REF));
+        }
     }
-    ResultsRecord record(selection, vaRef, organiser.field(0));
-    const Columns at(selection);
-    // Every entry belongs to the one event: its place is checked before anything is sent.
-    if (!textRule(rows.front()[std::size_t(at.VA_Ort)]).contains(u'/')) {
-        outcome.end = End::NoPlace;
+    outcome.selected = int(entries.size());
+    if (entries.empty()) {
+        outcome.end = End::NoEntries;
         return outcome;
     }
 
     UploadMarks marks;
-    std::vector<bool> pending(rows.size(), false);
-    std::size_t lastPending = rows.size();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        pending[i] = !marks.confirmed(nzLongWide(rows[i][std::size_t(at.WT_REF)]));
+    std::vector<bool> pending(entries.size(), false);
+    std::size_t lastPending = entries.size();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        pending[i] = !marks.confirmed(entries[i]);
         if (pending[i])
             lastPending = i;
         else
             ++outcome.confirmed;
     }
 
+    dao::Cursor rows(workingDatabase(), query);
+    const Columns at(rows);
+    ResultsRecord record(rows, vaRef, organiser.field(0));
     const QString base = portalUploadBase();
     ui::Progress progress(outcome.selected);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::vector<QVariant> &row = rows[i];
+    for (std::size_t i = 0; i < entries.size() && rows.next(); ++i) {
         if (pending[i]) {
-            const QString startNr = numberRule(row[std::size_t(at.WT_StartNr)]);
-            const PortalPayload payload = encodePortalRecord(record.fields(row, i == lastPending));
+            const QString startNr = QString::number(rows.integer(at.WT_StartNr));
+            const PortalPayload payload = encodePortalRecord(record.fields(rows, i == lastPending));
             for (const int field : payload.changedFields)
                 log.addLine(QStringLiteral("-E- Startnummer %1: Feld %2 geändert!").arg(startNr).arg(field));
             const QString reply = send(portalAddress(base, kResultsEndpoint, payload.text));
@@ -305,7 +316,7 @@ ResultsUploadOutcome uploadResults(bool loadAll, LogSink &log, const PortalTrans
                 log.addLine(QStringLiteral("-E- Keine Daten aus dem Internet empfangen!"));
             } else if (const std::optional<QString> line = portalConfirmation(reply)) {
                 log.addLine(*line);
-                marks.confirm(nzLongWide(row[std::size_t(at.WT_REF)]));
+                marks.confirm(rows.integer(at.WT_REF));
                 ++outcome.confirmed;
             } else {
                 log.addLine(

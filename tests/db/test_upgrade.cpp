@@ -1,3 +1,5 @@
+#include "db/querycatalog.h"
+#include "db/querydefs.h"
 #include "db/upgrade.h"
 #include "db/version.h"
 #include "support/ScriptedUi.h"
@@ -276,6 +278,28 @@ TEST(Upgrade, AFailedStepIsReportedAndTheFileKeepsItsOldVersion)
     EXPECT_TRUE(db.tableExists(QStringLiteral("Urkundefeld")));
 }
 
+namespace {
+
+// The engine's plan of a stored query as the program runs it: its parameters
+// bound, not written into the text, so that no condition on them folds away.
+QString planOf(dao::Database &db, const char *name)
+{
+    const dao::QueryDef query = db.queryDef(QString::fromLatin1(name));
+    QString sql = query.sql();
+    sql = sql.mid(sql.indexOf(QLatin1Char(';')) + 1); // after the PARAMETERS clause
+    for (const dao::Parameter &p : query.parameters())
+        sql.replace(
+            QRegularExpression(QStringLiteral("\\b%1\\b").arg(p.name), QRegularExpression::CaseInsensitiveOption),
+            QStringLiteral("?"));
+    QStringList plan;
+    const dao::Recordset steps = db.openRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    for (const auto &row : steps.rows())
+        plan << row.back().toString();
+    return plan.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 // The look-ups every save runs find their rows by index, whatever the size of
 // the file: the stored queries as the program runs them, planned by the engine.
 TEST(Upgrade, TheLookUpsOfASaveReadByIndex)
@@ -292,19 +316,34 @@ TEST(Upgrade, TheLookUpsOfASaveReadByIndex)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.query);
-        const dao::QueryDef query = db.queryDef(QString::fromLatin1(c.query));
-        QString sql = query.sql();
-        sql = sql.mid(sql.indexOf(QLatin1Char(';')) + 1); // after the PARAMETERS clause
-        for (const dao::Parameter &p : query.parameters())
-            sql.replace(
-                QRegularExpression(QStringLiteral("\\b%1\\b").arg(p.name), QRegularExpression::CaseInsensitiveOption),
-                QStringLiteral("1"));
-        QStringList plan;
-        const dao::Recordset steps = db.openRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-        for (const auto &row : steps.rows())
-            plan << row.back().toString();
-        const QString text = plan.join(QLatin1Char('\n'));
+        const QString text = planOf(db, c.query);
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.index))) << text.toStdString();
-        EXPECT_FALSE(text.contains(QStringLiteral("SCAN TABLE"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("SCAN"))) << text.toStdString();
     }
+}
+
+// A file written before the start-number look-up was split in two holds the
+// look-up that built a list of the event's races on every call: the start
+// replaces it, and the new one goes by index alone.
+TEST(Upgrade, AnOlderFileGetsTheIndexedStartNumberLookUpAtStart)
+{
+    TestDatabase t;
+    dao::Database &db = t.db();
+    DB_UpgradeSchema(db);
+    db.createQueryDef(QStringLiteral("pS_WT_CheckStartNr"),
+                      QStringLiteral("PARAMETERS iLA_REF Long, iWT_StartNr Long, iVA_REF Long;\n"
+                                     "SELECT Wertung.*\nFROM Wertung\nWHERE Wertung.WT_StartNr = iWT_StartNr\n"
+                                     "AND (Wertung.LA_REF = iLA_REF\n  OR (iLA_REF = 0 AND Wertung.LA_REF IN "
+                                     "(SELECT Lauf.LA_REF FROM Lauf WHERE Lauf.VA_REF = iVA_REF)));"));
+    const QString before = planOf(db, "pS_WT_CheckStartNr");
+    ASSERT_TRUE(before.contains(QStringLiteral("LIST SUBQUERY"))) << before.toStdString();
+
+    CreateQueryDefs(db);
+
+    const QString current = catalogString(78);
+    EXPECT_EQ(db.queryDef(QStringLiteral("pS_WT_CheckStartNr")).sql(), current.section(QChar(0x00A7), 1));
+    const QString plan = planOf(db, "pS_WT_CheckStartNr");
+    EXPECT_TRUE(plan.contains(QStringLiteral("WT_Index_LaufStartNr"))) << plan.toStdString();
+    EXPECT_FALSE(plan.contains(QStringLiteral("SCAN"))) << plan.toStdString();
+    EXPECT_FALSE(plan.contains(QStringLiteral("LIST SUBQUERY"))) << plan.toStdString();
 }

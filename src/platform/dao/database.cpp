@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <unistd.h>
@@ -15,46 +16,6 @@
 namespace dao {
 
 namespace {
-
-// The column names of a prepared statement, worked out once: a select that
-// runs thousands of times (a look-up per booked record) names the same
-// columns every time. A statement the engine prepared anew after a change of
-// the schema names its columns afresh, so an entry counts only while the
-// statement's own names are those it was made from.
-struct StatementColumns {
-    std::vector<QByteArray> names;
-    detail::ColumnNames columns;
-};
-
-QHash<sqlite3_stmt *, StatementColumns> &statementColumns()
-{
-    static QHash<sqlite3_stmt *, StatementColumns> cache;
-    return cache;
-}
-
-bool sameNames(sqlite3_stmt *stmt, const std::vector<QByteArray> &names)
-{
-    if (sqlite3_column_count(stmt) != int(names.size()))
-        return false;
-    for (int c = 0; c < int(names.size()); ++c) {
-        const char *name = sqlite3_column_name(stmt, c);
-        if (!name || names[size_t(c)] != name)
-            return false;
-    }
-    return true;
-}
-
-const detail::ColumnNames &columnsOf(sqlite3_stmt *stmt)
-{
-    auto it = statementColumns().find(stmt);
-    if (it != statementColumns().end() && sameNames(stmt, it->names))
-        return it->columns;
-    StatementColumns made;
-    for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-        made.names.emplace_back(sqlite3_column_name(stmt, c));
-    made.columns = detail::columnNames(stmt);
-    return statementColumns().insert(stmt, std::move(made))->columns;
-}
 
 // Marks the files this program makes ("MERX").
 constexpr int kApplicationId = 0x4D455258;
@@ -256,6 +217,43 @@ QString snapshotOf(const QString &path, QString &folder)
     return copy;
 }
 
+// The columns of the cached selects of every open database, named once. The
+// engine prepares a statement anew after a change of the schema, with texts
+// of its own for the names: other names mean the columns are named again.
+struct KnownColumns {
+    std::vector<QByteArray> engineNames;
+    std::shared_ptr<const detail::ColumnNames> columns;
+};
+QMutex knownColumnsLock;
+QHash<sqlite3_stmt *, KnownColumns> knownColumns;
+
+std::shared_ptr<const detail::ColumnNames> columnsOf(sqlite3_stmt *stmt)
+{
+    const int count = sqlite3_column_count(stmt);
+    {
+        const QMutexLocker lock(&knownColumnsLock);
+        const auto known = knownColumns.constFind(stmt);
+        bool same = known != knownColumns.constEnd() && known->engineNames.size() == std::size_t(count);
+        for (int c = 0; same && c < count; ++c)
+            same = known->engineNames[std::size_t(c)] == sqlite3_column_name(stmt, c);
+        if (same)
+            return known->columns;
+    }
+    KnownColumns fresh;
+    for (int c = 0; c < count; ++c)
+        fresh.engineNames.push_back(sqlite3_column_name(stmt, c));
+    fresh.columns = std::make_shared<const detail::ColumnNames>(detail::columnNames(stmt));
+    const QMutexLocker lock(&knownColumnsLock);
+    knownColumns.insert(stmt, fresh);
+    return fresh.columns;
+}
+
+void forgetColumns(sqlite3_stmt *stmt)
+{
+    const QMutexLocker lock(&knownColumnsLock);
+    knownColumns.remove(stmt);
+}
+
 } // namespace
 
 std::chrono::milliseconds lockWait()
@@ -276,7 +274,7 @@ Database::~Database()
 void Database::close()
 {
     for (sqlite3_stmt *s : std::as_const(m_cache)) {
-        statementColumns().remove(s);
+        forgetColumns(s);
         sqlite3_finalize(s);
     }
     m_cache.clear();
@@ -502,13 +500,18 @@ void Database::bindAll(sqlite3_stmt *stmt, const QVariantList &values)
 
 Recordset Database::collect(sqlite3_stmt *stmt, const QString &sql)
 {
+    const bool cached = m_cache.value(sql) == stmt;
     Recordset rs;
-    const detail::ColumnNames &columns = columnsOf(stmt);
+    // Named after the first step: a statement the engine prepares anew there
+    // for a changed schema may have other columns.
+    int rc = sqlite3_step(stmt);
+    const std::shared_ptr<const detail::ColumnNames> named =
+        cached ? columnsOf(stmt) : std::make_shared<const detail::ColumnNames>(detail::columnNames(stmt));
+    const detail::ColumnNames &columns = *named;
     rs.m_names = columns.names;
     rs.m_index = columns.index;
     const int count = static_cast<int>(rs.m_names.size());
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
         std::vector<QVariant> row(count);
         for (int c = 0; c < count; ++c)
             row[c] = detail::cellValue(stmt, c, columns.isDate[c]);
@@ -533,11 +536,7 @@ Recordset Database::selectUncached(const QString &sql)
     }
     struct Finalizer {
         sqlite3_stmt *s;
-        ~Finalizer()
-        {
-            statementColumns().remove(s);
-            sqlite3_finalize(s);
-        }
+        ~Finalizer() { sqlite3_finalize(s); }
     } guard{stmt};
     return collect(stmt, sql);
 }
@@ -804,7 +803,7 @@ void Database::beginTrans(Lock lock)
                  : lock == Lock::Write   ? QStringLiteral("BEGIN IMMEDIATE")
                                          : QStringLiteral("BEGIN"));
     else
-        runPlain(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+        run(QStringLiteral("SAVEPOINT sp%1").arg(m_depth), {}, true); // prepared once: bulk runs take one per record
     ++m_depth;
 }
 
@@ -815,7 +814,7 @@ void Database::commitTrans()
     if (m_depth == 1)
         runPlain(QStringLiteral("COMMIT"));
     else
-        runPlain(QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
+        run(QStringLiteral("RELEASE sp%1").arg(m_depth - 1), {}, true);
     --m_depth;
 }
 

@@ -297,6 +297,34 @@ TEST(DaoRecordset, MovesFieldsAndJoinNames)
     EXPECT_EQ(errorOf([&] { none.moveFirst(); }), err::NoCurrentRecord);
 }
 
+// A select run again reads the columns its table has now: after a field was
+// added, and after the table was made anew with other fields and types.
+TEST(DaoRecordset, ASelectRunAgainNamesTheColumnsOfTheSchemaAsItIsNow)
+{
+    SmallDb s;
+    Database &db = *s.db;
+    const QString all = QStringLiteral("SELECT * FROM Person");
+    db.execute(QStringLiteral("INSERT INTO Person (VE_REF, VE_Name) VALUES (1, 'p1')"));
+    EXPECT_EQ(db.openRecordset(all).fieldCount(), 3);
+
+    db.execute(QStringLiteral("ALTER TABLE Person ADD COLUMN TN_Ort VARCHAR"));
+    db.execute(QStringLiteral("UPDATE Person SET TN_Ort = 'Buchholz'"));
+    const dao::Recordset added = db.openRecordset(all);
+    ASSERT_EQ(added.fieldCount(), 4);
+    EXPECT_EQ(added.field(QStringLiteral("TN_Ort")).toString(), QStringLiteral("Buchholz"));
+
+    // As many fields as before, other names, a date among them.
+    db.execute(QStringLiteral("DROP TABLE Person"));
+    db.execute(QStringLiteral("CREATE TABLE Person (A INTEGER, B VARCHAR, C DATETIME, D INTEGER)"));
+    db.execute(QStringLiteral("INSERT INTO Person VALUES (7, 'x', '2024-05-01 09:30:00', 8)"));
+    const dao::Recordset remade = db.openRecordset(all);
+    ASSERT_EQ(remade.fieldCount(), 4);
+    EXPECT_EQ(remade.fieldName(0), QStringLiteral("A"));
+    EXPECT_EQ(remade.field(QStringLiteral("D")), 8);
+    EXPECT_EQ(remade.field(QStringLiteral("C")).toDateTime(), QDateTime(QDate(2024, 5, 1), QTime(9, 30)));
+    EXPECT_EQ(errorOf([&] { remade.field(QStringLiteral("TN_Ort")); }), err::ItemNotFound);
+}
+
 // A cursor reads what a recordset of the same select holds, cell by cell, also
 // while the same select runs again in between.
 TEST(DaoCursor, ReadsAsTheRecordsetWhileTheSameSelectRuns)
