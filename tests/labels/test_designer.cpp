@@ -15,6 +15,7 @@
 #include "support/windowtesting.h"
 
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -99,7 +100,7 @@ TEST_F(Designer, SavingALayoutInsertsThenUpdatesByKeyAndRefusesAnotherLayoutsNam
     ASSERT_GT(key, 0);
     // The key read back: the next save updates the same row.
     EXPECT_EQ(box(QStringLiteral("edtLB_Ref_0"))->text(), QString::number(key));
-    box(QStringLiteral("edtLB_Besch"))->setText(QStringLiteral("geändert"));
+    control<QPlainTextEdit>(w, QStringLiteral("edtLB_Besch"))->setPlainText(QStringLiteral("geändert"));
     press(w, QStringLiteral("SSCommand1_1"));
     EXPECT_EQ(count(QStringLiteral("Label")), 3);
     EXPECT_EQ(stored(QStringLiteral("SELECT LB_Besch FROM Label WHERE LB_REF = %1").arg(key)).toString(),
@@ -143,6 +144,44 @@ TEST_F(Designer, SavingALayoutInsertsThenUpdatesByKeyAndRefusesAnotherLayoutsNam
     ui->answerMessage(ui::Ok, QStringLiteral("Beschreibung"));
     EXPECT_EQ(SaveLabel(tooLong), LayoutSave::Refused);
     EXPECT_EQ(count(QStringLiteral("Label")), 4);
+}
+
+TEST_F(Designer, ADescriptionOfSeveralLinesIsStoredAndReadBackWhole)
+{
+    open();
+    showTab(frmPrefsLabel::TabEtiketten);
+    auto *description = control<QPlainTextEdit>(w, QStringLiteral("edtLB_Besch"));
+    clickLayout(QStringLiteral("Leer"));
+    const QString twoLines = QStringLiteral("Zielkarten Einlauf\nBogen 3 x 8, grün");
+    description->setPlainText(QStringLiteral("  ") + twoLines + QStringLiteral("\n\n"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    // Outer blanks go as for every text; the break inside stays.
+    EXPECT_EQ(stored(QStringLiteral("SELECT LB_Besch FROM Label WHERE LB_REF = 8")).toString(), twoLines);
+
+    // Read back whole into list, chooser and box, in a window opened afresh.
+    w->close();
+    open();
+    showTab(frmPrefsLabel::TabEtiketten);
+    description = control<QPlainTextEdit>(w, QStringLiteral("edtLB_Besch"));
+    clickLayout(QStringLiteral("Adressen"));
+    EXPECT_EQ(description->toPlainText(), QString());
+    clickLayout(QStringLiteral("Leer"));
+    EXPECT_EQ(description->toPlainText(), twoLines);
+    pickText(QStringLiteral("cboEtiketten"), QStringLiteral("Beschreibung"), twoLines);
+    EXPECT_EQ(readAllLabels().back().LB_Besch, twoLines);
+
+    // Typing past the field's 50 characters is taken back and said; what was there stays.
+    QTextCursor end = description->textCursor();
+    end.movePosition(QTextCursor::End);
+    description->setTextCursor(end);
+    const QString full = twoLines + QString(50 - twoLines.size(), QLatin1Char('.'));
+    QTest::keyClicks(description, full.mid(twoLines.size()));
+    EXPECT_EQ(description->toPlainText(), full);
+    ui->answerMessage(ui::Ok, QStringLiteral("\"Beschreibung\" fasst höchstens 50 Zeichen"));
+    QTest::keyClick(description, Qt::Key_Return);
+    EXPECT_EQ(description->toPlainText(), full);
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT LB_Besch FROM Label WHERE LB_REF = 8")).toString(), full);
 }
 
 TEST_F(Designer, CountsAndOrientationAreStoredAsNumbers)
