@@ -10,6 +10,7 @@
 #include "platform/vsp/Document.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -243,6 +244,14 @@ bool GetLabelzeile(qint32 lineNumber, qint32 layoutKey, LabelzeileSatz &line)
 
 bool SaveLabelzeile(qint32 layoutKey, const LabelzeileSatz &line, const LabelSheet &sheet, LogSink &report)
 {
+    // The line and the sheet values are written in one go: the preview saves
+    // on every redraw, and each commit waits for the disk.
+    std::optional<dao::Transaction> transaction;
+    try {
+        transaction.emplace(workingDatabase());
+    } catch (const AppError &) {
+        // Written one by one, as each write reports for itself.
+    }
     bool stored = true;
     if (line.LBZ_Zeile > 0) {
         try {
@@ -272,6 +281,16 @@ bool SaveLabelzeile(qint32 layoutKey, const LabelzeileSatz &line, const LabelShe
         query.execute();
     } catch (const AppError &) {
         // The sheet values are written again by the next save.
+    }
+    if (transaction) {
+        try {
+            transaction->commit();
+        } catch (const AppError &e) {
+            refuse(report, QStringLiteral("Labelzeile %1 konnte nicht gespeichert werden!\n%2")
+                               .arg(line.LBZ_Zeile)
+                               .arg(e.description));
+            return false;
+        }
     }
     return stored;
 }
@@ -307,16 +326,18 @@ void drawLabelSheet(vsp::Document &document, const std::vector<LabelzeileSatz> &
 {
     startLabelDocument(document, view.orientation);
     const LabelSheet &sheet = view.sheet;
+    // Every cell shows the same texts.
+    std::vector<std::pair<const LabelzeileSatz *, QString>> shown;
+    shown.reserve(lines.size());
+    for (const LabelzeileSatz &line : lines)
+        if (QString text = line.LBZ_DefaultText.trimmed(); !text.isEmpty())
+            shown.emplace_back(&line, std::move(text));
     for (qint32 k = 0; k < sheet.down; ++k) {
         const double y = double(k) * sheet.pitchY;
         for (qint32 l = 0; l < sheet.across; ++l) {
             const double x = double(l) * sheet.pitchX;
-            for (const LabelzeileSatz &line : lines) {
-                const QString text = line.LBZ_DefaultText.trimmed();
-                if (text.isEmpty())
-                    continue;
-                drawLabelLine(document, line, text, x, y, sheet.across, sheet.pitchX);
-            }
+            for (const auto &[line, text] : shown)
+                drawLabelLine(document, *line, text, x, y, sheet.across, sheet.pitchX);
         }
     }
     document.EndDoc();

@@ -465,11 +465,31 @@ Recordset Database::collect(sqlite3_stmt *stmt, const QString &sql)
     rs.m_names = std::move(columns.names);
     rs.m_index = std::move(columns.index);
     const int count = static_cast<int>(rs.m_names.size());
+    // A date column mostly repeats one value (an event's date on each of its
+    // rows), and reading a date goes through the local time zone: a text equal
+    // to the row before's takes that row's value.
+    struct LastDate {
+        QByteArray text;
+        QVariant value;
+    };
+    std::vector<LastDate> lastDates(static_cast<std::size_t>(count));
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         std::vector<QVariant> row(count);
-        for (int c = 0; c < count; ++c)
-            row[c] = detail::cellValue(stmt, c, columns.isDate[c]);
+        for (int c = 0; c < count; ++c) {
+            if (!columns.isDate[c] || sqlite3_column_type(stmt, c) != SQLITE_TEXT) {
+                row[c] = detail::cellValue(stmt, c, columns.isDate[c]);
+                continue;
+            }
+            const QByteArrayView text(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
+                                      sqlite3_column_bytes(stmt, c));
+            LastDate &last = lastDates[std::size_t(c)];
+            if (!last.value.isValid() || last.text != text) {
+                last.value = detail::cellValue(stmt, c, true);
+                last.text = text.toByteArray();
+            }
+            row[c] = last.value;
+        }
         rs.m_rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) {
