@@ -102,6 +102,29 @@ bool queryMissing(const AppError &e)
     return e.number == err::ItemNotFound || e.number == err::ObjectNotSet;
 }
 
+// The file holds these values already: a redraw begins with a save, and most
+// redraws change nothing, so nothing need wait for the disk then.
+bool alreadyStored(qint32 layoutKey, const LabelzeileSatz &line, const LabelSheet &sheet)
+{
+    try {
+        LabelSatz layout;
+        if (!PL_GetLabel(layoutKey, layout) || layout.LB_VerschRechts != sheet.pitchX ||
+            layout.LB_VerschUnten != sheet.pitchY || layout.LB_AnzHorizontal != sheet.across ||
+            layout.LB_AnzVertikal != sheet.down)
+            return false;
+        if (line.LBZ_Zeile <= 0)
+            return true;
+        LabelzeileSatz stored;
+        return GetLabelzeile(line.LBZ_Zeile, layoutKey, stored) && stored.LBZ_DBField == line.LBZ_DBField.trimmed() &&
+               stored.LBZ_Fontname == line.LBZ_Fontname.trimmed() && stored.LBZ_Fontbold == line.LBZ_Fontbold &&
+               stored.LBZ_Fontsize == line.LBZ_Fontsize && stored.LBZ_Farbe == line.LBZ_Farbe &&
+               stored.LBZ_XPos == line.LBZ_XPos && stored.LBZ_YPos == line.LBZ_YPos &&
+               stored.LBZ_DefaultText == line.LBZ_DefaultText.trimmed();
+    } catch (const AppError &) {
+        return false;
+    }
+}
+
 } // namespace
 
 int labelSplitCount()
@@ -244,14 +267,17 @@ bool GetLabelzeile(qint32 lineNumber, qint32 layoutKey, LabelzeileSatz &line)
 
 bool SaveLabelzeile(qint32 layoutKey, const LabelzeileSatz &line, const LabelSheet &sheet, LogSink &report)
 {
-    // The line and the sheet values are written in one go: the preview saves
-    // on every redraw, and each commit waits for the disk.
+    // The line and the sheet values are written in one go, after one look at
+    // what is stored: the preview saves on every redraw, and each commit waits
+    // for the disk.
     std::optional<dao::Transaction> transaction;
     try {
         transaction.emplace(workingDatabase());
     } catch (const AppError &) {
         // Written one by one, as each write reports for itself.
     }
+    if (alreadyStored(layoutKey, line, sheet))
+        return true;
     bool stored = true;
     if (line.LBZ_Zeile > 0) {
         try {

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <functional>
 #include <set>
 
 using vsptest::textItems;
@@ -292,6 +293,58 @@ TEST_F(Designer, LinesTakeTheNextNumberAndASavedNumberIsRewritten)
     EXPECT_EQ(box(QStringLiteral("edtLBZ_Zeile"))->text(), QString());
     for (int r = 0; r < combo(QStringLiteral("cboSelZeile"))->rows(); ++r)
         EXPECT_NE(combo(QStringLiteral("cboSelZeile"))->cellAt(r, QStringLiteral("Zeile")), QStringLiteral("2"));
+}
+
+TEST_F(Designer, ASaveOfWhatTheFileHoldsWritesNothingAndEveryChangeIsWritten)
+{
+    auto writes = [&] { return stored(QStringLiteral("SELECT total_changes()")).toLongLong(); };
+    LabelzeileSatz line;
+    ASSERT_TRUE(GetLabelzeile(1, 7, line));
+    const LabelSheet sheet{5000, 2000, 2, 3};
+    // As stored, and with blanks around its texts, which are stored trimmed.
+    const qint64 before = writes();
+    EXPECT_TRUE(SaveLabelzeile(7, line, sheet));
+    LabelzeileSatz padded = line;
+    padded.LBZ_DefaultText = QStringLiteral(" Name ");
+    padded.LBZ_Fontname = QStringLiteral("Arial ");
+    EXPECT_TRUE(SaveLabelzeile(7, padded, sheet));
+    LabelzeileSatz noLine = line;
+    noLine.LBZ_Zeile = 0;
+    EXPECT_TRUE(SaveLabelzeile(7, noLine, sheet));
+    EXPECT_EQ(writes(), before);
+
+    struct Case {
+        const char *what;
+        std::function<void(LabelzeileSatz &, LabelSheet &)> change;
+        const char *check;
+    };
+    const Case cases[] = {
+        {"Y", [](LabelzeileSatz &l, LabelSheet &) { l.LBZ_YPos += 50; },
+         "SELECT LBZ_YPos FROM Labelzeilen WHERE LB_REF = 7 AND LBZ_Zeile = 1"},
+        {"bold", [](LabelzeileSatz &l, LabelSheet &) { l.LBZ_Fontbold = true; },
+         "SELECT LBZ_Fontbold FROM Labelzeilen WHERE LB_REF = 7 AND LBZ_Zeile = 1"},
+        {"colour", [](LabelzeileSatz &l, LabelSheet &) { l.LBZ_Farbe = 255; },
+         "SELECT LBZ_Farbe FROM Labelzeilen WHERE LB_REF = 7 AND LBZ_Zeile = 1"},
+        {"field", [](LabelzeileSatz &l, LabelSheet &) { l.LBZ_DBField = QStringLiteral("VE Ort"); },
+         "SELECT LBZ_DBField FROM Labelzeilen WHERE LB_REF = 7 AND LBZ_Zeile = 1"},
+        {"cells across", [](LabelzeileSatz &, LabelSheet &s) { s.across = 3; },
+         "SELECT LB_AnzHorizontal FROM Label WHERE LB_REF = 7"},
+        {"a new line", [](LabelzeileSatz &l, LabelSheet &) { l.LBZ_Zeile = 9; },
+         "SELECT COUNT(*) FROM Labelzeilen WHERE LB_REF = 7 AND LBZ_Zeile = 9"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        LabelzeileSatz changed = line;
+        LabelSheet changedSheet = sheet;
+        c.change(changed, changedSheet);
+        const QVariant was = stored(QString::fromLatin1(c.check));
+        const qint64 counted = writes();
+        EXPECT_TRUE(SaveLabelzeile(7, changed, changedSheet));
+        EXPECT_GT(writes(), counted);
+        EXPECT_NE(stored(QString::fromLatin1(c.check)), was);
+        // Put back for the next case.
+        ASSERT_TRUE(SaveLabelzeile(7, line, sheet));
+    }
 }
 
 TEST_F(Designer, TheCatalogueOffersSplitRowsByTheSplitCount)
