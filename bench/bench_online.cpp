@@ -1,9 +1,13 @@
 #include "core/logsink.h"
+#include "db/layoutsdefaults.h"
 #include "db/workingdatabase.h"
+#include "online/portal.h"
+#include "online/portaldownload.h"
 #include "online/resultsupload.h"
 #include "online/seriesdb.h"
 #include "platform/base/codec1252.h"
 #include "platform/dao/dao.h"
+#include "support/benchdatabase.h"
 #include "support/benchmain.h"
 #include "support/benchraceday.h"
 
@@ -176,6 +180,174 @@ void BM_SeriesBareInserts(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kSeriesRows);
 }
 BENCHMARK(BM_SeriesBareInserts)->Unit(benchmark::kMillisecond);
+
+// --- event download: a reply of 10,000 registrations ("#R" without a start
+// number) booked, their registrations entered with automatic numbers and the
+// event ranked, against the same look-ups and inserts as bare statements in
+// one transaction. Each run starts on a fresh database file.
+
+constexpr int kDownloadRecords = 10000;
+
+QString downloadBenchReply()
+{
+    const QChar field = QChar(0xA7);
+    const QChar record = QChar(0xB5);
+    auto join = [&](const char *tag, const QStringList &fields) {
+        return QStringLiteral("x") + QLatin1String(tag) + field + fields.join(field);
+    };
+    QStringList records{
+        join("#V", {QStringLiteral("Portallauf"), QStringLiteral("16.05.2026"), QStringLiteral("LG Portal"), QString(),
+                    QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("21244"),
+                    QStringLiteral("Buchholz"), QStringLiteral("1"), QStringLiteral("/NLV")}),
+        join("#L",
+             {QStringLiteral("10 km"), QString(), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("30000")}),
+        join("#K", {QStringLiteral("Alle"), QStringLiteral("A"), QStringLiteral("m"), QStringLiteral("1900"),
+                    QStringLiteral("2020"), QStringLiteral("10"), QStringLiteral("1"), QString(), QString()}),
+        join("#D", {QStringLiteral("Lauf"), QStringLiteral("L")})};
+    for (int i = 0; i < kDownloadRecords; ++i)
+        records << join("#R", {QStringLiteral("Läufer %1").arg(i),
+                               QStringLiteral("Vorname"),
+                               QStringLiteral("m"),
+                               QString::number(1950 + i % 50),
+                               QStringLiteral("0"),
+                               QStringLiteral("Verein %1").arg(i % 200),
+                               QString(),
+                               QString(),
+                               QStringLiteral("0"),
+                               QString(),
+                               QStringLiteral("0"),
+                               QStringLiteral("0"),
+                               QString(),
+                               QString(),
+                               QString(),
+                               QString(),
+                               QString(),
+                               QString(),
+                               QString(),
+                               QString()});
+    return QStringLiteral("OK") + record + records.join(record);
+}
+
+void BM_EventDownloadRegistrations(benchmark::State &state)
+{
+    dao::Database *previous = gDatenbank;
+    const QString reply = downloadBenchReply();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        const std::unique_ptr<dao::Database> db = bench::openBenchDatabase(folder);
+        DroppedLines log;
+        state.ResumeTiming();
+        const EventDownload outcome = downloadEvent(
+            Base64_Encode(QStringLiteral("http://127.0.0.1/va/x")), false, log, [] { return true; },
+            [&reply](const QString &) { return reply; });
+        state.counters["booked"] = outcome.counts.booked;
+        state.counters["entries"] =
+            double(db->openRecordset(QStringLiteral("SELECT COUNT(*) FROM Wertung")).field(0).toInt());
+        state.PauseTiming();
+        gDatenbank = previous;
+        state.ResumeTiming();
+    }
+    gDatenbank = previous;
+}
+BENCHMARK(BM_EventDownloadRegistrations)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The baseline: the same look-ups and inserts as bare statements in one
+// transaction. Per record the club looked up (inserted when new), the
+// participant and the registration each looked up and inserted; then per
+// registration club, participant, the fitting race, an entry of the
+// participant and the race's highest number looked up, the entry inserted and
+// the registration deleted.
+void BM_EventDownloadBareStatements(benchmark::State &state)
+{
+    dao::Database *previous = gDatenbank;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        const std::unique_ptr<dao::Database> db = bench::openBenchDatabase(folder);
+        state.ResumeTiming();
+        dao::Transaction t(*db, dao::Lock::Write);
+        auto key = [&](const QString &sql, const QVariantList &values) {
+            const dao::Recordset found = db->openRecordset(sql, values);
+            return found.eof() ? QVariant() : found.field(0);
+        };
+        db->execute(QStringLiteral("INSERT INTO Verein (VE_Nummer, VE_Name, VE_Landesverbände) VALUES (1, 'LG "
+                                   "Portal', '/NLV')"));
+        const QVariant organiser = key(QStringLiteral("SELECT MAX(VE_REF) FROM Verein"), {});
+        db->execute(QStringLiteral("INSERT INTO Veranstaltung (VA_Name, VE_REF, UK_REF, VA_Ort) VALUES ('Portallauf', "
+                                   "?, ?, '21244/Buchholz')"),
+                    QVariantList{organiser, defaultLayoutKey(true)});
+        const QVariant event = key(QStringLiteral("SELECT MAX(VA_REF) FROM Veranstaltung"), {});
+        db->execute(QStringLiteral("INSERT INTO Lauf (LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) VALUES "
+                                   "('10 km', ?, -1, 0, 30000)"),
+                    QVariantList{event});
+        const QVariant race = key(QStringLiteral("SELECT MAX(LA_REF) FROM Lauf"), {});
+        db->execute(QStringLiteral("INSERT INTO Altersklasse (KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, "
+                                   "KL_Geschlecht, KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (1, ?, 'A', 'Alle', 'm', "
+                                   "1900, 2020, 10)"),
+                    QVariantList{race});
+        const QVariant ageClass = key(QStringLiteral("SELECT MAX(KL_REF) FROM Altersklasse"), {});
+        db->execute(QStringLiteral("INSERT INTO Disziplin (DI_Kz, KL_REF, DI_Besch) VALUES ('L', ?, 'Lauf')"),
+                    QVariantList{ageClass});
+        const QString clubByName = QStringLiteral("SELECT VE_REF FROM Verein WHERE VE_Name = ?");
+        const QString personByName = QStringLiteral("SELECT TN_REF FROM Teilnehmer WHERE TN_Vorname = ? AND TN_Zuname "
+                                                    "= ? AND TN_Jahrgang = ? AND TN_Geschlecht = ? AND VE_REF = ?");
+        const QString registrationByName =
+            QStringLiteral("SELECT AM_REF FROM Anmeldung WHERE VA_REF = ? AND AM_Name = ? AND AM_Vorname = ? AND "
+                           "AM_Jahrgang = ? AND AM_Geschlecht = ? AND AM_Verein = ?");
+        for (int i = 0; i < kDownloadRecords; ++i) {
+            const QString club = QStringLiteral("Verein %1").arg(i % 200);
+            QVariant clubKey = key(clubByName, {club});
+            if (clubKey.isNull()) {
+                db->execute(QStringLiteral("INSERT INTO Verein (VE_Nummer, VE_Name, VE_Landesverbände) VALUES (0, ?, "
+                                           "' ')"),
+                            QVariantList{club});
+                clubKey = key(clubByName, {club});
+            }
+            const QVariantList person{QStringLiteral("Läufer %1").arg(i), QStringLiteral("Vorname"), 1950 + i % 50,
+                                      QStringLiteral("m")};
+            if (key(personByName, person + QVariantList{clubKey}).isNull())
+                db->execute(QStringLiteral("INSERT INTO Teilnehmer (TN_Vorname, TN_Zuname, TN_Jahrgang, "
+                                           "TN_Geschlecht, VE_REF) VALUES (?, ?, ?, ?, ?)"),
+                            person + QVariantList{clubKey});
+            const QVariantList registration = QVariantList{event} + person + QVariantList{club};
+            if (key(registrationByName, registration).isNull())
+                db->execute(QStringLiteral("INSERT INTO Anmeldung (VA_REF, AM_Name, AM_Vorname, AM_Jahrgang, "
+                                           "AM_Geschlecht, AM_Verein, AM_Chipnummer, AM_StartpassNr, AM_EMail, "
+                                           "AM_Lauf) VALUES (?, ?, ?, ?, ?, ?, 0, ' ', ' ', ' ')"),
+                            registration);
+        }
+        dao::Recordset waiting = db->openRecordset(
+            QStringLiteral("SELECT AM_REF, AM_Name, AM_Vorname, AM_Jahrgang, AM_Geschlecht, AM_Verein FROM Anmeldung"));
+        for (; !waiting.eof(); waiting.moveNext()) {
+            const QVariant clubKey = key(clubByName, {waiting.field(5)});
+            const QVariant personKey =
+                key(personByName, {waiting.field(1), waiting.field(2), waiting.field(3), waiting.field(4), clubKey});
+            const dao::Recordset fitting = db->openRecordset(
+                QStringLiteral("SELECT Altersklasse.KL_REF, Disziplin.DI_REF, Lauf.LA_REF FROM Lauf INNER JOIN "
+                               "Altersklasse ON Lauf.LA_REF = Altersklasse.LA_REF INNER JOIN Disziplin ON "
+                               "Altersklasse.KL_REF = Disziplin.KL_REF WHERE Lauf.VA_REF = ? AND KL_Geschlecht = ? "
+                               "AND KL_JGvon <= ? AND KL_JGbis >= ?"),
+                {event, waiting.field(4), waiting.field(3), waiting.field(3)});
+            if (!key(QStringLiteral("SELECT 1 FROM Wertung WHERE TN_REF = ? AND +LA_REF = ?"), {personKey, race})
+                     .isNull())
+                continue;
+            const QVariant highest =
+                key(QStringLiteral("SELECT MAX(WT_StartNr) FROM Wertung WHERE LA_REF = ?"), {race});
+            db->execute(QStringLiteral("INSERT INTO Wertung (DI_REF, LA_REF, KL_REF, WT_StartNr, TN_REF, WT_Platz, "
+                                       "WT_Zeit, WT_MillSek, WT_Bezahlt, WT_Portobezahlt, WT_Titelverteidiger) VALUES "
+                                       "(?, ?, ?, ?, ?, 0, '00:00:00', 0, 0, 0, 0)"),
+                        QVariantList{fitting.field(1), race, ageClass, highest.toInt() + 1, personKey});
+            db->execute(QStringLiteral("DELETE FROM Anmeldung WHERE AM_REF = ?"), QVariantList{waiting.field(0)});
+        }
+        t.commit();
+        state.PauseTiming();
+        gDatenbank = previous;
+        state.ResumeTiming();
+    }
+    gDatenbank = previous;
+}
+BENCHMARK(BM_EventDownloadBareStatements)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "core/nz.h"
 #include "core/timetext.h"
 #include "db/getters.h"
+#include "db/workingdatabase.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
@@ -43,6 +44,7 @@ struct StoredTime {
     QString text = QStringLiteral("00:00:00");
     qint64 seconds = 0;
     qint64 ms = 0;
+    bool fromText = false; // the text held a time
 };
 
 // Completes the caller's text and derives the stored time from the milliseconds
@@ -60,6 +62,7 @@ StoredTime storedTime(QString &timeText, qint32 ms)
         stored.seconds = roundToWhole(ms / 1000.0);
         stored.text = PRJ_SecToTime(stored.seconds);
         stored.ms = ms;
+        stored.fromText = true;
     }
     return stored;
 }
@@ -107,7 +110,8 @@ WertungSatz singleEntry(dao::QueryDef &def, bool withStartNr)
 
 bool DB_CheckWertung(qint32 laRef, qint32 tnRef, qint32 klRef, qint32 diRef, qint32 place, QString &timeText,
                      qint32 startNr, qint32 paid, qint32 ms, const QString &relayAttribute, const QString &specialCode,
-                     QString &netTimeText, qint32 netMs, qint32 &wtRef, LogSink &report)
+                     QString &netTimeText, qint32 netMs, qint32 &wtRef, LogSink &report,
+                     TimeTextWithoutTime withoutTime)
 {
     auto lookUp = [&] {
         dao::QueryDef def = storedQuery("pS_CheckWertung");
@@ -144,6 +148,12 @@ bool DB_CheckWertung(qint32 laRef, qint32 tnRef, qint32 klRef, qint32 diRef, qin
         dao::QueryDef update = storedQuery("pU_WT_by_WTRef");
         update.setParameter(QStringLiteral("iWT_REF"), key);
         setValues(update);
+        if (withoutTime == TimeTextWithoutTime::KeepsStoredTimes && !gross.fromText) {
+            for (const char *field :
+                 {"WT_Zeit", "WT_Sekunden", "WT_MillSek", "WT_ZeitNetto", "WT_SekundenNetto", "WT_MillSekNetto"})
+                update.setParameter(QStringLiteral("i") + QString::fromLatin1(field),
+                                    found.field(QString::fromLatin1(field)));
+        }
         if (update.execute() == 0) {
             report.report(Report::refusal(QStringLiteral("-E- Kann Wertung nicht ändern!"), ui::OkOnly));
             return false;
@@ -340,9 +350,21 @@ qint32 DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef, qin
     qint64 result = 0;
     try {
         dao::QueryDef def = storedQuery("pS_GetNextStartNr");
-        def.setParameter(QStringLiteral("iVA_Ref"), vaRef);
-        def.setParameter(QStringLiteral("iLA_Ref"), laRef);
-        const dao::Recordset rs = def.openRecordset();
+        // For one race the highest number comes straight from the index on race and
+        // number: the stored query's "every race" form reads every entry of the race,
+        // which a booking of thousands of registrations pays once per registration.
+        // A race of another event has no entry within this one.
+        dao::Recordset rs;
+        dao::Database &db = workingDatabase();
+        if (laRef != 0) {
+            rs = db.openRecordset(QStringLiteral("SELECT MAX(WT_StartNr) FROM Wertung WHERE LA_REF = ?1 AND ?1 IN "
+                                                 "(SELECT LA_REF FROM Lauf WHERE VA_REF = ?2)"),
+                                  {laRef, vaRef});
+        } else {
+            def.setParameter(QStringLiteral("iVA_Ref"), vaRef);
+            def.setParameter(QStringLiteral("iLA_Ref"), laRef);
+            rs = def.openRecordset();
+        }
         if (!rs.eof()) {
             const QVariant highest = rs.field(0);
             if (highest.isNull())

@@ -27,10 +27,14 @@ struct WertungSatz {
 // caller's variable); a text that is no time stores no time ("00:00:00", 0, 0),
 // otherwise the stored time is derived from the milliseconds. A write that
 // stores or changes no row reports "-E- Kann Wertung …" to report and answers
-// False; database errors pass to the caller.
+// False; database errors pass to the caller. With KeepsStoredTimes an entry
+// found keeps its gross and net times when the time text is no time: a list
+// from elsewhere without a time must not wipe a time captured here.
+enum class TimeTextWithoutTime { StoresNoTime, KeepsStoredTimes };
 bool DB_CheckWertung(qint32 laRef, qint32 tnRef, qint32 klRef, qint32 diRef, qint32 place, QString &timeText,
                      qint32 startNr, qint32 paid, qint32 ms, const QString &relayAttribute, const QString &specialCode,
-                     QString &netTimeText, qint32 netMs, qint32 &wtRef, LogSink &report = userMessages());
+                     QString &netTimeText, qint32 netMs, qint32 &wtRef, LogSink &report = userMessages(),
+                     TimeTextWithoutTime withoutTime = TimeTextWithoutTime::StoresNoTime);
 
 // Mode 1 deletes the entry together with its split times, in one transaction;
 // True when the entry was deleted. Other modes do nothing and answer False.

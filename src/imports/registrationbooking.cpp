@@ -95,9 +95,20 @@ std::optional<BookingRace> chooseRace(qint32 vaRef, const AnmeldeSatz &r, const 
 
 bool alreadyEntered(const BookingRace &race, qint32 tnRef)
 {
-    dao::QueryDef check = storedQuery("pS_WT_CheckTN");
+    // By the participant's few entries: the index on the race would read every
+    // entry of the race, once per registration.
+    return !workingDatabase()
+                .openRecordset(QStringLiteral("SELECT 1 FROM Wertung WHERE TN_REF = ?1 AND +LA_REF = ?2"),
+                               {tnRef, race.LA_REF})
+                .eof();
+}
+
+bool startNumberTaken(const BookingRace &race, qint32 startNumber)
+{
+    dao::QueryDef check = storedQuery("pS_WT_CheckStartNr");
     check.setParameter(QStringLiteral("iLA_REF"), race.LA_REF);
-    check.setParameter(QStringLiteral("iTN_Ref"), tnRef);
+    check.setParameter(QStringLiteral("iWT_StartNr"), startNumber);
+    check.setParameter(QStringLiteral("iVA_REF"), race.VA_REF);
     return !check.openRecordset().eof();
 }
 
@@ -149,7 +160,13 @@ Booked bookOne(qint32 vaRef, const AnmeldeSatz &r, const StartNumberRule &startN
         log.addLine(person.line("-E- ", "Teilnehmer ", " ist bereits eingebucht!"));
         return Booked::AlreadyEntered;
     }
-    const qint32 number = startNumber(r, *race);
+    const StartNumber chosen = startNumber(r, *race);
+    const qint32 number = chosen.number;
+    if (chosen.checkedFree && startNumberTaken(*race, number)) {
+        log.addLine(person.line("-E- ", "Teilnehmer ", ": Startnummer ") + QString::number(number) +
+                    QStringLiteral(" ist bereits vergeben!"));
+        return Booked::Waiting;
+    }
     if (!insertEntry(*race, tnRef, number)) {
         log.addLine(person.line("-E- ", "Teilnehmer ", " konnte nicht eingebucht werden!"));
         return Booked::Waiting;

@@ -22,9 +22,24 @@ struct BookingRace {
     QString LA_Name; // trimmed
 };
 
+// A start number for a registration's entry. One the registration brings
+// itself (a chip number) must be free in the race; a number of the race's
+// range or of the caller's rule is taken as it is.
+struct StartNumber {
+    StartNumber(qint32 number) : number(number) {} // NOLINT: a plain number is the common case
+    static StartNumber mustBeFree(qint32 number)
+    {
+        StartNumber n(number);
+        n.checkedFree = true;
+        return n;
+    }
+    qint32 number = 0;
+    bool checkedFree = false;
+};
+
 // The start number a registration's entry gets in the chosen race. Each caller
 // brings its own; entries booked earlier in the same run count.
-using StartNumberRule = std::function<qint32(const AnmeldeSatz &registration, const BookingRace &race)>;
+using StartNumberRule = std::function<StartNumber(const AnmeldeSatz &registration, const BookingRace &race)>;
 
 // One above the highest number of the race within its event, from LA_NKG_von + 1
 // up to LA_NKG_bis; 0 once the range is used up (or the highest number lies
@@ -40,7 +55,8 @@ qint32 csvStartNumber(const AnmeldeSatz &registration, const BookingRace &race);
 // Books every waiting registration of the event (those of other events stay),
 // in the order of surname and first name, in one transaction. Every
 // registration gets its lines in log: "-I- … eingebucht!" once its entry is
-// stored, or an "-E-" line saying why it waits. A registration whose entry was
+// stored, or an "-E-" line saying why it waits (a start number that must be
+// free and is not: "-E- Teilnehmer V, N: Startnummer n ist bereits vergeben!"). A registration whose entry was
 // stored, or whose participant is entered in the race already, is deleted; one
 // that waits leaves no new club or participant behind. A database failure takes
 // the whole run back: an "-E-" line, the message "Buchung der Anmeldungen wurde

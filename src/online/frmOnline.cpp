@@ -10,6 +10,7 @@
 #include "gui/gridlook.h"
 #include "gui/usermessages.h"
 #include "online/portal.h"
+#include "online/portaldownload.h"
 #include "online/portalpassword.h"
 #include "online/resultsupload.h"
 #include "platform/base/AppError.h"
@@ -115,6 +116,7 @@ frmOnline::frmOnline(QWidget *parent) : MdiChild(parent)
     connect(ActiveBar1, &menu::CommandBar::toolClick, this, &frmOnline::ActiveBar1_ToolClick);
     connect(cmdBeenden, &QPushButton::clicked, this, [this] { ActiveBar1_ToolClick(cmd::ChildClose); });
     connect(cmdUpload, &QPushButton::clicked, this, &frmOnline::cmdUpload_Click);
+    connect(cmdRetrVA, &QPushButton::clicked, this, &frmOnline::cmdRetrVA_Click);
     if (QWidget *picture = findChild<QWidget *>(QStringLiteral("Picture1")))
         picture->installEventFilter(this);
 
@@ -157,7 +159,7 @@ QWidget *frmOnline::buildEventTab()
     edtVALink->setAlignment(Qt::AlignCenter);
     showAsLinkBox(edtVALink);
     cmdRetrVA = functionButton(QStringLiteral("cmdRetrVA"),
-                               QStringLiteral("Aktuelle Daten mit dem Rizurizadar abgleichen"), tab, false);
+                               QStringLiteral("Aktuelle Daten mit dem Rizurizadar abgleichen"), tab, true);
     box->addWidget(chkImportMasterData);
     box->addWidget(edtVALink);
     box->addWidget(cmdRetrVA, 0, Qt::AlignLeft);
@@ -391,6 +393,37 @@ void frmOnline::cmdUpload_Click()
                            .arg(outcome.confirmed)
                            .arg(outcome.selected),
                        ui::OkOnly | ui::Information);
+            break;
+        }
+    });
+}
+
+void frmOnline::cmdRetrVA_Click()
+{
+    runFunction(QStringLiteral("cmdRetrVA_Click"), [this] {
+        dbgOutput->removeAll();
+        repaint();
+        GridLog log(*dbgOutput);
+        const EventDownload outcome = downloadEvent(edtVALink->text(), chkImportMasterData->isChecked(), log,
+                                                    [this] { return betweenRecords(); });
+        using End = EventDownload::End;
+        const auto tell = [](const char *text) { ui::MsgBox(QString::fromUtf8(text), ui::OkOnly | ui::Information); };
+        switch (outcome.end) {
+        case End::NoKey:
+            tell("Kein gültiger Schlüssel angegeben!");
+            break;
+        case End::NoData:
+            tell("Keine Daten empfangen!");
+            break;
+        case End::InvalidData:
+            tell("Keine gültigen Daten empfangen!");
+            break;
+        case End::Stopped:
+            break; // the window is closing
+        case End::Done:
+            if (dbgOutput->rowCount() > 0)
+                dbgOutput->view()->scrollToBottom();
+            tell("Daten mit dem Rizurizadar abgeglichen!");
             break;
         }
     });

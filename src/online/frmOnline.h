@@ -37,6 +37,8 @@ public:
 
     // "Wertungen": the results upload with its questions and the password.
     void cmdUpload_Click();
+    // "Aktuelle Daten mit dem Rizurizadar abgleichen": the event download.
+    void cmdRetrVA_Click();
     // The toolbar: 10090 closes the window, any other id "ToolID nicht definiert!".
     void ActiveBar1_ToolClick(int id);
 

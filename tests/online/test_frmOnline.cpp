@@ -43,8 +43,9 @@ TEST_F(OnlineWindowTest, FourTabsWithTheLaterFunctionsPresentButIdle)
     ASSERT_EQ(tabs->count(), 4);
     EXPECT_EQ((QStringList{tabs->tabText(0), tabs->tabText(1), tabs->tabText(2), tabs->tabText(3)}),
               (QStringList{"Daten übertragen", "Veranstaltung", "Direkteinbuchung", "Startpassnummern"}));
-    EXPECT_TRUE(control<QPushButton>(window, QStringLiteral("cmdUpload"))->isEnabled());
-    for (const char *name : {"cmdUploadUK", "cmdUploadTN", "cmdUploadVAs", "cmdRetrVA", "cmdStartpassUpload"})
+    for (const char *name : {"cmdUpload", "cmdRetrVA"})
+        EXPECT_TRUE(control<QPushButton>(window, QString::fromLatin1(name))->isEnabled()) << name;
+    for (const char *name : {"cmdUploadUK", "cmdUploadTN", "cmdUploadVAs", "cmdStartpassUpload"})
         EXPECT_FALSE(control<QPushButton>(window, QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_FALSE(control<QCheckBox>(window, QStringLiteral("chkDirektLink"))->isEnabled());
     // Athletes and events show only in test mode; the stopwatch chooser and the measuring point never.

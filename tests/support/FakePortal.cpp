@@ -1,5 +1,6 @@
 #include "FakePortal.h"
 
+#include "core/appversion.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/codec1252.h"
 #include "platform/base/settings.h"
@@ -56,4 +57,32 @@ QStringList FakePortal::decode(const QString &payload)
     QByteArray base64 = payload.toLatin1();
     base64.replace('_', '/').replace('-', '+').replace('~', '=');
     return files::fromWindows1252(QByteArray::fromBase64(base64)).split(u'#');
+}
+
+// --- the event download
+
+namespace {
+QString eventPath(const QString &event)
+{
+    return kPrefix + QStringLiteral("va/") + event;
+}
+} // namespace
+
+QString FakePortal::eventKey(const QString &event) const
+{
+    return QString::fromLatin1(m_server.url(eventPath(event).mid(1)).toLatin1().toBase64());
+}
+
+void FakePortal::serveEvent(const QString &event, const QByteArray &reply)
+{
+    for (const char *masterData : {"0", "1"})
+        m_server.serve(eventPath(event) + QStringLiteral("/%1/").arg(kVersionMajor) + QLatin1String(masterData), reply);
+}
+
+int FakePortal::eventRequests(const QString &event) const
+{
+    int n = 0;
+    for (const QString &target : m_server.requests())
+        n += target.startsWith(eventPath(event) + QLatin1Char('/')) ? 1 : 0;
+    return n;
 }

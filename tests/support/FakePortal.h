@@ -34,6 +34,16 @@ public:
     // Base64, the bytes as Windows-1252, the fields split at "#".
     static QStringList decode(const QString &payload);
 
+    // --- the event download
+    // The key the portal gives for an event: the Base64 form of its download
+    // address "<base>va/<event>".
+    QString eventKey(const QString &event) const;
+    // Serves the reply's bytes as they are (Windows-1252) at the event's
+    // download addresses, with and without master data.
+    void serveEvent(const QString &event, const QByteArray &reply);
+    // How often the event's download addresses were asked for.
+    int eventRequests(const QString &event) const;
+
 private:
     LoopbackHttpServer m_server;
     std::deque<Reply> m_queued;

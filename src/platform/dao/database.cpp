@@ -16,6 +16,46 @@ namespace dao {
 
 namespace {
 
+// The column names of a prepared statement, worked out once: a select that
+// runs thousands of times (a look-up per booked record) names the same
+// columns every time. A statement the engine prepared anew after a change of
+// the schema names its columns afresh, so an entry counts only while the
+// statement's own names are those it was made from.
+struct StatementColumns {
+    std::vector<QByteArray> names;
+    detail::ColumnNames columns;
+};
+
+QHash<sqlite3_stmt *, StatementColumns> &statementColumns()
+{
+    static QHash<sqlite3_stmt *, StatementColumns> cache;
+    return cache;
+}
+
+bool sameNames(sqlite3_stmt *stmt, const std::vector<QByteArray> &names)
+{
+    if (sqlite3_column_count(stmt) != int(names.size()))
+        return false;
+    for (int c = 0; c < int(names.size()); ++c) {
+        const char *name = sqlite3_column_name(stmt, c);
+        if (!name || names[size_t(c)] != name)
+            return false;
+    }
+    return true;
+}
+
+const detail::ColumnNames &columnsOf(sqlite3_stmt *stmt)
+{
+    auto it = statementColumns().find(stmt);
+    if (it != statementColumns().end() && sameNames(stmt, it->names))
+        return it->columns;
+    StatementColumns made;
+    for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+        made.names.emplace_back(sqlite3_column_name(stmt, c));
+    made.columns = detail::columnNames(stmt);
+    return statementColumns().insert(stmt, std::move(made))->columns;
+}
+
 // Marks the files this program makes ("MERX").
 constexpr int kApplicationId = 0x4D455258;
 
@@ -235,8 +275,10 @@ Database::~Database()
 
 void Database::close()
 {
-    for (sqlite3_stmt *s : std::as_const(m_cache))
+    for (sqlite3_stmt *s : std::as_const(m_cache)) {
+        statementColumns().remove(s);
         sqlite3_finalize(s);
+    }
     m_cache.clear();
     m_queryCache.clear();
     if (m_db) {
@@ -461,9 +503,9 @@ void Database::bindAll(sqlite3_stmt *stmt, const QVariantList &values)
 Recordset Database::collect(sqlite3_stmt *stmt, const QString &sql)
 {
     Recordset rs;
-    detail::ColumnNames columns = detail::columnNames(stmt);
-    rs.m_names = std::move(columns.names);
-    rs.m_index = std::move(columns.index);
+    const detail::ColumnNames &columns = columnsOf(stmt);
+    rs.m_names = columns.names;
+    rs.m_index = columns.index;
     const int count = static_cast<int>(rs.m_names.size());
     // A date column mostly repeats one value (an event's date on each of its
     // rows), and reading a date goes through the local time zone: a text equal
@@ -511,7 +553,11 @@ Recordset Database::selectUncached(const QString &sql)
     }
     struct Finalizer {
         sqlite3_stmt *s;
-        ~Finalizer() { sqlite3_finalize(s); }
+        ~Finalizer()
+        {
+            statementColumns().remove(s);
+            sqlite3_finalize(s);
+        }
     } guard{stmt};
     return collect(stmt, sql);
 }

@@ -1,0 +1,414 @@
+#include "downloadtesting.h"
+#include "onlinetesting.h"
+#include "support/tablereads.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+
+namespace {
+
+const char *const kBookedTables[] = {"Veranstaltung", "Lauf",          "Altersklasse", "Disziplin",
+                                     "Mannschaften",  "Landesverband", "Urkunde",      "Urkundezeilen",
+                                     "Verein",        "Teilnehmer",    "Wertung",      "Anmeldung"};
+
+class EventDownloadTest : public ::testing::Test {
+protected:
+    EventDownload download(const QStringList &records)
+    {
+        portal.serveEvent(QStringLiteral("portallauf"), portalReply(records));
+        return downloadEvent(portal.eventKey(QStringLiteral("portallauf")), true, log, [] { return true; });
+    }
+    PortalRecordCounts book(const QString &replyText)
+    {
+        DownloadKeys keys;
+        return bookPortalRecords(splitPortalReply(replyText), keys, log, {});
+    }
+    PortalRecordCounts book(const QStringList &records) { return book(portalReplyText(records)); }
+
+    std::map<std::string, int> tableCounts()
+    {
+        std::map<std::string, int> counts;
+        for (const char *table : kBookedTables)
+            counts[table] = count(race.db(), table);
+        return counts;
+    }
+    QStringList errorLines() const
+    {
+        QStringList errors;
+        for (const QString &line : log.lines)
+            if (line.startsWith(QLatin1String("-E-")))
+                errors << line;
+        return errors;
+    }
+
+    ScriptedUiGuard ui;
+    RaceDayFixture race;
+    FakePortal portal;
+    LineLog log;
+};
+
+QStringList wholeEvent()
+{
+    return {eventRecord(QStringLiteral("Portallauf 2026")),
+            raceRecord(QStringLiteral("10 km")),
+            classRecord(QStringLiteral("Männer"), QStringLiteral("M"), QStringLiteral("m")),
+            disciplineRecord(QStringLiteral("10 km Lauf")),
+            teamRecord(QStringLiteral("Männerteam")),
+            meldungRecord({QStringLiteral("Kruse"), QStringLiteral("Hannes"), QStringLiteral("m"),
+                           QStringLiteral("1990"), QStringLiteral("150"), QStringLiteral("SV Portal"),
+                           QStringLiteral("41:40"), QStringLiteral("2500000")}),
+            classRecord(QStringLiteral("Frauen"), QStringLiteral("W"), QStringLiteral("w"), QStringLiteral("9.50")),
+            disciplineRecord(QStringLiteral("10 km Lauf")),
+            portalRecord("#A", {QStringLiteral("Niedersachsen"), QStringLiteral("NLVX")}),
+            portalRecord("#U", {QStringLiteral("Portal Urkunde"), QString(), QStringLiteral("1"), QString(),
+                                QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("TN_Vorname"),
+                                QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("24"), QStringLiteral("300"),
+                                QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1000"),
+                                QStringLiteral("2000"), QStringLiteral("Name"), QStringLiteral("Arial")}),
+            meldungRecord({QStringLiteral("Lange"), QStringLiteral("Mia"), QStringLiteral("w"), QStringLiteral("1991"),
+                           QStringLiteral("0"), QStringLiteral("SV Portal")})};
+}
+
+} // namespace
+
+// GIVEN an event with a race numbering 100 to 200, two classes with a
+// discipline each, a team, an association, a certificate line, one entered
+// and one registered participant WHEN it is downloaded twice THEN the first
+// run adds exactly those rows and books the registration after the entry, the
+// second adds none.
+TEST_F(EventDownloadTest, AWholeEventBecomesTheCurrentEventAndASecondDownloadAddsNoRow)
+{
+    storeSetting(QStringLiteral("Listendruck"), QStringLiteral("Auflösung"), QStringLiteral("Sek"));
+    const std::map<std::string, int> before = tableCounts();
+    const EventDownload outcome = download(wholeEvent());
+    ASSERT_EQ(outcome.end, EventDownload::End::Done);
+    EXPECT_EQ(errorLines(), QStringList());
+
+    std::map<std::string, int> expected = before;
+    for (const auto &[table, added] : std::map<std::string, int>{{"Veranstaltung", 1},
+                                                                 {"Lauf", 1},
+                                                                 {"Altersklasse", 2},
+                                                                 {"Disziplin", 2},
+                                                                 {"Mannschaften", 1},
+                                                                 {"Landesverband", 1},
+                                                                 {"Urkunde", 1},
+                                                                 {"Urkundezeilen", 1},
+                                                                 {"Verein", 2},
+                                                                 {"Teilnehmer", 2},
+                                                                 {"Wertung", 2}})
+        expected[table] += added;
+    EXPECT_EQ(tableCounts(), expected);
+
+    const QVariant event = value(race.db(), QStringLiteral("SELECT VA_REF FROM Veranstaltung WHERE VA_Name = ?"),
+                                 {QStringLiteral("Portallauf 2026")});
+    EXPECT_EQ(outcome.vaRef, event.toInt());
+    EXPECT_EQ(row(race.db(),
+                  QStringLiteral("SELECT VA_Ort, VE_Name FROM Veranstaltung INNER JOIN Verein ON Verein.VE_REF = "
+                                 "Veranstaltung.VE_REF WHERE VA_REF = ?"),
+                  {event}),
+              QStringLiteral("21244/Buchholz|LG Portal"));
+    EXPECT_EQ(value(race.db(), QStringLiteral("SELECT VA_Datum FROM Veranstaltung WHERE VA_REF = ?"), {event})
+                  .toDateTime()
+                  .date(),
+              QDate(2026, 5, 16));
+    EXPECT_EQ(storedSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA")), event.toString());
+    EXPECT_EQ(storedSetting(QStringLiteral("Listendruck"), QStringLiteral("Auflösung")), QStringLiteral("HundSek"));
+    EXPECT_EQ(storedSetting(QStringLiteral("LastUser"), QStringLiteral("Auflösung")), QStringLiteral("MillSek"));
+    EXPECT_EQ(storedSetting(QStringLiteral("LastUser"), QStringLiteral("AnzZZ")), QStringLiteral("2"));
+    EXPECT_EQ(storedSetting(kOnlineSection, QStringLiteral("VALink")), portal.eventKey(QStringLiteral("portallauf")));
+
+    // The registered participant follows the entered one; the entered one is ranked.
+    const QString entries = QStringLiteral(
+        "SELECT TN_Vorname, TN_Zuname, KL_Kz, WT_StartNr, WT_Platz, WT_Zeit, WT_MillSek, WT_MillSekNetto FROM Wertung "
+        "INNER JOIN Teilnehmer ON Teilnehmer.TN_REF = Wertung.TN_REF INNER JOIN Altersklasse ON "
+        "Altersklasse.KL_REF = Wertung.KL_REF INNER JOIN Lauf ON Lauf.LA_REF = Wertung.LA_REF WHERE Lauf.VA_REF = ? "
+        "ORDER BY WT_StartNr");
+    EXPECT_EQ(rows(race.db(), entries, {event}),
+              (QStringList{"Kruse|Hannes|M|150|1|00:41:40|2500000|0", "Lange|Mia|W|151|0|00:00:00|0|0"}));
+    EXPECT_EQ(count(race.db(), "Anmeldung"), 0);
+    EXPECT_EQ(value(race.db(),
+                    QStringLiteral("SELECT MA_Altersklassen = '/' || KL_REF || '/' FROM Mannschaften, Altersklasse "
+                                   "WHERE MA_Beschreibung = 'Männerteam' AND KL_Kz = 'M' AND VA_REF = ?"),
+                    {event})
+                  .toInt(),
+              1);
+    EXPECT_EQ(row(race.db(),
+                  QStringLiteral("SELECT UK_Beschreibung, UK_Orientation, UKZ_Zeile, UKZ_Farbe, UKZ_Fontname FROM "
+                                 "Urkunde INNER JOIN Urkundezeilen ON Urkunde.UK_REF = Urkundezeilen.UK_REF WHERE "
+                                 "UK_Name = 'Portal Urkunde'"),
+                  {}),
+              QStringLiteral("-|1|1|65791|Arial"));
+    // The "#V" line keeps its first character, the others lose it.
+    ASSERT_GE(log.lines.size(), 3);
+    EXPECT_TRUE(log.lines.at(0).startsWith(QStringLiteral("x#V"))) << log.lines.at(0).toStdString();
+    EXPECT_TRUE(log.lines.at(1).startsWith(QStringLiteral("#L"))) << log.lines.at(1).toStdString();
+    EXPECT_TRUE(log.lines.contains(QStringLiteral("-I- Teilnehmer Mia, Lange mit Startnummer: 151 in Lauf: 10 km "
+                                                  "eingebucht!")));
+    EXPECT_EQ(log.lines.last(),
+              QStringLiteral("-I- Abgleich erfolgreich! Datensätze: 11 gelesen, 11 gebucht, 0 abgewiesen."));
+
+    const std::map<std::string, int> afterFirst = tableCounts();
+    log.lines.clear();
+    ASSERT_EQ(download(wholeEvent()).end, EventDownload::End::Done);
+    EXPECT_EQ(tableCounts(), afterFirst);
+    EXPECT_TRUE(log.lines.contains(QStringLiteral("-E- Teilnehmer Mia, Lange ist bereits eingebucht!")));
+    EXPECT_EQ(rows(race.db(), entries, {event}),
+              (QStringList{"Kruse|Hannes|M|150|1|00:41:40|2500000|0", "Lange|Mia|W|151|0|00:00:00|0|0"}));
+}
+
+// The reply's frame: piece 0 counts when tagged, a piece 1 of 10 characters
+// makes the reply invalid and one of 11 valid, a trailing "µ" is one more step.
+TEST_F(EventDownloadTest, TheFrameOfTheReply)
+{
+    const QChar mu = kPortalRecordSeparator;
+    EXPECT_FALSE(isValidPortalReply(splitPortalReply(QStringLiteral("x#A§Ohne Trenner"))));
+    EXPECT_FALSE(isValidPortalReply(splitPortalReply(QStringLiteral("OK") + mu + QStringLiteral("x#I§123456"))));
+    EXPECT_TRUE(isValidPortalReply(splitPortalReply(QStringLiteral("OK") + mu + QStringLiteral("x#I§1234567"))));
+
+    const int associations = count(race.db(), "Landesverband");
+    const QString reply = portalRecord("#A", {QStringLiteral("Vorweg"), QStringLiteral("VW")}) + mu +
+                          portalRecord("#I", {QStringLiteral("Hinweis des Portals")}) + mu;
+    const PortalRecordCounts counts = book(reply);
+    EXPECT_EQ(count(race.db(), "Landesverband"), associations + 1);
+    EXPECT_EQ(counts.read, 1);
+    EXPECT_EQ(counts.booked, 1);
+    EXPECT_EQ(log.lines, (QStringList{"#A§Vorweg§VW", "#I§Hinweis des Portals"}));
+    ASSERT_FALSE(ui->progressStarts.empty());
+    EXPECT_EQ(ui->progressStarts.back(), 3);
+    EXPECT_EQ(ui->progressSteps, 3);
+}
+
+TEST_F(EventDownloadTest, ResolutionsOfTheEventRecord)
+{
+    struct Case {
+        const char *list, *ranking, *listSetting, *rankingSetting;
+    };
+    const Case cases[] = {
+        {"2", "3", "HundSek", "MillSek"}, {"4", "1", "HundSek", "ZehnSek"}, {"0", "9", "Sek", "ZehnSek"}};
+    storeSetting(QStringLiteral("Listendruck"), QStringLiteral("Auflösung"), QStringLiteral("Sek"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.list);
+        book({eventRecord(QStringLiteral("Stadtlauf"), QString::fromLatin1(c.list), QString::fromLatin1(c.ranking))});
+        EXPECT_EQ(storedSetting(QStringLiteral("Listendruck"), QStringLiteral("Auflösung")),
+                  QString::fromLatin1(c.listSetting));
+        EXPECT_EQ(storedSetting(QStringLiteral("LastUser"), QStringLiteral("Auflösung")),
+                  QString::fromLatin1(c.rankingSetting));
+    }
+    EXPECT_EQ(errorLines(), QStringList());
+}
+
+// "unbekannt" sets the key to -1; what hangs under it is skipped with a line,
+// not booked into whatever the key would match.
+TEST_F(EventDownloadTest, RecordsUnderAnUnknownOrMissingParentAreSkipped)
+{
+    const int classes = count(race.db(), "Altersklasse");
+    const int entries = count(race.db(), "Wertung");
+    const PortalRecordCounts counts =
+        book({raceRecord(QStringLiteral("Ohne Veranstaltung")), eventRecord(QStringLiteral("Stadtlauf")),
+              raceRecord(QStringLiteral("unbekannt")),
+              classRecord(QStringLiteral("Männer 30"), QStringLiteral("M30"), QStringLiteral("m")),
+              raceRecord(QStringLiteral("10 km")), classRecord(QStringLiteral("unbekannt"), QString(), QString()),
+              disciplineRecord(QStringLiteral("10 km Lauf")),
+              meldungRecord({QStringLiteral("Albers"), QStringLiteral("Jan"), QStringLiteral("m"),
+                             QStringLiteral("1990"), QStringLiteral("101"), QStringLiteral("LG Nordheide")})});
+    EXPECT_EQ(errorLines(), (QStringList{"-E- Satz 1 (#L): Die Veranstaltung zu diesem Satz wurde nicht gebucht.",
+                                         "-E- Satz 4 (#K): Der Lauf zu diesem Satz wurde nicht gebucht.",
+                                         "-E- Satz 7 (#D): Die Altersklasse zu diesem Satz wurde nicht gebucht.",
+                                         "-E- Satz 8 (#R): Die Altersklasse zu diesem Satz wurde nicht gebucht."}));
+    EXPECT_EQ(count(race.db(), "Altersklasse"), classes);
+    EXPECT_EQ(count(race.db(), "Wertung"), entries);
+    EXPECT_EQ(counts.read, 8);
+    EXPECT_EQ(counts.booked, 2); // the event and the race "10 km"
+    EXPECT_EQ(counts.refused, 4);
+}
+
+// Two "#T" after one "#K" list the class once; class 12 joins a list of 112.
+TEST_F(EventDownloadTest, TeamsCollectTheirClassesOnce)
+{
+    race->execute(QStringLiteral("INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, "
+                                 "KL_Geschlecht, KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (12, 3, 1, 'J', "
+                                 "'Junioren', 'm', 2000, 2010, 5)"));
+    race->execute(QStringLiteral("INSERT INTO Mannschaften (VA_REF, MA_Altersklassen, MA_Beschreibung, "
+                                 "MA_Wertungsmodus, MA_AnzTeilnehmer, MA_SortIndex) VALUES (1, '/112/', "
+                                 "'Staffel Nord', 1, 3, 1)"));
+    book({eventRecord(QStringLiteral("Stadtlauf")), raceRecord(QStringLiteral("10 km")),
+          portalRecord("#K",
+                       {QStringLiteral("Junioren"), QStringLiteral("J"), QStringLiteral("m"), QStringLiteral("2000"),
+                        QStringLiteral("2010"), QStringLiteral("5"), QStringLiteral("3"), QString(), QString()}),
+          teamRecord(QStringLiteral("Staffel Nord")), teamRecord(QStringLiteral("Staffel Nord")),
+          teamRecord(QStringLiteral("Neu")), teamRecord(QStringLiteral("Neu"))});
+    EXPECT_EQ(errorLines(), QStringList());
+    EXPECT_EQ(rows(race.db(), QStringLiteral("SELECT MA_Beschreibung, MA_Altersklassen FROM Mannschaften WHERE "
+                                             "VA_REF = 1 ORDER BY MA_REF")),
+              (QStringList{"Staffel Nord|/112/12/", "Neu|/12/"}));
+}
+
+// An entry's time text: "5:30" is completed and the time comes from the
+// milliseconds; a text that is no time keeps what was captured here.
+TEST_F(EventDownloadTest, AnEntryTakesTheTimeOnlyWhenItsTextIsATime)
+{
+    struct Case {
+        const char *text, *ms, *expected;
+    };
+    const Case cases[] = {{"", "0", "00:40:00|2400000|2395000"},
+                          {"abc", "999", "00:40:00|2400000|2395000"},
+                          {"5:30", "330000", "00:05:30|330000|0"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        dao::Transaction scope(race.db());
+        book({eventRecord(QStringLiteral("Stadtlauf")), raceRecord(QStringLiteral("10 km")),
+              classRecord(QStringLiteral("Männer 30"), QStringLiteral("M30"), QStringLiteral("m")),
+              disciplineRecord(QStringLiteral("10 km Lauf")),
+              meldungRecord({QStringLiteral("Albers"), QStringLiteral("Jan"), QStringLiteral("m"),
+                             QStringLiteral("1990"), QStringLiteral("101"), QStringLiteral("LG Nordheide"),
+                             QString::fromLatin1(c.text), QString::fromLatin1(c.ms)})});
+        EXPECT_EQ(errorLines(), QStringList());
+        EXPECT_EQ(row(race.db(),
+                      QStringLiteral("SELECT WT_Zeit, WT_MillSek, WT_MillSekNetto FROM Wertung WHERE "
+                                     "WT_REF = 1"),
+                      {}),
+                  QString::fromLatin1(c.expected));
+    }
+}
+
+// A record with too few fields or a number that cannot be read gets its line;
+// the next record books, a registration with the surname in AM_Name.
+TEST_F(EventDownloadTest, MalformedRecordsAreLoggedAndTheNextOneBooks)
+{
+    const int participants = count(race.db(), "Teilnehmer");
+    const PortalRecordCounts counts =
+        book({eventRecord(QStringLiteral("Stadtlauf")),
+              portalRecord(
+                  "#R", {QStringLiteral("Kurz"), QStringLiteral("Satz"), QStringLiteral("m"), QStringLiteral("1990")}),
+              meldungRecord({QStringLiteral("Zahl"), QStringLiteral("Keine"), QStringLiteral("m"),
+                             QStringLiteral("abc"), QStringLiteral("0"), QStringLiteral("SV Portal")}),
+              meldungRecord({QStringLiteral("Lange"), QStringLiteral("Mia"), QStringLiteral("w"),
+                             QStringLiteral("1991"), QStringLiteral("0"), QStringLiteral("SV Portal")})});
+    EXPECT_EQ(errorLines(), (QStringList{"-E- Satz 2 (#R): Der Satz hat 5 Felder, erwartet werden mindestens 21.",
+                                         "-E- Satz 3 (#R): Das Feld 4 enthält keine Zahl: \"abc\"."}));
+    EXPECT_EQ(counts.read, 4);
+    EXPECT_EQ(counts.booked, 2);
+    EXPECT_EQ(counts.refused, 2);
+    EXPECT_EQ(count(race.db(), "Teilnehmer"), participants + 1);
+    EXPECT_EQ(rows(race.db(), QStringLiteral("SELECT VA_REF, TRIM(AM_Name), TRIM(AM_Vorname), AM_Jahrgang, "
+                                             "TRIM(AM_Geschlecht), TRIM(AM_Verein) FROM Anmeldung")),
+              (QStringList{"1|Lange|Mia|1991|w|SV Portal"}));
+}
+
+// Random replies of every shape: no crash, every tagged piece either booked or
+// refused with one line naming it, and a refused piece stores nothing.
+TEST_F(EventDownloadTest, RandomRepliesAreBookedOrRefusedRecordByRecord)
+{
+    QRandomGenerator random(62);
+    const QStringList tags = {"#V", "#L", "#K", "#D", "#T", "#R", "#A", "#U", "#S", "#I", "#Q", "", "V#"};
+    const QString huge(100000, QLatin1Char('x'));
+    const QStringList values = {QString(),
+                                QStringLiteral("abc"),
+                                QStringLiteral("1e99"),
+                                QStringLiteral("-0"),
+                                QStringLiteral("31.02.2026"),
+                                QStringLiteral("12"),
+                                QStringLiteral("1990"),
+                                QStringLiteral("m"),
+                                QStringLiteral("unbekannt"),
+                                QStringLiteral("10 km"),
+                                QStringLiteral("5:30"),
+                                QStringLiteral("Stadtlauf"),
+                                QStringLiteral("0"),
+                                QStringLiteral("99999"),
+                                QStringLiteral("1,5"),
+                                QStringLiteral("Tab\there"),
+                                huge};
+    const QChar mu = kPortalRecordSeparator;
+    for (int round = 0; round < 5; ++round) {
+        QString reply;
+        const int pieces = 2 + int(random.bounded(60));
+        for (int p = 0; p < pieces; ++p) {
+            QString piece = QStringLiteral("x") + tags.at(int(random.bounded(qsizetype(tags.size()))));
+            const int fields = int(random.bounded(24));
+            for (int f = 0; f < fields; ++f) {
+                // Mostly short values: the huge one now and then.
+                const qsizetype pick = random.bounded(qsizetype(values.size()) * 4);
+                piece += kPortalFieldSeparator + (pick < values.size() ? values.at(pick) : values.at(pick % 13));
+            }
+            reply += piece + (random.bounded(10) == 0 ? QString() : QString(mu));
+        }
+        log.lines.clear();
+        const PortalRecordCounts counts = book(reply);
+        EXPECT_LE(counts.booked + counts.refused, counts.read);
+        for (const QString &line : errorLines())
+            EXPECT_TRUE(line.startsWith(QLatin1String("-E- Satz "))) << line.left(200).toStdString();
+        EXPECT_EQ(errorLines().size(), counts.refused);
+    }
+    // Nothing of a refused piece: no participant without a club, no entry without its race.
+    EXPECT_EQ(value(race.db(), QStringLiteral("SELECT COUNT(*) FROM Wertung WHERE LA_REF NOT IN (SELECT LA_REF FROM "
+                                              "Lauf) OR KL_REF NOT IN (SELECT KL_REF FROM Altersklasse)"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(value(race.db(), QStringLiteral("SELECT COUNT(*) FROM Teilnehmer WHERE length(TN_Vorname) > 80")).toInt(),
+              0);
+}
+
+// The window: the key, the request, the reply's frame and the messages.
+TEST_F(OnlineWindowTest, TheDownloadButtonChecksTheKeyAndTheReply)
+{
+    auto *key = control<QLineEdit>(window, QStringLiteral("edtVALink"));
+    auto *button = control<QPushButton>(window, QStringLiteral("cmdRetrVA"));
+    ASSERT_TRUE(button->isEnabled());
+    const QString deadAddress = QStringLiteral("http://127.0.0.1:%1/va/x").arg(LoopbackHttpServer::deadPort());
+    portal.serveEvent(QStringLiteral("leer"), portalReply({}).left(2));
+    portal.serveEvent(QStringLiteral("kurz"), files::toWindows1252(QStringLiteral("OK") + kPortalRecordSeparator +
+                                                                   QStringLiteral("x#I§123456")));
+    portal.serveEvent(QStringLiteral("gross"), portalReply({portalRecord("#I", {QString(3000, QLatin1Char('y'))})}));
+    struct Case {
+        QString key;
+        const char *message;
+    };
+    const Case cases[] = {
+        {QString(), "Kein gültiger Schlüssel angegeben!"},
+        {Base64_Encode(QStringLiteral("kein Link")), "Kein gültiger Schlüssel angegeben!"},
+        {Base64_Encode(deadAddress), "Keine Daten empfangen!"},
+        {portal.eventKey(QStringLiteral("leer")), "Keine gültigen Daten empfangen!"},
+        {portal.eventKey(QStringLiteral("kurz")), "Keine gültigen Daten empfangen!"},
+        {portal.eventKey(QStringLiteral("gross")), "Keine Daten empfangen!"},
+    };
+    net::Limits tight = net::limits();
+    tight.maxTextBytes = 2000;
+    const NetLimitsGuard limits(tight);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        const int requests = int(portal.server().requests().size());
+        key->setText(c.key);
+        ui->answerMessage(ui::Ok, QString::fromUtf8(c.message));
+        press(window, QStringLiteral("cmdRetrVA"));
+        EXPECT_TRUE(ui->allAnswersUsed());
+        if (QString::fromUtf8(c.message).startsWith(QLatin1String("Kein gültiger"))) {
+            EXPECT_EQ(portal.server().requests().size(), requests);
+        }
+    }
+    EXPECT_EQ(storedSetting(kOnlineSection, QStringLiteral("VALink")), portal.eventKey(QStringLiteral("gross")));
+    EXPECT_EQ(storedSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA")), QStringLiteral("1"));
+}
+
+TEST_F(OnlineWindowTest, ADownloadFromTheWindowBooksTheEventAndSaysSo)
+{
+    portal.serveEvent(QStringLiteral("portallauf"), portalReply(wholeEvent()));
+    control<QLineEdit>(window, QStringLiteral("edtVALink"))->setText(portal.eventKey(QStringLiteral("portallauf")));
+    bool idleWhileRunning = true;
+    ui->whileProgressStarts = [&](int) {
+        idleWhileRunning = !control<QPushButton>(window, QStringLiteral("cmdRetrVA"))->isEnabled() &&
+                           !control<QPushButton>(window, QStringLiteral("cmdUpload"))->isEnabled();
+    };
+    ui->answerMessage(ui::Ok, QStringLiteral("Daten mit dem Rizurizadar abgeglichen!"));
+    press(window, QStringLiteral("cmdRetrVA"));
+    EXPECT_TRUE(idleWhileRunning);
+    EXPECT_TRUE(control<QPushButton>(window, QStringLiteral("cmdRetrVA"))->isEnabled());
+    EXPECT_EQ(portal.eventRequests(QStringLiteral("portallauf")), 1);
+    const QStringList lines = logLines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("-I- Teilnehmer Mia, Lange mit Startnummer: 151 in Lauf: 10 km "
+                                              "eingebucht!")));
+    EXPECT_EQ(lines.last(), QStringLiteral("-I- Abgleich erfolgreich! Datensätze: 11 gelesen, 11 gebucht, 0 "
+                                           "abgewiesen."));
+    EXPECT_NE(storedSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA")), QStringLiteral("1"));
+}
