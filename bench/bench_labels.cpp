@@ -2,7 +2,8 @@
 // against a baseline that draws the same texts at the same places in the same
 // fonts straight into a document; and the designer's redraw of that layout
 // (save a line, read the lines again, draw one sheet) against the same sheet's
-// texts drawn into a fresh document.
+// texts drawn into a fresh document; and that redraw after a change of a line,
+// whose save then writes.
 
 #include "labels/labeldesign.h"
 #include "labels/labelprint.h"
@@ -186,8 +187,9 @@ void BM_Labels2000Baseline(benchmark::State &state)
 }
 BENCHMARK(BM_Labels2000Baseline)->Unit(benchmark::kMillisecond);
 
-// The designer's redraw: line 5 saved, the lines read again, one 3 x 8 sheet drawn.
-void redrawSheet(vsp::Document &document)
+// The designer's redraw: line 5 saved, the lines read again, one 3 x 8 sheet
+// drawn. yPos other than the stored 900 makes the save a write.
+void redrawSheet(vsp::Document &document, int yPos = 900)
 {
     const LabelSheet sheet{3968, 2104, 3, 8};
     LabelzeileSatz line;
@@ -196,7 +198,7 @@ void redrawSheet(vsp::Document &document)
     line.LBZ_Fontname = QStringLiteral("Arial");
     line.LBZ_Fontsize = 9;
     line.LBZ_XPos = 200;
-    line.LBZ_YPos = 900;
+    line.LBZ_YPos = yPos;
     line.LBZ_DefaultText = QStringLiteral("% Platz");
     SaveLabelzeile(labelDay().layout(), line, sheet);
     std::vector<LabelzeileSatz> lines;
@@ -215,6 +217,22 @@ void BM_LabelPreviewRedraw(benchmark::State &state)
     }
 }
 BENCHMARK(BM_LabelPreviewRedraw)->Unit(benchmark::kMicrosecond);
+
+// The same redraw after a change of the line: each save stores it (one commit).
+void BM_LabelPreviewRedrawChanged(benchmark::State &state)
+{
+    labelDay();
+    int yPos = 900;
+    for (auto _ : state) {
+        yPos = yPos == 900 ? 950 : 900;
+        vsp::Document document;
+        redrawSheet(document, yPos);
+        benchmark::DoNotOptimize(document.PageCount());
+    }
+    vsp::Document settled;
+    redrawSheet(settled);
+}
+BENCHMARK(BM_LabelPreviewRedrawChanged)->Unit(benchmark::kMicrosecond);
 
 void BM_LabelPreviewRedrawBaseline(benchmark::State &state)
 {

@@ -1,11 +1,15 @@
 #include "gui/fieldinput.h"
 
+#include "db/fieldlabels.h"
 #include "db/schema.h"
 #include "platform/base/AppError.h"
 #include "platform/base/errors.h"
+#include "platform/base/ui.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QValidator>
 #include <limits>
 
@@ -74,7 +78,74 @@ const schema::FieldDef &fieldOf(const QString &tableField)
                    QStringLiteral("Element in dieser Auflistung nicht gefunden: %1").arg(tableField));
 }
 
+const QString kLimitName = QStringLiteral("fieldWidthLimit");
+
+// Keeps a box of several lines within a width: the text last accepted is put
+// back, with its cursor, when a change overflows. Watches the document, whose
+// signals a window blocking the box's own while it fills it does not silence.
+class PlainTextLimit : public QObject {
+public:
+    PlainTextLimit(QPlainTextEdit *box, int width, QString message)
+        : QObject(box), m_box(box), m_width(width), m_message(std::move(message)), m_accepted(box->toPlainText())
+    {
+        setObjectName(kLimitName);
+        m_cursor = box->textCursor().position();
+        connect(box->document(), &QTextDocument::contentsChanged, this, [this] { changed(); });
+        connect(box, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+            if (!m_restoring)
+                m_cursor = m_box->textCursor().position();
+        });
+    }
+
+private:
+    void changed()
+    {
+        if (m_restoring)
+            return;
+        const QString text = m_box->toPlainText();
+        if (text.size() <= m_width) {
+            m_accepted = text;
+            return;
+        }
+        m_restoring = true;
+        m_box->setPlainText(m_accepted);
+        QTextCursor cursor = m_box->textCursor();
+        cursor.setPosition(std::min<int>(m_cursor, int(m_accepted.size())));
+        m_box->setTextCursor(cursor);
+        m_restoring = false;
+        QApplication::beep();
+        ui::MsgBox(m_message, ui::OkOnly | ui::Information);
+    }
+
+    QPlainTextEdit *m_box;
+    int m_width;
+    QString m_message;
+    QString m_accepted;
+    int m_cursor = 0;
+    bool m_restoring = false;
+};
+
 } // namespace
+
+QString tooLongForField(const QString &tableField)
+{
+    return QStringLiteral("Das Feld \"%1\" fasst höchstens %2 Zeichen (ein Zeilenwechsel zählt als eines).")
+        .arg(fieldLabel(tableField))
+        .arg(fieldOf(tableField).size);
+}
+
+void limitToField(QPlainTextEdit *box, const QString &tableField)
+{
+    const schema::FieldDef &field = fieldOf(tableField);
+    if (field.type != dao::FieldType::Text || field.size <= 0)
+        return;
+    // Once per box, however often it is limited.
+    if (box->findChild<QObject *>(kLimitName, Qt::FindDirectChildrenOnly))
+        return;
+    new PlainTextLimit(box, field.size, tooLongForField(tableField));
+    if (box->toolTip().isEmpty())
+        box->setToolTip(QStringLiteral("maximal %1 Zeichen").arg(field.size));
+}
 
 void limitToField(QLineEdit *box, const QString &tableField)
 {

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -124,7 +125,15 @@ void frmPrefsLabel::buildLayoutTab(QWidget *tab)
     inputs->setObjectName(QStringLiteral("fraEingaben"));
     auto *grid = new QGridLayout(inputs);
     edtLB_Name = labelledLineEdit(grid, 0, QStringLiteral("edtLB_Name"), QStringLiteral("Name:"), inputs);
-    edtLB_Besch = labelledLineEdit(grid, 1, QStringLiteral("edtLB_Besch"), QStringLiteral("Beschreibung:"), inputs);
+    auto *description = new QLabel(QStringLiteral("Beschreibung:"), inputs);
+    grid->addWidget(description, 1, 0, Qt::AlignTop);
+    edtLB_Besch = new QPlainTextEdit(inputs);
+    edtLB_Besch->setObjectName(QStringLiteral("edtLB_Besch"));
+    edtLB_Besch->setTabChangesFocus(true);
+    // Three lines in view; a longer text scrolls.
+    edtLB_Besch->setFixedHeight(edtLB_Besch->fontMetrics().lineSpacing() * 3 + 12);
+    description->setBuddy(edtLB_Besch);
+    grid->addWidget(edtLB_Besch, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Orientierung:"), inputs), 2, 0);
     auto *orientation = new QHBoxLayout();
     ssoQuerformat = namedOption(QStringLiteral("ssoQuerformat"), QStringLiteral("Querformat"), inputs);
@@ -151,8 +160,10 @@ void frmPrefsLabel::buildLayoutTab(QWidget *tab)
     connect(selectName, &QPushButton::clicked, this, [this] { step([&] { SelectBackgroundFile(); }); });
     connect(dbgLabel, &widgets::DataGrid::clicked, this, [this] { LabelRowToMask(); });
     connect(dbgLabel, &widgets::DataGrid::rowColChanged, this, [this](int) { LabelRowToMask(); });
-    for (QLineEdit *b : {edtLB_Name, edtLB_Besch, edtLB_Hintergrund})
+    for (QLineEdit *b : {edtLB_Name, edtLB_Hintergrund})
         connect(b, &QLineEdit::textEdited, this, [this] { typed(TabEtiketten); });
+    // The window fills the box with its signals blocked: a change seen here is the user's.
+    connect(edtLB_Besch, &QPlainTextEdit::textChanged, this, [this] { typed(TabEtiketten); });
     for (QRadioButton *o : {ssoHochformat, ssoQuerformat})
         connect(o, &QRadioButton::clicked, this, [this] { typed(TabEtiketten); });
 }
@@ -410,7 +421,10 @@ void frmPrefsLabel::LabelRowToMask()
     auto cell = [&](int column) { return dbgLabel->cellText(row, column); };
     edtLB_Ref0->setText(cell(0));
     edtLB_Name->setText(cell(1));
-    edtLB_Besch->setText(cell(2));
+    {
+        const QSignalBlocker filling(edtLB_Besch);
+        edtLB_Besch->setPlainText(cell(2));
+    }
     edtLB_Hintergrund->setText(cell(3));
     if (wholeValue(cell(4)) == 1)
         ssoHochformat->setChecked(true);
@@ -429,7 +443,10 @@ void frmPrefsLabel::ClearLabelFields()
 {
     edtLB_Ref0->setText(QStringLiteral("0"));
     edtLB_Name->clear();
-    edtLB_Besch->clear();
+    {
+        const QSignalBlocker filling(edtLB_Besch);
+        edtLB_Besch->clear();
+    }
     edtLB_Hintergrund->clear();
     ssoHochformat->setChecked(true);
     for (QLineEdit *b : {edtBlockRechts, edtBlockUnten, edtAnzHorizontal, edtAnzVertikal})
@@ -443,7 +460,7 @@ void frmPrefsLabel::SaveLabel()
     LabelSatz layout;
     layout.LB_REF = wholeValue(edtLB_Ref0->text());
     layout.LB_Name = edtLB_Name->text();
-    layout.LB_Besch = edtLB_Besch->text();
+    layout.LB_Besch = edtLB_Besch->toPlainText();
     layout.LB_Hintergrund = edtLB_Hintergrund->text();
     layout.LB_Orient = ssoHochformat->isChecked() ? 1 : 0;
     const LabelSheet sheet = sheetFromBoxes();

@@ -8,6 +8,7 @@
 class QCheckBox;
 class QFrame;
 class QLineEdit;
+class QPlainTextEdit;
 class QRadioButton;
 class QTabWidget;
 
@@ -88,7 +89,7 @@ private:
     QLineEdit *edtLB_Ref0;
     QLineEdit *edtLB_Ref1;
     QLineEdit *edtLB_Name;
-    QLineEdit *edtLB_Besch;
+    QPlainTextEdit *edtLB_Besch; // several lines
     QLineEdit *edtLB_Hintergrund;
     QRadioButton *ssoHochformat;
     QRadioButton *ssoQuerformat;

@@ -10,6 +10,7 @@
 #include "platform/vsp/Document.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -99,6 +100,29 @@ const QString kLayoutNameTaken = QStringLiteral("Es gibt bereits ein Etikett mit
 bool queryMissing(const AppError &e)
 {
     return e.number == err::ItemNotFound || e.number == err::ObjectNotSet;
+}
+
+// The file holds these values already: a redraw begins with a save, and most
+// redraws change nothing, so nothing need wait for the disk then.
+bool alreadyStored(qint32 layoutKey, const LabelzeileSatz &line, const LabelSheet &sheet)
+{
+    try {
+        LabelSatz layout;
+        if (!PL_GetLabel(layoutKey, layout) || layout.LB_VerschRechts != sheet.pitchX ||
+            layout.LB_VerschUnten != sheet.pitchY || layout.LB_AnzHorizontal != sheet.across ||
+            layout.LB_AnzVertikal != sheet.down)
+            return false;
+        if (line.LBZ_Zeile <= 0)
+            return true;
+        LabelzeileSatz stored;
+        return GetLabelzeile(line.LBZ_Zeile, layoutKey, stored) && stored.LBZ_DBField == line.LBZ_DBField.trimmed() &&
+               stored.LBZ_Fontname == line.LBZ_Fontname.trimmed() && stored.LBZ_Fontbold == line.LBZ_Fontbold &&
+               stored.LBZ_Fontsize == line.LBZ_Fontsize && stored.LBZ_Farbe == line.LBZ_Farbe &&
+               stored.LBZ_XPos == line.LBZ_XPos && stored.LBZ_YPos == line.LBZ_YPos &&
+               stored.LBZ_DefaultText == line.LBZ_DefaultText.trimmed();
+    } catch (const AppError &) {
+        return false;
+    }
 }
 
 } // namespace
@@ -243,6 +267,17 @@ bool GetLabelzeile(qint32 lineNumber, qint32 layoutKey, LabelzeileSatz &line)
 
 bool SaveLabelzeile(qint32 layoutKey, const LabelzeileSatz &line, const LabelSheet &sheet, LogSink &report)
 {
+    // The line and the sheet values are written in one go, after one look at
+    // what is stored: the preview saves on every redraw, and each commit waits
+    // for the disk.
+    std::optional<dao::Transaction> transaction;
+    try {
+        transaction.emplace(workingDatabase());
+    } catch (const AppError &) {
+        // Written one by one, as each write reports for itself.
+    }
+    if (alreadyStored(layoutKey, line, sheet))
+        return true;
     bool stored = true;
     if (line.LBZ_Zeile > 0) {
         try {
@@ -272,6 +307,16 @@ bool SaveLabelzeile(qint32 layoutKey, const LabelzeileSatz &line, const LabelShe
         query.execute();
     } catch (const AppError &) {
         // The sheet values are written again by the next save.
+    }
+    if (transaction) {
+        try {
+            transaction->commit();
+        } catch (const AppError &e) {
+            refuse(report, QStringLiteral("Labelzeile %1 konnte nicht gespeichert werden!\n%2")
+                               .arg(line.LBZ_Zeile)
+                               .arg(e.description));
+            return false;
+        }
     }
     return stored;
 }
@@ -307,16 +352,18 @@ void drawLabelSheet(vsp::Document &document, const std::vector<LabelzeileSatz> &
 {
     startLabelDocument(document, view.orientation);
     const LabelSheet &sheet = view.sheet;
+    // Every cell shows the same texts.
+    std::vector<std::pair<const LabelzeileSatz *, QString>> shown;
+    shown.reserve(lines.size());
+    for (const LabelzeileSatz &line : lines)
+        if (QString text = line.LBZ_DefaultText.trimmed(); !text.isEmpty())
+            shown.emplace_back(&line, std::move(text));
     for (qint32 k = 0; k < sheet.down; ++k) {
         const double y = double(k) * sheet.pitchY;
         for (qint32 l = 0; l < sheet.across; ++l) {
             const double x = double(l) * sheet.pitchX;
-            for (const LabelzeileSatz &line : lines) {
-                const QString text = line.LBZ_DefaultText.trimmed();
-                if (text.isEmpty())
-                    continue;
-                drawLabelLine(document, line, text, x, y, sheet.across, sheet.pitchX);
-            }
+            for (const auto &[line, text] : shown)
+                drawLabelLine(document, *line, text, x, y, sheet.across, sheet.pitchX);
         }
     }
     document.EndDoc();

@@ -113,20 +113,133 @@ QString textIn(const dao::Recordset &rs, const char *name)
     return PRJ_NzStr(rs.field(QString::fromLatin1(name))).trimmed();
 }
 
+// The columns of a Labelzeilen query, looked up once for all its rows.
+class LineColumns {
+public:
+    explicit LineColumns(const dao::Recordset &rs)
+        : m_ref(rs.fieldIndex(QStringLiteral("LBZ_REF"))), m_layout(rs.fieldIndex(QStringLiteral("LB_REF"))),
+          m_number(rs.fieldIndex(QStringLiteral("LBZ_Zeile"))), m_field(rs.fieldIndex(QStringLiteral("LBZ_DBField"))),
+          m_fontName(rs.fieldIndex(QStringLiteral("LBZ_Fontname"))),
+          m_bold(rs.fieldIndex(QStringLiteral("LBZ_Fontbold"))), m_size(rs.fieldIndex(QStringLiteral("LBZ_Fontsize"))),
+          m_colour(rs.fieldIndex(QStringLiteral("LBZ_Farbe"))), m_x(rs.fieldIndex(QStringLiteral("LBZ_XPos"))),
+          m_y(rs.fieldIndex(QStringLiteral("LBZ_YPos"))), m_text(rs.fieldIndex(QStringLiteral("LBZ_DefaultText")))
+    {
+    }
+
+    LabelzeileSatz read(const std::vector<QVariant> &row) const
+    {
+        const auto number = [&](int column) { return PRJ_NzLong(row[std::size_t(column)]); };
+        const auto text = [&](int column) { return PRJ_NzStr(row[std::size_t(column)]).trimmed(); };
+        LabelzeileSatz line;
+        line.LBZ_REF = number(m_ref);
+        line.LB_REF = number(m_layout);
+        line.LBZ_Zeile = number(m_number);
+        line.LBZ_DBField = text(m_field);
+        line.LBZ_Fontname = text(m_fontName);
+        line.LBZ_Fontbold = number(m_bold) != 0;
+        line.LBZ_Fontsize = number(m_size);
+        line.LBZ_Farbe = nzLongWide(row[std::size_t(m_colour)]);
+        line.LBZ_XPos = number(m_x);
+        line.LBZ_YPos = number(m_y);
+        line.LBZ_DefaultText = text(m_text);
+        return line;
+    }
+
+private:
+    int m_ref, m_layout, m_number, m_field, m_fontName, m_bold, m_size, m_colour, m_x, m_y, m_text;
+};
+
+// A field name resolved once for a whole run: which rule gives its value.
+class LabelField {
+public:
+    explicit LabelField(const QString &field) : m_field(field)
+    {
+        if (field == QLatin1String("Text")) {
+            m_kind = Kind::OwnText;
+        } else if (field == QLatin1String("Platz Einlauf")) {
+            m_kind = Kind::EntryPlace;
+        } else if (splitItemNumber(field) > 0 && !field.endsWith(QLatin1String("(brutto)"))) {
+            // "WT Zeit<i>" and "WT Zeit<i> (netto)" as certificates print them; labels know no gross split.
+            m_kind = Kind::SplitItem;
+        } else if ((m_split = splitRowNumber(field)) > 0) {
+            m_kind = Kind::SplitRow;
+        } else if (const auto rule = valueRules().constFind(field); rule != valueRules().constEnd()) {
+            m_kind = Kind::Rule;
+            m_rule = *rule;
+        }
+    }
+
+    QString value(const Row &row, const SplitTimes &splits, const QString &ownText) const
+    {
+        switch (m_kind) {
+        case Kind::OwnText:
+            return ownText;
+        case Kind::EntryPlace:
+            return number(DB_WT_GetEinlPlatz(row.LA_REF, row.TN_REF));
+        case Kind::SplitItem:
+            return PU_GetFeldWert(m_field, row, splits);
+        case Kind::SplitRow:
+            return m_split <= splits.texts().size() ? splits.texts().at(m_split - 1) : QString();
+        case Kind::Rule:
+            return m_rule(row);
+        case Kind::Unknown:
+            break;
+        }
+        return kUnknownField;
+    }
+
+private:
+    enum class Kind { OwnText, EntryPlace, SplitItem, SplitRow, Rule, Unknown };
+    QString m_field;
+    Kind m_kind = Kind::Unknown;
+    int m_split = 0;
+    Rule m_rule = nullptr;
+};
+
+// A line made ready once for a whole run: its field resolved, its text trimmed.
+class PreparedLine {
+public:
+    explicit PreparedLine(const LabelzeileSatz &line)
+        : m_line(&line), m_nothing(line.LBZ_DBField.trimmed() == QLatin1String("nichts")),
+          m_field(line.LBZ_DBField.trimmed()), m_text(line.LBZ_DefaultText.trimmed()),
+          m_percent(m_text.contains(QLatin1Char('%')))
+    {
+    }
+
+    const LabelzeileSatz &line() const { return *m_line; }
+
+    std::optional<QString> text(const Row &row, const SplitTimes &splits) const
+    {
+        if (m_nothing)
+            return std::nullopt;
+        const QString value = m_field.value(row, splits, m_text).trimmed();
+        if (m_percent)
+            return PRJ_ReplacePercent(m_text, value).trimmed();
+        return value;
+    }
+
+private:
+    const LabelzeileSatz *m_line;
+    bool m_nothing;
+    LabelField m_field;
+    QString m_text;
+    bool m_percent;
+};
+
 bool passesPlaces(qint32 place, qint32 from, qint32 to)
 {
     return (from == 0 && to == 0) || (from <= place && place <= to);
 }
 
-void printLabel(vsp::Document &document, const LabelSatz &layout, const std::vector<LabelzeileSatz> &lines,
+void printLabel(vsp::Document &document, const LabelSatz &layout, const std::vector<PreparedLine> &lines,
                 const TeilnehmerErgebnis &row, double x, double y)
 {
     const SplitTimes splits(row.WT_REF);
-    for (const LabelzeileSatz &line : lines) {
-        const std::optional<QString> text = labelLineText(line, row, splits);
+    for (const PreparedLine &line : lines) {
+        const std::optional<QString> text = line.text(row, splits);
         if (!text)
             continue;
-        drawLabelLine(document, line, *text, x, y, layout.LB_AnzHorizontal, layout.LB_VerschRechts);
+        drawLabelLine(document, line.line(), *text, x, y, layout.LB_AnzHorizontal, layout.LB_VerschRechts);
     }
 }
 
@@ -153,28 +266,19 @@ bool PL_GetLabel(qint32 layoutKey, LabelSatz &layout)
 
 LabelzeileSatz readLabelLine(const dao::Recordset &rs)
 {
-    LabelzeileSatz line;
-    line.LBZ_REF = numberIn(rs, "LBZ_REF");
-    line.LB_REF = numberIn(rs, "LB_REF");
-    line.LBZ_Zeile = numberIn(rs, "LBZ_Zeile");
-    line.LBZ_DBField = textIn(rs, "LBZ_DBField");
-    line.LBZ_Fontname = textIn(rs, "LBZ_Fontname");
-    line.LBZ_Fontbold = PRJ_NzLong(rs.field(QStringLiteral("LBZ_Fontbold"))) != 0;
-    line.LBZ_Fontsize = numberIn(rs, "LBZ_Fontsize");
-    line.LBZ_Farbe = nzLongWide(rs.field(QStringLiteral("LBZ_Farbe")));
-    line.LBZ_XPos = numberIn(rs, "LBZ_XPos");
-    line.LBZ_YPos = numberIn(rs, "LBZ_YPos");
-    line.LBZ_DefaultText = textIn(rs, "LBZ_DefaultText");
-    return line;
+    return LineColumns(rs).read(rs.rows().at(std::size_t(rs.absolutePosition())));
 }
 
 bool PL_GetLabelzeilen(qint32 layoutKey, std::vector<LabelzeileSatz> &lines)
 {
     dao::QueryDef query = storedQuery("pS_LBZ_GetBy_LBRef");
     query.setParameter(QStringLiteral("iLB_REF"), layoutKey);
+    const dao::Recordset rs = query.openRecordset();
+    const LineColumns columns(rs);
     std::vector<LabelzeileSatz> read;
-    for (dao::Recordset rs = query.openRecordset(); !rs.eof(); rs.moveNext())
-        read.push_back(readLabelLine(rs));
+    read.reserve(rs.rows().size());
+    for (const std::vector<QVariant> &row : rs.rows())
+        read.push_back(columns.read(row));
     if (read.empty())
         return false;
     lines = std::move(read);
@@ -184,30 +288,13 @@ bool PL_GetLabelzeilen(qint32 layoutKey, std::vector<LabelzeileSatz> &lines)
 QString labelFieldValue(const QString &field, const TeilnehmerErgebnis &row, const SplitTimes &splits,
                         const QString &ownText)
 {
-    if (field == QLatin1String("Text"))
-        return ownText;
-    if (field == QLatin1String("Platz Einlauf"))
-        return number(DB_WT_GetEinlPlatz(row.LA_REF, row.TN_REF));
-    // "WT Zeit<i>" and "WT Zeit<i> (netto)" as certificates print them; labels know no gross split.
-    if (splitItemNumber(field) > 0 && !field.endsWith(QLatin1String("(brutto)")))
-        return PU_GetFeldWert(field, row, splits);
-    if (const int split = splitRowNumber(field))
-        return split <= splits.texts().size() ? splits.texts().at(split - 1) : QString();
-    const auto rule = valueRules().constFind(field);
-    return rule == valueRules().constEnd() ? kUnknownField : (*rule)(row);
+    return LabelField(field).value(row, splits, ownText);
 }
 
 std::optional<QString> labelLineText(const LabelzeileSatz &line, const TeilnehmerErgebnis &row,
                                      const SplitTimes &splits)
 {
-    const QString field = line.LBZ_DBField.trimmed();
-    if (field == QLatin1String("nichts"))
-        return std::nullopt;
-    const QString text = line.LBZ_DefaultText.trimmed();
-    const QString value = labelFieldValue(field, row, splits, text).trimmed();
-    if (text.contains(QLatin1Char('%')))
-        return PRJ_ReplacePercent(text, value).trimmed();
-    return value;
+    return PreparedLine(line).text(row, splits);
 }
 
 double labelLineLeft(double cellX, qint32 xPos, qint32 columns, qint32 pitchX, double pageWidth, double textWidth)
@@ -242,8 +329,10 @@ void drawLabelLine(vsp::Document &document, const LabelzeileSatz &line, const QS
     document.setFontSize(line.LBZ_Fontsize);
     document.setFontBold(line.LBZ_Fontbold);
     document.setCurrentY(cellY + line.LBZ_YPos);
-    document.setCurrentX(
-        labelLineLeft(cellX, line.LBZ_XPos, columns, pitchX, document.PageWidth(), document.TextWidth(text)));
+    // Only a centred line needs its width and the page's.
+    const bool centred = line.LBZ_XPos == 0;
+    document.setCurrentX(labelLineLeft(cellX, line.LBZ_XPos, columns, pitchX, centred ? document.PageWidth() : 0,
+                                       centred ? document.TextWidth(text) : 0));
     document.setTextColor(line.LBZ_Farbe);
     document.setText(text);
 }
@@ -259,11 +348,12 @@ void PL_PrintLabel(vsp::Document &document, const LabelRun &run, bool &printed)
             ui::MsgBox(QStringLiteral("Keine Label-Daten in der DB gefunden!"), ui::OkOnly | ui::Critical);
             return;
         }
-        std::vector<LabelzeileSatz> lines;
-        if (!PL_GetLabelzeilen(run.layout, lines)) {
+        std::vector<LabelzeileSatz> stored;
+        if (!PL_GetLabelzeilen(run.layout, stored)) {
             ui::MsgBox(QStringLiteral("Keine Labelzeilen-Daten in der DB gefunden!"), ui::OkOnly | ui::Critical);
             return;
         }
+        const std::vector<PreparedLine> lines(stored.begin(), stored.end());
         // A sheet without cells would take no label and never fill.
         if (layout.LB_AnzHorizontal < 1 || layout.LB_AnzVertikal < 1) {
             ui::MsgBox(kNoBlockCount, ui::OkOnly | ui::Critical);

@@ -1,8 +1,10 @@
 #include "gui/fieldinput.h"
 #include "platform/base/AppError.h"
 #include "platform/base/errors.h"
+#include "support/ScriptedUi.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -55,5 +57,51 @@ TEST(FieldInput, ATextBoxNamesItsWidthAndAnUnknownFieldIsRefused)
         ADD_FAILURE() << "an unknown field was taken";
     } catch (const AppError &e) {
         EXPECT_EQ(e.number, err::ItemNotFound);
+    }
+}
+
+TEST(FieldInput, ABoxOfSeveralLinesTakesBackWhatOverflowsItsFieldAndSaysSo)
+{
+    // Label.LB_Besch holds 50 characters; a line break is one of them.
+    const QString fortyNine = QStringLiteral("erste Zeile\n") + QString(37, QLatin1Char('z'));
+    struct Case {
+        const char *what;
+        QString before;
+        QString typed;  // keys typed at the end
+        QString pasted; // then inserted in one piece at the end
+        QString kept;
+        int refusals;
+    };
+    const Case cases[] = {
+        {"fits exactly", QString(), fortyNine + QLatin1Char('.'), QString(), fortyNine + QLatin1Char('.'), 0},
+        {"one key too many", fortyNine, QStringLiteral(".!"), QString(), fortyNine + QLatin1Char('.'), 1},
+        {"a break too many", fortyNine + QLatin1Char('.'), QStringLiteral("\n"), QString(),
+         fortyNine + QLatin1Char('.'), 1},
+        {"a paste that does not fit whole", QStringLiteral("kurz"), QString(), QString(47, QLatin1Char('p')),
+         QStringLiteral("kurz"), 1},
+        {"a paste that fits", QStringLiteral("kurz"), QString(), QString(46, QLatin1Char('p')),
+         QStringLiteral("kurz") + QString(46, QLatin1Char('p')), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedUiGuard ui;
+        for (int i = 0; i < c.refusals; ++i)
+            ui->answerMessage(ui::Ok, QStringLiteral("Das Feld \"Beschreibung\" fasst höchstens 50 Zeichen"));
+        QPlainTextEdit box;
+        box.setPlainText(c.before);
+        limitToField(&box, QStringLiteral("Label.LB_Besch"));
+        limitToField(&box, QStringLiteral("Label.LB_Besch")); // a second limit changes nothing
+        box.moveCursor(QTextCursor::End);
+        for (const QChar ch : c.typed) {
+            if (ch == QLatin1Char('\n'))
+                QTest::keyClick(&box, Qt::Key_Return);
+            else
+                QTest::keyClicks(&box, QString(ch));
+        }
+        if (!c.pasted.isEmpty())
+            box.insertPlainText(c.pasted);
+        EXPECT_EQ(box.toPlainText(), c.kept);
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(int(ui->messages().size()), c.refusals);
     }
 }

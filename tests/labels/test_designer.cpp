@@ -15,9 +15,11 @@
 #include "support/windowtesting.h"
 
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <functional>
 #include <set>
 
 using vsptest::textItems;
@@ -99,7 +101,7 @@ TEST_F(Designer, SavingALayoutInsertsThenUpdatesByKeyAndRefusesAnotherLayoutsNam
     ASSERT_GT(key, 0);
     // The key read back: the next save updates the same row.
     EXPECT_EQ(box(QStringLiteral("edtLB_Ref_0"))->text(), QString::number(key));
-    box(QStringLiteral("edtLB_Besch"))->setText(QStringLiteral("geändert"));
+    control<QPlainTextEdit>(w, QStringLiteral("edtLB_Besch"))->setPlainText(QStringLiteral("geändert"));
     press(w, QStringLiteral("SSCommand1_1"));
     EXPECT_EQ(count(QStringLiteral("Label")), 3);
     EXPECT_EQ(stored(QStringLiteral("SELECT LB_Besch FROM Label WHERE LB_REF = %1").arg(key)).toString(),
@@ -143,6 +145,44 @@ TEST_F(Designer, SavingALayoutInsertsThenUpdatesByKeyAndRefusesAnotherLayoutsNam
     ui->answerMessage(ui::Ok, QStringLiteral("Beschreibung"));
     EXPECT_EQ(SaveLabel(tooLong), LayoutSave::Refused);
     EXPECT_EQ(count(QStringLiteral("Label")), 4);
+}
+
+TEST_F(Designer, ADescriptionOfSeveralLinesIsStoredAndReadBackWhole)
+{
+    open();
+    showTab(frmPrefsLabel::TabEtiketten);
+    auto *description = control<QPlainTextEdit>(w, QStringLiteral("edtLB_Besch"));
+    clickLayout(QStringLiteral("Leer"));
+    const QString twoLines = QStringLiteral("Zielkarten Einlauf\nBogen 3 x 8, grün");
+    description->setPlainText(QStringLiteral("  ") + twoLines + QStringLiteral("\n\n"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    // Outer blanks go as for every text; the break inside stays.
+    EXPECT_EQ(stored(QStringLiteral("SELECT LB_Besch FROM Label WHERE LB_REF = 8")).toString(), twoLines);
+
+    // Read back whole into list, chooser and box, in a window opened afresh.
+    w->close();
+    open();
+    showTab(frmPrefsLabel::TabEtiketten);
+    description = control<QPlainTextEdit>(w, QStringLiteral("edtLB_Besch"));
+    clickLayout(QStringLiteral("Adressen"));
+    EXPECT_EQ(description->toPlainText(), QString());
+    clickLayout(QStringLiteral("Leer"));
+    EXPECT_EQ(description->toPlainText(), twoLines);
+    pickText(QStringLiteral("cboEtiketten"), QStringLiteral("Beschreibung"), twoLines);
+    EXPECT_EQ(readAllLabels().back().LB_Besch, twoLines);
+
+    // Typing past the field's 50 characters is taken back and said; what was there stays.
+    QTextCursor end = description->textCursor();
+    end.movePosition(QTextCursor::End);
+    description->setTextCursor(end);
+    const QString full = twoLines + QString(50 - twoLines.size(), QLatin1Char('.'));
+    QTest::keyClicks(description, full.mid(twoLines.size()));
+    EXPECT_EQ(description->toPlainText(), full);
+    ui->answerMessage(ui::Ok, QStringLiteral("\"Beschreibung\" fasst höchstens 50 Zeichen"));
+    QTest::keyClick(description, Qt::Key_Return);
+    EXPECT_EQ(description->toPlainText(), full);
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT LB_Besch FROM Label WHERE LB_REF = 8")).toString(), full);
 }
 
 TEST_F(Designer, CountsAndOrientationAreStoredAsNumbers)
@@ -253,6 +293,58 @@ TEST_F(Designer, LinesTakeTheNextNumberAndASavedNumberIsRewritten)
     EXPECT_EQ(box(QStringLiteral("edtLBZ_Zeile"))->text(), QString());
     for (int r = 0; r < combo(QStringLiteral("cboSelZeile"))->rows(); ++r)
         EXPECT_NE(combo(QStringLiteral("cboSelZeile"))->cellAt(r, QStringLiteral("Zeile")), QStringLiteral("2"));
+}
+
+TEST_F(Designer, ASaveOfWhatTheFileHoldsWritesNothingAndEveryChangeIsWritten)
+{
+    auto writes = [&] { return stored(QStringLiteral("SELECT total_changes()")).toLongLong(); };
+    LabelzeileSatz line;
+    ASSERT_TRUE(GetLabelzeile(1, 7, line));
+    const LabelSheet sheet{5000, 2000, 2, 3};
+    // As stored, and with blanks around its texts, which are stored trimmed.
+    const qint64 before = writes();
+    EXPECT_TRUE(SaveLabelzeile(7, line, sheet));
+    LabelzeileSatz padded = line;
+    padded.LBZ_DefaultText = QStringLiteral(" Name ");
+    padded.LBZ_Fontname = QStringLiteral("Arial ");
+    EXPECT_TRUE(SaveLabelzeile(7, padded, sheet));
+    LabelzeileSatz noLine = line;
+    noLine.LBZ_Zeile = 0;
+    EXPECT_TRUE(SaveLabelzeile(7, noLine, sheet));
+    EXPECT_EQ(writes(), before);
+
+    struct Case {
+        const char *what;
+        std::function<void(LabelzeileSatz &, LabelSheet &)> change;
+        const char *check;
+    };
+    const Case cases[] = {
+        {"Y", [](LabelzeileSatz &l, LabelSheet &) { l.LBZ_YPos += 50; },
+         "SELECT LBZ_YPos FROM Labelzeilen WHERE LB_REF = 7 AND LBZ_Zeile = 1"},
+        {"bold", [](LabelzeileSatz &l, LabelSheet &) { l.LBZ_Fontbold = true; },
+         "SELECT LBZ_Fontbold FROM Labelzeilen WHERE LB_REF = 7 AND LBZ_Zeile = 1"},
+        {"colour", [](LabelzeileSatz &l, LabelSheet &) { l.LBZ_Farbe = 255; },
+         "SELECT LBZ_Farbe FROM Labelzeilen WHERE LB_REF = 7 AND LBZ_Zeile = 1"},
+        {"field", [](LabelzeileSatz &l, LabelSheet &) { l.LBZ_DBField = QStringLiteral("VE Ort"); },
+         "SELECT LBZ_DBField FROM Labelzeilen WHERE LB_REF = 7 AND LBZ_Zeile = 1"},
+        {"cells across", [](LabelzeileSatz &, LabelSheet &s) { s.across = 3; },
+         "SELECT LB_AnzHorizontal FROM Label WHERE LB_REF = 7"},
+        {"a new line", [](LabelzeileSatz &l, LabelSheet &) { l.LBZ_Zeile = 9; },
+         "SELECT COUNT(*) FROM Labelzeilen WHERE LB_REF = 7 AND LBZ_Zeile = 9"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        LabelzeileSatz changed = line;
+        LabelSheet changedSheet = sheet;
+        c.change(changed, changedSheet);
+        const QVariant was = stored(QString::fromLatin1(c.check));
+        const qint64 counted = writes();
+        EXPECT_TRUE(SaveLabelzeile(7, changed, changedSheet));
+        EXPECT_GT(writes(), counted);
+        EXPECT_NE(stored(QString::fromLatin1(c.check)), was);
+        // Put back for the next case.
+        ASSERT_TRUE(SaveLabelzeile(7, line, sheet));
+    }
 }
 
 TEST_F(Designer, TheCatalogueOffersSplitRowsByTheSplitCount)

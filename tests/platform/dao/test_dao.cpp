@@ -325,6 +325,37 @@ TEST(DaoRecordset, ASelectRunAgainNamesTheColumnsOfTheSchemaAsItIsNow)
     EXPECT_EQ(errorOf([&] { remade.field(QStringLiteral("TN_Ort")); }), err::ItemNotFound);
 }
 
+TEST(DaoRecordset, EachRowOfADateColumnReadsItsOwnValue)
+{
+    // Repeated values, a change, a Null between equal texts, a text that is no date.
+    SmallDb s;
+    const QVariant stored[] = {QStringLiteral("2024-05-01 09:30:00"),
+                               QStringLiteral("2024-05-01 09:30:00"),
+                               QStringLiteral("2024-05-02 10:00:00"),
+                               QVariant(),
+                               QStringLiteral("2024-05-02 10:00:00"),
+                               QStringLiteral("bald"),
+                               QStringLiteral("bald"),
+                               QStringLiteral("2024-05-01 09:30:00")};
+    for (int i = 0; i < int(std::size(stored)); ++i)
+        s.db->execute(QStringLiteral("INSERT INTO Club (VE_Name, VE_Datum) VALUES (?1, ?2)"),
+                      {QStringLiteral("c%1").arg(i), stored[i]});
+    const dao::Recordset rs =
+        s.db->openRecordset(QStringLiteral("SELECT VE_Datum FROM Club WHERE VE_REF > 2 ORDER BY VE_REF"));
+    ASSERT_EQ(rs.rows().size(), std::size(stored));
+    for (std::size_t i = 0; i < std::size(stored); ++i) {
+        SCOPED_TRACE(i);
+        const QVariant &read = rs.rows()[i][0];
+        const QDateTime asDate = QDateTime::fromString(stored[i].toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (stored[i].isNull())
+            EXPECT_TRUE(read.isNull());
+        else if (asDate.isValid())
+            EXPECT_EQ(read, QVariant(asDate));
+        else
+            EXPECT_EQ(read, stored[i]);
+    }
+}
+
 // A cursor reads what a recordset of the same select holds, cell by cell, also
 // while the same select runs again in between.
 TEST(DaoCursor, ReadsAsTheRecordsetWhileTheSameSelectRuns)
