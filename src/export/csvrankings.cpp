@@ -1,9 +1,7 @@
 #include "export/csvrankings.h"
 
-#include "core/errordialog.h"
 #include "core/ranking.h"
 #include "core/timetext.h"
-#include "platform/base/AppError.h"
 
 #include <algorithm>
 

@@ -1,8 +1,6 @@
 #include "export/htmlrankings.h"
 
-#include "core/errordialog.h"
 #include "core/timetext.h"
-#include "platform/base/AppError.h"
 
 #include <optional>
 

@@ -3,6 +3,7 @@
 #include "csvtesting.h"
 #include "export/csvrankings.h"
 #include "platform/base/settings.h"
+#include "rankingtesting.h"
 #include "support/LockedPath.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
@@ -14,35 +15,6 @@
 namespace {
 
 const QString kOverwrite = QStringLiteral("Es gibt schon ein CSV File!");
-
-TeilnehmerErgebnis member(qint32 startNr, const char *surname, qint32 place, qint32 ms, qint32 finishRank = 0)
-{
-    TeilnehmerErgebnis m;
-    m.WT_StartNr = startNr;
-    m.TN_Vorname = QStringLiteral(" ") + QString::fromUtf8(surname) + QStringLiteral(" ");
-    m.TN_Zuname = QStringLiteral("Vn");
-    m.TN_Jahrgang = 1980;
-    m.WT_Platz = place;
-    m.MillSekBasis = ms;
-    m.Einlaufrang = finishRank;
-    return m;
-}
-
-MannschaftsErgebnis ranked(const char *club, qint64 placeSum, qint64 timeSum, qint64 finishSum,
-                           TeilnehmerErgebnisse members = {})
-{
-    MannschaftsErgebnis r;
-    r.PlatzSumme = placeSum;
-    r.ZeitSumme = timeSum;
-    r.EinlaufSumme = finishSum;
-    if (members.empty())
-        members.push_back(member(1, "Erster", 1, 600000, 3));
-    for (TeilnehmerErgebnis &m : members)
-        m.VE_Name = QString::fromUtf8(club);
-    r.Mitglieder = std::move(members);
-    r.Anzahl = qint32(r.Mitglieder.size());
-    return r;
-}
 
 class CsvRankings : public ::testing::Test {
 protected:
