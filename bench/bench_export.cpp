@@ -1,6 +1,9 @@
 #include "core/lastuser.h"
+#include "core/listfilesettings.h"
 #include "core/timetext.h"
 #include "db/workingdatabase.h"
+#include "export/csvfinishlists.h"
+#include "export/csvstartlists.h"
 #include "export/htmlfinishlists.h"
 #include "export/htmlstartlists.h"
 #include "lists/classcolumns.h"
@@ -230,6 +233,140 @@ BENCHMARK_CAPTURE(runHtmlFinishBare, ByClass, writeBareFinishByClass)->Unit(benc
 BENCHMARK_CAPTURE(runHtmlFinish, ByClass, HTML_Gesamteinlauf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(runHtmlFinishBare, Overall, writeBareOverall)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(runHtmlFinish, Overall, HTML_GenEinlaufliste)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// --- CSV lists ---------------------------------------------------------------
+// The overall list, the finish list by age class and the start list by class
+// as the print window writes them, against bare writers in the same run: the
+// same queries and rows, the same lines joined by ";" as they come, unquoted,
+// into a plain file.
+
+QString csvBenchFile(const QTemporaryDir &dir)
+{
+    return dir.filePath(QStringLiteral("liste.csv"));
+}
+
+class BareCsvFile {
+public:
+    void line(const QStringList &cells)
+    {
+        m_out += files::toWindows1252(cells.join(QLatin1Char(';')));
+        m_out += "\r\n";
+    }
+    void save(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(m_out) != m_out.size())
+            throw std::runtime_error("the bare file was not written");
+    }
+
+private:
+    QByteArray m_out;
+};
+
+void writeBareCsvOverall(const QString &path)
+{
+    const qint32 vaRef = currentEventKey();
+    const ClassColumns columns = ClassColumns::read(vaRef, 0, QStringLiteral("-"));
+    const bool gross = PRJ_IsBruttoWertung();
+    dao::QueryDef query = storedQuery(gross ? "pS_GetGesEinlKlB" : "pS_GetGesEinlKlN");
+    query.setParameter(QStringLiteral("iVA_REF"), vaRef);
+    query.setParameter(QStringLiteral("iLA_REF"), 0);
+    query.setParameter(QStringLiteral("iKL_Geschlecht"), QStringLiteral("-"));
+    TeilnehmerErgebnisse rows = readFinishers(query.openRecordset(), ListFilter(), gross, true);
+    std::stable_sort(rows.begin(), rows.end(), [](const TeilnehmerErgebnis &a, const TeilnehmerErgebnis &b) {
+        return a.ZeitReduziert < b.ZeitReduziert;
+    });
+    const Resolution shown = listResolution();
+    BareCsvFile file;
+    file.line(QStringList{QStringLiteral("Platz"), QStringLiteral("Name, Vorname"), QStringLiteral("JG"),
+                          QStringLiteral("Verein"), QStringLiteral("Zeit")} +
+              columns.codes());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TeilnehmerErgebnis &r = rows[i];
+        file.line(QStringList{QString::number(i + 1), listName(r), QString::number(r.TN_Jahrgang), r.VE_Name.trimmed(),
+                              timeText(r.MillSekBasis, shown)} +
+                  columns.cells(r.KL_Kz, QString::number(r.WT_Platz)));
+    }
+    file.save(path);
+}
+
+void writeBareCsvByClass(const QString &path)
+{
+    const bool gross = PRJ_IsBruttoWertung();
+    const TeilnehmerErgebnisse rows =
+        readFinishers(openListQuery(gross ? "pS_GetGesamteinlaufB" : "pS_GetGesamteinlaufN", currentEventKey(), 0),
+                      ListFilter(), gross);
+    const Resolution shown = listResolution();
+    BareCsvFile file;
+    const QString *group = nullptr;
+    QString title;
+    for (const TeilnehmerErgebnis &r : rows) {
+        if (!group || *group != r.KL_Beschreibung) {
+            group = &r.KL_Beschreibung;
+            title = r.KL_Beschreibung + QStringLiteral(" - ") + r.DI_Besch;
+            file.line({QStringLiteral("AK lang/Diziplin"), QStringLiteral("Platz"), QStringLiteral("Name"),
+                       QStringLiteral("Jahrgang"), QStringLiteral("Verein"), QStringLiteral("Zeit")});
+        }
+        file.line({title, QString::number(r.WT_Platz), listName(r), QString::number(r.TN_Jahrgang), r.VE_Name.trimmed(),
+                   timeText(r.MillSekBasis, shown)});
+    }
+    file.save(path);
+}
+
+void writeBareCsvStartByClass(const QString &path)
+{
+    const dao::Recordset rows = openListQuery("pS_GetStartlisteAK", currentEventKey(), 0);
+    BareCsvFile file;
+    QString group;
+    QString title;
+    bool inGroup = false;
+    forEachStarter(rows, ListFilter(), [&](const TeilnehmerErgebnis &r) {
+        if (!inGroup || r.KL_Beschreibung != group) {
+            inGroup = true;
+            group = r.KL_Beschreibung;
+            title = r.KL_Beschreibung.trimmed() + QLatin1Char('/') + r.DI_Besch.trimmed();
+            file.line({QStringLiteral("AK lang/Diziplin"), QStringLiteral("StNr."), QStringLiteral("Name, Vorname"),
+                       QStringLiteral("JG"), QStringLiteral("Verein"), QStringLiteral("Info")});
+        }
+        file.line({title, QString::number(r.WT_StartNr), r.TN_Vorname + QStringLiteral(", ") + r.TN_Zuname,
+                   QString::number(r.TN_Jahrgang), r.VE_Name,
+                   r.WT_Titelverteidiger ? QStringLiteral("Titelverteidiger") : QStringLiteral(" ")});
+    });
+    file.save(path);
+}
+
+void runCsvBare(benchmark::State &state, void (*write)(const QString &))
+{
+    raceDay();
+    QTemporaryDir dir;
+    for (auto _ : state)
+        write(csvBenchFile(dir));
+    state.counters["bytes"] = double(QFile(csvBenchFile(dir)).size());
+}
+
+void runCsvList(benchmark::State &state, bool (*write)(const ListFileRequest &))
+{
+    raceDay();
+    // The heading line before every group, as the bare writers write it.
+    saveAppSetting(kCsvListsSection, kHeadingKeyName, QStringLiteral("-1"));
+    QTemporaryDir dir;
+    ListFileRequest request;
+    request.path = csvBenchFile(dir);
+    request.sex = QStringLiteral("-");
+    for (auto _ : state) {
+        QFile::remove(request.path);
+        if (!write(request))
+            state.SkipWithError("the file was not written");
+    }
+    state.counters["bytes"] = double(QFile(request.path).size());
+}
+
+BENCHMARK_CAPTURE(runCsvBare, Overall, writeBareCsvOverall)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(runCsvList, Overall, CSV_GenEinlaufliste)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(runCsvBare, ByClass, writeBareCsvByClass)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(runCsvList, ByClass, CSV_Gesamteinlauf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(runCsvBare, StartByClass, writeBareCsvStartByClass)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(runCsvList, StartByClass, CSV_GenStartlisteAK)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

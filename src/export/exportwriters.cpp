@@ -1,5 +1,8 @@
 #include "export/exportwriters.h"
 
+#include "export/csvfinishlists.h"
+#include "export/csvrankings.h"
+#include "export/csvstartlists.h"
 #include "export/htmlfinishlists.h"
 #include "export/htmlrankings.h"
 #include "export/htmlstartlists.h"
@@ -17,4 +20,14 @@ void installExportWriters()
     static HtmlRankingFile rankings;
     setTeamFileWriter(ListFileFormat::Html, &rankings);
     setRelayFileWriter(ListFileFormat::Html, &rankings);
+
+    setListFileWriter(ListFileFormat::Csv, ListFileKind::StartlisteAK, CSV_GenStartlisteAK);
+    setListFileWriter(ListFileFormat::Csv, ListFileKind::StartlisteVE, CSV_GenStartlisteVE);
+    setListFileWriter(ListFileFormat::Csv, ListFileKind::StartlisteSTN, CSV_GenStartlisteSTN);
+    setListFileWriter(ListFileFormat::Csv, ListFileKind::StartlisteTN, CSV_GenStartlisteTN);
+    setListFileWriter(ListFileFormat::Csv, ListFileKind::Gesamteinlauf, CSV_Gesamteinlauf);
+    setListFileWriter(ListFileFormat::Csv, ListFileKind::Einlaufliste, CSV_GenEinlaufliste);
+    static CsvRankingFile csvRankings;
+    setTeamFileWriter(ListFileFormat::Csv, &csvRankings);
+    setRelayFileWriter(ListFileFormat::Csv, &csvRankings);
 }

@@ -3,21 +3,17 @@
 #include "core/errordialog.h"
 #include "core/lastuser.h"
 #include "core/timetext.h"
-#include "db/entryservices.h"
 #include "db/layoutsdefaults.h"
-#include "db/workingdatabase.h"
+#include "export/finishfilerows.h"
 #include "export/htmllistfile.h"
 #include "lists/classcolumns.h"
-#include "lists/classplaces.h"
 #include "lists/finishers.h"
 #include "lists/listframe.h"
 #include "platform/base/AppError.h"
 #include "platform/base/ui.h"
 #include "printcenter/listfiles.h"
 
-#include <algorithm>
 #include <optional>
-#include <unordered_map>
 
 namespace {
 
@@ -36,34 +32,6 @@ QString fixedWidth(const QString &text, qsizetype width)
     return text.left(cut) + QString(width - cut, QLatin1Char(' '));
 }
 
-// The split times the time cells show: "AnzZZ" of them per entry, read once
-// for the event.
-class SplitSuffix {
-public:
-    explicit SplitSuffix(qint32 vaRef) : m_count(splitTimeCount())
-    {
-        if (m_count > 0)
-            m_splits = eventSplitTimeTexts(vaRef, m_count);
-    }
-
-    // " (a, b, )" for an entry, or nothing while none are shown.
-    QString of(qint32 wtRef) const
-    {
-        if (m_count <= 0)
-            return QString();
-        QStringList texts;
-        if (const auto found = m_splits.find(wtRef); found != m_splits.end())
-            texts = found->second;
-        while (texts.size() < m_count)
-            texts << QString();
-        return QStringLiteral(" (") + texts.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
-
-private:
-    int m_count;
-    std::unordered_map<qint32, QStringList> m_splits;
-};
-
 QString eventCell(const TeilnehmerErgebnis &row)
 {
     return row.VA_Name + QStringLiteral(" - ") + row.VA_Ort;
@@ -72,21 +40,6 @@ QString eventCell(const TeilnehmerErgebnis &row)
 QString organiserCell()
 {
     return organiserClubName(organiserSetting());
-}
-
-// The finishers of a finish-list query run for the race in its event; none
-// without an event, where the query would take every event of the file.
-TeilnehmerErgebnisse finishers(const char *query, qint32 vaRef, const ListFileRequest &request, bool gross,
-                               bool storedPlaces, bool withSex)
-{
-    if (vaRef == 0)
-        return {};
-    dao::QueryDef def = storedQuery(query);
-    def.setParameter(QStringLiteral("iVA_REF"), vaRef);
-    def.setParameter(QStringLiteral("iLA_REF"), request.race);
-    if (withSex)
-        def.setParameter(QStringLiteral("iKL_Geschlecht"), request.sex);
-    return readFinishers(def.openRecordset(), request.filter, gross, storedPlaces);
 }
 
 QString sexFooter(const QString &sex)
@@ -106,9 +59,7 @@ bool HTML_Gesamteinlauf(const ListFileRequest &request)
 {
     try {
         const qint32 vaRef = listEventKey(request.race);
-        const bool gross = PRJ_IsBruttoWertung();
-        const TeilnehmerErgebnisse rows =
-            finishers(gross ? "pS_GetGesamteinlaufB" : "pS_GetGesamteinlaufN", vaRef, request, gross, false, false);
+        const TeilnehmerErgebnisse rows = classListFinishers(request, vaRef);
         if (rows.empty()) {
             ui::MsgBox(QStringLiteral("Keine Daten für die HTML-Liste gefunden!"), ui::Information);
             return false;
@@ -126,7 +77,7 @@ bool HTML_Gesamteinlauf(const ListFileRequest &request)
                                    QStringLiteral("Jahrgang"), fixedWidth(QStringLiteral("Verein"), 35),
                                    fixedWidth(QStringLiteral("Zeit"), 12)};
         const Resolution shown = listResolution();
-        const SplitSuffix splits(vaRef);
+        const SplitTimeSuffix splits(vaRef);
         const QString *table = nullptr;
         for (const TeilnehmerErgebnis &r : rows) {
             progress->step();
@@ -160,9 +111,7 @@ bool HTML_GenEinlaufliste(const ListFileRequest &request)
     try {
         const qint32 vaRef = listEventKey(request.race);
         const ClassColumns columns = ClassColumns::read(vaRef, request.race, request.sex);
-        const bool gross = PRJ_IsBruttoWertung();
-        TeilnehmerErgebnisse rows = finishers(gross ? "pS_GetGesEinlKlB" : "pS_GetGesEinlKlN", vaRef, request, gross,
-                                              listShowsStoredPlaces(request.filter), true);
+        const TeilnehmerErgebnisse rows = overallFinishers(request, vaRef);
         if (rows.empty()) {
             ui::MsgBox(QStringLiteral("Keine Daten für die Gesamteinlaufliste gefunden!"), ui::Information);
             return false;
@@ -171,10 +120,6 @@ bool HTML_GenEinlaufliste(const ListFileRequest &request)
         if (!page.HTML_OpenFile(request.path))
             return false;
         page.HTML_WriteHead(kPageTitle);
-        // Stable: equal times keep the query's order, so the numbers repeat.
-        std::stable_sort(rows.begin(), rows.end(), [](const TeilnehmerErgebnis &a, const TeilnehmerErgebnis &b) {
-            return a.ZeitReduziert < b.ZeitReduziert;
-        });
         ui::Progress progress(int(rows.size()));
         page.HTML_WriteHeader({eventCell(rows.front()), request.settings.Headertext, organiserCell()});
         QStringList headings{QStringLiteral(" "), QStringLiteral("Name, Vorname"), QStringLiteral("JG"),
@@ -182,7 +127,7 @@ bool HTML_GenEinlaufliste(const ListFileRequest &request)
         headings += columns.codes();
         page.HTML_BeginTable(headings, QStringLiteral("-"), rows.front().LA_Name);
         const Resolution shown = listResolution();
-        const SplitSuffix splits(vaRef);
+        const SplitTimeSuffix splits(vaRef);
         const qsizetype lastColumn = columns.codes().size() - 1;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const TeilnehmerErgebnis &r = rows[i];

@@ -1,22 +1,15 @@
 #include "export/htmllistfile.h"
 
 #include "core/listfilesettings.h"
-#include "gui/formlook.h"
+#include "export/listfiletarget.h"
 #include "platform/base/AppError.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/codec1252.h"
 #include "platform/base/colornumber.h"
-#include "platform/base/ui.h"
-
-#include <QFileInfo>
 
 namespace {
 
 const QString kSource = QStringLiteral("modHTML");
-
-// What is kept before it goes to the temporary file: a list of many
-// thousand rows is written in pieces of this size.
-constexpr qsizetype kChunk = 64 * 1024;
 
 bool isControl(char32_t c)
 {
@@ -108,38 +101,18 @@ bool HtmlListFile::HTML_OpenFile(const QString &path)
 {
     m_file.reset();
     m_buffer.clear();
-    if (QFileInfo::exists(path)) {
-        const QString date = PRJ_GetFileDate(path).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-        const QString question = QStringLiteral("Es gibt schon ein HTML File!\rSoll das File überschrieben werden?\r\r"
-                                                "Erstellungsdatum: ") +
-                                 date;
-        if (ui::MsgBox(question, ui::YesNo | ui::Critical) != ui::Yes)
-            return false;
-    }
-    // Yes replaces the file only once the new page is whole.
-    // A name of blanks alone names no file.
-    auto file = std::make_unique<files::AtomicFile>(path.trimmed().isEmpty() ? QString() : path);
-    if (!file->open()) {
-        ui::MsgBox(file->errorString(), ui::Critical);
+    m_file = openListFileTarget(path, QStringLiteral("HTML"));
+    if (!m_file)
         return false;
-    }
-    m_file = std::move(file);
-    m_buffer.reserve(kChunk + 4096);
+    m_buffer.reserve(kListFileChunk + 4096);
     return true;
 }
 
 void HtmlListFile::HTML_CloseFile()
 {
-    if (!m_file)
-        return;
     // Closed whatever happens: the temporary file never outlives this call.
-    const std::unique_ptr<files::AtomicFile> file = std::move(m_file);
-    const bool written = file->write(m_buffer) && file->commit();
-    m_buffer.clear();
-    if (!written) {
-        file->discard();
-        file->raise();
-    }
+    if (m_file)
+        commitListFile(std::move(m_file), m_buffer);
 }
 
 void HtmlListFile::putText(const QString &text)
@@ -150,13 +123,11 @@ void HtmlListFile::putText(const QString &text)
 void HtmlListFile::endLine()
 {
     m_buffer.append("\r\n");
-    if (m_buffer.size() < kChunk)
+    if (m_buffer.size() < kListFileChunk)
         return;
     if (!m_file)
         throw AppError(err::PathFileAccess, kSource, QStringLiteral("Es ist keine HTML-Datei geöffnet."));
-    if (!m_file->write(m_buffer))
-        m_file->raise();
-    m_buffer.clear();
+    flushListFileChunk(*m_file, m_buffer);
 }
 
 void HtmlListFile::HTML_WriteHead(const QString &title)

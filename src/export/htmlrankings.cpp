@@ -1,8 +1,6 @@
 #include "export/htmlrankings.h"
 
-#include "core/errordialog.h"
 #include "core/timetext.h"
-#include "platform/base/AppError.h"
 
 #include <optional>
 
@@ -117,35 +115,19 @@ void HTML_GenStaffelwertung(HtmlListFile &page, const MannschaftsErgebnisse &rel
 
 bool HtmlRankingFile::open(const QString &path)
 {
-    m_failed = false;
-    m_page = std::make_unique<HtmlListFile>();
-    if (m_page->HTML_OpenFile(path))
-        return true;
-    m_page.reset();
-    return false;
-}
-
-template <class Step> void HtmlRankingFile::write(Step step)
-{
-    if (!m_page || m_failed)
-        return;
-    try {
-        step(*m_page);
-    } catch (const AppError &) {
-        m_failed = true;
-        throw;
-    }
+    return m_frame.open(path);
 }
 
 void HtmlRankingFile::writeTeams(const MannschaftsErgebnisse &teams, qint32 teamCount, qint32 teamSize,
                                  qint32 scoringMode, const QString &, const ListendruckEinstellungen &)
 {
-    write([&](HtmlListFile &page) { HTML_GenMannschaftswertung(page, teams, teamCount, teamSize, scoringMode); });
+    m_frame.write(
+        [&](HtmlListFile &page) { HTML_GenMannschaftswertung(page, teams, teamCount, teamSize, scoringMode); });
 }
 
 void HtmlRankingFile::writeRelays(const MannschaftsErgebnisse &relays, const ListendruckEinstellungen &)
 {
-    write([&](HtmlListFile &page) { HTML_GenStaffelwertung(page, relays); });
+    m_frame.write([&](HtmlListFile &page) { HTML_GenStaffelwertung(page, relays); });
 }
 
 void HtmlRankingFile::writeFooter(const QString &cells)
@@ -158,7 +140,7 @@ void HtmlRankingFile::writeFooter(const QString &cells)
         parts = {cells.left(first), cells.mid(first + 1, last - first - 1), cells.mid(last + 1)};
     else if (first >= 0)
         parts = {cells.left(first), cells.mid(first + 1)};
-    write([&](HtmlListFile &page) {
+    m_frame.write([&](HtmlListFile &page) {
         page.HTML_WriteFooter(parts);
         page.HTML_WriteEnd();
     });
@@ -166,14 +148,5 @@ void HtmlRankingFile::writeFooter(const QString &cells)
 
 bool HtmlRankingFile::close()
 {
-    const std::unique_ptr<HtmlListFile> page = std::move(m_page);
-    if (!page || m_failed)
-        return false; // dropped: the old file stays
-    try {
-        page->HTML_CloseFile();
-        return true;
-    } catch (const AppError &error) {
-        PRJ_ShowError(error, QStringLiteral("Fehler beim generieren einer HTML-Liste"), QStringLiteral("modHTML"));
-        return false;
-    }
+    return m_frame.close(QStringLiteral("Fehler beim generieren einer HTML-Liste"), QStringLiteral("modHTML"));
 }

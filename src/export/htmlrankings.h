@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/htmllistfile.h"
+#include "export/rankingfileframe.h"
 #include "teams/rankingoutput.h"
 
 // The team and relay rankings as HTML pages. Each call writes a head and a page
@@ -36,9 +37,5 @@ public:
     bool close() override;
 
 private:
-    // Runs a step of the page unless one has failed; a failure is passed on once.
-    template <class Step> void write(Step step);
-
-    std::unique_ptr<HtmlListFile> m_page;
-    bool m_failed = false;
+    RankingFileFrame<HtmlListFile, &HtmlListFile::HTML_OpenFile, &HtmlListFile::HTML_CloseFile> m_frame;
 };

@@ -4,6 +4,7 @@
 #include "core/lastuser.h"
 #include "db/layoutsdefaults.h"
 #include "export/htmllistfile.h"
+#include "export/startlistrows.h"
 #include "lists/ResultRowReader.h"
 #include "lists/finishers.h"
 #include "lists/listframe.h"
@@ -13,83 +14,22 @@
 
 namespace {
 
-enum class StartList { ByClass, ByClub, ByNumber, ByName };
-
 struct StartListFile {
     StartList list;
     const char *procedure;
-    const char *query;
     const char *listName;
-    QStringList headings;
 };
 
-const StartListFile kByClass{StartList::ByClass,
-                             "HTML_GenStartlisteAK",
-                             "pS_GetStartlisteAK",
-                             "Startliste nach Altersklassen",
-                             {QStringLiteral("StNr."), QStringLiteral("Name, Vorname"), QStringLiteral("JG"),
-                              QStringLiteral("Verein"), QStringLiteral("Info")}};
-const StartListFile kByClub{StartList::ByClub,
-                            "HTML_GenStartlisteVE",
-                            "pS_GetStartlisteVE",
-                            "Startliste nach Vereinen",
-                            {QStringLiteral("StNr."), QStringLiteral("Name, Vorname"), QStringLiteral("JG"),
-                             QStringLiteral("AK"), QStringLiteral("Disziplin"), QStringLiteral("Info")}};
-const QStringList kRaceHeadings{QStringLiteral("StNr."), QStringLiteral("Name, Vorname"),
-                                QStringLiteral("JG"),    QStringLiteral("Verein"),
-                                QStringLiteral("AK"),    QStringLiteral("Info")};
-const StartListFile kByNumber{StartList::ByNumber, "HTML_GenStartlisteSTN", "pS_GetStartlisteSTN",
-                              "Startliste nach Startnummer", kRaceHeadings};
-const StartListFile kByName{StartList::ByName, "HTML_GenStartlisteTN", "pS_GetStartlisteTN",
-                            "Startliste nach Teilnehmern", kRaceHeadings};
-
-// The class and club lists write their values as stored; the race lists
-// without outer blanks, with the additional info before the title mark.
-QStringList rowCells(const StartListFile &kind, const TeilnehmerErgebnis &r)
-{
-    const QString startNr = r.noStartNr ? QString() : QString::number(r.WT_StartNr);
-    const QString year = QString::number(r.TN_Jahrgang);
-    if (kind.list == StartList::ByClass || kind.list == StartList::ByClub) {
-        const QString name = r.TN_Vorname + QStringLiteral(", ") + r.TN_Zuname;
-        const QString info = r.WT_Titelverteidiger ? QStringLiteral("Titelverteidiger") : QStringLiteral(" ");
-        if (kind.list == StartList::ByClass)
-            return {startNr, name, year, r.VE_Name, info};
-        return {startNr, name, year, r.KL_Beschreibung, r.DI_Besch, info};
-    }
-    return {startNr,
-            listName(r),
-            year,
-            r.VE_Name.trimmed(),
-            r.KL_Kz.trimmed(),
-            r.TN_Zusatzinfo.trimmed() +
-                (r.WT_Titelverteidiger ? QStringLiteral(" Titelverteidiger") : QStringLiteral(" "))};
-}
-
-// The value a new table starts at, compared as stored.
-const QString &groupOf(const StartListFile &kind, const TeilnehmerErgebnis &r)
-{
-    switch (kind.list) {
-    case StartList::ByClass:
-        return r.KL_Beschreibung;
-    case StartList::ByClub:
-        return r.VE_Name;
-    default:
-        return r.LA_Name;
-    }
-}
-
-QString captionOf(const StartListFile &kind, const TeilnehmerErgebnis &r)
-{
-    if (kind.list == StartList::ByClass)
-        return r.KL_Beschreibung.trimmed() + QStringLiteral(" / ") + r.DI_Besch.trimmed();
-    return groupOf(kind, r).trimmed();
-}
+const StartListFile kByClass{StartList::ByClass, "HTML_GenStartlisteAK", "Startliste nach Altersklassen"};
+const StartListFile kByClub{StartList::ByClub, "HTML_GenStartlisteVE", "Startliste nach Vereinen"};
+const StartListFile kByNumber{StartList::ByNumber, "HTML_GenStartlisteSTN", "Startliste nach Startnummer"};
+const StartListFile kByName{StartList::ByName, "HTML_GenStartlisteTN", "Startliste nach Teilnehmern"};
 
 bool writeStartList(const StartListFile &kind, const ListFileRequest &request)
 {
     const QString listName = QString::fromUtf8(kind.listName);
     try {
-        const dao::Recordset rows = openListQuery(kind.query, listEventKey(request.race), request.race);
+        const dao::Recordset rows = openListQuery(startListQuery(kind.list), listEventKey(request.race), request.race);
         if (rows.recordCount() == 0) {
             ui::MsgBox(QStringLiteral("Keine Daten für die Startliste gefunden!"), ui::Information);
             return false;
@@ -109,15 +49,16 @@ bool writeStartList(const StartListFile &kind, const ListFileRequest &request)
         QString group;
         forEachStarter(rows, request.filter, [&](const TeilnehmerErgebnis &r) {
             progress.step();
-            const QString &value = groupOf(kind, r);
+            const QString &value = startListGroupKey(kind.list, r);
             if (!inTable || value != group) {
                 if (inTable)
                     page.HTML_EndTable();
                 inTable = true;
                 group = value;
-                page.HTML_BeginTable(kind.headings, QStringLiteral("-"), captionOf(kind, r));
+                page.HTML_BeginTable(startListHeadings(kind.list), QStringLiteral("-"),
+                                     startListGroupText(kind.list, r, QStringLiteral(" / ")));
             }
-            page.HTML_WriteRow(rowCells(kind, r));
+            page.HTML_WriteRow(startListCells(kind.list, r));
         });
         if (inTable)
             page.HTML_EndTable();

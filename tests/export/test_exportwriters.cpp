@@ -1,3 +1,4 @@
+#include "csvtesting.h"
 #include "export/exportwriters.h"
 #include "htmltesting.h"
 #include "printcenter/listfiles.h"
@@ -19,8 +20,10 @@ protected:
                  {ListFileKind::StartlisteAK, ListFileKind::StartlisteSTN, ListFileKind::StartlisteTN,
                   ListFileKind::StartlisteVE, ListFileKind::Gesamteinlauf, ListFileKind::Einlaufliste})
                 setListFileWriter(format, kind, nullptr);
-        setTeamFileWriter(ListFileFormat::Html, nullptr);
-        setRelayFileWriter(ListFileFormat::Html, nullptr);
+        for (ListFileFormat format : {ListFileFormat::Html, ListFileFormat::Csv}) {
+            setTeamFileWriter(format, nullptr);
+            setRelayFileWriter(format, nullptr);
+        }
     }
 
     QTemporaryDir out;
@@ -101,6 +104,46 @@ TEST_F(ExportWritersInPrintWindow, EachResultListOptionWritesItsPageFromTheHtmlB
         ASSERT_FALSE(tables.empty());
         EXPECT_EQ(tables.front().caption, QString::fromUtf8(o.firstCaption));
         EXPECT_EQ(rowCount(tables), o.rows);
+    }
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+// The CSV buttons of both list pages write the chosen list; the team and relay
+// files have their CSV writer.
+TEST_F(ExportWritersInPrintWindow, EachListOptionWritesItsFileFromTheCsvButtons)
+{
+    open();
+    showPage(1);
+    pickText(QStringLiteral("cboLauf_200"), QStringLiteral("10 km"));
+    pickText(QStringLiteral("cboLauf_201"), QStringLiteral("10 km"));
+    EXPECT_TRUE(enabled(QStringLiteral("cmdDrucken_9")));
+    EXPECT_TRUE(enabled(QStringLiteral("cmdDrucken_10")));
+    EXPECT_TRUE(enabled(QStringLiteral("cmdDrucken_11")));
+    EXPECT_NE(relayFileWriter(ListFileFormat::Csv), nullptr);
+    const struct {
+        const char *button;
+        const char *option;
+        const char *firstCell;
+        std::size_t lines;
+    } options[] = {
+        {"cmdDrucken_9", "ssoNachAltersklasse", "Frauen 30/10 km Lauf", 5},
+        {"cmdDrucken_9", "ssoNachStartnummer", "10 km", 5},
+        {"cmdDrucken_9", "ssoNachNamen", "10 km", 5},
+        {"cmdDrucken_9", "ssoNachVerein", "LG Nordheide", 5},
+        {"cmdDrucken_10", "ssoAltersklassen", "Männer 30 - 10 km Walking", 4},
+        {"cmdDrucken_10", "ssoEinlaufliste_0", "1", 4},
+        {"cmdDrucken_10", "ssoEinlaufliste_1", "1", 3},
+        {"cmdDrucken_10", "ssoEinlaufliste_2", "1", 1},
+    };
+    for (const auto &o : options) {
+        SCOPED_TRACE(o.option);
+        control<QRadioButton>(window, QString::fromUtf8(o.option))->setChecked(true);
+        const QString path = out.filePath(QString::fromUtf8(o.option) + QStringLiteral(".csv"));
+        ui->answerFile(path);
+        press(window, QString::fromUtf8(o.button));
+        const std::vector<QStringList> records = csvRecordsOf(path);
+        ASSERT_EQ(records.size(), o.lines);
+        EXPECT_EQ(records.front().value(0), QString::fromUtf8(o.firstCell));
     }
     EXPECT_TRUE(ui->allAnswersUsed());
 }

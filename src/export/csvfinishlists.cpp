@@ -1,0 +1,108 @@
+#include "export/csvfinishlists.h"
+
+#include "core/errordialog.h"
+#include "core/timetext.h"
+#include "export/csvlistfile.h"
+#include "export/finishfilerows.h"
+#include "lists/classcolumns.h"
+#include "lists/finishers.h"
+#include "lists/listframe.h"
+#include "platform/base/AppError.h"
+#include "platform/base/ui.h"
+#include "printcenter/listfiles.h"
+
+namespace {
+
+const QString kFailure = QStringLiteral("Fehler beim Erstellen der CSV-Liste");
+
+} // namespace
+
+bool CSV_Gesamteinlauf(const ListFileRequest &request)
+{
+    try {
+        const qint32 vaRef = listEventKey(request.race);
+        const TeilnehmerErgebnisse rows = classListFinishers(request, vaRef);
+        if (rows.empty()) {
+            ui::MsgBox(QStringLiteral("Keine Daten für die CSV-Liste gefunden!"), ui::Information);
+            return false;
+        }
+        CsvListFile file;
+        if (!file.CSV_OpenFile(request.path))
+            return false;
+        const QStringList headings{
+            QStringLiteral("AK lang/Diziplin"), QStringLiteral("Platz"),  QStringLiteral("Name"),
+            QStringLiteral("Jahrgang"),         QStringLiteral("Verein"), QStringLiteral("Zeit")};
+        const Resolution shown = listResolution();
+        const SplitTimeSuffix splits(vaRef);
+        {
+            ui::Progress progress(int(rows.size()));
+            const QString *group = nullptr;
+            QString title;
+            for (const TeilnehmerErgebnis &r : rows) {
+                progress.step();
+                // A group per class description; the places restart per class key.
+                if (!group || r.KL_Beschreibung != *group) {
+                    group = &r.KL_Beschreibung;
+                    title = r.KL_Beschreibung + QStringLiteral(" - ") + r.DI_Besch;
+                    if (file.heading())
+                        file.CSV_WriteLine(headings);
+                }
+                file.CSV_WriteLine({title, QString::number(r.WT_Platz), listName(r), QString::number(r.TN_Jahrgang),
+                                    r.VE_Name.trimmed(), timeText(r.MillSekBasis, shown) + splits.of(r.WT_REF)});
+            }
+        }
+        file.CSV_CloseFile();
+        return true;
+    } catch (const AppError &error) {
+        PRJ_ShowError(error, kFailure, QStringLiteral("CSV_Gesamteinlauf"));
+        return false;
+    }
+}
+
+bool CSV_GenEinlaufliste(const ListFileRequest &request)
+{
+    try {
+        const qint32 vaRef = listEventKey(request.race);
+        const ClassColumns columns = ClassColumns::read(vaRef, request.race, request.sex);
+        const TeilnehmerErgebnisse rows = overallFinishers(request, vaRef);
+        if (rows.empty()) {
+            ui::MsgBox(QStringLiteral("Keine Daten für die Gesamteinlaufliste gefunden!"), ui::Information);
+            return false;
+        }
+        CsvListFile file;
+        if (!file.CSV_OpenFile(request.path))
+            return false;
+        if (file.heading())
+            file.CSV_WriteLine(QStringList{QStringLiteral("Platz"), QStringLiteral("Name, Vorname"),
+                                           QStringLiteral("JG"), QStringLiteral("Verein"), QStringLiteral("Zeit")} +
+                               columns.codes());
+        const Resolution shown = listResolution();
+        const SplitTimeSuffix splits(vaRef);
+        const qsizetype columnCount = columns.codes().size();
+        // Every column but the last ends in a blank, the place or not.
+        QStringList blanks(columnCount, QStringLiteral(" "));
+        if (columnCount > 0)
+            blanks.back() = QString();
+        {
+            ui::Progress progress(int(rows.size()));
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const TeilnehmerErgebnis &r = rows[i];
+                progress.step();
+                // Classes outside the ranking keep their running numbers unused.
+                if (r.KL_SortIndex > 100 || r.MillSekBasis <= 0)
+                    continue;
+                QStringList line{QString::number(i + 1), listName(r), QString::number(r.TN_Jahrgang),
+                                 r.VE_Name.trimmed(), timeText(r.MillSekBasis, shown) + splits.of(r.WT_REF)};
+                line += blanks;
+                if (const qsizetype own = columns.columnOf(r.KL_Kz); own >= 0)
+                    line[5 + own].prepend(QString::number(r.WT_Platz));
+                file.CSV_WriteLine(line);
+            }
+        }
+        file.CSV_CloseFile();
+        return true;
+    } catch (const AppError &error) {
+        PRJ_ShowError(error, kFailure, QStringLiteral("CSV_GenEinlaufliste"));
+        return false;
+    }
+}

@@ -1,0 +1,64 @@
+#include "export/finishfilerows.h"
+
+#include "core/lastuser.h"
+#include "core/timetext.h"
+#include "db/entryservices.h"
+#include "db/workingdatabase.h"
+#include "lists/classplaces.h"
+#include "lists/finishers.h"
+#include "printcenter/listfiles.h"
+
+#include <algorithm>
+
+namespace {
+
+TeilnehmerErgebnisse finishers(const char *query, qint32 vaRef, const ListFileRequest &request, bool gross,
+                               bool storedPlaces, bool withSex)
+{
+    if (vaRef == 0)
+        return {};
+    dao::QueryDef def = storedQuery(query);
+    def.setParameter(QStringLiteral("iVA_REF"), vaRef);
+    def.setParameter(QStringLiteral("iLA_REF"), request.race);
+    if (withSex)
+        def.setParameter(QStringLiteral("iKL_Geschlecht"), request.sex);
+    return readFinishers(def.openRecordset(), request.filter, gross, storedPlaces);
+}
+
+} // namespace
+
+TeilnehmerErgebnisse classListFinishers(const ListFileRequest &request, qint32 vaRef)
+{
+    const bool gross = PRJ_IsBruttoWertung();
+    return finishers(gross ? "pS_GetGesamteinlaufB" : "pS_GetGesamteinlaufN", vaRef, request, gross, false, false);
+}
+
+TeilnehmerErgebnisse overallFinishers(const ListFileRequest &request, qint32 vaRef)
+{
+    const bool gross = PRJ_IsBruttoWertung();
+    TeilnehmerErgebnisse rows = finishers(gross ? "pS_GetGesEinlKlB" : "pS_GetGesEinlKlN", vaRef, request, gross,
+                                          listShowsStoredPlaces(request.filter), true);
+    // Stable: equal times keep the query's order, so the numbers repeat.
+    std::stable_sort(rows.begin(), rows.end(), [](const TeilnehmerErgebnis &a, const TeilnehmerErgebnis &b) {
+        return a.ZeitReduziert < b.ZeitReduziert;
+    });
+    return rows;
+}
+
+SplitTimeSuffix::SplitTimeSuffix(qint32 vaRef) : m_count(splitTimeCount())
+{
+    if (m_count > 0)
+        m_splits = eventSplitTimeTexts(vaRef, m_count);
+}
+
+QString SplitTimeSuffix::of(qint32 wtRef) const
+{
+    if (m_count <= 0)
+        return QString();
+    QStringList texts;
+    if (const auto found = m_splits.find(wtRef); found != m_splits.end())
+        texts = found->second;
+    while (texts.size() < m_count)
+        texts << QString();
+    return QStringLiteral(" (") + texts.join(QStringLiteral(", ")) + QLatin1Char(')');
+}

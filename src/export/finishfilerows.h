@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/ergebnis.h"
+
+#include <QString>
+#include <QStringList>
+#include <unordered_map>
+
+struct ListFileRequest;
+
+// The rows of the finish list files, HTML and CSV alike: selected here, only
+// written by each format's writer.
+
+// The finishers of the list by age class: the request's race in the event
+// vaRef (none for event 0, where the query would take every event of the
+// file) that pass its filter, by gross or net time as the scoring basis says,
+// class after class (class key, fastest first), the places counted among the
+// kept rows of each class.
+TeilnehmerErgebnisse classListFinishers(const ListFileRequest &request, qint32 vaRef);
+
+// The finishers of the overall list of all, men or women (the request's sex
+// "-", "m", "w") in order of the reduced time, equal times in the query's order
+// (race, class), with the stored places while no filter narrows the list and
+// places counted among the kept rows otherwise (listShowsStoredPlaces).
+TeilnehmerErgebnisse overallFinishers(const ListFileRequest &request, qint32 vaRef);
+
+// The split times behind a finish list's time: "AnzZZ" of them per entry, read
+// once for the event.
+class SplitTimeSuffix {
+public:
+    explicit SplitTimeSuffix(qint32 vaRef);
+
+    // " (a, b, )" for an entry, an empty text for each split time it lacks;
+    // nothing while "AnzZZ" is 0 or less.
+    QString of(qint32 wtRef) const;
+
+private:
+    int m_count;
+    std::unordered_map<qint32, QStringList> m_splits;
+};
