@@ -7,17 +7,13 @@
 namespace {
 const QString kPrefix = QStringLiteral("/merix/");
 const QString kSection = QStringLiteral("frmOnline");
+const QString kLivePrefix = QStringLiteral("/live/");
 } // namespace
 
 FakePortal::FakePortal()
 {
-    m_server.servePrefix(kPrefix, [this](const QString &) {
-        if (m_queued.empty())
-            return m_standing;
-        const Reply reply = m_queued.front();
-        m_queued.pop_front();
-        return reply;
-    });
+    m_server.servePrefix(kPrefix, [this](const QString &target) { return nextReply(target); });
+    m_server.servePrefix(kLivePrefix, [this](const QString &target) { return nextReply(target); });
     for (const char *key : {"PortalBasis", "PortalTestBasis"})
         settings::SaveSetting(appTitle(), kSection, QString::fromLatin1(key), base());
 }
@@ -26,6 +22,17 @@ FakePortal::~FakePortal()
 {
     for (const char *key : {"PortalBasis", "PortalTestBasis"})
         settings::DeleteSetting(appTitle(), kSection, QString::fromLatin1(key));
+}
+
+FakePortal::Reply FakePortal::nextReply(const QString &target)
+{
+    if (whileRequestArrives)
+        whileRequestArrives(target);
+    if (m_queued.empty())
+        return m_standing;
+    const Reply reply = m_queued.front();
+    m_queued.pop_front();
+    return reply;
 }
 
 QString FakePortal::base() const
@@ -56,4 +63,18 @@ QStringList FakePortal::decode(const QString &payload)
     QByteArray base64 = payload.toLatin1();
     base64.replace('_', '/').replace('-', '+').replace('~', '=');
     return files::fromWindows1252(QByteArray::fromBase64(base64)).split(u'#');
+}
+
+QString FakePortal::liveLink() const
+{
+    return QString::fromLatin1(m_server.url(kLivePrefix).chopped(1).toLatin1().toBase64());
+}
+
+QStringList FakePortal::liveRequests() const
+{
+    QStringList paths;
+    for (const QString &target : m_server.requests())
+        if (target.startsWith(kLivePrefix))
+            paths << target.mid(kLivePrefix.size());
+    return paths;
 }
