@@ -184,8 +184,9 @@ BENCHMARK(BM_SeriesBareInserts)->Unit(benchmark::kMillisecond);
 
 // --- master data and the live link: the uploads of 10,000 start-pass rows and
 // of every athlete of the race day with the transport a recorder, each
-// against a bare loop of the same reads and encoding; a live pass over a log
-// of 10,000 lines handled before against a bare read of the file.
+// against a bare loop of the same reads and record encoding into the request
+// address; a live pass over a log of 10,000 lines handled before against a
+// bare read of the file's lines.
 
 constexpr int kMasterRows = 10000;
 
@@ -227,10 +228,13 @@ void BM_StartPassBareLoop(benchmark::State &state)
 {
     bench::raceDay();
     const std::vector<QStringList> rows = masterStartPassRows();
+    const QString base = portalUploadBase();
     for (auto _ : state) {
         qint64 bytes = 0;
         for (std::size_t i = 0; i < rows.size(); ++i)
-            bytes += files::toWindows1252((rows[i] + QStringList{QString::number(i)}).join(u'#')).toBase64().size();
+            bytes += portalAddress(base, kStartPassEndpoint,
+                                   encodePortalRecord(rows[i] + QStringList{QString::number(i)}).text)
+                         .size();
         benchmark::DoNotOptimize(bytes);
     }
 }
@@ -253,6 +257,7 @@ BENCHMARK(BM_AthletesUpload)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_AthletesBareLoop(benchmark::State &state)
 {
     bench::raceDay();
+    const QString base = portalUploadBase();
     for (auto _ : state) {
         qint64 bytes = 0;
         int records = 0;
@@ -265,7 +270,7 @@ void BM_AthletesBareLoop(benchmark::State &state)
             QStringList cells;
             for (const int column : columns)
                 cells << rows.value(column).toString();
-            bytes += files::toWindows1252(cells.join(u'#')).toBase64().size();
+            bytes += portalAddress(base, kAthletesEndpoint, encodePortalRecord(cells).text).size();
             ++records;
         }
         state.counters["records"] = records;
@@ -301,6 +306,9 @@ void BM_LiveLinkPassOverHandledLines(benchmark::State &state)
     QTemporaryDir folder;
     const QString path = handledLiveLog(folder);
     LiveLink link;
+    // The link has met the lines before, as at every pass but its first.
+    DroppedLines first;
+    link.pass(path, LiveSending{}, first, {});
     for (auto _ : state) {
         DroppedLines log;
         const LivePassOutcome outcome = link.pass(path, LiveSending{}, log, {});

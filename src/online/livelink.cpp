@@ -54,63 +54,36 @@ bool holdsControlCharacter(const QString &text)
     return false;
 }
 
+bool isWholeNumber(const QString &text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
 // The key as the store compares it.
 QString markKey(const LiveTime &time)
 {
     return settings::flatName(time.key()).toLower();
 }
 
-// The done marks: read once per pass, the new ones written together at its
-// end, also when a fault ends it.
-class DoneMarks {
-public:
-    DoneMarks()
-    {
-        const QStringList keys = settings::GetAllKeys(appTitle(), kUploadMarksSection);
-        m_done.reserve(keys.size());
-        for (const QString &key : keys)
-            m_done.insert(key.toLower());
-    }
-    ~DoneMarks()
-    {
-        try {
-            settings::SaveSettings(appTitle(), kUploadMarksSection, m_new);
-        } catch (...) {
-            // marks that cannot be written: those lines are booked again next time
-        }
-    }
-    DoneMarks(const DoneMarks &) = delete;
-    DoneMarks &operator=(const DoneMarks &) = delete;
-
-    bool done(const QString &markKey) const { return m_done.contains(markKey); }
-    void mark(const LiveTime &time, const QString &markKey)
-    {
-        m_done.insert(markKey);
-        m_new.emplace_back(time.key(), kDoneMark);
-    }
-    int added() const { return int(m_new.size()); }
-
-private:
-    QSet<QString> m_done;
-    std::vector<std::pair<QString, QString>> m_new;
-};
-
-// The log's lines one by one; CR LF, CR and LF end a line.
+// The log's lines one by one, as views into its bytes, trimmed of blanks;
+// CR LF, CR and LF end a line.
 class LogLines {
 public:
     explicit LogLines(QByteArray bytes) : m_bytes(std::move(bytes)) {}
-    bool next(QByteArray &line)
+    bool next(QByteArrayView &line)
     {
-        if (m_at >= m_bytes.size())
+        const char *data = m_bytes.constData();
+        const qsizetype size = m_bytes.size();
+        if (m_at >= size)
             return false;
         qsizetype end = m_at;
-        while (end < m_bytes.size() && m_bytes[end] != '\r' && m_bytes[end] != '\n')
+        while (end < size && data[end] != '\r' && data[end] != '\n')
             ++end;
-        line = m_bytes.sliced(m_at, end - m_at);
+        line = QByteArrayView(data + m_at, end - m_at).trimmed();
         m_at = end;
-        if (m_at < m_bytes.size() && m_bytes[m_at] == '\r')
+        if (m_at < size && data[m_at] == '\r')
             ++m_at;
-        if (m_at < m_bytes.size() && m_bytes[m_at] == '\n' && (m_at == end || m_bytes[m_at - 1] == '\r'))
+        if (m_at < size && data[m_at] == '\n' && (m_at == end || data[m_at - 1] == '\r'))
             ++m_at;
         ++m_number;
         return true;
@@ -122,6 +95,24 @@ private:
     qsizetype m_at = 0;
     qint64 m_number = 0;
 };
+
+// The part of a line that makes its done mark, start number to stamp
+// ("57;T1" of "7;183500;182500;57;T1"); empty for a line without start number.
+QByteArrayView markedPart(QByteArrayView line)
+{
+    qsizetype field = 0;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] != ';')
+            continue;
+        ++field;
+        if (field == 3)
+            start = i + 1;
+        else if (field == 5)
+            return line.sliced(start, i - start);
+    }
+    return start < 0 ? QByteArrayView() : line.sliced(start);
+}
 
 struct Booking {
     int updated = 0;
@@ -213,6 +204,27 @@ QString liveTimeAddress(const QString &link, const LiveTime &time, int measuring
            QString::number(measuringPoint) + QLatin1Char('/') + Base64_Encode(stamp);
 }
 
+void LiveLink::readMarks()
+{
+    // Only this link writes marks with a "/"; one of them standing means the
+    // section was not deleted meanwhile, and what is known stays true.
+    if (!m_sentinel.isEmpty()) {
+        if (settings::GetSetting(appTitle(), kUploadMarksSection, m_sentinel) == kDoneMark)
+            return;
+        // Deleted: every line of the log counts as new again.
+        m_awaitingSend.clear();
+        m_sentinel.clear();
+    }
+    m_marks.clear();
+    m_doneLines.clear();
+    for (const QString &key : settings::GetAllKeys(appTitle(), kUploadMarksSection)) {
+        m_marks.insert(key.toLower());
+        // A mark of the live link (the results upload's keys are bare numbers).
+        if (m_sentinel.isEmpty() && !isWholeNumber(key))
+            m_sentinel = key;
+    }
+}
+
 LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, LogSink &log, const Hooks &hooks)
 {
     LivePassOutcome outcome;
@@ -231,6 +243,31 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
         return outcome;
     LogLines lines(file.readAll());
     file.close();
+    readMarks();
+
+    // The marks of this pass, written together at its end, also when a fault ends it.
+    std::vector<std::pair<QString, QString>> newMarks;
+    struct SaveMarks {
+        LiveLink &link;
+        std::vector<std::pair<QString, QString>> &marks;
+        ~SaveMarks()
+        {
+            if (marks.empty())
+                return;
+            try {
+                settings::SaveSettings(appTitle(), kUploadMarksSection, marks);
+                if (link.m_sentinel.isEmpty())
+                    link.m_sentinel = marks.front().first;
+            } catch (...) {
+                // marks that cannot be written: those lines are booked again next time
+            }
+        }
+    } saveMarks{*this, newMarks};
+    const auto mark = [&](const LiveTime &time, const QString &key, QByteArrayView part) {
+        m_marks.insert(key);
+        m_doneLines.insert(part.toByteArray());
+        newMarks.emplace_back(time.key(), kDoneMark);
+    };
 
     const bool decodableLink = sending.on && !Base64_Decode(sending.link.trimmed()).isEmpty();
     // True when the portal confirmed the time; its line goes to the log.
@@ -245,31 +282,36 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
         return confirmation.has_value();
     };
 
-    DoneMarks marks;
     TimeBooker booker(TimingTarget{currentEventKey(), 0});
-    QByteArray raw;
+    QByteArrayView raw;
     while (lines.next(raw)) {
-        const LiveLine line = readLiveLine(raw);
+        // Lines handled before cost no more than finding their mark.
+        const QByteArrayView part = markedPart(raw);
+        if (part.isEmpty() || m_doneLines.contains(QByteArray::fromRawData(part.data(), part.size())))
+            continue;
+        const QByteArray bytes = QByteArray::fromRawData(raw.data(), raw.size());
+        if (m_malformedReported.contains(bytes))
+            continue;
+        const LiveLine line = readLiveLine(bytes);
         if (line.kind == LiveLine::Kind::Ignored)
             continue;
         if (line.kind == LiveLine::Kind::Malformed) {
-            const QByteArray trimmed = raw.trimmed();
-            if (!m_malformedReported.contains(trimmed)) {
-                m_malformedReported.insert(trimmed);
-                log.addLine(QStringLiteral("-E- Zeile %1: %2").arg(lines.number()).arg(line.fault));
-            }
+            m_malformedReported.insert(raw.toByteArray());
+            log.addLine(QStringLiteral("-E- Zeile %1: %2").arg(lines.number()).arg(line.fault));
             continue;
         }
         const LiveTime &time = line.time;
         const QString key = markKey(time);
-        if (marks.done(key))
+        if (m_marks.contains(key)) {
+            m_doneLines.insert(part.toByteArray());
             continue;
+        }
 
         if (m_awaitingSend.contains(key)) {
             // Booked before; only the portal has not confirmed it yet.
             if (!sending.on || send(time)) {
                 m_awaitingSend.remove(key);
-                marks.mark(time, key);
+                mark(time, key, part);
             }
             continue;
         }
@@ -283,12 +325,12 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
                 if (e.description != m_lastFault)
                     log.addLine(QStringLiteral("-E- Direkteinbuchung angehalten: ") + e.description);
                 m_lastFault = e.description;
-                outcome.handled = marks.added();
+                outcome.handled = int(newMarks.size());
                 return outcome;
             }
             log.addLine(QStringLiteral("-E- Startnummer %1 konnte nicht eingebucht werden: %2")
                             .arg(time.startNrText, e.description));
-            marks.mark(time, key);
+            mark(time, key, part);
             continue;
         }
         if (booking.splitAdded)
@@ -300,7 +342,7 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
                                        "beim nächsten Durchlauf erneut gesendet!")
                             .arg(time.startNrText));
         } else {
-            marks.mark(time, key);
+            mark(time, key, part);
         }
         if (booking.updated > 0) {
             ++outcome.booked;
@@ -309,6 +351,6 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
         }
     }
     m_lastFault.clear();
-    outcome.handled = marks.added();
+    outcome.handled = int(newMarks.size());
     return outcome;
 }

@@ -78,15 +78,26 @@ public:
     // with that start number (gross time also as a split time the entry does
     // not have yet, in one step), logged, sent when sending is on, and marked.
     // A send that failed is tried again on the next pass, without booking the
-    // line again. A missing file ends the pass quietly; a fault of the
+    // line again. The marks are read once per pass: one look whether the
+    // section still stands, all of it when it does not. A missing file ends the pass quietly; a fault of the
     // database ends it with one "-E-" line (until it changes), the line
     // waiting for the next pass.
     LivePassOutcome pass(const QString &path, const LiveSending &sending, LogSink &log, const Hooks &hooks);
     bool isRunning() const { return m_running; }
 
 private:
+    // The done marks as the store compares their keys: read at the first
+    // pass and again only after the section was deleted (the results
+    // upload's "send everything again").
+    void readMarks();
+
     bool m_running = false;
     QSet<QByteArray> m_malformedReported;
     QSet<QString> m_awaitingSend; // mark keys, as the store compares them
     QString m_lastFault;
+    QSet<QString> m_marks;
+    // The log's own bytes of lines found done ("57;T1"): passed at a glance.
+    QSet<QByteArray> m_doneLines;
+    // The first key this link wrote; gone when the section was deleted.
+    QString m_sentinel;
 };

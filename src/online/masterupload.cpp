@@ -36,11 +36,11 @@ QString eventKindCode(const QStringList &columns)
 } // namespace
 
 PortalReply sendPortalRecord(const QString &base, const QString &endpoint, const QStringList &fields,
-                             const QString &record, const PortalTransport &send, LogSink &log)
+                             const std::function<QString()> &record, const PortalTransport &send, LogSink &log)
 {
     const PortalPayload payload = encodePortalRecord(fields);
     for (const int field : payload.changedFields)
-        log.addLine(QStringLiteral("-E- %1: Feld %2 geändert!").arg(record).arg(field));
+        log.addLine(QStringLiteral("-E- %1: Feld %2 geändert!").arg(record()).arg(field));
     const QString reply = send(portalAddress(base, endpoint, payload.text));
     if (reply.isEmpty())
         return PortalReply::Empty;
@@ -80,7 +80,7 @@ UploadRun uploadAthletes(LogSink &log, const PortalTransport &send, const std::f
         const QStringList fields{portalText(rows.value(surname)), portalText(rows.value(firstName)),
                                  portalText(rows.value(sex)),     portalNumber(rows.value(year)),
                                  portalText(rows.value(club)),    portalText(rows.value(startPass))};
-        const QString record = QStringLiteral("Athlet %1, %2").arg(fields.at(0), fields.at(1));
+        const auto record = [&fields] { return QStringLiteral("Athlet %1, %2").arg(fields.at(0), fields.at(1)); };
         if (!countReply(run, sendPortalRecord(base, kAthletesEndpoint, fields, record, send, log)))
             break;
         if (!goOn()) {
@@ -130,11 +130,12 @@ UploadRun uploadStartPasses(const std::vector<QStringList> &rows, LogSink &log, 
         const int pass = int(i);
         bool isNumber = false;
         const int sex = cells.value(3).trimmed().toInt(&isNumber);
-        const QString record =
-            QStringLiteral("Startpass %1, %2").arg(cells.value(0).trimmed(), cells.value(1).trimmed());
+        const auto record = [&cells] {
+            return QStringLiteral("Startpass %1, %2").arg(cells.value(0).trimmed(), cells.value(1).trimmed());
+        };
         if (!isNumber) {
             log.addLine(QStringLiteral("-E- %1: Geschlecht '%2' ist keine Zahl, nicht übertragen!")
-                            .arg(record, cells.value(3)));
+                            .arg(record(), cells.value(3)));
         } else {
             const QStringList fields{cells.value(0), cells.value(1), cells.value(2), PRJ_GeschlechtKz(sex),
                                      cells.value(4), cells.value(5), cells.value(6), QString::number(pass)};
@@ -212,8 +213,10 @@ EventFileUpload::Step EventFileUpload::sendNext(LogSink &log, const PortalTransp
         if (line.fields.isEmpty())
             continue;
         ++m_sent;
-        const PortalReply reply = sendPortalRecord(m_base, kEventsEndpoint, line.fields,
-                                                   QStringLiteral("Zeile %1").arg(m_lineNumber), send, log);
+        const qint64 number = m_lineNumber;
+        const PortalReply reply = sendPortalRecord(
+            m_base, kEventsEndpoint, line.fields, [number] { return QStringLiteral("Zeile %1").arg(number); }, send,
+            log);
         if (reply == PortalReply::Empty) {
             m_file.close();
             return Step::NoReply;

@@ -23,9 +23,9 @@ inline const QString kNoReplyMessage = QStringLiteral("Keine Daten aus dem Inter
 enum class PortalReply { Confirmed, NotConfirmed, Empty };
 // Encodes the fields, sends them to base + endpoint and writes the
 // confirmation to the log; a field that had to be changed to travel gets an
-// "-E-" line naming the record ("Athlet Albers, Jan").
+// "-E-" line naming the record ("Athlet Albers, Jan"; asked only then).
 PortalReply sendPortalRecord(const QString &base, const QString &endpoint, const QStringList &fields,
-                             const QString &record, const PortalTransport &send, LogSink &log);
+                             const std::function<QString()> &record, const PortalTransport &send, LogSink &log);
 
 // How a run of one request per row ended.
 struct UploadRun {

@@ -90,6 +90,14 @@ TEST_F(LiveLinkTest, ALineIsBookedLoggedSentAndMarkedOnce)
     EXPECT_EQ(splits(10), (QStringList{"183500", "190000"}));
     EXPECT_EQ(portal.liveRequests().size(), 2);
     EXPECT_EQ(doneMarks(), (QStringList{"57_T1", "57_T2"}));
+
+    // The results upload told to send everything again deletes the marks: the
+    // next pass handles every line anew, without a split time twice.
+    deleteUploadMarks();
+    pass();
+    EXPECT_EQ(portal.liveRequests().size(), 4);
+    EXPECT_EQ(splits(10).size(), 2);
+    EXPECT_EQ(doneMarks(), (QStringList{"57_T1", "57_T2"}));
 }
 
 TEST_F(LiveLinkTest, LinesWithoutANumberOrTimeArePassedOverUnmarked)

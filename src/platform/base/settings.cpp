@@ -81,6 +81,11 @@ QString storeFolder()
 QString GetSetting(const QString &appTitle, const QString &section, const QString &key, const QString &defaultValue)
 {
     QSettings &s = store(appTitle);
+    // Section and key in their stored spelling are found without listing the
+    // store (a section of thousands of marks makes every listing slow).
+    const QString path = flatName(section) + QLatin1Char('/') + flatName(key);
+    if (s.contains(path))
+        return s.value(path).toString();
     const QString sec = storedSection(s, section);
     if (sec.isEmpty())
         return defaultValue;
