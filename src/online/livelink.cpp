@@ -9,6 +9,7 @@
 #include "platform/base/apptitle.h"
 #include "platform/base/codec1252.h"
 #include "platform/base/settings.h"
+#include "platform/base/settingsnames.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
 

@@ -1,4 +1,5 @@
 #include "platform/base/settings.h"
+#include "platform/base/settingsnames.h"
 
 #include "platform/base/apptitle.h"
 

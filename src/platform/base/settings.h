@@ -30,11 +30,6 @@ std::vector<std::pair<QString, QString>> GetAllSettings(const QString &appTitle,
 void SaveSettings(const QString &appTitle, const QString &section,
                   const std::vector<std::pair<QString, QString>> &values);
 
-// The spelling under which a section or key is kept ("/" and "\" become "_");
-// names compare without regard to letter case. A reader of many keys at once
-// (GetAllKeys) compares its own names in this form.
-QString flatName(QString name);
-
 // Flags are stored "-1"/"0"; read back a number (non-zero is true) or "True"/"False".
 bool toBool(const QString &stored, bool defaultValue = false);
 QString fromBool(bool value);
