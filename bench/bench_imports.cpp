@@ -683,3 +683,125 @@ void BM_TimeFileImportBareBaseline(benchmark::State &state)
 BENCHMARK(BM_TimeFileImportBareBaseline)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// ---- Relay stopwatch import --------------------------------------------------
+// A full leg matrix, 100 relays of 5 legs (start numbers 11 to 1005 of the
+// first race), read from a result file in the start-number mode and booked
+// without the ranking, against a bare baseline: the file's records split into
+// legs by hand, then the same updates, split-time reads and inserts as prepared
+// statements in one transaction. Every pass is taken back (untimed).
+#include "imports/relayimport.h"
+
+#include <array>
+
+namespace {
+
+constexpr int kRelayRecords = kStaffelZeilen * AnzWechsel;
+
+struct RelayFile {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("staffel.dat"));
+
+    RelayFile()
+    {
+        std::mt19937 random(60);
+        std::uniform_int_distribution<qint32> leg(300'000, 900'000);
+        QByteArray records;
+        for (int relay = 1; relay <= kStaffelZeilen; ++relay) {
+            qint32 since = 0;
+            for (int n = 1; n <= AnzWechsel; ++n) {
+                since += leg(random);
+                QByteArray record(kZeitmessSatzBytes, ' ');
+                qToLittleEndian<quint64>(std::bit_cast<quint64>(45000.4), record.data() + 12);
+                qToLittleEndian<qint32>(since, record.data() + 32);
+                qToLittleEndian<qint32>(relay * 10 + n, record.data() + 36);
+                records += record;
+            }
+        }
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(records) != records.size())
+            throw std::runtime_error("cannot write the relay file");
+    }
+};
+
+template <typename Pass> void relayPasses(benchmark::State &state, Pass pass)
+{
+    static RelayFile file;
+    bench::RaceDay &day = bench::raceDay();
+    for (auto _ : state) {
+        auto scope = std::make_unique<dao::Transaction>(day.db());
+        pass(day, file.path);
+        state.PauseTiming();
+        scope.reset();
+        state.ResumeTiming();
+    }
+    state.counters["legs"] = kRelayRecords;
+}
+
+void BM_RelayImportReadAndBook(benchmark::State &state)
+{
+    relayPasses(state, [](bench::RaceDay &day, const QString &path) {
+        StaffelMatrix matrix;
+        LineLog log;
+        const RelayReadRun read = readRelayFile(path, StaffelArt::Startnummer, qint32(day.event()), matrix, log);
+        const ImportCounts booked = bookRelayCells(matrix, {qint32(day.event()), 1}, log);
+        if (read.placed != kRelayRecords || booked.ok != kRelayRecords)
+            throw std::runtime_error("the legs were not all booked");
+    });
+}
+BENCHMARK(BM_RelayImportReadAndBook)->Unit(benchmark::kMillisecond);
+
+void BM_RelayImportBareBaseline(benchmark::State &state)
+{
+    relayPasses(state, [](bench::RaceDay &day, const QString &path) {
+        sqlite3 *db = day.db().handle();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read the relay file");
+        const QByteArray bytes = file.readAll();
+        std::array<std::array<qint64, AnzWechsel>, kStaffelZeilen> legMs{};
+        for (qsizetype at = 0; at + kZeitmessSatzBytes <= bytes.size(); at += kZeitmessSatzBytes) {
+            const char *r = bytes.constData() + at;
+            const qint64 startNr = qFromLittleEndian<qint32>(r + 36);
+            const size_t row = size_t(startNr / 10 - 1);
+            const size_t column = size_t(startNr % 10 - 1);
+            qint64 before = 0;
+            for (size_t c = 0; c < column; ++c)
+                before += legMs[row][c];
+            legMs[row][column] = qFromLittleEndian<qint32>(r + 32) - before;
+        }
+        dao::Transaction run(day.db());
+        bench::Statement update(db, kBareTimeUpdate);
+        bench::Statement entry(db, "SELECT WT_REF FROM Wertung WHERE WT_StartNr = ?1 AND LA_REF = ?2");
+        bench::Statement splits(db, "SELECT ZZ_MillSek FROM Zwischenzeit WHERE WT_REF = ?1 ORDER BY ZZ_REF");
+        bench::Statement insert(db, "INSERT INTO Zwischenzeit (WT_REF, ZZ_MillSek) VALUES (?1, ?2)");
+        for (size_t row = 0; row < legMs.size(); ++row) {
+            for (size_t column = 0; column < size_t(AnzWechsel); ++column) {
+                const qint64 startNr = qint64(row + 1) * 10 + qint64(column + 1);
+                const qint64 ms = legMs[row][column];
+                bareBookTimes(db, update, startNr, ms, ms, day.event());
+                sqlite3_bind_int64(entry, 1, startNr);
+                sqlite3_bind_int64(entry, 2, 1);
+                if (sqlite3_step(entry) == SQLITE_ROW) {
+                    const qint64 wtRef = sqlite3_column_int64(entry, 0);
+                    sqlite3_bind_int64(splits, 1, wtRef);
+                    bool present = false;
+                    while (sqlite3_step(splits) == SQLITE_ROW)
+                        present = present || sqlite3_column_int64(splits, 0) == ms;
+                    sqlite3_reset(splits);
+                    if (!present) {
+                        sqlite3_bind_int64(insert, 1, wtRef);
+                        sqlite3_bind_int64(insert, 2, ms);
+                        bench::check(sqlite3_step(insert), SQLITE_DONE, db);
+                        sqlite3_reset(insert);
+                    }
+                }
+                sqlite3_reset(entry);
+            }
+        }
+        run.commit();
+    });
+}
+BENCHMARK(BM_RelayImportBareBaseline)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -120,6 +120,7 @@ TimingImportFrame::TimingImportFrame(const Look &look, QWidget *parent) : MdiChi
     auto *control = new QFrame(this);
     control->setObjectName(QStringLiteral("ssfControl"));
     auto *row = new QHBoxLayout(control);
+    m_buttons = row;
     row->addStretch(1);
     const auto buttons = buttonRow(control, row,
                                    {{QStringLiteral("cmdImport"), QStringLiteral("&Datei einlesen")},
@@ -231,23 +232,54 @@ void TimingImportFrame::cmdStopuhr_Click()
         m_path->setText(QDir::toNativeSeparators(chosen));
 }
 
-void TimingImportFrame::cmdImport_Click()
+void TimingImportFrame::chooseRace(qint32 laRef)
+{
+    m_raceKey->setText(QString::number(laRef));
+}
+
+bool TimingImportFrame::raceChosen() const
+{
+    return !m_raceKey->text().trimmed().isEmpty();
+}
+
+QString TimingImportFrame::importablePath()
 {
     const int info = ui::OkOnly | ui::Information;
     const QString path = m_path->text().trimmed();
     if (path.isEmpty()) {
         ui::MsgBox(QStringLiteral("Bitte eine Datei auswählen!!!"), info);
-        return;
+        return QString();
     }
-    if (m_raceKey->text().trimmed().isEmpty()) {
+    if (!raceChosen()) {
         ui::MsgBox(QStringLiteral("Bitte einen Lauf auswählen!!!"), info);
-        return;
+        return QString();
     }
     // The file read is the one the box shows; one that cannot be read changes nothing.
     if (QFile probe(QDir::fromNativeSeparators(path)); !probe.open(QIODevice::ReadOnly)) {
         ui::MsgBox(QStringLiteral("Keine Datei gefunden!"), info, windowTitle());
-        return;
+        return QString();
     }
+    return QDir::fromNativeSeparators(path);
+}
+
+QPushButton *TimingImportFrame::addButtonAfter(const QString &before, const QString &name, const QString &caption)
+{
+    auto *button = namedButton(name, caption, m_buttons->parentWidget());
+    int at = m_buttons->count();
+    for (int i = 0; i < m_buttons->count(); ++i) {
+        if (QWidget *w = m_buttons->itemAt(i)->widget(); w && w->objectName() == before)
+            at = i + 1;
+    }
+    m_buttons->insertWidget(at, button);
+    return button;
+}
+
+void TimingImportFrame::cmdImport_Click()
+{
+    const int info = ui::OkOnly | ui::Information;
+    const QString path = importablePath();
+    if (path.isEmpty())
+        return;
     const TimingTarget to = target();
     ImportRun run;
     {
@@ -257,7 +289,7 @@ void TimingImportFrame::cmdImport_Click()
         GridLog log(*m_log);
         openImportLog(log);
         try {
-            run = readAndBook(QDir::fromNativeSeparators(path), to, log);
+            run = readAndBook(path, to, log);
         } catch (const AppError &e) {
             PRJ_SetHourglass(false);
             PRJ_ShowError(e, QString(), QStringLiteral("cmdImport_Click"));

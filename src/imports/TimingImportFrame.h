@@ -37,7 +37,7 @@ public:
     widgets::DataGrid *log() const { return m_log; }
 
     void cmdStopuhr_Click();
-    void cmdImport_Click();
+    virtual void cmdImport_Click();
     void cmdPrintReport_Click();
     void cmdSaveReport_Click();
 
@@ -48,6 +48,13 @@ protected:
     QBoxLayout *extraControls() const { return m_extra; }
     // The event and race the window books into.
     TimingTarget target() const;
+    void chooseRace(qint32 laRef);
+    bool raceChosen() const;
+    // The file an import may read: the box's path, once a file is given, a race
+    // chosen and the file opens; else empty after the user was told why.
+    QString importablePath();
+    // A button of the window's own, placed after the named one of the button row.
+    QPushButton *addButtonAfter(const QString &before, const QString &name, const QString &caption);
 
     void showEvent(QShowEvent *event) override;
     void activated() override;
@@ -67,5 +74,6 @@ private:
     widgets::KeyBox *m_eventKey = nullptr;  // edtDisplay_3
     widgets::KeyBox *m_raceKey = nullptr;   // edtDisplay_4
     QBoxLayout *m_extra = nullptr;
+    QBoxLayout *m_buttons = nullptr;    // in ssfControl
     widgets::DataGrid *m_log = nullptr; // dbgOutput
 };

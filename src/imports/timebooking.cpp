@@ -15,11 +15,6 @@
 
 namespace {
 
-QString startNrText(qint64 startNr)
-{
-    return QStringLiteral("Startnummer: ") + QString::number(startNr);
-}
-
 // Lines of one record, written once its savepoint is committed.
 class PendingLines {
 public:
@@ -33,43 +28,6 @@ public:
 private:
     QStringList m_lines;
 };
-
-// A record the database refused: its savepoint has rolled back.
-void logRefusedRecord(LogSink &log, qint64 startNr, const AppError &e)
-{
-    log.addLine(QStringLiteral("-E- ") + startNrText(startNr) + QStringLiteral(" konnte nicht eingebucht werden!"));
-    log.addLine(QStringLiteral("-E- ") + startNrText(startNr) + QStringLiteral(": ") + e.description);
-}
-
-// Runs the records of a file in one transaction; an error of the file or the
-// program rather than of a record ends the run with nothing booked.
-template <typename Records> void inOneTransaction(LogSink &log, Records records)
-{
-    try {
-        dao::Transaction run(workingDatabase());
-        records();
-        run.commit();
-    } catch (const AppError &e) {
-        log.addLine(QStringLiteral("-E- Einlesen abgebrochen, es wurde nichts eingebucht: ") + e.description);
-        throw;
-    }
-}
-
-// One record in a savepoint of its own; false when the database refused it.
-template <typename Book> bool inSavepoint(Book book, const std::function<void(const AppError &)> &refused)
-{
-    try {
-        dao::Transaction one(workingDatabase());
-        book();
-        one.commit();
-        return true;
-    } catch (const AppError &e) {
-        if (!refusesTheRecord(e))
-            throw;
-        refused(e);
-        return false;
-    }
-}
 
 bool allDigits(const QByteArray &text)
 {
@@ -111,6 +69,44 @@ std::optional<double> plainNumber(const QByteArray &text)
     bool ok = false;
     const double value = text.toDouble(&ok);
     return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+QString startNrText(qint64 startNr)
+{
+    return QStringLiteral("Startnummer: ") + QString::number(startNr);
+}
+
+void logRefusedRecord(LogSink &log, qint64 startNr, const AppError &e)
+{
+    log.addLine(QStringLiteral("-E- ") + startNrText(startNr) + QStringLiteral(" konnte nicht eingebucht werden!"));
+    log.addLine(QStringLiteral("-E- ") + startNrText(startNr) + QStringLiteral(": ") + e.description);
+}
+
+void inOneTransaction(LogSink &log, const std::function<void()> &records)
+{
+    try {
+        dao::Transaction run(workingDatabase());
+        records();
+        run.commit();
+    } catch (const AppError &e) {
+        log.addLine(QStringLiteral("-E- Einlesen abgebrochen, es wurde nichts eingebucht: ") + e.description);
+        throw;
+    }
+}
+
+bool inSavepoint(const std::function<void()> &book, const std::function<void(const AppError &)> &refused)
+{
+    try {
+        dao::Transaction one(workingDatabase());
+        book();
+        one.commit();
+        return true;
+    } catch (const AppError &e) {
+        if (!refusesTheRecord(e))
+            throw;
+        refused(e);
+        return false;
+    }
 }
 
 qint32 rankingEvent(const TimingTarget &target)
@@ -260,12 +256,8 @@ ImportRun importStopwatchFile(const QString &path, const TimingTarget &target, b
             }
         }
     });
-    if (file.readFailed()) {
-        log.addLine(QStringLiteral("-E- Die Datei konnte nicht bis zum Ende gelesen werden!"));
-        ++n.errors;
-    } else if (file.fragmentBytes() > 0) {
-        log.addLine(QStringLiteral("-E- Unvollständiger Satz am Dateiende (%1 Bytes) wird nicht eingelesen!")
-                        .arg(file.fragmentBytes()));
+    if (const QString fault = file.endFault(); !fault.isEmpty()) {
+        log.addLine(fault);
         ++n.errors;
     }
     return result;

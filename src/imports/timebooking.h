@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -43,6 +44,18 @@ struct TimeForms {
     QString text;
 };
 TimeForms timeForms(qint64 ms);
+
+// "Startnummer: n", as the log lines name a record.
+QString startNrText(qint64 startNr);
+// The two lines of a record the database refused (its savepoint rolled back).
+void logRefusedRecord(LogSink &log, qint64 startNr, const AppError &e);
+// Runs the records of a run in one transaction; an error of the file or the
+// program rather than of a record ends the run with nothing booked, after a
+// closing "-E-" line, and is thrown on.
+void inOneTransaction(LogSink &log, const std::function<void()> &records);
+// One record in a savepoint of its own; false when the database refused the
+// record (refused has been told), other errors are thrown on.
+bool inSavepoint(const std::function<void()> &book, const std::function<void(const AppError &)> &refused);
 
 // The four lines that open a run's log, and the line that closes it.
 void openImportLog(LogSink &log);

@@ -72,3 +72,13 @@ std::optional<ZeitmessSatz> ZeitmessDatei::next()
     }
     return decodeZeitmessSatz(buffer);
 }
+
+QString ZeitmessDatei::endFault() const
+{
+    if (m_failed)
+        return QStringLiteral("-E- Die Datei konnte nicht bis zum Ende gelesen werden!");
+    if (m_fragment > 0)
+        return QStringLiteral("-E- Unvollständiger Satz am Dateiende (%1 Bytes) wird nicht eingelesen!")
+            .arg(m_fragment);
+    return QString();
+}

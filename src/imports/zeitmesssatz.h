@@ -45,6 +45,9 @@ public:
     qint64 fragmentBytes() const { return m_fragment; }
     // True when the file could not be read to its end.
     bool readFailed() const { return m_failed; }
+    // The "-E-" line for a file not read whole (a read failed, a fragment
+    // left); empty when every byte was read into records.
+    QString endFault() const;
 
 private:
     QFile m_file;

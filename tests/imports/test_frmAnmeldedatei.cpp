@@ -37,14 +37,6 @@ protected:
         press(w, QStringLiteral("cmdImport"));
         return control<widgets::DataGrid>(w, QStringLiteral("dbgOutput"));
     }
-    QStringList logOf(QWidget *w)
-    {
-        auto *grid = control<widgets::DataGrid>(w, QStringLiteral("dbgOutput"));
-        QStringList lines;
-        for (int row = 0; row < grid->rowCount(); ++row)
-            lines << grid->cellText(row, 0);
-        return lines;
-    }
 
     ScriptedUiGuard ui;
     TempFolder folder; // before the race day, whose settings it would replace
@@ -99,8 +91,8 @@ TEST_F(RegistrationWindow, ACsvFileOfAnyCaseIsReadFromItsConvertedCopy)
     const QString path = folder.file(QStringLiteral("anmeldung.CSV"));
     writePlain(path, "Muster;Anna;1990;w;SV;10 km\nAlt;Udo;1950;m;SV;\n");
     import(w, QStringLiteral("  ") + path + QStringLiteral(" "), QStringLiteral("2 Anmeldungen eingelesen!"));
-    EXPECT_EQ(logOf(w), (QStringList{QStringLiteral("-I- Muster, Anna, 1990 ,w ,SV - Anmeldung erfasst!"),
-                                     QStringLiteral("-I- Alt, Udo, 1950 ,m ,SV - Anmeldung erfasst!")}));
+    EXPECT_EQ(logLines(w), (QStringList{QStringLiteral("-I- Muster, Anna, 1990 ,w ,SV - Anmeldung erfasst!"),
+                                        QStringLiteral("-I- Alt, Udo, 1950 ,m ,SV - Anmeldung erfasst!")}));
     EXPECT_EQ(box(w, QStringLiteral("edtCounter"))->text(), QStringLiteral("2"));
     EXPECT_EQ(readAll(path + QStringLiteral("_conv")),
               QByteArray("Muster;Anna;1990;w;SV;10 km\r\nAlt;Udo;1950;m;SV;\r\n"));
@@ -127,7 +119,7 @@ TEST_F(RegistrationWindow, AFileWhoseCopyCannotBeWrittenIsReadDirectly)
     writePlain(path, "Muster;Anna;1990;w;SV\rAlt;Udo;1950;m;SV\r");
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("mac.csv_conv"))); // where the copy would go
     import(w, path, QStringLiteral("2 Anmeldungen eingelesen!"));
-    const QStringList lines = logOf(w);
+    const QStringList lines = logLines(w);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("-I- Die Kopie"))) << lines[0].toStdString();
     EXPECT_EQ(count(file.db(), "Anmeldung"), 2);
@@ -141,12 +133,13 @@ TEST_F(RegistrationWindow, AFixedWidthFileIsReadAndBookedWithTheTick)
                              fixedWidthLine({"Alt", "Udo", "1950", "m", "SV", "", "", "", ""})}));
     control<QCheckBox>(w, QStringLiteral("sscBuchen"))->setChecked(true);
     widgets::DataGrid *log = import(w, path, QStringLiteral("2 Anmeldungen eingelesen!"));
-    EXPECT_EQ(logOf(w), (QStringList{QStringLiteral("-I- Muster, Anna, 1990 ,w ,SV - Anmeldung erfasst!"),
-                                     QStringLiteral("-I- Alt, Udo, 1950 ,m ,SV - Anmeldung erfasst!"),
-                                     QStringLiteral("-E- Für Teilnehmer Udo, Alt kein Lauf gefunden!"),
-                                     QStringLiteral("-I- Für Teilnehmer Anna, Muster wurde ein Lauf gefunden!"),
-                                     QStringLiteral("-I- Teilnehmer Anna, Muster mit Startnummer: 106 in Lauf: 10 km "
-                                                    "eingebucht!")}));
+    EXPECT_EQ(logLines(w),
+              (QStringList{QStringLiteral("-I- Muster, Anna, 1990 ,w ,SV - Anmeldung erfasst!"),
+                           QStringLiteral("-I- Alt, Udo, 1950 ,m ,SV - Anmeldung erfasst!"),
+                           QStringLiteral("-E- Für Teilnehmer Udo, Alt kein Lauf gefunden!"),
+                           QStringLiteral("-I- Für Teilnehmer Anna, Muster wurde ein Lauf gefunden!"),
+                           QStringLiteral("-I- Teilnehmer Anna, Muster mit Startnummer: 106 in Lauf: 10 km "
+                                          "eingebucht!")}));
     EXPECT_EQ(log->rowStyle(2), QStringLiteral("Red"));
     EXPECT_EQ(log->rowStyle(4), QStringLiteral("Green"));
     EXPECT_EQ(waiting(file.db()), QStringList{QStringLiteral("1|Alt|Udo|1950|m|SV||0||")});
@@ -180,7 +173,7 @@ TEST_F(RegistrationWindow, ImportRefusesWhatItCannotRead)
         import(w, folder.file(QString::fromLatin1(missing)));
         EXPECT_EQ(ui->shown().back().title, QStringLiteral("Anmelde bzw. CSV-Datei einlesen"));
     }
-    EXPECT_TRUE(logOf(w).isEmpty());
+    EXPECT_TRUE(logLines(w).isEmpty());
 }
 
 TEST_F(RegistrationWindow, AChosenFileFillsTheBoxAndACancelLeavesIt)

@@ -28,22 +28,8 @@ protected:
         log.lines.clear();
         return importTimeFile(path, {1, laRef}, log);
     }
-    // Gross and net time of the entry in all three forms.
-    QString timesOf(int wt)
-    {
-        return row(file.db(),
-                   QStringLiteral("SELECT CAST(WT_MillSek AS INTEGER), WT_Sekunden, WT_Zeit, "
-                                  "CAST(WT_MillSekNetto AS INTEGER), WT_SekundenNetto, WT_ZeitNetto "
-                                  "FROM Wertung WHERE WT_REF = ?"),
-                   {wt});
-    }
-    QStringList splitsOf(int wt)
-    {
-        return rows(file.db(),
-                    QStringLiteral("SELECT CAST(ZZ_MillSek AS INTEGER) FROM Zwischenzeit WHERE WT_REF = ? ORDER BY "
-                                   "ZZ_REF"),
-                    {wt});
-    }
+    QString timesOf(int wt) { return entryTimes(file.db(), wt); }
+    QStringList splitsOf(int wt) { return entrySplits(file.db(), wt); }
     static void expectCounts(const ImportRun &run, qint64 total, qint64 ok, qint64 errors)
     {
         EXPECT_TRUE(run.opened);

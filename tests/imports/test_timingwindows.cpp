@@ -42,14 +42,6 @@ protected:
         ui->answerFile(path);
         press(w, button);
     }
-    QStringList logOf(QWidget *w)
-    {
-        auto *grid = control<widgets::DataGrid>(w, QStringLiteral("dbgOutput"));
-        QStringList lines;
-        for (int row = 0; row < grid->rowCount(); ++row)
-            lines << grid->cellText(row, 0);
-        return lines;
-    }
     QString placeOf(int wt)
     {
         return value(file.db(), QStringLiteral("SELECT WT_Platz FROM Wertung WHERE WT_REF = ?"), {wt}).toString();
@@ -113,7 +105,7 @@ TEST_F(TimingWindow, AnImportNeedsAFileARaceAndAFileThatOpens)
     control<QLineEdit>(w, QStringLiteral("edtStopuhr"))->setText(folder.file(QStringLiteral("fehlt.dat")));
     ui->answerMessage(ui::Ok, QStringLiteral("Keine Datei gefunden!"));
     press(w, QStringLiteral("cmdImport"));
-    EXPECT_TRUE(logOf(w).isEmpty());
+    EXPECT_TRUE(logLines(w).isEmpty());
     EXPECT_EQ(placeOf(1), QStringLiteral("9"));
     EXPECT_EQ(value(file.db(), QStringLiteral("SELECT WT_MillSek FROM Wertung WHERE WT_REF = 1")).toInt(), 2400000);
 
@@ -135,7 +127,7 @@ TEST_F(TimingWindow, AStopwatchFileIsBookedRankedLoggedPrintedAndSaved)
     ui->answerMessage(ui::Ok, kRead);
     press(w, QStringLiteral("cmdImport"));
 
-    const QStringList log = logOf(w);
+    const QStringList log = logLines(w);
     const QString dashes = QStringLiteral("-I- ") + QString(72, QLatin1Char('-'));
     ASSERT_GE(log.size(), 12);
     EXPECT_EQ(log.mid(0, 10), (QStringList{dashes, "-I- -- Erfasste Zeiten werden eingebucht", dashes, " ",
@@ -192,7 +184,7 @@ TEST_F(TimingWindow, ATimeFileRanksTheEventTheWindowShows)
         QStringLiteral("00:38:20|00:38:20|1"));
     EXPECT_EQ(placeOf(1), QStringLiteral("9")); // event 1 is not ranked
     EXPECT_EQ(value(file.db(), QStringLiteral("SELECT WT_MillSek FROM Wertung WHERE WT_REF = 1")).toInt(), 2400000);
-    EXPECT_EQ(logOf(w).last(), QStringLiteral("-I- 1 Wertung eingebucht - 1 OK. - 0 Fehler!"));
+    EXPECT_EQ(logLines(w).last(), QStringLiteral("-I- 1 Wertung eingebucht - 1 OK. - 0 Fehler!"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imports/zeitmesssatz.h"
+#include "support/tablereads.h"
 
 #include <QByteArray>
 #include <QtEndian>
@@ -36,4 +37,23 @@ inline QByteArray resultFile(std::initializer_list<StopwatchRecord> records)
     for (const StopwatchRecord &r : records)
         bytes += recordBytes(r);
     return bytes;
+}
+
+// Gross and net time of the entry in all three forms: "ms|s|hh:mm:ss|ms|s|hh:mm:ss".
+inline QString entryTimes(dao::Database &db, int wt)
+{
+    return row(db,
+               QStringLiteral("SELECT CAST(WT_MillSek AS INTEGER), WT_Sekunden, WT_Zeit, "
+                              "CAST(WT_MillSekNetto AS INTEGER), WT_SekundenNetto, WT_ZeitNetto "
+                              "FROM Wertung WHERE WT_REF = ?"),
+               {wt});
+}
+
+// The entry's split times in milliseconds, in the order they were added.
+inline QStringList entrySplits(dao::Database &db, int wt)
+{
+    return rows(db,
+                QStringLiteral("SELECT CAST(ZZ_MillSek AS INTEGER) FROM Zwischenzeit WHERE WT_REF = ? ORDER BY "
+                               "ZZ_REF"),
+                {wt});
 }

@@ -107,6 +107,16 @@ inline void pressRow(widgets::DataGrid *grid, int row)
     QTest::mousePress(grid->view()->viewport(), Qt::LeftButton, {}, rowPoint(grid, row));
 }
 
+// The lines of a window's log grid (dbgOutput), top to bottom.
+inline QStringList logLines(QWidget *window)
+{
+    auto *grid = control<widgets::DataGrid>(window, QStringLiteral("dbgOutput"));
+    QStringList lines;
+    for (int row = 0; grid && row < grid->rowCount(); ++row)
+        lines << grid->cellText(row, 0);
+    return lines;
+}
+
 // The user picks a row of a combo's list.
 inline void pick(widgets::DataCombo *combo, int row)
 {

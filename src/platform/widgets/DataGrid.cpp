@@ -89,6 +89,7 @@ public:
             ui::MsgBox(e.description, ui::Critical);
             return false;
         }
+        emit m_grid->cellEdited(index.row(), index.column());
         return true;
     }
 
@@ -263,6 +264,18 @@ protected:
         QTableView::keyReleaseEvent(event);
         if (!event->isAutoRepeat())
             emit m_grid->keyUp(event->key(), event->modifiers());
+    }
+
+public:
+    // Stores what an open editor holds and closes it, as leaving the cell would.
+    void finishEditing()
+    {
+        for (QWidget *child : viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (child->isVisible()) {
+                commitData(child);
+                closeEditor(child, QAbstractItemDelegate::NoHint);
+            }
+        }
     }
 
 private:
@@ -482,6 +495,11 @@ DataGrid::~DataGrid() = default;
 QTableView *DataGrid::view() const
 {
     return m_view;
+}
+
+void DataGrid::finishEditing()
+{
+    m_view->finishEditing();
 }
 
 DataGrid::Column &DataGrid::col(int index)

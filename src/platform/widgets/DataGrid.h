@@ -254,6 +254,8 @@ public:
     QString htmlTable(int rangeFlags) const;
 
     QTableView *view() const;
+    // An edit still open in a cell is stored (as leaving the cell would store it).
+    void finishEditing();
 
 signals:
     void clicked();
@@ -265,6 +267,8 @@ signals:
     void rowLoaded(int row);
     // The current row changed; lastRow is the one before.
     void rowColChanged(int lastRow);
+    // The user changed a cell by editing it in the grid (not the program).
+    void cellEdited(int row, int column);
 
 private:
     friend class GridColumn;
