@@ -1,11 +1,16 @@
 #include "core/logsink.h"
 #include "db/layoutsdefaults.h"
 #include "db/workingdatabase.h"
+#include "online/livelink.h"
+#include "online/masterupload.h"
 #include "online/portal.h"
 #include "online/portaldownload.h"
 #include "online/resultsupload.h"
 #include "online/seriesdb.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/codec1252.h"
+#include "platform/base/settings.h"
+#include "platform/dao/cursor.h"
 #include "platform/dao/dao.h"
 #include "support/benchdatabase.h"
 #include "support/benchmain.h"
@@ -348,6 +353,160 @@ void BM_EventDownloadBareStatements(benchmark::State &state)
     gDatenbank = previous;
 }
 BENCHMARK(BM_EventDownloadBareStatements)->Unit(benchmark::kMillisecond)->Iterations(3);
+// --- master data and the live link: the uploads of 10,000 start-pass rows and
+// of every athlete of the race day with the transport a recorder, each
+// against a bare loop of the same reads and record encoding into the request
+// address; a live pass over a log of 10,000 lines handled before against a
+// bare read of the file's lines.
+
+constexpr int kMasterRows = 10000;
+
+std::vector<QStringList> masterStartPassRows()
+{
+    std::vector<QStringList> rows;
+    rows.reserve(kMasterRows);
+    for (int i = 0; i < kMasterRows; ++i)
+        rows.push_back({QStringLiteral("Läufer %1").arg(i), QStringLiteral("Vorname"), QString::number(1950 + i % 50),
+                        QString::number(i % 2), QStringLiteral("SP%1").arg(i), QStringLiteral("Verein %1").arg(i % 200),
+                        QStringLiteral("V%1").arg(i % 200)});
+    return rows;
+}
+
+// The request's address only counted, the portal confirming each record.
+QString masterRecorder(qint64 &bytes, const QString &address)
+{
+    bytes += address.size();
+    return QStringLiteral("-I- OK-II-");
+}
+
+void BM_StartPassUpload(benchmark::State &state)
+{
+    bench::raceDay();
+    const std::vector<QStringList> rows = masterStartPassRows();
+    for (auto _ : state) {
+        qint64 bytes = 0;
+        DroppedLines log;
+        const UploadRun run = uploadStartPasses(
+            rows, log, [&bytes](const QString &address) { return masterRecorder(bytes, address); },
+            [](int) { return true; });
+        state.counters["records"] = run.sent;
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_StartPassUpload)->Unit(benchmark::kMillisecond);
+
+void BM_StartPassBareLoop(benchmark::State &state)
+{
+    bench::raceDay();
+    const std::vector<QStringList> rows = masterStartPassRows();
+    const QString base = portalUploadBase();
+    for (auto _ : state) {
+        qint64 bytes = 0;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            bytes += portalAddress(base, kStartPassEndpoint,
+                                   encodePortalRecord(rows[i] + QStringList{QString::number(i)}).text)
+                         .size();
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_StartPassBareLoop)->Unit(benchmark::kMillisecond);
+
+void BM_AthletesUpload(benchmark::State &state)
+{
+    bench::raceDay();
+    for (auto _ : state) {
+        qint64 bytes = 0;
+        DroppedLines log;
+        const UploadRun run = uploadAthletes(
+            log, [&bytes](const QString &address) { return masterRecorder(bytes, address); }, [] { return true; });
+        state.counters["records"] = run.sent;
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_AthletesUpload)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_AthletesBareLoop(benchmark::State &state)
+{
+    bench::raceDay();
+    const QString base = portalUploadBase();
+    for (auto _ : state) {
+        qint64 bytes = 0;
+        int records = 0;
+        dao::Cursor rows(workingDatabase(), storedQuery("pS_frmPrefsTN"));
+        const int columns[] = {
+            rows.fieldIndex(QStringLiteral("TN_Vorname")),    rows.fieldIndex(QStringLiteral("TN_Zuname")),
+            rows.fieldIndex(QStringLiteral("TN_Geschlecht")), rows.fieldIndex(QStringLiteral("TN_Jahrgang")),
+            rows.fieldIndex(QStringLiteral("VE_Name")),       rows.fieldIndex(QStringLiteral("TN_StartpassNr"))};
+        while (rows.next()) {
+            QStringList cells;
+            for (const int column : columns)
+                cells << rows.value(column).toString();
+            bytes += portalAddress(base, kAthletesEndpoint, encodePortalRecord(cells).text).size();
+            ++records;
+        }
+        state.counters["records"] = records;
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_AthletesBareLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A stopwatch log of 10,000 lines, every one marked done.
+QString handledLiveLog(const QTemporaryDir &folder)
+{
+    const QString path = folder.filePath(QStringLiteral("stoppuhr.log"));
+    QByteArray log;
+    std::vector<std::pair<QString, QString>> marks;
+    for (int i = 0; i < kMasterRows; ++i) {
+        const QByteArray startNr = QByteArray::number(1 + i % 20000);
+        const QByteArray stamp = "T" + QByteArray::number(i);
+        log += "7;" + QByteArray::number(1800000 + i) + ';' + QByteArray::number(1790000 + i) + ';' + startNr + ';' +
+               stamp + "\r\n";
+        marks.emplace_back(QString::fromLatin1(startNr + '/' + stamp), QStringLiteral("False"));
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(log) != log.size())
+        throw std::runtime_error("cannot write the stopwatch log");
+    settings::DeleteSetting(appTitle(), kUploadMarksSection);
+    settings::SaveSettings(appTitle(), kUploadMarksSection, marks);
+    return path;
+}
+
+void BM_LiveLinkPassOverHandledLines(benchmark::State &state)
+{
+    bench::raceDay();
+    QTemporaryDir folder;
+    const QString path = handledLiveLog(folder);
+    LiveLink link;
+    // The link has met the lines before, as at every pass but its first.
+    DroppedLines first;
+    link.pass(path, LiveSending{}, first, {});
+    for (auto _ : state) {
+        DroppedLines log;
+        const LivePassOutcome outcome = link.pass(path, LiveSending{}, log, {});
+        if (outcome.handled != 0 || log.lines != 0)
+            state.SkipWithError("a handled line was booked again");
+    }
+    state.SetItemsProcessed(state.iterations() * kMasterRows);
+}
+BENCHMARK(BM_LiveLinkPassOverHandledLines)->Unit(benchmark::kMillisecond);
+
+void BM_LiveLinkBareRead(benchmark::State &state)
+{
+    bench::raceDay();
+    QTemporaryDir folder;
+    const QString path = handledLiveLog(folder);
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            state.SkipWithError("cannot read the stopwatch log");
+        qint64 lines = 0;
+        for (const QByteArray &line : file.readAll().split('\n'))
+            lines += line.trimmed().isEmpty() ? 0 : 1;
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetItemsProcessed(state.iterations() * kMasterRows);
+}
+BENCHMARK(BM_LiveLinkBareRead)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

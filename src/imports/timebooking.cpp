@@ -29,7 +29,19 @@ private:
     QStringList m_lines;
 };
 
-// A field of a time-file line as a log line shows it: short and printable.
+bool allDigits(const QByteArray &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QString shownField(const QByteArray &field)
 {
     QString text = files::fromWindows1252(field);
@@ -43,18 +55,6 @@ QString shownField(const QByteArray &field)
     return QLatin1Char('\'') + text + (cut ? QStringLiteral("…'") : QStringLiteral("'"));
 }
 
-bool allDigits(const QByteArray &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
-}
-
-// Digits, optionally signed and with a "." fraction; nullopt for anything else.
 std::optional<double> plainNumber(const QByteArray &text)
 {
     QByteArray digits = text;
@@ -70,8 +70,6 @@ std::optional<double> plainNumber(const QByteArray &text)
     const double value = text.toDouble(&ok);
     return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
-
-} // namespace
 
 QString startNrText(qint64 startNr)
 {

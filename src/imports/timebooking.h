@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <variant>
 
 // Booking times from the stopwatch program's result file and from time files
@@ -87,6 +88,12 @@ private:
 // Errors of the file or the database itself (not of one record) end the run,
 // roll it back and are thrown after a closing "-E-" line.
 ImportRun importStopwatchFile(const QString &path, const TimingTarget &target, bool intermediate, LogSink &log);
+
+// A field of a line as a log line shows it: at most 20 characters, control
+// characters as "?", in single quotes.
+QString shownField(const QByteArray &field);
+// Digits, optionally signed and with a "." fraction; nullopt for anything else.
+std::optional<double> plainNumber(const QByteArray &text);
 
 // One line of a time file: "milliseconds;start number[;…]".
 struct TimeLine {

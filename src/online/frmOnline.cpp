@@ -9,6 +9,7 @@
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "gui/usermessages.h"
+#include "online/layoutupload.h"
 #include "online/portal.h"
 #include "online/portaldownload.h"
 #include "online/portalpassword.h"
@@ -16,9 +17,12 @@
 #include "platform/base/AppError.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
+#include "platform/base/userfolders.h"
 #include "platform/menu/CommandBar.h"
 #include "platform/widgets/DataGrid.h"
+#include "raceday/frmWertungErfassen.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -44,10 +48,8 @@ const QString kFormLeft = QStringLiteral("Form Left");
 const QString kVALink = QStringLiteral("VALink");
 const QString kDirektLink = QStringLiteral("DirektLink");
 const QString kStopuhrDatei = QStringLiteral("StopuhrDatei");
-// Where the companion stopwatch program keeps the path of its log.
-const QString kStopwatchTitle = QStringLiteral("Quarvel Stoppuhr");
-const QString kStopwatchSection = QStringLiteral("frmStoppuhr");
-const QString kStopwatchLogKey = QStringLiteral("LogDatei");
+// The pause between two lines of the events upload.
+constexpr int kEventPacingMs = 10000;
 
 template <typename F> void step(F &&f)
 {
@@ -112,11 +114,21 @@ frmOnline::frmOnline(QWidget *parent) : MdiChild(parent)
 
     timDirekt = new QTimer(this);
     timDirekt->setObjectName(QStringLiteral("timDirekt"));
+    timUploadVAs = new QTimer(this);
+    timUploadVAs->setObjectName(QStringLiteral("timUploadVAs"));
+    timUploadVAs->setInterval(kEventPacingMs);
 
     connect(ActiveBar1, &menu::CommandBar::toolClick, this, &frmOnline::ActiveBar1_ToolClick);
     connect(cmdBeenden, &QPushButton::clicked, this, [this] { ActiveBar1_ToolClick(cmd::ChildClose); });
     connect(cmdUpload, &QPushButton::clicked, this, &frmOnline::cmdUpload_Click);
     connect(cmdRetrVA, &QPushButton::clicked, this, &frmOnline::cmdRetrVA_Click);
+    connect(cmdUploadTN, &QPushButton::clicked, this, &frmOnline::cmdUploadTN_Click);
+    connect(cmdStartpassUpload, &QPushButton::clicked, this, &frmOnline::cmdStartpassUpload_Click);
+    connect(cmdUploadUK, &QPushButton::clicked, this, &frmOnline::cmdUploadUK_Click);
+    connect(cmdUploadVAs, &QPushButton::clicked, this, &frmOnline::cmdUploadVAs_Click);
+    connect(timUploadVAs, &QTimer::timeout, this, &frmOnline::timUploadVAs_Timer);
+    connect(sliDirektInterval, &QSlider::valueChanged, this, &frmOnline::sliDirektInterval_Change);
+    connect(timDirekt, &QTimer::timeout, this, &frmOnline::timDirekt_Timer);
     if (QWidget *picture = findChild<QWidget *>(QStringLiteral("Picture1")))
         picture->installEventFilter(this);
 
@@ -137,9 +149,9 @@ QWidget *frmOnline::buildUploadTab()
     tab->setObjectName(QStringLiteral("tabDatenUebertragen"));
     auto *row = new QHBoxLayout(tab);
     cmdUpload = functionButton(QStringLiteral("cmdUpload"), QStringLiteral("Wertungen"), tab, true);
-    cmdUploadUK = functionButton(QStringLiteral("cmdUploadUK"), QStringLiteral("Urkunden"), tab, false);
-    cmdUploadTN = functionButton(QStringLiteral("cmdUploadTN"), QStringLiteral("Athleten"), tab, false);
-    cmdUploadVAs = functionButton(QStringLiteral("cmdUploadVAs"), QStringLiteral("Veranstaltungen"), tab, false);
+    cmdUploadUK = functionButton(QStringLiteral("cmdUploadUK"), QStringLiteral("Urkunden"), tab, true);
+    cmdUploadTN = functionButton(QStringLiteral("cmdUploadTN"), QStringLiteral("Athleten"), tab, true);
+    cmdUploadVAs = functionButton(QStringLiteral("cmdUploadVAs"), QStringLiteral("Veranstaltungen"), tab, true);
     cmdUploadTN->hide();
     cmdUploadVAs->hide();
     for (QPushButton *b : {cmdUpload, cmdUploadUK, cmdUploadTN, cmdUploadVAs})
@@ -192,9 +204,11 @@ QWidget *frmOnline::buildDirectTab()
     sliDirektInterval = new QSlider(Qt::Horizontal, tab);
     sliDirektInterval->setObjectName(QStringLiteral("sliDirektInterval"));
     sliDirektInterval->setToolTip(QStringLiteral("Wie oft soll die Stopuhr Datei ausgelesen werden?"));
-    sliDirektInterval->setEnabled(false);
-    m_functions.emplace_back(sliDirektInterval, false);
+    sliDirektInterval->setRange(0, 60);
+    sliDirektInterval->setValue(0);
+    m_functions.emplace_back(sliDirektInterval, true);
     lblDirektSek = namedLabel(QStringLiteral("lblDirektSek"), QStringLiteral("aus"), tab);
+    lblDirektSek->setMinimumWidth(lblDirektSek->fontMetrics().horizontalAdvance(QStringLiteral("60 Sekunden")) + 8);
     grid->addWidget(namedLabel(QStringLiteral("lblInterval"), QStringLiteral("Interval:"), tab), 2, 0);
     grid->addWidget(sliDirektInterval, 2, 1);
     grid->addWidget(lblDirektSek, 2, 2);
@@ -205,8 +219,7 @@ QWidget *frmOnline::buildDirectTab()
     chkDirektLink = new QCheckBox(QStringLiteral("ein/aus"), tab);
     chkDirektLink->setObjectName(QStringLiteral("chkDirektLink"));
     chkDirektLink->setToolTip(QStringLiteral("Datenübertragung ein- bzw. ausschalten"));
-    chkDirektLink->setEnabled(false);
-    m_functions.emplace_back(chkDirektLink, false);
+    m_functions.emplace_back(chkDirektLink, true);
     grid->addWidget(namedLabel(QStringLiteral("lblOnline"), QStringLiteral("Onlineübertragung:"), tab), 3, 0);
     grid->addWidget(edtDirektLink, 3, 1);
     grid->addWidget(chkDirektLink, 3, 2);
@@ -229,7 +242,7 @@ QWidget *frmOnline::buildStartPassTab()
     box->addWidget(dbgStartpass, 1);
     auto *row = new QHBoxLayout();
     cmdStartpassUpload =
-        functionButton(QStringLiteral("cmdStartpassUpload"), QStringLiteral("Abgleich starten"), tab, false);
+        functionButton(QStringLiteral("cmdStartpassUpload"), QStringLiteral("Abgleich starten"), tab, true);
     lblStartpassInfo = namedLabel(QStringLiteral("lblStartpassInfo"), QString(), tab);
     pgbStartpassUpload = new QProgressBar(tab);
     pgbStartpassUpload->setObjectName(QStringLiteral("pgbStartpassUpload"));
@@ -251,12 +264,10 @@ void frmOnline::Form_Load()
     });
     step([&] { edtVALink->setText(appSetting(kOnlineSection, kVALink).trimmed()); });
     step([&] { edtDirektLink->setText(appSetting(kOnlineSection, kDirektLink).trimmed()); });
-    step([&] {
-        edtDirektFilename->setText(
-            settings::GetSetting(kStopwatchTitle, kStopwatchSection, kStopwatchLogKey).trimmed());
-    });
+    step([&] { edtDirektFilename->setText(stopwatchLogPath()); });
     // The done marks live only as long as the window stays open.
     step([&] { deleteUploadMarks(); });
+    step([&] { loadStartPassGrid(); });
 }
 
 void frmOnline::showEvent(QShowEvent *event)
@@ -320,6 +331,9 @@ void frmOnline::setFunctionsEnabled(bool enabled)
 {
     for (const auto &[control, works] : m_functions)
         control->setEnabled(enabled && works);
+    // A paced events upload keeps its button off between its lines.
+    if (m_eventUpload)
+        cmdUploadVAs->setEnabled(false);
 }
 
 void frmOnline::runFunction(const QString &procedure, const std::function<void()> &function)
@@ -427,4 +441,190 @@ void frmOnline::cmdRetrVA_Click()
             break;
         }
     });
+}
+
+// --- master data, certificate layouts and the live link
+
+void frmOnline::loadStartPassGrid()
+{
+    GridLog log(*dbgOutput);
+    std::vector<QVariantList> rows;
+    for (const QStringList &cells : readAthletesFile(athletesFilePath(), log)) {
+        QVariantList row;
+        for (const QString &cell : cells)
+            row << cell;
+        rows.push_back(std::move(row));
+    }
+    dbgStartpass->removeAll();
+    dbgStartpass->addRows(std::move(rows));
+    dbgStartpass->setCaption(QStringLiteral("Startpassnummnern (%1 Einträge)").arg(dbgStartpass->rowCount()));
+}
+
+void frmOnline::cmdUploadTN_Click()
+{
+    runFunction(QStringLiteral("cmdUploadTN_Click"), [this] {
+        dbgOutput->removeAll();
+        GridLog log(*dbgOutput);
+        if (uploadAthletes(log, portalRequest, [this] { return betweenRecords(); }).noReply)
+            ui::MsgBox(kNoReplyMessage, ui::OkOnly | ui::Information);
+    });
+}
+
+void frmOnline::cmdStartpassUpload_Click()
+{
+    runFunction(QStringLiteral("cmdStartpassUpload_Click"), [this] {
+        if (!askProtectedFunctionPassword())
+            return;
+        const int count = dbgStartpass->rowCount();
+        std::vector<QStringList> rows;
+        rows.reserve(std::size_t(count));
+        for (int row = 0; row < count; ++row) {
+            QStringList cells;
+            for (int column = 0; column < dbgStartpass->columnCount(); ++column)
+                cells << dbgStartpass->cellText(row, column);
+            rows.push_back(std::move(cells));
+        }
+        pgbStartpassUpload->setRange(0, count);
+        pgbStartpassUpload->setValue(0);
+        if (count > 0)
+            dbgStartpass->setCurrentRow(0);
+        GridLog log(*dbgOutput);
+        const UploadRun run = uploadStartPasses(rows, log, portalRequest, [&](int pass) {
+            pgbStartpassUpload->setValue(pass + 1);
+            lblStartpassInfo->setText(QStringLiteral("%1/%2").arg(pass).arg(count));
+            if (pass + 1 < count)
+                dbgStartpass->setCurrentRow(pass + 1);
+            return betweenRecords();
+        });
+        if (run.noReply)
+            ui::MsgBox(kNoReplyMessage, ui::OkOnly | ui::Information);
+    });
+}
+
+void frmOnline::cmdUploadUK_Click()
+{
+    runFunction(QStringLiteral("cmdUploadUK_Click"), [this] {
+        if (!askProtectedFunctionPassword())
+            return;
+        const std::optional<LayoutUploadEvent> event = layoutUploadEvent();
+        if (!event) {
+            ui::MsgBox(QStringLiteral("Default-Veranstaltung nicht gefunden!"), ui::OkOnly | ui::Information);
+            return;
+        }
+        dbgOutput->removeAll();
+        GridLog log(*dbgOutput);
+        using End = LayoutUploadOutcome::End;
+        switch (uploadCertificateLayouts(*event, log, portalRequest, [this] { return betweenRecords(); }).end) {
+        case End::NoLines:
+            ui::MsgBox(QStringLiteral("Keine Wertungen zur Übertragung gefunden!"), ui::OkOnly | ui::Information);
+            break;
+        case End::NoReply:
+            ui::MsgBox(kNoReplyMessage, ui::OkOnly | ui::Information);
+            break;
+        case End::Done:
+        case End::Stopped:
+            break;
+        }
+    });
+}
+
+void frmOnline::cmdUploadVAs_Click()
+{
+    runFunction(QStringLiteral("cmdUploadVAs_Click"), [this] {
+        const QString path = ui::services().openFileName(QStringLiteral("Stopuhr Datei auswählen ..."),
+                                                         documentsFolder(), QStringLiteral("Alle Dateien (*)"));
+        if (path.isEmpty())
+            return;
+        auto upload = std::make_unique<EventFileUpload>();
+        if (!upload->open(path))
+            return;
+        m_eventUpload = std::move(upload);
+        sendNextEventLine();
+    });
+}
+
+void frmOnline::timUploadVAs_Timer()
+{
+    if (!m_eventUpload) {
+        timUploadVAs->stop();
+        return;
+    }
+    // Another function or a live pass is at work: this line waits for the next tick.
+    if (m_running || m_liveLink.isRunning())
+        return;
+    runFunction(QStringLiteral("cmdUploadVAs_Click"), [this] { sendNextEventLine(); });
+}
+
+void frmOnline::sendNextEventLine()
+{
+    GridLog log(*dbgOutput);
+    EventFileUpload::Step next = EventFileUpload::Step::End;
+    try {
+        next = m_eventUpload->sendNext(log, portalRequest);
+    } catch (const AppError &) {
+        m_eventUpload.reset();
+        timUploadVAs->stop();
+        throw;
+    }
+    if (dbgOutput->rowCount() > 0)
+        dbgOutput->view()->scrollToBottom();
+    if (next == EventFileUpload::Step::Sent) {
+        if (!timUploadVAs->isActive())
+            timUploadVAs->start();
+        return;
+    }
+    m_eventUpload.reset();
+    timUploadVAs->stop();
+    if (next == EventFileUpload::Step::NoReply)
+        ui::MsgBox(kNoReplyMessage, ui::OkOnly | ui::Information);
+}
+
+void frmOnline::sliDirektInterval_Change(int seconds)
+{
+    QPalette look = palette();
+    if (seconds > 0) {
+        lblDirektSek->setText(QStringLiteral("%1 Sekunden").arg(seconds));
+        look.setColor(QPalette::Window, QColor(0, 255, 0));
+        timDirekt->start(seconds * 1000);
+    } else {
+        lblDirektSek->setText(QStringLiteral("aus"));
+        timDirekt->stop();
+    }
+    lblDirektSek->setAutoFillBackground(seconds > 0);
+    lblDirektSek->setPalette(look);
+}
+
+void frmOnline::timDirekt_Timer()
+{
+    // A function at work (its requests wait in an event loop) or a pass still
+    // running: this pass waits for the next tick.
+    if (sliDirektInterval->value() <= 0 || m_running || m_liveLink.isRunning())
+        return;
+    const QString path = stopwatchLogPath();
+    edtDirektFilename->setText(path);
+    LiveSending sending;
+    sending.on = chkDirektLink->isChecked();
+    sending.link = edtDirektLink->text().trimmed();
+    sending.measuringPoint = qint32(readLeadingNumber(cboMessstelle->currentText()));
+    GridLog log(*dbgOutput);
+    try {
+        m_liveLink.pass(path, sending, log, {portalRequest, [this] { reRankResultsScreen(); }});
+    } catch (const AppError &e) {
+        log.addLine(QStringLiteral("-E- Direkteinbuchung: ") + e.description);
+    }
+    if (dbgOutput->rowCount() > 0)
+        dbgOutput->view()->scrollToBottom();
+}
+
+void frmOnline::reRankResultsScreen()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        QList<frmWertungErfassen *> screens = top->findChildren<frmWertungErfassen *>();
+        if (auto *itself = qobject_cast<frmWertungErfassen *>(top))
+            screens << itself;
+        for (frmWertungErfassen *screen : screens) {
+            if (screen->isVisible())
+                screen->SSCommand1_Click(frmWertungErfassen::NeuWerten);
+        }
+    }
 }

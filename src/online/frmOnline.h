@@ -1,8 +1,11 @@
 #pragma once
 
 #include "gui/MdiChild.h"
+#include "online/livelink.h"
+#include "online/masterupload.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -39,6 +42,21 @@ public:
     void cmdUpload_Click();
     // "Aktuelle Daten mit dem Rizurizadar abgleichen": the event download.
     void cmdRetrVA_Click();
+    // "Athleten", "Abgleich starten" (start passes), "Urkunden": one request per
+    // row, a message when the portal gave an empty reply.
+    void cmdUploadTN_Click();
+    void cmdStartpassUpload_Click();
+    void cmdUploadUK_Click();
+    // "Veranstaltungen": the file's first line goes at once, every further one
+    // at a tick of the pacing timer (timUploadVAs, 10 s); meanwhile the window
+    // stays usable and only this button is disabled.
+    void cmdUploadVAs_Click();
+    void timUploadVAs_Timer();
+    // The live link: the slider switches it (0 off, else seconds between
+    // passes), each tick of timDirekt runs one pass over the stopwatch log.
+    void sliDirektInterval_Change(int seconds);
+    void timDirekt_Timer();
+
     // The toolbar: 10090 closes the window, any other id "ToolID nicht definiert!".
     void ActiveBar1_ToolClick(int id);
 
@@ -66,6 +84,11 @@ private:
     // handled; false when the window is to close.
     bool betweenRecords();
     void setFunctionsEnabled(bool enabled);
+    // The members of the athletes file into dbgStartpass.
+    void loadStartPassGrid();
+    void sendNextEventLine();
+    // An open, visible results screen re-ranks its event.
+    void reRankResultsScreen();
 
     menu::CommandBar *ActiveBar1 = nullptr;
     QTabWidget *SSTab1 = nullptr;
@@ -91,6 +114,11 @@ private:
     QProgressBar *pgbStartpassUpload = nullptr;
     widgets::DataGrid *dbgOutput = nullptr;
     QPushButton *cmdBeenden = nullptr;
+    QTimer *timUploadVAs = nullptr;
+
+    // The events upload between two lines; null while none runs.
+    std::unique_ptr<EventFileUpload> m_eventUpload;
+    LiveLink m_liveLink;
 
     // The controls that start a function, each with whether its function works.
     std::vector<std::pair<QWidget *, bool>> m_functions;

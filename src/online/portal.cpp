@@ -1,11 +1,13 @@
 #include "online/portal.h"
 
+#include "core/nz.h"
 #include "core/programfolder.h"
 #include "platform/base/codec1252.h"
 #include "platform/base/settings.h"
 #include "platform/net/http.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <algorithm>
 #include <array>
 
@@ -147,4 +149,25 @@ QString portalResolutionCode(const QString &resolution)
         if (resolution == name)
             return code;
     return QString();
+}
+
+QString portalText(const QVariant &value)
+{
+    return PRJ_NzStr(value);
+}
+
+QString portalNumber(const QVariant &value)
+{
+    return QString::number(nzLongWide(value));
+}
+
+QString portalFlag(const QVariant &value)
+{
+    return !value.isNull() && value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString portalDate(const QVariant &value)
+{
+    const QDateTime date = value.toDateTime();
+    return date.isValid() ? date.date().toString(QStringLiteral("dd.MM.yyyy")) : portalText(value);
 }

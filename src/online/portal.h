@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <optional>
 
@@ -59,3 +60,11 @@ std::optional<QString> portalConfirmation(const QString &reply);
 // The portal's code of a resolution setting: "MillSek" 3, "HundSek" 2,
 // "ZehnSek" 1, "Sek" 0 (letter case counts); "" for anything else.
 QString portalResolutionCode(const QString &resolution);
+
+// The forms of a record's fields read from the database: text trimmed (Null or
+// blank gives " "), a whole number in decimal (Null gives 0), a Yes/No value
+// "1" or "0", a date "dd.MM.yyyy" (a value that is no date goes as text).
+QString portalText(const QVariant &value);
+QString portalNumber(const QVariant &value);
+QString portalFlag(const QVariant &value);
+QString portalDate(const QVariant &value);

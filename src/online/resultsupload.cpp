@@ -12,7 +12,6 @@
 #include "platform/base/ui.h"
 #include "platform/dao/cursor.h"
 
-#include <QDateTime>
 #include <QSet>
 #include <optional>
 #include <unordered_map>
@@ -63,30 +62,12 @@ private:
     std::vector<std::pair<QString, QString>> m_new;
 };
 
-// The formats of the record's fields.
-QString textRule(const QVariant &value)
-{
-    return PRJ_NzStr(value);
-}
-QString numberRule(const QVariant &value)
-{
-    return QString::number(nzLongWide(value));
-}
-QString flagRule(const QVariant &value)
-{
-    return !value.isNull() && value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-}
 // An amount as "7,5" or "10", whatever the system's number settings.
 QString amountText(const QVariant &value)
 {
     if (value.isNull())
-        return textRule(value);
-    return textRule(QVariant(value.toDouble()));
-}
-QString dateText(const QVariant &value)
-{
-    const QDateTime date = value.toDateTime();
-    return date.isValid() ? date.date().toString(QStringLiteral("dd.MM.yyyy")) : textRule(value);
+        return portalText(value);
+    return portalText(QVariant(value.toDouble()));
 }
 
 // The columns of the selection, found once.
@@ -140,7 +121,7 @@ struct Columns {
 class ResultsRecord {
 public:
     ResultsRecord(const dao::Cursor &rs, qint32 vaRef, const QVariant &organiser)
-        : m_at(rs), m_vaRef(vaRef), m_organiser(textRule(organiser)), m_splitSlots(splitTimeCount()),
+        : m_at(rs), m_vaRef(vaRef), m_organiser(portalText(organiser)), m_splitSlots(splitTimeCount()),
           m_rankingCode(portalResolutionCode(rankingResolutionCode())),
           m_listCode(portalResolutionCode(listResolutionCode())), m_scoringBasis(scoringBasisSetting())
     {
@@ -159,29 +140,29 @@ public:
         const auto v = [&row](int column) { return row.value(column); };
         // Every row is of the one event: its fields are made once.
         if (!m_event) {
-            const QStringList place = textRule(v(m_at.VA_Ort)).split(u'/');
-            m_event = EventFields{textRule(v(m_at.VA_Name)), place.at(0), place.size() > 1 ? place.at(1) : QString(),
-                                  dateText(v(m_at.VA_Datum))};
+            const QStringList place = portalText(v(m_at.VA_Ort)).split(u'/');
+            m_event = EventFields{portalText(v(m_at.VA_Name)), place.at(0), place.size() > 1 ? place.at(1) : QString(),
+                                  portalDate(v(m_at.VA_Datum))};
         }
         const AttribExtWerte relay = PRJ_ParseAttribExt(v(m_at.WT_AttribExt));
         const Teams &teams = teamsOf(PRJ_NzLong(v(m_at.KL_REF)));
         QStringList f;
         f.reserve(55);
-        f << m_event->name << m_organiser << textRule(v(m_at.LA_Name)) << flagRule(v(m_at.LA_AutoStartNr))
-          << numberRule(v(m_at.LA_NKG_von)) << numberRule(v(m_at.LA_NKG_bis)) << textRule(v(m_at.KL_Beschreibung))
-          << textRule(v(m_at.KL_Kz)) << textRule(v(m_at.KL_Geschlecht)) << numberRule(v(m_at.KL_JGvon))
-          << numberRule(v(m_at.KL_JGbis)) << amountText(v(m_at.KL_Startgeld)) << numberRule(v(m_at.KL_Sortindex))
-          << textRule(v(m_at.KL_SonderKz)) << textRule(v(m_at.DI_Besch)) << textRule(v(m_at.DI_Kz))
-          << textRule(v(m_at.TN_Vorname)) << textRule(v(m_at.TN_Zuname)) << textRule(v(m_at.TN_Geschlecht)).toLower()
-          << numberRule(v(m_at.TN_Jahrgang)) << textRule(v(m_at.VE_Name)) << textRule(v(m_at.TN_StartpassNr))
-          << numberRule(v(m_at.WT_StartNr)) << textRule(v(m_at.WT_Zeit)) << numberRule(v(m_at.WT_MillSek))
-          << numberRule(v(m_at.WT_Platz)) << splitTimes(nzLongWide(v(m_at.WT_REF))) << m_rankingCode << m_listCode
-          << QString::number(m_splitSlots) << m_event->postcode << m_event->town << m_event->date
-          << QString::number(teams.count) << teams.list << trimBlanks(relay.StaffelName)
-          << QString::number(relay.StaffelPosition) << trimBlanks(relay.StaffelSoWe)
-          << QString::number(relay.StaffelStartNr) << trimBlanks(textRule(v(m_at.WT_SonderKz)))
-          << flagRule(v(m_at.WT_Bezahlt)) << numberRule(v(m_at.WT_MillSekNetto)) << m_scoringBasis
-          << trimBlanks(textRule(v(m_at.KL_MeisterZeit)));
+        f << m_event->name << m_organiser << portalText(v(m_at.LA_Name)) << portalFlag(v(m_at.LA_AutoStartNr))
+          << portalNumber(v(m_at.LA_NKG_von)) << portalNumber(v(m_at.LA_NKG_bis)) << portalText(v(m_at.KL_Beschreibung))
+          << portalText(v(m_at.KL_Kz)) << portalText(v(m_at.KL_Geschlecht)) << portalNumber(v(m_at.KL_JGvon))
+          << portalNumber(v(m_at.KL_JGbis)) << amountText(v(m_at.KL_Startgeld)) << portalNumber(v(m_at.KL_Sortindex))
+          << portalText(v(m_at.KL_SonderKz)) << portalText(v(m_at.DI_Besch)) << portalText(v(m_at.DI_Kz))
+          << portalText(v(m_at.TN_Vorname)) << portalText(v(m_at.TN_Zuname))
+          << portalText(v(m_at.TN_Geschlecht)).toLower() << portalNumber(v(m_at.TN_Jahrgang))
+          << portalText(v(m_at.VE_Name)) << portalText(v(m_at.TN_StartpassNr)) << portalNumber(v(m_at.WT_StartNr))
+          << portalText(v(m_at.WT_Zeit)) << portalNumber(v(m_at.WT_MillSek)) << portalNumber(v(m_at.WT_Platz))
+          << splitTimes(nzLongWide(v(m_at.WT_REF))) << m_rankingCode << m_listCode << QString::number(m_splitSlots)
+          << m_event->postcode << m_event->town << m_event->date << QString::number(teams.count) << teams.list
+          << trimBlanks(relay.StaffelName) << QString::number(relay.StaffelPosition) << trimBlanks(relay.StaffelSoWe)
+          << QString::number(relay.StaffelStartNr) << trimBlanks(portalText(v(m_at.WT_SonderKz)))
+          << portalFlag(v(m_at.WT_Bezahlt)) << portalNumber(v(m_at.WT_MillSekNetto)) << m_scoringBasis
+          << trimBlanks(portalText(v(m_at.KL_MeisterZeit)));
         for (int i = 45; i <= 54; ++i)
             f << QString();
         f << (last ? QStringLiteral("Y") : QStringLiteral("N"));
@@ -213,7 +194,7 @@ private:
                                           QString::number(d.MA_AnzTeilnehmer),
                                           QString::number(d.MA_SortIndex),
                                           QString::number(d.MA_Wertungsmodus),
-                                          textRule(d.MA_MeisterZeit)}
+                                          portalText(d.MA_MeisterZeit)}
                                   .join(u'~');
         }
         return m_teams.emplace(klRef, teams).first->second;
@@ -306,7 +287,7 @@ ResultsUploadOutcome uploadResults(bool loadAll, LogSink &log, const PortalTrans
     ui::Progress progress(outcome.selected);
     for (std::size_t i = 0; i < entries.size() && rows.next(); ++i) {
         if (pending[i]) {
-            const QString startNr = QString::number(rows.integer(at.WT_StartNr));
+            const QString startNr = portalNumber(rows.value(at.WT_StartNr));
             const PortalPayload payload = encodePortalRecord(record.fields(rows, i == lastPending));
             for (const int field : payload.changedFields)
                 log.addLine(QStringLiteral("-E- Startnummer %1: Feld %2 geändert!").arg(startNr).arg(field));

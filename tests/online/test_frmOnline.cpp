@@ -43,11 +43,14 @@ TEST_F(OnlineWindowTest, FourTabsWithTheLaterFunctionsPresentButIdle)
     ASSERT_EQ(tabs->count(), 4);
     EXPECT_EQ((QStringList{tabs->tabText(0), tabs->tabText(1), tabs->tabText(2), tabs->tabText(3)}),
               (QStringList{"Daten übertragen", "Veranstaltung", "Direkteinbuchung", "Startpassnummern"}));
-    for (const char *name : {"cmdUpload", "cmdRetrVA"})
+    for (const char *name :
+         {"cmdUpload", "cmdRetrVA", "cmdUploadUK", "cmdUploadTN", "cmdUploadVAs", "cmdStartpassUpload"})
         EXPECT_TRUE(control<QPushButton>(window, QString::fromLatin1(name))->isEnabled()) << name;
-    for (const char *name : {"cmdUploadUK", "cmdUploadTN", "cmdUploadVAs", "cmdStartpassUpload"})
-        EXPECT_FALSE(control<QPushButton>(window, QString::fromLatin1(name))->isEnabled()) << name;
-    EXPECT_FALSE(control<QCheckBox>(window, QStringLiteral("chkDirektLink"))->isEnabled());
+    EXPECT_TRUE(control<QCheckBox>(window, QStringLiteral("chkDirektLink"))->isEnabled());
+    // The live link is off at opening.
+    EXPECT_EQ(control<QSlider>(window, QStringLiteral("sliDirektInterval"))->value(), 0);
+    EXPECT_EQ(control<QLabel>(window, QStringLiteral("lblDirektSek"))->text(), QStringLiteral("aus"));
+    EXPECT_FALSE(control<QCheckBox>(window, QStringLiteral("chkDirektLink"))->isChecked());
     // Athletes and events show only in test mode; the stopwatch chooser and the measuring point never.
     for (const char *name : {"cmdUploadTN", "cmdUploadVAs", "cmdDirektFilename", "cboMessstelle", "lblMessstelle"})
         EXPECT_TRUE(control<QWidget>(window, QString::fromLatin1(name))->isHidden()) << name;

@@ -8,17 +8,13 @@
 namespace {
 const QString kPrefix = QStringLiteral("/merix/");
 const QString kSection = QStringLiteral("frmOnline");
+const QString kLivePrefix = QStringLiteral("/live/");
 } // namespace
 
 FakePortal::FakePortal()
 {
-    m_server.servePrefix(kPrefix, [this](const QString &) {
-        if (m_queued.empty())
-            return m_standing;
-        const Reply reply = m_queued.front();
-        m_queued.pop_front();
-        return reply;
-    });
+    m_server.servePrefix(kPrefix, [this](const QString &target) { return nextReply(target); });
+    m_server.servePrefix(kLivePrefix, [this](const QString &target) { return nextReply(target); });
     for (const char *key : {"PortalBasis", "PortalTestBasis"})
         settings::SaveSetting(appTitle(), kSection, QString::fromLatin1(key), base());
 }
@@ -27,6 +23,17 @@ FakePortal::~FakePortal()
 {
     for (const char *key : {"PortalBasis", "PortalTestBasis"})
         settings::DeleteSetting(appTitle(), kSection, QString::fromLatin1(key));
+}
+
+FakePortal::Reply FakePortal::nextReply(const QString &target)
+{
+    if (whileRequestArrives)
+        whileRequestArrives(target);
+    if (m_queued.empty())
+        return m_standing;
+    const Reply reply = m_queued.front();
+    m_queued.pop_front();
+    return reply;
 }
 
 QString FakePortal::base() const
@@ -85,4 +92,18 @@ int FakePortal::eventRequests(const QString &event) const
     for (const QString &target : m_server.requests())
         n += target.startsWith(eventPath(event) + QLatin1Char('/')) ? 1 : 0;
     return n;
+}
+
+QString FakePortal::liveLink() const
+{
+    return QString::fromLatin1(m_server.url(kLivePrefix).chopped(1).toLatin1().toBase64());
+}
+
+QStringList FakePortal::liveRequests() const
+{
+    QStringList paths;
+    for (const QString &target : m_server.requests())
+        if (target.startsWith(kLivePrefix))
+            paths << target.mid(kLivePrefix.size());
+    return paths;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 // A stand-in for the online event portal on a LoopbackHttpServer in the test's
 // thread: it answers every request under "/merix/" and keeps the paths. Both
@@ -44,7 +45,19 @@ public:
     // How often the event's download addresses were asked for.
     int eventRequests(const QString &event) const;
 
+    // --- the live timing link: its link points under "/live", answered from
+    // the same replies as the uploads.
+    // The link as the window's box holds it: Base64 of "http://127.0.0.1:<port>/live".
+    QString liveLink() const;
+    // The paths after "/live/" ("57/183500/182500/0/VDE="), in order.
+    QStringList liveRequests() const;
+    // Called with each request's target as it arrives, before it is answered:
+    // what the window shows meanwhile can be looked at then.
+    std::function<void(const QString &target)> whileRequestArrives;
+
 private:
+    Reply nextReply(const QString &target);
+
     LoopbackHttpServer m_server;
     std::deque<Reply> m_queued;
     Reply m_standing{"-I- OK-II-"};

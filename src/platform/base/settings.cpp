@@ -1,4 +1,5 @@
 #include "platform/base/settings.h"
+#include "platform/base/settingsnames.h"
 
 #include "platform/base/apptitle.h"
 
@@ -46,21 +47,21 @@ QString findName(const QStringList &names, const QString &wanted)
     return QString();
 }
 
-// QSettings treats "/" and "\" as group separators; the store keeps names flat.
-QString flat(QString name)
-{
-    return name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-}
-
 QString storedSection(QSettings &s, const QString &section)
 {
     s.beginGroup(QString());
-    QString found = findName(s.childGroups(), flat(section));
+    QString found = findName(s.childGroups(), flatName(section));
     s.endGroup();
     return found;
 }
 
 } // namespace
+
+// QSettings treats "/" and "\" as group separators; the store keeps names flat.
+QString flatName(QString name)
+{
+    return name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+}
 
 void setStoreFolder(const QString &folder)
 {
@@ -81,11 +82,16 @@ QString storeFolder()
 QString GetSetting(const QString &appTitle, const QString &section, const QString &key, const QString &defaultValue)
 {
     QSettings &s = store(appTitle);
+    // Section and key in their stored spelling are found without listing the
+    // store (a section of thousands of marks makes every listing slow).
+    const QString path = flatName(section) + QLatin1Char('/') + flatName(key);
+    if (s.contains(path))
+        return s.value(path).toString();
     const QString sec = storedSection(s, section);
     if (sec.isEmpty())
         return defaultValue;
     s.beginGroup(sec);
-    const QString k = findName(s.childKeys(), flat(key));
+    const QString k = findName(s.childKeys(), flatName(key));
     QString value = k.isEmpty() ? defaultValue : s.value(k).toString();
     s.endGroup();
     return value;
@@ -96,11 +102,11 @@ void SaveSetting(const QString &appTitle, const QString &section, const QString 
     QSettings &s = store(appTitle);
     QString sec = storedSection(s, section);
     if (sec.isEmpty())
-        sec = flat(section);
+        sec = flatName(section);
     s.beginGroup(sec);
-    QString k = findName(s.childKeys(), flat(key));
+    QString k = findName(s.childKeys(), flatName(key));
     if (k.isEmpty())
-        k = flat(key);
+        k = flatName(key);
     s.setValue(k, value);
     s.endGroup();
     s.sync();
@@ -116,7 +122,7 @@ void DeleteSetting(const QString &appTitle, const QString &section, const QStrin
         s.remove(sec);
     } else {
         s.beginGroup(sec);
-        const QString k = findName(s.childKeys(), flat(key));
+        const QString k = findName(s.childKeys(), flatName(key));
         if (!k.isEmpty())
             s.remove(k);
         s.endGroup();
@@ -158,14 +164,14 @@ void SaveSettings(const QString &appTitle, const QString &section,
     QSettings &s = store(appTitle);
     QString sec = storedSection(s, section);
     if (sec.isEmpty())
-        sec = flat(section);
+        sec = flatName(section);
     s.beginGroup(sec);
     // Stored spellings looked up once, not once per key.
     QHash<QString, QString> stored;
     for (const QString &k : s.childKeys())
         stored.insert(k.toLower(), k);
     for (const auto &[key, value] : values) {
-        const QString wanted = flat(key);
+        const QString wanted = flatName(key);
         const QString k = stored.value(wanted.toLower(), wanted);
         stored.insert(wanted.toLower(), k);
         s.setValue(k, value);

@@ -1,0 +1,357 @@
+#include "online/livelink.h"
+
+#include "core/lastuser.h"
+#include "core/timetext.h"
+#include "db/workingdatabase.h"
+#include "imports/timebooking.h"
+#include "online/resultsupload.h"
+#include "platform/base/AppError.h"
+#include "platform/base/apptitle.h"
+#include "platform/base/codec1252.h"
+#include "platform/base/settings.h"
+#include "platform/base/settingsnames.h"
+#include "platform/base/ui.h"
+#include "platform/dao/dao.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace {
+
+const QString kDoneMark = QStringLiteral("False");
+// A stamp is a short text of the stopwatch program; anything longer is no stamp.
+constexpr qsizetype kLongestStamp = 80;
+
+// A whole number of a log field (a fraction rounded, halves to even) up to
+// the largest 32-bit number; the fault otherwise. Negative numbers pass.
+std::variant<qint64, QString> wholeNumber(const QByteArray &field, const QString &what)
+{
+    const QByteArray text = field.trimmed();
+    const std::optional<double> number = plainNumber(text);
+    // Digits beyond what a double holds are a number all the same: too large.
+    const bool digitsOnly =
+        !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!number && !digitsOnly)
+        return QStringLiteral("%1 %2 ist keine Zahl!").arg(what, shownField(field));
+    if (!number)
+        return QStringLiteral("%1 %2 ist zu groß!").arg(what, shownField(field));
+    if (*number > double(std::numeric_limits<qint32>::max()) || *number < double(std::numeric_limits<qint32>::min()))
+        return QStringLiteral("%1 %2 ist zu groß!").arg(what, shownField(field));
+    return roundToWhole(*number);
+}
+
+bool holdsControlCharacter(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            return true;
+    }
+    return false;
+}
+
+bool isWholeNumber(const QString &text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// The key as the store compares it.
+QString markKey(const LiveTime &time)
+{
+    return settings::flatName(time.key()).toLower();
+}
+
+// The log's lines one by one, as views into its bytes, trimmed of blanks;
+// CR LF, CR and LF end a line.
+class LogLines {
+public:
+    explicit LogLines(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    bool next(QByteArrayView &line)
+    {
+        const char *data = m_bytes.constData();
+        const qsizetype size = m_bytes.size();
+        if (m_at >= size)
+            return false;
+        qsizetype end = m_at;
+        while (end < size && data[end] != '\r' && data[end] != '\n')
+            ++end;
+        line = QByteArrayView(data + m_at, end - m_at).trimmed();
+        m_at = end;
+        if (m_at < size && data[m_at] == '\r')
+            ++m_at;
+        if (m_at < size && data[m_at] == '\n' && (m_at == end || data[m_at - 1] == '\r'))
+            ++m_at;
+        ++m_number;
+        return true;
+    }
+    qint64 number() const { return m_number; }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_at = 0;
+    qint64 m_number = 0;
+};
+
+// The part of a line that makes its done mark, start number to stamp
+// ("57;T1" of "7;183500;182500;57;T1"); empty for a line without start number.
+QByteArrayView markedPart(QByteArrayView line)
+{
+    qsizetype field = 0;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] != ';')
+            continue;
+        ++field;
+        if (field == 3)
+            start = i + 1;
+        else if (field == 5)
+            return line.sliced(start, i - start);
+    }
+    return start < 0 ? QByteArrayView() : line.sliced(start);
+}
+
+struct Booking {
+    int updated = 0;
+    bool splitAdded = false;
+};
+
+// Times and split time of one line together or not at all.
+Booking book(TimeBooker &booker, const LiveTime &time)
+{
+    Booking b;
+    dao::Transaction one(workingDatabase());
+    b.updated = booker.bookTimes(time.startNr, timeForms(time.grossMs), timeForms(time.netMs));
+    if (b.updated > 0) {
+        const qint32 wtRef = booker.entryOf(time.startNr);
+        if (wtRef > 0 && !booker.hasSplitTime(wtRef, time.grossMs))
+            b.splitAdded = booker.addSplitTime(wtRef, time.grossMs);
+    }
+    one.commit();
+    return b;
+}
+
+QString timesLine(const LiveTime &time)
+{
+    return QStringLiteral("Startnummer: ") + time.startNrText + QStringLiteral(" Zeit (brutto): ") +
+           timeForms(time.grossMs).text + QStringLiteral(" Zeit (netto): ") + timeForms(time.netMs).text;
+}
+
+} // namespace
+
+QString stopwatchLogPath()
+{
+    return settings::GetSetting(kStopwatchTitle, kStopwatchSection, kStopwatchLogKey).trimmed();
+}
+
+LiveLine readLiveLine(const QByteArray &raw)
+{
+    LiveLine read;
+    const QByteArray line = raw.trimmed();
+    if (!line.contains(';'))
+        return read;
+    const QList<QByteArray> fields = line.split(';');
+    const QByteArray gross = fields.value(1);
+    const QByteArray startNr = fields.value(3);
+    if (gross.isEmpty() || startNr.isEmpty())
+        return read;
+
+    const auto malformed = [&read](const QString &fault) {
+        read.kind = LiveLine::Kind::Malformed;
+        read.fault = fault;
+        return read;
+    };
+    const auto number = wholeNumber(startNr, QStringLiteral("Startnummer"));
+    if (const QString *fault = std::get_if<QString>(&number))
+        return malformed(*fault);
+    if (std::get<qint64>(number) < 1)
+        return read;
+    read.time.startNr = qint32(std::get<qint64>(number));
+    read.time.startNrText = files::fromWindows1252(startNr);
+
+    const std::pair<const char *, qint64 LiveTime::*> times[] = {{"Bruttozeit", &LiveTime::grossMs},
+                                                                 {"Nettozeit", &LiveTime::netMs}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const QByteArray field = fields.value(qsizetype(i) + 1);
+        const QString what = QString::fromLatin1(times[i].first);
+        const auto ms = wholeNumber(field, what);
+        if (const QString *fault = std::get_if<QString>(&ms))
+            return malformed(*fault);
+        if (std::get<qint64>(ms) < 0)
+            return malformed(QStringLiteral("%1 %2 ist negativ!").arg(what, shownField(field)));
+        if (exceedsEntryTime(std::get<qint64>(ms)))
+            return malformed(QStringLiteral("%1 %2: ").arg(what, shownField(field)) + kEntryTimeTooLong);
+        read.time.*times[i].second = std::get<qint64>(ms);
+    }
+
+    read.time.stamp = files::fromWindows1252(fields.value(4));
+    if (read.time.stamp.size() > kLongestStamp || holdsControlCharacter(read.time.stamp) ||
+        holdsControlCharacter(read.time.startNrText))
+        return malformed(QStringLiteral("Kennung %1 ist unlesbar!").arg(shownField(fields.value(4))));
+    read.kind = LiveLine::Kind::Time;
+    return read;
+}
+
+QString liveTimeAddress(const QString &link, const LiveTime &time, int measuringPoint)
+{
+    const QString stamp =
+        time.stamp.isEmpty() ? ui::services().now().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) : time.stamp;
+    return Base64_Decode(link.trimmed()) + QLatin1Char('/') + QString::number(time.startNr) + QLatin1Char('/') +
+           QString::number(time.grossMs) + QLatin1Char('/') + QString::number(time.netMs) + QLatin1Char('/') +
+           QString::number(measuringPoint) + QLatin1Char('/') + Base64_Encode(stamp);
+}
+
+void LiveLink::readMarks()
+{
+    // Only this link writes marks with a "/"; one of them standing means the
+    // section was not deleted meanwhile, and what is known stays true.
+    if (!m_sentinel.isEmpty()) {
+        if (settings::GetSetting(appTitle(), kUploadMarksSection, m_sentinel) == kDoneMark)
+            return;
+        // Deleted: every line of the log counts as new again.
+        m_awaitingSend.clear();
+        m_sentinel.clear();
+    }
+    m_marks.clear();
+    m_doneLines.clear();
+    for (const QString &key : settings::GetAllKeys(appTitle(), kUploadMarksSection)) {
+        m_marks.insert(key.toLower());
+        // A mark of the live link (the results upload's keys are bare numbers).
+        if (m_sentinel.isEmpty() && !isWholeNumber(key))
+            m_sentinel = key;
+    }
+}
+
+LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, LogSink &log, const Hooks &hooks)
+{
+    LivePassOutcome outcome;
+    // The re-rank's question lets the timer fire again: that pass waits for the next tick.
+    if (m_running)
+        return outcome;
+    m_running = true;
+    struct Running {
+        bool &flag;
+        ~Running() { flag = false; }
+    } running{m_running};
+    outcome.ran = true;
+
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return outcome;
+    LogLines lines(file.readAll());
+    file.close();
+    readMarks();
+
+    // The marks of this pass, written together at its end, also when a fault ends it.
+    std::vector<std::pair<QString, QString>> newMarks;
+    struct SaveMarks {
+        LiveLink &link;
+        std::vector<std::pair<QString, QString>> &marks;
+        ~SaveMarks()
+        {
+            if (marks.empty())
+                return;
+            try {
+                settings::SaveSettings(appTitle(), kUploadMarksSection, marks);
+                if (link.m_sentinel.isEmpty())
+                    link.m_sentinel = marks.front().first;
+            } catch (...) {
+                // marks that cannot be written: those lines are booked again next time
+            }
+        }
+    } saveMarks{*this, newMarks};
+    const auto mark = [&](const LiveTime &time, const QString &key, QByteArrayView part) {
+        m_marks.insert(key);
+        m_doneLines.insert(part.toByteArray());
+        newMarks.emplace_back(time.key(), kDoneMark);
+    };
+
+    const bool decodableLink = sending.on && !Base64_Decode(sending.link.trimmed()).isEmpty();
+    // True when the portal confirmed the time; its line goes to the log.
+    const auto send = [&](const LiveTime &time) {
+        if (!decodableLink)
+            return false;
+        ++outcome.sent;
+        const QString reply = hooks.send(liveTimeAddress(sending.link, time, sending.measuringPoint));
+        const std::optional<QString> confirmation = reply.isEmpty() ? std::nullopt : portalConfirmation(reply);
+        if (confirmation)
+            log.addLine(*confirmation);
+        return confirmation.has_value();
+    };
+
+    TimeBooker booker(TimingTarget{currentEventKey(), 0});
+    QByteArrayView raw;
+    while (lines.next(raw)) {
+        // Lines handled before cost no more than finding their mark.
+        const QByteArrayView part = markedPart(raw);
+        if (part.isEmpty() || m_doneLines.contains(QByteArray::fromRawData(part.data(), part.size())))
+            continue;
+        const QByteArray bytes = QByteArray::fromRawData(raw.data(), raw.size());
+        if (m_malformedReported.contains(bytes))
+            continue;
+        const LiveLine line = readLiveLine(bytes);
+        if (line.kind == LiveLine::Kind::Ignored)
+            continue;
+        if (line.kind == LiveLine::Kind::Malformed) {
+            m_malformedReported.insert(raw.toByteArray());
+            log.addLine(QStringLiteral("-E- Zeile %1: %2").arg(lines.number()).arg(line.fault));
+            continue;
+        }
+        const LiveTime &time = line.time;
+        const QString key = markKey(time);
+        if (m_marks.contains(key)) {
+            m_doneLines.insert(part.toByteArray());
+            continue;
+        }
+
+        if (m_awaitingSend.contains(key)) {
+            // Booked before; only the portal has not confirmed it yet.
+            if (!sending.on || send(time)) {
+                m_awaitingSend.remove(key);
+                mark(time, key, part);
+            }
+            continue;
+        }
+
+        Booking booking;
+        try {
+            booking = book(booker, time);
+        } catch (const AppError &e) {
+            if (!refusesTheRecord(e)) {
+                // The file itself: the line waits for the next pass.
+                if (e.description != m_lastFault)
+                    log.addLine(QStringLiteral("-E- Direkteinbuchung angehalten: ") + e.description);
+                m_lastFault = e.description;
+                outcome.handled = int(newMarks.size());
+                return outcome;
+            }
+            log.addLine(QStringLiteral("-E- Startnummer %1 konnte nicht eingebucht werden: %2")
+                            .arg(time.startNrText, e.description));
+            mark(time, key, part);
+            continue;
+        }
+        if (booking.splitAdded)
+            log.addLine(QStringLiteral("-I- Zwischenzeit eingebucht!"));
+        log.addLine(timesLine(time));
+        if (sending.on && !send(time)) {
+            m_awaitingSend.insert(key);
+            log.addLine(QStringLiteral("-E- Startnummer %1: Die Zeit ist nicht beim Portal angekommen, sie wird "
+                                       "beim nächsten Durchlauf erneut gesendet!")
+                            .arg(time.startNrText));
+        } else {
+            mark(time, key, part);
+        }
+        if (booking.updated > 0) {
+            ++outcome.booked;
+            if (hooks.reRank)
+                hooks.reRank();
+        }
+    }
+    m_lastFault.clear();
+    outcome.handled = int(newMarks.size());
+    return outcome;
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/logsink.h"
+#include "online/portal.h"
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+#include <functional>
+
+// The live timing link: while a race runs, the times the companion stopwatch
+// program writes to its log are booked into the current event's entries,
+// passed on to the portal and re-ranked by an open results screen.
+
+// Where the stopwatch program keeps the path of its log.
+inline const QString kStopwatchTitle = QStringLiteral("Quarvel Stoppuhr");
+inline const QString kStopwatchSection = QStringLiteral("frmStoppuhr");
+inline const QString kStopwatchLogKey = QStringLiteral("LogDatei");
+// The stopwatch program's setting, trimmed; "" when it has none.
+QString stopwatchLogPath();
+
+// One time of the log: "x;gross ms;net ms;start number;stamp".
+struct LiveTime {
+    QString startNrText; // as the log writes it: key and log line show it unchanged
+    qint32 startNr = 0;
+    qint64 grossMs = 0;
+    qint64 netMs = 0;
+    QString stamp; // free text of the stopwatch program, may be empty
+    // The done mark's key: start number, "/", stamp.
+    QString key() const { return startNrText + QLatin1Char('/') + stamp; }
+};
+
+// What one line of the log is.
+struct LiveLine {
+    enum class Kind {
+        Ignored,   // no ";", gross time or start number empty, start number below 1
+        Time,      // a time to book
+        Malformed, // a number that does not read, a time out of range
+    };
+    Kind kind = Kind::Ignored;
+    LiveTime time;
+    QString fault; // German, for Malformed
+};
+LiveLine readLiveLine(const QByteArray &line);
+
+// The portal's address of one time: the decoded link, then "/" and start
+// number, gross ms, net ms, measuring point and the Base64 of the stamp (of the
+// clock's "dd.MM.yyyy HH:mm:ss" when the stamp is empty), unsubstituted.
+QString liveTimeAddress(const QString &link, const LiveTime &time, int measuringPoint);
+
+// How the times of a pass go to the portal.
+struct LiveSending {
+    bool on = false; // "ein/aus"
+    QString link;    // Base64 of the portal's address prefix
+    int measuringPoint = 0;
+};
+
+struct LivePassOutcome {
+    bool ran = false; // false: a pass was already running
+    int booked = 0;   // lines whose times an entry took
+    int handled = 0;  // lines marked done in this pass
+    int sent = 0;     // requests sent
+};
+
+// The link of one online window: its passes and what it remembers between
+// them (malformed lines already reported, times booked whose sending failed).
+class LiveLink {
+public:
+    struct Hooks {
+        PortalTransport send;
+        // Runs the re-rank of an open, visible results screen; called once
+        // per line an entry took.
+        std::function<void()> reRank;
+    };
+
+    // One pass over the log at path: every line not yet marked done in
+    // section "Uebertragung" is booked into the entries of the current event
+    // with that start number (gross time also as a split time the entry does
+    // not have yet, in one step), logged, sent when sending is on, and marked.
+    // A send that failed is tried again on the next pass, without booking the
+    // line again. The marks are read once per pass: one look whether the
+    // section still stands, all of it when it does not. A missing file ends the pass quietly; a fault of the
+    // database ends it with one "-E-" line (until it changes), the line
+    // waiting for the next pass.
+    LivePassOutcome pass(const QString &path, const LiveSending &sending, LogSink &log, const Hooks &hooks);
+    bool isRunning() const { return m_running; }
+
+private:
+    // The done marks as the store compares their keys: read at the first
+    // pass and again only after the section was deleted (the results
+    // upload's "send everything again").
+    void readMarks();
+
+    bool m_running = false;
+    QSet<QByteArray> m_malformedReported;
+    QSet<QString> m_awaitingSend; // mark keys, as the store compares them
+    QString m_lastFault;
+    QSet<QString> m_marks;
+    // The log's own bytes of lines found done ("57;T1"): passed at a glance.
+    QSet<QByteArray> m_doneLines;
+    // The first key this link wrote; gone when the section was deleted.
+    QString m_sentinel;
+};
