@@ -27,9 +27,9 @@ inline QByteArray portalReply(const QStringList &records)
 
 // "#V": name, date, club, field 4, list and ranking resolution, split times,
 // postcode, town, club number, associations.
-inline QString eventRecord(const QString &name, const QString &listResolution = QStringLiteral("2"),
-                           const QString &rankingResolution = QStringLiteral("3"),
-                           const QString &date = QStringLiteral("16.05.2026"))
+inline QString downloadEventRecord(const QString &name, const QString &listResolution = QStringLiteral("2"),
+                                   const QString &rankingResolution = QStringLiteral("3"),
+                                   const QString &date = QStringLiteral("16.05.2026"))
 {
     return portalRecord("#V", {name, date, QStringLiteral("LG Portal"), QString(), listResolution, rankingResolution,
                                QStringLiteral("2"), QStringLiteral("21244"), QStringLiteral("Buchholz"),

@@ -50,7 +50,7 @@ protected:
 
 QStringList wholeEvent()
 {
-    return {eventRecord(QStringLiteral("Portallauf 2026")),
+    return {downloadEventRecord(QStringLiteral("Portallauf 2026")),
             raceRecord(QStringLiteral("10 km")),
             classRecord(QStringLiteral("Männer"), QStringLiteral("M"), QStringLiteral("m")),
             disciplineRecord(QStringLiteral("10 km Lauf")),
@@ -189,7 +189,8 @@ TEST_F(EventDownloadTest, ResolutionsOfTheEventRecord)
     storeSetting(QStringLiteral("Listendruck"), QStringLiteral("Auflösung"), QStringLiteral("Sek"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.list);
-        book({eventRecord(QStringLiteral("Stadtlauf"), QString::fromLatin1(c.list), QString::fromLatin1(c.ranking))});
+        book({downloadEventRecord(QStringLiteral("Stadtlauf"), QString::fromLatin1(c.list),
+                                  QString::fromLatin1(c.ranking))});
         EXPECT_EQ(storedSetting(QStringLiteral("Listendruck"), QStringLiteral("Auflösung")),
                   QString::fromLatin1(c.listSetting));
         EXPECT_EQ(storedSetting(QStringLiteral("LastUser"), QStringLiteral("Auflösung")),
@@ -205,7 +206,7 @@ TEST_F(EventDownloadTest, RecordsUnderAnUnknownOrMissingParentAreSkipped)
     const int classes = count(race.db(), "Altersklasse");
     const int entries = count(race.db(), "Wertung");
     const PortalRecordCounts counts =
-        book({raceRecord(QStringLiteral("Ohne Veranstaltung")), eventRecord(QStringLiteral("Stadtlauf")),
+        book({raceRecord(QStringLiteral("Ohne Veranstaltung")), downloadEventRecord(QStringLiteral("Stadtlauf")),
               raceRecord(QStringLiteral("unbekannt")),
               classRecord(QStringLiteral("Männer 30"), QStringLiteral("M30"), QStringLiteral("m")),
               raceRecord(QStringLiteral("10 km")), classRecord(QStringLiteral("unbekannt"), QString(), QString()),
@@ -232,7 +233,7 @@ TEST_F(EventDownloadTest, TeamsCollectTheirClassesOnce)
     race->execute(QStringLiteral("INSERT INTO Mannschaften (VA_REF, MA_Altersklassen, MA_Beschreibung, "
                                  "MA_Wertungsmodus, MA_AnzTeilnehmer, MA_SortIndex) VALUES (1, '/112/', "
                                  "'Staffel Nord', 1, 3, 1)"));
-    book({eventRecord(QStringLiteral("Stadtlauf")), raceRecord(QStringLiteral("10 km")),
+    book({downloadEventRecord(QStringLiteral("Stadtlauf")), raceRecord(QStringLiteral("10 km")),
           portalRecord("#K",
                        {QStringLiteral("Junioren"), QStringLiteral("J"), QStringLiteral("m"), QStringLiteral("2000"),
                         QStringLiteral("2010"), QStringLiteral("5"), QStringLiteral("3"), QString(), QString()}),
@@ -257,7 +258,7 @@ TEST_F(EventDownloadTest, AnEntryTakesTheTimeOnlyWhenItsTextIsATime)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         dao::Transaction scope(race.db());
-        book({eventRecord(QStringLiteral("Stadtlauf")), raceRecord(QStringLiteral("10 km")),
+        book({downloadEventRecord(QStringLiteral("Stadtlauf")), raceRecord(QStringLiteral("10 km")),
               classRecord(QStringLiteral("Männer 30"), QStringLiteral("M30"), QStringLiteral("m")),
               disciplineRecord(QStringLiteral("10 km Lauf")),
               meldungRecord({QStringLiteral("Albers"), QStringLiteral("Jan"), QStringLiteral("m"),
@@ -278,7 +279,7 @@ TEST_F(EventDownloadTest, MalformedRecordsAreLoggedAndTheNextOneBooks)
 {
     const int participants = count(race.db(), "Teilnehmer");
     const PortalRecordCounts counts =
-        book({eventRecord(QStringLiteral("Stadtlauf")),
+        book({downloadEventRecord(QStringLiteral("Stadtlauf")),
               portalRecord(
                   "#R", {QStringLiteral("Kurz"), QStringLiteral("Satz"), QStringLiteral("m"), QStringLiteral("1990")}),
               meldungRecord({QStringLiteral("Zahl"), QStringLiteral("Keine"), QStringLiteral("m"),
