@@ -670,6 +670,9 @@ void frmPrefsLabel::SSCommand1_Click(int index)
     const bool layouts = SSTab1->currentIndex() == TabEtiketten;
     switch (index) {
     case Einfuegen:
+        // Emptying the editor would drop what was typed: asked as on closing.
+        if (!settleTypedInput())
+            break;
         if (layouts) {
             ClearLabelFields();
         } else {

@@ -185,6 +185,29 @@ TEST_F(Designer, ADescriptionOfSeveralLinesIsStoredAndReadBackWhole)
     EXPECT_EQ(stored(QStringLiteral("SELECT LB_Besch FROM Label WHERE LB_REF = 8")).toString(), full);
 }
 
+TEST_F(Designer, InsertAsksBeforeItEmptiesTypedInput)
+{
+    open();
+    showTab(frmPrefsLabel::TabEtiketten);
+    press(w, QStringLiteral("SSCommand1_0"));
+    QLineEdit *name = box(QStringLiteral("edtLB_Name"));
+    QTest::keyClicks(name, QStringLiteral("Zielkarten"));
+
+    // Abbrechen keeps the typing, Ja stores it before the editor is emptied.
+    ui->answerMessage(ui::Cancel, QStringLiteral("Geänderte Daten speichern?"));
+    press(w, QStringLiteral("SSCommand1_0"));
+    EXPECT_EQ(name->text(), QStringLiteral("Zielkarten"));
+    ui->answerMessage(ui::Yes, QStringLiteral("Geänderte Daten speichern?"));
+    press(w, QStringLiteral("SSCommand1_0"));
+    EXPECT_EQ(count(QStringLiteral("Label WHERE LB_Name = 'Zielkarten'")), 1);
+    EXPECT_EQ(name->text(), QString());
+
+    // Nothing typed since: emptied without a question.
+    const std::size_t asked = ui->messages().size();
+    press(w, QStringLiteral("SSCommand1_0"));
+    EXPECT_EQ(ui->messages().size(), asked);
+}
+
 TEST_F(Designer, CountsAndOrientationAreStoredAsNumbers)
 {
     open();
