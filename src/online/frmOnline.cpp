@@ -457,6 +457,8 @@ void frmOnline::loadStartPassGrid()
     }
     dbgStartpass->removeAll();
     dbgStartpass->addRows(std::move(rows));
+    // The columns have no widths of their own: a club name is read whole.
+    dbgStartpass->fitColumns();
     dbgStartpass->setCaption(QStringLiteral("Startpassnummnern (%1 Einträge)").arg(dbgStartpass->rowCount()));
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -129,6 +130,12 @@ TEST_F(MasterDataTest, StartPassesShowTheJoinedMembersAndSendTheirSexAsALetter)
     for (int column = 0; column < 7; ++column)
         carstens << grid->cellText(gridRow(QStringLiteral("Carstens")), column);
     EXPECT_EQ(carstens, (QStringList{"Carstens", "Ole", "", "2", "C3", "TV Südstadt", "TVS"}));
+    // Every cell is read whole: the columns are fitted to what they show.
+    for (int column = 0; column < 7; ++column)
+        for (int row = 0; row < grid->rowCount(); ++row)
+            EXPECT_GE(grid->view()->columnWidth(column),
+                      grid->view()->fontMetrics().horizontalAdvance(grid->cellText(row, column)))
+                << column << "/" << row;
 
     ui->answerPassword(QStringLiteral("geheim"));
     press(window, QStringLiteral("cmdStartpassUpload"));
