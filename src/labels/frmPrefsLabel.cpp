@@ -341,10 +341,7 @@ void frmPrefsLabel::ActiveBar1_ToolClick(int id)
 {
     if (id != cmd::ChildClose)
         return;
-    if (QWidget *f = frame(); f != this)
-        f->close();
-    else
-        close();
+    frame()->close();
 }
 
 // --- the layouts

@@ -472,10 +472,7 @@ void frmPrefsUKD::ActiveBar1_ToolClick(int id)
 {
     if (id != cmd::ChildClose)
         return;
-    if (QWidget *f = frame(); f != this)
-        f->close();
-    else
-        close();
+    frame()->close();
 }
 
 // --- grids and combos
