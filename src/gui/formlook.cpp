@@ -312,6 +312,17 @@ void PRJ_SetFormStyle(QWidget *window)
     styleChildren(window, window->palette().color(QPalette::Window));
 }
 
+void styleLatePart(QWidget *part, QWidget *window)
+{
+    if (!part || !window)
+        return;
+    const QColor formBack = window->palette().color(QPalette::Window);
+    if (controlTag(part) != kSkip)
+        styleControl(part, formBack);
+    if (!isComposite(part))
+        styleChildren(part, formBack);
+}
+
 QFrame *createInfoPanel(QWidget *window)
 {
     auto *fra = new QFrame(window);

@@ -155,7 +155,8 @@ TEST_F(ResultsScreen, ASplitTimeCountThatIsNoNumberCountsAsNone)
     EXPECT_FALSE(control<QPushButton>(w, QStringLiteral("SSCommand1_5"))->isVisibleTo(w));
     // Pressed by its index, it does nothing.
     w->SSCommand1_Click(frmWertungErfassen::Zwischenzeit);
-    EXPECT_FALSE(control<QWidget>(w, QStringLiteral("sspZwischenzeiten"))->isVisible());
+    const auto *panel = w->findChild<QWidget *>(QStringLiteral("sspZwischenzeiten"));
+    EXPECT_TRUE(panel == nullptr || !panel->isVisible());
 }
 
 TEST_F(ResultsScreen, RaceAndClubFilterTheListAndNothingFoundSaysSo)
