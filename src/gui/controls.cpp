@@ -1,5 +1,6 @@
 #include "gui/controls.h"
 
+#include "platform/dao/cursor.h"
 #include "platform/dao/dao.h"
 #include "platform/widgets/DataCombo.h"
 
@@ -117,6 +118,23 @@ void fillCombo(widgets::DataCombo *combo, const dao::Recordset &rows, const QStr
             const QVariant &value = row[size_t(c)];
             cells << (value.isNull() ? QString() : value.toString());
         }
+        list.push_back(std::move(cells));
+    }
+    combo->setRows(std::move(list));
+}
+
+void fillCombo(widgets::DataCombo *combo, dao::Cursor &rows, const QStringList &fields,
+               const std::vector<QStringList> &firstRows)
+{
+    std::vector<QStringList> list(firstRows);
+    std::vector<int> columns;
+    for (const QString &field : fields)
+        columns.push_back(rows.fieldIndex(field));
+    while (rows.next()) {
+        QStringList cells;
+        cells.reserve(fields.size());
+        for (const int c : columns)
+            cells << rows.text(c);
         list.push_back(std::move(cells));
     }
     combo->setRows(std::move(list));

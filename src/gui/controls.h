@@ -12,8 +12,9 @@ class QFrame;
 class QVBoxLayout;
 
 namespace dao {
+class Cursor;
 class Recordset;
-}
+} // namespace dao
 namespace widgets {
 class DataCombo;
 }
@@ -45,6 +46,9 @@ void dropDownOnKey(QComboBox *combo);
 // Empties the combo's list and adds the first rows given, then one row per
 // record with the cells of the named fields (Null gives an empty cell).
 void fillCombo(widgets::DataCombo *combo, const dao::Recordset &rows, const QStringList &fields,
+               const std::vector<QStringList> &firstRows = {});
+// The same from a cursor: only the named fields of each row are read.
+void fillCombo(widgets::DataCombo *combo, dao::Cursor &rows, const QStringList &fields,
                const std::vector<QStringList> &firstRows = {});
 
 // Makes the frame a pop-up panel of its window: raised, filled, named, hidden,

@@ -53,6 +53,10 @@ void setTextColor(QWidget *w, QPalette::ColorRole role, const QColor &color)
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         if (!text || group != QPalette::Disabled)
             p.setColor(group, role, color);
+    // A control that shows these colours already keeps them inherited: a
+    // palette set on every control made a window slower to open.
+    if (p == w->palette())
+        return;
     w->setPalette(p);
 }
 

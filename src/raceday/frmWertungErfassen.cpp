@@ -13,6 +13,7 @@
 #include "gui/gridlook.h"
 #include "platform/base/AppError.h"
 #include "platform/base/ui.h"
+#include "platform/dao/cursor.h"
 #include "platform/dao/dao.h"
 #include "platform/widgets/DataCombo.h"
 #include "platform/widgets/DataGrid.h"
@@ -288,7 +289,9 @@ void frmWertungErfassen::FillComboSelVerein(qint32 vaRef, qint32 laRef)
     dao::QueryDef def = storedQuery("pS_VE_GetBy_LARef");
     def.setParameter(QStringLiteral("iVA_REF"), vaRef);
     def.setParameter(QStringLiteral("iLA_REF"), laRef);
-    fillCombo(cboSelVerein, def.openRecordset(), {QStringLiteral("VE_Name"), QStringLiteral("VE_REF")},
+    // Only the two cells the list shows are read of every club.
+    dao::Cursor clubs(workingDatabase(), def);
+    fillCombo(cboSelVerein, clubs, {QStringLiteral("VE_Name"), QStringLiteral("VE_REF")},
               {{QStringLiteral("Alle Vereine anzeigen"), QStringLiteral("0")}});
     edtSelVE_Ref->setText(QStringLiteral("0"));
 }
@@ -371,16 +374,16 @@ void frmWertungErfassen::InitGrid()
         {"Sekunden", "WT_Sekunden", Alignment::Left, false},
         {"Startpass Nr.", "TN_StartpassNr", Alignment::Left, true},
     };
-    dbgWT->removeColumns();
+    std::vector<widgets::ColumnSpec> specs;
     for (const GridColumnLayout &c : columns)
-        dbgWT->addColumn(QString::fromUtf8(c.caption), QString::fromLatin1(c.field))
-            .setAlignment(c.alignment)
-            .setVisible(c.shown);
+        specs.push_back({QString::fromUtf8(c.caption), QString::fromLatin1(c.field), c.alignment, c.shown});
     m_splitColumns = splitTimeCount();
     for (int j = 1; j <= m_splitColumns; ++j)
-        dbgWT->addColumn(QStringLiteral("ZZ%1").arg(j));
-    dbgWT->addColumn(QStringLiteral("Attribute"), QStringLiteral("WT_AttribExt"));
-    dbgWT->addColumn(QStringLiteral("Sonderwertung"), QStringLiteral("WT_SonderKz"));
+        specs.push_back({QStringLiteral("ZZ%1").arg(j), QString()});
+    specs.push_back({QStringLiteral("Attribute"), QStringLiteral("WT_AttribExt")});
+    specs.push_back({QStringLiteral("Sonderwertung"), QStringLiteral("WT_SonderKz")});
+    dbgWT->removeColumns();
+    dbgWT->addColumns(specs);
 }
 
 void frmWertungErfassen::FillGrid()

@@ -8,7 +8,10 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
+#include <QtMath>
+#include <algorithm>
 
 namespace widgets {
 
@@ -75,17 +78,44 @@ private:
 
 DataCombo::DataCombo(QWidget *parent) : QComboBox(parent), m_model(new ComboRows(this)), m_view(nullptr)
 {
-    setEditable(true);
+    // Editable through a text box of its own: setEditable() and a size policy
+    // would each build the drop-down's container at once, a good part of the
+    // time a window with many boxes takes to open; it is made when the list
+    // first opens.
+    auto *edit = new QLineEdit(this);
+    edit->setPalette(palette());
+    setLineEdit(edit);
+    adjustSize();
     setInsertPolicy(QComboBox::NoInsert);
-    // The box is as wide as its window lays it out, not as its longest row:
-    // a long club or race name must not push a window beyond the screen. The
-    // open list shows every row whole (showPopup).
-    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(12);
+    m_fixedWidthHint = true;
     // Typing must not jump to a row; only a real choice does.
     setCompleter(nullptr);
     setModel(m_model);
     connect(this, &QComboBox::activated, this, &DataCombo::onActivated);
+}
+
+// The box is as wide as its window lays it out, not as its longest row: a
+// long club or race name must not push a window beyond the screen. The open
+// list shows every row whole (showPopup). The size is the one of a box sized
+// by its minimum contents length with room for an icon.
+QSize DataCombo::sizeHint() const
+{
+    if (!m_fixedWidthHint)
+        return QComboBox::sizeHint();
+    const QFontMetrics &metrics = fontMetrics();
+    const QSize icon = iconSize();
+    QSize text(minimumContentsLength() * metrics.horizontalAdvance(QLatin1Char('X')) + icon.width() + 4,
+               std::max(qCeil(QFontMetricsF(metrics).height()), 14) + 2);
+    text.setHeight(std::max(text.height(), icon.height() + 2));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this);
+}
+
+QSize DataCombo::minimumSizeHint() const
+{
+    return m_fixedWidthHint ? sizeHint() : QComboBox::minimumSizeHint();
 }
 
 void DataCombo::setColumns(const QStringList &names)
@@ -100,7 +130,15 @@ void DataCombo::setColumns(const QStringList &names)
         setText(kept);
     }
     applyHiddenColumns();
-    setModelColumn(displayColumn());
+    showColumn(displayColumn());
+}
+
+void DataCombo::showColumn(int column)
+{
+    // Setting the column builds the drop-down's container; the first column
+    // is shown without.
+    if (modelColumn() != column)
+        setModelColumn(column);
 }
 
 void DataCombo::applyHiddenColumns()
@@ -141,7 +179,7 @@ void DataCombo::setDisplayColumn(const QString &name)
 {
     m_displayColumn = name;
     const QString kept = text();
-    setModelColumn(displayColumn());
+    showColumn(displayColumn());
     setText(kept);
 }
 

@@ -56,6 +56,9 @@ public:
     // The list shows every visible column at the width of its longest cell.
     void showPopup() override;
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     // For a combo whose text the user types: while typing, a list below the
     // box offers the rows whose text holds what is typed (none: no list), and
     // the keys keep going into the text. Picking a row there chooses it; the
@@ -75,6 +78,7 @@ private:
     void showFromStart();
     void onActivated(int row);
     int displayColumn() const;
+    void showColumn(int column);
     void applyHiddenColumns();
 
     QStringList m_columns;
@@ -84,6 +88,7 @@ private:
     ComboRows *m_model;
     QTableView *m_view;
     QCompleter *m_typing = nullptr;
+    bool m_fixedWidthHint = false;
 };
 
 } // namespace widgets

@@ -539,6 +539,21 @@ GridColumn DataGrid::addColumn(const QString &caption, const QString &field)
     return GridColumn(this, columnCount() - 1);
 }
 
+void DataGrid::addColumns(const std::vector<ColumnSpec> &columns)
+{
+    for (const ColumnSpec &spec : columns) {
+        Column c;
+        c.caption = spec.caption;
+        c.field = spec.field;
+        c.alignment = spec.alignment;
+        c.visible = spec.visible;
+        m_columns.push_back(c);
+    }
+    for (auto &row : m_rows)
+        row.resize(columnCount());
+    resetModel();
+}
+
 void DataGrid::setColumnCount(int count)
 {
     count = std::max(0, count);

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QTableView;
@@ -41,6 +42,14 @@ enum ExportKind : int {
 };
 
 class DataGrid;
+
+// What a column is made with when several are added at once.
+struct ColumnSpec {
+    QString caption;
+    QString field;
+    Alignment alignment = Alignment::Left;
+    bool visible = true;
+};
 
 // One column of a grid, changed in place: grid.column(0).setCaption("REF").setVisible(false).
 class GridColumn {
@@ -98,6 +107,8 @@ public:
     void removeColumns();
     // Appends a column; returns it.
     GridColumn addColumn(const QString &caption = QString(), const QString &field = QString());
+    // Appends several columns with one reset of the view instead of one per column.
+    void addColumns(const std::vector<ColumnSpec> &columns);
     // Grows or shrinks the column set.
     void setColumnCount(int count);
     GridColumn column(int index); // AppError 3265 for an index out of range

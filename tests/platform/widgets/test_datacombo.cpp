@@ -208,3 +208,33 @@ TEST(ClubComboWhileTyping, TheListNarrowsToWhatIsTypedAndThePointerChangesNothin
     EXPECT_EQ(clubs.text(), QStringLiteral("TG Hoechberg 1885"));
     EXPECT_EQ(spy.count(), 0);
 }
+
+// The box is sized by twelve characters and room for an icon, never by its
+// rows: as a combo box of that size policy, for any font and any rows.
+TEST(ComboSize, AsABoxSizedByItsMinimumContentsLength)
+{
+    QFont large = QApplication::font();
+    large.setPointSize(large.pointSize() + 5);
+    large.setBold(true);
+    for (const QFont &font : {QApplication::font(), large}) {
+        for (const bool longRow : {false, true}) {
+            QComboBox reference;
+            reference.setEditable(true);
+            reference.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            reference.setMinimumContentsLength(12);
+            DataCombo combo;
+            EXPECT_EQ(combo.size(), reference.size()) << "as made, before any layout";
+            reference.setFont(font);
+            combo.setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
+            combo.setFont(font);
+            if (longRow) {
+                const QString name = QStringLiteral("Leichtathletikgemeinschaft Untere Mittelweser-Süd e.V.");
+                reference.addItem(name);
+                combo.addRow({name, QStringLiteral("7")});
+            }
+            EXPECT_TRUE(combo.isEditable());
+            EXPECT_EQ(combo.sizeHint(), reference.sizeHint()) << font.pointSize() << longRow;
+            EXPECT_EQ(combo.minimumSizeHint(), reference.minimumSizeHint()) << font.pointSize() << longRow;
+        }
+    }
+}

@@ -495,3 +495,36 @@ TEST_F(FiveRows, TheCurrentRowIsScrolledIntoViewAlsoWithAHiddenFirstColumn)
     const QRect shown = grid.view()->viewport()->rect();
     EXPECT_TRUE(shown.intersects(grid.view()->visualRect(grid.view()->model()->index(4, 1))));
 }
+
+// Columns added in one batch are the columns added one by one: captions,
+// fields, alignment, hidden ones hidden in the view, rows widened to them.
+TEST(DataGridColumns, ABatchAddsWhatSingleColumnsAdd)
+{
+    DataGrid batch;
+    DataGrid single;
+    for (DataGrid *grid : {&batch, &single}) {
+        grid->addColumn(QStringLiteral("REF"), QStringLiteral("WT_REF"));
+        grid->addRow(QVariantList{7});
+    }
+    batch.addColumns({{QStringLiteral("Name"), QStringLiteral("TN_Zuname"), widgets::Alignment::Left, true},
+                      {QStringLiteral("Sekunden"), QStringLiteral("WT_Sekunden"), widgets::Alignment::Right, false},
+                      {QStringLiteral("ZZ1"), QString()}});
+    single.addColumn(QStringLiteral("Name"), QStringLiteral("TN_Zuname"));
+    single.addColumn(QStringLiteral("Sekunden"), QStringLiteral("WT_Sekunden"))
+        .setAlignment(widgets::Alignment::Right)
+        .setVisible(false);
+    single.addColumn(QStringLiteral("ZZ1"));
+    ASSERT_EQ(batch.columnCount(), single.columnCount());
+    for (int c = 0; c < batch.columnCount(); ++c) {
+        EXPECT_EQ(batch.column(c).caption(), single.column(c).caption()) << c;
+        EXPECT_EQ(batch.column(c).field(), single.column(c).field()) << c;
+        EXPECT_EQ(batch.column(c).alignment(), single.column(c).alignment()) << c;
+        EXPECT_EQ(batch.column(c).isVisible(), single.column(c).isVisible()) << c;
+        EXPECT_EQ(batch.view()->isColumnHidden(c), single.view()->isColumnHidden(c)) << c;
+        EXPECT_EQ(batch.view()->model()->headerData(c, Qt::Horizontal).toString(), single.column(c).caption()) << c;
+    }
+    EXPECT_TRUE(batch.view()->isColumnHidden(2));
+    EXPECT_EQ(batch.cellText(0, 0), QStringLiteral("7"));
+    EXPECT_EQ(batch.cellText(0, 3), QString());
+    EXPECT_EQ(batch.view()->model()->columnCount(), 4);
+}
