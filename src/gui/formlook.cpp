@@ -25,11 +25,14 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionGroupBox>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolBar>
@@ -117,6 +120,49 @@ void showReadOnlyLook(QLineEdit *edit)
     ReadOnlyLook::apply(edit);
 }
 
+// A frame's caption in the highlight colour, drawn by one style that all
+// frames of all windows share: a style sheet on each frame made every control
+// inside it restyle itself, a good part of the time a window took to open.
+class HighlightedCaption : public QProxyStyle {
+public:
+    HighlightedCaption() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        const auto *box = control == CC_GroupBox ? qstyleoption_cast<const QStyleOptionGroupBox *>(option) : nullptr;
+        if (!box) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        QStyleOptionGroupBox caption(*box);
+        const QColor highlight = QApplication::palette().color(QPalette::Highlight);
+        caption.textColor = highlight;
+        caption.palette.setColor(QPalette::WindowText, highlight);
+        QProxyStyle::drawComplexControl(control, &caption, painter, widget);
+    }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl part,
+                         const QWidget *widget) const override
+    {
+        QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+        // The caption keeps the place it always had, a little in from the frame's corner.
+        if (control == CC_GroupBox && part == SC_GroupBoxLabel)
+            rect.translate(2, 1);
+        return rect;
+    }
+};
+
+QStyle *highlightedCaption()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new HighlightedCaption;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
 void styleControl(QWidget *w, const QColor &formBack)
 {
     const QPalette system = QApplication::palette();
@@ -127,8 +173,7 @@ void styleControl(QWidget *w, const QColor &formBack)
         setTextColor(w, QPalette::ButtonText, system.color(QPalette::ButtonText));
     } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
         // Only the caption takes the highlight colour; the frame's controls keep theirs.
-        g->setStyleSheet(
-            QStringLiteral("QGroupBox::title { color: %1; }").arg(system.color(QPalette::Highlight).name()));
+        g->setStyle(highlightedCaption());
         QFont f = g->font();
         f.setBold(false);
         g->setFont(f);
@@ -265,6 +310,17 @@ void PRJ_SetFormStyle(QWidget *window)
         makeCancelButton(window, beenden);
 
     styleChildren(window, window->palette().color(QPalette::Window));
+}
+
+void styleLatePart(QWidget *part, QWidget *window)
+{
+    if (!part || !window)
+        return;
+    const QColor formBack = window->palette().color(QPalette::Window);
+    if (controlTag(part) != kSkip)
+        styleControl(part, formBack);
+    if (!isComposite(part))
+        styleChildren(part, formBack);
 }
 
 QFrame *createInfoPanel(QWidget *window)

@@ -19,6 +19,9 @@ void setControlTag(QObject *control, const QString &tag);
 // Esc, fonts and colours of buttons, frames, labels, panels, grids, menus). Never
 // fails: whatever a window lacks is passed over.
 void PRJ_SetFormStyle(QWidget *window);
+// Gives a part made after its window was styled (a pop-up panel made when
+// first needed) the look the window's other controls have.
+void styleLatePart(QWidget *part, QWidget *window);
 
 // Builds the info panel of a working window: the white frame fraInfo holding the
 // picture Picture1 and the read-only text box edtInfo. The caller puts it at the

@@ -113,20 +113,62 @@ EntryMask::EntryMask(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("EntryMask"));
     buildControls();
-    m_participants = new ParticipantPanel(this, this);
-    m_relay = new RelayEditor(this);
-    m_picker = new AssociationPicker(this);
     connectControls();
     markShown();
 }
 
 void EntryMask::setPanelHost(QWidget *host)
 {
+    m_panelHost = host;
     for (QWidget *panel :
-         {static_cast<QWidget *>(m_participants), static_cast<QWidget *>(m_relay), static_cast<QWidget *>(m_picker)}) {
-        panel->setParent(host);
-        panel->hide();
+         {static_cast<QWidget *>(m_participants), static_cast<QWidget *>(m_relay), static_cast<QWidget *>(m_picker)})
+        if (panel) {
+            panel->setParent(host);
+            panel->hide();
+        }
+}
+
+void EntryMask::adoptPanel(QWidget *panel)
+{
+    if (m_panelHost)
+        panel->setParent(m_panelHost);
+    panel->hide();
+    if (m_hooks.panelMade)
+        m_hooks.panelMade(panel);
+}
+
+ParticipantPanel *EntryMask::participants()
+{
+    if (!m_participants) {
+        m_participants = new ParticipantPanel(this, this);
+        if (m_clubs)
+            m_participants->fillClubs(*m_clubs);
+        connect(m_participants, &ParticipantPanel::pickAssociations, this, [this] { openPicker(2); });
+        adoptPanel(m_participants);
     }
+    return m_participants;
+}
+
+RelayEditor *EntryMask::relay()
+{
+    if (!m_relay) {
+        m_relay = new RelayEditor(this);
+        adoptPanel(m_relay);
+    }
+    return m_relay;
+}
+
+AssociationPicker *EntryMask::picker()
+{
+    if (!m_picker) {
+        m_picker = new AssociationPicker(this);
+        connect(m_picker, &AssociationPicker::closed, this, [this](bool) {
+            mLVAZiel = 0;
+            focusCommand(1);
+        });
+        adoptPanel(m_picker);
+    }
+    return m_picker;
 }
 
 void EntryMask::setHooks(Hooks hooks)
@@ -358,12 +400,7 @@ void EntryMask::connectControls()
     cboVerein->setListWhileTyping(true);
     connect(cmdNewVerein, &QPushButton::clicked, this, [this] { cmdNewVerein_Click(); });
     connect(cmdSelLVA1, &QPushButton::clicked, this, [this] { openPicker(1); });
-    connect(m_participants, &ParticipantPanel::pickAssociations, this, [this] { openPicker(2); });
-    connect(m_picker, &AssociationPicker::closed, this, [this](bool) {
-        mLVAZiel = 0;
-        focusCommand(1);
-    });
-    connect(cmdAttribExtEdit, &QPushButton::clicked, this, [this] { m_relay->open(edtWT_AttribExt); });
+    connect(cmdAttribExtEdit, &QPushButton::clicked, this, [this] { relay()->open(edtWT_AttribExt); });
     edtTN_Jahrgang->installEventFilter(this);
     edtWT_StartNr->installEventFilter(this);
     cboLauf->lineEdit()->installEventFilter(this);
@@ -746,7 +783,7 @@ void EntryMask::NewWertung()
     // No start number is proposed yet: the race is known only once the
     // participant is taken over (race choice and save propose it).
     edttmpLA_Ref->clear();
-    m_participants->open();
+    participants()->open();
     enableCommand(0, false);
     enableCommand(2, false);
 }
@@ -847,7 +884,9 @@ void EntryMask::FillComboVerein()
     // One read of the clubs fills both club lists.
     const dao::Recordset clubs = storedQuery("pS_VE_GetAllValues").openRecordset();
     fillCombo(cboVerein, clubs, {QStringLiteral("VE_Name"), QStringLiteral("VE_REF")});
-    m_participants->fillClubs(clubs);
+    m_clubs = std::make_shared<const dao::Recordset>(clubs);
+    if (m_participants)
+        m_participants->fillClubs(clubs);
 }
 
 void EntryMask::takeParticipant(const ParticipantChoice &choice)
@@ -900,7 +939,7 @@ void EntryMask::cmdNewVerein_Click()
 void EntryMask::openPicker(int target)
 {
     mLVAZiel = target;
-    m_picker->open(target == 1 ? edtVE_Landesverbaende : m_participants->newAssociationsBox());
+    picker()->open(target == 1 ? edtVE_Landesverbaende : participants()->newAssociationsBox());
 }
 
 void EntryMask::FillComboKeineWertung()

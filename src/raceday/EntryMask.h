@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -55,6 +56,9 @@ public:
         std::function<void(int index)> focusCommand;
         // A new entry has no row in the grid: none is current or marked.
         std::function<void()> leaveGridRow;
+        // A pop-up panel made when first needed: the window gives it the look
+        // its other controls have.
+        std::function<void(QWidget *panel)> panelMade;
     };
 
     explicit EntryMask(QWidget *parent = nullptr);
@@ -141,10 +145,21 @@ private:
     void focusCommand(int index);
     static void focusSelect(QLineEdit *box);
 
+    // The pop-up panels, made when first needed: most openings of the
+    // window use none of them.
+    ParticipantPanel *participants();
+    RelayEditor *relay();
+    AssociationPicker *picker();
+    // Into the panel host, hidden, with the window's look.
+    void adoptPanel(QWidget *panel);
+
     Hooks m_hooks;
-    ParticipantPanel *m_participants;
-    RelayEditor *m_relay;
-    AssociationPicker *m_picker;
+    QWidget *m_panelHost = nullptr;
+    ParticipantPanel *m_participants = nullptr;
+    RelayEditor *m_relay = nullptr;
+    AssociationPicker *m_picker = nullptr;
+    // The clubs read last, for the participant panel's club list.
+    std::shared_ptr<const dao::Recordset> m_clubs;
     // Which box the association picker fills: 1 the mask's, 2 the new club's, 0 none.
     int mLVAZiel = 0;
     bool m_neueWertung = false;

@@ -51,6 +51,17 @@ template <typename F> void passOver(F &&f)
     }
 }
 
+// The grids of the pop-up panels take the stored layout each time the window
+// comes to the front, and when a panel is made.
+void layOutPanelGrids(QWidget *within)
+{
+    for (const char *name : {"dbgAnmeldungen", "dbgZZ", "dbgTN"})
+        if (auto *grid = within->findChild<widgets::DataGrid *>(QString::fromLatin1(name))) {
+            PU_SetGridLayout(*grid);
+            PU_InitGrid(*grid);
+        }
+}
+
 struct GridColumnLayout {
     const char *caption;
     const char *field;
@@ -111,9 +122,6 @@ void frmWertungErfassen::buildControls()
     const char *captions[] = {"&Einfügen", "&Speichern", "&Löschen", "Zeiten löschen", "Neu &werten", "Zwischenzeit"};
     for (int i = 0; i < 6; ++i)
         m_commands[i] = addCommand(i, QString::fromUtf8(captions[i]));
-
-    // The split times are those of the entry in the mask: a new entry has none.
-    m_splits = new SplitTimesPanel(this, [this] { return m_mask->entryKey(); });
 }
 
 void frmWertungErfassen::connectControls()
@@ -152,7 +160,6 @@ void frmWertungErfassen::connectControls()
     });
     connect(dbgWT, &widgets::DataGrid::headClicked, this, [this](int column) { headClick(column); });
     connect(m_mask, &EntryMask::saveRequested, this, [this] { SSCommand1_Click(Speichern); });
-    connect(m_splits, &SplitTimesPanel::closed, this, [this] { onRefresh(); });
 
     EntryMask::Hooks hooks;
     hooks.eventKey = [this] { return selectedEvent(); };
@@ -166,6 +173,7 @@ void frmWertungErfassen::connectControls()
         dbgWT->clearSelection();
         dbgWT->setCurrentRow(-1);
     };
+    hooks.panelMade = [this](QWidget *panel) { panelMade(panel); };
     m_mask->setHooks(hooks);
 
     TypedInput typed;
@@ -223,13 +231,7 @@ void frmWertungErfassen::Form_Activate()
     step([&] { PRJ_ShowFormInfo(this); });
     // The refresh below loads the current row into the mask; coming back to the
     // window never takes away what the mask holds of its own.
-    step([&] {
-        for (const char *name : {"dbgAnmeldungen", "dbgZZ", "dbgTN"})
-            if (auto *grid = findChild<widgets::DataGrid *>(QString::fromLatin1(name))) {
-                PU_SetGridLayout(*grid);
-                PU_InitGrid(*grid);
-            }
-    });
+    step([&] { layOutPanelGrids(this); });
     step([&] { onRefresh(); });
 }
 
@@ -435,6 +437,12 @@ void frmWertungErfassen::FillGrid()
         m_mask->GridRowToMask();
 }
 
+void frmWertungErfassen::panelMade(QWidget *panel)
+{
+    styleLatePart(panel, this);
+    step([&] { layOutPanelGrids(panel); });
+}
+
 void frmWertungErfassen::showGridRow()
 {
     // The row the mask holds already: what was typed stays, and a shown entry
@@ -588,5 +596,12 @@ void frmWertungErfassen::ShowZwischenzeiten()
 {
     if (splitTimeCount() <= 0)
         return;
+    if (!m_splits) {
+        // The split times are those of the entry in the mask: a new entry has none.
+        m_splits = new SplitTimesPanel(this, [this] { return m_mask->entryKey(); });
+        connect(m_splits, &SplitTimesPanel::closed, this, [this] { onRefresh(); });
+        m_splits->hide();
+        panelMade(m_splits);
+    }
     m_splits->open(m_mask->entryKey());
 }

@@ -77,6 +77,8 @@ private:
     void headClick(int column);
     // A click or key in the grid: the mask shows the current row.
     void showGridRow();
+    // A pop-up panel made when first needed takes the window's look and grid layouts.
+    void panelMade(QWidget *panel);
     qint32 currentEntryKey() const;
     qint32 selectedEvent() const;
     qint32 selectedRace() const;
@@ -90,7 +92,8 @@ private:
     widgets::DataCombo *cboSelVerein;
     widgets::DataGrid *dbgWT;
     EntryMask *m_mask;
-    SplitTimesPanel *m_splits;
+    // Made when first opened, as the mask's pop-up panels are.
+    SplitTimesPanel *m_splits = nullptr;
     QPushButton *m_commands[6] = {};
     // Field of the heading clicked last; orders the next fill only.
     QString mSortFeld;

@@ -3,6 +3,7 @@
 #include "core/appversion.h"
 #include "core/commandids.h"
 #include "core/programfolder.h"
+#include "gui/activemnemonics.h"
 #include "gui/formlook.h"
 #include "gui/windowlist.h"
 #include "platform/base/AppError.h"
@@ -87,6 +88,7 @@ mdiMerix::mdiMerix(QWidget *parent) : QMainWindow(parent)
     clock->start();
 
     setWindowHost(m_area, m_bar);
+    preferActiveWindowMnemonics(m_area);
     connect(m_bar, &menu::CommandBar::toolClick, this, &mdiMerix::runCommand);
     // After the presenter has rebuilt its menus (it connected first).
     connect(m_bar, &menu::CommandBar::layoutChanged, this, &mdiMerix::updateCommandStates);

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,6 +103,36 @@ TEST_F(FormLook, DisabledControlsKeepTheGreyedTextOfTheStyle)
     EXPECT_EQ(option->palette().color(QPalette::Active, QPalette::WindowText), system.color(QPalette::WindowText));
     EXPECT_EQ(button->palette().color(QPalette::Disabled, QPalette::ButtonText),
               system.color(QPalette::Disabled, QPalette::ButtonText));
+}
+
+TEST_F(FormLook, FrameCaptionsTakeTheHighlightColourAndTheirControlsKeepTheirs)
+{
+    QWidget window;
+    auto *frame = new QGroupBox(QStringLiteral("Teilnehmer Wertung"), &window);
+    auto *label = new QLabel(QStringLiteral("Name: Wertung Teilnehmer"), frame);
+    (new QVBoxLayout(frame))->addWidget(label);
+    (new QVBoxLayout(&window))->addWidget(frame);
+    PRJ_SetFormStyle(&window);
+    PRJ_SetFormStyle(&window);
+    window.resize(320, 140);
+    window.show();
+
+    // Pixels drawn in (nearly) the highlight colour: the caption's, none of the label's.
+    const QColor highlight = QApplication::palette().color(QPalette::Highlight);
+    const QImage shot = frame->grab().toImage();
+    int caption = 0;
+    int inside = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (std::abs(c.red() - highlight.red()) + std::abs(c.green() - highlight.green()) +
+                    std::abs(c.blue() - highlight.blue()) <
+                80)
+                ++(label->geometry().contains(x, y) ? inside : caption);
+        }
+    EXPECT_GT(caption, 5);
+    EXPECT_EQ(inside, 0);
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::WindowText));
 }
 
 TEST_F(FormLook, EscapePressesCmdBeendenOnceHoweverOftenStyled)

@@ -155,7 +155,8 @@ TEST_F(ResultsScreen, ASplitTimeCountThatIsNoNumberCountsAsNone)
     EXPECT_FALSE(control<QPushButton>(w, QStringLiteral("SSCommand1_5"))->isVisibleTo(w));
     // Pressed by its index, it does nothing.
     w->SSCommand1_Click(frmWertungErfassen::Zwischenzeit);
-    EXPECT_FALSE(control<QWidget>(w, QStringLiteral("sspZwischenzeiten"))->isVisible());
+    const auto *panel = w->findChild<QWidget *>(QStringLiteral("sspZwischenzeiten"));
+    EXPECT_TRUE(panel == nullptr || !panel->isVisible());
 }
 
 TEST_F(ResultsScreen, RaceAndClubFilterTheListAndNothingFoundSaysSo)
@@ -252,6 +253,36 @@ TEST_F(ResultsScreen, ClearingTimesNeedsARaceAndClearsThatRaceOnly)
     EXPECT_EQ(splitsOf(2), 1);
     // The mask shows what is stored now.
     EXPECT_EQ(control<QLineEdit>(w, QStringLiteral("mskWT_Zeit_0"))->text(), QStringLiteral("00:00:00"));
+}
+
+TEST_F(ResultsScreen, PopUpPanelsMadeOnFirstUseLookLikeTheRestOfTheWindow)
+{
+    splitTimes(3);
+    frmWertungErfassen *w = open();
+    clickRow(grid, rowOf(QStringLiteral("101")));
+    // The window's own buttons have the form's font, which no button has unstyled.
+    const QString family = control<QPushButton>(w, QStringLiteral("SSCommand1_0"))->font().family();
+    ASSERT_NE(family, QApplication::font().family());
+    struct Case {
+        const char *opens;
+        const char *button;
+        const char *closes;
+    };
+    const Case cases[] = {
+        {"SSCommand1_5", "cmdZZEinfügen", "cmdZZBeenden"},
+        {"cmdAttribExtEdit", "cmdAttribExtSave", "cmdAttribExtCancel"},
+        {"cmdSelLVA_1", "cmdLandsOK", "cmdLandsCancel"},
+        {"SSCommand1_0", "cmdTNok", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.opens);
+        press(w, QString::fromUtf8(c.opens));
+        auto *button = control<QPushButton>(w, QString::fromUtf8(c.button));
+        EXPECT_TRUE(button->isVisibleTo(w));
+        EXPECT_EQ(button->font().family(), family);
+        if (c.closes)
+            press(w, QString::fromUtf8(c.closes));
+    }
 }
 
 TEST_F(ResultsScreen, ReRankingSumsSplitTimesAndRanksTheCurrentEventWhateverIsShown)

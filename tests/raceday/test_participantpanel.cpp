@@ -352,10 +352,10 @@ TEST_F(Panel, ThePickerWritesTheCodesIntoTheBoxItWasOpenedFor)
 {
     file->execute(QStringLiteral("INSERT INTO Landesverband (LVA_Kz, LVA_Beschreibung) VALUES ('A', 'Verband A'), "
                                  "('B', 'Verband B'), ('C', 'Verband C')"));
-    auto *picker = at<QWidget>("sspLandesverbände");
-    auto *codes = at<widgets::DataGrid>("dbgLandesverbände");
     // From the mask's club frame: B marked first, then A.
     press(&mask, QStringLiteral("cmdSelLVA_1"));
+    auto *picker = at<QWidget>("sspLandesverbände");
+    auto *codes = at<widgets::DataGrid>("dbgLandesverbände");
     ASSERT_TRUE(picker->isVisible());
     ASSERT_EQ(codes->rowCount(), 3);
     codes->selectRow(1);

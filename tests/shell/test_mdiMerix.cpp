@@ -11,15 +11,19 @@
 #include "support/TempFolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <new>
 #include <stdexcept>
@@ -245,4 +249,63 @@ TEST_F(MainWindow, TheEventMenuEndsWithTheTimeFileImport)
     ASSERT_FALSE(tools.isEmpty());
     EXPECT_EQ(tools.back()->text(), QStringLiteral("Zeit-Datei einlesen"));
     EXPECT_EQ(tools.back()->data().toInt(), 50070);
+}
+
+// A mask in a child window with a "&Speichern" button and a "&Datei" menu of its
+// own: the main menu has "&Stammdaten" and "&Datei" too.
+struct Mask {
+    QWidget *window = nullptr;
+    QLineEdit *input = nullptr;
+    QMenuBar *menu = nullptr;
+    int saved = 0;
+};
+
+TEST_F(MainWindow, AnAltKeyOfTheMainMenuAndTheWindowInFrontGoesToTheWindow)
+{
+    Mask masks[2];
+    const int ids[2] = {40080, 40090};
+    for (int i = 0; i < 2; ++i) {
+        Mask &m = masks[i];
+        main->registerWindow({ids[i]}, [&m, i] {
+            m.window = new QWidget;
+            m.window->setWindowTitle(QStringLiteral("Maske %1").arg(i));
+            auto *layout = new QVBoxLayout(m.window);
+            m.menu = new QMenuBar(m.window);
+            m.menu->addMenu(QStringLiteral("&Datei"))->addAction(QStringLiteral("&Ende"));
+            layout->setMenuBar(m.menu);
+            m.input = new QLineEdit(m.window);
+            layout->addWidget(m.input);
+            auto *save = new QPushButton(QStringLiteral("&Speichern"), m.window);
+            QObject::connect(save, &QPushButton::clicked, [&m] { ++m.saved; });
+            layout->addWidget(save);
+            return m.window;
+        });
+    }
+    QApplication::setActiveWindow(main.get());
+    main->commandBar()->click(ids[0]);
+    main->commandBar()->click(ids[1]); // in front
+
+    // However often the key is pressed, the window in front saves; neither the
+    // main menu nor the window behind takes the key.
+    masks[1].input->setFocus();
+    for (int press = 1; press <= 3; ++press) {
+        QTest::keyClick(masks[1].input, Qt::Key_S, Qt::AltModifier);
+        EXPECT_EQ(masks[1].saved, press);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+    EXPECT_EQ(masks[0].saved, 0);
+
+    // The window's own menu opens with its key.
+    QTest::keyClick(masks[1].input, Qt::Key_D, Qt::AltModifier);
+    EXPECT_NE(masks[1].menu->activeAction(), nullptr);
+    EXPECT_EQ(main->menuBar()->activeAction(), nullptr);
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+
+    // A key the window in front does not use stays the main menu's.
+    QTest::keyClick(masks[1].input, Qt::Key_V, Qt::AltModifier);
+    ASSERT_NE(main->menuBar()->activeAction(), nullptr);
+    EXPECT_EQ(main->menuBar()->activeAction()->text(), QStringLiteral("&Veranstaltung"));
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
 }

@@ -73,7 +73,7 @@ private:
     std::vector<QStringList> m_rows;
 };
 
-DataCombo::DataCombo(QWidget *parent) : QComboBox(parent), m_model(new ComboRows(this)), m_view(new QTableView(this))
+DataCombo::DataCombo(QWidget *parent) : QComboBox(parent), m_model(new ComboRows(this)), m_view(nullptr)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -85,13 +85,6 @@ DataCombo::DataCombo(QWidget *parent) : QComboBox(parent), m_model(new ComboRows
     // Typing must not jump to a row; only a real choice does.
     setCompleter(nullptr);
     setModel(m_model);
-    m_view->horizontalHeader()->hide();
-    m_view->verticalHeader()->hide();
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setShowGrid(false);
-    m_view->setWordWrap(false);
-    m_view->setTextElideMode(Qt::ElideNone);
-    setView(m_view);
     connect(this, &QComboBox::activated, this, &DataCombo::onActivated);
 }
 
@@ -113,6 +106,8 @@ void DataCombo::setColumns(const QStringList &names)
 void DataCombo::applyHiddenColumns()
 {
     // A reset of the rows shows every column of the list again.
+    if (!m_view)
+        return;
     for (int c = 0; c < m_visible.size(); ++c)
         m_view->setColumnHidden(c, !m_visible[c]);
 }
@@ -132,7 +127,8 @@ void DataCombo::setColumnVisible(const QString &name, bool visible)
     if (c < 0)
         return;
     m_visible[c] = visible;
-    m_view->setColumnHidden(c, !visible);
+    if (m_view)
+        m_view->setColumnHidden(c, !visible);
 }
 
 bool DataCombo::isColumnVisible(const QString &name) const
@@ -254,6 +250,19 @@ void DataCombo::choose(int row)
 
 void DataCombo::showPopup()
 {
+    // The list is made when it first opens: most lists of a window never do,
+    // and a window with many of them opens faster without.
+    if (!m_view) {
+        m_view = new QTableView(this);
+        m_view->horizontalHeader()->hide();
+        m_view->verticalHeader()->hide();
+        m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_view->setShowGrid(false);
+        m_view->setWordWrap(false);
+        m_view->setTextElideMode(Qt::ElideNone);
+        setView(m_view);
+        applyHiddenColumns();
+    }
     m_view->resizeColumnsToContents();
     m_view->resizeRowsToContents();
     int width = 2 * m_view->frameWidth();

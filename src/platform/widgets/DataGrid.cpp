@@ -595,18 +595,26 @@ void DataGrid::onSectionResized(int index, int newPixels)
 
 namespace {
 
-// The widest text of a column's first rows in pixels; a text the column
-// repeats (a class, a race, a year) is measured once.
-int widestCell(const QFontMetrics &metrics, const DataGrid &grid, int column, int rows)
+// The widest text of a column's first rows in pixels. Widths are kept per
+// font from one fill to the next: a refill or the next window measures the
+// same names, classes and times again, and measuring is the costly part.
+int widestCell(const QFont &font, const DataGrid &grid, int column, int rows)
 {
-    QSet<QString> measured;
+    static QHash<QString, QHash<QString, int>> byFont;
+    QHash<QString, int> &widths = byFont[font.key()];
+    // Bounded: an event's texts fit many times over.
+    if (widths.size() > 50000)
+        widths.clear();
+    const QFontMetrics metrics(font);
     int widest = 0;
     for (int r = 0; r < rows; ++r) {
         const QString text = grid.cellText(r, column);
-        if (text.isEmpty() || measured.contains(text))
+        if (text.isEmpty())
             continue;
-        measured.insert(text);
-        widest = std::max(widest, metrics.horizontalAdvance(text));
+        auto known = widths.constFind(text);
+        if (known == widths.constEnd())
+            known = widths.insert(text, metrics.horizontalAdvance(text));
+        widest = std::max(widest, *known);
     }
     return widest;
 }
@@ -641,7 +649,6 @@ void DataGrid::fitWhenFilled()
         });
         return;
     }
-    const QFontMetrics cells(m_cellFont);
     const int rows = std::min(rowCount(), 100);
     for (int c = 0; c < columnCount(); ++c) {
         Column &column = m_columns[static_cast<size_t>(c)];
@@ -649,7 +656,7 @@ void DataGrid::fitWhenFilled()
             continue;
         int width = column.width;
         if (rows > 0)
-            width = std::max(width, pixelsToTwips(widestCell(cells, *this, c, rows)) + 200);
+            width = std::max(width, pixelsToTwips(widestCell(m_cellFont, *this, c, rows)) + 200);
         if (width != column.width) {
             column.width = width;
             applyColumn(c);
@@ -660,7 +667,6 @@ void DataGrid::fitWhenFilled()
 void DataGrid::fitColumns(bool unsizedOnly)
 {
     const QFontMetrics head(m_headFont);
-    const QFontMetrics cells(m_cellFont);
     const int rows = std::min(rowCount(), 100);
     for (int c = 0; c < columnCount(); ++c) {
         Column &column = m_columns[static_cast<size_t>(c)];
@@ -668,7 +674,7 @@ void DataGrid::fitColumns(bool unsizedOnly)
             continue;
         int width = pixelsToTwips(head.horizontalAdvance(column.caption)) + 200;
         if (rows > 0)
-            width = std::max(width, pixelsToTwips(widestCell(cells, *this, c, rows)) + 200);
+            width = std::max(width, pixelsToTwips(widestCell(m_cellFont, *this, c, rows)) + 200);
         column.width = width;
         column.sizedByUser = false;
         // Fitted to rows, the width stays while the rows change.

@@ -217,6 +217,27 @@ TEST(DataGridLook, ColumnsWithoutAWidthAreFittedOnceTheGridHasRows)
     EXPECT_EQ(grid.column(1).width(), fitted);
 }
 
+TEST(DataGridLook, ColumnsAreFittedToTheTextsInTheGridsOwnCellFont)
+{
+    // The same texts in grids of three cell fonts, the middle one again after
+    // the larger: each column is as wide as its own font draws the text.
+    QFont large = DataGrid().cellFont();
+    large.setPointSize(large.pointSize() * 2);
+    const QString club = QStringLiteral("Laufgemeinschaft Nordheide");
+    std::vector<int> widths;
+    for (const QFont &font : {DataGrid().cellFont(), large, DataGrid().cellFont()}) {
+        DataGrid grid;
+        grid.setCellFont(font);
+        grid.addColumn(QStringLiteral("V"));
+        grid.addRows({{club}, {club}, {QStringLiteral("TV")}});
+        grid.fitColumns();
+        EXPECT_EQ(grid.column(0).width(), QFontMetrics(font).horizontalAdvance(club) * 15 + 200);
+        widths.push_back(grid.column(0).width());
+    }
+    EXPECT_GT(widths[1], widths[0]);
+    EXPECT_EQ(widths[2], widths[0]);
+}
+
 TEST(DataGridLook, RedrawOffLeavesTheGridPaintableForAMessageShownMeanwhile)
 {
     DataGrid grid;
