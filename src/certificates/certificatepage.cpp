@@ -92,19 +92,42 @@ void setUpCertificatePage(vsp::Document &document, const UrkundeLayout &layout)
     document.setPageBorder(0);
 }
 
-void PU_PrintUrkundeHintergrund(vsp::Document &document, const QString &backgroundPath)
+namespace {
+
+// The picture of the file, null when there is no such file.
+QImage pictureFile(const QString &path, CertificatePictures *pictures)
 {
-    if (!PRJ_FileExists(backgroundPath))
-        return;
-    document.DrawPicture(vsp::LoadPicture(backgroundPath), 0, 0, document.PageWidth(), document.PageHeight());
+    if (pictures)
+        return pictures->picture(path);
+    return PRJ_FileExists(path) ? vsp::LoadPicture(path) : QImage();
 }
 
-bool drawCertificatePicture(vsp::Document &document, const QString &path, double left, double top)
+} // namespace
+
+QImage CertificatePictures::picture(const QString &path)
 {
-    const QString file = path.trimmed();
-    if (!PRJ_FileExists(file))
+    const auto found = m_read.constFind(path);
+    if (found != m_read.constEnd())
+        return *found;
+    const QImage picture = PRJ_FileExists(path) ? vsp::LoadPicture(path) : QImage();
+    m_read.insert(path, picture);
+    return picture;
+}
+
+void PU_PrintUrkundeHintergrund(vsp::Document &document, const QString &backgroundPath, CertificatePictures *pictures)
+{
+    const QImage picture = pictureFile(backgroundPath, pictures);
+    if (picture.isNull())
+        return;
+    document.DrawPicture(picture, 0, 0, document.PageWidth(), document.PageHeight());
+}
+
+bool drawCertificatePicture(vsp::Document &document, const QString &path, double left, double top,
+                            CertificatePictures *pictures)
+{
+    const QImage picture = pictureFile(path.trimmed(), pictures);
+    if (picture.isNull())
         return false;
-    const QImage picture = vsp::LoadPicture(file);
     const QSizeF size = vsp::naturalSizeTwips(picture);
     document.setX1(left);
     document.setY1(top);
@@ -135,13 +158,13 @@ void drawCertificateText(vsp::Document &document, const CertificateText &line, q
 }
 
 void PU_PrintUrkundeZeile(vsp::Document &document, const Urkundenzeile &line, const QString &value, qint32 blockX,
-                          qint32 blockY)
+                          qint32 blockY, CertificatePictures *pictures)
 {
     if (isNothingLine(line))
         return;
     if (isPictureLine(line)) {
         drawCertificatePicture(document, line.UKZ_DefaultText, double(line.UKZ_XPos) + blockX,
-                               double(line.UKZ_YPos) + blockY);
+                               double(line.UKZ_YPos) + blockY, pictures);
         return;
     }
     const QString templateText = line.UKZ_DefaultText.trimmed();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QImage>
 #include <QString>
 #include <vector>
 
@@ -55,9 +57,24 @@ void showNoLinesMessage();
 // margins, no header, footer or page border.
 void setUpCertificatePage(vsp::Document &document, const UrkundeLayout &layout);
 
+// The picture files a run draws, each read once: every page of a run shares
+// one decoded copy instead of reading the file again and holding a copy of its
+// own, which a background on thousands of pages would not leave room for.
+class CertificatePictures {
+public:
+    // The picture of the file; a null picture when the file does not exist. A
+    // file that is no picture throws AppError 481.
+    QImage picture(const QString &path);
+
+private:
+    QHash<QString, QImage> m_read; // a null picture: no such file
+};
+
 // The background picture stretched over the whole paper; nothing when the file
-// does not exist. A file that is no picture throws AppError 481.
-void PU_PrintUrkundeHintergrund(vsp::Document &document, const QString &backgroundPath);
+// does not exist. A file that is no picture throws AppError 481. With pictures,
+// a file is read only once for the run.
+void PU_PrintUrkundeHintergrund(vsp::Document &document, const QString &backgroundPath,
+                                CertificatePictures *pictures = nullptr);
 
 // A text as a certificate line places it: at xPos + block shift, or centred on
 // the paper's width (xPos 0) and then moved by the block shift. A text that
@@ -74,10 +91,11 @@ void drawCertificateText(vsp::Document &document, const CertificateText &line, q
 // A picture file at its own size with its top-left corner at (left, top);
 // false (nothing drawn) when the file does not exist. A file that is no
 // picture throws AppError 481.
-bool drawCertificatePicture(vsp::Document &document, const QString &path, double left, double top);
+bool drawCertificatePicture(vsp::Document &document, const QString &path, double left, double top,
+                            CertificatePictures *pictures = nullptr);
 
 // Draws one line on the current page with its value: nothing for "nichts"; the
 // picture of "Bitmap Datei" at its own size (nothing when the file is missing);
 // otherwise the text, "%" in the line's template replaced by the value.
 void PU_PrintUrkundeZeile(vsp::Document &document, const Urkundenzeile &line, const QString &value, qint32 blockX,
-                          qint32 blockY);
+                          qint32 blockY, CertificatePictures *pictures = nullptr);

@@ -13,24 +13,38 @@
 #include "lists/finishers.h"
 #include "platform/base/AppError.h"
 #include "platform/base/ui.h"
+#include "platform/dao/cursor.h"
 #include "platform/vsp/Document.h"
 
 #include <algorithm>
 #include <climits>
-#include <numeric>
 #include <optional>
 
 namespace {
 
+// The entries of the event's races, or of the one race chosen: at least as
+// many as the run has finishers.
+std::size_t entriesOfRun(qint32 eventKey, qint32 laRef)
+{
+    dao::Cursor count(workingDatabase(),
+                      QStringLiteral("SELECT COUNT(*) FROM Wertung WHERE Wertung.LA_REF IN (SELECT Lauf.LA_REF FROM "
+                                     "Lauf WHERE Lauf.VA_REF = ?1 AND (Lauf.LA_REF = ?2 OR ?2 = 0))"),
+                      {eventKey, laRef});
+    return count.next() ? std::size_t(std::max<qint64>(0, count.integer(0))) : 0;
+}
+
 // The finishers of the race that pass the list filter, in the query's order,
-// with their class places among those finishers.
+// with their class places among those finishers. Room for them is made once:
+// growing step by step would move every finisher read so far each time.
 TeilnehmerErgebnisse loadFinishers(qint32 eventKey, qint32 laRef, const ListFilter &filter)
 {
     const bool gross = PRJ_IsBruttoWertung();
     dao::QueryDef def = storedQuery(gross ? "pS_GetGesamteinlaufB" : "pS_GetGesamteinlaufN");
     def.setParameter(QStringLiteral("iVA_REF"), eventKey);
     def.setParameter(QStringLiteral("iLA_REF"), laRef);
-    return readFinisherDetails(def.openRecordset(), filter, gross);
+    const std::size_t expected = entriesOfRun(eventKey, laRef);
+    dao::Cursor rows(workingDatabase(), def);
+    return readFinisherDetails(rows, filter, gross, expected);
 }
 
 // Overall, men's and women's places: the finish order by the time of the
@@ -38,12 +52,15 @@ TeilnehmerErgebnisse loadFinishers(qint32 eventKey, qint32 laRef, const ListFilt
 // order.
 void assignOverallPlaces(TeilnehmerErgebnisse &rows)
 {
-    std::vector<std::size_t> order(rows.size());
-    std::iota(order.begin(), order.end(), std::size_t(0));
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return rows[a].MillSekBasis < rows[b].MillSekBasis; });
+    // The times beside their positions: the sort reads no row, and equal
+    // times keep the rows' order.
+    std::vector<std::pair<qint32, std::size_t>> order;
+    order.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        order.emplace_back(rows[i].MillSekBasis, i);
+    std::sort(order.begin(), order.end());
     Ranking<> overall, men, women;
-    for (const std::size_t i : order) {
+    for (const auto &[time, i] : order) {
         TeilnehmerErgebnis &r = rows[i];
         r.PlatzGesamt = qint32(overall.place(r.ZeitReduziert));
         if (r.TN_Geschlecht == QLatin1String("m"))
@@ -177,6 +194,7 @@ void PU_PrintUrkunde(vsp::Document &document, qint32 laRef, qint32 klRef, qint32
         document.setFontUnderline(false);
 
         UserFieldTemplates templates;
+        CertificatePictures pictures;
         bool drawn = false;
         for (TeilnehmerErgebnis &row : rows) {
             if (!chosen(row, tnRef, klRef, placeFrom, placeTo, sexCode)) {
@@ -187,13 +205,13 @@ void PU_PrintUrkunde(vsp::Document &document, qint32 laRef, qint32 klRef, qint32
             if (drawn)
                 document.NewPage();
             drawn = true;
-            PU_PrintUrkundeHintergrund(document, layout.background);
+            PU_PrintUrkundeHintergrund(document, layout.background, &pictures);
             const SplitTimes splits(row.WT_REF);
             progress->step();
             for (const Urkundenzeile &line : lines) {
                 row.ZeilenText = line.UKZ_DefaultText;
                 PU_PrintUrkundeZeile(document, line, lineValue(line, row, splits, sexCode, templates), layout.blockX,
-                                     layout.blockY);
+                                     layout.blockY, &pictures);
             }
         }
         if (drawn)

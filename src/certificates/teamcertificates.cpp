@@ -156,6 +156,7 @@ void printRanked(vsp::Document &document, qint32 ukRef, const MannschaftsErgebni
         document.setFontUnderline(false);
 
         UserFieldTemplates templates;
+        CertificatePictures pictures;
         Ranking<> places;
         bool mismatchShown = false;
         int pagesBegun = 0;
@@ -182,7 +183,7 @@ void printRanked(vsp::Document &document, qint32 ukRef, const MannschaftsErgebni
                     document.NewPage();
                 ++pagesBegun;
                 printed = true;
-                PU_PrintUrkundeHintergrund(document, layout->background);
+                PU_PrintUrkundeHintergrund(document, layout->background, &pictures);
                 const qsizetype members = qsizetype(record.Mitglieder.size());
                 for (const Urkundenzeile &line : lines) {
                     const qint32 member = lineMemberNumber(line);
@@ -196,7 +197,7 @@ void printRanked(vsp::Document &document, qint32 ukRef, const MannschaftsErgebni
                     QString value;
                     if (!isNothingLine(line) && !isPictureLine(line))
                         value = run.value(record, place, record.Mitglieder[std::size_t(member - 1)], line, templates);
-                    PU_PrintUrkundeZeile(document, line, value, layout->blockX, layout->blockY);
+                    PU_PrintUrkundeZeile(document, line, value, layout->blockX, layout->blockY, &pictures);
                 }
             }
         }

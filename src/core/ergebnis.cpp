@@ -7,6 +7,7 @@
 #include "platform/base/ui.h"
 
 #include <QLocale>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -71,6 +72,30 @@ void quickSortRange(std::vector<Row> &rows, qsizetype low, qsizetype high, const
     }
 }
 
+// The same sort run on the rows' keys and positions, the rows then moved once
+// into their places: a result row is large, and the sort would swap it many
+// times. The positions see the same keys in the same places, so the order is
+// the one sorting the rows themselves gives. Every row's key is read by the
+// first partition anyway, so reading them all first refuses the same rows.
+template <class Row, class KeyOf, class PivotOf>
+void quickSortRows(std::vector<Row> &rows, qsizetype low, qsizetype high, const KeyOf &keyOf, const PivotOf &pivotOf)
+{
+    using Key = decltype(keyOf(rows.front()));
+    const std::size_t first = static_cast<std::size_t>(low), last = static_cast<std::size_t>(high);
+    std::vector<Key> keys(last + 1);
+    for (std::size_t i = first; i <= last; ++i)
+        keys[i] = keyOf(rows[i]);
+    std::vector<std::size_t> order(last + 1);
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    quickSortRange(
+        order, low, high, [&keys](std::size_t i) { return keys[i]; }, [&](std::size_t i) { return pivotOf(rows[i]); });
+    std::vector<Row> sorted;
+    sorted.reserve(last - first + 1);
+    for (std::size_t k = first; k <= last; ++k)
+        sorted.push_back(std::move(rows[order[k]]));
+    std::move(sorted.begin(), sorted.end(), rows.begin() + low);
+}
+
 template <class Row, class KeyOf>
 void quickSort(std::vector<Row> &rows, qsizetype low, qsizetype high, const KeyOf &keyOf)
 {
@@ -78,7 +103,7 @@ void quickSort(std::vector<Row> &rows, qsizetype low, qsizetype high, const KeyO
         return;
     if (low < 0 || high >= static_cast<qsizetype>(rows.size()))
         throwError(9, "Index außerhalb des gültigen Bereichs");
-    quickSortRange(rows, low, high, keyOf, keyOf);
+    quickSortRows(rows, low, high, keyOf, keyOf);
 }
 
 // Windows-1252 code of a character; characters the code page lacks read as "?".
@@ -134,7 +159,7 @@ void sortBySortKeyText(TeilnehmerErgebnisse &rows, qsizetype low, qsizetype high
     if (low < 0 || high >= static_cast<qsizetype>(rows.size()))
         throwError(9, "Index außerhalb des gültigen Bereichs");
     // The pivot's text is taken as a whole number (rounded), each row's as it stands.
-    quickSortRange(
+    quickSortRows(
         rows, low, high, [](const TeilnehmerErgebnis &r) { return sortKeyNumber(r.Sortierschluessel); },
         [](const TeilnehmerErgebnis &r) {
             return static_cast<double>(roundToWhole(sortKeyNumber(r.Sortierschluessel)));

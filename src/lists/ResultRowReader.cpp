@@ -2,7 +2,10 @@
 
 #include "core/nz.h"
 #include "db/entryroutines.h"
+#include "platform/dao/cursor.h"
 #include "platform/dao/dao.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -86,14 +89,21 @@ const Column<bool> kFlags[] = {
     {"Lauf.LA_AutoStartNr", &Row::LA_AutoStartNr, kCertificate},
 };
 
-template <typename T, std::size_t N>
-std::vector<ResultRowReader::Slot<T>> slotsOf(const dao::Recordset &rs, const Column<T> (&table)[N], unsigned fields)
+template <typename T, std::size_t N, typename ColumnOf>
+std::vector<ResultRowReader::Slot<T>> slotsOf(const ColumnOf &columnOf, const Column<T> (&table)[N], unsigned fields)
 {
     std::vector<ResultRowReader::Slot<T>> found;
     for (const Column<T> &c : table)
         if (c.fields == kAll || (fields & c.fields))
-            found.push_back({std::size_t(rs.fieldIndex(QString::fromUtf8(c.name))), c.member});
+            found.push_back({columnOf(c.name), c.member});
     return found;
+}
+
+template <typename T>
+void addColumns(std::vector<std::size_t> &columns, const std::vector<ResultRowReader::Slot<T>> &found)
+{
+    for (const ResultRowReader::Slot<T> &s : found)
+        columns.push_back(s.column);
 }
 
 QString storedText(const QVariant &value)
@@ -101,15 +111,36 @@ QString storedText(const QVariant &value)
     return value.isNull() ? QString() : value.toString();
 }
 
+// A text equal to the one its column held in the row read before is taken as
+// a copy of that one: rows come grouped by race and class, and a reader of a
+// whole event then holds one race, class and club text for a group instead of
+// one for every row.
+const QString &sharedText(QString &last, QString &&text)
+{
+    if (text != last || text.isNull() != last.isNull())
+        last = std::move(text);
+    return last;
+}
+
 } // namespace
 
 ResultRowReader::ResultRowReader(const dao::Recordset &rs, unsigned fields, Texts texts, bool gross)
-    : m_fields(fields), m_texts(texts), m_textSlots(slotsOf(rs, kTexts, fields)),
-      m_storedTextSlots(slotsOf(rs, kStoredTexts, fields)), m_numberSlots(slotsOf(rs, kNumbers, fields)),
-      m_flagSlots(slotsOf(rs, kFlags, fields)),
-      m_startNr(std::size_t(rs.fieldIndex(QStringLiteral("Wertung.WT_StartNr"))))
+    : ResultRowReader([&rs](const char *name) { return std::size_t(rs.fieldIndex(QString::fromUtf8(name))); }, fields,
+                      texts, gross)
 {
-    auto c = [&rs](const char *name) { return std::size_t(rs.fieldIndex(QString::fromUtf8(name))); };
+}
+
+ResultRowReader::ResultRowReader(const dao::Cursor &rows, unsigned fields, Texts texts, bool gross)
+    : ResultRowReader([&rows](const char *name) { return std::size_t(rows.fieldIndex(QString::fromUtf8(name))); },
+                      fields, texts, gross)
+{
+}
+
+ResultRowReader::ResultRowReader(const ColumnOf &c, unsigned fields, Texts texts, bool gross)
+    : m_fields(fields), m_texts(texts), m_textSlots(slotsOf(c, kTexts, fields)),
+      m_storedTextSlots(slotsOf(c, kStoredTexts, fields)), m_numberSlots(slotsOf(c, kNumbers, fields)),
+      m_flagSlots(slotsOf(c, kFlags, fields)), m_startNr(c("Wertung.WT_StartNr"))
+{
     if (fields & Finish) {
         m_basis = c(gross ? "Wertung.WT_MillSek" : "Wertung.WT_MillSekNetto");
         m_classKey = c("Altersklasse.KL_REF");
@@ -121,6 +152,20 @@ ResultRowReader::ResultRowReader(const dao::Recordset &rs, unsigned fields, Text
     }
     if (fields & Details)
         m_fee = c("Altersklasse.KL_Startgeld");
+    addColumns(m_columns, m_textSlots);
+    addColumns(m_columns, m_storedTextSlots);
+    addColumns(m_columns, m_numberSlots);
+    addColumns(m_columns, m_flagSlots);
+    m_columns.push_back(m_startNr);
+    if (fields & Finish)
+        m_columns.insert(m_columns.end(), {m_basis, m_classKey, m_eventDate});
+    if ((fields & Finish) && (fields & WholeSeconds))
+        m_columns.push_back(m_seconds);
+    if (fields & Details)
+        m_columns.push_back(m_fee);
+    std::sort(m_columns.begin(), m_columns.end());
+    m_columns.erase(std::unique(m_columns.begin(), m_columns.end()), m_columns.end());
+    m_lastTexts.resize(m_textSlots.size() + m_storedTextSlots.size() + 1);
 }
 
 TeilnehmerErgebnis ResultRowReader::read(const std::vector<QVariant> &row) const
@@ -132,10 +177,12 @@ TeilnehmerErgebnis ResultRowReader::read(const std::vector<QVariant> &row) const
 
 TeilnehmerErgebnis &ResultRowReader::readInto(const std::vector<QVariant> &f, TeilnehmerErgebnis &r) const
 {
+    std::size_t last = 0;
     for (const Slot<QString> &s : m_textSlots)
-        r.*s.member = m_texts == Texts::Trimmed ? PRJ_NzStr(f[s.column]) : storedText(f[s.column]);
+        r.*s.member = sharedText(m_lastTexts[last++],
+                                 m_texts == Texts::Trimmed ? PRJ_NzStr(f[s.column]) : storedText(f[s.column]));
     for (const Slot<QString> &s : m_storedTextSlots)
-        r.*s.member = storedText(f[s.column]);
+        r.*s.member = sharedText(m_lastTexts[last++], storedText(f[s.column]));
     for (const Slot<qint32> &s : m_numberSlots)
         r.*s.member = PRJ_NzLong(f[s.column]);
     for (const Slot<bool> &s : m_flagSlots)
@@ -145,7 +192,7 @@ TeilnehmerErgebnis &ResultRowReader::readInto(const std::vector<QVariant> &f, Te
         r.MillSekBasis = PRJ_NzLong(f[m_basis]);
         r.ZeitReduziert =
             m_fields & WholeSeconds ? PRJ_NzLong(f[m_seconds]) : qint32(millSekToUnit(r.MillSekBasis, m_ranking));
-        r.KL_REF = QString::number(PRJ_NzLong(f[m_classKey]));
+        r.KL_REF = sharedText(m_lastTexts[last], QString::number(PRJ_NzLong(f[m_classKey])));
         r.VA_Datum = f[m_eventDate].isNull() ? QDateTime() : f[m_eventDate].toDateTime();
     }
     if (m_fields & Details)

@@ -4,11 +4,13 @@
 #include "core/timetext.h"
 
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 namespace dao {
+class Cursor;
 class Recordset;
-}
+} // namespace dao
 
 // Reads the rows of an entry query (an entry joined with its participant, club,
 // class, discipline, event and race) into result rows: the one place that knows
@@ -51,6 +53,11 @@ public:
     // gross: the scoring basis, gross (WT_MillSek) or net (WT_MillSekNetto)
     // time; read only with Finish.
     ResultRowReader(const dao::Recordset &rows, unsigned fields, Texts texts, bool gross = true);
+    ResultRowReader(const dao::Cursor &rows, unsigned fields, Texts texts, bool gross = true);
+
+    // The columns this reading reads, each once: a row read from a cursor
+    // needs only these.
+    const std::vector<std::size_t> &columns() const { return m_columns; }
 
     TeilnehmerErgebnis read(const std::vector<QVariant> &row) const;
     // The same into a row the caller holds (as a rule one just placed in its
@@ -64,6 +71,9 @@ public:
     };
 
 private:
+    using ColumnOf = std::function<std::size_t(const char *name)>;
+    ResultRowReader(const ColumnOf &columnOf, unsigned fields, Texts texts, bool gross);
+
     unsigned m_fields;
     Texts m_texts;
     Resolution m_ranking = Resolution::Sek;
@@ -72,6 +82,9 @@ private:
     std::vector<Slot<bool>> m_flagSlots;
     std::size_t m_startNr;
     std::size_t m_basis = 0, m_seconds = 0, m_classKey = 0, m_eventDate = 0, m_fee = 0;
+    std::vector<std::size_t> m_columns;
+    // The texts of the row read last, per text slot and then the class key.
+    mutable std::vector<QString> m_lastTexts;
 };
 
 // Fills the four relay members of a row (leg, relay name, relay start number,

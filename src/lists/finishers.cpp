@@ -3,6 +3,7 @@
 #include "lists/ResultRowReader.h"
 #include "lists/classplaces.h"
 #include "lists/listfilter.h"
+#include "platform/dao/cursor.h"
 #include "platform/dao/dao.h"
 
 #include <algorithm>
@@ -10,21 +11,32 @@
 
 namespace {
 
-// The rows of the reader that pass the filter, with their class places.
+// The rows that pass the filter, with their class places; eachRow hands every
+// row of the query to its visitor in query order.
+template <class EachRow>
+TeilnehmerErgebnisse rankRows(const EachRow &eachRow, const ListFilter &filter, const ListFilterColumns &filterColumns,
+                              const ResultRowReader &reader, bool storedPlaces, std::size_t expected)
+{
+    ClassPlaceCounter places(storedPlaces);
+    TeilnehmerErgebnisse result;
+    result.reserve(expected);
+    eachRow([&](const std::vector<QVariant> &row) {
+        if (!passesListFilter(filter, filterColumns.fieldsOf(row)))
+            return;
+        TeilnehmerErgebnis &r = reader.readInto(row, result.emplace_back());
+        r.WT_Platz = places.next(r.KL_REF, r.ZeitReduziert, r.WT_Platz);
+    });
+    return result;
+}
+
 TeilnehmerErgebnisse readRanked(const dao::Recordset &rs, const ListFilter &filter, const ResultRowReader &reader,
                                 bool storedPlaces)
 {
-    const ListFilterColumns filterColumns(rs);
-    ClassPlaceCounter places(storedPlaces);
-    TeilnehmerErgebnisse result;
-    result.reserve(std::size_t(rs.recordCount()));
-    for (const std::vector<QVariant> &row : rs.rows()) {
-        if (!passesListFilter(filter, filterColumns.fieldsOf(row)))
-            continue;
-        TeilnehmerErgebnis &r = reader.readInto(row, result.emplace_back());
-        r.WT_Platz = places.next(r.KL_REF, r.ZeitReduziert, r.WT_Platz);
-    }
-    return result;
+    const auto eachRow = [&rs](const auto &visit) {
+        for (const std::vector<QVariant> &row : rs.rows())
+            visit(row);
+    };
+    return rankRows(eachRow, filter, ListFilterColumns(rs), reader, storedPlaces, std::size_t(rs.recordCount()));
 }
 
 } // namespace
@@ -36,13 +48,28 @@ TeilnehmerErgebnisse readFinishers(const dao::Recordset &rs, const ListFilter &f
     return readRanked(rs, filter, reader, storedPlaces);
 }
 
-TeilnehmerErgebnisse readFinisherDetails(const dao::Recordset &rs, const ListFilter &filter, bool gross)
+TeilnehmerErgebnisse readFinisherDetails(dao::Cursor &rows, const ListFilter &filter, bool gross, std::size_t expected)
 {
-    const ResultRowReader reader(rs,
+    const ResultRowReader reader(rows,
                                  ResultRowReader::Finish | ResultRowReader::EntryKey | ResultRowReader::StartInfo |
                                      ResultRowReader::Details | ResultRowReader::Certificate,
                                  ResultRowReader::Texts::Trimmed, gross);
-    return readRanked(rs, filter, reader, false);
+    const ListFilterColumns filterColumns(rows);
+    // Only the columns read are taken from each step; the query's other
+    // columns stay Null in the one row buffer.
+    std::vector<std::size_t> columns = reader.columns();
+    for (const std::size_t c : filterColumns.columns())
+        if (std::find(columns.begin(), columns.end(), c) == columns.end())
+            columns.push_back(c);
+    const auto eachRow = [&](const auto &visit) {
+        std::vector<QVariant> row(std::size_t(rows.fieldCount()));
+        while (rows.next()) {
+            for (const std::size_t c : columns)
+                row[c] = rows.value(int(c));
+            visit(row);
+        }
+    };
+    return rankRows(eachRow, filter, filterColumns, reader, false, expected);
 }
 
 void forEachStarter(const dao::Recordset &rs, const ListFilter &filter,

@@ -5,8 +5,9 @@
 #include <functional>
 
 namespace dao {
+class Cursor;
 class Recordset;
-}
+} // namespace dao
 struct ListFilter;
 
 // The rows every list, list file and certificate run selects, read through the
@@ -30,8 +31,11 @@ TeilnehmerErgebnisse readFinishers(const dao::Recordset &rows, const ListFilter 
 // key, address, phone, start pass and info, the club's number, associations and
 // contact, the class's sex, birth years, fee and record time, the discipline
 // code, the race key and start-number fields. Texts are read as PRJ_NzStr reads
-// them (a Null or blank text is one blank).
-TeilnehmerErgebnisse readFinisherDetails(const dao::Recordset &rows, const ListFilter &filter, bool gross);
+// them (a Null or blank text is one blank). The rows are read step by step:
+// a run over a whole event holds only the finishers, never the query's result
+// as a whole. expected: room made for that many finishers at the start.
+TeilnehmerErgebnisse readFinisherDetails(dao::Cursor &rows, const ListFilter &filter, bool gross,
+                                         std::size_t expected = 0);
 
 // The entries of a start-list query that pass the filter, in query order: start
 // number (noStartNr when it is Null), names, birth year, title defender flag, additional info, club, class

@@ -2,6 +2,7 @@
 
 #include "core/nz.h"
 #include "platform/base/rounding.h"
+#include "platform/dao/cursor.h"
 #include "platform/dao/dao.h"
 
 namespace {
@@ -78,12 +79,23 @@ bool passesListFilter(const ListFilter &filter, const ListFilterFields &row)
     return true;
 }
 
-ListFilterColumns::ListFilterColumns(const dao::Recordset &rows)
+template <class Rows>
+ListFilterColumns::ListFilterColumns(const Rows &rows, int)
     : m_associations(rows.fieldIndex(QStringLiteral("VE_Landesverbände"))),
       m_clubNumber(rows.fieldIndex(QStringLiteral("VE_Nummer"))),
       m_startPassNr(rows.fieldIndex(QStringLiteral("TN_StartpassNr"))),
       m_specialCode(rows.fieldIndex(QStringLiteral("WT_SonderKz")))
 {
+}
+
+ListFilterColumns::ListFilterColumns(const dao::Recordset &rows) : ListFilterColumns(rows, 0) {}
+
+ListFilterColumns::ListFilterColumns(const dao::Cursor &rows) : ListFilterColumns(rows, 0) {}
+
+std::vector<std::size_t> ListFilterColumns::columns() const
+{
+    return {std::size_t(m_associations), std::size_t(m_clubNumber), std::size_t(m_startPassNr),
+            std::size_t(m_specialCode)};
 }
 
 ListFilterFields ListFilterColumns::fieldsOf(const std::vector<QVariant> &row) const

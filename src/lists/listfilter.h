@@ -5,8 +5,9 @@
 #include <vector>
 
 namespace dao {
+class Cursor;
 class Recordset;
-}
+} // namespace dao
 
 // The list filter set every printed list, list file, press list and certificate
 // run narrows its rows by: one value, built once by the print window from the
@@ -71,8 +72,13 @@ bool sameLeadingDigits(const QString &clubNumber, const QString &reference, qsiz
 class ListFilterColumns {
 public:
     explicit ListFilterColumns(const dao::Recordset &rows);
+    explicit ListFilterColumns(const dao::Cursor &rows);
     ListFilterFields fieldsOf(const std::vector<QVariant> &row) const;
+    // The columns fieldsOf reads.
+    std::vector<std::size_t> columns() const;
 
 private:
+    template <class Rows> explicit ListFilterColumns(const Rows &rows, int);
+
     int m_associations, m_clubNumber, m_startPassNr, m_specialCode;
 };

@@ -335,3 +335,32 @@ TEST_F(SingleCertificates, AFailureDiscardsTheDocument)
     EXPECT_EQ(doc.TextColor(), 0);
     EXPECT_FALSE(ui->progressOpen);
 }
+
+TEST_F(SingleCertificates, EveryPageOfARunSharesOnePictureOfEachFile)
+{
+    TempFolder files;
+    const QString background = files.file(QStringLiteral("hintergrund.png"));
+    const QString logo = files.file(QStringLiteral("logo.png"));
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(background));
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(logo));
+    day->execute(QStringLiteral("UPDATE Urkunde SET UK_Hintergrund = ?1 WHERE UK_REF = %1").arg(kLayout), {background});
+    line(QStringLiteral("TN Name"));
+    line(QStringLiteral("Bitmap Datei"), logo);
+    print({});
+    ASSERT_EQ(doc.PageCount(), 7);
+    // A copy per page would hold the decoded file once for every finisher.
+    std::vector<qint64> first;
+    for (int p = 1; p <= doc.PageCount(); ++p) {
+        const auto pictures = vsptest::itemsOf<vsp::PictureItem>(doc.page(p));
+        ASSERT_EQ(pictures.size(), 2u) << "page " << p;
+        EXPECT_EQ(pictures[0].image.pixelColor(0, 0), QColor(Qt::red)) << "the background first";
+        EXPECT_EQ(pictures[1].image.pixelColor(0, 0), QColor(Qt::blue));
+        if (first.empty())
+            first = {pictures[0].image.cacheKey(), pictures[1].image.cacheKey()};
+        EXPECT_EQ(pictures[0].image.cacheKey(), first[0]) << "page " << p;
+        EXPECT_EQ(pictures[1].image.cacheKey(), first[1]) << "page " << p;
+    }
+}
