@@ -62,13 +62,10 @@ bool CSV_Gesamteinlauf(const ListFileRequest &request)
 bool CSV_GenEinlaufliste(const ListFileRequest &request)
 {
     try {
-        const qint32 vaRef = listEventKey(request.race);
-        const ClassColumns columns = ClassColumns::read(vaRef, request.race, request.sex);
-        const TeilnehmerErgebnisse rows = overallFinishers(request, vaRef);
-        if (rows.empty()) {
-            ui::MsgBox(QStringLiteral("Keine Daten für die Gesamteinlaufliste gefunden!"), ui::Information);
+        const std::optional<OverallListRows> list = overallListRows(request);
+        if (!list)
             return false;
-        }
+        const auto &[vaRef, columns, rows] = *list;
         CsvListFile file;
         if (!file.CSV_OpenFile(request.path))
             return false;
@@ -88,8 +85,7 @@ bool CSV_GenEinlaufliste(const ListFileRequest &request)
             for (std::size_t i = 0; i < rows.size(); ++i) {
                 const TeilnehmerErgebnis &r = rows[i];
                 progress.step();
-                // Classes outside the ranking keep their running numbers unused.
-                if (r.KL_SortIndex > 100 || r.MillSekBasis <= 0)
+                if (leftOutOfOverallList(r))
                     continue;
                 QStringList line{QString::number(i + 1), listName(r), QString::number(r.TN_Jahrgang),
                                  r.VE_Name.trimmed(), timeText(r.MillSekBasis, shown) + splits.of(r.WT_REF)};

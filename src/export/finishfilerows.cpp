@@ -6,6 +6,8 @@
 #include "db/workingdatabase.h"
 #include "lists/classplaces.h"
 #include "lists/finishers.h"
+#include "lists/listframe.h"
+#include "platform/base/ui.h"
 #include "printcenter/listfiles.h"
 
 #include <algorithm>
@@ -43,6 +45,19 @@ TeilnehmerErgebnisse overallFinishers(const ListFileRequest &request, qint32 vaR
         return a.ZeitReduziert < b.ZeitReduziert;
     });
     return rows;
+}
+
+std::optional<OverallListRows> overallListRows(const ListFileRequest &request)
+{
+    OverallListRows list;
+    list.vaRef = listEventKey(request.race);
+    list.columns = ClassColumns::read(list.vaRef, request.race, request.sex);
+    list.rows = overallFinishers(request, list.vaRef);
+    if (list.rows.empty()) {
+        ui::MsgBox(QStringLiteral("Keine Daten für die Gesamteinlaufliste gefunden!"), ui::Information);
+        return std::nullopt;
+    }
+    return list;
 }
 
 SplitTimeSuffix::SplitTimeSuffix(qint32 vaRef) : m_count(splitTimeCount())

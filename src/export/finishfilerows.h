@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/ergebnis.h"
+#include "lists/classcolumns.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <unordered_map>
 
 struct ListFileRequest;
@@ -23,6 +25,23 @@ TeilnehmerErgebnisse classListFinishers(const ListFileRequest &request, qint32 v
 // (race, class), with the stored places while no filter narrows the list and
 // places counted among the kept rows otherwise (listShowsStoredPlaces).
 TeilnehmerErgebnisse overallFinishers(const ListFileRequest &request, qint32 vaRef);
+
+// What both overall list files show: the request's event, its class columns and
+// its finishers; nothing after "Keine Daten für die Gesamteinlaufliste
+// gefunden!" when no finisher is left.
+struct OverallListRows {
+    qint32 vaRef = 0;
+    ClassColumns columns;
+    TeilnehmerErgebnisse rows;
+};
+std::optional<OverallListRows> overallListRows(const ListFileRequest &request);
+
+// Classes outside the ranking (sort index above 100) and entries without a time
+// are left out of the overall list files; their running numbers stay unused.
+inline bool leftOutOfOverallList(const TeilnehmerErgebnis &r)
+{
+    return r.KL_SortIndex > 100 || r.MillSekBasis <= 0;
+}
 
 // The split times behind a finish list's time: "AnzZZ" of them per entry, read
 // once for the event.

@@ -109,13 +109,10 @@ bool HTML_Gesamteinlauf(const ListFileRequest &request)
 bool HTML_GenEinlaufliste(const ListFileRequest &request)
 {
     try {
-        const qint32 vaRef = listEventKey(request.race);
-        const ClassColumns columns = ClassColumns::read(vaRef, request.race, request.sex);
-        const TeilnehmerErgebnisse rows = overallFinishers(request, vaRef);
-        if (rows.empty()) {
-            ui::MsgBox(QStringLiteral("Keine Daten für die Gesamteinlaufliste gefunden!"), ui::Information);
+        const std::optional<OverallListRows> list = overallListRows(request);
+        if (!list)
             return false;
-        }
+        const auto &[vaRef, columns, rows] = *list;
         HtmlListFile page;
         if (!page.HTML_OpenFile(request.path))
             return false;
@@ -132,8 +129,7 @@ bool HTML_GenEinlaufliste(const ListFileRequest &request)
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const TeilnehmerErgebnis &r = rows[i];
             progress.step();
-            // Classes outside the ranking keep their running numbers unused.
-            if (r.KL_SortIndex > 100 || r.MillSekBasis <= 0)
+            if (leftOutOfOverallList(r))
                 continue;
             QString place = QString::number(r.WT_Platz);
             if (columns.columnOf(r.KL_Kz) != lastColumn)

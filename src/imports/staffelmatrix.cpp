@@ -63,7 +63,7 @@ LegCell LegCell::leg(const QString &start, const QString &end, qint64 startNr, q
     cell.end = end;
     cell.startNr = startNr;
     cell.ms = ms;
-    cell.seconds = roundToWhole(double(ms) / 1000.0);
+    cell.seconds = millSekToUnit(ms, Resolution::Sek);
     return cell;
 }
 

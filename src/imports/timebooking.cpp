@@ -123,7 +123,7 @@ TimeForms timeForms(qint64 ms)
 {
     TimeForms forms;
     forms.ms = ms;
-    forms.seconds = roundToWhole(double(ms) / 1000.0);
+    forms.seconds = millSekToUnit(ms, Resolution::Sek);
     forms.text = PRJ_SecToTime(forms.seconds);
     return forms;
 }
