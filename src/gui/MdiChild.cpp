@@ -17,14 +17,16 @@
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
-MdiChild::MdiChild(QWidget *parent) : QWidget(parent)
+MdiChild::MdiChild(QWidget *parent, InfoPanel info) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    m_info = createInfoPanel(this);
-    outer->addWidget(m_info);
+    if (info == InfoPanel::Shown) {
+        m_info = createInfoPanel(this);
+        outer->addWidget(m_info);
+    }
     m_body = new QVBoxLayout();
     m_body->setContentsMargins(8, 8, 8, 8);
     outer->addLayout(m_body, 1);

@@ -19,7 +19,9 @@ class QVBoxLayout;
 class MdiChild : public QWidget {
     Q_OBJECT
 public:
-    explicit MdiChild(QWidget *parent = nullptr);
+    // A window that never shows the info panel goes without one (infoPanel() is then null).
+    enum class InfoPanel { Shown, None };
+    explicit MdiChild(QWidget *parent = nullptr, InfoPanel info = InfoPanel::Shown);
 
     QString tag() const;
     void setTag(const QString &tag);
@@ -95,7 +97,7 @@ private:
     void keepInside();
     void onSubWindowActivated(QMdiSubWindow *sub);
 
-    QFrame *m_info;
+    QFrame *m_info = nullptr;
     QVBoxLayout *m_body;
     TypedInput m_typed;
     std::optional<QPoint> m_pendingPosition; // in pixels

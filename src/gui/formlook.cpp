@@ -43,6 +43,8 @@ namespace {
 const char *const kTagProperty = "Tag";
 // Marks a panel shown by PRJ_ShowPanel.
 const char *const kShownPanel = "shownAsPanel";
+// Marks a window PRJ_SetFormStyle has styled: parts made later take the same look.
+const char *const kStyledWindow = "formStyled";
 const QString kSkip = QStringLiteral("#");
 
 void setTextColor(QWidget *w, QPalette::ColorRole role, const QColor &color)
@@ -314,11 +316,13 @@ void PRJ_SetFormStyle(QWidget *window)
         makeCancelButton(window, beenden);
 
     styleChildren(window, window->palette().color(QPalette::Window));
+    window->setProperty(kStyledWindow, true);
 }
 
 void styleLatePart(QWidget *part, QWidget *window)
 {
-    if (!part || !window)
+    // A window not styled (yet) keeps its parts as made; styling it later takes them along.
+    if (!part || !window || !window->property(kStyledWindow).toBool())
         return;
     const QColor formBack = window->palette().color(QPalette::Window);
     if (controlTag(part) != kSkip)

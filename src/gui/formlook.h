@@ -20,7 +20,8 @@ void setControlTag(QObject *control, const QString &tag);
 // fails: whatever a window lacks is passed over.
 void PRJ_SetFormStyle(QWidget *window);
 // Gives a part made after its window was styled (a pop-up panel made when
-// first needed) the look the window's other controls have.
+// first needed) the look the window's other controls have; a part of a window
+// not styled yet stays as made.
 void styleLatePart(QWidget *part, QWidget *window);
 
 // Builds the info panel of a working window: the white frame fraInfo holding the

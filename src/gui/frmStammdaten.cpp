@@ -56,7 +56,8 @@ QStringList rangeCaptions(const QString &markedRows)
 
 } // namespace
 
-frmStammdaten::frmStammdaten(const Config &config, QWidget *parent) : MdiChild(parent), m_config(config)
+frmStammdaten::frmStammdaten(const Config &config, QWidget *parent)
+    : MdiChild(parent, config.infoPanel ? InfoPanel::Shown : InfoPanel::None), m_config(config)
 {
     setWindowTitle(config.caption);
     useFixedFrame(config.minimizeButton);
@@ -93,11 +94,6 @@ frmStammdaten::frmStammdaten(const Config &config, QWidget *parent) : MdiChild(p
     QPushButton *refresh = controlButtons[0];
     QPushButton *beenden = controlButtons[1];
     body()->addWidget(m_control);
-
-    if (config.printAndExport) {
-        buildPrintPanel();
-        buildExportPanel();
-    }
 
     connect(m_bar, &menu::CommandBar::toolClick, this, [this](int id) { ActiveBar1_ToolClick(id); });
     connect(refresh, &QPushButton::clicked, this, [this] {
@@ -166,6 +162,24 @@ QFrame *frmStammdaten::buildPanel(const QString &name, const QString &caption)
     auto *panel = new QFrame(this);
     makePopupPanel(panel, name, caption);
     return panel;
+}
+
+QFrame *frmStammdaten::printPanel()
+{
+    if (!m_printPanel && m_config.printAndExport) {
+        buildPrintPanel();
+        styleLatePart(m_printPanel, this);
+    }
+    return m_printPanel;
+}
+
+QFrame *frmStammdaten::exportPanel()
+{
+    if (!m_exportPanel && m_config.printAndExport) {
+        buildExportPanel();
+        styleLatePart(m_exportPanel, this);
+    }
+    return m_exportPanel;
 }
 
 void frmStammdaten::buildPrintPanel()
@@ -361,15 +375,16 @@ void frmStammdaten::printOwnImage()
 
 void frmStammdaten::ShowPrintPanel()
 {
-    if (m_printPanel)
-        PRJ_ShowPanel(m_printPanel, this);
+    if (QFrame *panel = printPanel())
+        PRJ_ShowPanel(panel, this);
 }
 
 void frmStammdaten::ShowExportPanel()
 {
-    if (!m_exportPanel)
+    QFrame *panel = exportPanel();
+    if (!panel)
         return;
-    PRJ_ShowPanel(m_exportPanel, this);
+    PRJ_ShowPanel(panel, this);
     // Kind 0 is chosen again, so the range frame shows.
     sspExpKind_Click(0);
 }

@@ -68,6 +68,8 @@ public:
         bool minimizeButton = true;
         // Caption of range option 3 of the print and export panels.
         QString markedRowsCaption = QStringLiteral("markierte Zeilen");
+        // The info panel at the window's top; a window that would only hide it goes without.
+        bool infoPanel = true;
     };
 
     // Tool ids of the window menu.
@@ -88,8 +90,11 @@ public:
     menu::CommandBar *toolBar() const { return m_bar; }
     QGroupBox *editPanel() const { return m_display; }
     QFrame *controlBar() const { return m_control; }
-    QFrame *printPanel() const { return m_printPanel; }
-    QFrame *exportPanel() const { return m_exportPanel; }
+    // The print and export panels are made when first needed (most openings
+    // never use them) and then take the window's look; null for a window
+    // without them.
+    QFrame *printPanel();
+    QFrame *exportPanel();
 
     void ActiveBar1_ToolClick(int id);
     void ShowPrintPanel();

@@ -100,6 +100,25 @@ QLineEdit *namedEdit(const QString &name, QWidget *parent, const char *field = n
     return e;
 }
 
+// The no-result box's list is made when it first opens, as the data combos'
+// lists are, and then shows its longest entry whole beside the narrow box.
+class NoResultBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        if (!m_listSized) {
+            view()->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("nicht angetreten")) + 30);
+            m_listSized = true;
+        }
+        QComboBox::showPopup();
+    }
+
+private:
+    bool m_listSized = false;
+};
+
 widgets::KeyBox *namedKeyBox(const QString &name, QWidget *parent)
 {
     auto *b = new widgets::KeyBox(-1, parent);
@@ -317,7 +336,7 @@ void EntryMask::buildControls()
     edtWT_MillSek = namedEdit(QStringLiteral("edtWT_MillSek"), entry);
     edtWT_MillSek->hide();
     edtWT_Platz = namedEdit(QStringLiteral("edtWT_Platz"), entry, "Wertung.WT_Platz");
-    cboKeineWertung = new QComboBox(entry);
+    cboKeineWertung = new NoResultBox(entry);
     cboKeineWertung->setObjectName(QStringLiteral("cboKeineWertung"));
     chkWT_Bezahlt = new QCheckBox(QStringLiteral("Startgebühr bezahlt"), entry);
     chkWT_Bezahlt->setObjectName(QStringLiteral("chkWT_Bezahlt"));
@@ -373,8 +392,6 @@ void EntryMask::buildControls()
         time->setFixedWidth(110);
     edtWT_Platz->setFixedWidth(45);
     cboKeineWertung->setFixedWidth(90);
-    cboKeineWertung->view()->setMinimumWidth(
-        cboKeineWertung->fontMetrics().horizontalAdvance(QStringLiteral("nicht angetreten")) + 30);
     for (QWidget *right : {static_cast<QWidget *>(edtWT_AttribExt), static_cast<QWidget *>(edtWT_SonderKz),
                            static_cast<QWidget *>(edtTN_Zusatzinfo)})
         right->setFixedWidth(120);
@@ -881,12 +898,11 @@ void EntryMask::FillComboLauf(qint32 vaRef)
 
 void EntryMask::FillComboVerein()
 {
-    // One read of the clubs fills both club lists.
-    const dao::Recordset clubs = storedQuery("pS_VE_GetAllValues").openRecordset();
-    fillCombo(cboVerein, clubs, {QStringLiteral("VE_Name"), QStringLiteral("VE_REF")});
-    m_clubs = std::make_shared<const dao::Recordset>(clubs);
+    // One read of the clubs fills both club lists; the set is kept, not copied.
+    m_clubs = std::make_shared<const dao::Recordset>(storedQuery("pS_VE_GetAllValues").openRecordset());
+    fillCombo(cboVerein, *m_clubs, {QStringLiteral("VE_Name"), QStringLiteral("VE_REF")});
     if (m_participants)
-        m_participants->fillClubs(clubs);
+        m_participants->fillClubs(*m_clubs);
 }
 
 void EntryMask::takeParticipant(const ParticipantChoice &choice)

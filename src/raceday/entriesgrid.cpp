@@ -46,7 +46,8 @@ bool before(const QVariant &x, const QVariant &y)
     return dao::jet::compare(x.toString(), y.toString()) < 0;
 }
 
-QVariant cell(const QVariant &value)
+// Taken by value: a cell read from the cursor moves into its row, no copy.
+QVariant cell(QVariant value)
 {
     return value.isNull() ? QVariant(QString()) : value;
 }
@@ -74,19 +75,25 @@ std::vector<QVariantList> entriesGridRows(qint32 vaRef, qint32 laRef, qint32 veR
         column("WT_Sekunden"),     column("TN_StartpassNr"), column("WT_AttribExt"), column("WT_SonderKz")};
     const Resolution resolution = listResolution();
     const QVariant noSplit = QStringLiteral("-");
+    // Texts many entries hold alike are made once and shared by their cells.
+    std::vector<dao::SharedTexts> repeated(std::size(fields));
+    const auto shared = [&](int c) {
+        return c == ColVorname || c == ColVerein || c == ColKlasse || c == ColDisziplin || c == ColLauf ||
+               c >= ColFirstSplit;
+    };
+    const auto read = [&](int c) { return shared(c) ? repeated[size_t(c)].value(rs, fields[c]) : rs.value(fields[c]); };
     std::vector<QVariantList> cells;
     std::vector<QVariant> keys;
     QHash<qint64, size_t> rowOf;
     while (rs.next()) {
         QVariantList out;
         out.reserve(ColFirstSplit + splitCount + 2);
-        for (int c = ColRef; c < ColFirstSplit; ++c) {
-            const QVariant value = rs.value(fields[c]);
-            out << (c == ColZeit || c == ColZeitNetto ? QVariant(timeText(value, resolution)) : cell(value));
-        }
+        for (int c = ColRef; c < ColFirstSplit; ++c)
+            out << (c == ColZeit || c == ColZeitNetto ? QVariant(timeText(rs.value(fields[c]), resolution))
+                                                      : cell(read(c)));
         for (int j = 0; j < splitCount; ++j)
             out << noSplit;
-        out << cell(rs.value(fields[14])) << cell(rs.value(fields[15]));
+        out << cell(read(14)) << cell(read(15));
         if (splitCount > 0)
             rowOf.insert(rs.integer(fields[ColRef]), cells.size());
         if (sortKey >= 0)

@@ -40,6 +40,7 @@ frmStammdaten::Config resultsScreenConfig()
     c.editPanel = false;
     c.minimizeButton = false;
     c.markedRowsCaption = QStringLiteral("markierte Zeilem");
+    c.infoPanel = false;
     return c;
 }
 
@@ -75,7 +76,6 @@ struct GridColumnLayout {
 frmWertungErfassen::frmWertungErfassen(QWidget *parent) : frmStammdaten(resultsScreenConfig(), parent)
 {
     setObjectName(QStringLiteral("frmWertungErfassen"));
-    infoPanel()->hide();
     buildControls();
     connectControls();
     Form_Load();

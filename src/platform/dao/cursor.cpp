@@ -283,4 +283,22 @@ QVariant Cursor::value(int column) const
     return detail::cellValue(m_stmt, column, m_isDate[size_t(column)]);
 }
 
+QVariant SharedTexts::value(const Cursor &rows, int column)
+{
+    if (column < 0 || column >= rows.fieldCount() || rows.m_ended || rows.m_isDate[size_t(column)] ||
+        sqlite3_column_type(rows.m_stmt, column) != SQLITE_TEXT)
+        return rows.value(column);
+    const char *bytes = reinterpret_cast<const char *>(sqlite3_column_text(rows.m_stmt, column));
+    const int size = sqlite3_column_bytes(rows.m_stmt, column);
+    // Looked up without a copy of the bytes.
+    const auto known = m_known.constFind(QByteArray::fromRawData(bytes, size));
+    if (known != m_known.constEnd())
+        return *known;
+    const QVariant made = QString::fromUtf8(bytes, size);
+    // A column of all different texts (names) would only fill the table.
+    if (m_known.size() < 4096)
+        m_known.insert(QByteArray(bytes, size), made);
+    return made;
+}
+
 } // namespace dao

@@ -2,6 +2,7 @@
 
 #include "platform/dao/dao.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QStringList>
 #include <QVariant>
@@ -15,6 +16,8 @@ namespace dao {
 // (value) or straight as a number or text. Refusals are those of
 // openRecordset. The cursor prepares a statement of its own, so any other
 // select may run while it reads; it ends before its database.
+class SharedTexts;
+
 class Cursor {
 public:
     Cursor(Database &db, const QString &sql, const QVariantList &values);
@@ -39,6 +42,7 @@ public:
     QVariant value(int column) const; // as Recordset::field gives it; 3021 past the end
 
 private:
+    friend class SharedTexts;
     [[noreturn]] void refuse();
 
     Database *m_db;
@@ -49,6 +53,18 @@ private:
     QHash<QString, int> m_index;
     std::vector<bool> m_isDate;
     bool m_ended = false;
+};
+
+// The cells of one column whose texts repeat from row to row (a club, a class,
+// a race): each text is made once and every cell holding it shares it, so a
+// read of thousands of rows neither makes nor frees a string per cell. Cells
+// read as Cursor::value gives them. Keep one per column.
+class SharedTexts {
+public:
+    QVariant value(const Cursor &rows, int column);
+
+private:
+    QHash<QByteArray, QVariant> m_known;
 };
 
 } // namespace dao

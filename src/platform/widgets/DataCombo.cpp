@@ -2,10 +2,12 @@
 
 #include <QAbstractProxyModel>
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QCompleter>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -76,6 +78,21 @@ private:
     std::vector<QStringList> m_rows;
 };
 
+namespace {
+
+// A text box that brings a completer keeps the combo box from making its
+// default one, which the box would drop again at once: one idle completer
+// stands in for all of them while the box is set up.
+QCompleter *standInCompleter()
+{
+    static QPointer<QCompleter> standIn;
+    if (!standIn)
+        standIn = new QCompleter(qApp);
+    return standIn;
+}
+
+} // namespace
+
 DataCombo::DataCombo(QWidget *parent) : QComboBox(parent), m_model(new ComboRows(this)), m_view(nullptr)
 {
     // Editable through a text box of its own: setEditable() and a size policy
@@ -84,6 +101,7 @@ DataCombo::DataCombo(QWidget *parent) : QComboBox(parent), m_model(new ComboRows
     // first opens.
     auto *edit = new QLineEdit(this);
     edit->setPalette(palette());
+    edit->setCompleter(standInCompleter());
     setLineEdit(edit);
     adjustSize();
     setInsertPolicy(QComboBox::NoInsert);
@@ -344,15 +362,21 @@ void DataCombo::setListWhileTyping(bool on)
     m_typing->setCaseSensitivity(Qt::CaseInsensitive);
     m_typing->setFilterMode(Qt::MatchContains);
     m_typing->setCompletionMode(QCompleter::PopupCompletion);
-    // A click beside the list only closes it; it reaches nothing under it.
-    m_typing->popup()->setAttribute(Qt::WA_NoMouseReplay);
+    m_typingListMade = false;
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &typed) {
         if (!m_typing)
             return;
         m_typing->setCompletionPrefix(typed);
         if (typed.trimmed().isEmpty() || m_typing->completionCount() == 0) {
-            m_typing->popup()->hide();
+            if (m_typingListMade)
+                m_typing->popup()->hide();
             return;
+        }
+        // The list is made when first offered. A click beside it only closes
+        // it; it reaches nothing under it.
+        if (!m_typingListMade) {
+            m_typing->popup()->setAttribute(Qt::WA_NoMouseReplay);
+            m_typingListMade = true;
         }
         m_typing->complete();
     });
@@ -369,7 +393,7 @@ void DataCombo::setListWhileTyping(bool on)
 QStringList DataCombo::typingList() const
 {
     QStringList shown;
-    if (!m_typing || !m_typing->popup()->isVisible())
+    if (!m_typing || !m_typingListMade || !m_typing->popup()->isVisible())
         return shown;
     const QAbstractItemModel *rows = m_typing->completionModel();
     for (int r = 0; r < rows->rowCount(); ++r)

@@ -88,6 +88,7 @@ private:
     ComboRows *m_model;
     QTableView *m_view;
     QCompleter *m_typing = nullptr;
+    bool m_typingListMade = false;
     bool m_fixedWidthHint = false;
 };
 
