@@ -17,6 +17,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/errors.h"
 #include "platform/base/ui.h"
+#include "platform/dao/cursor.h"
 #include "platform/dao/dao.h"
 #include "platform/widgets/DataCombo.h"
 #include "platform/widgets/KeyBox.h"
@@ -160,8 +161,7 @@ ParticipantPanel *EntryMask::participants()
 {
     if (!m_participants) {
         m_participants = new ParticipantPanel(this, this);
-        if (m_clubs)
-            m_participants->fillClubs(*m_clubs);
+        m_participants->fillClubs(m_clubs);
         connect(m_participants, &ParticipantPanel::pickAssociations, this, [this] { openPicker(2); });
         adoptPanel(m_participants);
     }
@@ -898,11 +898,22 @@ void EntryMask::FillComboLauf(qint32 vaRef)
 
 void EntryMask::FillComboVerein()
 {
-    // One read of the clubs fills both club lists; the set is kept, not copied.
-    m_clubs = std::make_shared<const dao::Recordset>(storedQuery("pS_VE_GetAllValues").openRecordset());
-    fillCombo(cboVerein, *m_clubs, {QStringLiteral("VE_Name"), QStringLiteral("VE_REF")});
+    // One read of the three cells both club lists show fills them.
+    dao::Cursor rows(workingDatabase(), storedQuery("pS_VE_GetAllValues"));
+    const int name = rows.fieldIndex(QStringLiteral("VE_Name"));
+    const int key = rows.fieldIndex(QStringLiteral("VE_REF"));
+    const int codes = rows.fieldIndex(QStringLiteral("VE_Landesverbände"));
+    std::vector<QStringList> shown;
+    std::vector<QStringList> clubs;
+    while (rows.next()) {
+        shown.push_back({rows.text(name), rows.text(key)});
+        clubs.push_back(
+            {shown.back()[0], shown.back()[1], rows.isNull(codes) ? QStringLiteral("/") : rows.text(codes)});
+    }
+    cboVerein->setRows(std::move(shown));
+    m_clubs = std::move(clubs);
     if (m_participants)
-        m_participants->fillClubs(*m_clubs);
+        m_participants->fillClubs(m_clubs);
 }
 
 void EntryMask::takeParticipant(const ParticipantChoice &choice)

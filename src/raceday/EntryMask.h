@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -158,8 +159,8 @@ private:
     ParticipantPanel *m_participants = nullptr;
     RelayEditor *m_relay = nullptr;
     AssociationPicker *m_picker = nullptr;
-    // The clubs read last, for the participant panel's club list.
-    std::shared_ptr<const dao::Recordset> m_clubs;
+    // The clubs read last (name, key, codes), for the participant panel's club list.
+    std::vector<QStringList> m_clubs;
     // Which box the association picker fills: 1 the mask's, 2 the new club's, 0 none.
     int mLVAZiel = 0;
     bool m_neueWertung = false;

@@ -234,19 +234,9 @@ void ParticipantPanel::open()
     m_search->setFocus();
 }
 
-void ParticipantPanel::fillClubs(const dao::Recordset &clubs)
+void ParticipantPanel::fillClubs(const std::vector<QStringList> &clubs)
 {
-    std::vector<QStringList> rows;
-    rows.reserve(size_t(clubs.recordCount()));
-    if (clubs.recordCount() > 0) {
-        const int name = clubs.fieldIndex(QStringLiteral("VE_Name"));
-        const int key = clubs.fieldIndex(QStringLiteral("VE_REF"));
-        const int codes = clubs.fieldIndex(QStringLiteral("VE_Landesverbände"));
-        for (const std::vector<QVariant> &club : clubs.rows())
-            rows.push_back({club[size_t(name)].toString(), club[size_t(key)].toString(),
-                            club[size_t(codes)].isNull() ? QStringLiteral("/") : club[size_t(codes)].toString()});
-    }
-    m_newClub->setRows(std::move(rows));
+    m_newClub->setRows(clubs);
 }
 
 namespace {

@@ -3,7 +3,9 @@
 #include "platform/dao/dao.h"
 
 #include <QFrame>
+#include <QStringList>
 #include <optional>
+#include <vector>
 
 class QLineEdit;
 class QPushButton;
@@ -42,9 +44,9 @@ public:
     // first box that is not.
     bool ValidateNewTN();
 
-    // The club lists of the panel from the clubs read (pS_VE_GetAllValues),
-    // with each club's codes ("/" for none).
-    void fillClubs(const dao::Recordset &clubs);
+    // The club lists of the panel from the clubs read (pS_VE_GetAllValues):
+    // name, key and codes ("/" for none) of each club.
+    void fillClubs(const std::vector<QStringList> &clubs);
     // Where the association picker writes for the new-participant frame.
     QLineEdit *newAssociationsBox() const { return m_newCodes; }
 

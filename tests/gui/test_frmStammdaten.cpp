@@ -1,5 +1,6 @@
 #include "core/helptexts.h"
 #include "core/programfolder.h"
+#include "gui/formlook.h"
 #include "gui/frmStammdaten.h"
 #include "gui/gridlook.h"
 #include "gui/windowlist.h"
@@ -382,6 +383,41 @@ TEST_F(MasterDataFrame, ToolsOpenThePanelsFitTheGridCloseAndRefuseOtherIds)
     EXPECT_TRUE(alive.isNull());
     EXPECT_FALSE(listed());
     EXPECT_NE(setting(QStringLiteral("ColWith0")), QStringLiteral("<none>")); // the fitted widths were stored
+}
+
+// The print and export panels are made when first opened; they then look as
+// the rest of their window does, and a window not styled yet keeps them as
+// made until it is styled.
+TEST_F(MasterDataFrame, PanelsMadeOnFirstUseTakeTheLookOfTheirWindow)
+{
+    struct Case {
+        int tool;
+        const char *panel;
+        const char *button;
+    };
+    const Case cases[] = {{10010, "sspDrucken", "cmdDrucken"}, {10020, "sspExport", "cmdExpSpeichern"}};
+    ClubWindow *styled = open();
+    const QString family = styled->findChild<QAbstractButton *>(QStringLiteral("cmdBeenden"))->font().family();
+    ASSERT_NE(family, QApplication::font().family());
+    ClubWindow bare(clubConfig());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.panel);
+        EXPECT_EQ(styled->findChild<QFrame *>(QString::fromUtf8(c.panel)), nullptr);
+        if (c.tool == 10020)
+            ui->answerMessage(ui::Ok, QStringLiteral("Kein HTML Export möglich!"));
+        styled->toolBar()->click(c.tool);
+        auto *panel = styled->findChild<QFrame *>(QString::fromUtf8(c.panel));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(panel->findChild<QAbstractButton *>(QString::fromUtf8(c.button))->font().family(), family);
+    }
+    QAbstractButton *unstyled[] = {bare.printPanel()->findChild<QAbstractButton *>(QStringLiteral("cmdDrucken")),
+                                   bare.exportPanel()->findChild<QAbstractButton *>(QStringLiteral("cmdExpSpeichern"))};
+    for (QAbstractButton *button : unstyled)
+        EXPECT_EQ(button->font().family(), QApplication::font().family());
+    PRJ_SetFormStyle(&bare);
+    for (QAbstractButton *button : unstyled)
+        EXPECT_EQ(button->font().family(), family);
 }
 
 TEST_F(MasterDataFrame, ExportWritesTheMarkedRowsAndClosesThePanelAlsoWhenCancelled)

@@ -11,7 +11,9 @@
 #include "support/testhelpers.h"
 #include "support/windowtesting.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPointer>
@@ -283,6 +285,18 @@ TEST_F(ResultsScreen, PopUpPanelsMadeOnFirstUseLookLikeTheRestOfTheWindow)
         if (c.closes)
             press(w, QString::fromUtf8(c.closes));
     }
+}
+
+// The no-result box is narrow; its list, made when it first opens, shows the
+// longest choice whole.
+TEST_F(ResultsScreen, NoResultListShowsItsLongestChoiceWhole)
+{
+    frmWertungErfassen *w = open();
+    auto *box = control<QComboBox>(w, QStringLiteral("cboKeineWertung"));
+    ASSERT_EQ(box->count(), 2);
+    box->showPopup();
+    EXPECT_GE(box->view()->width(), box->fontMetrics().horizontalAdvance(QStringLiteral("nicht angetreten")) + 30);
+    box->hidePopup();
 }
 
 TEST_F(ResultsScreen, ReRankingSumsSplitTimesAndRanksTheCurrentEventWhateverIsShown)

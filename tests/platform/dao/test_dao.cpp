@@ -435,6 +435,43 @@ TEST(DaoCursor, RepeatedDatesReadAsTheirOwnRows)
     }
 }
 
+// Shared texts read every cell as the cursor does; a repeated text is one
+// string, and texts that only begin alike stay apart.
+TEST(DaoCursor, SharedTextsReadAsTheCursorAndShareRepeatedTexts)
+{
+    SmallDb s;
+    s.db->execute(QStringLiteral("UPDATE Club SET VE_Datum = '2024-05-01 09:30:00' WHERE VE_REF = 1"));
+    // Null, an empty text, and texts that begin alike or differ in case only.
+    const QVariant names[] = {QStringLiteral("Süd"),   QVariant(),          QStringLiteral("Sü"),
+                              QStringLiteral("Süden"), QString(),           QStringLiteral("Süd"),
+                              QStringLiteral("sÜd"),   QStringLiteral("Sü")};
+    for (const QVariant &name : names)
+        s.db->execute(QStringLiteral("INSERT INTO Person (VE_REF, VE_Name) VALUES (1, ?1)"), {name});
+    dao::Cursor rows(*s.db,
+                     QStringLiteral("SELECT Person.VE_Name, Person.TN_REF, Club.VE_Datum FROM Person INNER JOIN Club "
+                                    "ON Person.VE_REF = Club.VE_REF ORDER BY Person.TN_REF"),
+                     {});
+    dao::SharedTexts texts[3];
+    QHash<QString, const QChar *> firstOf;
+    int row = 0;
+    while (rows.next()) {
+        SCOPED_TRACE(row);
+        for (int c = 0; c < 3; ++c) {
+            const QVariant read = texts[c].value(rows, c);
+            EXPECT_EQ(read, rows.value(c));
+            EXPECT_EQ(read.typeId(), rows.value(c).typeId());
+        }
+        const QVariant name = texts[0].value(rows, 0);
+        if (name.typeId() == QMetaType::QString && !name.toString().isEmpty()) {
+            const QString text = name.toString();
+            EXPECT_EQ(text.constData(), firstOf.value(text, text.constData())) << text.toStdString();
+            firstOf.insert(text, text.constData());
+        }
+        ++row;
+    }
+    EXPECT_EQ(row, int(std::size(names)));
+}
+
 TEST(DaoCursor, StoredQueryParametersAndFailures)
 {
     SmallDb s;
