@@ -189,10 +189,20 @@ Cursor::Cursor(Database &db, const QString &sql, const QVariantList &values) : m
         raise(err::InvalidArgument, QStringLiteral("database closed"));
     // A lock another program holds is waited for as long as for any statement.
     sqlite3_busy_timeout(db.handle(), static_cast<int>(lockWait().count()));
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db.handle(), text.constData(), text.size(), &m_stmt, nullptr) != SQLITE_OK || !m_stmt)
-        refuse();
+    m_stmt = db.takeCursorStatement(sql);
+    if (m_stmt) {
+        sqlite3_clear_bindings(m_stmt);
+    } else {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(db.handle(), text.constData(), text.size(), &m_stmt, nullptr) != SQLITE_OK || !m_stmt)
+            refuse();
+    }
     detail::bindValues(m_stmt, values);
+    // The first row is read now and the columns named after it: a statement
+    // kept from an earlier cursor is prepared anew by the engine at its first
+    // step when the schema changed since. A refusal shows at next().
+    m_firstStep = sqlite3_step(m_stmt);
+    m_stepPending = true;
     detail::ColumnNames columns = detail::columnNames(m_stmt);
     m_names = std::move(columns.names);
     m_index = std::move(columns.index);
@@ -207,7 +217,7 @@ Cursor::Cursor(Database &db, const QueryDef &query)
 Cursor::Cursor(Cursor &&other) noexcept
     : m_db(other.m_db), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)), m_values(std::move(other.m_values)),
       m_names(std::move(other.m_names)), m_index(std::move(other.m_index)), m_isDate(std::move(other.m_isDate)),
-      m_ended(other.m_ended)
+      m_firstStep(other.m_firstStep), m_stepPending(other.m_stepPending), m_ended(other.m_ended)
 {
     other.m_stmt = nullptr;
     other.m_ended = true;
@@ -215,7 +225,10 @@ Cursor::Cursor(Cursor &&other) noexcept
 
 Cursor::~Cursor()
 {
-    sqlite3_finalize(m_stmt);
+    if (m_stmt && m_db && m_db->handle())
+        m_db->keepCursorStatement(m_sql, m_stmt);
+    else
+        sqlite3_finalize(m_stmt);
 }
 
 void Cursor::refuse()
@@ -234,7 +247,8 @@ bool Cursor::next()
     // Past the end the cursor stays there: a step would start the select over.
     if (m_ended)
         return false;
-    const int rc = sqlite3_step(m_stmt);
+    const int rc = m_stepPending ? m_firstStep : sqlite3_step(m_stmt);
+    m_stepPending = false;
     if (rc == SQLITE_ROW)
         return true;
     m_ended = true;

@@ -52,6 +52,9 @@ private:
     QStringList m_names;
     QHash<QString, int> m_index;
     std::vector<bool> m_isDate;
+    // The result of the step made when the cursor opened, for the first next().
+    int m_firstStep = 0;
+    bool m_stepPending = false;
     bool m_ended = false;
 };
 

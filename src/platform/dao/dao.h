@@ -254,6 +254,7 @@ public:
     sqlite3 *handle() const { return m_db; }
 
 private:
+    friend class Cursor;
     Database() = default;
     static std::unique_ptr<Database> openFile(const QString &path, const QString &password, bool create);
     static std::unique_ptr<Database> openPlainFile(const QString &path, Access access, bool create);
@@ -276,6 +277,11 @@ private:
     std::chrono::milliseconds m_lockWait{0};
     QHash<QString, sqlite3_stmt *> m_cache; // prepared statements by SQL text
     QHash<QString, QueryDef> m_queryCache;  // parsed stored queries by lower-case name
+    // The statement of an ended cursor, kept for the next cursor of the same
+    // text: preparing a large select costs more than reading its first rows.
+    sqlite3_stmt *takeCursorStatement(const QString &sql);
+    void keepCursorStatement(const QString &sql, sqlite3_stmt *stmt);
+    QHash<QString, sqlite3_stmt *> m_idleCursors;
 };
 
 // Rolls back unless committed; nests as a savepoint inside an open transaction.

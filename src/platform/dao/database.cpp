@@ -278,6 +278,9 @@ void Database::close()
         sqlite3_finalize(s);
     }
     m_cache.clear();
+    for (sqlite3_stmt *s : std::as_const(m_idleCursors))
+        sqlite3_finalize(s);
+    m_idleCursors.clear();
     m_queryCache.clear();
     if (m_db) {
         sqlite3_close_v2(m_db);
@@ -491,6 +494,22 @@ sqlite3_stmt *Database::prepare(const QString &sql)
     }
     m_cache.insert(sql, stmt);
     return stmt;
+}
+
+sqlite3_stmt *Database::takeCursorStatement(const QString &sql)
+{
+    return m_idleCursors.take(sql);
+}
+
+void Database::keepCursorStatement(const QString &sql, sqlite3_stmt *stmt)
+{
+    sqlite3_reset(stmt);
+    // One kept per text; a second cursor of the same text that ran meanwhile ends here.
+    if (!m_db || m_idleCursors.contains(sql)) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    m_idleCursors.insert(sql, stmt);
 }
 
 void Database::bindAll(sqlite3_stmt *stmt, const QVariantList &values)

@@ -472,6 +472,43 @@ TEST(DaoCursor, SharedTextsReadAsTheCursorAndShareRepeatedTexts)
     EXPECT_EQ(row, int(std::size(names)));
 }
 
+// A cursor's statement is kept for the next cursor of the same text: that
+// one reads with its own values, beside another of the same text still
+// open, and after the schema changed with the columns of now.
+TEST(DaoCursor, TheSameTextAgainReadsItsOwnRowsAndTheColumnsOfNow)
+{
+    SmallDb s;
+    const QString sql = QStringLiteral("SELECT * FROM Club WHERE VE_Nummer >= ?1 ORDER BY VE_REF");
+    const auto names = [](dao::Cursor &rows) {
+        QStringList read;
+        while (rows.next())
+            read << rows.text(rows.fieldIndex(QStringLiteral("VE_Name")));
+        return read;
+    };
+    {
+        dao::Cursor all(*s.db, sql, {1});
+        EXPECT_EQ(names(all), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+    }
+    dao::Cursor outer(*s.db, sql, {1});
+    ASSERT_TRUE(outer.next());
+    {
+        dao::Cursor inner(*s.db, sql, {2});
+        EXPECT_EQ(names(inner), QStringList{QStringLiteral("Beta")});
+    }
+    EXPECT_EQ(outer.text(1), QStringLiteral("Alpha"));
+    ASSERT_TRUE(outer.next());
+    EXPECT_EQ(outer.text(1), QStringLiteral("Beta"));
+    EXPECT_FALSE(outer.next());
+
+    const int before = dao::Cursor(*s.db, sql, {1}).fieldCount();
+    s.db->execute(QStringLiteral("ALTER TABLE Club ADD COLUMN VE_Ort VARCHAR"));
+    s.db->execute(QStringLiteral("UPDATE Club SET VE_Ort = 'Buchholz' WHERE VE_REF = 2"));
+    dao::Cursor widened(*s.db, sql, {2});
+    EXPECT_EQ(widened.fieldCount(), before + 1);
+    ASSERT_TRUE(widened.next());
+    EXPECT_EQ(widened.text(widened.fieldIndex(QStringLiteral("VE_Ort"))), QStringLiteral("Buchholz"));
+}
+
 TEST(DaoCursor, StoredQueryParametersAndFailures)
 {
     SmallDb s;
