@@ -164,10 +164,47 @@ QFrame *frmStammdaten::buildPanel(const QString &name, const QString &caption)
     return panel;
 }
 
+// A panel made on first use takes the place in the focus order it had when
+// the panels were made with the window: after the command row ("&Beenden"),
+// the print panel before the export panel. Hiding it then gives the focus to
+// the same control as ever.
+static void takeFocusPlace(QWidget *panel, QWidget *after)
+{
+    if (!after)
+        return;
+    QList<QWidget *> chain{panel};
+    for (QWidget *w = panel->nextInFocusChain(); w != panel && panel->isAncestorOf(w); w = w->nextInFocusChain())
+        chain << w;
+    // The frames and captions take no focus, but hiding the panel moves the
+    // focus on from the panel's place: they move along, which the focus order
+    // allows only for widgets that take the focus.
+    QList<Qt::FocusPolicy> policies;
+    for (QWidget *w : std::as_const(chain)) {
+        policies << w->focusPolicy();
+        if (w->focusPolicy() == Qt::NoFocus)
+            w->setFocusPolicy(Qt::TabFocus);
+    }
+    for (QWidget *w : std::as_const(chain)) {
+        QWidget::setTabOrder(after, w);
+        after = w;
+    }
+    for (qsizetype i = 0; i < chain.size(); ++i)
+        chain[i]->setFocusPolicy(policies[i]);
+}
+
+static QWidget *lastInFocusChain(QWidget *panel)
+{
+    QWidget *last = panel;
+    for (QWidget *w = panel->nextInFocusChain(); w != panel && panel->isAncestorOf(w); w = w->nextInFocusChain())
+        last = w;
+    return last;
+}
+
 QFrame *frmStammdaten::printPanel()
 {
     if (!m_printPanel && m_config.printAndExport) {
         buildPrintPanel();
+        takeFocusPlace(m_printPanel, m_control->findChild<QPushButton *>(QStringLiteral("cmdBeenden")));
         styleLatePart(m_printPanel, this);
     }
     return m_printPanel;
@@ -177,6 +214,8 @@ QFrame *frmStammdaten::exportPanel()
 {
     if (!m_exportPanel && m_config.printAndExport) {
         buildExportPanel();
+        takeFocusPlace(m_exportPanel, m_printPanel ? lastInFocusChain(m_printPanel)
+                                                   : m_control->findChild<QPushButton *>(QStringLiteral("cmdBeenden")));
         styleLatePart(m_exportPanel, this);
     }
     return m_exportPanel;

@@ -420,6 +420,32 @@ TEST_F(MasterDataFrame, PanelsMadeOnFirstUseTakeTheLookOfTheirWindow)
         EXPECT_EQ(button->font().family(), family);
 }
 
+// Made on first use, in either order, the panels take the place in the focus
+// order they had when made with the window: after the command row, print
+// before export, then the window's own controls. Closing a panel moves the
+// focus on from there.
+TEST_F(MasterDataFrame, PanelsMadeOnFirstUseKeepTheirPlaceInTheFocusOrder)
+{
+    for (const bool exportFirst : {false, true}) {
+        SCOPED_TRACE(exportFirst);
+        ClubWindow window(clubConfig());
+        if (exportFirst)
+            window.exportPanel();
+        window.printPanel();
+        window.exportPanel();
+        QStringList order;
+        QWidget *w = window.findChild<QWidget *>(QStringLiteral("cmdBeenden"));
+        for (int i = 0; i < 40 && w != window.grid; ++i, w = w->nextInFocusChain())
+            if (w->objectName().startsWith(QLatin1String("ssp")) || w->objectName() == QLatin1String("cmdBeenden"))
+                order << w->objectName();
+        EXPECT_EQ(w, window.grid);
+        EXPECT_EQ(order, (QStringList{QStringLiteral("cmdBeenden"), QStringLiteral("sspDrucken"),
+                                      QStringLiteral("sspDrucken_Caption"), QStringLiteral("sspExport"),
+                                      QStringLiteral("sspExport_Caption"), QStringLiteral("sspExpKind_0"),
+                                      QStringLiteral("sspExpKind_1")}));
+    }
+}
+
 TEST_F(MasterDataFrame, ExportWritesTheMarkedRowsAndClosesThePanelAlsoWhenCancelled)
 {
     QFile templ(folder.file(QStringLiteral("Template.html")));
