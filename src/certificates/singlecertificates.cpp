@@ -18,12 +18,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
+#include <numeric>
 #include <optional>
 
 namespace {
 
 // The entries of the event's races, or of the one race chosen: at least as
-// many as the run has finishers.
+// many as the run has finishers, so room for them is made once.
 std::size_t entriesOfRun(qint32 eventKey, qint32 laRef)
 {
     dao::Cursor count(workingDatabase(),
@@ -33,66 +35,107 @@ std::size_t entriesOfRun(qint32 eventKey, qint32 laRef)
     return count.next() ? std::size_t(std::max<qint64>(0, count.integer(0))) : 0;
 }
 
+// Every finisher is held apart: its room is given back as soon as its page is
+// printed, and a run over a large event never needs one block for all of them.
+using Finishers = std::vector<std::unique_ptr<TeilnehmerErgebnis>>;
+
 // The finishers of the race that pass the list filter, in the query's order,
-// with their class places among those finishers. Room for them is made once:
-// growing step by step would move every finisher read so far each time.
-TeilnehmerErgebnisse loadFinishers(qint32 eventKey, qint32 laRef, const ListFilter &filter)
+// with their class places among those finishers.
+Finishers loadFinishers(qint32 eventKey, qint32 laRef, const ListFilter &filter)
 {
     const bool gross = PRJ_IsBruttoWertung();
     dao::QueryDef def = storedQuery(gross ? "pS_GetGesamteinlaufB" : "pS_GetGesamteinlaufN");
     def.setParameter(QStringLiteral("iVA_REF"), eventKey);
     def.setParameter(QStringLiteral("iLA_REF"), laRef);
-    const std::size_t expected = entriesOfRun(eventKey, laRef);
+    Finishers finishers;
+    finishers.reserve(entriesOfRun(eventKey, laRef));
     dao::Cursor rows(workingDatabase(), def);
-    return readFinisherDetails(rows, filter, gross, expected);
+    readFinisherDetails(rows, filter, gross, [&finishers]() -> TeilnehmerErgebnis & {
+        return *finishers.emplace_back(std::make_unique<TeilnehmerErgebnis>());
+    });
+    return finishers;
 }
 
 // Overall, men's and women's places: the finish order by the time of the
 // scoring basis, equal reduced times sharing a place. The rows keep their
-// order.
-void assignOverallPlaces(TeilnehmerErgebnisse &rows)
+// order. What the places need is taken from the rows in one pass and the
+// places written back in another: going through the rows in finish order would
+// jump across all of them.
+void assignOverallPlaces(Finishers &rows)
 {
-    // The times beside their positions: the sort reads no row, and equal
-    // times keep the rows' order.
-    std::vector<std::pair<qint32, std::size_t>> order;
-    order.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        order.emplace_back(rows[i].MillSekBasis, i);
-    std::sort(order.begin(), order.end());
+    enum class Sex : char { Other, Male, Female };
+    struct Finish {
+        qint32 time;
+        std::size_t row;
+        qint32 reduced;
+        Sex sex;
+    };
+    std::vector<Finish> finishes;
+    finishes.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TeilnehmerErgebnis &r = *rows[i];
+        const Sex sex = r.TN_Geschlecht == QLatin1String("m")   ? Sex::Male
+                        : r.TN_Geschlecht == QLatin1String("w") ? Sex::Female
+                                                                : Sex::Other;
+        finishes.push_back({r.MillSekBasis, i, r.ZeitReduziert, sex});
+    }
+    // Equal times keep the rows' order.
+    std::sort(finishes.begin(), finishes.end(),
+              [](const Finish &a, const Finish &b) { return std::pair(a.time, a.row) < std::pair(b.time, b.row); });
+    struct Places {
+        qint32 overall = 0, bySex = 0;
+        Sex sex = Sex::Other;
+    };
+    std::vector<Places> places(rows.size());
     Ranking<> overall, men, women;
-    for (const auto &[time, i] : order) {
-        TeilnehmerErgebnis &r = rows[i];
-        r.PlatzGesamt = qint32(overall.place(r.ZeitReduziert));
-        if (r.TN_Geschlecht == QLatin1String("m"))
-            r.PlatzMaennlich = qint32(men.place(r.ZeitReduziert));
-        else if (r.TN_Geschlecht == QLatin1String("w"))
-            r.PlatzWeiblich = qint32(women.place(r.ZeitReduziert));
+    for (const Finish &f : finishes) {
+        Places &p = places[f.row];
+        p.sex = f.sex;
+        p.overall = qint32(overall.place(f.reduced));
+        if (f.sex == Sex::Male)
+            p.bySex = qint32(men.place(f.reduced));
+        else if (f.sex == Sex::Female)
+            p.bySex = qint32(women.place(f.reduced));
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        TeilnehmerErgebnis &r = *rows[i];
+        const Places &p = places[i];
+        r.PlatzGesamt = p.overall;
+        if (p.sex == Sex::Male)
+            r.PlatzMaennlich = p.bySex;
+        else if (p.sex == Sex::Female)
+            r.PlatzWeiblich = p.bySex;
     }
 }
 
-// The pages' order. The sort by initial reads TN_Zuname, which the other
-// builders fill with the first name: the names change places for the sort so
-// that it goes by the surname, and change back for the values.
-void sortPages(TeilnehmerErgebnisse &rows, qint32 sortKey)
+// The pages' order, as positions of the rows. The sort by initial reads
+// TN_Zuname, which the other builders fill with the first name: the names
+// change places for the sort so that it goes by the surname, and change back
+// for the values.
+std::vector<std::size_t> pageOrder(Finishers &rows, qint32 sortKey)
 {
-    if (rows.size() < 2)
-        return;
-    const qsizetype high = qsizetype(rows.size()) - 1;
+    std::vector<const TeilnehmerErgebnis *> pointers;
+    pointers.reserve(rows.size());
+    for (const auto &r : rows)
+        pointers.push_back(r.get());
     switch (sortKey) {
     case 2:
     case 3:
     case 6:
-        QS_SortWertungen(rows, 0, high, sortKey);
-        return;
-    case 4:
-        for (TeilnehmerErgebnis &r : rows)
-            std::swap(r.TN_Vorname, r.TN_Zuname);
-        QS_SortWertungen(rows, 0, high, 4);
-        for (TeilnehmerErgebnis &r : rows)
-            std::swap(r.TN_Vorname, r.TN_Zuname);
-        return;
-    default:
-        return;
+        return sortedResultOrder(pointers, sortKey);
+    case 4: {
+        for (const auto &r : rows)
+            std::swap(r->TN_Vorname, r->TN_Zuname);
+        std::vector<std::size_t> order = sortedResultOrder(pointers, 4);
+        for (const auto &r : rows)
+            std::swap(r->TN_Vorname, r->TN_Zuname);
+        return order;
+    }
+    default: {
+        std::vector<std::size_t> order(rows.size());
+        std::iota(order.begin(), order.end(), std::size_t(0));
+        return order;
+    }
     }
 }
 
@@ -172,7 +215,7 @@ void PU_PrintUrkunde(vsp::Document &document, qint32 laRef, qint32 klRef, qint32
         const UrkundeLayout layout = haveLines ? readLayout(ukRef) : UrkundeLayout{};
 
         const qint32 eventKey = eventOfRun(laRef);
-        TeilnehmerErgebnisse rows = eventKey == 0 ? TeilnehmerErgebnisse() : loadFinishers(eventKey, laRef, filter);
+        Finishers rows = eventKey == 0 ? Finishers() : loadFinishers(eventKey, laRef, filter);
         if (rows.empty()) {
             ui::MsgBox(QStringLiteral("Keine Teilnehmer gefunden!"), ui::Information | ui::OkOnly);
             return;
@@ -182,7 +225,7 @@ void PU_PrintUrkunde(vsp::Document &document, qint32 laRef, qint32 klRef, qint32
             return;
         }
         assignOverallPlaces(rows);
-        sortPages(rows, sortKey);
+        const std::vector<std::size_t> order = pageOrder(rows, sortKey);
 
         progress.emplace(int(std::min<std::size_t>(rows.size(), std::size_t(INT_MAX))));
         setUpCertificatePage(document, layout);
@@ -196,7 +239,11 @@ void PU_PrintUrkunde(vsp::Document &document, qint32 laRef, qint32 klRef, qint32
         UserFieldTemplates templates;
         CertificatePictures pictures;
         bool drawn = false;
-        for (TeilnehmerErgebnis &row : rows) {
+        for (const std::size_t position : order) {
+            // A finisher's room goes to the pages still to come once the
+            // finisher has had its turn.
+            const std::unique_ptr<TeilnehmerErgebnis> finisher = std::move(rows[position]);
+            TeilnehmerErgebnis &row = *finisher;
             if (!chosen(row, tnRef, klRef, placeFrom, placeTo, sexCode)) {
                 progress->step();
                 continue;

@@ -72,13 +72,14 @@ void quickSortRange(std::vector<Row> &rows, qsizetype low, qsizetype high, const
     }
 }
 
-// The same sort run on the rows' keys and positions, the rows then moved once
-// into their places: a result row is large, and the sort would swap it many
-// times. The positions see the same keys in the same places, so the order is
-// the one sorting the rows themselves gives. Every row's key is read by the
-// first partition anyway, so reading them all first refuses the same rows.
+// The same sort run on the rows' keys and positions: the positions of
+// rows[low..high] in sorted order, every other position left where it is. The
+// positions see the same keys in the same places, so the order is the one
+// sorting the rows themselves gives. Every row's key is read by the first
+// partition anyway, so reading them all first refuses the same rows.
 template <class Row, class KeyOf, class PivotOf>
-void quickSortRows(std::vector<Row> &rows, qsizetype low, qsizetype high, const KeyOf &keyOf, const PivotOf &pivotOf)
+std::vector<std::size_t> sortedPositions(const std::vector<Row> &rows, qsizetype low, qsizetype high,
+                                         const KeyOf &keyOf, const PivotOf &pivotOf)
 {
     using Key = decltype(keyOf(rows.front()));
     const std::size_t first = static_cast<std::size_t>(low), last = static_cast<std::size_t>(high);
@@ -89,11 +90,30 @@ void quickSortRows(std::vector<Row> &rows, qsizetype low, qsizetype high, const 
     std::iota(order.begin(), order.end(), std::size_t(0));
     quickSortRange(
         order, low, high, [&keys](std::size_t i) { return keys[i]; }, [&](std::size_t i) { return pivotOf(rows[i]); });
-    std::vector<Row> sorted;
-    sorted.reserve(last - first + 1);
-    for (std::size_t k = first; k <= last; ++k)
-        sorted.push_back(std::move(rows[order[k]]));
-    std::move(sorted.begin(), sorted.end(), rows.begin() + low);
+    return order;
+}
+
+// A result row is large and the sort would swap it many times: the rows are
+// moved once into the places their sorted positions give, along each cycle of
+// the permutation, without a second array of rows.
+template <class Row, class KeyOf, class PivotOf>
+void quickSortRows(std::vector<Row> &rows, qsizetype low, qsizetype high, const KeyOf &keyOf, const PivotOf &pivotOf)
+{
+    std::vector<std::size_t> order = sortedPositions(rows, low, high, keyOf, pivotOf);
+    for (std::size_t start = static_cast<std::size_t>(low); start <= static_cast<std::size_t>(high); ++start) {
+        if (order[start] == start)
+            continue;
+        Row held = std::move(rows[start]);
+        std::size_t place = start;
+        while (order[place] != start) {
+            const std::size_t from = order[place];
+            rows[place] = std::move(rows[from]);
+            order[place] = place;
+            place = from;
+        }
+        rows[place] = std::move(held);
+        order[place] = place;
+    }
 }
 
 template <class Row, class KeyOf>
@@ -168,30 +188,48 @@ void sortBySortKeyText(TeilnehmerErgebnisse &rows, qsizetype low, qsizetype high
 
 } // namespace
 
-void QS_SortWertungen(TeilnehmerErgebnisse &rows, qsizetype low, qsizetype high, int key)
+namespace {
+
+// Calls sort with the key QS_SortWertungen sorts by.
+template <class Sort>
+decltype(auto) withResultKey(int key, const Sort &sort)
 {
     switch (key) {
     case 1:
-        quickSort(rows, low, high, [](const TeilnehmerErgebnis &r) { return qint64(r.ZeitReduziert); });
-        return;
+        return sort([](const TeilnehmerErgebnis &r) { return qint64(r.ZeitReduziert); });
     case 2:
-        quickSort(rows, low, high, [](const TeilnehmerErgebnis &r) { return qint64(r.WT_Platz); });
-        return;
+        return sort([](const TeilnehmerErgebnis &r) { return qint64(r.WT_Platz); });
     case 3:
-        quickSort(rows, low, high, classAndPlaceKey);
-        return;
+        return sort(classAndPlaceKey);
     case 4:
-        quickSort(rows, low, high, initialKey);
-        return;
+        return sort(initialKey);
     case 5:
-        quickSort(rows, low, high, [](const TeilnehmerErgebnis &r) { return qint64(r.MillSekBasis); });
-        return;
+        return sort([](const TeilnehmerErgebnis &r) { return qint64(r.MillSekBasis); });
     case 6:
-        quickSort(rows, low, high, [](const TeilnehmerErgebnis &r) { return qint64(r.PlatzGesamt); });
-        return;
+        return sort([](const TeilnehmerErgebnis &r) { return qint64(r.PlatzGesamt); });
     default:
         throwError(5, "Ungültiger Prozeduraufruf oder ungültiges Argument");
     }
+}
+
+} // namespace
+
+void QS_SortWertungen(TeilnehmerErgebnisse &rows, qsizetype low, qsizetype high, int key)
+{
+    withResultKey(key, [&](const auto &keyOf) { quickSort(rows, low, high, keyOf); });
+}
+
+std::vector<std::size_t> sortedResultOrder(const std::vector<const TeilnehmerErgebnis *> &rows, int key)
+{
+    return withResultKey(key, [&](const auto &keyOf) {
+        if (rows.size() < 2) {
+            std::vector<std::size_t> order(rows.size());
+            std::iota(order.begin(), order.end(), std::size_t(0));
+            return order;
+        }
+        const auto keyAt = [&keyOf](const TeilnehmerErgebnis *row) { return keyOf(*row); };
+        return sortedPositions(rows, 0, qsizetype(rows.size()) - 1, keyAt, keyAt);
+    });
 }
 
 void QS_SortStaffelwertung(TeilnehmerErgebnisse &rows, qsizetype low, qsizetype high)

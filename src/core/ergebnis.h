@@ -105,6 +105,10 @@ using MannschaftsErgebnisse = std::vector<MannschaftsErgebnis>;
 // another key throws AppError 5.
 void QS_SortWertungen(TeilnehmerErgebnisse &rows, qsizetype low, qsizetype high, int key);
 
+// The positions of all rows in the order QS_SortWertungen puts them in, by the
+// same key and with the same ties and errors; the rows stay where they are.
+std::vector<std::size_t> sortedResultOrder(const std::vector<const TeilnehmerErgebnis *> &rows, int key);
+
 // By the number in Sortierschluessel; a text that is no number throws AppError 13.
 void QS_SortStaffelwertung(TeilnehmerErgebnisse &rows, qsizetype low, qsizetype high);
 void QS_SortMannschaftswertung(TeilnehmerErgebnisse &rows, qsizetype low, qsizetype high);

@@ -245,6 +245,8 @@ QString PRJ_ValidFileName(const QString &text)
 
 QString PRJ_ReplacePercent(const QString &text, const QString &valueText)
 {
+    if (text == QLatin1String("%"))
+        return valueText; // the value itself, not a copy of it
     QString result = text;
     return result.replace(u'%', valueText);
 }

@@ -11,22 +11,20 @@
 
 namespace {
 
-// The rows that pass the filter, with their class places; eachRow hands every
-// row of the query to its visitor in query order.
-template <class EachRow>
-TeilnehmerErgebnisse rankRows(const EachRow &eachRow, const ListFilter &filter, const ListFilterColumns &filterColumns,
-                              const ResultRowReader &reader, bool storedPlaces, std::size_t expected)
+// The rows that pass the filter, with their class places, each read into the
+// empty row room() gives; eachRow hands every row of the query to its visitor
+// in query order.
+template <class EachRow, class Room>
+void rankRows(const EachRow &eachRow, const ListFilter &filter, const ListFilterColumns &filterColumns,
+              const ResultRowReader &reader, bool storedPlaces, const Room &room)
 {
     ClassPlaceCounter places(storedPlaces);
-    TeilnehmerErgebnisse result;
-    result.reserve(expected);
     eachRow([&](const std::vector<QVariant> &row) {
         if (!passesListFilter(filter, filterColumns.fieldsOf(row)))
             return;
-        TeilnehmerErgebnis &r = reader.readInto(row, result.emplace_back());
+        TeilnehmerErgebnis &r = reader.readInto(row, room());
         r.WT_Platz = places.next(r.KL_REF, r.ZeitReduziert, r.WT_Platz);
     });
-    return result;
 }
 
 TeilnehmerErgebnisse readRanked(const dao::Recordset &rs, const ListFilter &filter, const ResultRowReader &reader,
@@ -36,7 +34,11 @@ TeilnehmerErgebnisse readRanked(const dao::Recordset &rs, const ListFilter &filt
         for (const std::vector<QVariant> &row : rs.rows())
             visit(row);
     };
-    return rankRows(eachRow, filter, ListFilterColumns(rs), reader, storedPlaces, std::size_t(rs.recordCount()));
+    TeilnehmerErgebnisse result;
+    result.reserve(std::size_t(rs.recordCount()));
+    rankRows(eachRow, filter, ListFilterColumns(rs), reader, storedPlaces,
+             [&result]() -> TeilnehmerErgebnis & { return result.emplace_back(); });
+    return result;
 }
 
 } // namespace
@@ -48,7 +50,8 @@ TeilnehmerErgebnisse readFinishers(const dao::Recordset &rs, const ListFilter &f
     return readRanked(rs, filter, reader, storedPlaces);
 }
 
-TeilnehmerErgebnisse readFinisherDetails(dao::Cursor &rows, const ListFilter &filter, bool gross, std::size_t expected)
+void readFinisherDetails(dao::Cursor &rows, const ListFilter &filter, bool gross,
+                         const std::function<TeilnehmerErgebnis &()> &room)
 {
     const ResultRowReader reader(rows,
                                  ResultRowReader::Finish | ResultRowReader::EntryKey | ResultRowReader::StartInfo |
@@ -69,7 +72,7 @@ TeilnehmerErgebnisse readFinisherDetails(dao::Cursor &rows, const ListFilter &fi
             visit(row);
         }
     };
-    return rankRows(eachRow, filter, filterColumns, reader, false, expected);
+    rankRows(eachRow, filter, filterColumns, reader, false, room);
 }
 
 void forEachStarter(const dao::Recordset &rs, const ListFilter &filter,

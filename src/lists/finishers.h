@@ -33,9 +33,10 @@ TeilnehmerErgebnisse readFinishers(const dao::Recordset &rows, const ListFilter 
 // code, the race key and start-number fields. Texts are read as PRJ_NzStr reads
 // them (a Null or blank text is one blank). The rows are read step by step:
 // a run over a whole event holds only the finishers, never the query's result
-// as a whole. expected: room made for that many finishers at the start.
-TeilnehmerErgebnisse readFinisherDetails(dao::Cursor &rows, const ListFilter &filter, bool gross,
-                                         std::size_t expected = 0);
+// as a whole. Each finisher is read into the empty row room() gives, so the
+// caller decides where the finishers live.
+void readFinisherDetails(dao::Cursor &rows, const ListFilter &filter, bool gross,
+                         const std::function<TeilnehmerErgebnis &()> &room);
 
 // The entries of a start-list query that pass the filter, in query order: start
 // number (noStartNr when it is Null), names, birth year, title defender flag, additional info, club, class

@@ -28,6 +28,25 @@ QString order(const TeilnehmerErgebnisse &rows)
     return tags;
 }
 
+std::vector<const TeilnehmerErgebnis *> pointersTo(const TeilnehmerErgebnisse &rows)
+{
+    std::vector<const TeilnehmerErgebnis *> pointers;
+    for (const TeilnehmerErgebnis &r : rows)
+        pointers.push_back(&r);
+    return pointers;
+}
+
+// The tags in the order sortedResultOrder gives; the rows stay as they are.
+QString sortedTags(const TeilnehmerErgebnisse &rows, int key)
+{
+    const QString before = order(rows);
+    QString tags;
+    for (const std::size_t p : sortedResultOrder(pointersTo(rows), key))
+        tags += rows[p].TN_Vorname;
+    EXPECT_EQ(order(rows), before) << "the rows stay where they are";
+    return tags;
+}
+
 struct KeyCase {
     const char *name;
     int key;
@@ -53,6 +72,7 @@ TEST(SortWertungen, NumericKeysKeepTheGoldenTieOrder)
             r.MillSekBasis = c.key == 5 ? v : n;
             r.PlatzGesamt = c.key == 6 ? v : -n;
         });
+        EXPECT_EQ(sortedTags(rows, c.key), QString::fromLatin1(c.golden)) << c.name << " as positions";
         QS_SortWertungen(rows, 0, static_cast<qsizetype>(rows.size()) - 1, c.key);
         EXPECT_EQ(order(rows), QString::fromLatin1(c.golden)) << c.name;
     }
@@ -66,6 +86,7 @@ TEST(SortWertungen, ClassSortIndexThenPlace)
         r.KL_SortIndex = sortIndexAndPlace[n].first;
         r.WT_Platz = sortIndexAndPlace[n].second;
     });
+    EXPECT_EQ(sortedTags(rows, 3), QStringLiteral("CEBDGAF"));
     QS_SortWertungen(rows, 0, 6, 3);
     // 10003, 10003, 10999, 20001, 20015, 20015, 3000000001 (beyond 32 bits, still last)
     EXPECT_EQ(order(rows), QStringLiteral("CEBDGAF"));
@@ -77,6 +98,7 @@ TEST(SortWertungen, InitialOfTheSecondNameTextUpperCasedByCodePage)
                              QStringLiteral("Ärger"), QStringLiteral("Anna"),   QStringLiteral("mark"),
                              QStringLiteral("ölig"),  QStringLiteral("Otto")};
     auto rows = tagged(8, [&](TeilnehmerErgebnis &r, int n) { r.TN_Zuname = names[n]; });
+    EXPECT_EQ(sortedTags(rows, 4), QStringLiteral("EAFBHCDG"));
     QS_SortWertungen(rows, 0, 7, 4);
     // A(65) < m = M = m (77) < O(79) < Z(90) < Ä(196) < Ö(214); the three M stay as the sort leaves them.
     EXPECT_EQ(order(rows), QStringLiteral("EAFBHCDG"));
@@ -114,6 +136,8 @@ TEST(SortWertungen, FailuresPassToTheCaller)
         EXPECT_EQ(e.number, 9);
     }
     EXPECT_THROW(QS_SortWertungen(rows, 0, 2, 7), AppError);
+    EXPECT_THROW(sortedResultOrder(pointersTo(rows), 4), AppError);
+    EXPECT_THROW(sortedResultOrder(pointersTo(rows), 7), AppError);
 }
 
 TEST(SortByKeyText, NumbersInTextWithGoldenTieOrder)

@@ -53,6 +53,11 @@ void appendText(Page &page, const QFontMetricsF &fm, double x, double y, double 
     page.items.emplace_back(std::in_place_type<TextItem>, std::move(item));
 }
 
+bool isSingleLine(const QString &text)
+{
+    return !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
+}
+
 // In rich text a backslash before "\\", "{", "}" or "|" makes that character
 // literal.
 bool isEscapable(QChar c)
@@ -267,10 +272,12 @@ void Document::beginPage(bool raise)
 {
     if (!m_pages.empty() && !m_pages.back().finished)
         finishPage(m_pages.back(), PageCount());
-    // No room kept ahead: a certificate page holds a dozen items, a list page a
-    // few hundred, and a run of many thousand pages must not hold room for a
-    // thousand items on each.
+    // Room for as many items as the page before: the pages of one run look
+    // alike. No more than that is kept ahead: a run of many thousand pages must
+    // not hold room for a thousand items on each.
     Page page;
+    if (!m_pages.empty())
+        page.items.reserve(m_pages.back().items.size());
     page.orientation = m_orientation;
     const QSizeF paper = paperTwips();
     page.width = paper.width();
@@ -387,6 +394,9 @@ double Document::PageHeight() const
 double Document::TextWidth(const QString &text) const
 {
     const int index = const_cast<Document *>(this)->fontIndex(m_font);
+    // Most texts are one line: measured as they are, without copies.
+    if (isSingleLine(text))
+        return advance(index, text);
     double widest = 0;
     for (const QString &line : text.split(QLatin1Char('\n')))
         widest = std::max(widest, advance(index, QString(line).remove(QLatin1Char('\r'))));
@@ -408,6 +418,15 @@ void Document::setText(const QString &text)
 {
     ensureDocument();
     const int font = fontIndex(m_font);
+    if (isSingleLine(text)) {
+        // The page keeps the caller's text itself: a run of thousands of pages
+        // repeats most of its texts.
+        if (!text.isEmpty())
+            addText(m_currentX, m_currentY, text, font, rgbOf(m_textColor));
+        m_currentX += advance(font, text);
+        documentChanged();
+        return;
+    }
     const double lineHeight = metrics(font).lineSpacing();
     const QStringList lines = QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
