@@ -24,17 +24,6 @@
 
 namespace {
 
-// The entries of the event's races, or of the one race chosen: at least as
-// many as the run has finishers, so room for them is made once.
-std::size_t entriesOfRun(qint32 eventKey, qint32 laRef)
-{
-    dao::Cursor count(workingDatabase(),
-                      QStringLiteral("SELECT COUNT(*) FROM Wertung WHERE Wertung.LA_REF IN (SELECT Lauf.LA_REF FROM "
-                                     "Lauf WHERE Lauf.VA_REF = ?1 AND (Lauf.LA_REF = ?2 OR ?2 = 0))"),
-                      {eventKey, laRef});
-    return count.next() ? std::size_t(std::max<qint64>(0, count.integer(0))) : 0;
-}
-
 // Every finisher is held apart: its room is given back as soon as its page is
 // printed, and a run over a large event never needs one block for all of them.
 using Finishers = std::vector<std::unique_ptr<TeilnehmerErgebnis>>;
@@ -47,8 +36,8 @@ Finishers loadFinishers(qint32 eventKey, qint32 laRef, const ListFilter &filter)
     dao::QueryDef def = storedQuery(gross ? "pS_GetGesamteinlaufB" : "pS_GetGesamteinlaufN");
     def.setParameter(QStringLiteral("iVA_REF"), eventKey);
     def.setParameter(QStringLiteral("iLA_REF"), laRef);
+    // Only pointers grow with the run: no count of the entries beforehand.
     Finishers finishers;
-    finishers.reserve(entriesOfRun(eventKey, laRef));
     dao::Cursor rows(workingDatabase(), def);
     readFinisherDetails(rows, filter, gross, [&finishers]() -> TeilnehmerErgebnis & {
         return *finishers.emplace_back(std::make_unique<TeilnehmerErgebnis>());

@@ -164,6 +164,15 @@ QFrame *frmStammdaten::buildPanel(const QString &name, const QString &caption)
     return panel;
 }
 
+// The panel and the widgets inside it, in focus order.
+static QList<QWidget *> focusChainOf(QWidget *panel)
+{
+    QList<QWidget *> chain{panel};
+    for (QWidget *w = panel->nextInFocusChain(); w != panel && panel->isAncestorOf(w); w = w->nextInFocusChain())
+        chain << w;
+    return chain;
+}
+
 // A panel made on first use takes the place in the focus order it had when
 // the panels were made with the window: after the command row ("&Beenden"),
 // the print panel before the export panel. Hiding it then gives the focus to
@@ -172,32 +181,22 @@ static void takeFocusPlace(QWidget *panel, QWidget *after)
 {
     if (!after)
         return;
-    QList<QWidget *> chain{panel};
-    for (QWidget *w = panel->nextInFocusChain(); w != panel && panel->isAncestorOf(w); w = w->nextInFocusChain())
-        chain << w;
+    const QList<QWidget *> chain = focusChainOf(panel);
     // The frames and captions take no focus, but hiding the panel moves the
     // focus on from the panel's place: they move along, which the focus order
     // allows only for widgets that take the focus.
     QList<Qt::FocusPolicy> policies;
-    for (QWidget *w : std::as_const(chain)) {
+    for (QWidget *w : chain) {
         policies << w->focusPolicy();
         if (w->focusPolicy() == Qt::NoFocus)
             w->setFocusPolicy(Qt::TabFocus);
     }
-    for (QWidget *w : std::as_const(chain)) {
+    for (QWidget *w : chain) {
         QWidget::setTabOrder(after, w);
         after = w;
     }
     for (qsizetype i = 0; i < chain.size(); ++i)
         chain[i]->setFocusPolicy(policies[i]);
-}
-
-static QWidget *lastInFocusChain(QWidget *panel)
-{
-    QWidget *last = panel;
-    for (QWidget *w = panel->nextInFocusChain(); w != panel && panel->isAncestorOf(w); w = w->nextInFocusChain())
-        last = w;
-    return last;
 }
 
 QFrame *frmStammdaten::printPanel()
@@ -214,7 +213,7 @@ QFrame *frmStammdaten::exportPanel()
 {
     if (!m_exportPanel && m_config.printAndExport) {
         buildExportPanel();
-        takeFocusPlace(m_exportPanel, m_printPanel ? lastInFocusChain(m_printPanel)
+        takeFocusPlace(m_exportPanel, m_printPanel ? focusChainOf(m_printPanel).last()
                                                    : m_control->findChild<QPushButton *>(QStringLiteral("cmdBeenden")));
         styleLatePart(m_exportPanel, this);
     }
