@@ -36,13 +36,20 @@ protected:
                                   key == Qt::Key_Shift || key == Qt::Key_AltGr;
             const bool keepsItsUse = shortcut || key == Qt::Key_Return || key == Qt::Key_Enter ||
                                      key == Qt::Key_Escape || key == Qt::Key_Tab || key == Qt::Key_Backtab;
-            if (!keepsItsUse && !m_combo->view()->isVisible() && m_combo->count() > 0)
+            if (!keepsItsUse && !m_combo->view()->isVisible() && hasRows())
                 m_combo->showPopup();
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    // A list read when first needed is read now.
+    bool hasRows() const
+    {
+        const auto *rows = qobject_cast<const widgets::DataCombo *>(m_combo);
+        return rows ? rows->rows() > 0 : m_combo->count() > 0;
+    }
+
     QComboBox *m_combo;
 };
 
@@ -123,8 +130,8 @@ void fillCombo(widgets::DataCombo *combo, const dao::Recordset &rows, const QStr
     combo->setRows(std::move(list));
 }
 
-void fillCombo(widgets::DataCombo *combo, dao::Cursor &rows, const QStringList &fields,
-               const std::vector<QStringList> &firstRows)
+std::vector<QStringList> comboRows(dao::Cursor &rows, const QStringList &fields,
+                                   const std::vector<QStringList> &firstRows)
 {
     std::vector<QStringList> list(firstRows);
     std::vector<int> columns;
@@ -137,7 +144,13 @@ void fillCombo(widgets::DataCombo *combo, dao::Cursor &rows, const QStringList &
             cells << rows.text(c);
         list.push_back(std::move(cells));
     }
-    combo->setRows(std::move(list));
+    return list;
+}
+
+void fillCombo(widgets::DataCombo *combo, dao::Cursor &rows, const QStringList &fields,
+               const std::vector<QStringList> &firstRows)
+{
+    combo->setRows(comboRows(rows, fields, firstRows));
 }
 
 QVBoxLayout *makePopupPanel(QFrame *panel, const QString &name, const QString &caption)

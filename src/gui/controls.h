@@ -50,6 +50,9 @@ void fillCombo(widgets::DataCombo *combo, const dao::Recordset &rows, const QStr
 // The same from a cursor: only the named fields of each row are read.
 void fillCombo(widgets::DataCombo *combo, dao::Cursor &rows, const QStringList &fields,
                const std::vector<QStringList> &firstRows = {});
+// The rows fillCombo() puts in the list, for a list read when first needed.
+std::vector<QStringList> comboRows(dao::Cursor &rows, const QStringList &fields,
+                                   const std::vector<QStringList> &firstRows = {});
 
 // Makes the frame a pop-up panel of its window: raised, filled, named, hidden,
 // with its caption in bold at the top (a label named "<name>_Caption"). Returns

@@ -161,7 +161,7 @@ ParticipantPanel *EntryMask::participants()
 {
     if (!m_participants) {
         m_participants = new ParticipantPanel(this, this);
-        m_participants->fillClubs(m_clubs);
+        m_participants->fillClubs([this] { return clubs(); });
         connect(m_participants, &ParticipantPanel::pickAssociations, this, [this] { openPicker(2); });
         adoptPanel(m_participants);
     }
@@ -898,22 +898,38 @@ void EntryMask::FillComboLauf(qint32 vaRef)
 
 void EntryMask::FillComboVerein()
 {
-    // One read of the three cells both club lists show fills them.
-    dao::Cursor rows(workingDatabase(), storedQuery("pS_VE_GetAllValues"));
-    const int name = rows.fieldIndex(QStringLiteral("VE_Name"));
-    const int key = rows.fieldIndex(QStringLiteral("VE_REF"));
-    const int codes = rows.fieldIndex(QStringLiteral("VE_Landesverbände"));
-    std::vector<QStringList> shown;
-    std::vector<QStringList> clubs;
-    while (rows.next()) {
-        shown.push_back({rows.text(name), rows.text(key)});
-        clubs.push_back(
-            {shown.back()[0], shown.back()[1], rows.isNull(codes) ? QStringLiteral("/") : rows.text(codes)});
-    }
-    cboVerein->setRows(std::move(shown));
-    m_clubs = std::move(clubs);
+    // Every club is read, and again after each save: only when a list is
+    // wanted, so that neither opening the window nor a save waits for it.
+    m_clubs.reset();
+    cboVerein->setRowsWhenNeeded([this] {
+        std::vector<QStringList> shown;
+        shown.reserve(clubs().size());
+        for (const QStringList &club : clubs())
+            shown.push_back({club[0], club[1]});
+        return shown;
+    });
     if (m_participants)
-        m_participants->fillClubs(m_clubs);
+        m_participants->fillClubs([this] { return clubs(); });
+}
+
+const std::vector<QStringList> &EntryMask::clubs()
+{
+    if (m_clubs)
+        return *m_clubs;
+    std::vector<QStringList> read;
+    try {
+        dao::Cursor rows(workingDatabase(), storedQuery("pS_VE_GetAllValues"));
+        const int name = rows.fieldIndex(QStringLiteral("VE_Name"));
+        const int key = rows.fieldIndex(QStringLiteral("VE_REF"));
+        const int codes = rows.fieldIndex(QStringLiteral("VE_Landesverbände"));
+        while (rows.next())
+            read.push_back({rows.text(name), rows.text(key), rows.isNull(codes) ? QStringLiteral("/") : rows.text(codes)});
+    } catch (const AppError &) {
+        // As a failed refill: the list that asked stays empty.
+        static const std::vector<QStringList> none;
+        return none;
+    }
+    return m_clubs.emplace(std::move(read));
 }
 
 void EntryMask::takeParticipant(const ParticipantChoice &choice)

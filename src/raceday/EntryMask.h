@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -159,8 +160,10 @@ private:
     ParticipantPanel *m_participants = nullptr;
     RelayEditor *m_relay = nullptr;
     AssociationPicker *m_picker = nullptr;
-    // The clubs read last (name, key, codes), for the participant panel's club list.
-    std::vector<QStringList> m_clubs;
+    // The clubs (name, key, codes) both club lists show: read once, when
+    // either list is first wanted after a refill.
+    const std::vector<QStringList> &clubs();
+    std::optional<std::vector<QStringList>> m_clubs;
     // Which box the association picker fills: 1 the mask's, 2 the new club's, 0 none.
     int mLVAZiel = 0;
     bool m_neueWertung = false;

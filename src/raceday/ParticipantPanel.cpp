@@ -234,9 +234,9 @@ void ParticipantPanel::open()
     m_search->setFocus();
 }
 
-void ParticipantPanel::fillClubs(const std::vector<QStringList> &clubs)
+void ParticipantPanel::fillClubs(std::function<std::vector<QStringList>()> read)
 {
-    m_newClub->setRows(clubs);
+    m_newClub->setRowsWhenNeeded(std::move(read));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <QFrame>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -44,9 +45,9 @@ public:
     // first box that is not.
     bool ValidateNewTN();
 
-    // The club lists of the panel from the clubs read (pS_VE_GetAllValues):
-    // name, key and codes ("/" for none) of each club.
-    void fillClubs(const std::vector<QStringList> &clubs);
+    // The club list of the panel, read by `read` when first wanted: name, key
+    // and codes ("/" for none) of each club (pS_VE_GetAllValues).
+    void fillClubs(std::function<std::vector<QStringList>()> read);
     // Where the association picker writes for the new-participant frame.
     QLineEdit *newAssociationsBox() const { return m_newCodes; }
 

@@ -286,13 +286,23 @@ void frmWertungErfassen::FillComboSelLauf(qint32 vaRef)
 
 void frmWertungErfassen::FillComboSelVerein(qint32 vaRef, qint32 laRef)
 {
-    dao::QueryDef def = storedQuery("pS_VE_GetBy_LARef");
-    def.setParameter(QStringLiteral("iVA_REF"), vaRef);
-    def.setParameter(QStringLiteral("iLA_REF"), laRef);
-    // Only the two cells the list shows are read of every club.
-    dao::Cursor clubs(workingDatabase(), def);
-    fillCombo(cboSelVerein, clubs, {QStringLiteral("VE_Name"), QStringLiteral("VE_REF")},
-              {{QStringLiteral("Alle Vereine anzeigen"), QStringLiteral("0")}});
+    // The clubs with entries are looked for when the list is first wanted:
+    // the search runs through every entry of the event, and most openings of
+    // the window never use the club choice.
+    cboSelVerein->setRowsWhenNeeded([vaRef, laRef] {
+        const std::vector<QStringList> all{{QStringLiteral("Alle Vereine anzeigen"), QStringLiteral("0")}};
+        try {
+            dao::QueryDef def = storedQuery("pS_VE_GetBy_LARef");
+            def.setParameter(QStringLiteral("iVA_REF"), vaRef);
+            def.setParameter(QStringLiteral("iLA_REF"), laRef);
+            // Only the two cells the list shows are read of every club.
+            dao::Cursor clubs(workingDatabase(), def);
+            return comboRows(clubs, {QStringLiteral("VE_Name"), QStringLiteral("VE_REF")}, all);
+        } catch (const AppError &) {
+            // As a failed refill of the choice: it offers all clubs.
+            return all;
+        }
+    });
     edtSelVE_Ref->setText(QStringLiteral("0"));
 }
 

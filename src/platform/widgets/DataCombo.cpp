@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QtMath>
 #include <algorithm>
+#include <utility>
 
 namespace widgets {
 
@@ -209,6 +210,7 @@ int DataCombo::displayColumn() const
 
 void DataCombo::removeAll()
 {
+    m_pendingRows = nullptr;
     const QString kept = text();
     const QSignalBlocker block(this);
     if (m_model->rowCount() > 0) {
@@ -221,6 +223,7 @@ void DataCombo::removeAll()
 
 void DataCombo::setRows(std::vector<QStringList> list)
 {
+    m_pendingRows = nullptr;
     for (QStringList &row : list)
         row = m_model->fitted(std::move(row));
     const QString kept = text();
@@ -241,6 +244,7 @@ void DataCombo::setRows(std::vector<QStringList> list)
 
 void DataCombo::addRow(const QStringList &cells)
 {
+    readPendingRows();
     const QString kept = text();
     const QSignalBlocker block(this);
     m_model->append(cells);
@@ -251,13 +255,41 @@ void DataCombo::addRow(const QStringList &cells)
         setText(kept);
 }
 
+void DataCombo::setRowsWhenNeeded(std::function<std::vector<QStringList>()> read)
+{
+    removeAll();
+    m_pendingRows = std::move(read);
+}
+
+void DataCombo::readPendingRows() const
+{
+    if (!m_pendingRows)
+        return;
+    const auto read = std::exchange(m_pendingRows, nullptr);
+    // Reading the rows is part of asking for them: a const question may do it.
+    // It may come while the user types: the text box stays as it was.
+    QLineEdit *edit = lineEdit();
+    const int cursor = edit ? edit->cursorPosition() : 0;
+    const int selected = edit ? edit->selectionStart() : -1;
+    const int selectedLength = edit ? edit->selectionLength() : 0;
+    const_cast<DataCombo *>(this)->setRows(read());
+    if (!edit)
+        return;
+    if (selected >= 0)
+        edit->setSelection(selected, selectedLength);
+    else
+        edit->setCursorPosition(cursor);
+}
+
 int DataCombo::rows() const
 {
+    readPendingRows();
     return m_model->rowCount();
 }
 
 QString DataCombo::cellAt(int row, const QString &column) const
 {
+    readPendingRows();
     const int c = columnIndex(column);
     if (row < 0 || row >= m_model->rowCount() || c < 0)
         return QString();
@@ -304,8 +336,21 @@ void DataCombo::choose(int row)
     showFromStart();
 }
 
+void DataCombo::keyPressEvent(QKeyEvent *event)
+{
+    readPendingRows();
+    QComboBox::keyPressEvent(event);
+}
+
+void DataCombo::wheelEvent(QWheelEvent *event)
+{
+    readPendingRows();
+    QComboBox::wheelEvent(event);
+}
+
 void DataCombo::showPopup()
 {
+    readPendingRows();
     // The list is made when it first opens: most lists of a window never do,
     // and a window with many of them opens faster without.
     if (!m_view) {
@@ -366,6 +411,7 @@ void DataCombo::setListWhileTyping(bool on)
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &typed) {
         if (!m_typing)
             return;
+        readPendingRows();
         m_typing->setCompletionPrefix(typed);
         if (typed.trimmed().isEmpty() || m_typing->completionCount() == 0) {
             if (m_typingListMade)

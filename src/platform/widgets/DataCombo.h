@@ -39,6 +39,11 @@ public:
     // would: the text stays, no row is chosen. A list of many rows is filled in
     // one step, and rows equal to the ones shown leave the list as it is.
     void setRows(std::vector<QStringList> rows);
+    // The rows are read by `read` when first needed: the list opens, a key
+    // or the wheel reaches the box, the user types, or code asks for a row.
+    // A list the user may never open costs the window nothing. Any other fill
+    // drops a read not yet done.
+    void setRowsWhenNeeded(std::function<std::vector<QStringList>()> read);
     int rows() const;
     QString cellAt(int row, const QString &column) const;
 
@@ -73,8 +78,11 @@ signals:
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
+    void readPendingRows() const;
     void showFromStart();
     void onActivated(int row);
     int displayColumn() const;
@@ -90,6 +98,7 @@ private:
     QCompleter *m_typing = nullptr;
     bool m_typingListMade = false;
     bool m_fixedWidthHint = false;
+    mutable std::function<std::vector<QStringList>()> m_pendingRows;
 };
 
 } // namespace widgets

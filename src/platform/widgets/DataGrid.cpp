@@ -191,10 +191,52 @@ static void showRow(QTableView *view, int row)
     });
 }
 
+// The record selectors show row numbers. Qt sizes their column by measuring
+// the labels of a hundred rows from each end, after every fill; the widest
+// labels are the last ones, with the most digits, so a few of them are measured
+// instead, once per number of rows.
+class RowHeader : public QHeaderView {
+public:
+    explicit RowHeader(QWidget *parent) : QHeaderView(Qt::Vertical, parent) {}
+
+    QSize sizeHint() const override
+    {
+        if (m_hint.isValid() && m_rows == count())
+            return m_hint;
+        m_rows = count();
+        QSize hint(0, 0);
+        int measured = 0;
+        for (int section = m_rows - 1; section >= 0 && measured < 10; --section)
+            if (!isSectionHidden(section)) {
+                hint = hint.expandedTo(sectionSizeFromContents(section));
+                ++measured;
+            }
+        m_hint = hint;
+        return m_hint;
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            m_hint = QSize();
+        QHeaderView::changeEvent(event);
+    }
+
+private:
+    mutable QSize m_hint;
+    mutable int m_rows = -1;
+};
+
 class GridView : public QTableView {
 public:
     explicit GridView(DataGrid *grid) : QTableView(grid), m_grid(grid)
     {
+        auto *rows = new RowHeader(this);
+        // As the header Qt makes itself: numbered rows that can be clicked.
+        rows->setSectionsClickable(true);
+        rows->setHighlightSections(true);
+        setVerticalHeader(rows);
         verticalHeader()->viewport()->installEventFilter(this);
     }
 

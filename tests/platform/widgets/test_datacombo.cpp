@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using widgets::DataCombo;
@@ -237,4 +238,77 @@ TEST(ComboSize, AsABoxSizedByItsMinimumContentsLength)
             EXPECT_EQ(combo.minimumSizeHint(), reference.minimumSizeHint()) << font.pointSize() << longRow;
         }
     }
+}
+
+namespace {
+
+// A club list read when first wanted, counting its reads.
+struct ClubsWhenNeeded : ::testing::Test {
+    DataCombo clubs;
+    int reads = 0;
+    void SetUp() override
+    {
+        clubs.setColumns({QStringLiteral("Vereinsname"), QStringLiteral("REF")});
+        clubs.setText(QStringLiteral("Alle Vereine anzeigen"));
+        clubs.setRowsWhenNeeded([this] {
+            ++reads;
+            return std::vector<QStringList>{{QStringLiteral("Alle Vereine anzeigen"), QStringLiteral("0")},
+                                            {QStringLiteral("LG Nordheide"), QStringLiteral("4")},
+                                            {QStringLiteral("TV Südstadt"), QStringLiteral("7")}};
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(ClubsWhenNeeded, EachWayOfWantingTheRowsReadsThemOnce)
+{
+    struct Way {
+        const char *name;
+        std::function<void(DataCombo &)> want;
+        QString textAfter;
+    };
+    const QString all = QStringLiteral("Alle Vereine anzeigen");
+    const Way ways[] = {
+        {"count", [](DataCombo &c) { EXPECT_EQ(c.rows(), 3); }, all},
+        {"a cell", [](DataCombo &c) { EXPECT_EQ(c.cellAt(2, QStringLiteral("REF")), QStringLiteral("7")); }, all},
+        {"a choice from code", [](DataCombo &c) { c.choose(1); }, QStringLiteral("LG Nordheide")},
+        {"the list opening", [](DataCombo &c) { c.showPopup(); }, all},
+        {"a key", [](DataCombo &c) { QTest::keyClick(&c, Qt::Key_Down); }, QStringLiteral("LG Nordheide")},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        SetUp();
+        reads = 0;
+        way.want(clubs);
+        EXPECT_EQ(reads, 1);
+        EXPECT_EQ(clubs.text(), way.textAfter);
+        way.want(clubs);
+        EXPECT_EQ(reads, 1);
+        EXPECT_EQ(clubs.rows(), 3);
+        clubs.hidePopup();
+    }
+}
+
+TEST_F(ClubsWhenNeeded, NothingIsReadUntilWantedAndAnotherFillDropsTheRead)
+{
+    clubs.setText(QStringLiteral("TV Südstadt"));
+    EXPECT_EQ(clubs.text(), QStringLiteral("TV Südstadt"));
+    EXPECT_EQ(reads, 0);
+    clubs.setRows({{QStringLiteral("ohne Verein"), QStringLiteral("1")}});
+    EXPECT_EQ(clubs.rows(), 1);
+    EXPECT_EQ(reads, 0);
+}
+
+// The rows read at the first key typed: the keys after it go on where the
+// first one left the cursor.
+TEST_F(ClubsWhenNeeded, TypingThatReadsTheRowsKeepsItsPlaceInTheText)
+{
+    clubs.setText(QString());
+    clubs.setListWhileTyping(true);
+    clubs.show();
+    QTest::keyClicks(clubs.lineEdit(), QStringLiteral("TV S"));
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(clubs.text(), QStringLiteral("TV S"));
+    EXPECT_EQ(clubs.typingList(), (QStringList{"TV Südstadt"}));
 }

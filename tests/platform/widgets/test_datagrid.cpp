@@ -528,3 +528,29 @@ TEST(DataGridColumns, ABatchAddsWhatSingleColumnsAdd)
     EXPECT_EQ(batch.cellText(0, 3), QString());
     EXPECT_EQ(batch.view()->model()->columnCount(), 4);
 }
+
+// The record selectors are as wide as Qt's own header measures them, after
+// each fill: wider for more digits, narrower again for fewer.
+TEST(DataGridLook, TheRecordSelectorsFitTheRowNumbersOfEachFill)
+{
+    DataGrid grid;
+    grid.addColumn(QStringLiteral("Name"));
+    grid.resize(600, 400);
+    grid.show();
+    QHeaderView measured(Qt::Vertical);
+    measured.setModel(grid.view()->model());
+    int widths[3] = {};
+    const int fills[] = {9, 1200, 9};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(fills[i]);
+        grid.removeAll();
+        std::vector<QVariantList> rows(size_t(fills[i]), QVariantList{QStringLiteral("Weber")});
+        grid.addRows(std::move(rows));
+        QCoreApplication::processEvents();
+        widths[i] = grid.view()->verticalHeader()->sizeHint().width();
+        EXPECT_EQ(widths[i], measured.sizeHint().width());
+        EXPECT_GE(grid.view()->verticalHeader()->width(), widths[i]);
+    }
+    EXPECT_GT(widths[1], widths[0]);
+    EXPECT_EQ(widths[2], widths[0]);
+}
