@@ -923,7 +923,8 @@ const std::vector<QStringList> &EntryMask::clubs()
         const int key = rows.fieldIndex(QStringLiteral("VE_REF"));
         const int codes = rows.fieldIndex(QStringLiteral("VE_Landesverbände"));
         while (rows.next())
-            read.push_back({rows.text(name), rows.text(key), rows.isNull(codes) ? QStringLiteral("/") : rows.text(codes)});
+            read.push_back(
+                {rows.text(name), rows.text(key), rows.isNull(codes) ? QStringLiteral("/") : rows.text(codes)});
     } catch (const AppError &) {
         // As a failed refill: the list that asked stays empty.
         static const std::vector<QStringList> none;
