@@ -6,6 +6,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <climits>
+#include <cstring>
 
 namespace dao {
 
@@ -304,15 +305,23 @@ QVariant SharedTexts::value(const Cursor &rows, int column)
         return rows.value(column);
     const char *bytes = reinterpret_cast<const char *>(sqlite3_column_text(rows.m_stmt, column));
     const int size = sqlite3_column_bytes(rows.m_stmt, column);
+    // Rows in order often hold the text of the row before (a race, a class).
+    if (!m_lastKey.isNull() && m_lastKey.size() == size && std::memcmp(m_lastKey.constData(), bytes, size_t(size)) == 0)
+        return m_last;
     // Looked up without a copy of the bytes.
-    const auto known = m_known.constFind(QByteArray::fromRawData(bytes, size));
-    if (known != m_known.constEnd())
-        return *known;
-    const QVariant made = QString::fromUtf8(bytes, size);
-    // A column of all different texts (names) would only fill the table.
-    if (m_known.size() < 4096)
-        m_known.insert(QByteArray(bytes, size), made);
-    return made;
+    auto known = m_known.constFind(QByteArray::fromRawData(bytes, size));
+    if (known == m_known.constEnd()) {
+        const QVariant made = QString::fromUtf8(bytes, size);
+        // A column of all different texts (names) would only fill the table.
+        if (m_known.size() >= 4096) {
+            m_lastKey = QByteArray();
+            return made;
+        }
+        known = m_known.insert(QByteArray(bytes, size), made);
+    }
+    m_lastKey = known.key();
+    m_last = *known;
+    return m_last;
 }
 
 } // namespace dao

@@ -68,6 +68,9 @@ public:
 
 private:
     QHash<QByteArray, QVariant> m_known;
+    // The text read last and its cell, shared with the table.
+    QByteArray m_lastKey;
+    QVariant m_last;
 };
 
 } // namespace dao

@@ -664,10 +664,13 @@ int widestCell(const QFont &font, const DataGrid &grid, int column, int rows)
         widths.clear();
     const QFontMetrics metrics(font);
     int widest = 0;
+    QString previous;
     for (int r = 0; r < rows; ++r) {
         const QString text = grid.cellText(r, column);
-        if (text.isEmpty())
+        // A text the row before shares (a race, a club) is as wide as it was.
+        if (text.isEmpty() || text.isSharedWith(previous))
             continue;
+        previous = text;
         auto known = widths.constFind(text);
         if (known == widths.constEnd())
             known = widths.insert(text, metrics.horizontalAdvance(text));

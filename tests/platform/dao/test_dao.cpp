@@ -472,6 +472,31 @@ TEST(DaoCursor, SharedTextsReadAsTheCursorAndShareRepeatedTexts)
     EXPECT_EQ(row, int(std::size(names)));
 }
 
+// Past the texts a column keeps, cells still read as the cursor gives them,
+// also where one repeats the row before.
+TEST(DaoCursor, SharedTextsBeyondTheKeptTextsReadAsTheCursor)
+{
+    SmallDb s;
+    {
+        dao::Transaction t(*s.db);
+        for (int i = 0; i < 4100; ++i)
+            s.db->execute(QStringLiteral("INSERT INTO Person (VE_REF, VE_Name) VALUES (1, ?1)"),
+                          {QStringLiteral("Läufer %1").arg(i)});
+        for (const char *name : {"Läufer 1", "Läufer 9999", "Läufer 9999", "Läufer 1"})
+            s.db->execute(QStringLiteral("INSERT INTO Person (VE_REF, VE_Name) VALUES (1, ?1)"),
+                          {QString::fromUtf8(name)});
+        t.commit();
+    }
+    dao::Cursor rows(*s.db, QStringLiteral("SELECT VE_Name FROM Person ORDER BY TN_REF"), {});
+    dao::SharedTexts texts;
+    int read = 0;
+    while (rows.next()) {
+        ASSERT_EQ(texts.value(rows, 0), rows.value(0)) << read;
+        ++read;
+    }
+    EXPECT_EQ(read, 4104);
+}
+
 // A cursor's statement is kept for the next cursor of the same text: that
 // one reads with its own values, beside another of the same text still
 // open, and after the schema changed with the columns of now.
