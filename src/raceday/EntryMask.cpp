@@ -880,13 +880,22 @@ bool EntryMask::GetLaufAltersklasse()
     return taken;
 }
 
-bool EntryMask::FillComboAltersklasseLauf(qint32 laRef)
+void EntryMask::FillComboAltersklasseLauf(qint32 laRef)
 {
-    dao::QueryDef def = storedQuery("pS_KL_GetBy_LARef");
-    def.setParameter(QStringLiteral("iLA_REF"), laRef);
-    fillCombo(cboAltersklasse, def.openRecordset(),
-              {QStringLiteral("KL_Beschreibung"), QStringLiteral("KL_REF"), QStringLiteral("KL_SonderKz")});
-    return cboAltersklasse->rows() > 0;
+    // For all races this is every class of the file; the mask shows the
+    // class of its entry without the list.
+    cboAltersklasse->setRowsWhenNeeded([laRef] {
+        try {
+            dao::QueryDef def = storedQuery("pS_KL_GetBy_LARef");
+            def.setParameter(QStringLiteral("iLA_REF"), laRef);
+            dao::Cursor classes(workingDatabase(), def);
+            return comboRows(
+                classes, {QStringLiteral("KL_Beschreibung"), QStringLiteral("KL_REF"), QStringLiteral("KL_SonderKz")});
+        } catch (const AppError &) {
+            // As a failed refill of the list: it stays empty.
+            return std::vector<QStringList>();
+        }
+    });
 }
 
 void EntryMask::FillComboLauf(qint32 vaRef)
