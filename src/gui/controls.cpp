@@ -147,12 +147,6 @@ std::vector<QStringList> comboRows(dao::Cursor &rows, const QStringList &fields,
     return list;
 }
 
-void fillCombo(widgets::DataCombo *combo, dao::Cursor &rows, const QStringList &fields,
-               const std::vector<QStringList> &firstRows)
-{
-    combo->setRows(comboRows(rows, fields, firstRows));
-}
-
 QVBoxLayout *makePopupPanel(QFrame *panel, const QString &name, const QString &caption)
 {
     panel->setObjectName(name);

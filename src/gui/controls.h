@@ -47,10 +47,8 @@ void dropDownOnKey(QComboBox *combo);
 // record with the cells of the named fields (Null gives an empty cell).
 void fillCombo(widgets::DataCombo *combo, const dao::Recordset &rows, const QStringList &fields,
                const std::vector<QStringList> &firstRows = {});
-// The same from a cursor: only the named fields of each row are read.
-void fillCombo(widgets::DataCombo *combo, dao::Cursor &rows, const QStringList &fields,
-               const std::vector<QStringList> &firstRows = {});
-// The rows fillCombo() puts in the list, for a list read when first needed.
+// The same rows from a cursor, for a list read when first wanted: only the
+// named fields of each row are read.
 std::vector<QStringList> comboRows(dao::Cursor &rows, const QStringList &fields,
                                    const std::vector<QStringList> &firstRows = {});
 

@@ -885,16 +885,11 @@ void EntryMask::FillComboAltersklasseLauf(qint32 laRef)
     // For all races this is every class of the file; the mask shows the
     // class of its entry without the list.
     cboAltersklasse->setRowsWhenNeeded([laRef] {
-        try {
-            dao::QueryDef def = storedQuery("pS_KL_GetBy_LARef");
-            def.setParameter(QStringLiteral("iLA_REF"), laRef);
-            dao::Cursor classes(workingDatabase(), def);
-            return comboRows(
-                classes, {QStringLiteral("KL_Beschreibung"), QStringLiteral("KL_REF"), QStringLiteral("KL_SonderKz")});
-        } catch (const AppError &) {
-            // As a failed refill of the list: it stays empty.
-            return std::vector<QStringList>();
-        }
+        dao::QueryDef def = storedQuery("pS_KL_GetBy_LARef");
+        def.setParameter(QStringLiteral("iLA_REF"), laRef);
+        dao::Cursor classes(workingDatabase(), def);
+        return comboRows(classes,
+                         {QStringLiteral("KL_Beschreibung"), QStringLiteral("KL_REF"), QStringLiteral("KL_SonderKz")});
     });
 }
 
@@ -925,20 +920,14 @@ const std::vector<QStringList> &EntryMask::clubs()
 {
     if (m_clubs)
         return *m_clubs;
+    // A failed read throws to the list that asked and is tried again next time.
     std::vector<QStringList> read;
-    try {
-        dao::Cursor rows(workingDatabase(), storedQuery("pS_VE_GetAllValues"));
-        const int name = rows.fieldIndex(QStringLiteral("VE_Name"));
-        const int key = rows.fieldIndex(QStringLiteral("VE_REF"));
-        const int codes = rows.fieldIndex(QStringLiteral("VE_Landesverbände"));
-        while (rows.next())
-            read.push_back(
-                {rows.text(name), rows.text(key), rows.isNull(codes) ? QStringLiteral("/") : rows.text(codes)});
-    } catch (const AppError &) {
-        // As a failed refill: the list that asked stays empty.
-        static const std::vector<QStringList> none;
-        return none;
-    }
+    dao::Cursor rows(workingDatabase(), storedQuery("pS_VE_GetAllValues"));
+    const int name = rows.fieldIndex(QStringLiteral("VE_Name"));
+    const int key = rows.fieldIndex(QStringLiteral("VE_REF"));
+    const int codes = rows.fieldIndex(QStringLiteral("VE_Landesverbände"));
+    while (rows.next())
+        read.push_back({rows.text(name), rows.text(key), rows.isNull(codes) ? QStringLiteral("/") : rows.text(codes)});
     return m_clubs.emplace(std::move(read));
 }
 

@@ -53,9 +53,14 @@ void appendText(Page &page, const QFontMetricsF &fm, double x, double y, double 
     page.items.emplace_back(std::in_place_type<TextItem>, std::move(item));
 }
 
-bool isSingleLine(const QString &text)
+// The lines of a text, without carriage returns. Most texts are one line:
+// that line is the caller's text itself, not a copy, so a page of a run of
+// thousands keeps the texts the pages repeat only once.
+QStringList linesOf(const QString &text)
 {
-    return !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return {text};
+    return QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
 }
 
 // In rich text a backslash before "\\", "{", "}" or "|" makes that character
@@ -394,12 +399,9 @@ double Document::PageHeight() const
 double Document::TextWidth(const QString &text) const
 {
     const int index = const_cast<Document *>(this)->fontIndex(m_font);
-    // Most texts are one line: measured as they are, without copies.
-    if (isSingleLine(text))
-        return advance(index, text);
     double widest = 0;
-    for (const QString &line : text.split(QLatin1Char('\n')))
-        widest = std::max(widest, advance(index, QString(line).remove(QLatin1Char('\r'))));
+    for (const QString &line : linesOf(text))
+        widest = std::max(widest, advance(index, line));
     return widest;
 }
 
@@ -418,17 +420,8 @@ void Document::setText(const QString &text)
 {
     ensureDocument();
     const int font = fontIndex(m_font);
-    if (isSingleLine(text)) {
-        // The page keeps the caller's text itself: a run of thousands of pages
-        // repeats most of its texts.
-        if (!text.isEmpty())
-            addText(m_currentX, m_currentY, text, font, rgbOf(m_textColor));
-        m_currentX += advance(font, text);
-        documentChanged();
-        return;
-    }
     const double lineHeight = metrics(font).lineSpacing();
-    const QStringList lines = QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    const QStringList lines = linesOf(text);
     for (int i = 0; i < lines.size(); ++i) {
         if (!lines.at(i).isEmpty())
             addText(m_currentX, m_currentY + i * lineHeight, lines.at(i), font, rgbOf(m_textColor));
@@ -550,7 +543,7 @@ QStringList Document::wrapCell(const QString &text, double width, int font, doub
     const double widest = std::max(width, wordWidth);
     const QFontMetricsF &fm = metrics(font);
     QStringList result;
-    const QStringList paragraphs = QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    const QStringList paragraphs = linesOf(text);
     for (const QString &paragraph : paragraphs) {
         if (width <= 0 || fm.horizontalAdvance(paragraph) <= width) {
             result.append(paragraph);

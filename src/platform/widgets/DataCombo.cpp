@@ -1,5 +1,7 @@
 #include "platform/widgets/DataCombo.h"
 
+#include "platform/base/AppError.h"
+
 #include <QAbstractProxyModel>
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -272,7 +274,14 @@ void DataCombo::readPendingRows() const
     const int cursor = edit ? edit->cursorPosition() : 0;
     const int selected = edit ? edit->selectionStart() : -1;
     const int selectedLength = edit ? edit->selectionLength() : 0;
-    const_cast<DataCombo *>(this)->setRows(read());
+    std::vector<QStringList> rows;
+    try {
+        rows = read();
+    } catch (const AppError &) {
+        // As a refill that failed: the list stays empty. The read may run
+        // inside a key or paint event, where nothing may throw.
+    }
+    const_cast<DataCombo *>(this)->setRows(std::move(rows));
     if (!edit)
         return;
     if (selected >= 0)

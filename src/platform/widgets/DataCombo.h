@@ -41,8 +41,9 @@ public:
     void setRows(std::vector<QStringList> rows);
     // The rows are read by `read` when first needed: the list opens, a key
     // or the wheel reaches the box, the user types, or code asks for a row.
-    // A list the user may never open costs the window nothing. Any other fill
-    // drops a read not yet done.
+    // A list the user may never open costs the window nothing. A read that
+    // throws AppError leaves the list empty. setRows and removeAll drop a read
+    // not yet done; addRow adds after it.
     void setRowsWhenNeeded(std::function<std::vector<QStringList>()> read);
     int rows() const;
     QString cellAt(int row, const QString &column) const;

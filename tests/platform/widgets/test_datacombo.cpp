@@ -1,5 +1,7 @@
 #include "platform/widgets/DataCombo.h"
 
+#include "platform/base/AppError.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
@@ -298,6 +300,23 @@ TEST_F(ClubsWhenNeeded, NothingIsReadUntilWantedAndAnotherFillDropsTheRead)
     clubs.setRows({{QStringLiteral("ohne Verein"), QStringLiteral("1")}});
     EXPECT_EQ(clubs.rows(), 1);
     EXPECT_EQ(reads, 0);
+}
+
+// A read that fails leaves the list empty; nothing throws out of the key
+// that asked, and a later fill works as ever.
+TEST_F(ClubsWhenNeeded, AFailedReadLeavesTheListEmpty)
+{
+    clubs.setRowsWhenNeeded([this]() -> std::vector<QStringList> {
+        ++reads;
+        throw AppError(3044, QStringLiteral("DAO"), QStringLiteral("Datenbank nicht lesbar"));
+    });
+    reads = 0;
+    QTest::keyClick(&clubs, Qt::Key_Down);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(clubs.rows(), 0);
+    EXPECT_EQ(clubs.text(), QStringLiteral("Alle Vereine anzeigen"));
+    clubs.setRows({{QStringLiteral("ohne Verein"), QStringLiteral("1")}});
+    EXPECT_EQ(clubs.rows(), 1);
 }
 
 // The rows read at the first key typed: the keys after it go on where the
