@@ -223,24 +223,6 @@ QString PRJ_GetTimeText(const QVariant &ms)
     return timeText(ms, listResolution());
 }
 
-QVariant TimeTexts::text(const QVariant &ms)
-{
-    const int type = ms.metaType().id();
-    if (type != QMetaType::Int && type != QMetaType::LongLong)
-        return timeText(ms, m_resolution);
-    const qint64 value = ms.toLongLong();
-    // Whole seconds are all the text shows at that resolution.
-    const qint64 key = m_resolution == Resolution::Sek ? value / 1000 : value;
-    const auto made = m_made.constFind(key);
-    if (made != m_made.constEnd())
-        return *made;
-    QVariant text = timeText(ms, m_resolution);
-    // Bounded: a table of all different times would only grow.
-    if (m_made.size() < 65536)
-        m_made.insert(key, text);
-    return text;
-}
-
 QString PRJ_SecToTime(qint64 seconds)
 {
     if (seconds >= 0 && seconds < 360'000'000) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -31,19 +30,6 @@ qint64 PRJ_MillSekToUnit(qint64 ms);
 // next second carries into it. Null gives "00:00:00" at every resolution. A value
 // that is no number is reported through the common error dialog and counts as 0.
 QString timeText(const QVariant &ms, Resolution resolution);
-
-// The texts of many times at one resolution, as timeText() gives them, each
-// text made once: an event's times repeat at the shown resolution (whole
-// seconds above all), and a repeated text shares its memory.
-class TimeTexts {
-public:
-    explicit TimeTexts(Resolution resolution) : m_resolution(resolution) {}
-    QVariant text(const QVariant &ms);
-
-private:
-    Resolution m_resolution;
-    QHash<qint64, QVariant> m_made;
-};
 
 // Time text at the list resolution; reads the setting on every call.
 QString PRJ_GetTimeText(const QVariant &ms);

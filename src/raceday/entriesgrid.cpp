@@ -16,8 +16,7 @@ namespace {
 
 // Puts each listed entry's first split times, in the order they were taken,
 // into its row's split cells: one read of the event's split times.
-void fillSplitTimes(std::vector<QVariantList> &rows, const QHash<qint64, size_t> &rowOf, qint32 vaRef, int count,
-                    TimeTexts &times)
+void fillSplitTimes(std::vector<QVariantList> &rows, const QHash<qint64, size_t> &rowOf, qint32 vaRef, int count)
 {
     std::vector<int> filled(rows.size(), 0);
     dao::Cursor splits(workingDatabase(),
@@ -33,7 +32,7 @@ void fillSplitTimes(std::vector<QVariantList> &rows, const QHash<qint64, size_t>
             continue;
         int &n = filled[*found];
         if (n < count)
-            rows[*found][ColFirstSplit + n++] = times.text(splits.value(1));
+            rows[*found][ColFirstSplit + n++] = splits.value(1);
     }
 }
 
@@ -73,7 +72,6 @@ std::vector<QVariantList> entriesGridRows(qint32 vaRef, qint32 laRef, qint32 veR
         column("TN_Jahrgang"),     column("VE_Name"),        column("KL_Kz"),        column("WT_MillSek"),
         column("WT_MillSekNetto"), column("WT_Platz"),       column("DI_Besch"),     column("LA_Name"),
         column("WT_Sekunden"),     column("TN_StartpassNr"), column("WT_AttribExt"), column("WT_SonderKz")};
-    TimeTexts times(listResolution());
     const QVariant noSplit = QStringLiteral("-");
     // Texts many entries hold alike are made once and shared by their cells.
     std::vector<dao::SharedTexts> repeated(std::size(fields));
@@ -89,7 +87,7 @@ std::vector<QVariantList> entriesGridRows(qint32 vaRef, qint32 laRef, qint32 veR
         QVariantList out;
         out.reserve(ColFirstSplit + splitCount + 2);
         for (int c = ColRef; c < ColFirstSplit; ++c)
-            out << (c == ColZeit || c == ColZeitNetto ? times.text(rs.value(fields[c])) : cell(read(c)));
+            out << (c == ColZeit || c == ColZeitNetto ? rs.value(fields[c]) : cell(read(c)));
         for (int j = 0; j < splitCount; ++j)
             out << noSplit;
         out << cell(read(14)) << cell(read(15));
@@ -100,7 +98,7 @@ std::vector<QVariantList> entriesGridRows(qint32 vaRef, qint32 laRef, qint32 veR
         cells.push_back(std::move(out));
     }
     if (splitCount > 0 && !cells.empty())
-        fillSplitTimes(cells, rowOf, vaRef, splitCount, times);
+        fillSplitTimes(cells, rowOf, vaRef, splitCount);
     if (sortKey < 0)
         return cells;
     std::vector<size_t> order(cells.size());
@@ -111,6 +109,13 @@ std::vector<QVariantList> entriesGridRows(qint32 vaRef, qint32 laRef, qint32 veR
     for (size_t i : order)
         sorted.push_back(std::move(cells[i]));
     return sorted;
+}
+
+QString entriesGridTimeText(const QVariant &cell, Resolution resolution)
+{
+    if (cell.isNull() || dao::isNumber(cell))
+        return timeText(cell, resolution);
+    return cell.toString();
 }
 
 TypedSplitTime readSplitTimeText(const QString &text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/timetext.h"
+
 #include <QString>
 #include <QVariantList>
 #include <optional>
@@ -29,12 +31,17 @@ enum EntriesGridColumn : int {
 
 // The cells of one grid row per entry of the event (race and club narrowed
 // unless 0), in start-number order or, with a sort field, ascending by that
-// field of the query. Times are the millisecond fields as time texts at the
-// list resolution; columns 14 to 13 + splitCount hold the entry's first split
-// times in the order they were taken ("-" where it has fewer); Null gives an
-// empty cell. The split times of all listed entries come from one query.
+// field of the query. Times are the millisecond fields as they are stored (the
+// grid shows them through entriesGridTimeText); columns 14 to 13 + splitCount
+// hold the entry's first split times in the order they were taken ("-" where
+// it has fewer); other Null fields give an empty cell. The split times of all
+// listed entries come from one query.
 std::vector<QVariantList> entriesGridRows(qint32 vaRef, qint32 laRef, qint32 veRef, int splitCount,
                                           const QString &sortField);
+
+// What a time cell of the grid shows: a number of milliseconds as its time
+// text at the resolution (Null "00:00:00"), any other value as its text ("-").
+QString entriesGridTimeText(const QVariant &cell, Resolution resolution);
 
 // A split time as the user types it: "hh:mm:ss" of exactly eight characters,
 // optionally "," and a fraction of one (tenths), two (hundredths) or three

@@ -433,6 +433,13 @@ void frmWertungErfassen::FillGrid()
             break;
         }
     dbgWT->setCaption(QStringLiteral("Bereits gemeldete Läufer: %1").arg(rows.size()));
+    // The times are shown at the list resolution of this fill.
+    const Resolution shown = listResolution();
+    const auto timeTexts = [shown](const QVariant &cell) { return entriesGridTimeText(cell, shown); };
+    dbgWT->column(ColZeit).setTextOf(timeTexts);
+    dbgWT->column(ColZeitNetto).setTextOf(timeTexts);
+    for (int j = 0; j < m_splitColumns; ++j)
+        dbgWT->column(ColFirstSplit + j).setTextOf(timeTexts);
     dbgWT->addRows(std::move(rows));
     dbgWT->clearSelection();
     if (current >= 0) {

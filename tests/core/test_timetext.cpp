@@ -116,28 +116,6 @@ TEST(TimeText, EveryResolutionFromTheListSetting)
     }
 }
 
-// Texts made once give what timeText() gives, also for a second value of the
-// same text and for times that differ only below what is shown.
-TEST(TimeText, TextsMadeOnceAreTheTextsOfEachTime)
-{
-    ScriptedUiGuard ui;
-    const Resolution resolutions[] = {Resolution::MillSek, Resolution::HundSek, Resolution::ZehnSek, Resolution::Sek};
-    std::vector<QVariant> times;
-    for (const auto &c : kTexts)
-        times.push_back(c.ms);
-    for (const qint64 ms : {-1500LL, -999LL, -1LL, 1LL, 999LL, 1000LL, 59999LL, 3723000LL, 3723999LL, 3724000LL})
-        times.push_back(ms);
-    for (const Resolution resolution : resolutions) {
-        TimeTexts texts(resolution);
-        for (int pass = 0; pass < 2; ++pass)
-            for (const QVariant &ms : times)
-                EXPECT_EQ(texts.text(ms).toString(), timeText(ms, resolution))
-                    << ms.toString().toStdString() << " at " << int(resolution) << ", pass " << pass;
-    }
-    TimeTexts seconds(Resolution::Sek);
-    EXPECT_TRUE(seconds.text(3723000).toString().isSharedWith(seconds.text(qint64(3723999)).toString()));
-}
-
 TEST(TimeText, UnknownCodeAndAbsentSettingGiveWholeSeconds)
 {
     TempFolder folder;

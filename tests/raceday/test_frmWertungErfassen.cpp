@@ -148,6 +148,32 @@ TEST_F(ResultsScreen, ListsTheCurrentEventWithTimesPlacesSplitsAndRelayData)
     EXPECT_TRUE(control<QPushButton>(w, QStringLiteral("SSCommand1_5"))->isVisibleTo(w));
 }
 
+TEST_F(ResultsScreen, TimesShowAtTheListResolutionOfTheirFill)
+{
+    splitTimes(3);
+    file.db().execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 786543, WT_MillSekNetto = 786049 WHERE WT_REF = 1"));
+    storeSetting(QStringLiteral("Listendruck"), QStringLiteral("Auflösung"), QStringLiteral("HundSek"));
+    frmWertungErfassen *w = open();
+    const auto times = [&](int row) {
+        return QStringList{grid->cellText(row, ColZeit), grid->cellText(row, ColZeitNetto),
+                           grid->cellText(row, ColFirstSplit), grid->cellText(row, ColFirstSplit + 2)};
+    };
+    const int ehlers = rowOf(QStringLiteral("201"));
+    EXPECT_EQ(times(0), (QStringList{"00:13:06,54", "00:13:06,05", "00:13:10,00", "00:13:20,00"}));
+    EXPECT_EQ(grid->cellText(1, ColFirstSplit + 1), QStringLiteral("-"));
+    EXPECT_EQ(grid->cellText(ehlers, ColZeitNetto), QStringLiteral("00:00:00,00"));
+    // What the grid draws is what its cells read as.
+    const QAbstractItemModel *model = grid->view()->model();
+    EXPECT_EQ(model->data(model->index(0, ColZeit)).toString(), QStringLiteral("00:13:06,54"));
+
+    // A setting changed meanwhile counts from the next fill on.
+    storeSetting(QStringLiteral("Listendruck"), QStringLiteral("Auflösung"), QStringLiteral("Sek"));
+    EXPECT_EQ(grid->cellText(0, ColZeit), QStringLiteral("00:13:06,54"));
+    w->FillGrid();
+    EXPECT_EQ(times(0), (QStringList{"00:13:06", "00:13:06", "00:13:10", "00:13:20"}));
+    EXPECT_EQ(grid->cellText(1, ColFirstSplit + 1), QStringLiteral("-"));
+}
+
 TEST_F(ResultsScreen, ASplitTimeCountThatIsNoNumberCountsAsNone)
 {
     storeSetting(QStringLiteral("LastUser"), QStringLiteral("AnzZZ"), QStringLiteral("drei"));

@@ -131,6 +131,11 @@ public:
         if (columnCount() > 0)
             emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
     }
+    void refreshColumn(int column)
+    {
+        if (rowCount() > 0 && column >= 0 && column < columnCount())
+            emit dataChanged(index(0, column), index(rowCount() - 1, column));
+    }
     void refreshRow(int row)
     {
         if (row >= 0 && row < rowCount() && columnCount() > 0)
@@ -491,6 +496,12 @@ GridColumn &GridColumn::setCheckBox(bool checkBox)
     m_grid->applyColumn(m_index);
     return *this;
 }
+GridColumn &GridColumn::setTextOf(std::function<QString(const QVariant &)> textOf)
+{
+    m_grid->col(m_index).textOf = std::move(textOf);
+    m_grid->m_model->refreshColumn(m_index);
+    return *this;
+}
 
 // ---------------------------------------------------------------- grid
 
@@ -533,7 +544,13 @@ DataGrid::DataGrid(QWidget *parent)
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { onSelectionChanged(); });
 }
 
-DataGrid::~DataGrid() = default;
+DataGrid::~DataGrid()
+{
+    // A grid shown as a window of its own is closed by QWidget's destructor,
+    // and its view asks the model for captions and cells while it hides: by
+    // then the columns and rows are gone. The view goes while they stand.
+    delete m_view;
+}
 
 QTableView *DataGrid::view() const
 {
@@ -888,7 +905,10 @@ QVariant DataGrid::cellValue(int row, int column) const
 
 QString DataGrid::cellText(int row, int column) const
 {
-    return valueText(cellValue(row, column));
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return QString();
+    const auto &textOf = m_columns[static_cast<size_t>(column)].textOf;
+    return textOf ? textOf(cellValue(row, column)) : valueText(cellValue(row, column));
 }
 
 QString DataGrid::cellText(int row, const QString &column) const

@@ -85,6 +85,11 @@ public:
     GridColumn &setBackColor(const QColor &color);
     // Cells drawn as check boxes; a value is ticked when it reads as true (-1, 1, "True").
     GridColumn &setCheckBox(bool checkBox);
+    // How the column's cells read as text wherever the grid shows, measures,
+    // prints or exports them; the cells keep their values. Made when a cell is
+    // read, not when it is filled: a grid of many rows shows few of them.
+    // Without one (an empty function), a cell reads as its value's own text.
+    GridColumn &setTextOf(std::function<QString(const QVariant &value)> textOf);
 
 private:
     DataGrid *m_grid;
@@ -299,6 +304,7 @@ private:
         bool sized = false;
         bool sizedByUser = false;
         bool fitting = false; // fitted to the rows of the fill still running
+        std::function<QString(const QVariant &)> textOf;
     };
 
     Column &col(int index);

@@ -554,3 +554,41 @@ TEST(DataGridLook, TheRecordSelectorsFitTheRowNumbersOfEachFill)
     EXPECT_GT(widths[1], widths[0]);
     EXPECT_EQ(widths[2], widths[0]);
 }
+
+TEST(DataGridCells, AColumnsTextIsMadeWhenReadAndServesEveryReaderWhileTheCellKeepsItsValue)
+{
+    TempFolder folder;
+    DataGrid grid;
+    grid.addColumn(QStringLiteral("Nr"));
+    grid.addColumn(QStringLiteral("Zeit")).setWidth(900);
+    int made = 0;
+    grid.column(1).setTextOf([&made](const QVariant &ms) {
+        ++made;
+        return ms.isNull() ? QStringLiteral("ohne") : QStringLiteral("%1 s").arg(ms.toLongLong() / 1000);
+    });
+    grid.addRows({{QStringLiteral("1"), qint64(65000)}, {QStringLiteral("2"), QVariant()},
+                  {QStringLiteral("3"), qint64(3725000)}});
+    EXPECT_EQ(made, 0); // nothing read yet
+
+    EXPECT_EQ(grid.cellValue(0, 1), QVariant(qint64(65000)));
+    EXPECT_EQ(grid.cellText(0, 1), QStringLiteral("65 s"));
+    EXPECT_EQ(grid.cellText(1, 1), QStringLiteral("ohne"));
+    EXPECT_EQ(grid.cellText(1, 0), QStringLiteral("2")); // other columns as before
+    EXPECT_EQ(grid.cellText(7, 1), QString());           // no row: no text made
+    const QAbstractItemModel *model = grid.view()->model();
+    EXPECT_EQ(model->data(model->index(2, 1)).toString(), QStringLiteral("3725 s"));
+
+    const QString path = folder.file(QStringLiteral("zeiten.txt"));
+    grid.exportRows(widgets::ExportText, widgets::AllRows, path, QString());
+    EXPECT_EQ(readAll(path), QByteArray("Nr;Zeit\r\n1;65 s\r\n2;ohne\r\n3;3725 s\r\n"));
+
+    grid.fitColumns();
+    EXPECT_EQ(grid.column(1).width(),
+              QFontMetrics(grid.cellFont()).horizontalAdvance(QStringLiteral("3725 s")) * 15 + 200);
+
+    // Another text for the column redraws it.
+    QSignalSpy redrawn(model, &QAbstractItemModel::dataChanged);
+    grid.column(1).setTextOf({});
+    EXPECT_EQ(redrawn.count(), 1);
+    EXPECT_EQ(grid.cellText(0, 1), QStringLiteral("65000"));
+}
