@@ -48,7 +48,8 @@ public:
         case Qt::DisplayRole:
             return column.checkBox ? QVariant() : QVariant(m_grid->cellText(r, c));
         case Qt::EditRole:
-            return m_grid->cellValue(r, c);
+            // An edit starts from the text the cell shows.
+            return column.textOf ? QVariant(m_grid->cellText(r, c)) : m_grid->cellValue(r, c);
         case Qt::CheckStateRole:
             if (!column.checkBox)
                 return QVariant();

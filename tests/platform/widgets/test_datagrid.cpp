@@ -577,6 +577,7 @@ TEST(DataGridCells, AColumnsTextIsMadeWhenReadAndServesEveryReaderWhileTheCellKe
     EXPECT_EQ(grid.cellText(7, 1), QString());           // no row: no text made
     const QAbstractItemModel *model = grid.view()->model();
     EXPECT_EQ(model->data(model->index(2, 1)).toString(), QStringLiteral("3725 s"));
+    EXPECT_EQ(model->data(model->index(2, 1), Qt::EditRole).toString(), QStringLiteral("3725 s"));
 
     const QString path = folder.file(QStringLiteral("zeiten.txt"));
     grid.exportRows(widgets::ExportText, widgets::AllRows, path, QString());
