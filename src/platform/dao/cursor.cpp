@@ -95,22 +95,28 @@ QVariant dateValue(const QString &text)
 
 QVariant cellValue(sqlite3_stmt *stmt, int c, bool isDate)
 {
-    switch (sqlite3_column_type(stmt, c)) {
+    // One call into the connection per cell: each sqlite3_column_* call locks
+    // its mutex, and a list reads tens of thousands of cells. The value is used
+    // at once, on the one thread that uses the connection.
+    sqlite3_value *value = sqlite3_column_value(stmt, c);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER: {
-        const qint64 v = sqlite3_column_int64(stmt, c);
+        const qint64 v = sqlite3_value_int64(value);
         if (v >= INT_MIN && v <= INT_MAX)
             return static_cast<int>(v);
         return v;
     }
     case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, c);
+        return sqlite3_value_double(value);
     case SQLITE_TEXT: {
-        const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
-                                               sqlite3_column_bytes(stmt, c));
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        const QString text = QString::fromUtf8(bytes, sqlite3_value_bytes(value));
         return isDate ? dateValue(text) : QVariant(text);
     }
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)), sqlite3_column_bytes(stmt, c));
+    case SQLITE_BLOB: {
+        const auto *bytes = static_cast<const char *>(sqlite3_value_blob(value));
+        return QByteArray(bytes, sqlite3_value_bytes(value));
+    }
     default:
         return QVariant(); // Null
     }
@@ -300,11 +306,14 @@ QVariant Cursor::value(int column) const
 
 QVariant SharedTexts::value(const Cursor &rows, int column)
 {
-    if (column < 0 || column >= rows.fieldCount() || rows.m_ended || rows.m_isDate[size_t(column)] ||
-        sqlite3_column_type(rows.m_stmt, column) != SQLITE_TEXT)
+    if (column < 0 || column >= rows.fieldCount() || rows.m_ended || rows.m_isDate[size_t(column)])
         return rows.value(column);
-    const char *bytes = reinterpret_cast<const char *>(sqlite3_column_text(rows.m_stmt, column));
-    const int size = sqlite3_column_bytes(rows.m_stmt, column);
+    // As cellValue: one call into the connection.
+    sqlite3_value *value = sqlite3_column_value(rows.m_stmt, column);
+    if (sqlite3_value_type(value) != SQLITE_TEXT)
+        return rows.value(column);
+    const char *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    const int size = sqlite3_value_bytes(value);
     // Rows in order often hold the text of the row before (a race, a class).
     if (!m_lastKey.isNull() && m_lastKey.size() == size && std::memcmp(m_lastKey.constData(), bytes, size_t(size)) == 0)
         return m_last;

@@ -6,6 +6,7 @@
 #include "support/testhelpers.h"
 
 #include <QFile>
+#include <climits>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -395,6 +396,43 @@ TEST(DaoCursor, ReadsAsTheRecordsetWhileTheSameSelectRuns)
     EXPECT_EQ(errorOf([&] { cursor.value(99); }), err::ItemNotFound);
     // After the cursor the select runs as before.
     EXPECT_EQ(s.db->openRecordset(sql, {2}).recordCount(), 2);
+}
+
+// Every kind of stored value reads as its own type, through the recordset, the
+// cursor and the shared texts alike; a number stored as text stays text.
+TEST(DaoCursor, EachStoredKindReadsAsItsValue)
+{
+    SmallDb s;
+    const struct {
+        const char *sql;
+        QVariant read;
+    } cases[] = {
+        {"5", 5},
+        {"-2147483648", int(INT_MIN)},
+        {"5000000000", qint64(5'000'000'000)},
+        {"2.5", 2.5},
+        {"'Müller-Lüdenscheidt'", QStringLiteral("Müller-Lüdenscheidt")},
+        {"''", QString()},
+        {"'42'", QStringLiteral("42")},
+        {"x'00FF41'", QByteArray("\x00\xff\x41", 3)},
+        {"NULL", QVariant()},
+    };
+    QStringList columns;
+    for (const auto &c : cases)
+        columns << QString::fromUtf8(c.sql);
+    const QString select = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "));
+    const dao::Recordset rs = s.db->openRecordset(select);
+    dao::Cursor cursor(*s.db, select, {});
+    ASSERT_TRUE(cursor.next());
+    for (int c = 0; c < int(std::size(cases)); ++c) {
+        SCOPED_TRACE(cases[c].sql);
+        dao::SharedTexts shared;
+        for (const QVariant &read : {rs.field(c), cursor.value(c), shared.value(cursor, c)}) {
+            EXPECT_EQ(read, cases[c].read);
+            EXPECT_EQ(read.typeId(), cases[c].read.typeId());
+            EXPECT_EQ(read.isNull(), cases[c].read.isNull());
+        }
+    }
 }
 
 // A date column repeats few dates: each row still reads its own, and a text
