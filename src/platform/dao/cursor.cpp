@@ -93,6 +93,12 @@ QVariant dateValue(const QString &text)
 
 } // namespace
 
+// The text of a value taken with sqlite3_column_value.
+QString utf8Text(sqlite3_value *value)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+}
+
 QVariant cellValue(sqlite3_stmt *stmt, int c, bool isDate)
 {
     // One call into the connection per cell: each sqlite3_column_* call locks
@@ -109,8 +115,7 @@ QVariant cellValue(sqlite3_stmt *stmt, int c, bool isDate)
     case SQLITE_FLOAT:
         return sqlite3_value_double(value);
     case SQLITE_TEXT: {
-        const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
-        const QString text = QString::fromUtf8(bytes, sqlite3_value_bytes(value));
+        const QString text = utf8Text(value);
         return isDate ? dateValue(text) : QVariant(text);
     }
     case SQLITE_BLOB: {
@@ -291,8 +296,8 @@ QString Cursor::text(int column) const
 {
     if (m_ended)
         return QString();
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),
-                             sqlite3_column_bytes(m_stmt, column));
+    // As cellValue: one call into the connection.
+    return detail::utf8Text(sqlite3_column_value(m_stmt, column));
 }
 
 QVariant Cursor::value(int column) const

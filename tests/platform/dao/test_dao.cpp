@@ -432,6 +432,8 @@ TEST(DaoCursor, EachStoredKindReadsAsItsValue)
             EXPECT_EQ(read.typeId(), cases[c].read.typeId());
             EXPECT_EQ(read.isNull(), cases[c].read.isNull());
         }
+        if (cases[c].read.typeId() != QMetaType::QByteArray)
+            EXPECT_EQ(cursor.text(c), cases[c].read.toString());
     }
 }
 
