@@ -1,9 +1,11 @@
-// The start of the program on a race-day file of 20,000 entries: opening the
-// file, installing the stored queries, the schema upgrade and the default
-// records; and the whole start-up sequence on the main window (splash off,
-// nothing pending), after a clean end and after an unclean one (compaction).
-// The master-data export of its 20,000 participants and the reference check of
-// its 20,000 entries, each beside a bare loop of the same reads and writes.
+// The start of the program on a race-day file of MERIX_BENCH_ENTRIES entries
+// (20,000 by default; events of at most 25,000, the first one current):
+// opening the file, installing the stored queries, the schema upgrade and the
+// default records; and the whole start-up sequence on the main window (splash
+// off, nothing pending), after a clean end and after an unclean one
+// (compaction, every event ranked). The master-data export of its participants
+// and the reference check of its entries, each beside a bare loop of the same
+// reads and writes.
 
 #include "core/programfolder.h"
 #include "db/createdatabase.h"
@@ -19,6 +21,7 @@
 #include "shell/mdiMerix.h"
 #include "shell/startup.h"
 #include "support/benchmain.h"
+#include "support/benchsize.h"
 
 #include <QApplication>
 #include <QFile>
@@ -27,7 +30,9 @@
 
 namespace {
 
-constexpr int kEntries = 20000;
+const int kEntries = bench::entryCount();
+// Start numbers are 16-bit: a larger race day runs as several events.
+constexpr int kPerEvent = 25000;
 constexpr int kClasses = 100;
 const QString kApp = appTitle();
 
@@ -57,6 +62,7 @@ public:
         save("AutoKomp", QStringLiteral("0"));
         save("DBStartupAction", QStringLiteral("0"));
         save("Splashscreen", QStringLiteral("0"));
+        save("Default VA", QString::number(firstEvent()));
         gDatenbankPfad = m_path;
     }
     QString path() const { return m_path; }
@@ -75,25 +81,32 @@ private:
         const qint64 layout = insert(
             db, QStringLiteral("INSERT INTO Urkunde (UK_Name, UK_Beschreibung, UK_Orientation) VALUES ('U', 'U', 0)"),
             {});
-        const qint64 event =
-            insert(db, QStringLiteral("INSERT INTO Veranstaltung (VA_Name, VE_REF, UK_REF) VALUES ('Lauf', ?1, ?2)"),
-                   {club, layout});
-        const qint64 race = insert(db,
-                                   QStringLiteral("INSERT INTO Lauf (LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, "
-                                                  "LA_NKG_bis) VALUES ('10 km', ?1, 0, 1, 30000)"),
-                                   {event});
         std::vector<qint64> classes, disciplines;
-        for (int k = 0; k < kClasses; ++k) {
-            classes.push_back(insert(db,
-                                     QStringLiteral("INSERT INTO Altersklasse (LA_REF, KL_Kz, KL_Beschreibung, "
-                                                    "KL_Geschlecht, KL_JGvon, KL_JGbis, KL_Startgeld) "
-                                                    "VALUES (?1, ?2, 'K', 'm', 1900, 2020, 0)"),
-                                     {race, QStringLiteral("K%1").arg(k)}));
-            disciplines.push_back(
-                insert(db, QStringLiteral("INSERT INTO Disziplin (DI_Kz, KL_REF, DI_Besch) VALUES ('D', ?1, 'D')"),
-                       {classes.back()}));
-        }
+        qint64 race = 0;
         for (int n = 0; n < kEntries; ++n) {
+            if (n % kPerEvent == 0) {
+                const qint64 event = insert(
+                    db, QStringLiteral("INSERT INTO Veranstaltung (VA_Name, VE_REF, UK_REF) VALUES ('Lauf', ?1, ?2)"),
+                    {club, layout});
+                if (n == 0)
+                    firstEvent() = event;
+                race = insert(db,
+                              QStringLiteral("INSERT INTO Lauf (LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, "
+                                             "LA_NKG_bis) VALUES ('10 km', ?1, 0, 1, 30000)"),
+                              {event});
+                classes.clear();
+                disciplines.clear();
+                for (int k = 0; k < kClasses; ++k) {
+                    classes.push_back(insert(db,
+                                             QStringLiteral("INSERT INTO Altersklasse (LA_REF, KL_Kz, KL_Beschreibung, "
+                                                            "KL_Geschlecht, KL_JGvon, KL_JGbis, KL_Startgeld) "
+                                                            "VALUES (?1, ?2, 'K', 'm', 1900, 2020, 0)"),
+                                             {race, QStringLiteral("K%1").arg(k)}));
+                    disciplines.push_back(insert(
+                        db, QStringLiteral("INSERT INTO Disziplin (DI_Kz, KL_REF, DI_Besch) VALUES ('D', ?1, 'D')"),
+                        {classes.back()}));
+                }
+            }
             const size_t k = size_t(n % kClasses);
             const qint64 tn = insert(db,
                                      QStringLiteral("INSERT INTO Teilnehmer (TN_Vorname, VE_REF, TN_Zuname, "
@@ -102,9 +115,15 @@ private:
             insert(db,
                    QStringLiteral("INSERT INTO Wertung (DI_REF, LA_REF, KL_REF, WT_StartNr, TN_REF, WT_Platz, "
                                   "WT_Sekunden, WT_MillSek) VALUES (?1, ?2, ?3, ?4, ?5, 0, 0, ?6)"),
-                   {disciplines[k], race, classes[k], n + 1, tn, 1'800'000.0 + n * 50});
+                   {disciplines[k], race, classes[k], n % kPerEvent + 1, tn, 1'800'000.0 + n * 50});
         }
         t.commit();
+    }
+
+    static qint64 &firstEvent()
+    {
+        static qint64 key = 0;
+        return key;
     }
 
     QTemporaryDir m_dir;

@@ -75,6 +75,7 @@ bool faultOfTheFile(int number)
     case err::DatabaseDamaged:
     case err::DatabaseReadOnly:
     case err::FileInUse:
+    case err::DiskFull:
         return true;
     default:
         return false;

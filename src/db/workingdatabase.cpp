@@ -48,7 +48,7 @@ std::unique_ptr<dao::Database> openProgramDatabase(const QString &path, PageChec
     try {
         have = db->tableNames();
     } catch (const AppError &e) {
-        if (e.number == err::FileInUse)
+        if (e.number == err::FileInUse || e.number == err::DiskFull)
             throw;
         throw damaged(e.detail.isEmpty() ? e.description : e.detail);
     }
@@ -73,7 +73,8 @@ std::unique_ptr<dao::Database> openProgramDatabase(const QString &path, PageChec
             finding = rs.eof() ? QString() : rs.field(0).toString();
         }
     } catch (const AppError &e) {
-        if (e.number == err::FileInUse)
+        // Another program's lock and a full disk are no damage of the file.
+        if (e.number == err::FileInUse || e.number == err::DiskFull)
             throw;
         finding = e.detail.isEmpty() ? e.description : e.detail;
     }

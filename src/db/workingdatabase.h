@@ -24,7 +24,7 @@ dao::QueryDef storedQuery(const char *name);
 // program, ready for work. Throws AppError, one number for each kind of fault:
 // those of dao::Database::open (3024, 3044, 3031 an encrypted file our key does
 // not open, 321 no encrypted database at all, 3343 empty or cut short, 3045
-// locked by another program, 3049 unreadable), 321 when our key opens it but it
+// locked by another program, 3049 unreadable, 61 a full disk), 321 when our key opens it but it
 // lacks the tables of a database of this program, 3049 when the integrity
 // check finds a fault (PageCheck::Whole; a repair skips it and checks on its
 // own), 3045 when another program writes it past dao::lockWait(); one that

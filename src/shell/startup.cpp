@@ -3,6 +3,7 @@
 #include "core/appversion.h"
 #include "core/errordialog.h"
 #include "core/helptexts.h"
+#include "core/lastuser.h"
 #include "core/programfolder.h"
 #include "db/createdatabase.h"
 #include "db/layoutsdefaults.h"
@@ -18,6 +19,7 @@
 #include "gui/usermessages.h"
 #include "gui/windowhardcopy.h"
 #include "platform/base/AppError.h"
+#include "platform/base/AtomicFile.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
@@ -116,6 +118,14 @@ void openDatabaseAtStart()
                            .arg(shownPath(), kApp),
                        ui::OkOnly | ui::Critical);
             endRun();
+        case err::DiskFull:
+            // No repair: nothing is wrong with the file, there is no room beside it.
+            ui::MsgBox(QStringLiteral("Der Datenträger der Datenbank \"%1\" ist voll: die Datenbank kann nicht "
+                                      "geöffnet werden.\n\nBitte schaffen Sie Platz auf dem Datenträger und starten "
+                                      "Sie %2 dann neu.")
+                           .arg(shownPath(), kApp),
+                       ui::OkOnly | ui::Critical);
+            endRun();
         case err::DatabaseDamaged:
             if (ui::MsgBox(QStringLiteral("Die Datenbank \"%1\" ist beschädigt.\n\nSoll sie jetzt repariert "
                                           "werden?")
@@ -157,13 +167,23 @@ bool lastRunEndedCleanly()
 }
 
 // A save commits its time before its classes are ranked: a run that ended in
-// between left places stale. After an unclean end the whole current event is
-// ranked again before anyone reads a place.
+// between left places stale. The imports, the event download and the live
+// link book into any event, not only the current one: after an unclean end
+// every event of the file is ranked again before anyone reads a place. Places
+// that stay as they are are not written.
 void rankAfterUncleanEnd(bool endedCleanly)
 {
     // A file that may not be written keeps what it holds.
-    if (!endedCleanly && !workingDatabase().isReadOnly())
-        PRJ_SetPlatzierung(nullptr, false);
+    if (endedCleanly || workingDatabase().isReadOnly())
+        return;
+    const qint32 current = currentEventKey();
+    const dao::Recordset events =
+        workingDatabase().select(QStringLiteral("SELECT VA_REF FROM Veranstaltung ORDER BY VA_REF"), {});
+    for (const auto &row : events.rows())
+        if (row[0].toInt() != current)
+            PRJ_SetPlatzierung(nullptr, false, row[0].toInt());
+    // The current event last: the ranking this run then knows is its own.
+    PRJ_SetPlatzierung(nullptr, false);
 }
 
 // A fault outside our own errors (a bad index, no memory) as the error dialog shows it.
@@ -249,6 +269,8 @@ void MDIForm_Load(mdiMerix &main)
         {[] { gHelpFile = programFile(QStringLiteral("Merixerfassung.hlp")); }},
         {[] { gTemplatePath = programFile(QStringLiteral("Template.html")); }},
         {[] { saveLastUser(QStringLiteral("AppPath"), programFolder()); }},
+        // What writers of a killed run left of the program folder's own files.
+        {[] { files::removeLeftoverTemporaries(programFolder()); }},
         {[] { HLP_LoadHilfe(); }},
         {[] {
             if (PRJ_IsCtrlDown() &&

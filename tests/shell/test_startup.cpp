@@ -614,6 +614,137 @@ TEST_F(Startup, AStartAfterAnUncleanEndRanksTheCurrentEventAgain)
     }
 }
 
+// A run killed while it booked times into an event that is not the current
+// one: the commit is in the write-ahead log beside the file, not yet in the
+// file (a reader kept the checkpoint back), and no class was ranked. The next
+// start on the file and its log as the kill left them opens it without a
+// word, compacts it and ranks every event.
+TEST_F(Startup, AStartAfterAKillBeforeTheCheckpointOpensTheFileAndRanksEveryEvent)
+{
+    const QString path = useDatabase(QStringLiteral("Lauf.mdb"));
+    {
+        mdiMerix first; // the first start switches the file to the write-ahead mode
+        MDIForm_Load(first);
+    }
+    closeWorkingDatabase();
+    constexpr int kBooked = 300;
+    const QString crashed = folder.file(QStringLiteral("Absturz.mdb"));
+    {
+        auto db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
+        for (const char *sql : {
+                 "INSERT INTO Verein (VE_REF, VE_Name) VALUES (101, 'LG Nord')",
+                 "INSERT INTO Urkunde (UK_REF, UK_Name, UK_Beschreibung, UK_Orientation) VALUES (101, 'U', 'U', 0)",
+                 "INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF) VALUES (1, 'Stadtlauf', 101, 101)",
+                 "INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF) VALUES (2, 'Waldlauf', 101, 101)",
+             })
+            db->execute(QString::fromUtf8(sql));
+        for (int event : {1, 2})
+            for (const QString &sql :
+                 {QStringLiteral("INSERT INTO Lauf (LA_REF, LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) "
+                                 "VALUES (%1, '10 km', %1, 0, 1, 999)"),
+                  QStringLiteral("INSERT INTO Altersklasse (KL_REF, LA_REF, KL_Kz, KL_Beschreibung, KL_Geschlecht, "
+                                 "KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (%1, %1, 'M30', 'M30', 'm', 1900, 2020, 0)"),
+                  QStringLiteral("INSERT INTO Disziplin (DI_REF, DI_Kz, KL_REF, DI_Besch) VALUES (%1, 'D', %1, 'D')")})
+                db->execute(sql.arg(event));
+        const QString participant = QStringLiteral(
+            "INSERT INTO Teilnehmer (TN_REF, TN_Vorname, VE_REF, TN_Zuname, TN_Jahrgang) VALUES (?1, ?2, 101, 'Jan', 1990)");
+        // Entries of event 1 and 2 as booked and ranked, their places right.
+        const QString entry = QStringLiteral("INSERT INTO Wertung (WT_REF, DI_REF, LA_REF, KL_REF, WT_StartNr, "
+                                             "TN_REF, WT_Platz, WT_Sekunden, WT_MillSek) "
+                                             "VALUES (?1, ?2, ?2, ?2, ?3, ?1, ?4, ?5 / 1000, ?5)");
+        for (int n = 1; n <= 2; ++n) {
+            db->execute(participant, {n, QStringLiteral("Albers %1").arg(n)});
+            db->execute(entry, {n, 1, n, n, 2'000'000 + n * 1000});
+        }
+
+        // The killed run: another program reads the file, so the checkpoint
+        // after the commits cannot write them into it.
+        OtherProgram reader(path, OtherProgram::Holding::Reading);
+        {
+            dao::Transaction booking(*db);
+            db->execute(QStringLiteral("CREATE TABLE Ballast (B BLOB)"));
+            db->execute(QStringLiteral("INSERT INTO Ballast VALUES (zeroblob(200000))"));
+            // Event 2 gets times, each faster than the one booked before; the
+            // stored places are those of before.
+            for (int n = 1; n <= kBooked; ++n) {
+                db->execute(participant, {100 + n, QStringLiteral("Brandt %1").arg(n)});
+                db->execute(entry, {100 + n, 2, n, n, 3'000'000 - n * 1000});
+            }
+            booking.commit();
+        }
+        db->execute(QStringLiteral("DROP TABLE Ballast"));
+        const qint64 pageSize = db->openRecordset(QStringLiteral("PRAGMA page_size")).field(0).toLongLong();
+        const qint64 pages = db->openRecordset(QStringLiteral("PRAGMA page_count")).field(0).toLongLong();
+        ASSERT_GT(pages * pageSize, QFileInfo(path).size()) << "the commits are not only in the log";
+        for (const char *side : {"", "-wal", "-shm"})
+            ASSERT_TRUE(QFile::copy(path + QLatin1String(side), crashed + QLatin1String(side)));
+    }
+
+    setLastUser(QStringLiteral("Datenbank"), crashed);
+    setLastUser(QStringLiteral("Default VA"), QStringLiteral("1"));
+    setLastUser(QStringLiteral("Unload"), QStringLiteral("0"));
+    mdiMerix main;
+    MDIForm_Load(main);
+    ASSERT_NE(gDatenbank, nullptr);
+    EXPECT_EQ(gDatenbank->path(), crashed);
+    EXPECT_TRUE(ui->shown().empty());
+    EXPECT_TRUE(ui->errors().empty());
+    // The compaction ran: the pages of the dropped table are given back.
+    EXPECT_EQ(rowCount(QStringLiteral("PRAGMA freelist_count")), 0);
+    EXPECT_EQ(rowCount(QStringLiteral("SELECT COUNT(*) FROM Wertung WHERE LA_REF = 2")), kBooked);
+    EXPECT_EQ(rows(*gDatenbank, QStringLiteral("SELECT WT_Platz FROM Wertung WHERE LA_REF = 1 ORDER BY WT_REF"))
+                  .join(u'|'),
+              QStringLiteral("1|2"));
+    EXPECT_EQ(rowCount(QStringLiteral("SELECT COUNT(*) FROM Wertung WHERE LA_REF = 2 AND WT_Platz = %1 - WT_StartNr")
+                           .arg(kBooked + 1)),
+              kBooked);
+}
+
+// A disk with no room, or a few kilobytes: the file cannot be opened, which is
+// said as a full disk, once, with no repair offered; the file stays as it was.
+TEST_F(Startup, AFullDiskIsNamedAsAFullDiskAndNoRepairIsOffered)
+{
+    const QString path = useDatabase(QStringLiteral("Lauf.mdb"));
+    {
+        mdiMerix first; // the first start switches the file to the write-ahead mode
+        MDIForm_Load(first);
+    }
+    closeWorkingDatabase();
+    const struct {
+        const char *name;
+        qint64 freeBytes;
+        const char *unload;
+    } cases[] = {
+        {"no room, after an unclean end", 0, "0"},
+        {"8 KB free, after a clean end", 8192, "1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int result = onAFullDisk(path, c.freeBytes, [&](const QString &copy) {
+            const QByteArray before = readAll(copy);
+            setLastUser(QStringLiteral("Datenbank"), copy);
+            setLastUser(QStringLiteral("Unload"), QString::fromLatin1(c.unload));
+            onChooser(false);
+            ui->answerMessage(ui::Ok, QStringLiteral("ist voll: die Datenbank kann nicht geöffnet werden."));
+            const size_t shownBefore = ui->shown().size();
+            mdiMerix main;
+            try {
+                MDIForm_Load(main);
+                return 1;
+            } catch (const ui::ProgramEnded &) {
+            }
+            if (ui->shown().size() - shownBefore != 1 || !ui->allAnswersUsed())
+                return 2;
+            if (gDatenbank != nullptr || visit.opened)
+                return 3;
+            return readAll(copy) == before ? 0 : 4;
+        });
+        if (result == kNoFullDiskHere)
+            GTEST_SKIP() << "no disk of its own can be made here";
+        EXPECT_EQ(result, 0);
+    }
+}
+
 TEST_F(Startup, OtherFailureGoesToTheErrorDialogAndResumesOrEnds)
 {
     useDatabase();

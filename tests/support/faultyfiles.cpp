@@ -4,6 +4,11 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
+#include <QDir>
+#include <algorithm>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -127,6 +132,60 @@ int inChildProcess(const std::function<int()> &body, bool asOtherUser)
     if (child < 0 || ::waitpid(child, &status, 0) != child)
         return -2;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+namespace {
+
+bool writeText(const char *path, const QByteArray &text)
+{
+    const int fd = ::open(path, O_WRONLY);
+    const bool written = fd >= 0 && ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    if (fd >= 0)
+        ::close(fd);
+    return written;
+}
+
+// A mount namespace of this process's own, as the superuser or, for another
+// user, inside a user namespace that maps the user to its superuser.
+bool ownMountNamespace()
+{
+    if (::geteuid() == 0)
+        return ::unshare(CLONE_NEWNS) == 0;
+    const QByteArray uid = QByteArray::number(::geteuid()), gid = QByteArray::number(::getegid());
+    return ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && writeText("/proc/self/setgroups", "deny") &&
+           writeText("/proc/self/uid_map", "0 " + uid + " 1") && writeText("/proc/self/gid_map", "0 " + gid + " 1");
+}
+
+} // namespace
+
+int onAFullDisk(const QString &path, qint64 freeBytes, const std::function<int(const QString &copy)> &body)
+{
+    const QString disk = QFileInfo(path).absolutePath() + QStringLiteral("/voll");
+    if (!QDir().mkpath(disk))
+        return -3;
+    return inChildProcess([&] {
+        constexpr qint64 kBlock = 4096;
+        const qint64 size = (QFileInfo(path).size() + freeBytes + 2 * kBlock) / kBlock * kBlock;
+        const QByteArray diskPath = QFile::encodeName(disk);
+        if (!ownMountNamespace() || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", diskPath.constData(), "tmpfs", 0,
+                    QByteArray("size=" + QByteArray::number(size)).constData()) != 0)
+            return kNoFullDiskHere;
+        const QString copy = disk + QLatin1Char('/') + QFileInfo(path).fileName();
+        if (!QFile::copy(path, copy))
+            return 96;
+        // The rest of the disk taken up, then as much given back as asked.
+        const QString filler = disk + QStringLiteral("/Fueller");
+        const int fd = ::open(QFile::encodeName(filler).constData(), O_WRONLY | O_CREAT, 0644);
+        const QByteArray block(int(kBlock), 'x');
+        while (::write(fd, block.constData(), size_t(block.size())) > 0) {
+        }
+        const off_t filled = ::lseek(fd, 0, SEEK_END);
+        if (::ftruncate(fd, std::max<off_t>(0, filled - off_t(freeBytes))) != 0)
+            return 95;
+        ::close(fd);
+        return body(copy);
+    });
 }
 
 void allowEveryone(const QString &folder)

@@ -61,5 +61,12 @@ private:
 // tests run as root (for whom no file is read-only); grant that user access to
 // the folders first (allowEveryone).
 int inChildProcess(const std::function<int()> &body, bool asOtherUser = false);
+// Runs body in a child process (as inChildProcess) with a copy of the file at
+// path on a disk of its own that holds the copy and freeBytes more, and
+// returns its exit code; body gets the copy's path. The disk is a small
+// memory file system in a mount namespace of the child's own;
+// kNoFullDiskHere when the system allows none.
+constexpr int kNoFullDiskHere = 77;
+int onAFullDisk(const QString &path, qint64 freeBytes, const std::function<int(const QString &copy)> &body);
 // Opens the folder (and its parents' search rights stay as they are) to every user.
 void allowEveryone(const QString &folder);

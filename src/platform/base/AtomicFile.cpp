@@ -5,11 +5,60 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace files {
 
 namespace {
 const QString source = QStringLiteral("files");
+const QString kMark = QStringLiteral(".~merix-");
+
+QString systemError(int number)
+{
+    return QString::fromLocal8Bit(std::strerror(number));
+}
+
+// The file that is written in the end: the target of a link, as a rename over
+// the link would put a file in its place.
+QString finalPath(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+}
+
+// A new temporary file beside target, made with the rights a new file gets
+// (the umask applies); -1 and errno when it cannot be made.
+int createTemporary(const QString &target, QString &name)
+{
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const QString prefix = target + kMark + QString::number(::getpid()) + QLatin1Char('-');
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString candidate = prefix;
+        for (int i = 0; i < 6; ++i)
+            candidate += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]);
+        const int fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            name = candidate;
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Whether a process of that number runs.
+bool processRuns(qint64 pid)
+{
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
 }
 
 QString toCrLf(const QString &text)
@@ -32,11 +81,7 @@ QString toCrLf(const QString &text)
     return out;
 }
 
-AtomicFile::AtomicFile(const QString &path) : m_path(path), m_file(path)
-{
-    // A failed write must never leave a half-written target behind.
-    m_file.setDirectWriteFallback(false);
-}
+AtomicFile::AtomicFile(const QString &path) : m_path(path) {}
 
 AtomicFile::~AtomicFile()
 {
@@ -71,7 +116,27 @@ bool AtomicFile::open()
         fail(QStringLiteral("ein Ordner dieses Namens besteht"));
         return false;
     }
-    if (!m_file.open(QIODevice::WriteOnly)) {
+    const QString target = finalPath(m_path);
+    const QFileInfo existing(target);
+    if (existing.exists() && !existing.isWritable()) {
+        fail(systemError(EACCES));
+        return false;
+    }
+    removeLeftoverTemporaries(existing.absolutePath(), existing.fileName());
+    const int fd = createTemporary(target, m_temporary);
+    if (fd < 0) {
+        fail(systemError(errno));
+        return false;
+    }
+    // The new content keeps the rights of the file it replaces.
+    if (existing.exists()) {
+        struct stat old {};
+        if (::stat(QFile::encodeName(target).constData(), &old) == 0)
+            ::fchmod(fd, old.st_mode & 07777);
+    }
+    if (!m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        ::unlink(QFile::encodeName(m_temporary).constData());
         fail(m_file.errorString());
         return false;
     }
@@ -111,10 +176,20 @@ bool AtomicFile::commit()
         discard();
         return false;
     }
-    m_open = false;
     m_finished = true;
-    if (!m_file.commit()) {
-        fail(m_file.errorString());
+    const bool written = m_file.flush() && ::fsync(m_file.handle()) == 0;
+    const int writeError = errno;
+    m_file.close();
+    m_open = false;
+    const QByteArray temporary = QFile::encodeName(m_temporary);
+    if (!written || m_file.error() != QFileDevice::NoError) {
+        fail(m_file.error() != QFileDevice::NoError ? m_file.errorString() : systemError(writeError));
+        ::unlink(temporary.constData());
+        return false;
+    }
+    if (::rename(temporary.constData(), QFile::encodeName(finalPath(m_path)).constData()) != 0) {
+        fail(systemError(errno));
+        ::unlink(temporary.constData());
         return false;
     }
     return true;
@@ -126,9 +201,8 @@ void AtomicFile::discard()
     if (!m_open)
         return;
     m_open = false;
-    // A cancelled save file removes its temporary file on commit and leaves the target alone.
-    m_file.cancelWriting();
-    m_file.commit();
+    m_file.close();
+    ::unlink(QFile::encodeName(m_temporary).constData());
 }
 
 void AtomicFile::raise() const
@@ -148,6 +222,27 @@ void writeTextFileAtomically(const QString &path, const QString &text)
     AtomicFile file(path);
     if (!file.writeText(text) || !file.commit())
         file.raise();
+}
+
+void removeLeftoverTemporaries(const QString &folder, const QString &target)
+{
+    const QString name = target.isEmpty() ? QStringLiteral(".+") : QRegularExpression::escape(target);
+    const QRegularExpression ours(QStringLiteral("^%1%2(\\d{1,10})-[A-Za-z0-9]{6}$")
+                                      .arg(name, QRegularExpression::escape(kMark)));
+    const QDir dir(folder);
+    const QStringList candidates = dir.entryList(
+        {QStringLiteral("*") + kMark + QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &entry : candidates) {
+        const QRegularExpressionMatch match = ours.match(entry);
+        if (!match.hasMatch())
+            continue;
+        // A writer that still runs (this program in another window, another
+        // start of it) is not disturbed.
+        const qint64 pid = match.captured(1).toLongLong();
+        if (pid == ::getpid() || processRuns(pid))
+            continue;
+        QFile::remove(dir.filePath(entry));
+    }
 }
 
 QByteArray readWholeFile(const QString &path)

@@ -3,13 +3,15 @@
 #include "platform/base/errors.h"
 
 #include <QByteArray>
-#include <QSaveFile>
+#include <QFile>
 #include <QString>
 
 // Writing a file so that it is either replaced whole or not at all: the bytes go
 // to a temporary file beside the target, which is renamed over the target only
 // when everything was written. On any failure the old file stays as it was and
-// the temporary file is removed.
+// the temporary file is removed. A run killed while it wrote leaves its
+// temporary file ("<target>.~merix-<process>-XXXXXX"); the next write of that
+// target removes it.
 namespace files {
 
 // Every line break (CR LF, LF or a lone CR) becomes CR LF.
@@ -48,7 +50,8 @@ private:
     void fail(const QString &reason);
 
     QString m_path;
-    QSaveFile m_file;
+    QString m_temporary;
+    QFile m_file;
     bool m_open = false;
     bool m_endedWithCr = false;
     bool m_finished = false; // committed or discarded: the writer takes nothing more
@@ -61,6 +64,11 @@ private:
 void writeFileAtomically(const QString &path, const QByteArray &bytes);
 // Replace the file at path with text in Windows-1252 and CR LF line breaks.
 void writeTextFileAtomically(const QString &path, const QString &text);
+
+// Removes the temporary files that writers of this program left in folder when
+// they were killed: those of target (a file name) only, or all when target is
+// empty. A file of another name, or one whose writer still runs, stays.
+void removeLeftoverTemporaries(const QString &folder, const QString &target = QString());
 
 // The whole content of a file; throws AppError 53 when it does not exist, 75 when
 // it cannot be read.

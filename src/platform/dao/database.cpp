@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <unistd.h>
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
@@ -82,12 +84,95 @@ qint64 claimedPages(const QString &path, const QString &password, qint64 *pageSi
     return pages;
 }
 
+quint32 bigEndian32(const uchar *bytes)
+{
+    return quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | quint32(bytes[3]);
+}
+
+// The engine's running checksum over 32-bit words of the log, in the byte
+// order the log's header names.
+void walChecksum(bool bigEndian, const uchar *bytes, qsizetype size, quint32 sum[2])
+{
+    for (qsizetype at = 0; at + 8 <= size; at += 8) {
+        quint32 word[2];
+        for (int w = 0; w < 2; ++w) {
+            const uchar *b = bytes + at + 4 * w;
+            word[w] = bigEndian ? bigEndian32(b)
+                                : quint32(b[3]) << 24 | quint32(b[2]) << 16 | quint32(b[1]) << 8 | quint32(b[0]);
+        }
+        sum[0] += word[0] + sum[1];
+        sum[1] += word[1] + sum[0];
+    }
+}
+
+// The pages the write-ahead log beside a file holds for it: those of every
+// frame up to its last whole commit, as the engine reads them at its next
+// opening. Frames the engine would not take (another round of the log, a
+// wrong checksum, a frame cut short) end the reading, as they end the engine's.
+QSet<qint64> pagesInLog(const QString &path)
+{
+    QSet<qint64> committed;
+    QFile log(path + QLatin1String("-wal"));
+    if (!log.open(QIODevice::ReadOnly))
+        return committed;
+    constexpr qsizetype kHeader = 32, kFrameHeader = 24;
+    const QByteArray header = log.read(kHeader);
+    if (header.size() < kHeader)
+        return committed;
+    const auto *h = reinterpret_cast<const uchar *>(header.constData());
+    const quint32 magic = bigEndian32(h);
+    const qint64 pageSize = bigEndian32(h + 8);
+    if ((magic & ~1u) != 0x377f0682u || pageSize < 512 || pageSize > 65536)
+        return committed;
+    const bool bigEndian = magic & 1u;
+    quint32 sum[2] = {0, 0};
+    walChecksum(bigEndian, h, 24, sum);
+    if (sum[0] != bigEndian32(h + 24) || sum[1] != bigEndian32(h + 28))
+        return committed;
+    QSet<qint64> pending;
+    for (;;) {
+        const QByteArray frame = log.read(kFrameHeader + pageSize);
+        if (frame.size() < kFrameHeader + pageSize)
+            break;
+        const auto *f = reinterpret_cast<const uchar *>(frame.constData());
+        if (bigEndian32(f + 8) != bigEndian32(h + 16) || bigEndian32(f + 12) != bigEndian32(h + 20))
+            break;
+        walChecksum(bigEndian, f, 8, sum);
+        walChecksum(bigEndian, f + kFrameHeader, pageSize, sum);
+        if (sum[0] != bigEndian32(f + 16) || sum[1] != bigEndian32(f + 20) || bigEndian32(f) == 0)
+            break;
+        pending.insert(bigEndian32(f));
+        // A commit frame names the size of the database after it.
+        if (bigEndian32(f + 4) != 0)
+            committed.unite(pending);
+    }
+    return committed;
+}
+
+// A file cut short: not a whole number of pages, or a page it claims is
+// neither in the file nor in the log beside it. Pages a commit added since
+// the last checkpoint are only in the log until the next one writes them.
+bool pagesMissing(const QString &path, qint64 pages, qint64 pageSize)
+{
+    const qint64 size = QFileInfo(path).size();
+    if (pageSize <= 0)
+        return false;
+    if (size % pageSize != 0)
+        return true;
+    if (pages * pageSize <= size)
+        return false;
+    const QSet<qint64> logged = pagesInLog(path);
+    for (qint64 page = size / pageSize + 1; page <= pages; ++page)
+        if (!logged.contains(page))
+            return true;
+    return false;
+}
+
 bool isTruncated(const QString &path, const QString &password)
 {
     qint64 pageSize = 0;
     const qint64 pages = claimedPages(path, password, &pageSize);
-    const qint64 size = QFileInfo(path).size();
-    return pageSize > 0 && (size % pageSize != 0 || pages * pageSize > size);
+    return pagesMissing(path, pages, pageSize);
 }
 
 // Closes a file that cannot be used (a new one is removed again) and says why.
@@ -168,8 +253,13 @@ sqlite3 *connectTo(const QString &opened, int flags, const QString &path, bool c
 
 // What the first read of a file names when it fails (0: it did not). A null
 // password is a plain file, read without a key.
-int firstReadFault(int rc, const QString &path, const QString &password)
+int firstReadFault(int rc, sqlite3 *db, const QString &path, const QString &password)
 {
+    // The first read makes the index of the write-ahead log beside the file:
+    // on a full disk it cannot, which says nothing of the file itself.
+    const int systemError = sqlite3_system_errno(db);
+    if (rc != SQLITE_OK && ((rc & 0xFF) == SQLITE_FULL || systemError == ENOSPC || systemError == EDQUOT))
+        return err::DiskFull;
     switch (rc & 0xFF) {
     case SQLITE_OK:
         return 0;
@@ -332,17 +422,19 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
     if (rc != SQLITE_OK && (rc & 0xFF) != SQLITE_NOTADB && (rc & 0xFF) != SQLITE_BUSY && (rc & 0xFF) != SQLITE_LOCKED &&
         !create && QFileInfo(path).size() % kSmallestPage != 0)
         refuseFile(*db, create, err::FileTruncated, path, detail);
-    if (const int fault = firstReadFault(rc, path, password))
+    if (const int fault = firstReadFault(rc, db->m_db, path, password))
         refuseFile(*db, create, fault, path, detail);
     if (!create) {
         // A copy cut short still opens while the pages it lost are not read: the
         // file's own page count tells.
         const qint64 pageSize = pragmaValue(db->m_db, "PRAGMA page_size");
         const qint64 pages = pragmaValue(db->m_db, "PRAGMA page_count");
-        const qint64 size = QFileInfo(path).size();
-        if (pageSize > 0 && (size % pageSize != 0 || pages * pageSize > size))
+        if (pagesMissing(path, pages, pageSize))
             refuseFile(*db, create, err::FileTruncated, path,
-                       QStringLiteral("%1 bytes, %2 pages of %3 claimed").arg(size).arg(pages).arg(pageSize));
+                       QStringLiteral("%1 bytes, %2 pages of %3 claimed")
+                           .arg(QFileInfo(path).size())
+                           .arg(pages)
+                           .arg(pageSize));
     }
     db->m_readOnly =
         !db->m_snapshotFolder.isEmpty() || sqlite3_db_readonly(db->m_db, "main") == 1 || !folderWritable(db->m_path);
@@ -415,7 +507,7 @@ std::unique_ptr<Database> Database::openPlainFile(const QString &path, Access ac
     db->applyLockWait();
     const int rc = execRaw(db->m_db, "SELECT count(*) FROM sqlite_master");
     const QString detail = QString::fromUtf8(sqlite3_errmsg(db->m_db));
-    if (const int fault = firstReadFault(rc, path, QString()))
+    if (const int fault = firstReadFault(rc, db->m_db, path, QString()))
         refuseFile(*db, create, fault, path, detail);
     if (!create && isTruncated(path, QString()))
         refuseFile(*db, create, err::FileTruncated, path, QStringLiteral("shorter than the pages it claims"));

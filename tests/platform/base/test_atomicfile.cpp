@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -141,6 +143,51 @@ TEST(AtomicFile, FailureIsReportedAndNothingIsChanged)
     EXPECT_FALSE(file.commit());
     EXPECT_EQ(file.errorNumber(), err::PathNotFound);
     EXPECT_TRUE(file.errorString().contains(QStringLiteral("liste.txt")));
+}
+
+// A writer killed before its commit, in a process of its own.
+void killedWriter(const QString &path)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        files::AtomicFile file(path);
+        ::_exit(file.write("halb geschrieben") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// What killed writers left goes at the next write of their target, or at the
+// sweep of the whole folder; files of the user with names alike stay, and so
+// does the temporary file of a writer that still runs.
+TEST(AtomicFile, TemporaryFilesOfKilledWritersAreRemovedAndNoOtherFile)
+{
+    TempFolder tmp;
+    const QString list = tmp.file(QStringLiteral("Liste.html"));
+    const QString press = tmp.file(QStringLiteral("Presse.txt"));
+    writePlain(list, "alt");
+    killedWriter(list);
+    killedWriter(press);
+    const QStringList users = {QStringLiteral("Liste.html.AbC123"), QStringLiteral("Liste.html.bak"),
+                               QStringLiteral("Liste.html.~merix-1-AbC123"), QStringLiteral("Liste.html~"),
+                               QStringLiteral("Presse.txt.~merix-notes")};
+    for (const QString &name : users)
+        writePlain(tmp.file(name), "vom Anwender");
+    QStringList left = QDir(tmp.path()).entryList({QStringLiteral("*.~merix-*")}, QDir::Files);
+    left.removeAll(QStringLiteral("Liste.html.~merix-1-AbC123"));
+    left.removeAll(QStringLiteral("Presse.txt.~merix-notes"));
+    ASSERT_EQ(left.size(), 2) << left.join(u' ').toStdString();
+
+    files::writeFileAtomically(list, "neu");
+    EXPECT_EQ(readAll(list), QByteArray("neu"));
+    const QString pressLeftover = left.filter(QStringLiteral("Presse.txt")).value(0);
+    expectFolderHolds(tmp.path(), QStringList(users) << QStringLiteral("Liste.html") << pressLeftover);
+
+    files::removeLeftoverTemporaries(tmp.path());
+    expectFolderHolds(tmp.path(), QStringList(users) << QStringLiteral("Liste.html"));
+    for (const QString &name : users)
+        EXPECT_EQ(readAll(tmp.file(name)), QByteArray("vom Anwender"));
 }
 
 TEST(AtomicFile, ReadWholeFile)
