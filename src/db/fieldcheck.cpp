@@ -85,6 +85,23 @@ QStringList fieldFaults(const QString &table, const std::vector<FieldValue> &val
     return faults;
 }
 
+QString cutToField(const QString &tableField, const QString &text, QStringList &cut)
+{
+    const schema::FieldDef &field = fieldOf(tableField);
+    if (field.size <= 0 || text.size() <= field.size)
+        return text;
+    // Blanks at the end carry no meaning: losing them cuts nothing.
+    qsizetype end = text.size();
+    while (end > field.size && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    if (end <= field.size)
+        return text.left(field.size);
+    cut << QStringLiteral("Das Feld \"%1\" wurde nach %2 Zeichen abgeschnitten.")
+               .arg(fieldLabel(tableField))
+               .arg(field.size);
+    return text.left(field.size);
+}
+
 QString birthYearFault(qint64 year, int currentYear)
 {
     if (year == 0 || (year >= 1900 && year <= currentYear))

@@ -26,6 +26,13 @@ struct FieldValue {
 // Every fault of a record's values for fields of one table, in their order.
 QStringList fieldFaults(const QString &table, const std::vector<FieldValue> &values);
 
+// Where input from outside is cut at a text field's width rather than refused
+// (registration files, the text import): the value cut to the width of
+// "Table.Field"; when it was longer, cut names the field in one German sentence
+// for the run's log, else cut stays as it was. A field the schema does not know
+// throws AppError ItemNotFound.
+QString cutToField(const QString &tableField, const QString &text, QStringList &cut);
+
 // What is wrong with a birth year; empty for none (0) or a year from 1900 to
 // currentYear.
 QString birthYearFault(qint64 year, int currentYear);

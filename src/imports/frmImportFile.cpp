@@ -60,6 +60,18 @@ QLabel *heading(const QString &text, QWidget *parent)
     return label;
 }
 
+// A column box is read as the number it begins with; one beyond 32 bits is no
+// column of any line.
+bool fitsColumnBox(const QString &text)
+{
+    try {
+        PRJ_NzLong(text);
+        return true;
+    } catch (const AppError &) {
+        return false;
+    }
+}
+
 // The text box breaks lines at line feeds.
 QString shownText(QString text)
 {
@@ -319,6 +331,19 @@ void frmImportFile::setCounter(int count)
     m_counter->repaint();
 }
 
+QString frmImportFile::columnBoxFault(bool participants) const
+{
+    const BoundRow *rows = participants ? kParticipantRows : kClubRows;
+    for (int r = 0; r < 7; ++r) {
+        for (const auto &[index, side] : {std::pair{rows[r].from, "von"}, std::pair{rows[r].to, "bis"}}) {
+            if (!fitsColumnBox(box(index)))
+                return QStringLiteral("Die Spalte (%1) bei \"%2\" ist zu groß: %3")
+                    .arg(QString::fromLatin1(side), QString::fromUtf8(rows[r].label), box(index).trimmed());
+        }
+    }
+    return QString();
+}
+
 void frmImportFile::cmdImport_Click()
 {
     if (m_tabs->currentIndex() == 0)
@@ -329,12 +354,24 @@ void frmImportFile::cmdImport_Click()
 
 void frmImportFile::showCount(const std::optional<int> &count, const QString &what)
 {
-    if (count && *count != 0)
-        ui::MsgBox(QString::number(*count) + what, ui::OkOnly | ui::Information);
+    if (!count || *count == 0)
+        return;
+    // Texts cut at their field's width are named under the count, the first few of them.
+    constexpr int kShownCuts = 10;
+    QString message = QString::number(*count) + what;
+    if (!m_cut.isEmpty())
+        message += QStringLiteral("\r\rGekürzt:\r") + m_cut.mid(0, kShownCuts).join(QLatin1Char('\r'));
+    if (m_cut.size() > kShownCuts)
+        message += QStringLiteral("\r… und %1 weitere Zeilen").arg(m_cut.size() - kShownCuts);
+    ui::MsgBox(message, ui::OkOnly | ui::Information);
 }
 
 void frmImportFile::ImportTeilnehmer()
 {
+    if (const QString fault = columnBoxFault(true); !fault.isEmpty()) {
+        ui::MsgBox(fault, ui::OkOnly | ui::Exclamation, windowTitle());
+        return;
+    }
     try {
         showCount(importParticipantFile(m_file->text(), participantColumns()),
                   QStringLiteral(" Teilnehmer eingelesen!"));
@@ -345,6 +382,10 @@ void frmImportFile::ImportTeilnehmer()
 
 void frmImportFile::ImportVereine()
 {
+    if (const QString fault = columnBoxFault(false); !fault.isEmpty()) {
+        ui::MsgBox(fault, ui::OkOnly | ui::Exclamation, windowTitle());
+        return;
+    }
     try {
         showCount(importClubFile(m_file->text(), clubColumns()), QStringLiteral(" Vereine eingelesen!"));
     } catch (const AppError &e) {
@@ -357,6 +398,8 @@ std::optional<int> frmImportFile::importParticipantFile(const QString &path, con
     TextImportRun run;
     run.title = windowTitle();
     run.check = [&columns](const QString &line) { return participantLine(line, columns); };
+    m_cut.clear();
+    run.cut = [this](const QString &line) { m_cut << line; };
     run.store = [this](const TeilnehmerVereinSatz &record, LogSink &report) {
         qint32 veRef = 0;
         if (!CheckVerein(record, veRef, report))
@@ -372,6 +415,8 @@ std::optional<int> frmImportFile::importClubFile(const QString &path, const Club
     TextImportRun run;
     run.title = windowTitle();
     run.check = [&columns](const QString &line) { return clubLine(line, columns); };
+    m_cut.clear();
+    run.cut = [this](const QString &line) { m_cut << line; };
     run.store = [this](const TeilnehmerVereinSatz &record, LogSink &report) {
         qint32 veRef = 0;
         return CheckVerein(record, veRef, report) ? LineStored::Stored : LineStored::EndRun;

@@ -66,6 +66,8 @@ private:
     void setCounter(int count);
     ColumnBounds bounds(int from, int to) const;
     QString box(int index) const;
+    // The message for the first from or to box of the tab that holds no possible column; empty when all do.
+    QString columnBoxFault(bool participants) const;
 
     menu::CommandBar *m_bar = nullptr;
     QLineEdit *m_file = nullptr;
@@ -79,4 +81,5 @@ private:
     std::array<QLineEdit *, 30> m_boxes{};
     std::array<QCheckBox *, 7> m_participantOptions{};
     std::array<QCheckBox *, 7> m_clubOptions{};
+    QStringList m_cut; // the lines of the last run with a text cut
 };

@@ -167,6 +167,12 @@ Booked bookOne(qint32 vaRef, const AnmeldeSatz &r, const StartNumberRule &startN
                     QStringLiteral(" ist bereits vergeben!"));
         return Booked::Waiting;
     }
+    // The event's numbers may have reached the top of the field: this one waits, the others go on.
+    const QString numberFault = fieldFault(QStringLiteral("Wertung.WT_StartNr"), number);
+    if (!numberFault.isEmpty()) {
+        log.addLine(person.line("-E- ", "Teilnehmer ", ": ") + numberFault);
+        return Booked::Waiting;
+    }
     if (!insertEntry(*race, tnRef, number)) {
         log.addLine(person.line("-E- ", "Teilnehmer ", " konnte nicht eingebucht werden!"));
         return Booked::Waiting;
@@ -218,8 +224,10 @@ bool BookAnmeldungen(qint32 vaRef, const StartNumberRule &startNumber, LogSink &
         return true;
     } catch (const AppError &e) {
         log.addLine(QStringLiteral("-E- Fehler beim Einbuchen der Anmeldungen: ") + e.description);
-        messages.report(Report::refusal(QStringLiteral("Buchung der Anmeldungen wurde zurückgenommen!"),
-                                        ui::OkOnly | ui::Critical));
+        // The box says why, as the log line does (a read-only file, a full disk).
+        messages.report(
+            Report::refusal(QStringLiteral("Buchung der Anmeldungen wurde zurückgenommen!\r") + e.description,
+                            ui::OkOnly | ui::Critical));
         return false;
     }
 }

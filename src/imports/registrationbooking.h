@@ -56,10 +56,12 @@ qint32 csvStartNumber(const AnmeldeSatz &registration, const BookingRace &race);
 // in the order of surname and first name, in one transaction. Every
 // registration gets its lines in log: "-I- … eingebucht!" once its entry is
 // stored, or an "-E-" line saying why it waits (a start number that must be
-// free and is not: "-E- Teilnehmer V, N: Startnummer n ist bereits vergeben!"). A registration whose entry was
+// free and is not: "-E- Teilnehmer V, N: Startnummer n ist bereits vergeben!"; a
+// number beyond the field's range). A registration whose entry was
 // stored, or whose participant is entered in the race already, is deleted; one
 // that waits leaves no new club or participant behind. A database failure takes
 // the whole run back: an "-E-" line, the message "Buchung der Anmeldungen wurde
-// zurückgenommen!" to messages, and False; every registration then waits.
+// zurückgenommen!" with the failure's reason below it to messages, and False;
+// every registration then waits.
 bool BookAnmeldungen(qint32 vaRef, const StartNumberRule &startNumber, LogSink &log,
                      LogSink &messages = userMessages());

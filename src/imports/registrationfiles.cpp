@@ -91,7 +91,21 @@ QString lineText(const LineRead &line)
            r.AM_Verein.trimmed();
 }
 
-// What the table would refuse of the line's values, or cut from them.
+// Texts longer than their field are cut at its width; the sentences name each
+// field cut.
+QStringList cutTexts(AnmeldeSatz &r)
+{
+    QStringList cut;
+    const std::pair<const char *, QString *> texts[] = {
+        {"AM_Name", &r.AM_Name},     {"AM_Vorname", &r.AM_Vorname},
+        {"AM_Verein", &r.AM_Verein}, {"AM_StartpassNr", &r.AM_StartpassNr},
+        {"AM_EMail", &r.AM_EMail},   {"AM_Lauf", &r.AM_Lauf}};
+    for (const auto &[field, value] : texts)
+        *value = cutToField(QStringLiteral("Anmeldung.") + QString::fromLatin1(field), *value, cut);
+    return cut;
+}
+
+// What the table would refuse of the line's values.
 QStringList lineFaults(const LineRead &line, int currentYear)
 {
     const AnmeldeSatz &r = line.registration;
@@ -127,6 +141,7 @@ RegistrationReadResult readRegistrations(const QString &path, const Registration
     } catch (const AppError &) {
         return result;
     }
+    files::dropUtf8Bom(bytes);
     result.opened = true;
     ui::BusyCursor busy;
     const int currentYear = ui::services().now().date().year();
@@ -139,7 +154,10 @@ RegistrationReadResult readRegistrations(const QString &path, const Registration
             if (!line)
                 continue;
             line->registration.VA_REF = run.vaRef;
+            const QStringList cut = cutTexts(line->registration);
             const QString text = lineText(*line);
+            if (!cut.isEmpty())
+                log.addLine(QStringLiteral("-I- ") + text + QStringLiteral(" - ") + cut.join(QLatin1Char(' ')));
             const QStringList faults = lineFaults(*line, currentYear);
             if (!faults.isEmpty()) {
                 log.addLine(QStringLiteral("-E- ") + text + QStringLiteral(" - ") + faults.join(QLatin1Char(' ')));

@@ -29,11 +29,6 @@ bool holdsNumberOtherThanZero(const QString &text)
     return PRJ_NzLong(text) != 0;
 }
 
-QString limited(const QString &text, int width)
-{
-    return text.left(width);
-}
-
 ColumnBounds boundsOf(qint64 from, qint64 to)
 {
     return {QString::number(from), QString::number(to)};
@@ -74,8 +69,16 @@ void addFaults(QStringList &faults, const QString &table, const std::vector<Fiel
 class HeldReports final : public LogSink {
 public:
     void addLine(const QString &line) override { lines << line; }
-    void report(const Report &report) override { reports.push_back(report); }
+    void report(const Report &report) override
+    {
+        reports.push_back(report);
+        if (report.error && !refusesTheRecord(*report.error))
+            fileFault = true;
+    }
     bool empty() const { return lines.isEmpty() && reports.empty(); }
+    // A fault of the file (read-only, full, damaged) rather than of the line:
+    // every later line would meet it again.
+    bool fileFault = false;
     void replay(LogSink &to) const
     {
         for (const QString &line : lines)
@@ -96,7 +99,9 @@ std::optional<QStringList> readTextLines(const QString &path)
     QFile file(path);
     if (path.trimmed().isEmpty() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QString text = files::fromWindows1252(file.readAll());
+    QByteArray bytes = file.readAll();
+    // A file that starts with the UTF-8 mark says how it is written.
+    const QString text = files::dropUtf8Bom(bytes) ? QString::fromUtf8(bytes) : files::fromWindows1252(bytes);
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -200,8 +205,8 @@ LineCheck participantLine(const QString &line, const ParticipantColumns &columns
     }
     if (r.surname.isEmpty() || r.firstName.isEmpty())
         faults << QStringLiteral("Name oder Vorname fehlt.");
-    r.surname = limited(r.surname, 80);
-    r.firstName = limited(r.firstName, 80);
+    r.surname = cutToField(QStringLiteral("Teilnehmer.TN_Vorname"), r.surname, check.cut);
+    r.firstName = cutToField(QStringLiteral("Teilnehmer.TN_Zuname"), r.firstName, check.cut);
 
     QString year = cutField(line, columns.year);
     if (year.size() == 2)
@@ -222,13 +227,15 @@ LineCheck participantLine(const QString &line, const ParticipantColumns &columns
     r.importStartPass = columns.importStartPass;
     if (columns.importStartPass) {
         const QString pass = cutField(line, columns.startPass);
-        r.startPass = limited(pass.isEmpty() ? QStringLiteral("0") : pass, 25);
+        r.startPass = cutToField(QStringLiteral("Teilnehmer.TN_StartpassNr"),
+                                 pass.isEmpty() ? QStringLiteral("0") : pass, check.cut);
     } else {
         r.startPass = QStringLiteral("0");
     }
 
     const QString club = cutField(line, columns.club);
-    r.clubName = limited(club.isEmpty() ? QStringLiteral("ohne Verein") : club, 80);
+    r.clubName =
+        cutToField(QStringLiteral("Verein.VE_Name"), club.isEmpty() ? QStringLiteral("ohne Verein") : club, check.cut);
 
     // A "-" surname stores no participant: only its club is checked then.
     if (r.surname != QLatin1String("-"))
@@ -242,7 +249,7 @@ LineCheck clubLine(const QString &line, const ClubColumns &columns)
 {
     LineCheck check;
     TeilnehmerVereinSatz &r = check.record;
-    r.clubName = limited(cutField(line, columns.name), 80);
+    r.clubName = cutToField(QStringLiteral("Verein.VE_Name"), cutField(line, columns.name), check.cut);
     if (r.clubName.isEmpty())
         check.faults << QStringLiteral("Der Vereinsname fehlt.");
 
@@ -256,15 +263,16 @@ LineCheck clubLine(const QString &line, const ClubColumns &columns)
                 check.faults << fault;
         }
     }
-    auto text = [&](const OptionalColumn &column, int width) {
+    auto text = [&](const OptionalColumn &column, const char *field) {
         const QString value = column.used ? cutField(line, column.bounds) : QString();
-        return limited(value.isEmpty() ? QStringLiteral("-") : value, width);
+        return cutToField(QStringLiteral("Verein.") + QString::fromUtf8(field),
+                          value.isEmpty() ? QStringLiteral("-") : value, check.cut);
     };
-    r.contact = text(columns.contact, 80);
-    r.street = text(columns.street, 80);
-    r.postcode = text(columns.postcode, 10);
-    r.town = text(columns.town, 80);
-    r.phone = text(columns.phone, 25);
+    r.contact = text(columns.contact, "VE_Ansprechpartner");
+    r.street = text(columns.street, "VE_Straße");
+    r.postcode = text(columns.postcode, "VE_Plz");
+    r.town = text(columns.town, "VE_Ort");
+    r.phone = text(columns.phone, "VE_Tel");
     addFaults(check.faults, QStringLiteral("Verein"),
               {{"VE_Name", r.clubName},
                {"VE_Ansprechpartner", r.contact},
@@ -294,7 +302,9 @@ std::optional<int> importTextFile(const QString &path, const TextImportRun &run)
     int count = 0;
     if (run.counted)
         run.counted(count);
+    int number = 0;
     for (const QString &raw : *lines) {
+        ++number;
         const QString line = trimBlanks(raw);
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
@@ -318,11 +328,15 @@ std::optional<int> importTextFile(const QString &path, const TextImportRun &run)
             if (result == LineStored::Stored)
                 line.commit();
         }
+        if (held.fileFault)
+            result = LineStored::EndRun; // one message for the run, not one per line
         if (!held.empty()) {
             commitBatch();
             held.replay(userMessages());
         }
         if (result == LineStored::Stored) {
+            if (!checked.cut.isEmpty() && run.cut)
+                run.cut(QStringLiteral("Zeile %1: ").arg(number) + checked.cut.join(QLatin1Char(' ')));
             ++count;
             if (run.counted)
                 run.counted(count);

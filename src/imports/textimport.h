@@ -19,7 +19,8 @@ struct ColumnBounds {
     QString to;
 };
 
-// The lines of a text file in Windows-1252, split at CR LF, LF or a lone CR;
+// The lines of a text file in Windows-1252 (UTF-8 after a UTF-8 byte-order
+// mark, which is dropped), split at CR LF, LF or a lone CR;
 // nullopt when the file cannot be opened.
 std::optional<QStringList> readTextLines(const QString &path);
 
@@ -85,9 +86,11 @@ struct ClubColumns {
 };
 
 // A line's record and what is wrong with it; a line with faults is not stored.
+// A text longer than its field is cut at the field's width, cut naming it.
 struct LineCheck {
     TeilnehmerVereinSatz record;
     QStringList faults;
+    QStringList cut;
 };
 LineCheck participantLine(const QString &line, const ParticipantColumns &columns);
 LineCheck clubLine(const QString &line, const ClubColumns &columns);
@@ -102,12 +105,15 @@ enum class LineStored { Stored, Dropped, EndRun };
 // transaction with a savepoint per line, so a line is stored whole or not at
 // all; it is committed before every question and every report store makes
 // (which are held until the line is undone), so no answer takes a stored line
-// back. Returns the number of stored lines, nullopt when the file cannot be
+// back. A fault of the database file that a store reports ends the run after
+// its one message. Returns the number of stored lines, nullopt when the file cannot be
 // opened ("Keine Datei gefunden!" shown).
 struct TextImportRun {
     QString title; // of the questions
     std::function<LineCheck(const QString &line)> check;
     std::function<LineStored(const TeilnehmerVereinSatz &record, LogSink &report)> store;
     std::function<void(int count)> counted;
+    // Told "Zeile n: …" for each stored line that had a text cut, naming the fields.
+    std::function<void(const QString &line)> cut;
 };
 std::optional<int> importTextFile(const QString &path, const TextImportRun &run);

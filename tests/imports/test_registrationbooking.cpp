@@ -227,6 +227,45 @@ TEST_F(Booking, RacesWithoutAutomaticNumbersFollowTheCallersRule)
     }
 }
 
+// Start numbers are 16-bit: once the event's highest is 32767, the CSV rule
+// has no number for a race without automatic numbers. Those registrations wait
+// with their line; the others are booked.
+TEST_F(Booking, ARegistrationWithoutAPossibleNumberWaitsAndTheOthersAreBooked)
+{
+    file->execute(QStringLiteral("INSERT INTO Teilnehmer (TN_REF, TN_Vorname, VE_REF, TN_Zuname, TN_Jahrgang, "
+                                 "TN_Geschlecht) VALUES (30, 'Alt', 2, 'Udo', 1950, 'm')"));
+    struct Case {
+        int highest;
+        QStringList men; // race 11 after the booking
+        QStringList waiting;
+    };
+    const Case cases[] = {
+        {32766, {"32766|Alt|Udo|21|31", "32767|Berg|Tom|21|31"}, {"3|Cord|Tom|1980|m|SV||0||"}},
+        {32767, {"32767|Alt|Udo|21|31"}, {"3|Berg|Tom|1980|m|SV||0||", "3|Cord|Tom|1980|m|SV||0||"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.highest);
+        dao::Transaction scope(file.db());
+        file->execute(QStringLiteral("INSERT INTO Wertung (WT_REF, DI_REF, LA_REF, KL_REF, WT_StartNr, TN_REF, "
+                                     "WT_Platz, WT_Zeit, WT_MillSek, WT_Bezahlt, WT_Portobezahlt, "
+                                     "WT_Titelverteidiger) VALUES (30, 31, 11, 21, %1, 30, 0, '00:00:00', 0, 0, 0, 0)")
+                          .arg(c.highest));
+        for (const char *name : {"Berg", "Cord"})
+            addRegistration(file.db(), 3, QString::fromLatin1(name), QStringLiteral("Tom"), 1980, QStringLiteral("m"),
+                            QStringLiteral("SV"));
+        addRegistration(file.db(), 3, QStringLiteral("Dorn"), QStringLiteral("Ida"), 1980, QStringLiteral("w"),
+                        QStringLiteral("SV"));
+        const QStringList lines = book(3, csvStartNumber);
+        EXPECT_TRUE(booked);
+        EXPECT_EQ(entriesOf(file.db(), 11), c.men);
+        EXPECT_EQ(entriesOf(file.db(), 10), QStringList{QStringLiteral("101|Dorn|Ida|20|30")});
+        EXPECT_EQ(waiting(file.db()), c.waiting);
+        EXPECT_TRUE(lines.contains(QStringLiteral("-E- Teilnehmer Tom, Cord: Der Wert 32768 im Feld \"Startnummer\" "
+                                                  "liegt außerhalb des zulässigen Bereichs (-32768 bis 32767).")))
+            << lines.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 // The readers hand their own rule to the booking.
 TEST_F(Booking, EachReaderBooksWithItsOwnRule)
 {
@@ -312,6 +351,35 @@ TEST_F(Booking, AFailureHalfWayLeavesEveryTableAsBefore)
     EXPECT_TRUE(lines.contains(QStringLiteral("-I- Teilnehmer Ida, Abel mit Startnummer: 101 in Lauf: Hauptlauf "
                                               "eingebucht!")));
     EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+// The box that says the booking was taken back says why.
+TEST_F(Booking, TheTakenBackBookingNamesItsReason)
+{
+    addRegistration(file.db(), 3, QStringLiteral("Abel"), QStringLiteral("Ida"), 1980, QStringLiteral("w"),
+                    QStringLiteral("SV Neu"));
+    struct Case {
+        const char *fault;
+        const char *pragma; // makes every write fail as that fault does
+        const char *undo;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"read-only file", "PRAGMA query_only = 1", "PRAGMA query_only = 0",
+         "Die Datenbank ist schreibgeschützt: Änderungen können nicht gespeichert werden."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault);
+        const QStringList before = everything();
+        file->execute(QString::fromLatin1(c.pragma));
+        ui->answerMessage(ui::Ok, QStringLiteral("Buchung der Anmeldungen wurde zurückgenommen!\r") +
+                                      QString::fromUtf8(c.reason));
+        book(3);
+        file->execute(QString::fromLatin1(c.undo));
+        EXPECT_FALSE(booked);
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(everything(), before);
+    }
 }
 
 } // namespace

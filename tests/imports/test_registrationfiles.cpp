@@ -174,7 +174,6 @@ TEST_F(RegistrationFiles, ValuesTheTableCannotHoldAreNamed)
         {"year beyond 64 bits", "Alt;Udo;99999999999999999999999;m;SV;\r\n", true, "\"Jahrgang\""},
         {"a year nobody is born in", fileOf({fixedWidthLine(year)}), false, "Jahrgang 2090"},
         {"a control character", "Alt\tX;Udo;1950;m;SV;\r\n", true, "Steuerzeichen"},
-        {"a name longer than its field", QByteArray(81, 'x') + ";Udo;1950;m;SV;\r\n", true, "länger als 80"},
         {"no first name", "Alt;;1950;m;SV;\r\n", true, "\"Vorname\" ist leer"},
     };
     for (const Case &c : cases) {
@@ -187,6 +186,71 @@ TEST_F(RegistrationFiles, ValuesTheTableCannotHoldAreNamed)
         EXPECT_EQ(r.result.stored, 0);
     }
     EXPECT_EQ(count(file.db(), "Anmeldung"), 0);
+}
+
+// A text longer than its field is cut at the field's width with one line naming
+// the record and the fields, and the runner is booked under the cut name.
+TEST_F(RegistrationFiles, TextsLongerThanTheirFieldAreCutNamedAndBooked)
+{
+    addCitylauf(file.db());
+    const QString name = QStringLiteral("Mustermann-Schulze-").repeated(5).left(88);
+    const QString club = QStringLiteral("Laufgemeinschaft ").repeated(6).left(85);
+    const QString cutName = name.left(80);
+    const QString cutClub = club.left(80).trimmed();
+    const QByteArray bytes =
+        (name + QStringLiteral(";Anna;1990;w;") + club + QStringLiteral(";Hauptlauf\r\n") +
+         QStringLiteral("Kurz;Eva;1991;w;SV") + QString(90, QLatin1Char(' ')) + QStringLiteral(";Hauptlauf\r\n"))
+            .toUtf8();
+    writePlain(folder.file(QStringLiteral("lang.csv")), bytes);
+    RegistrationRun run;
+    run.vaRef = 3;
+    run.book = true;
+    LineLog log;
+    const RegistrationReadResult result = ReadCSVDatei(folder.file(QStringLiteral("lang.csv")), kColumns, run, log);
+    EXPECT_EQ(result.stored, 2);
+    EXPECT_FALSE(result.bookingFailed);
+    const QString record = cutName + QStringLiteral(", Anna, 1990 ,w ,") + cutClub;
+    EXPECT_EQ(log.lines.filter(QStringLiteral("abgeschnitten")),
+              QStringList{QStringLiteral("-I- ") + record +
+                          QStringLiteral(" - Das Feld \"Name\" wurde nach 80 Zeichen abgeschnitten. Das Feld "
+                                         "\"Verein\" wurde nach 80 Zeichen abgeschnitten.")});
+    EXPECT_TRUE(log.lines.contains(QStringLiteral("-I- ") + record + QStringLiteral(" - Anmeldung erfasst!")));
+    EXPECT_EQ(entriesOf(file.db(), 10),
+              (QStringList{QStringLiteral("101|Kurz|Eva|20|30"),
+                           QStringLiteral("102|") + cutName + QStringLiteral("|Anna|20|30")}));
+    EXPECT_EQ(value(file.db(), QStringLiteral("SELECT VE_Name FROM Verein WHERE VE_Name LIKE 'Laufgemeinschaft%'")),
+              cutClub);
+    EXPECT_EQ(count(file.db(), "Anmeldung"), 0);
+}
+
+// A spreadsheet's "CSV UTF-8" export starts with a byte-order mark; it is no
+// part of the first name read, in either form of file.
+TEST_F(RegistrationFiles, AByteOrderMarkAtTheStartIsDropped)
+{
+    const QByteArray bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        bool csv;
+        QStringList stored;
+    };
+    const Case cases[] = {
+        {"CSV",
+         bom + "M\xC3\xBCller;J\xC3\xBCrgen;1980;m;SV;10 km\r\nRoth;Ute;1985;w;TV;\r\n",
+         true,
+         {"1|Müller|Jürgen|1980|m|SV||0|10 km|", "1|Roth|Ute|1985|w|TV||0||"}},
+        {"fixed width",
+         bom + fileOf({fixedWidthLine(kAnna)}),
+         false,
+         {"1|Muster|Anna|1990|w|LG Nordheide|P-4711|815|10 km|anna@example.de"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dao::Transaction scope(file.db());
+        const Reading r = read(c.bytes, c.csv);
+        EXPECT_EQ(waiting(file.db()), c.stored);
+        EXPECT_EQ(r.result.stored, c.stored.size());
+    }
 }
 
 TEST_F(RegistrationFiles, NoFileReadsNothingAndNoEventStoresNothing)

@@ -1,6 +1,7 @@
 #include "imports/frmImportFile.h"
 #include "imports/textimport.h"
 #include "platform/base/codec1252.h"
+#include "platform/base/errors.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
@@ -378,6 +379,102 @@ TEST_F(TextImportWindow, AFailedParticipantLeavesNoHalfLineAndStoredLinesStay)
     press(window, QStringLiteral("cmdImport"));
     EXPECT_EQ(value(race.db(), QStringLiteral("SELECT COUNT(*) FROM Verein WHERE VE_Name LIKE 'Klub %'")), 1);
     EXPECT_EQ(counter(), QStringLiteral("0"));
+}
+
+// A file that may not be written ends the run at its first line with one error
+// dialog, not one for every line.
+TEST_F(TextImportWindow, AReadOnlyFileEndsTheRunWithOneMessage)
+{
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << participant(QStringLiteral("Name%1").arg(i), QStringLiteral("Ida"), QStringLiteral("1990"),
+                             QStringLiteral("W"), QStringLiteral("Klub %1").arg(i % 3));
+    writeLines(lines);
+    participantBounds();
+    const int clubs = count(race.db(), "Verein");
+    const int participants = count(race.db(), "Teilnehmer");
+    race->execute(QStringLiteral("PRAGMA query_only = 1"));
+    ui->answerError(QStringLiteral("w"), QStringLiteral("CheckVerein"));
+    press(window, QStringLiteral("cmdImport"));
+    race->execute(QStringLiteral("PRAGMA query_only = 0"));
+    EXPECT_EQ(ui->errors().size(), 1u);
+    EXPECT_EQ(ui->errors().front().number, err::DatabaseReadOnly);
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(count(race.db(), "Verein"), clubs);
+    EXPECT_EQ(count(race.db(), "Teilnehmer"), participants);
+    EXPECT_EQ(counter(), QStringLiteral("0"));
+    EXPECT_EQ(race->transactionDepth(), 0);
+}
+
+// A column box beyond 32 bits is no column: the box is named and nothing is read.
+TEST_F(TextImportWindow, AColumnBeyondThirtyTwoBitsIsRefusedByName)
+{
+    writeLines(
+        {participant(QStringLiteral("Neumann"), QStringLiteral("Ida"), QStringLiteral("1984"), QStringLiteral("W"))});
+    struct Case {
+        int box;
+        const char *text;
+        const char *message;
+    };
+    const Case cases[] = {
+        {0, "99999999999", "Die Spalte (von) bei \"Name:\" ist zu groß: 99999999999"},
+        {5, "4294967297", "Die Spalte (bis) bei \"Vorname:\" ist zu groß: 4294967297"},
+        {12, "-3000000000", "Die Spalte (bis) bei \"Gesamtname:\" ist zu groß: -3000000000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        participantBounds();
+        setBox(QStringLiteral("edtImpVal_%1").arg(c.box), QString::fromLatin1(c.text));
+        ui->answerMessage(ui::Ok, QString::fromUtf8(c.message));
+        press(window, QStringLiteral("cmdImport"));
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_TRUE(ui->errors().empty());
+        EXPECT_TRUE(participants(QStringLiteral("Neumann")).isEmpty());
+    }
+    control<QTabWidget>(window, QStringLiteral("sstImport"))->setCurrentIndex(1);
+    clubBounds();
+    setBox(QStringLiteral("edtImpVal_16"), QStringLiteral("99999999999"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Die Spalte (bis) bei \"Nummer:\" ist zu groß: 99999999999"));
+    press(window, QStringLiteral("cmdImport"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+// A text longer than its field is cut at the field's width; the count names
+// the line and the field.
+TEST_F(TextImportWindow, ALongNameIsCutAndTheCountSaysWhere)
+{
+    const QString name = QStringLiteral("Mustermann-Schulze-").repeated(5).left(88);
+    writeLines({QStringLiteral("; Kommentar"), name + QStringLiteral(",Ida 1984 W")});
+    setBounds(15, 12, QStringLiteral("1"), QStringLiteral("92"));
+    setBounds(2, 6, QStringLiteral("94"), QStringLiteral("97"));
+    setBounds(3, 7, QStringLiteral("99"), QStringLiteral("99"));
+    ui->answerMessage(ui::Ok, QStringLiteral("1 Teilnehmer eingelesen!\r\rGekürzt:\rZeile 2: Das Feld \"Name\" "
+                                             "wurde nach 80 Zeichen abgeschnitten."));
+    press(window, QStringLiteral("cmdImport"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(participants(name.left(80)), QStringList{name.left(80) + QStringLiteral("|Ida|1984|w|ohne Verein|0|-")});
+}
+
+// A file saved as UTF-8 with its byte-order mark is read as UTF-8, without the mark.
+TEST(TextImportFile, AByteOrderMarkSaysUtf8AndIsDropped)
+{
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("t.txt"));
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"UTF-8 with its mark", "\xEF\xBB\xBFM\xC3\xBCller  1990\r\nRoth\r\n", {"Müller  1990", "Roth"}},
+        {"Windows-1252", "M\xFCller  1990\r\nRoth\r\n", {"Müller  1990", "Roth"}},
+        {"only the mark", "\xEF\xBB\xBF", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writePlain(path, c.bytes);
+        EXPECT_EQ(readTextLines(path), std::optional<QStringList>(c.lines));
+    }
 }
 
 // --- clubs -----------------------------------------------------------------------
