@@ -7,6 +7,7 @@
 #include "platform/widgets/DataGrid.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
@@ -237,29 +239,52 @@ public:
     {
         setObjectName(QStringLiteral("cmdBeendenEsc"));
         window->installEventFilter(this);
+        // A menu closed with Esc leaves its bar holding the keys, with nothing
+        // open in it: the next Esc there is the window's.
+        for (QMenuBar *bar : window->findChildren<QMenuBar *>())
+            bar->installEventFilter(this);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != m_window || event->type() != QEvent::KeyPress)
+        if (event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
-        // An open pop-up panel (print, export) is the innermost thing: it closes first.
-        for (QWidget *panel : m_window->findChildren<QWidget *>())
-            if (panel->property(kShownPanel).toBool() && panel->isVisible()) {
-                PRJ_HidePanel(panel);
-                return true;
-            }
-        if (m_button && m_button->isEnabled() && m_button->isVisible())
-            m_button->click();
+        if (auto *bar = qobject_cast<QMenuBar *>(watched)) {
+            const QAction *active = bar->activeAction();
+            if (m_passing || (active && active->menu() && active->menu()->isVisible()))
+                return false;
+            // The bar lets go of the keys first and gives the focus back.
+            m_passing = true;
+            QCoreApplication::sendEvent(bar, event);
+            m_passing = false;
+            escape();
+            return true;
+        }
+        if (watched != m_window)
+            return false;
+        escape();
         return true;
     }
 
 private:
+    void escape()
+    {
+        // An open pop-up panel (print, export) is the innermost thing: it closes first.
+        for (QWidget *panel : m_window->findChildren<QWidget *>())
+            if (panel->property(kShownPanel).toBool() && panel->isVisible()) {
+                PRJ_HidePanel(panel);
+                return;
+            }
+        if (m_button && m_button->isEnabled() && m_button->isVisible())
+            m_button->click();
+    }
+
     QWidget *m_window;
     QPointer<QAbstractButton> m_button;
+    bool m_passing = false;
 };
 
 void makeCancelButton(QWidget *window, QAbstractButton *button)

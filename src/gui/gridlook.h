@@ -14,7 +14,7 @@ void PU_SetGridLayout(widgets::DataGrid &grid);
 // no editing, column headings, row separators "|" and ";"; repaints the grid.
 void PU_InitGrid(widgets::DataGrid &grid);
 // Makes each column as wide as the widest of its caption (heading font) and the
-// texts of its first 100 rows (cell font), plus 200 twips. Hidden columns included.
+// texts of all its rows (cell font), plus 200 twips. Hidden columns included.
 void PRJ_GridAutoWidth(QWidget *window, widgets::DataGrid &grid);
 // The same asked for by the user (tool 10030): the fitted widths are theirs
 // and are kept from one opening to the next.

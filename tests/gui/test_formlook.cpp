@@ -11,6 +11,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -152,6 +154,47 @@ TEST_F(FormLook, EscapePressesCmdBeendenOnceHoweverOftenStyled)
     QSignalSpy clicked(beenden, &QPushButton::clicked);
     QTest::keyClick(edit, Qt::Key_Escape);
     EXPECT_EQ(clicked.count(), 1);
+}
+
+// A menu of the window's bar closed with Esc leaves the bar holding the keys;
+// the next Esc closes the window as it does everywhere else in it, whether the
+// menu was opened by the mouse or by its Alt key. Esc in the open menu only
+// closes the menu.
+TEST_F(FormLook, AfterAMenuClosedWithEscTheNextEscPressesCmdBeenden)
+{
+    for (const bool byMouse : {true, false}) {
+        SCOPED_TRACE(byMouse ? "opened by the mouse" : "opened by Alt+D");
+        QWidget window;
+        auto *l = new QVBoxLayout(&window);
+        auto *bar = new QMenuBar(&window);
+        bar->setNativeMenuBar(false);
+        QMenu *datei = bar->addMenu(QStringLiteral("&Datei"));
+        datei->addAction(QStringLiteral("&Ende"));
+        l->setMenuBar(bar);
+        auto *edit = new QLineEdit(&window);
+        auto *beenden = new QPushButton(QStringLiteral("&Beenden"), &window);
+        beenden->setObjectName(QStringLiteral("cmdBeenden"));
+        l->addWidget(edit);
+        l->addWidget(beenden);
+        PRJ_SetFormStyle(&window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        edit->setFocus();
+        QSignalSpy clicked(beenden, &QPushButton::clicked);
+
+        if (byMouse)
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(datei->menuAction()).center());
+        else
+            QTest::keyClick(edit, Qt::Key_D, Qt::AltModifier);
+        ASSERT_TRUE(datei->isVisible());
+        QTest::keyClick(datei, Qt::Key_Escape);
+        EXPECT_FALSE(datei->isVisible());
+        EXPECT_EQ(clicked.count(), 0) << "the first Esc only closes the menu";
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(clicked.count(), 1);
+        EXPECT_EQ(bar->activeAction(), nullptr);
+    }
 }
 
 TEST_F(FormLook, ReadOnlyBoxesShowTheWindowColourAndFollowWhenLockedLater)

@@ -110,7 +110,7 @@ TEST(GridLayout, ApplyingAgainTakesNewValuesAndRefusedValuesLeaveThePropertyAsIt
     EXPECT_EQ(grid.backColorEven(), QColor(255, 255, 0));
 }
 
-TEST(GridAutoWidth, EachColumnFitsItsCaptionOrItsFirstHundredCellsPlus200Twips)
+TEST(GridAutoWidth, EachColumnFitsItsCaptionOrAllItsCellsPlus200Twips)
 {
     TempFolder folder;
     DataGrid grid;
@@ -138,8 +138,8 @@ TEST(GridAutoWidth, EachColumnFitsItsCaptionOrItsFirstHundredCellsPlus200Twips)
                                 QStringLiteral("123456789012345")});
     PRJ_GridAutoWidth(nullptr, grid);
     EXPECT_EQ(grid.column(0).width(), twips(std::max(head.horizontalAdvance(QStringLiteral("Nr")),
-                                                     cells.horizontalAdvance(QStringLiteral("99")))));
-    EXPECT_EQ(grid.column(1).width(), twips(cells.horizontalAdvance(wide))); // row 100 is not measured
+                                                     cells.horizontalAdvance(QStringLiteral("119")))));
+    EXPECT_EQ(grid.column(1).width(), twips(cells.horizontalAdvance(wider))); // row 100 is measured too
     EXPECT_EQ(grid.column(2).width(), twips(cells.horizontalAdvance(QStringLiteral("123456789012345"))));
     EXPECT_TRUE(grid.redraw());
 }

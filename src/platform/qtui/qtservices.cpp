@@ -10,17 +10,24 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -139,6 +146,41 @@ private:
     }
 };
 
+// A message of many lines (a long list of races) would make the box taller
+// than the screen and push its buttons below it: its text scrolls instead, in
+// the room the screen leaves beside the box's frame, icon and buttons.
+void keepOnScreen(QMessageBox &box)
+{
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    const QScreen *screen = box.parentWidget() ? box.parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!label || !grid || !screen || grid->indexOf(label) < 0)
+        return;
+    // The title bar and frame the window manager adds, and the margins and
+    // buttons of the box itself.
+    constexpr int kWindowFrame = 60;
+    grid->activate();
+    const int around = grid->totalSizeHint().height() - label->sizeHint().height();
+    const int room = screen->availableGeometry().height() - kWindowFrame - around;
+    const QSize text = label->sizeHint();
+    if (text.height() <= room || room <= 0)
+        return;
+    const int width = std::min(text.width(), screen->availableGeometry().width() / 2);
+    int row = 0, column = 0, rows = 1, columns = 1;
+    grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+    grid->removeWidget(label);
+    auto *scroll = new QScrollArea(&box);
+    scroll->setObjectName(QStringLiteral("qt_msgbox_scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(label);
+    scroll->setFixedSize(width + scroll->verticalScrollBar()->sizeHint().width() +
+                             box.style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing),
+                         room);
+    grid->addWidget(scroll, row, column, rows, columns);
+}
+
 void useDialogFrame(QDialog &dialog)
 {
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -256,6 +298,7 @@ public:
         const int def = (style & DefaultButton3) ? 2 : (style & DefaultButton2) ? 1 : 0;
         if (def < int(answers.size()))
             box.setDefaultButton(toQt(answers[def]));
+        keepOnScreen(box);
         const int pressed = box.exec();
         for (Answer a : answers)
             if (pressed == toQt(a))

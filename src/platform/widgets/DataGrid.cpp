@@ -18,7 +18,11 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace widgets {
 
@@ -670,31 +674,95 @@ void DataGrid::onSectionResized(int index, int newPixels)
 
 namespace {
 
-// The widest text of a column's first rows in pixels. Widths are kept per
-// font from one fill to the next: a refill or the next window measures the
-// same names, classes and times again, and measuring is the costly part.
-int widestCell(const QFont &font, const DataGrid &grid, int column, int rows)
+// The width of each character of a font, read once: a text's width is
+// estimated from them for a look-up per character, where measuring the text
+// costs its layout. Kept per font, as the measured texts are.
+class CharWidths {
+public:
+    explicit CharWidths(const QFont &font) : m_metrics(font) { m_latin.fill(-1); }
+
+    int estimate(const QString &text)
+    {
+        int width = 0;
+        for (const QChar c : text)
+            width += of(c);
+        return width;
+    }
+
+private:
+    int of(QChar c)
+    {
+        const char16_t code = c.unicode();
+        if (code < m_latin.size()) {
+            int &w = m_latin[code];
+            if (w < 0)
+                w = m_metrics.horizontalAdvance(c);
+            return w;
+        }
+        auto known = m_other.constFind(code);
+        if (known == m_other.constEnd())
+            known = m_other.insert(code, m_metrics.horizontalAdvance(c));
+        return *known;
+    }
+
+    QFontMetrics m_metrics;
+    std::array<int, 256> m_latin;
+    QHash<char16_t, int> m_other;
+};
+
+// The widest text of a column's rows first to last - 1 in pixels, every row
+// the user can scroll to counted. A text drawn is a little narrower than its
+// characters side by side (kerning), never much wider: every text is estimated
+// from its characters and only the few widest are measured as drawn. Measured
+// widths are kept per font from one fill to the next: a refill or the next
+// window measures the same names, classes and times again.
+int widestCell(const QFont &font, const DataGrid &grid, int column, int first, int last)
 {
+    constexpr size_t kMeasured = 32;
     static QHash<QString, QHash<QString, int>> byFont;
-    QHash<QString, int> &widths = byFont[font.key()];
+    static QHash<QString, std::shared_ptr<CharWidths>> charsByFont;
+    const QString fontKey = font.key();
+    QHash<QString, int> &widths = byFont[fontKey];
     // Bounded: an event's texts fit many times over.
     if (widths.size() > 50000)
         widths.clear();
-    const QFontMetrics metrics(font);
-    int widest = 0;
+    std::shared_ptr<CharWidths> &chars = charsByFont[fontKey];
+    if (!chars)
+        chars = std::make_shared<CharWidths>(font);
+
+    // The widest texts by estimate, the narrowest of them first.
+    std::vector<std::pair<int, QString>> widest;
+    widest.reserve(kMeasured + 1);
+    const auto narrower = [](const std::pair<int, QString> &a, const std::pair<int, QString> &b) {
+        return a.first > b.first;
+    };
     QString previous;
-    for (int r = 0; r < rows; ++r) {
-        const QString text = grid.cellText(r, column);
+    for (int r = first; r < last; ++r) {
+        QString text = grid.cellText(r, column);
         // A text the row before shares (a race, a club) is as wide as it was.
         if (text.isEmpty() || text.isSharedWith(previous))
             continue;
         previous = text;
+        const int estimate = chars->estimate(text);
+        if (widest.size() == kMeasured && estimate <= widest.front().first)
+            continue;
+        widest.emplace_back(estimate, std::move(text));
+        std::push_heap(widest.begin(), widest.end(), narrower);
+        if (widest.size() > kMeasured) {
+            std::pop_heap(widest.begin(), widest.end(), narrower);
+            widest.pop_back();
+        }
+    }
+    const QFontMetrics metrics(font);
+    int drawn = 0;
+    for (const auto &candidate : widest) {
+        const QString &text = candidate.second;
         auto known = widths.constFind(text);
         if (known == widths.constEnd())
             known = widths.insert(text, metrics.horizontalAdvance(text));
-        widest = std::max(widest, *known);
+        drawn = std::max(drawn, *known);
     }
-    return widest;
+    return drawn;
 }
 
 } // namespace
@@ -707,10 +775,10 @@ void DataGrid::fitColumns()
 void DataGrid::fitUnsizedColumns()
 {
     m_fitPending = true;
-    fitWhenFilled();
+    fitWhenFilled(0, rowCount());
 }
 
-void DataGrid::fitWhenFilled()
+void DataGrid::fitWhenFilled(int first, int last)
 {
     if (rowCount() == 0)
         return;
@@ -727,14 +795,14 @@ void DataGrid::fitWhenFilled()
         });
         return;
     }
-    const int rows = std::min(rowCount(), 100);
+    // Only the rows new since the last fitting are measured.
+    first = std::clamp(first, 0, rowCount());
+    last = std::clamp(last, first, rowCount());
     for (int c = 0; c < columnCount(); ++c) {
         Column &column = m_columns[static_cast<size_t>(c)];
-        if (!column.fitting)
+        if (!column.fitting || first == last)
             continue;
-        int width = column.width;
-        if (rows > 0)
-            width = std::max(width, pixelsToTwips(widestCell(m_cellFont, *this, c, rows)) + 200);
+        const int width = std::max(column.width, pixelsToTwips(widestCell(m_cellFont, *this, c, first, last)) + 200);
         if (width != column.width) {
             column.width = width;
             applyColumn(c);
@@ -745,14 +813,14 @@ void DataGrid::fitWhenFilled()
 void DataGrid::fitColumns(bool unsizedOnly)
 {
     const QFontMetrics head(m_headFont);
-    const int rows = std::min(rowCount(), 100);
+    const int rows = rowCount();
     for (int c = 0; c < columnCount(); ++c) {
         Column &column = m_columns[static_cast<size_t>(c)];
         if (unsizedOnly && column.sized)
             continue;
         int width = pixelsToTwips(head.horizontalAdvance(column.caption)) + 200;
         if (rows > 0)
-            width = std::max(width, pixelsToTwips(widestCell(m_cellFont, *this, c, rows)) + 200);
+            width = std::max(width, pixelsToTwips(widestCell(m_cellFont, *this, c, 0, rows)) + 200);
         column.width = width;
         column.sizedByUser = false;
         // Fitted to rows, the width stays while the rows change.
@@ -855,7 +923,7 @@ void DataGrid::addRow(const QVariantList &cells)
     const int r = static_cast<int>(m_rows.size()) - 1;
     m_model->rowAppended(r);
     emit rowLoaded(r);
-    fitWhenFilled();
+    fitWhenFilled(r, r + 1);
 }
 
 void DataGrid::addRows(std::vector<QVariantList> rows)
@@ -881,7 +949,7 @@ void DataGrid::addRows(std::vector<QVariantList> rows)
         setCurrentRow(current);
     for (int r = first; r < static_cast<int>(m_rows.size()); ++r)
         emit rowLoaded(r);
-    fitWhenFilled();
+    fitWhenFilled(first, static_cast<int>(m_rows.size()));
 }
 
 void DataGrid::addRow(const QStringList &cells)
@@ -969,7 +1037,7 @@ void DataGrid::setRowSet(RowSet *rowSet)
         connect(m_rowSet, &RowSet::rowInserted, this, [this](int row) {
             m_model->rowInserted(row);
             emit rowLoaded(row);
-            fitWhenFilled();
+            fitWhenFilled(row, row + 1);
         });
         connect(m_rowSet, &RowSet::rowRemoved, this, [this](int row) {
             m_syncing = true;
@@ -1007,7 +1075,7 @@ void DataGrid::rebind()
     m_cellStyles.clear();
     resetModel();
     emitRowsLoaded();
-    fitWhenFilled();
+    fitWhenFilled(0, rowCount());
 }
 
 void DataGrid::onRowSetReset()

@@ -121,8 +121,8 @@ public:
     // (case-insensitive); -1 when none.
     int columnIndex(const QString &name) const;
     // Makes each column as wide as the widest of its caption (heading font) and
-    // the texts of its first 100 rows (cell font), plus 200 twips; hidden
-    // columns included. Fitted widths are not the user's.
+    // the texts of all its rows (cell font), plus 200 twips; hidden columns
+    // included. Fitted widths are not the user's.
     void fitColumns();
     // The columns that have no width of their own are fitted to their contents
     // once the grid has rows: now, or when rows first come. A column fitted to
@@ -322,7 +322,8 @@ private:
     void bindColumnsToFields();
     void dropRowStyles(int row);
     bool isChecked(const QVariant &value) const;
-    void fitWhenFilled();
+    // Fits the columns being fitted to the rows first to last - 1 as well.
+    void fitWhenFilled(int first, int last);
     void fitColumns(bool unsizedOnly);
     // Asks the guard before the user moves to target; when the guard read the
     // rows again, target becomes the row of the same key (-1 when it is gone).

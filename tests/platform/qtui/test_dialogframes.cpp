@@ -4,6 +4,9 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
@@ -122,5 +125,54 @@ TEST(DialogFrames, AMinimisedModalBoxAndItsOwnerComeBack)
         EXPECT_TRUE(minimised);
         EXPECT_TRUE(boxBack);
         EXPECT_TRUE(ownerBack);
+    }
+}
+
+// A message of more lines than the screen holds (a long list of races found)
+// keeps the box on the screen with its buttons: the text scrolls instead. A
+// short message is shown as it always was.
+TEST(DialogFrames, AMessageTallerThanTheScreenScrollsAndKeepsItsButtonsOnIt)
+{
+    auto services = ui::makeQtServices();
+    QWidget window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    const QRect screen = window.screen()->availableGeometry();
+
+    QString races = QStringLiteral("Achtung ! Teilnehmer kann mehreren Läufen zugeordnet werden!\r"
+                                   "Bitte die Laufzuordnung Prüfen!\r\rGefundene Läufe:\r\r");
+    for (int i = 1; i <= 150; ++i)
+        races += QStringLiteral("Lauf %1\r").arg(i);
+    const struct {
+        const char *name;
+        QString text;
+        bool scrolls;
+    } cases[] = {{"150 races", races, true}, {"one line", QStringLiteral("Gespeichert."), false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool seen = false;
+        QRect frame;
+        QRect ok;
+        bool scrolls = false;
+        int scrollRange = 0;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seen = true;
+            frame = box->frameGeometry();
+            QAbstractButton *button = box->button(QMessageBox::Ok);
+            ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+            auto *area = box->findChild<QScrollArea *>();
+            scrolls = area && area->isVisible();
+            scrollRange = area ? area->verticalScrollBar()->maximum() : 0;
+            button->click();
+        });
+        EXPECT_EQ(services->messageBox(c.text, ui::OkOnly | ui::Critical, QStringLiteral("Merix")), ui::Ok);
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(scrolls, c.scrolls);
+        EXPECT_EQ(scrollRange > 0, c.scrolls) << "the lines below can be scrolled to";
+        EXPECT_LE(frame.height(), screen.height());
+        EXPECT_TRUE(screen.contains(ok)) << "the OK button is on the screen";
     }
 }

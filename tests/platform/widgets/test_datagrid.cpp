@@ -238,6 +238,49 @@ TEST(DataGridLook, ColumnsAreFittedToTheTextsInTheGridsOwnCellFont)
     EXPECT_EQ(widths[2], widths[0]);
 }
 
+// A column is fitted to every row the user can scroll to, not to the first
+// hundred: the longer names further down ("Mustermann-1004") are not cut,
+// whether the rows come in one fill, one by one, or the whole grid is fitted.
+TEST(DataGridLook, ColumnsAreFittedToEveryRowTheUserCanScrollTo)
+{
+    const struct {
+        const char *name;
+        std::function<void(DataGrid &, const std::vector<QVariantList> &)> fill;
+    } ways[] = {
+        {"one fill", [](DataGrid &grid, const std::vector<QVariantList> &rows) {
+             grid.fitUnsizedColumns();
+             grid.addRows(rows);
+         }},
+        {"row by row", [](DataGrid &grid, const std::vector<QVariantList> &rows) {
+             grid.fitUnsizedColumns();
+             for (const QVariantList &row : rows)
+                 grid.addRow(row);
+         }},
+        {"fitted after the fill", [](DataGrid &grid, const std::vector<QVariantList> &rows) {
+             grid.addRows(rows);
+             grid.fitColumns();
+         }},
+    };
+    std::vector<QVariantList> rows;
+    for (int n = 1; n <= 1200; ++n)
+        rows.push_back({n, QStringLiteral("Mustermann-%1").arg(n)});
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        DataGrid grid;
+        grid.addColumn(QStringLiteral("REF"));
+        grid.addColumn(QStringLiteral("Name"));
+        way.fill(grid, rows);
+        const QFontMetrics cells(grid.cellFont());
+        // Each text keeps the 200 twips beside it, give or take a pixel of kerning.
+        for (int r = 0; r < grid.rowCount(); r += 7)
+            ASSERT_LE(cells.horizontalAdvance(grid.cellText(r, 1)) * 15 + 200, grid.column(1).width() + 15)
+                << grid.cellText(r, 1).toStdString();
+        ASSERT_LE(cells.horizontalAdvance(QStringLiteral("1200")) * 15 + 200, grid.column(0).width() + 15);
+        EXPECT_LE(grid.column(1).width(), cells.horizontalAdvance(QStringLiteral("Mustermann-1200")) * 15 + 200 + 15)
+            << "no wider than the widest name";
+    }
+}
+
 TEST(DataGridLook, RedrawOffLeavesTheGridPaintableForAMessageShownMeanwhile)
 {
     DataGrid grid;
