@@ -29,12 +29,32 @@ QString columns(const QString &line, int from, int last = -1)
     return trimBlanks(last < 0 ? line.mid(start) : line.mid(start, last - from + 1));
 }
 
+// The oldest age a class line may name; beyond it (or below 0) the line is no
+// class of runners, and its birth years would leave the range of a number.
+constexpr double kOldestAge = 150;
+
+bool agesInRange(const QStringList &classRow)
+{
+    for (const QString &text : {classRow.value(3), classRow.value(4)}) {
+        const double age = readLeadingNumber(text);
+        if (!(age >= 0 && age <= kOldestAge))
+            return false;
+    }
+    return true;
+}
+
 void loadCombo(widgets::DataCombo &combo, VordefKind kind, const QString &missingMessage, bool &loaded)
 {
     combo.removeAll();
     const std::optional<std::vector<QStringList>> rows = readVordefFile(kind);
     if (!rows) {
         ui::MsgBox(missingMessage, ui::OkOnly | ui::Information);
+        combo.setEnabled(false);
+        loaded = false;
+        return;
+    }
+    // A class file with an impossible age is refused whole; the window says the list could not be loaded.
+    if (kind == VordefKind::Klassen && !std::all_of(rows->begin(), rows->end(), agesInRange)) {
         combo.setEnabled(false);
         loaded = false;
         return;

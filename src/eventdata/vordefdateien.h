@@ -43,7 +43,9 @@ std::optional<std::vector<QStringList>> readVordefFile(VordefKind kind);
 // Fill the age-class window's combos ("Kurzzeichen", "Beschreibung", "M/W",
 // "Von", "Bis" / "Kurzzeichen", "Beschreibung") from their files. A missing file
 // shows "Keine vordefinierte Altersklassen-Datei gefunden!" (or "… Disziplin-
-// Datei …"), leaves the combo empty and disabled, and answers false.
+// Datei …"), leaves the combo empty and disabled, and answers false. A class
+// file with an age "Von" or "Bis" outside 0…150 is refused the same way, with
+// no message of its own (the window names the list as not loaded).
 bool LoadVordefKlassen(widgets::DataCombo &combo);
 bool LoadVordefDiszipline(widgets::DataCombo &combo);
 // The disciplines window's reader: as LoadVordefDiszipline, without a result.
@@ -59,7 +61,8 @@ int LVA_LoadVordefDatei();
 
 // A predefined class's birth years from its ages "Von" and "Bis" (the number at
 // the start of each, 0 without one): from = year minus the larger age, to = year
-// minus the smaller, so the range is never reversed.
+// minus the smaller, so the range is never reversed. The ages are those of a
+// loaded class file, so within 0…150.
 struct BirthYears {
     int from = 0;
     int to = 0;

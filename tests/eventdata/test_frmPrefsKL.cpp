@@ -421,6 +421,40 @@ TEST_F(AgeClassWindow, MissingPredefinitionFilesLeaveTheirCombosEmptyAndDisabled
     EXPECT_TRUE(ui->allAnswersUsed());
 }
 
+TEST_F(AgeClassWindow, AClassFileWithAnAgeOutsideZeroTo150IsNotLoaded)
+{
+    ui->clock = QDateTime(QDate(2024, 3, 1), QTime(9, 0));
+    struct Case {
+        const char *from, *to;
+        bool loaded;
+        const char *firstYear, *lastYear;
+    };
+    // Ages stand in columns 40-42 and 45-47. "9e9" is read as nine billion, which
+    // became -2147483648 as a 32-bit age and overflowed the birth year.
+    const Case cases[] = {{"9e9", "39", false}, {"35", "9e9", false}, {"-1", "39", false},
+                          {"35", "151", false}, {"0", "150", true, "1874", "2024"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.from) + "-" + c.to);
+        writePlain(program.filePath(QStringLiteral("Klassenliste.txt")),
+                   QByteArray("; Klassen\r\nW20      Frauen 20                  w   20   29\r\n") +
+                       QByteArray("MHK").leftJustified(9) + QByteArray("Hauptklasse").leftJustified(26) +
+                       QByteArray("m").leftJustified(4) + QByteArray(c.from).leftJustified(5) + c.to + "\r\n");
+        if (!c.loaded)
+            ui->answerMessage(ui::Ok, QStringLiteral("Klassenliste konnte nicht geladen werden!"));
+        frmPrefsKL *w = open();
+        widgets::DataCombo *classes = combo(w, QStringLiteral("cboKlassenliste"));
+        EXPECT_EQ(classes->rows(), c.loaded ? 2 : 0);
+        EXPECT_EQ(classes->isEnabled(), c.loaded);
+        if (c.loaded) {
+            pick(classes, 1);
+            EXPECT_EQ(boxText(w, 5), QString::fromLatin1(c.firstYear));
+            EXPECT_EQ(boxText(w, 6), QString::fromLatin1(c.lastYear));
+        }
+        EXPECT_TRUE(ui->allAnswersUsed());
+        delete w;
+    }
+}
+
 TEST(AgeClassValues, FeeTextHasTwoDecimalsACommaAndATrailingBlank)
 {
     const std::pair<QVariant, const char *> cases[] = {{12.5, "12,50 "},       {0, ",00 "},   {8.5, "8,50 "},
