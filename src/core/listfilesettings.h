@@ -41,6 +41,9 @@ QString listFileViewerSetting(const QString &section);
 // 0, page 12362580, heading 12632319, table 11976544): one key, two defaults,
 // so the dialog keeps its own.
 qint32 htmlColourSetting(const QString &key);
+// The style sheet a page links by this bare name when "LayoutStyleSheet" is
+// on; the program folder ships one, and the page writer copies it beside a page.
+inline const QString kStyleSheetFileName = QStringLiteral("Classic.css");
 // "LayoutStyleSheet": link the style sheet Classic.css; off when absent.
 bool htmlStyleSheetSetting();
 // "LayoutStyleStandart": the standard layout chosen; on when absent.

@@ -1,11 +1,16 @@
 #include "export/htmllistfile.h"
 
 #include "core/listfilesettings.h"
+#include "core/programfolder.h"
 #include "export/listfiletarget.h"
 #include "platform/base/AppError.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/codec1252.h"
 #include "platform/base/colornumber.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -72,6 +77,24 @@ void appendEscaped(QByteArray &out, const QString &text)
     }
 }
 
+// The page links the sheet by its bare name, so it must lie beside the page: the
+// shipped one is copied there unless a sheet of that name is there already (the
+// user's own is kept).
+void putStyleSheetBeside(const QString &pagePath)
+{
+    const QString shipped = programFile(kStyleSheetFileName);
+    const QString beside = QFileInfo(pagePath).absoluteDir().filePath(kStyleSheetFileName);
+    if (QFileInfo::exists(beside) || !QFileInfo(shipped).isFile())
+        return;
+    if (QFileInfo(shipped).canonicalFilePath() == QFileInfo(beside).canonicalFilePath())
+        return;
+    QFile source(shipped);
+    if (!source.copy(beside))
+        throw AppError(err::PathFileAccess, kSource,
+                       QStringLiteral("Das Style-Sheet %1 konnte nicht nach %2 kopiert werden: %3")
+                           .arg(kStyleSheetFileName, QDir::toNativeSeparators(beside), source.errorString()));
+}
+
 bool isBlank(const QString &cell)
 {
     return cell.trimmed().isEmpty();
@@ -101,9 +124,11 @@ bool HtmlListFile::HTML_OpenFile(const QString &path)
 {
     m_file.reset();
     m_buffer.clear();
+    m_linksStyleSheet = false;
     m_file = openListFileTarget(path, QStringLiteral("HTML"));
     if (!m_file)
         return false;
+    m_path = path;
     m_buffer.reserve(kListFileChunk + 4096);
     return true;
 }
@@ -111,8 +136,17 @@ bool HtmlListFile::HTML_OpenFile(const QString &path)
 void HtmlListFile::HTML_CloseFile()
 {
     // Closed whatever happens: the temporary file never outlives this call.
-    if (m_file)
-        commitListFile(std::move(m_file), m_buffer);
+    if (!m_file)
+        return;
+    if (m_linksStyleSheet) {
+        try {
+            putStyleSheetBeside(m_path);
+        } catch (...) {
+            m_file.reset();
+            throw;
+        }
+    }
+    commitListFile(std::move(m_file), m_buffer);
 }
 
 void HtmlListFile::putText(const QString &text)
@@ -144,8 +178,11 @@ void HtmlListFile::HTML_WriteHead(const QString &title)
     put("</TITLE>");
     endLine();
     if (htmlStyleSheetSetting()) {
-        put("<LINK HREF=Classic.css REL=stylesheet TYPE=text/css>");
+        put("<LINK HREF=");
+        putText(kStyleSheetFileName);
+        put(" REL=stylesheet TYPE=text/css>");
         endLine();
+        m_linksStyleSheet = true;
     }
     put("</HEAD>");
     endLine();

@@ -36,7 +36,9 @@ public:
     // File!" with its date); false when the user declines (nothing is said)
     // or the file cannot be made (a German message says why).
     bool HTML_OpenFile(const QString &path);
-    // Puts the page in place of the target. Throws AppError with the German
+    // Puts the page in place of the target, and beside it a copy of the
+    // program folder's style sheet when the page links it and no sheet of
+    // that name lies there yet. Throws AppError with the German
     // reason when that fails; the old file then stays as it was.
     void HTML_CloseFile();
     bool isOpen() const { return m_file != nullptr; }
@@ -64,5 +66,7 @@ private:
     void endLine();
 
     std::unique_ptr<files::AtomicFile> m_file;
+    QString m_path;
+    bool m_linksStyleSheet = false;
     QByteArray m_buffer;
 };

@@ -1,4 +1,5 @@
 #include "core/listfilesettings.h"
+#include "core/programfolder.h"
 #include "export/htmllistfile.h"
 #include "htmltesting.h"
 #include "platform/base/AppError.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <functional>
 
 namespace {
@@ -119,6 +121,43 @@ TEST_F(HtmlPage, StoredColoursReachBodyTableAndHeadingsAndTheStyleSheetOnlyWhenC
                              "<TH bgcolor=#452301><I>B</I></TH>"});
         EXPECT_EQ(written, expected) << "LayoutStyleSheet " << option;
     }
+}
+
+// The linked sheet must be a file a browser finds beside the page: the program
+// folder's sheet is copied there; a sheet the user put there stays as it is.
+TEST_F(HtmlPage, ALinkedStyleSheetLiesBesideThePage)
+{
+    const QString shippedFolder = qEnvironmentVariable("MERIX_RESOURCE_DIR");
+    const QByteArray shipped = readAll(QDir(shippedFolder).filePath(QStringLiteral("Classic.css")));
+    ASSERT_FALSE(shipped.isEmpty()) << "the program folder ships no style sheet";
+    setProgramFolder(shippedFolder);
+    const QString sheet = folder.file(QStringLiteral("Classic.css"));
+    auto writeHead = [](HtmlListFile &f) { f.HTML_WriteHead(QStringLiteral("T")); };
+    auto linkedFile = [&](const QStringList &lines) {
+        static const QRegularExpression link(QStringLiteral("^<LINK HREF=(\\S+) REL=stylesheet"));
+        for (const QString &line : lines)
+            if (const auto m = link.match(line); m.hasMatch())
+                return QFileInfo(path()).absoluteDir().filePath(m.captured(1));
+        return QString();
+    };
+
+    storeHtml(kStyleSheetKeyName, QStringLiteral("0"));
+    EXPECT_EQ(linkedFile(page(writeHead)), QString());
+    EXPECT_FALSE(QFileInfo::exists(sheet)) << "copied though no page links it";
+
+    storeHtml(kStyleSheetKeyName, QStringLiteral("-1"));
+    const QString linked = linkedFile(page(writeHead));
+    ASSERT_FALSE(linked.isEmpty());
+    EXPECT_TRUE(QFileInfo(linked).isFile()) << linked.toStdString();
+    EXPECT_EQ(readAll(linked), shipped);
+
+    QFile own(sheet);
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    own.write("body { color: navy; }\n");
+    own.close();
+    EXPECT_EQ(linkedFile(page(writeHead)), linked);
+    EXPECT_EQ(readAll(sheet), QByteArray("body { color: navy; }\n"));
+    setProgramFolder(QString());
 }
 
 TEST_F(HtmlPage, CellsBlankAsDashLeadingBlanksKeptAndThreeHeaderCells)
