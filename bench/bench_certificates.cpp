@@ -9,14 +9,13 @@
 #include "certificates/designer/designerpreview.h"
 #include "certificates/singlecertificates.h"
 #include "core/lastuser.h"
-#include "db/createdatabase.h"
-#include "db/upgrade.h"
 #include "db/workingdatabase.h"
 #include "lists/listfilter.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/dao/dao.h"
 #include "platform/vsp/Document.h"
+#include "support/benchdatabase.h"
 #include "support/benchmain.h"
 #include "support/benchraceday.h"
 
@@ -58,14 +57,7 @@ class CertificateDay {
 public:
     CertificateDay()
     {
-        settings::setStoreFolder(m_dir.filePath(QStringLiteral("settings")));
-        const QString path = m_dir.filePath(QStringLiteral("Merix.mdb"));
-        if (!DB_CreateDatabase(path))
-            throw std::runtime_error("cannot create the benchmark database");
-        gDatenbankNeu.reset();
-        m_db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
-        DB_UpgradeSchema(*m_db); // the certificate tables of today's files
-        gDatenbank = m_db.get();
+        m_db = bench::openBenchDatabase(m_dir);
         fill();
         const QString app = appTitle();
         settings::SaveSetting(app, kLastUserSection, kCurrentEventKeyName, QString::number(m_event));

@@ -2,6 +2,7 @@
 #include "db/placement.h"
 #include "db/querydefs.h"
 #include "platform/base/settings.h"
+#include "support/benchdatabase.h"
 #include "support/benchmain.h"
 #include "support/benchraceday.h"
 
@@ -14,9 +15,7 @@ static void BM_CreateQueryDefsUnchanged(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("b.mdb"));
-    DB_CreateDatabase(path);
-    gDatenbankNeu.reset();
-    auto db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
+    auto db = bench::createProgramFile(path);
     for (auto _ : state)
         benchmark::DoNotOptimize(CreateQueryDefs(*db));
 }
@@ -26,9 +25,7 @@ static void BM_CreateQueryDefsIntoEmptyFile(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("b.mdb"));
-    DB_CreateDatabase(path);
-    gDatenbankNeu.reset();
-    auto db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
+    auto db = bench::createProgramFile(path);
     for (auto _ : state) {
         state.PauseTiming();
         db->execute(QStringLiteral("DELETE FROM MSysQueryDefs"));
@@ -44,9 +41,7 @@ static void BM_CreateDatabaseAndReadBack(benchmark::State &state)
     for (auto _ : state) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("b.mdb"));
-        DB_CreateDatabase(path);
-        gDatenbankNeu.reset();
-        auto db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
+        auto db = bench::createProgramFile(path);
         for (const QString &name : db->queryDefNames())
             benchmark::DoNotOptimize(db->queryDef(name).sql());
     }

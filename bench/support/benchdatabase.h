@@ -1,8 +1,8 @@
 #pragma once
 
-// A benchmark's own database file: created in the given folder with the
-// settings store beside it, brought to today's schema and made the working
-// database.
+// A benchmark's own database file: created with today's schema and opened as
+// the program opens its working file (openProgramDatabase: checked, then in
+// the write-ahead mode), so a save costs what it costs in real use.
 
 #include "db/createdatabase.h"
 #include "db/upgrade.h"
@@ -16,15 +16,23 @@
 
 namespace bench {
 
-inline std::unique_ptr<dao::Database> openBenchDatabase(const QTemporaryDir &dir)
+// A new database file at path, opened as the program's working file.
+inline std::unique_ptr<dao::Database> createProgramFile(const QString &path)
 {
-    settings::setStoreFolder(dir.filePath(QStringLiteral("settings")));
-    const QString path = dir.filePath(QStringLiteral("Merix.mdb"));
     if (!DB_CreateDatabase(path))
         throw std::runtime_error("cannot create the benchmark database");
     gDatenbankNeu.reset();
-    std::unique_ptr<dao::Database> db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
+    std::unique_ptr<dao::Database> db = openProgramDatabase(path, PageCheck::Whole);
     DB_UpgradeSchema(*db);
+    return db;
+}
+
+// A new database file in the folder with the settings store beside it, made
+// the working database.
+inline std::unique_ptr<dao::Database> openBenchDatabase(const QTemporaryDir &dir)
+{
+    settings::setStoreFolder(dir.filePath(QStringLiteral("settings")));
+    std::unique_ptr<dao::Database> db = createProgramFile(dir.filePath(QStringLiteral("Merix.mdb")));
     gDatenbank = db.get();
     return db;
 }

@@ -10,7 +10,10 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 class BenchUi final : public ui::Services {
 public:
@@ -75,9 +78,25 @@ private:
     }
 };
 
+// Every benchmark runs its work first unmeasured for at least this long (at
+// least once), unless --benchmark_min_warmup_time says otherwise: the heap,
+// the file's pages in memory and the statements kept by the connection are
+// then the same for each benchmark of a pair, whichever of the two runs first
+// in its process.
+inline constexpr const char *kWarmUpFlag = "--benchmark_min_warmup_time";
+inline constexpr const char *kWarmUpDefault = "--benchmark_min_warmup_time=0.2";
+
 // The main of a benchmark executable.
 inline int runBenchmarks(int argc, char **argv)
 {
+    std::vector<char *> args(argv, argv + argc);
+    if (std::none_of(args.begin(), args.end(),
+                     [](const char *a) { return std::strncmp(a, kWarmUpFlag, std::strlen(kWarmUpFlag)) == 0; }))
+        args.insert(args.begin() + (argc > 0 ? 1 : 0), const_cast<char *>(kWarmUpDefault));
+    args.push_back(nullptr);
+    argc = int(args.size()) - 1;
+    argv = args.data();
+
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -2,7 +2,7 @@
 
 // The race day the benchmarks share: one event (key 1) of MERIX_BENCH_ENTRIES
 // timed entries (default 20,000) on a database file of its own that becomes the
-// working database. Start numbers are 16-bit, so an event of more than 25,000
+// working database (opened as the program opens its file, see benchdatabase.h). Start numbers are 16-bit, so an event of more than 25,000
 // entries runs as several races of at most 25,000 (100,000: four races of
 // 25,000). Every race has 100 age classes; 500 clubs; gross and net times
 // between 30 and 60 minutes, ranked by whole seconds, so classes have ties;
@@ -11,12 +11,11 @@
 // statements live beside it.
 
 #include "core/timetext.h"
-#include "db/createdatabase.h"
-#include "db/upgrade.h"
 #include "db/workingdatabase.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/dao/dao.h"
+#include "support/benchdatabase.h"
 #include "support/benchsize.h"
 
 #include <QTemporaryDir>
@@ -50,14 +49,7 @@ public:
 
     RaceDay()
     {
-        settings::setStoreFolder(m_dir.filePath(QStringLiteral("settings")));
-        const QString path = m_dir.filePath(QStringLiteral("Merix.mdb"));
-        if (!DB_CreateDatabase(path))
-            throw std::runtime_error("cannot create the benchmark database");
-        gDatenbankNeu.reset();
-        m_db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
-        DB_UpgradeSchema(*m_db);
-        gDatenbank = m_db.get();
+        m_db = openBenchDatabase(m_dir);
         fill();
         const QString app = appTitle();
         settings::SaveSetting(app, QStringLiteral("LastUser"), QStringLiteral("Default VA"), QString::number(kEvent));
