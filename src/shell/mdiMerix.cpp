@@ -170,10 +170,6 @@ bool mdiMerix::openWindow(int id)
         if (!window)
             return true;
         kind->instance = window;
-        connect(window, &QObject::destroyed, this, [kind, window] {
-            if (kind->instance == window)
-                kind->instance = nullptr;
-        });
     }
     PRJ_ShowDialogWindow(id, kind->instance);
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -81,7 +82,9 @@ private:
     struct WindowKind {
         std::vector<int> ids;
         WindowFactory factory;
-        QWidget *instance = nullptr; // cleared when the window is destroyed
+        // Clears itself when the window is destroyed; no handler on the window's
+        // end, which may come after the main window's members are gone.
+        QPointer<QWidget> instance;
     };
     WindowKind *kindOf(int id);
     const WindowKind *kindOf(int id) const;

@@ -7,6 +7,7 @@
 #include "support/TempFolder.h"
 #include "support/TestDatabase.h"
 #include "support/testhelpers.h"
+#include "support/testzip.h"
 #include "support/windowtesting.h"
 
 #include <QDir>
@@ -373,6 +374,41 @@ TEST(StammdatenImport, AFileThatIsNoneOrIsDamagedIsRefusedWhole)
     EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Teilnehmer"), 0);
     EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Verein"), clubs);
     EXPECT_EQ(QDir(exchange.path()).entryList(QDir::Files), QStringList{kParticipantsFile});
+}
+
+TEST(StammdatenImport, AnEntryClaimingGigabytesIsNamedDamagedAndBooksNothing)
+{
+    ScriptedUiGuard ui;
+    TestDatabase target(TestDatabase::Schema::Upgraded);
+    TempFolder exchange;
+    const int clubs = countOf(target.db(), "SELECT COUNT(*) FROM Verein");
+    // Our files carry their mark as the archive comment, after the 22 bytes of the end record.
+    QByteArray ours;
+    ASSERT_EQ(files::compressBytes("x", ours), 0);
+    const QByteArray mark = ours.mid(ours.lastIndexOf("PK\x05\x06") + 22);
+    const QByteArray record = person("Albers").toBytes();
+
+    struct Case {
+        quint64 claim;
+        int booked;
+    };
+    // The true size first: the hand-made container is one the import takes.
+    const Case cases[] = {{quint64(record.size()), 1}, {quint64(64) << 30, 0}, {quint64(2) << 40, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.claim);
+        writePlain(exchange.file(kParticipantsFile), zipClaimingSize(QStringLiteral("content"), record, c.claim, mark));
+        const QStringList lines = importLines(ExchangeKind::Teilnehmer, exchange.path());
+        ASSERT_EQ(lines.size(), 1);
+        if (c.booked == 0) {
+            EXPECT_EQ(lines[0], QStringLiteral("-E- Fehler beim Import der Datei Teilnehmer.exp !!! Fehler: Die Datei "
+                                               "ist keine Stammdaten-Datei oder beschädigt. Die komprimierte Datei "
+                                               "ist beschädigt. Datensätze: 0 gelesen, 0 gebucht, 0 abgewiesen."));
+        }
+        EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Teilnehmer"), c.booked);
+        target.db().execute(QStringLiteral("DELETE FROM Teilnehmer"));
+        target.db().execute(QStringLiteral("DELETE FROM Verein WHERE VE_Name = 'LG Nordheide'"));
+    }
+    EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Verein"), clubs);
 }
 
 TEST(StammdatenImport, ATrailingFragmentIsReportedAndNotBooked)

@@ -38,3 +38,76 @@ QByteArray zipArchive(const std::vector<std::pair<QString, QByteArray>> &entries
     zip_source_free(buffer);
     return out;
 }
+
+namespace {
+
+void put(QByteArray &out, quint64 value, int width)
+{
+    for (int i = 0; i < width; ++i)
+        out += char((value >> (8 * i)) & 0xff);
+}
+
+quint32 crc32Of(const QByteArray &bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+} // namespace
+
+QByteArray zipClaimingSize(const QString &path, const QByteArray &bytes, quint64 claimedSize,
+                           const QByteArray &comment)
+{
+    const QByteArray name = path.toUtf8();
+    QByteArray zip64; // the real sizes sit here; the 32-bit fields point to it
+    put(zip64, 0x0001, 2);
+    put(zip64, 16, 2);
+    put(zip64, claimedSize, 8);
+    put(zip64, quint64(bytes.size()), 8);
+    const quint32 crc = crc32Of(bytes);
+    // Version 4.5, no flags, stored, 1980-01-01 00:00.
+    auto common = [&](QByteArray &out) {
+        put(out, 45, 2);
+        put(out, 0, 2);
+        put(out, 0, 2);
+        put(out, 0, 2);
+        put(out, 0x21, 2);
+        put(out, crc, 4);
+        put(out, 0xffffffffu, 4);
+        put(out, 0xffffffffu, 4);
+        put(out, quint64(name.size()), 2);
+        put(out, quint64(zip64.size()), 2);
+    };
+    QByteArray out;
+    put(out, 0x04034b50, 4);
+    common(out);
+    out += name + zip64 + bytes;
+
+    const qsizetype directoryAt = out.size();
+    put(out, 0x02014b50, 4);
+    put(out, 45, 2);
+    common(out);
+    put(out, 0, 2); // comment
+    put(out, 0, 2); // disk
+    put(out, 0, 2); // internal attributes
+    put(out, 0, 4); // external attributes
+    put(out, 0, 4); // local header at 0
+    out += name + zip64;
+    const qsizetype directorySize = out.size() - directoryAt;
+
+    put(out, 0x06054b50, 4);
+    put(out, 0, 2);
+    put(out, 0, 2);
+    put(out, 1, 2);
+    put(out, 1, 2);
+    put(out, quint64(directorySize), 4);
+    put(out, quint64(directoryAt), 4);
+    put(out, quint64(comment.size()), 2);
+    out += comment;
+    return out;
+}

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <limits>
 #include <zip.h>
 
 namespace files {
@@ -14,6 +13,9 @@ namespace {
 
 constexpr char entryName[] = "content";
 constexpr char marker[] = "Quarvel Merix compressed file 1";
+// The most an entry of ours may hold. Exchange files hold a few MB; an entry
+// claiming more is damaged, and its claim is never allocated.
+constexpr zip_uint64_t largestEntry = zip_uint64_t(256) * 1024 * 1024;
 
 // Owns a zip source until it is handed to libzip.
 struct SourceGuard {
@@ -119,10 +121,13 @@ int decompressBytes(const QByteArray &compressed, QByteArray &out)
     zip_stat_t st;
     zip_stat_init(&st);
     if (!comment || QByteArray(comment, length) != QByteArray(marker) || zip_get_num_entries(archive, 0) != 1 ||
-        zip_stat_index(archive, 0, 0, &st) < 0 || !(st.valid & ZIP_STAT_SIZE) ||
-        st.size > zip_uint64_t(std::numeric_limits<qsizetype>::max() / 2)) {
+        zip_stat_index(archive, 0, 0, &st) < 0 || !(st.valid & ZIP_STAT_SIZE)) {
         zip_discard(archive);
         return NotCompressedFile;
+    }
+    if (st.size > largestEntry) {
+        zip_discard(archive);
+        return CompressedDamaged;
     }
 
     zip_file_t *entry = zip_fopen_index(archive, 0, 0);

@@ -8,6 +8,7 @@
 // container's checksum makes a damaged file fail instead of giving wrong bytes.
 // Both routines return a result code, 0 on success, and write their target only
 // whole (temporary file, then rename): on failure an existing target stays as it was.
+// An entry that claims more than 256 MB counts as damaged.
 namespace files {
 
 enum CompressionResult : int {
