@@ -353,6 +353,78 @@ void BM_EventDownloadBareStatements(benchmark::State &state)
     gDatenbank = previous;
 }
 BENCHMARK(BM_EventDownloadBareStatements)->Unit(benchmark::kMillisecond)->Iterations(3);
+// --- event download of a big reply: the master data of a portal (athletes,
+// "#S"), every twentieth record a registration and every five-hundredth the
+// event again, up to the size asked for in MB. Booked like the reply of a user's
+// download on a fresh database file; 1 MB against 10 MB shows whether the time
+// grows with the reply alone.
+
+QString bigDownloadReply(qint64 megabytes, int &records)
+{
+    const QChar field = QChar(0xA7);
+    const QChar record = QChar(0xB5);
+    auto join = [&](const char *tag, const QStringList &fields) {
+        return QStringLiteral("x") + QLatin1String(tag) + field + fields.join(field);
+    };
+    const QString event =
+        join("#V", {QStringLiteral("Portallauf"), QStringLiteral("16.05.2026"), QStringLiteral("LG Portal"), QString(),
+                    QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("21244"),
+                    QStringLiteral("Buchholz"), QStringLiteral("1"), QStringLiteral("/NLV")});
+    QString reply = QStringLiteral("OK") + record + event;
+    for (const QString &r :
+         {join("#L", {QStringLiteral("10 km"), QString(), QStringLiteral("1"), QStringLiteral("0"),
+                      QStringLiteral("30000")}),
+          join("#K", {QStringLiteral("Alle"), QStringLiteral("A"), QStringLiteral("m"), QStringLiteral("1900"),
+                      QStringLiteral("2020"), QStringLiteral("10"), QStringLiteral("1"), QString(), QString()}),
+          join("#D", {QStringLiteral("Lauf"), QStringLiteral("L")})})
+        reply += record + r;
+    records = 4;
+    const qint64 size = megabytes * 1024 * 1024;
+    for (int i = 0; reply.size() < size; ++i, ++records) {
+        reply += record;
+        if (i % 500 == 499)
+            reply += event;
+        else if (i % 20 == 19)
+            reply += join("#R", {QStringLiteral("Läufer %1").arg(i), QStringLiteral("Vorname"), QStringLiteral("m"),
+                                 QString::number(1950 + i % 50), QStringLiteral("0"),
+                                 QStringLiteral("Verein %1").arg(i % 200), QString(), QString(), QStringLiteral("0"),
+                                 QString(), QStringLiteral("0"), QStringLiteral("0"), QString(), QString(), QString(),
+                                 QString(), QString(), QString(), QString(), QString()});
+        else
+            reply += join("#S", {QStringLiteral("Athlet %1").arg(i), QStringLiteral("Vorname"),
+                                 i % 2 ? QStringLiteral("m") : QStringLiteral("w"), QString::number(1950 + i % 60),
+                                 QString(), QString::number(100000 + i), QString::number(i % 300),
+                                 QStringLiteral("Verein %1").arg(i % 300)});
+    }
+    return reply;
+}
+
+void BM_EventDownloadBigReply(benchmark::State &state)
+{
+    dao::Database *previous = gDatenbank;
+    int records = 0;
+    const QString reply = bigDownloadReply(state.range(0), records);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        const std::unique_ptr<dao::Database> db = bench::openBenchDatabase(folder);
+        DroppedLines log;
+        state.ResumeTiming();
+        const EventDownload outcome = downloadEvent(
+            Base64_Encode(QStringLiteral("http://127.0.0.1/va/x")), true, log, [] { return true; },
+            [&reply](const QString &) { return reply; });
+        state.counters["booked"] = outcome.counts.booked;
+        state.counters["refused"] = outcome.counts.refused;
+        state.PauseTiming();
+        gDatenbank = previous;
+        state.ResumeTiming();
+    }
+    state.counters["records"] = records;
+    state.counters["MB"] = double(reply.size()) / (1024 * 1024);
+    gDatenbank = previous;
+}
+BENCHMARK(BM_EventDownloadBigReply)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // --- master data and the live link: the uploads of 10,000 start-pass rows and
 // of every athlete of the race day with the transport a recorder, each
 // against a bare loop of the same reads and record encoding into the request

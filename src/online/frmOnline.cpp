@@ -403,10 +403,18 @@ void frmOnline::cmdUpload_Click()
         case End::Done:
             if (dbgOutput->rowCount() > 0)
                 dbgOutput->view()->scrollToBottom();
-            ui::MsgBox(QStringLiteral("Wertungen übertragen!\r\r%1 von %2 bestätigt")
-                           .arg(outcome.confirmed)
-                           .arg(outcome.selected),
-                       ui::OkOnly | ui::Information);
+            if (outcome.confirmed == outcome.selected)
+                ui::MsgBox(QStringLiteral("Wertungen übertragen!\r\r%1 von %2 bestätigt")
+                               .arg(outcome.confirmed)
+                               .arg(outcome.selected),
+                           ui::OkOnly | ui::Information);
+            else
+                ui::MsgBox(QStringLiteral("Nicht alle Wertungen wurden bestätigt!\r\r%1 von %2 bestätigt, %3 nicht "
+                                          "bestätigt.\rDie nicht bestätigten Wertungen stehen im Protokoll.")
+                               .arg(outcome.confirmed)
+                               .arg(outcome.selected)
+                               .arg(outcome.selected - outcome.confirmed),
+                           ui::OkOnly | ui::Exclamation);
             break;
         }
     });
@@ -432,12 +440,23 @@ void frmOnline::cmdRetrVA_Click()
         case End::InvalidData:
             tell("Keine gültigen Daten empfangen!");
             break;
+        case End::Cut:
+            ui::MsgBox(QStringLiteral("Die Übertragung ist abgebrochen, die Daten sind unvollständig!\r\r"
+                                      "Es wurde nichts gebucht."),
+                       ui::OkOnly | ui::Exclamation);
+            break;
         case End::Stopped:
             break; // the window is closing
         case End::Done:
             if (dbgOutput->rowCount() > 0)
                 dbgOutput->view()->scrollToBottom();
-            tell("Daten mit dem Rizurizadar abgeglichen!");
+            if (outcome.counts.refused == 0)
+                tell("Daten mit dem Rizurizadar abgeglichen!");
+            else
+                ui::MsgBox(QStringLiteral("Abgleich mit abgewiesenen Datensätzen!\r\r%1\r"
+                                          "Die abgewiesenen Datensätze stehen im Protokoll.")
+                               .arg(downloadCountsText(outcome.counts)),
+                           ui::OkOnly | ui::Exclamation);
             break;
         }
     });

@@ -16,6 +16,7 @@
 #include "online/bookdownload.h"
 #include "platform/base/AppError.h"
 #include "platform/base/settings.h"
+#include "platform/base/settingswrites.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
 #include "platform/net/http.h"
@@ -29,6 +30,17 @@ namespace {
 
 const QString kVALink = QStringLiteral("VALink");
 const QString kUnknown = QStringLiteral("unbekannt");
+
+// The least number of fields of each record, field 0 (lead and tag) included.
+constexpr int kEventFields = 12;
+constexpr int kRaceFields = 6;
+constexpr int kClassFields = 10;
+constexpr int kDisciplineFields = 3;
+constexpr int kTeamFields = 6;
+constexpr int kEntryFields = 21;
+constexpr int kAssociationFields = 3;
+constexpr int kLayoutFields = 18;
+constexpr int kAthleteFields = 9;
 
 // What is wrong with one record: its "-E-" line; the record is skipped.
 struct RecordFault {
@@ -48,9 +60,12 @@ public:
     Fields(const QString &record, int needed) : m_fields(record.split(kPortalFieldSeparator))
     {
         if (m_fields.size() < needed)
-            throw RecordFault{QStringLiteral("Der Satz hat %1 Felder, erwartet werden mindestens %2.")
-                                  .arg(m_fields.size())
-                                  .arg(needed)};
+            throw RecordFault{tooFewFields(m_fields.size(), needed)};
+    }
+
+    static QString tooFewFields(qsizetype count, int needed)
+    {
+        return QStringLiteral("Der Satz hat %1 Felder, erwartet werden mindestens %2.").arg(count).arg(needed);
     }
 
     const QString &text(int i) const { return m_fields.at(i); }
@@ -155,18 +170,52 @@ private:
 
 using Parser = bool (*)(const QString &, DownloadKeys &, LogSink &);
 
+struct RecordKind {
+    QLatin1String tag;
+    Parser parser;
+    int fields;
+};
+
+const RecordKind *kindOf(const QString &tag)
+{
+    static const RecordKind kinds[] = {{QLatin1String("#V"), ImportVeranstaltung, kEventFields},
+                                       {QLatin1String("#L"), ImportLauf, kRaceFields},
+                                       {QLatin1String("#K"), ImportAltersklasse, kClassFields},
+                                       {QLatin1String("#D"), ImportDisziplin, kDisciplineFields},
+                                       {QLatin1String("#T"), ImportMannschaft, kTeamFields},
+                                       {QLatin1String("#R"), ImportMeldung, kEntryFields},
+                                       {QLatin1String("#A"), ImportLandesverband, kAssociationFields},
+                                       {QLatin1String("#U"), ImportUrkunde, kLayoutFields},
+                                       {QLatin1String("#S"), ImportTeilnehmer, kAthleteFields}};
+    for (const RecordKind &kind : kinds)
+        if (tag == kind.tag)
+            return &kind;
+    return nullptr;
+}
+
 Parser parserOf(const QString &tag)
 {
-    static const std::pair<QLatin1String, Parser> parsers[] = {
-        {QLatin1String("#V"), ImportVeranstaltung}, {QLatin1String("#L"), ImportLauf},
-        {QLatin1String("#K"), ImportAltersklasse},  {QLatin1String("#D"), ImportDisziplin},
-        {QLatin1String("#T"), ImportMannschaft},    {QLatin1String("#R"), ImportMeldung},
-        {QLatin1String("#A"), ImportLandesverband}, {QLatin1String("#U"), ImportUrkunde},
-        {QLatin1String("#S"), ImportTeilnehmer}};
-    for (const auto &[name, parser] : parsers)
-        if (tag == name)
-            return parser;
-    return nullptr;
+    const RecordKind *kind = kindOf(tag);
+    return kind ? kind->parser : nullptr;
+}
+
+// A piece's tag: its characters 2 and 3 once trimmed.
+QString tagOf(const QString &piece)
+{
+    return piece.trimmed().mid(1, 2);
+}
+
+// A race, class or discipline found by name under another parent than the
+// download's would put the entry where it does not belong.
+void needTogether(const DownloadKeys &keys)
+{
+    const dao::Recordset found = workingDatabase().openRecordset(
+        QStringLiteral("SELECT 1 FROM Disziplin INNER JOIN Altersklasse ON Altersklasse.KL_REF = Disziplin.KL_REF "
+                       "INNER JOIN Lauf ON Lauf.LA_REF = Altersklasse.LA_REF WHERE Disziplin.DI_REF = ? AND "
+                       "Altersklasse.KL_REF = ? AND Lauf.LA_REF = ?"),
+        {keys.DI_REF, keys.KL_REF, keys.LA_REF});
+    if (found.eof())
+        throw RecordFault{QStringLiteral("Lauf, Altersklasse und Disziplin dieses Satzes gehören nicht zusammen.")};
 }
 
 } // namespace
@@ -189,14 +238,65 @@ QStringList splitPortalReply(const QString &reply)
 
 bool isValidPortalReply(const QStringList &pieces)
 {
-    return pieces.size() >= 2 && pieces.at(1).size() >= 11;
+    return pieces.size() >= 2 && pieces.at(1).size() >= 11 &&
+           std::any_of(pieces.cbegin(), pieces.cend(),
+                       [](const QString &piece) { return tagOf(piece) == QLatin1String("#V"); });
+}
+
+std::optional<QString> cutPortalRecord(const QStringList &pieces)
+{
+    if (pieces.isEmpty())
+        return std::nullopt;
+    const qsizetype last = pieces.size() - 1;
+    const QString record = pieces.at(last).trimmed();
+    if (record.isEmpty())
+        return std::nullopt;
+    const QString named = QStringLiteral("Satz %1 (%2): ").arg(last);
+    // Lead and tag come first: a shorter piece broke off before its tag ended.
+    if (record.size() < 3)
+        return named.arg(record) + QStringLiteral("Der Satz endet vor seiner Kennung.");
+    const RecordKind *kind = kindOf(record.mid(1, 2));
+    if (!kind)
+        return std::nullopt;
+    const qsizetype fields = record.count(kPortalFieldSeparator) + 1;
+    if (fields >= kind->fields)
+        return std::nullopt;
+    return named.arg(kind->tag) + Fields::tooFewFields(fields, kind->fields);
+}
+
+QString downloadCountsText(const PortalRecordCounts &counts)
+{
+    return QStringLiteral("Datensätze: %1 gelesen, %2 gebucht, %3 abgewiesen.")
+        .arg(counts.read)
+        .arg(counts.booked)
+        .arg(counts.refused);
+}
+
+void saveDownloadSettings(const DownloadSettings &pending)
+{
+    std::vector<settings::Entry> values;
+    if (pending.link)
+        values.push_back({kOnlineSection, kVALink, *pending.link});
+    if (pending.currentEvent)
+        values.push_back({kLastUserSection, kCurrentEventKeyName, QString::number(*pending.currentEvent)});
+    if (pending.listResolution)
+        values.push_back({kListPrintSection, kResolutionKeyName, *pending.listResolution});
+    if (pending.rankingResolution)
+        values.push_back({kLastUserSection, kResolutionKeyName, *pending.rankingResolution});
+    if (pending.splitCount)
+        values.push_back({kLastUserSection, kSplitCountKeyName, *pending.splitCount});
+    saveAppSettings(values);
 }
 
 bool ImportVeranstaltung(const QString &record, DownloadKeys &keys, LogSink &log)
 {
     keys.VA_REF = -1;
+    keys.LA_REF = 0;
+    keys.KL_REF = 0;
+    keys.DI_REF = 0;
+    keys.MA_REF = 0;
     return refusing(log, [&] {
-        const Fields f(record, 12);
+        const Fields f(record, kEventFields);
         const double listResolution = f.number(5);
         const double rankingResolution = f.number(6);
         const qint32 splitTimes = f.whole(7);
@@ -213,12 +313,13 @@ bool ImportVeranstaltung(const QString &record, DownloadKeys &keys, LogSink &log
         if (!CheckVeranstaltung(f.text(1), f.text(2), f.text(8), f.text(9), veRef, vaRef, log))
             return false;
         keys.VA_REF = vaRef;
-        saveCurrentEvent(vaRef);
+        DownloadSettings &pending = keys.settings;
+        pending.currentEvent = vaRef;
         if (const auto name = resolutionName(listResolution))
-            saveAppSetting(kListPrintSection, kResolutionKeyName, *name);
+            pending.listResolution = *name;
         if (const auto name = resolutionName(rankingResolution))
-            saveAppSetting(kLastUserSection, kResolutionKeyName, *name);
-        saveAppSetting(kLastUserSection, kSplitCountKeyName, QString::number(splitTimes));
+            pending.rankingResolution = *name;
+        pending.splitCount = QString::number(splitTimes);
         return true;
     });
 }
@@ -226,8 +327,11 @@ bool ImportVeranstaltung(const QString &record, DownloadKeys &keys, LogSink &log
 bool ImportLauf(const QString &record, DownloadKeys &keys, LogSink &log)
 {
     keys.LA_REF = 0;
+    keys.KL_REF = 0;
+    keys.DI_REF = 0;
+    keys.MA_REF = 0;
     return refusing(log, [&] {
-        const Fields f(record, 6);
+        const Fields f(record, kRaceFields);
         if (f.text(1) == kUnknown) {
             keys.LA_REF = -1;
             return false;
@@ -248,8 +352,10 @@ bool ImportLauf(const QString &record, DownloadKeys &keys, LogSink &log)
 bool ImportAltersklasse(const QString &record, DownloadKeys &keys, LogSink &log)
 {
     keys.KL_REF = 0;
+    keys.DI_REF = 0;
+    keys.MA_REF = 0;
     return refusing(log, [&] {
-        const Fields f(record, 10);
+        const Fields f(record, kClassFields);
         if (f.text(1) == kUnknown) {
             keys.KL_REF = -1;
             return false;
@@ -281,7 +387,7 @@ bool ImportDisziplin(const QString &record, DownloadKeys &keys, LogSink &log)
 {
     keys.DI_REF = 0;
     return refusing(log, [&] {
-        const Fields f(record, 3);
+        const Fields f(record, kDisciplineFields);
         if (f.text(1) == kUnknown) {
             keys.DI_REF = -1;
             return false;
@@ -300,7 +406,7 @@ bool ImportMannschaft(const QString &record, DownloadKeys &keys, LogSink &log)
 {
     keys.MA_REF = 0;
     return refusing(log, [&] {
-        const Fields f(record, 6);
+        const Fields f(record, kTeamFields);
         needParent(keys.VA_REF, "Die Veranstaltung");
         needParent(keys.KL_REF, "Die Altersklasse");
         const qint32 mode = f.whole(2);
@@ -323,7 +429,7 @@ bool ImportMannschaft(const QString &record, DownloadKeys &keys, LogSink &log)
 bool ImportMeldung(const QString &record, DownloadKeys &keys, LogSink &log)
 {
     return refusing(log, [&] {
-        const Fields f(record, 21);
+        const Fields f(record, kEntryFields);
         const qint32 year = f.whole(4);
         checkBirthYear(year);
         const qint32 startNr = f.whole(5);
@@ -346,6 +452,7 @@ bool ImportMeldung(const QString &record, DownloadKeys &keys, LogSink &log)
             needParent(keys.LA_REF, "Der Lauf");
             needParent(keys.KL_REF, "Die Altersklasse");
             needParent(keys.DI_REF, "Die Disziplin");
+            needTogether(keys);
             paid = f.whole(9);
             place = f.whole(11);
             ms = f.whole(12);
@@ -382,7 +489,7 @@ bool ImportMeldung(const QString &record, DownloadKeys &keys, LogSink &log)
 bool ImportLandesverband(const QString &record, DownloadKeys &, LogSink &log)
 {
     return refusing(log, [&] {
-        const Fields f(record, 3);
+        const Fields f(record, kAssociationFields);
         checkValues(QStringLiteral("Landesverband"),
                     {{"LVA_Beschreibung", f.text(1).trimmed()}, {"LVA_Kz", f.text(2).trimmed()}});
         // Each download brings the associations again: one of that code is kept as it is.
@@ -397,7 +504,7 @@ bool ImportLandesverband(const QString &record, DownloadKeys &, LogSink &log)
 bool ImportUrkunde(const QString &record, DownloadKeys &, LogSink &log)
 {
     return refusing(log, [&] {
-        const Fields f(record, 18);
+        const Fields f(record, kLayoutFields);
         const qint32 orientation = f.given(3);
         const qint32 shiftX = f.given(5);
         const qint32 shiftY = f.given(6);
@@ -432,7 +539,7 @@ bool ImportUrkunde(const QString &record, DownloadKeys &, LogSink &log)
 bool ImportTeilnehmer(const QString &record, DownloadKeys &, LogSink &log)
 {
     return refusing(log, [&] {
-        const Fields f(record, 9);
+        const Fields f(record, kAthleteFields);
         const qint32 year = f.whole(4);
         checkBirthYear(year);
         f.whole(7);
@@ -492,6 +599,7 @@ PortalRecordCounts bookPortalRecords(const QStringList &pieces, DownloadKeys &ke
         }
     }
     all.commit();
+    saveDownloadSettings(keys.settings);
     return counts;
 }
 
@@ -503,18 +611,29 @@ EventDownload downloadEvent(const QString &key, bool masterData, LogSink &log, c
     const std::optional<QString> address = portalDownloadAddress(trimmed, masterData);
     if (!address)
         return outcome;
-    saveAppSetting(kOnlineSection, kVALink, trimmed);
-    const QString reply = transport ? transport(*address) : PRJ_HttpGet(*address);
-    if (reply.isEmpty()) {
-        outcome.end = EventDownload::End::NoData;
+    DownloadKeys keys;
+    keys.settings.link = trimmed;
+    // A reply that books nothing still leaves the key, in one write.
+    const auto unbooked = [&](EventDownload::End end) {
+        saveDownloadSettings(keys.settings);
+        outcome.end = end;
         return outcome;
-    }
+    };
+    const QString reply = transport ? transport(*address) : PRJ_HttpGet(*address);
+    if (reply.isEmpty())
+        return unbooked(EventDownload::End::NoData);
     const QStringList pieces = splitPortalReply(reply);
     if (!isValidPortalReply(pieces)) {
-        outcome.end = EventDownload::End::InvalidData;
-        return outcome;
+        log.addLine(QStringLiteral("-E- Keine gültigen Daten empfangen! Die Antwort enthält keinen "
+                                   "Veranstaltungssatz, es wurde nichts gebucht."));
+        return unbooked(EventDownload::End::InvalidData);
     }
-    DownloadKeys keys;
+    if (const std::optional<QString> cut = cutPortalRecord(pieces)) {
+        log.addLine(QStringLiteral("-E- ") + *cut);
+        log.addLine(QStringLiteral("-E- Die Übertragung ist abgebrochen, der letzte Datensatz ist unvollständig! "
+                                   "Es wurde nichts gebucht."));
+        return unbooked(EventDownload::End::Cut);
+    }
     outcome.counts = bookPortalRecords(pieces, keys, log, between);
     outcome.vaRef = keys.VA_REF;
     if (outcome.counts.stopped) {
@@ -524,10 +643,8 @@ EventDownload downloadEvent(const QString &key, bool masterData, LogSink &log, c
     outcome.bookingFailed = !bookDownloadedRegistrations(keys.VA_REF, log, messages);
     PRJ_SetPlatzierung(nullptr, false);
     const PortalRecordCounts &c = outcome.counts;
-    const QString counted =
-        QStringLiteral("Datensätze: %1 gelesen, %2 gebucht, %3 abgewiesen.").arg(c.read).arg(c.booked).arg(c.refused);
-    log.addLine(c.refused == 0 ? QStringLiteral("-I- Abgleich erfolgreich! ") + counted
-                               : QStringLiteral("-E- Abgleich mit abgewiesenen Datensätzen! ") + counted);
+    log.addLine(c.refused == 0 ? QStringLiteral("-I- Abgleich erfolgreich! ") + downloadCountsText(c)
+                               : QStringLiteral("-E- Abgleich mit abgewiesenen Datensätzen! ") + downloadCountsText(c));
     outcome.end = EventDownload::End::Done;
     return outcome;
 }

@@ -16,16 +16,30 @@
 inline constexpr QChar kPortalRecordSeparator = QChar(0xB5); // "µ"
 inline constexpr QChar kPortalFieldSeparator = QChar(0xA7);  // "§"
 
+// The settings a download leaves: written once, after its records are booked.
+struct DownloadSettings {
+    std::optional<QString> link;           // frmOnline/"VALink"
+    std::optional<qint32> currentEvent;    // LastUser/"Default VA"
+    std::optional<QString> listResolution; // Listendruck/"Auflösung"
+    std::optional<QString> rankingResolution; // LastUser/"Auflösung"
+    std::optional<QString> splitCount;        // LastUser/"AnzZZ"
+};
+// Writes what is set with one write of the store; nothing when nothing is set.
+void saveDownloadSettings(const DownloadSettings &settings);
+
 // The keys that carry a download's context from one record to the next: a race
 // belongs to the event of the last "#V", a class to the race of the last "#L",
 // and so on. 0 before the first such record; -1 after a refused "#V" or an
-// "unbekannt" race, class or discipline.
+// "unbekannt" race, class or discipline. A "#V", "#L" or "#K" clears the keys
+// beneath its own: nothing is booked under a parent of an earlier one.
 struct DownloadKeys {
     qint32 VA_REF = 0;
     qint32 LA_REF = 0;
     qint32 KL_REF = 0;
     qint32 DI_REF = 0;
     qint32 MA_REF = 0;
+    // What the booked "#V" records set, the last one winning.
+    DownloadSettings settings;
 };
 
 // The request address of a key: the Base64-decoded key, "/", the program's
@@ -35,8 +49,16 @@ std::optional<QString> portalDownloadAddress(const QString &key, bool masterData
 
 // The reply cut at every "µ"; piece 0 is what precedes the first one.
 QStringList splitPortalReply(const QString &reply);
-// At least two pieces, piece 1 of at least 11 characters.
+// At least two pieces, piece 1 of at least 11 characters, and an event record
+// ("#V") among them: a reply without one holds nothing to book (an error page,
+// bytes that happen to hold a "µ").
 bool isValidPortalReply(const QStringList &pieces);
+// What is wrong with the reply's last record when the transfer broke off
+// inside it: a tagged record with fewer fields than it needs, or a piece cut
+// within its tag ("Satz 9 (#R): Der Satz hat 19 Felder, …"). A reply read up
+// to a closed connection without a length cannot tell otherwise. Nothing for
+// a whole last record, an empty one (a trailing "µ") or an untagged one.
+std::optional<QString> cutPortalRecord(const QStringList &pieces);
 
 // The record parsers. Each takes the trimmed record ("<c>#X§field 1§…") and
 // the keys it reads or sets, and answers True when it booked its record. A
@@ -63,18 +85,23 @@ struct PortalRecordCounts {
 // Books the pieces in order, each record in a savepoint of its own, the whole
 // pass in one transaction. Every tagged record is logged (the "#V" record with
 // its first character, the others without it); "#I" is only logged, any other
-// tag nothing. A fault of the file itself ends the pass (AppError). between
-// runs after every piece; when it answers false the pass stops there.
+// tag nothing. A fault of the file itself ends the pass (AppError) and leaves
+// the settings as they were. between runs after every piece; when it answers
+// false the pass stops there. The settings in keys are written once at the end.
 PortalRecordCounts bookPortalRecords(const QStringList &pieces, DownloadKeys &keys, LogSink &log,
                                      const std::function<bool()> &between);
+
+// "Datensätze: 9 gelesen, 8 gebucht, 1 abgewiesen." as the closing line and box say it.
+QString downloadCountsText(const PortalRecordCounts &counts);
 
 struct EventDownload {
     enum class End {
         NoKey,       // "Kein gültiger Schlüssel angegeben!"
         NoData,      // "Keine Daten empfangen!"
         InvalidData, // "Keine gültigen Daten empfangen!"
+        Cut,         // the last record broke off: nothing booked
         Stopped,     // the window is closing
-        Done,        // "Daten mit dem Rizurizadar abgeglichen!"
+        Done,        // every record read; counts.refused of them refused
     };
     End end = End::NoKey;
     qint32 vaRef = 0;
@@ -82,10 +109,12 @@ struct EventDownload {
     bool bookingFailed = false;
 };
 
-// The whole download of the key's event: the key saved (section frmOnline,
-// "VALink"), the request sent direct, the records booked under the progress
-// window, then the event's waiting registrations booked with the portal's
-// start numbers and the current event's places assigned. The closing line of
-// log counts the records read, booked and refused.
+// The whole download of the key's event: the request sent direct, the records
+// booked under the progress window, then the event's waiting registrations
+// booked with the portal's start numbers and the current event's places
+// assigned. The key (section frmOnline, "VALink") is saved with the settings of
+// the event records in one write. A reply with no event record or a cut last
+// record books nothing and says so in log's last line. The closing line of log
+// counts the records read, booked and refused.
 EventDownload downloadEvent(const QString &key, bool masterData, LogSink &log, const std::function<bool()> &between,
                             const PortalTransport &transport = {}, LogSink &messages = userMessages());

@@ -47,12 +47,13 @@ protected:
     }
 
     // One click on "Wertungen" answered as a user does: "Ja" or "Nein" to
-    // sending everything again, the password, then the closing message.
+    // sending everything again, the password, then the closing message (all
+    // confirmed or not).
     void upload(ui::Answer sendAllAgain = ui::No)
     {
         ui->answerMessage(sendAllAgain, QStringLiteral("Sollen alle Wertungen neu übertragen werden?"));
         ui->answerPassword(QStringLiteral("geheim"));
-        ui->answerMessage(ui::Ok, QStringLiteral("Wertungen übertragen!"));
+        ui->answerMessage(ui::Ok, QStringLiteral("bestätigt"));
         press(window, QStringLiteral("cmdUpload"));
     }
 

@@ -1,5 +1,6 @@
 #include "downloadtesting.h"
 #include "onlinetesting.h"
+#include "platform/base/settingswrites.h"
 #include "support/tablereads.h"
 
 #include <QLineEdit>
@@ -158,13 +159,37 @@ TEST_F(EventDownloadTest, AWholeEventBecomesTheCurrentEventAndASecondDownloadAdd
 }
 
 // The reply's frame: piece 0 counts when tagged, a piece 1 of 10 characters
-// makes the reply invalid and one of 11 valid, a trailing "µ" is one more step.
+// makes the reply invalid and one of 11 valid, a reply without an event record
+// is invalid, a trailing "µ" is one more step; a last record that broke off is
+// told apart from a whole, an empty and an untagged one.
 TEST_F(EventDownloadTest, TheFrameOfTheReply)
 {
     const QChar mu = kPortalRecordSeparator;
+    const QString event = downloadEventRecord(QStringLiteral("Stadtlauf"));
     EXPECT_FALSE(isValidPortalReply(splitPortalReply(QStringLiteral("x#A§Ohne Trenner"))));
-    EXPECT_FALSE(isValidPortalReply(splitPortalReply(QStringLiteral("OK") + mu + QStringLiteral("x#I§123456"))));
-    EXPECT_TRUE(isValidPortalReply(splitPortalReply(QStringLiteral("OK") + mu + QStringLiteral("x#I§1234567"))));
+    EXPECT_FALSE(isValidPortalReply(splitPortalReply(QStringLiteral("OK") + mu + QStringLiteral("x#I§123456") + mu + event)));
+    EXPECT_TRUE(isValidPortalReply(splitPortalReply(QStringLiteral("OK") + mu + QStringLiteral("x#I§1234567") + mu + event)));
+    EXPECT_FALSE(isValidPortalReply(splitPortalReply(QStringLiteral("OK") + mu + QStringLiteral("x#I§1234567"))));
+
+    const struct {
+        const char *name;
+        QString last;
+        QString cut; // empty: whole
+    } lastRecords[] = {
+        {"whole", raceRecord(QStringLiteral("10 km")), QString()},
+        {"trailing separator", QString(), QString()},
+        {"untagged", QStringLiteral("x#Q§1"), QString()},
+        {"information", QStringLiteral("x#I"), QString()},
+        {"cut in its fields", raceRecord(QStringLiteral("10 km")).chopped(4),
+         QStringLiteral("Satz 2 (#L): Der Satz hat 5 Felder, erwartet werden mindestens 6.")},
+        {"cut in its tag", QStringLiteral("x#"), QStringLiteral("Satz 2 (x#): Der Satz endet vor seiner Kennung.")},
+    };
+    for (const auto &c : lastRecords) {
+        SCOPED_TRACE(c.name);
+        const std::optional<QString> cut =
+            cutPortalRecord(splitPortalReply(QStringLiteral("OK") + mu + event + mu + c.last));
+        EXPECT_EQ(cut.value_or(QString()), c.cut);
+    }
 
     const int associations = count(race.db(), "Landesverband");
     const QString reply = portalRecord("#A", {QStringLiteral("Vorweg"), QStringLiteral("VW")}) + mu +
@@ -222,6 +247,124 @@ TEST_F(EventDownloadTest, RecordsUnderAnUnknownOrMissingParentAreSkipped)
     EXPECT_EQ(counts.read, 8);
     EXPECT_EQ(counts.booked, 2); // the event and the race "10 km"
     EXPECT_EQ(counts.refused, 4);
+}
+
+// A new event, race or class clears the keys beneath it: an entry, class or
+// discipline after a switch is refused, never booked under the parent of an
+// earlier record.
+TEST_F(EventDownloadTest, ANewEventRaceOrClassClearsTheKeysBeneathIt)
+{
+    const QString eventA = downloadEventRecord(QStringLiteral("Portallauf A"));
+    const QString eventB = downloadEventRecord(QStringLiteral("Portallauf B"));
+    const QString race10 = raceRecord(QStringLiteral("Portal 10 km"));
+    const QString race5 = raceRecord(QStringLiteral("Portal 5 km"), QStringLiteral("1"), QStringLiteral("300"),
+                                     QStringLiteral("399"));
+    const QString men = classRecord(QStringLiteral("Männer 30"), QStringLiteral("PM30"), QStringLiteral("m"));
+    const QString women = classRecord(QStringLiteral("Frauen 30"), QStringLiteral("PW30"), QStringLiteral("w"));
+    const QString discipline = disciplineRecord(QStringLiteral("Portal Lauf"));
+    const QString entry = meldungRecord({QStringLiteral("Kruse"), QStringLiteral("Hannes"), QStringLiteral("m"),
+                                         QStringLiteral("1990"), QStringLiteral("150"), QStringLiteral("SV Portal")});
+    struct Case {
+        const char *name;
+        QStringList records;
+        QString refusal;
+        std::map<std::string, int> added;
+    };
+    const Case cases[] = {
+        {"entry after a new race",
+         {eventA, race10, men, discipline, race5, entry},
+         "-E- Satz 6 (#R): Die Altersklasse zu diesem Satz wurde nicht gebucht.",
+         {{"Lauf", 2}, {"Altersklasse", 1}, {"Disziplin", 1}, {"Wertung", 0}}},
+        {"entry after a new class",
+         {eventA, race10, men, discipline, women, entry},
+         "-E- Satz 6 (#R): Die Disziplin zu diesem Satz wurde nicht gebucht.",
+         {{"Lauf", 1}, {"Altersklasse", 2}, {"Disziplin", 1}, {"Wertung", 0}}},
+        {"class after a new event",
+         {eventA, race10, eventB, men},
+         "-E- Satz 4 (#K): Der Lauf zu diesem Satz wurde nicht gebucht.",
+         {{"Lauf", 1}, {"Altersklasse", 0}, {"Disziplin", 0}, {"Wertung", 0}}},
+        {"entry after a new event",
+         {eventA, race10, men, discipline, eventB, entry},
+         "-E- Satz 6 (#R): Der Lauf zu diesem Satz wurde nicht gebucht.",
+         {{"Lauf", 1}, {"Altersklasse", 1}, {"Disziplin", 1}, {"Wertung", 0}}},
+        {"discipline after a new race",
+         {eventA, race10, men, race5, discipline},
+         "-E- Satz 5 (#D): Die Altersklasse zu diesem Satz wurde nicht gebucht.",
+         {{"Lauf", 2}, {"Altersklasse", 1}, {"Disziplin", 0}, {"Wertung", 0}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dao::Transaction scope(race.db()); // rolled back: each case starts from the race day
+        log.lines.clear();
+        std::map<std::string, int> expected;
+        for (const auto &[table, added] : c.added)
+            expected[table] = count(race.db(), table.c_str()) + added;
+        book(c.records);
+        EXPECT_EQ(errorLines(), QStringList{c.refusal});
+        for (const auto &[table, number] : expected)
+            EXPECT_EQ(count(race.db(), table.c_str()), number) << table;
+    }
+}
+
+// An entry is booked only where its race, class and discipline belong
+// together, whatever keys it is handed.
+TEST_F(EventDownloadTest, AnEntryWhoseRaceClassAndDisciplineDoNotBelongTogetherIsRefused)
+{
+    const QString entry = meldungRecord({QStringLiteral("Kruse"), QStringLiteral("Hannes"), QStringLiteral("m"),
+                                         QStringLiteral("1990"), QStringLiteral("150"), QStringLiteral("SV Portal")});
+    struct Case {
+        const char *name;
+        qint32 race, ageClass, discipline;
+        bool booked;
+    };
+    // Race 1 holds classes 1 and 2; class 1 the disciplines 1 and 2, class 3 (race 2) discipline 4.
+    const Case cases[] = {{"all of race 1", 1, 1, 2, true},
+                          {"class of race 1 in race 2", 2, 1, 1, false},
+                          {"discipline of class 1 under class 2", 1, 2, 1, false},
+                          {"class and discipline of race 2 in race 1", 1, 3, 4, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dao::Transaction scope(race.db());
+        log.lines.clear();
+        const int entries = count(race.db(), "Wertung");
+        DownloadKeys keys;
+        keys.VA_REF = 1;
+        keys.LA_REF = c.race;
+        keys.KL_REF = c.ageClass;
+        keys.DI_REF = c.discipline;
+        EXPECT_EQ(ImportMeldung(entry, keys, log), c.booked);
+        EXPECT_EQ(count(race.db(), "Wertung"), entries + (c.booked ? 1 : 0));
+        EXPECT_EQ(errorLines(), c.booked ? QStringList()
+                                         : QStringList{QStringLiteral("-E- Lauf, Altersklasse und Disziplin dieses "
+                                                                      "Satzes gehören nicht zusammen.")});
+    }
+}
+
+// Many event records write the settings once, at the end of the run, the
+// last event's values and the key; a reply that books nothing writes the key
+// alone and leaves the current event.
+TEST_F(EventDownloadTest, ADownloadWritesTheSettingsOnce)
+{
+    QStringList records;
+    for (const char *name : {"Lauf 1", "Lauf 2", "Lauf 3"})
+        records << downloadEventRecord(QString::fromLatin1(name), QStringLiteral("1"), QStringLiteral("2"));
+    int writes = settings::fileWrites();
+    ASSERT_EQ(download(records).end, EventDownload::End::Done);
+    EXPECT_EQ(settings::fileWrites() - writes, 1);
+    const QVariant last = value(race.db(), QStringLiteral("SELECT VA_REF FROM Veranstaltung WHERE VA_Name = 'Lauf 3'"));
+    EXPECT_EQ(storedSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA")), last.toString());
+    EXPECT_EQ(storedSetting(QStringLiteral("Listendruck"), QStringLiteral("Auflösung")), QStringLiteral("ZehnSek"));
+    EXPECT_EQ(storedSetting(QStringLiteral("LastUser"), QStringLiteral("Auflösung")), QStringLiteral("HundSek"));
+    EXPECT_EQ(storedSetting(kOnlineSection, QStringLiteral("VALink")), portal.eventKey(QStringLiteral("portallauf")));
+
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("1"));
+    storeSetting(kOnlineSection, QStringLiteral("VALink"), QString());
+    writes = settings::fileWrites();
+    records.last().truncate(records.last().lastIndexOf(kPortalFieldSeparator));
+    EXPECT_EQ(download(records).end, EventDownload::End::Cut);
+    EXPECT_EQ(settings::fileWrites() - writes, 1);
+    EXPECT_EQ(storedSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA")), QStringLiteral("1"));
+    EXPECT_EQ(storedSetting(kOnlineSection, QStringLiteral("VALink")), portal.eventKey(QStringLiteral("portallauf")));
 }
 
 // Two "#T" after one "#K" list the class once; class 12 joins a list of 112.
@@ -412,4 +555,98 @@ TEST_F(OnlineWindowTest, ADownloadFromTheWindowBooksTheEventAndSaysSo)
     EXPECT_EQ(lines.last(), QStringLiteral("-I- Abgleich erfolgreich! Datensätze: 11 gelesen, 11 gebucht, 0 "
                                            "abgewiesen."));
     EXPECT_NE(storedSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA")), QStringLiteral("1"));
+}
+
+// What the user sees of a reply that is no whole portal reply, and of one with
+// a refused record: the tables, the current event, the log's last line and the
+// box. The cut reply comes as a server sends it that names no length.
+TEST_F(OnlineWindowTest, RepliesWithoutWholeRecordsBookNothingAndRefusalsAreNamed)
+{
+    QByteArray garbage;
+    for (int round = 0; round < 3; ++round)
+        for (int byte = 0; byte < 256; ++byte)
+            garbage += char(byte);
+    garbage += files::toWindows1252(QStringLiteral("µ#X§kaputt µ"));
+    const QByteArray page = files::toWindows1252(
+        QStringLiteral("<html><head><title>Wartung</title></head><body><h1>Das Portal wird gewartet</h1>"
+                       "<p>Antwortzeit unter 500 µs, bitte später erneut versuchen.</p></body></html>"));
+    const QStringList nine = {
+        downloadEventRecord(QStringLiteral("Portallauf 2026")),
+        raceRecord(QStringLiteral("10 km")),
+        classRecord(QStringLiteral("Männer"), QStringLiteral("M"), QStringLiteral("m")),
+        disciplineRecord(QStringLiteral("10 km Lauf")),
+        meldungRecord({QStringLiteral("Kruse"), QStringLiteral("Hannes"), QStringLiteral("m"), QStringLiteral("1990"),
+                       QStringLiteral("150"), QStringLiteral("SV Portal")}),
+        meldungRecord({QStringLiteral("Lange"), QStringLiteral("Mia"), QStringLiteral("w"), QStringLiteral("1991"),
+                       QStringLiteral("0"), QStringLiteral("SV Portal")}),
+        classRecord(QStringLiteral("Frauen"), QStringLiteral("W"), QStringLiteral("w")),
+        disciplineRecord(QStringLiteral("10 km Lauf")),
+        meldungRecord({QStringLiteral("Jansen"), QStringLiteral("Ute"), QStringLiteral("w"), QStringLiteral("1989"),
+                       QStringLiteral("0"), QStringLiteral("SV Portal")})};
+    // Cut in the last record's 19th field: 19 of its 21 fields arrived.
+    const QString whole = portalReplyText(nine);
+    qsizetype at = whole.lastIndexOf(kPortalRecordSeparator);
+    for (int field = 0; field < 19; ++field)
+        at = whole.indexOf(kPortalFieldSeparator, at + 1);
+    const QByteArray cut = files::toWindows1252(whole.left(at));
+    QStringList withRefusal = nine;
+    withRefusal[5] = meldungRecord({QStringLiteral("Lange"), QStringLiteral("Mia"), QStringLiteral("w"),
+                                    QStringLiteral("neunzehn"), QStringLiteral("0"), QStringLiteral("SV Portal")});
+
+    const QString nothingBooked = QStringLiteral("-E- Keine gültigen Daten empfangen! Die Antwort enthält keinen "
+                                                 "Veranstaltungssatz, es wurde nichts gebucht.");
+    const QString transferBroke = QStringLiteral("-E- Die Übertragung ist abgebrochen, der letzte Datensatz ist "
+                                                 "unvollständig! Es wurde nichts gebucht.");
+    const std::map<std::string, int> none;
+    // A new event with its race, two classes, their disciplines, one club, two
+    // entered runners and the third one's registration waiting no more.
+    const std::map<std::string, int> eightBooked = {{"Veranstaltung", 1}, {"Lauf", 1},   {"Altersklasse", 2},
+                                                    {"Disziplin", 2},     {"Verein", 2}, {"Teilnehmer", 2},
+                                                    {"Wertung", 2},       {"Anmeldung", 0}};
+    struct Case {
+        const char *name;
+        QByteArray reply;
+        LoopbackHttpServer::Delivery delivery;
+        std::map<std::string, int> added;
+        bool newCurrentEvent;
+        QString lastLine;
+        QString box;
+    };
+    const Case cases[] = {
+        {"bytes holding a µ", garbage, LoopbackHttpServer::Delivery::Whole, none, false, nothingBooked,
+         QStringLiteral("Keine gültigen Daten empfangen!")},
+        {"a web page", page, LoopbackHttpServer::Delivery::Whole, none, false, nothingBooked,
+         QStringLiteral("Keine gültigen Daten empfangen!")},
+        {"cut in its last record", cut, LoopbackHttpServer::Delivery::Unannounced, none, false, transferBroke,
+         QStringLiteral("Die Übertragung ist abgebrochen, die Daten sind unvollständig!\r\rEs wurde nichts gebucht.")},
+        {"one refused record", portalReply(withRefusal), LoopbackHttpServer::Delivery::Whole, eightBooked, true,
+         QStringLiteral("-E- Abgleich mit abgewiesenen Datensätzen! Datensätze: 9 gelesen, 8 gebucht, 1 abgewiesen."),
+         QStringLiteral("Abgleich mit abgewiesenen Datensätzen!\r\rDatensätze: 9 gelesen, 8 gebucht, 1 abgewiesen.\r"
+                        "Die abgewiesenen Datensätze stehen im Protokoll.")},
+    };
+    auto *key = control<QLineEdit>(window, QStringLiteral("edtVALink"));
+    int served = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, int> expected;
+        for (const char *table : {"Veranstaltung", "Lauf", "Altersklasse", "Disziplin", "Verein", "Teilnehmer",
+                                  "Wertung", "Anmeldung"})
+            expected[table] = count(race.db(), table) + (c.added.count(table) ? c.added.at(table) : 0);
+        const QString currentEvent = storedSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"));
+        const QString event = QStringLiteral("fall%1").arg(++served);
+        portal.serveEvent(event, c.reply, c.delivery);
+        key->setText(portal.eventKey(event));
+        ui->answerMessage(ui::Ok, c.box);
+        press(window, QStringLiteral("cmdRetrVA"));
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(ui->messages().back(), c.box);
+        for (const auto &[table, number] : expected)
+            EXPECT_EQ(count(race.db(), table.c_str()), number) << table;
+        const QVariant booked =
+            value(race.db(), QStringLiteral("SELECT VA_REF FROM Veranstaltung WHERE VA_Name = 'Portallauf 2026'"));
+        EXPECT_EQ(storedSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA")),
+                  c.newCurrentEvent ? booked.toString() : currentEvent);
+        ASSERT_FALSE(logLines().isEmpty());
+        EXPECT_EQ(logLines().last(), c.lastLine);
+    }
 }

@@ -251,7 +251,9 @@ TEST_F(OnlineWindowTest, AnEmptyReplyIsLoggedAndTheNextEntryFollows)
     upload(ui::No);
     EXPECT_EQ(logLines(), (QStringList{kNoData, "-I- OK", "-I- OK", "-I- OK", "-I- OK", "-I- OK"}));
     EXPECT_FALSE(marks().contains(QStringLiteral("3")));
-    EXPECT_EQ(ui->messages().back(), QStringLiteral("Wertungen übertragen!\r\r5 von 6 bestätigt"));
+    EXPECT_EQ(ui->messages().back(), QStringLiteral("Nicht alle Wertungen wurden bestätigt!\r\r5 von 6 bestätigt, 1 "
+                                                    "nicht bestätigt.\rDie nicht bestätigten Wertungen stehen im "
+                                                    "Protokoll."));
     // The next run sends only the entry still unconfirmed.
     upload(ui::No);
     EXPECT_EQ(sentStartNumbers().mid(6), QStringList{QStringLiteral("103")});
@@ -285,6 +287,8 @@ TEST_F(OnlineWindowTest, RepliesWithoutConfirmationMarkNothing)
         EXPECT_EQ(lines.at(1), QStringLiteral("-I- OK"));
         EXPECT_FALSE(marks().contains(QStringLiteral("3")));
         EXPECT_EQ(marks().size(), 5);
+        EXPECT_TRUE(ui->messages().back().startsWith(QStringLiteral("Nicht alle Wertungen wurden bestätigt!\r\r5 von "
+                                                                    "6 bestätigt, 1 nicht bestätigt.")));
     }
 }
 
@@ -295,7 +299,9 @@ TEST_F(OnlineWindowTest, ARefusedConnectionSendsNothingAndMarksNothing)
     upload(ui::No);
     EXPECT_EQ(logLines(), QStringList(6, kNoData));
     EXPECT_TRUE(marks().isEmpty());
-    EXPECT_EQ(ui->messages().back(), QStringLiteral("Wertungen übertragen!\r\r0 von 6 bestätigt"));
+    EXPECT_EQ(ui->messages().back(), QStringLiteral("Nicht alle Wertungen wurden bestätigt!\r\r0 von 6 bestätigt, 6 "
+                                                    "nicht bestätigt.\rDie nicht bestätigten Wertungen stehen im "
+                                                    "Protokoll."));
 }
 
 TEST_F(OnlineWindowTest, AnEventPlaceWithoutSlashShowsItsMessageAndNothingFollows)

@@ -80,10 +80,11 @@ QString FakePortal::eventKey(const QString &event) const
     return QString::fromLatin1(m_server.url(eventPath(event).mid(1)).toLatin1().toBase64());
 }
 
-void FakePortal::serveEvent(const QString &event, const QByteArray &reply)
+void FakePortal::serveEvent(const QString &event, const QByteArray &reply, LoopbackHttpServer::Delivery delivery)
 {
     for (const char *masterData : {"0", "1"})
-        m_server.serve(eventPath(event) + QStringLiteral("/%1/").arg(kVersionMajor) + QLatin1String(masterData), reply);
+        m_server.serve(eventPath(event) + QStringLiteral("/%1/").arg(kVersionMajor) + QLatin1String(masterData), reply,
+                       200, delivery);
 }
 
 int FakePortal::eventRequests(const QString &event) const

@@ -41,7 +41,8 @@ public:
     QString eventKey(const QString &event) const;
     // Serves the reply's bytes as they are (Windows-1252) at the event's
     // download addresses, with and without master data.
-    void serveEvent(const QString &event, const QByteArray &reply);
+    void serveEvent(const QString &event, const QByteArray &reply,
+                    LoopbackHttpServer::Delivery delivery = LoopbackHttpServer::Delivery::Whole);
     // How often the event's download addresses were asked for.
     int eventRequests(const QString &event) const;
 

@@ -141,10 +141,13 @@ void LoopbackHttpServer::answer(QTcpSocket *socket)
     }
 
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(route.status) + ' ' + reasonOf(route.status) + "\r\n";
-    reply += "Content-Type: text/html\r\nContent-Length: " + QByteArray::number(route.body.size()) +
-             "\r\nConnection: close\r\n\r\n";
+    reply += "Content-Type: text/html\r\n";
+    if (route.delivery != Delivery::Unannounced)
+        reply += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
+    reply += "Connection: close\r\n\r\n";
     switch (route.delivery) {
     case Delivery::Whole:
+    case Delivery::Unannounced:
         socket->write(reply + route.body);
         socket->disconnectFromHost();
         break;

@@ -23,6 +23,9 @@ public:
         Whole,    // status line, headers and the whole body
         CutShort, // announces the whole body, sends half of it, closes the connection
         Stalled,  // sends the status line and headers, then nothing
+        // names no length, sends the body and closes the connection: the
+        // client cannot tell a body cut short before it from a whole one
+        Unannounced,
     };
 
     // One reply of a prefix route.

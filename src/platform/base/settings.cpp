@@ -1,5 +1,6 @@
 #include "platform/base/settings.h"
 #include "platform/base/settingsnames.h"
+#include "platform/base/settingswrites.h"
 
 #include "platform/base/apptitle.h"
 
@@ -53,6 +54,38 @@ QString storedSection(QSettings &s, const QString &section)
     QString found = findName(s.childGroups(), flatName(section));
     s.endGroup();
     return found;
+}
+
+int &writeCount()
+{
+    static int count = 0;
+    return count;
+}
+
+void writeOut(QSettings &s)
+{
+    s.sync();
+    ++writeCount();
+}
+
+// Sets the values of one section in the store's spelling, without writing the file.
+void setSectionValues(QSettings &s, const QString &section, const std::vector<std::pair<QString, QString>> &values)
+{
+    QString sec = storedSection(s, section);
+    if (sec.isEmpty())
+        sec = flatName(section);
+    s.beginGroup(sec);
+    // Stored spellings looked up once, not once per key.
+    QHash<QString, QString> stored;
+    for (const QString &k : s.childKeys())
+        stored.insert(k.toLower(), k);
+    for (const auto &[key, value] : values) {
+        const QString wanted = flatName(key);
+        const QString k = stored.value(wanted.toLower(), wanted);
+        stored.insert(wanted.toLower(), k);
+        s.setValue(k, value);
+    }
+    s.endGroup();
 }
 
 } // namespace
@@ -109,7 +142,7 @@ void SaveSetting(const QString &appTitle, const QString &section, const QString 
         k = flatName(key);
     s.setValue(k, value);
     s.endGroup();
-    s.sync();
+    writeOut(s);
 }
 
 void DeleteSetting(const QString &appTitle, const QString &section, const QString &key)
@@ -127,7 +160,7 @@ void DeleteSetting(const QString &appTitle, const QString &section, const QStrin
             s.remove(k);
         s.endGroup();
     }
-    s.sync();
+    writeOut(s);
 }
 
 QStringList GetAllKeys(const QString &appTitle, const QString &section)
@@ -162,22 +195,23 @@ void SaveSettings(const QString &appTitle, const QString &section,
     if (values.empty())
         return;
     QSettings &s = store(appTitle);
-    QString sec = storedSection(s, section);
-    if (sec.isEmpty())
-        sec = flatName(section);
-    s.beginGroup(sec);
-    // Stored spellings looked up once, not once per key.
-    QHash<QString, QString> stored;
-    for (const QString &k : s.childKeys())
-        stored.insert(k.toLower(), k);
-    for (const auto &[key, value] : values) {
-        const QString wanted = flatName(key);
-        const QString k = stored.value(wanted.toLower(), wanted);
-        stored.insert(wanted.toLower(), k);
-        s.setValue(k, value);
-    }
-    s.endGroup();
-    s.sync();
+    setSectionValues(s, section, values);
+    writeOut(s);
+}
+
+void SaveSettings(const QString &appTitle, const std::vector<Entry> &values)
+{
+    if (values.empty())
+        return;
+    QSettings &s = store(appTitle);
+    for (const Entry &e : values)
+        setSectionValues(s, e.section, {{e.key, e.value}});
+    writeOut(s);
+}
+
+int fileWrites()
+{
+    return writeCount();
 }
 
 bool toBool(const QString &stored, bool defaultValue)
@@ -209,4 +243,9 @@ QString appSetting(const QString &section, const QString &key, const QString &de
 void saveAppSetting(const QString &section, const QString &key, const QString &value)
 {
     settings::SaveSetting(appTitle(), section, key, value);
+}
+
+void saveAppSettings(const std::vector<settings::Entry> &values)
+{
+    settings::SaveSettings(appTitle(), values);
 }
