@@ -3,9 +3,9 @@
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 
-QString currencySetting(const QString &defaultValue)
+QString currencySetting()
 {
-    return appSetting(kCertificatePrintSection, kCurrencyKeyName, defaultValue);
+    return appSetting(kCertificatePrintSection, kCurrencyKeyName, QStringLiteral("€"));
 }
 
 void saveCurrencySetting(const QString &currency)

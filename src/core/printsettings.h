@@ -15,10 +15,9 @@ inline const QString kCertificatePrintSection = QStringLiteral("Urkundendruck");
 inline const QString kCurrencyKeyName = QStringLiteral("Währung");
 inline const QString kZoomKeyName = QStringLiteral("Zoom Slider Value");
 
-// "Währung" as stored. Absent, the basic settings (and the age classes' fee
-// column, which shows what they set) take "DM", the print window "€": one key,
-// two defaults, so each caller passes its own.
-QString currencySetting(const QString &defaultValue);
+// "Währung" as stored, blanks and all; "€" when absent. Every window that shows
+// or edits a fee's currency reads it here, so one session shows one currency.
+QString currencySetting();
 void saveCurrencySetting(const QString &currency);
 
 // "Zoom Slider Value": the preview's zoom in percent; nullopt when absent or

@@ -25,7 +25,7 @@ const AgeClassColumn kAgeClassColumns[kAgeClassColumnCount] = {
 
 QString feeCaption()
 {
-    return QStringLiteral("Startgeld (") + currencySetting(QStringLiteral("DM")) + QLatin1Char(')');
+    return QStringLiteral("Startgeld (") + currencySetting() + QLatin1Char(')');
 }
 
 QString feeText(const QVariant &fee)

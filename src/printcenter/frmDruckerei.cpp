@@ -599,7 +599,7 @@ void frmDruckerei::Form_Load()
     loadStep("LoadPrintSettings", [&] { m_bar->loadOrientations(); });
     m_bar->loadZoom(50);
     m_state.mZoom = m_bar->zoom();
-    m_c.edtWaehrung->setText(currencySetting(QStringLiteral("€")));
+    m_c.edtWaehrung->setText(currencySetting());
     const qint32 eventKey = currentEventKey();
     loadStep("FillComboVeranstaltung", [&] { FillComboVeranstaltung(); });
     loadStep("FillComboVerein", [&] { FillComboVerein(); });

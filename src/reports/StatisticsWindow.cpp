@@ -225,7 +225,7 @@ void StatisticsWindow::CountStatistik()
 {
     StatisticsShown shown;
     try {
-        shown = m_spec.count(PRJ_NzLong(m_eventKey->text()), currencySetting(QStringLiteral("EUR")).trimmed());
+        shown = m_spec.count(PRJ_NzLong(m_eventKey->text()), currencySetting());
     } catch (const AppError &error) {
         PRJ_ShowError(error, QStringLiteral("Die Statistik konnte nicht gezählt werden!"),
                       QStringLiteral("CountStatistik"));

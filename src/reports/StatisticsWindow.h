@@ -48,8 +48,7 @@ struct StatisticsSpec {
 // grid and at its place the preview, the totals, and the buttons "&Vorschau"
 // (then "&Drucken"), page stepping, "&Auffrischen" and "&Beenden". The first
 // press of the print button shows the preview, the second prints it and shows
-// the grid again. One currency, setting "Währung" of "Urkundendruck" (default
-// "EUR"), on screen and on paper. Choosing an event in the combo counts it.
+// the grid again. One currency, currencySetting(), on screen and on paper. Choosing an event in the combo counts it.
 class StatisticsWindow : public MdiChild {
     Q_OBJECT
 public:

@@ -21,7 +21,8 @@ StatisticsSpec spec()
     s.countWithoutEvent = false;
     s.printout = {
         QStringLiteral("Statistik Finanzen"),
-        QStringLiteral("<2900|<1250|<1250|<1250|>1250|>1750;"),
+        // The fee column as wide as the sum's: "10,00 EUR" must not wrap.
+        QStringLiteral("<2900|<1250|<1250|<1250|>1750|>1750;"),
         {QStringLiteral("Altersklasse"), QStringLiteral("Teilneh."), QStringLiteral("am Start"),
          QStringLiteral("im Ziel"), QStringLiteral("Startgeb."), QStringLiteral("Summe")},
         QStringLiteral("<2400|<2400|<2400|<2400;"),

@@ -385,7 +385,7 @@ void frmPrefsGrundeinst::InitSheetAllgemein()
 
     m_edtAnzZwischenzeiten->setText(appSetting(kLastUser, kSplitCountKeyName, QStringLiteral("0")));
     m_resolution->select(rankingResolutionCode());
-    m_edtWaehrung->setText(currencySetting(QStringLiteral("DM")));
+    m_edtWaehrung->setText(currencySetting());
 }
 
 void frmPrefsGrundeinst::InitSheetHTMLListen()

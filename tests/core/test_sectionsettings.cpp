@@ -22,12 +22,11 @@ QString stored(const char *section, const char *key)
 } // namespace
 
 // A settings file without these sections: the defaults the readers share, and
-// the caller's own where two windows differ (the currency).
+// the caller's own where two windows differ.
 TEST(SectionSettings, AbsentKeysGiveTheirDefaults)
 {
     TempFolder fresh;
-    EXPECT_EQ(currencySetting(QStringLiteral("DM")), QStringLiteral("DM"));
-    EXPECT_EQ(currencySetting(QStringLiteral("€")), QStringLiteral("€"));
+    EXPECT_EQ(currencySetting(), QStringLiteral("€"));
     EXPECT_FALSE(zoomSetting().has_value());
     EXPECT_EQ(listHeaderTextSetting(), QString());
     EXPECT_EQ(listFooterTextSetting(), QString());
@@ -64,7 +63,7 @@ TEST(SectionSettings, StoredValuesAreFoundUnderTheirNames)
     store("CSV Listen", "Header", "-1");
     store("Update", "Basisadresse", " http://intern/merix/ ");
 
-    EXPECT_EQ(currencySetting(QStringLiteral("€")), QStringLiteral("CHF"));
+    EXPECT_EQ(currencySetting(), QStringLiteral("CHF"));
     EXPECT_EQ(zoomSetting(), 75);
     EXPECT_TRUE(listGridSetting());
     EXPECT_TRUE(showListFileSetting(kHtmlListsSection));

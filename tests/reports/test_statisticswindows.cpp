@@ -91,12 +91,12 @@ TEST_F(StatisticsWindows, EachWindowShowsTheCurrentEventsCountWithItsCaptionAndT
     EXPECT_EQ(comboText(finance), QStringLiteral("Stadtlauf 21244/Buchholz"));
     EXPECT_EQ(text(finance, "edtDisplay_3"), QStringLiteral("1"));
     EXPECT_EQ(grid(finance)->caption(), QStringLiteral("3 Altersklassen"));
-    EXPECT_EQ(gridRows(grid(finance)).front(), (QStringList{"Männer 30", "3", "3", "3", "10,00 EUR", "30,00 EUR"}));
-    EXPECT_EQ(totals(finance, "edtSumme"), (QStringList{"8", "8", "6", "75,50 EUR"}));
+    EXPECT_EQ(gridRows(grid(finance)).front(), (QStringList{"Männer 30", "3", "3", "3", "10,00 €", "30,00 €"}));
+    EXPECT_EQ(totals(finance, "edtSumme"), (QStringList{"8", "8", "6", "75,50 €"}));
 
     auto *clubs = open<frmStatVereine>();
     EXPECT_EQ(grid(clubs)->caption(), QStringLiteral("3 Verein"));
-    EXPECT_EQ(totals(clubs, "edtGeldSumme"), (QStringList{"8", "8", "6", "75,50 EUR"}));
+    EXPECT_EQ(totals(clubs, "edtGeldSumme"), (QStringList{"8", "8", "6", "75,50 €"}));
     EXPECT_TRUE(control<QLineEdit>(clubs, QStringLiteral("edtDisplay_3"))->isHidden());
 
     auto *disciplines = open<frmStatDisziplin>();
@@ -107,13 +107,13 @@ TEST_F(StatisticsWindows, EachWindowShowsTheCurrentEventsCountWithItsCaptionAndT
 
 TEST_F(StatisticsWindows, TheStoredCurrencyShowsOnScreenAndOnPaper)
 {
-    saveCurrencySetting(QStringLiteral("€"));
+    saveCurrencySetting(QStringLiteral("CHF"));
     auto *clubs = open<frmStatVereine>();
-    EXPECT_EQ(text(clubs, "edtGeldSumme"), QStringLiteral("75,50 €"));
+    EXPECT_EQ(text(clubs, "edtGeldSumme"), QStringLiteral("75,50 CHF"));
     press(clubs, QStringLiteral("cmdDrucken"));
     const std::vector<QStringList> lines = printedLines(*printer(clubs));
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], (QStringList{"8", "8", "6", "75,50 €"})); // above the footer
+    EXPECT_EQ(lines[lines.size() - 2], (QStringList{"8", "8", "6", "75,50 CHF"})); // above the footer
     for (const QStringList &line : lines)
         EXPECT_FALSE(line.join(QLatin1Char(' ')).contains(QStringLiteral("DM")));
 }
@@ -128,7 +128,7 @@ TEST_F(StatisticsWindows, WithoutACurrentEventOnlyTheClubAndDisciplineWindowsCou
 
     auto *clubs = open<frmStatVereine>();
     EXPECT_EQ(grid(clubs)->caption(), QStringLiteral("0 Verein"));
-    EXPECT_EQ(totals(clubs, "edtGeldSumme"), (QStringList{"0", "0", "0", ",00 EUR"}));
+    EXPECT_EQ(totals(clubs, "edtGeldSumme"), (QStringList{"0", "0", "0", ",00 €"}));
 }
 
 TEST_F(StatisticsWindows, AnEventKeyOfNoEventSaysSoOnceAndCountsNothing)
@@ -149,13 +149,11 @@ TEST_F(StatisticsWindows, ChoosingAnEventCountsItAndRefreshKeepsCountingIt)
     EXPECT_EQ(events->cellAt(0, QStringLiteral("Beschreibung")), QStringLiteral("Alle Vereine anzeigen"));
     pick(events, 2); // "Herbstlauf"
     EXPECT_EQ(text(finance, "edtDisplay_3"), QStringLiteral("2"));
-    EXPECT_EQ(gridRows(grid(finance)),
-              (std::vector<QStringList>{{"Männer 30", "1", "1", "1", "12,00 EUR", "12,00 EUR"}}));
+    EXPECT_EQ(gridRows(grid(finance)), (std::vector<QStringList>{{"Männer 30", "1", "1", "1", "12,00 €", "12,00 €"}}));
 
     race.addEntry({.wt = 10, .la = 3, .kl = 4, .di = 5, .tn = 1, .startNr = 102, .platz = 0, .grossMs = 0, .netMs = 0});
     press(finance, QStringLiteral("cmdRefresh"));
-    EXPECT_EQ(gridRows(grid(finance)),
-              (std::vector<QStringList>{{"Männer 30", "2", "2", "1", "12,00 EUR", "24,00 EUR"}}));
+    EXPECT_EQ(gridRows(grid(finance)), (std::vector<QStringList>{{"Männer 30", "2", "2", "1", "12,00 €", "24,00 €"}}));
 }
 
 TEST_F(StatisticsWindows, ColumnsAreFittedAtFirstAndAWidthTheUserSetIsKept)
@@ -191,7 +189,7 @@ TEST_F(StatisticsWindows, ThePreviewOfAnEmptyGridHasTheHeadingAndTheTotals)
               (std::vector<QStringList>{{"Statistik Verein", "01.05.2026 10:00:00"},
                                         {"Vereine", "Teilneh.", "am Start", "im Ziel", "Summe"},
                                         {"Teilnehmer", "am Start", "im Ziel", "Summe"},
-                                        {"0", "0", "0", ",00 EUR"},
+                                        {"0", "0", "0", ",00 €"},
                                         {"Seite 1"}}));
     EXPECT_EQ(pageLabel(clubs), QStringLiteral("Seite 1/1"));
     EXPECT_EQ(control<QPushButton>(clubs, QStringLiteral("cmdDrucken"))->text(), QStringLiteral("&Drucken"));
@@ -249,6 +247,7 @@ TEST_F(StatisticsWindows, ThePrintedTablesKeepTheirColumnsShadeAndGridLines)
 {
     storeSetting(QStringLiteral("Listendruck"), QStringLiteral("Color Listenkopf"), QStringLiteral("12632256"));
     storeSetting(QStringLiteral("Listendruck"), QStringLiteral("Gitter"), QStringLiteral("-1"));
+    storeSetting(QStringLiteral("Urkundendruck"), QStringLiteral("Währung"), QStringLiteral("CHF"));
     run("UPDATE Verein SET VE_Name = 'LG Nord;heide|Ost' WHERE VE_REF = 2");
     auto *finance = open<frmStatFinanzen>();
     press(finance, QStringLiteral("cmdDrucken"));
@@ -262,9 +261,12 @@ TEST_F(StatisticsWindows, ThePrintedTablesKeepTheirColumnsShadeAndGridLines)
     const vsp::TextItem fee = vsptest::findText(page, QStringLiteral("Startgeb."));
     const vsp::TextItem sum = vsptest::findText(page, QStringLiteral("Summe"));
     EXPECT_NEAR((sum.x + sum.width) - (fee.x + fee.width), 1750, 1);
+    // A fee with its currency stays on one line.
+    const vsp::TextItem feeCell = vsptest::findText(page, QStringLiteral("10,00 CHF"));
+    EXPECT_NEAR(feeCell.x + feeCell.width, fee.x + fee.width, 1);
     // The totals table: 2400 twips a column.
     const vsp::TextItem total = vsptest::findText(page, QStringLiteral("Teilnehmer"));
-    EXPECT_NEAR(vsptest::findText(page, QStringLiteral("75,50 EUR")).x - total.x, 3 * 2400, 1);
+    EXPECT_NEAR(vsptest::findText(page, QStringLiteral("75,50 CHF")).x - total.x, 3 * 2400, 1);
     // Two shaded headings, and lines drawn.
     int shaded = 0;
     for (const vsp::RectItem &r : vsptest::itemsOf<vsp::RectItem>(page))

@@ -122,7 +122,7 @@ const Setting kDefaults[] = {{"LastUser", "Datenbank", "/opt/merix/Merix.mdb"},
                              {"LastUser", "AnzZZ", "0"},
                              {"LastUser", "Auflösung", "Sek"},
                              {"LastUser", "Wertungsmodus", "1"},
-                             {"Urkundendruck", "Währung", "DM"},
+                             {"Urkundendruck", "Währung", "€"},
                              {"HTML Listen", "Text", "0"},
                              {"HTML Listen", "Dokument", "12362580"},
                              {"HTML Listen", "Tabellenheader", "12632319"},
@@ -151,7 +151,7 @@ TEST_F(BasicSettings, EmptyStoreShowsTheDefaultsAndTheFirstSaveWritesThem)
     EXPECT_EQ(text(QStringLiteral("edtFußzeile")), defaultListFooterText());
     EXPECT_TRUE(checked(QStringLiteral("optSekunden")));
     EXPECT_TRUE(checked(QStringLiteral("optWertungsZeit_0")));
-    EXPECT_EQ(text(QStringLiteral("edtWährung")), QStringLiteral("DM"));
+    EXPECT_EQ(text(QStringLiteral("edtWährung")), QStringLiteral("€"));
     EXPECT_TRUE(checked(QStringLiteral("optHTMLLayoutStandart")));
     EXPECT_FALSE(checked(QStringLiteral("optHTMLLayoutCSS")));
     EXPECT_EQ(control<ColorField>(QStringLiteral("shaFarbe_2"))->number(), 0xBCA354);
@@ -366,7 +366,7 @@ TEST_F(BasicSettings, SaveByMenuThenCancelKeepsTheSettingsButStoresNoRow)
     control<QPushButton>(QStringLiteral("cmdAbbruch"))->click();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(stored(QStringLiteral("Listendruck"), QStringLiteral("Headertext")), QStringLiteral("Nur gespeichert"));
-    EXPECT_EQ(stored(QStringLiteral("Urkundendruck"), QStringLiteral("Währung")), QStringLiteral("DM"));
+    EXPECT_EQ(stored(QStringLiteral("Urkundendruck"), QStringLiteral("Währung")), QStringLiteral("€"));
     EXPECT_EQ(listTextRows(), 0);
     EXPECT_EQ(stored(QStringLiteral("Grundeinst"), QStringLiteral("Form Left")), QStringLiteral("4500"));
     EXPECT_EQ(stored(QStringLiteral("Grundeinst"), QStringLiteral("Form Top")), QStringLiteral("900"));
