@@ -223,11 +223,13 @@ BENCHMARK(BM_RegistrationBareBaseline)->Unit(benchmark::kMillisecond);
 #include "imports/frmImportFile.h"
 #include "imports/starterlist.h"
 #include "platform/base/codec1252.h"
+#include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "support/benchraceday.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <charconv>
 #include <memory>
 
 // The text import of 10,000 participant and 10,000 club lines on the race day
@@ -459,31 +461,66 @@ void BM_StarterList(benchmark::State &state)
 }
 BENCHMARK(BM_StarterList)->Unit(benchmark::kMillisecond);
 
-// The same query's rows, written line by line to a plain file.
+// The same query's rows as the same bytes, appended to one buffer as they
+// come (numbers and clock digits in place) and written in one go; checked
+// once against the program's file before the timing.
+void writeBareStarterList(const QString &path)
+{
+    dao::QueryDef query = storedQuery("pS_GetStoppuhrDaten");
+    query.setParameter(QStringLiteral("iVA_REF"), bench::RaceDay::kEvent);
+    query.setParameter(QStringLiteral("iLA_REF"), 0);
+    query.setParameter(QStringLiteral("iKL_REF"), 0);
+    const dao::Recordset rs = query.openRecordset();
+    const std::size_t number = std::size_t(rs.fieldIndex(QStringLiteral("Wertung.WT_StartNr")));
+    const std::size_t gross = std::size_t(rs.fieldIndex(QStringLiteral("Wertung.WT_MillSek")));
+    constexpr qint64 start = 10 * 3600, day = 24 * 3600;
+    QByteArray out;
+    const qint64 base = rs.rows().empty() ? 0 : qint64(roundHalfEven(rs.rows().front()[gross].toDouble()));
+    auto two = [&out](qint64 n) {
+        out.append(char('0' + n / 10));
+        out.append(char('0' + n % 10));
+    };
+    for (const std::vector<QVariant> &row : rs.rows()) {
+        char digits[16];
+        const auto [last, ec] = std::to_chars(digits, digits + sizeof digits, row[number].toInt());
+        out.append(digits, last - digits);
+        out.append(';');
+        out.append(digits, last - digits);
+        out.append(';');
+        const qint64 ms = qint64(roundHalfEven(row[gross].toDouble()));
+        const qint64 clock = ((start + qint64(roundHalfEven(double(ms - base) / 1000.0))) % day + day) % day;
+        two(clock / 3600);
+        out.append(':');
+        two(clock / 60 % 60);
+        out.append(':');
+        two(clock % 60);
+        out.append("\r\n", 2);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size())
+        throw std::runtime_error("the bare starter list was not written");
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void BM_StarterListBareWriter(benchmark::State &state)
 {
     textImportDay();
     const QString path = textImportFolder().filePath(QStringLiteral("starter-bare.txt"));
-    for (auto _ : state) {
-        dao::QueryDef query = storedQuery("pS_GetStoppuhrDaten");
-        query.setParameter(QStringLiteral("iVA_REF"), bench::RaceDay::kEvent);
-        query.setParameter(QStringLiteral("iLA_REF"), 0);
-        query.setParameter(QStringLiteral("iKL_REF"), 0);
-        const dao::Recordset rs = query.openRecordset();
-        const int number = rs.fieldIndex(QStringLiteral("Wertung.WT_StartNr"));
-        const int gross = rs.fieldIndex(QStringLiteral("Wertung.WT_MillSek"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            state.SkipWithError("cannot write");
-        const qint64 base = rs.rows().empty() ? 0 : rs.rows().front()[std::size_t(gross)].toLongLong();
-        for (const std::vector<QVariant> &row : rs.rows()) {
-            const QByteArray start = row[std::size_t(number)].toByteArray();
-            const qint64 seconds = 36000 + (row[std::size_t(gross)].toLongLong() - base + 500) / 1000;
-            file.write(start + ';' + start + ';' + QByteArray::number(seconds / 3600 % 24).rightJustified(2, '0') +
-                       ':' + QByteArray::number(seconds / 60 % 60).rightJustified(2, '0') + ':' +
-                       QByteArray::number(seconds % 60).rightJustified(2, '0') + "\r\n");
-        }
+    const QString programs = textImportFolder().filePath(QStringLiteral("starter-program.txt"));
+    if (!MakeStoppuhrStartListe(bench::RaceDay::kEvent, 0, 0, QStringLiteral("10:00:00"), programs))
+        throw std::runtime_error("the starter list was not written");
+    writeBareStarterList(path);
+    if (fileBytes(path) != fileBytes(programs)) {
+        state.SkipWithError("the bare starter list differs from the program's");
+        return;
     }
+    for (auto _ : state)
+        writeBareStarterList(path);
 }
 BENCHMARK(BM_StarterListBareWriter)->Unit(benchmark::kMillisecond);
 

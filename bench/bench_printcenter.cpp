@@ -1,5 +1,8 @@
+#include "core/lastuser.h"
+#include "db/layoutsdefaults.h"
 #include "db/workingdatabase.h"
 #include "lists/ListPrintState.h"
+#include "platform/base/ui.h"
 #include "platform/dao/dao.h"
 #include "platform/vsp/Document.h"
 #include "platform/widgets/DataGrid.h"
@@ -117,13 +120,14 @@ void BM_ReceiptsAllClubs(benchmark::State &state)
 }
 BENCHMARK(BM_ReceiptsAllClubs)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The baseline: each club's rows read bare, the receipt's texts and lines and
-// one table row per entry drawn straight.
-void BM_ReceiptsAllClubsBaseline(benchmark::State &state)
+// The baseline: each club's rows read by the same query, the receipt's texts
+// and lines drawn straight at their places, and one table row per entry of the
+// same cells in the same table format, made straight from the values. The
+// pages' texts are checked once against the program's before the timing.
+void drawBareReceipts(vsp::Document &doc, const QString &organiser)
 {
-    raceDay();
     const QString format = QStringLiteral(">900|<3000|<1000|<1000|<1500|>1100|<1000;");
-    auto text = [&](vsp::Document &doc, const QString &t, qint32 x, qint32 y, int size, bool underline) {
+    auto text = [&](const QString &t, qint32 x, qint32 y, int size, bool underline) {
         doc.setCurrentX(x);
         doc.setCurrentY(y);
         doc.setFontName(QStringLiteral("Arial"));
@@ -131,46 +135,98 @@ void BM_ReceiptsAllClubsBaseline(benchmark::State &state)
         doc.setFontUnderline(underline);
         doc.setText(t);
     };
+    // Hundredths as "whole,hh", no whole part below one.
+    auto amountText = [](qint64 hundredths) {
+        return (hundredths >= 100 ? QString::number(hundredths / 100) : QString()) + QLatin1Char(',') +
+               QLatin1Char(char('0' + hundredths % 100 / 10)) + QLatin1Char(char('0' + hundredths % 10));
+    };
+    doc.StartDoc();
+    doc.setTableLineWidth(0);
+    doc.setTableCellPadding(0.1);
+    doc.setOrientation(0);
+    doc.setTableAlign(0);
+    dao::QueryDef clubsQuery = storedQuery("pS_VE_GetBy_VARef");
+    clubsQuery.setParameter(QStringLiteral("iVA_REF"), 1);
+    const dao::Recordset clubs = clubsQuery.openRecordset();
+    const std::size_t clubKey = std::size_t(clubs.fieldIndex(QStringLiteral("VE_REF")));
+    const QString footer = ui::services().now().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QLatin1Char('|') +
+                           vsp::richTextLiteral(organiser) + QStringLiteral("|Seite %d");
+    bool first = true;
+    for (const std::vector<QVariant> &club : clubs.rows()) {
+        if (!first)
+            doc.NewPage();
+        first = false;
+        dao::QueryDef query = storedQuery("pS_GetQuittung");
+        query.setParameter(QStringLiteral("iVA_REF"), 1);
+        query.setParameter(QStringLiteral("iVE_REF"), club[clubKey]);
+        const dao::Recordset rows = query.openRecordset();
+        auto column = [&rows](const char *name) { return std::size_t(rows.fieldIndex(QString::fromUtf8(name))); };
+        const std::size_t number = column("WT_StartNr"), paid = column("WT_Bezahlt"), surname = column("TN_Vorname"),
+                          firstName = column("TN_Zuname"), year = column("TN_Jahrgang"), classCode = column("KL_Kz"),
+                          fee = column("KL_Startgeld"), discipline = column("DI_Besch");
+        qint64 amount = 0;
+        for (const std::vector<QVariant> &row : rows.rows())
+            if (!row[fee].isNull() && row[paid].toInt() == 0)
+                amount += qRound64(row[fee].toDouble() * 100);
+        doc.setFooter(footer);
+        text(QStringLiteral("Quittung"), 4200, 750, 40, true);
+        for (const auto &[x1, y1, x2, y2] : {std::array{1300, 730, 10000, 730}, std::array{1300, 4450, 10000, 4450},
+                                             std::array{1300, 730, 1300, 4450}, std::array{10000, 730, 10000, 4450},
+                                             std::array{6800, 4000, 9700, 4000}})
+            doc.DrawLine(x1, y1, x2, y2);
+        const std::vector<QVariant> &head = rows.rows().front();
+        text(QStringLiteral("Unterschrift/Stempel"), 7000, 4075, 14, false);
+        text(QStringLiteral("von ") + head[column("Verein_1.VE_Name")].toString(), 1450, 1800, 14, false);
+        text(QStringLiteral("für ") + head[column("VA_Name")].toString(), 1450, 2200, 14, false);
+        text(QStringLiteral("an Startgeld € ") + amountText(amount) + QStringLiteral(" erhalten."), 1450, 3000, 16,
+             false);
+        text(organiser, 1450, 3400, 12, false);
+        text(head[column("VA_Ort")].toString() + QStringLiteral(", ") + head[column("VA_Datum")].toString(), 1450, 3900,
+             16, false);
+        doc.setCurrentX(1000);
+        doc.setCurrentY(5300);
+        doc.setFontSize(12);
+        doc.setTableBorder(5);
+        for (const std::vector<QVariant> &row : rows.rows())
+            doc.AddTableRows(format, {},
+                             {{row[number].toString(), row[surname].toString() + QStringLiteral(", ") +
+                                                           row[firstName].toString(),
+                               row[year].toString(), row[classCode].toString(), row[discipline].toString(),
+                               row[fee].isNull() ? QString() : amountText(qRound64(row[fee].toDouble() * 100)),
+                               row[paid].toInt() == 0 ? QStringLiteral("€*") : QStringLiteral("€ ")}});
+    }
+    doc.EndDoc();
+}
+
+QStringList documentTexts(const vsp::Document &doc)
+{
+    QStringList texts;
+    for (int p = 1; p <= doc.PageCount(); ++p)
+        texts += doc.pageTexts(p);
+    return texts;
+}
+
+void BM_ReceiptsAllClubsBaseline(benchmark::State &state)
+{
+    raceDay();
+    const QString organiser = organiserClubName(organiserSetting());
+    // The footer's clock may tick between the two: three tries.
+    bool same = false;
+    for (int attempt = 0; attempt < 3 && !same; ++attempt) {
+        vsp::Document program, bare;
+        ListPrintState listState;
+        bool printed = false;
+        PL_PrintQuittung(program, listState, ReceiptOptions{false, QStringLiteral("€")}, 0, 1, printed);
+        drawBareReceipts(bare, organiser);
+        same = documentTexts(program) == documentTexts(bare);
+    }
+    if (!same) {
+        state.SkipWithError("the bare receipts differ from the program's");
+        return;
+    }
     for (auto _ : state) {
         vsp::Document doc;
-        doc.StartDoc();
-        dao::QueryDef clubsQuery = storedQuery("pS_VE_GetBy_VARef");
-        clubsQuery.setParameter(QStringLiteral("iVA_REF"), 1);
-        const dao::Recordset clubs = clubsQuery.openRecordset();
-        const std::size_t clubKey = std::size_t(clubs.fieldIndex(QStringLiteral("VE_REF")));
-        bool first = true;
-        for (const std::vector<QVariant> &club : clubs.rows()) {
-            if (!first)
-                doc.NewPage();
-            first = false;
-            dao::QueryDef query = storedQuery("pS_GetQuittung");
-            query.setParameter(QStringLiteral("iVA_REF"), 1);
-            query.setParameter(QStringLiteral("iVE_REF"), club[clubKey]);
-            const dao::Recordset rows = query.openRecordset();
-            text(doc, QStringLiteral("Quittung"), 4200, 750, 40, true);
-            for (const auto &[x1, y1, x2, y2] : {std::array{1300, 730, 10000, 730}, std::array{1300, 4450, 10000, 4450},
-                                                 std::array{1300, 730, 1300, 4450}, std::array{10000, 730, 10000, 4450},
-                                                 std::array{6800, 4000, 9700, 4000}})
-                doc.DrawLine(x1, y1, x2, y2);
-            text(doc, QStringLiteral("Unterschrift/Stempel"), 7000, 4075, 14, false);
-            text(doc, QStringLiteral("von ") + rows.field(QStringLiteral("Verein_1.VE_Name")).toString(), 1450, 1800,
-                 14, false);
-            text(doc, QStringLiteral("für ") + rows.field(QStringLiteral("VA_Name")).toString(), 1450, 2200, 14, false);
-            text(doc, QStringLiteral("an Startgeld € ,00 erhalten."), 1450, 3000, 16, false);
-            text(doc, QStringLiteral("Verein 001"), 1450, 3400, 12, false);
-            text(doc, rows.field(QStringLiteral("VA_Ort")).toString(), 1450, 3900, 16, false);
-            doc.setCurrentX(1000);
-            doc.setCurrentY(5300);
-            doc.setFontSize(12);
-            doc.setFontUnderline(false);
-            for (const std::vector<QVariant> &row : rows.rows()) {
-                QStringList cells;
-                for (std::size_t i = 0; i < 7 && i < row.size(); ++i)
-                    cells << row[i].toString();
-                doc.AddTableRows(format, {}, {cells});
-            }
-        }
-        doc.EndDoc();
+        drawBareReceipts(doc, organiser);
         state.counters["pages"] = doc.PageCount();
     }
 }

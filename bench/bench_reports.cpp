@@ -7,6 +7,9 @@
 #include "support/benchmain.h"
 #include "support/benchraceday.h"
 
+#include <cctype>
+#include <cstring>
+
 namespace {
 
 using namespace bench;
@@ -27,7 +30,80 @@ void BM_EventReportCount(benchmark::State &state)
 }
 BENCHMARK(BM_EventReportCount)->Unit(benchmark::kMillisecond);
 
-// The same stored query stepped through by hand, every column read.
+// The same stored query stepped through by hand: every cell read by its
+// stored type, as a read of the whole row does, and the same counts made from
+// sex code, birth year and gross time (checked once against the program's).
+BerichtZaehlung bareCount(sqlite3_stmt *select, const Jahrgangsbaender &bands)
+{
+    sqlite3_reset(select);
+    sqlite3_bind_int64(select, 1, RaceDay::kEvent);
+    int year = -1, sex = -1, gross = -1;
+    const int columns = sqlite3_column_count(select);
+    for (int c = 0; c < columns; ++c) {
+        const char *name = sqlite3_column_name(select, c);
+        if (std::strcmp(name, "TN_Jahrgang") == 0)
+            year = c;
+        else if (std::strcmp(name, "KL_Geschlecht") == 0)
+            sex = c;
+        else if (std::strcmp(name, "WT_MillSek") == 0)
+            gross = c;
+    }
+    BerichtZaehlung count;
+    std::vector<sqlite3_value *> cells{std::size_t(columns), nullptr};
+    qint64 read = 0;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        ++count.rows;
+        for (int c = 0; c < columns; ++c) {
+            sqlite3_value *v = cells[std::size_t(c)] = sqlite3_column_value(select, c);
+            switch (sqlite3_value_type(v)) {
+            case SQLITE_INTEGER:
+                read += sqlite3_value_int64(v);
+                break;
+            case SQLITE_FLOAT:
+                read += qint64(sqlite3_value_double(v));
+                break;
+            case SQLITE_TEXT:
+                read += qint64(reinterpret_cast<quintptr>(sqlite3_value_text(v))) + sqlite3_value_bytes(v);
+                break;
+            default:
+                break;
+            }
+        }
+        // The sex code without blanks, in any case.
+        const char *code = reinterpret_cast<const char *>(sqlite3_value_text(cells[std::size_t(sex)]));
+        while (code && *code == ' ')
+            ++code;
+        const char letter = code ? char(std::toupper(static_cast<unsigned char>(*code))) : 0;
+        const bool single = letter && (code[1] == 0 || code[1] == ' ');
+        const bool man = single && letter == 'M';
+        if (!man && !(single && (letter == 'W' || letter == 'F'))) {
+            ++count.unassignable;
+            continue;
+        }
+        const int born = sqlite3_value_int(cells[std::size_t(year)]);
+        int band = -1;
+        for (int b = 0; b < int(bands.size()) && band < 0; ++b)
+            if (bands[std::size_t(b)].lower <= born && born <= bands[std::size_t(b)].upper)
+                band = b;
+        if (band < 0) {
+            ++count.outsideBands;
+            continue;
+        }
+        ++(man ? count.maennerGemeldet : count.frauenGemeldet)[std::size_t(band)];
+        if (sqlite3_value_int64(cells[std::size_t(gross)]) > 0)
+            ++(man ? count.maennerImZiel : count.frauenImZiel)[std::size_t(band)];
+    }
+    benchmark::DoNotOptimize(read);
+    return count;
+}
+
+bool sameCount(const BerichtZaehlung &a, const BerichtZaehlung &b)
+{
+    return a.maennerGemeldet == b.maennerGemeldet && a.maennerImZiel == b.maennerImZiel &&
+           a.frauenGemeldet == b.frauenGemeldet && a.frauenImZiel == b.frauenImZiel && a.rows == b.rows &&
+           a.unassignable == b.unassignable && a.outsideBands == b.outsideBands;
+}
+
 void BM_EventReportCountBaseline(benchmark::State &state)
 {
     raceDay();
@@ -36,16 +112,13 @@ void BM_EventReportCountBaseline(benchmark::State &state)
     const QByteArray text = sql.toUtf8();
     sqlite3 *db = raceDay().db().handle();
     Statement select(db, text.constData());
-    for (auto _ : state) {
-        sqlite3_reset(select);
-        sqlite3_bind_int64(select, 1, RaceDay::kEvent);
-        qint64 sum = 0;
-        const int columns = sqlite3_column_count(select);
-        while (sqlite3_step(select) == SQLITE_ROW)
-            for (int c = 0; c < columns; ++c)
-                sum += sqlite3_column_bytes(select, c) + sqlite3_column_int64(select, c);
-        benchmark::DoNotOptimize(sum);
+    const Jahrgangsbaender bands = berichtJahrgaenge(2026);
+    if (!sameCount(bareCount(select, bands), countTeilnehmer(qint32(RaceDay::kEvent), bands))) {
+        state.SkipWithError("the bare count differs from the program's");
+        return;
     }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareCount(select, bands));
 }
 BENCHMARK(BM_EventReportCountBaseline)->Unit(benchmark::kMillisecond);
 
