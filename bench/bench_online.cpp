@@ -40,7 +40,7 @@ public:
 bench::RaceDay &onRaceDay()
 {
     static const QString settingsFolder = [] {
-        onRaceDay();
+        bench::raceDay();
         return settings::storeFolder();
     }();
     settings::setStoreFolder(settingsFolder);
