@@ -19,6 +19,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 
 // The online exchanges measured: the portal upload over one event of 20,000
 // entries, and the series export of 10,000 results into one run of the series file.
@@ -34,8 +35,40 @@ public:
     int lines = 0;
 };
 
+// Each pair runs on its own state: the race day's file and settings made
+// current again at its start, whatever a benchmark before it switched to.
+bench::RaceDay &onRaceDay()
+{
+    static const QString settingsFolder = [] {
+        bench::raceDay();
+        return settings::storeFolder();
+    }();
+    settings::setStoreFolder(settingsFolder);
+    gDatenbank = &bench::raceDay().db();
+    return bench::raceDay();
+}
+
+// The working file and settings folder of a benchmark that brings its own,
+// given back at the end of each iteration (untimed).
+class OwnFileAndSettings {
+public:
+    OwnFileAndSettings() : m_db(gDatenbank), m_settings(settings::storeFolder()) {}
+    ~OwnFileAndSettings()
+    {
+        gDatenbank = m_db;
+        settings::setStoreFolder(m_settings);
+    }
+    OwnFileAndSettings(const OwnFileAndSettings &) = delete;
+    OwnFileAndSettings &operator=(const OwnFileAndSettings &) = delete;
+
+private:
+    dao::Database *m_db;
+    QString m_settings;
+};
+
 void prepareResultsUpload()
 {
+    onRaceDay();
     static const bool prepared = [] {
         dao::Database &db = bench::raceDay().db();
         // The portal needs postcode and town apart.
@@ -235,25 +268,26 @@ QString downloadBenchReply()
 
 void BM_EventDownloadRegistrations(benchmark::State &state)
 {
-    dao::Database *previous = gDatenbank;
     const QString reply = downloadBenchReply();
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir folder;
-        const std::unique_ptr<dao::Database> db = bench::openBenchDatabase(folder);
+        std::optional<OwnFileAndSettings> own(std::in_place);
+        std::optional<QTemporaryDir> folder(std::in_place);
+        std::unique_ptr<dao::Database> db = bench::openBenchDatabase(*folder);
         DroppedLines log;
         state.ResumeTiming();
         const EventDownload outcome = downloadEvent(
             Base64_Encode(QStringLiteral("http://127.0.0.1/va/x")), false, log, [] { return true; },
             [&reply](const QString &) { return reply; });
+        state.PauseTiming();
         state.counters["booked"] = outcome.counts.booked;
         state.counters["entries"] =
             double(db->openRecordset(QStringLiteral("SELECT COUNT(*) FROM Wertung")).field(0).toInt());
-        state.PauseTiming();
-        gDatenbank = previous;
+        own.reset();
+        db.reset();
+        folder.reset();
         state.ResumeTiming();
     }
-    gDatenbank = previous;
 }
 BENCHMARK(BM_EventDownloadRegistrations)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -265,11 +299,11 @@ BENCHMARK(BM_EventDownloadRegistrations)->Unit(benchmark::kMillisecond)->Iterati
 // the registration deleted.
 void BM_EventDownloadBareStatements(benchmark::State &state)
 {
-    dao::Database *previous = gDatenbank;
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir folder;
-        const std::unique_ptr<dao::Database> db = bench::openBenchDatabase(folder);
+        std::optional<OwnFileAndSettings> own(std::in_place);
+        std::optional<QTemporaryDir> folder(std::in_place);
+        std::unique_ptr<dao::Database> db = bench::openBenchDatabase(*folder);
         state.ResumeTiming();
         dao::Transaction t(*db, dao::Lock::Write);
         auto key = [&](const QString &sql, const QVariantList &values) {
@@ -347,10 +381,11 @@ void BM_EventDownloadBareStatements(benchmark::State &state)
         }
         t.commit();
         state.PauseTiming();
-        gDatenbank = previous;
+        own.reset();
+        db.reset();
+        folder.reset();
         state.ResumeTiming();
     }
-    gDatenbank = previous;
 }
 BENCHMARK(BM_EventDownloadBareStatements)->Unit(benchmark::kMillisecond)->Iterations(3);
 // --- event download of a big reply: the master data of a portal (athletes,
@@ -453,7 +488,7 @@ QString masterRecorder(qint64 &bytes, const QString &address)
 
 void BM_StartPassUpload(benchmark::State &state)
 {
-    bench::raceDay();
+    onRaceDay();
     const std::vector<QStringList> rows = masterStartPassRows();
     for (auto _ : state) {
         qint64 bytes = 0;
@@ -469,7 +504,7 @@ BENCHMARK(BM_StartPassUpload)->Unit(benchmark::kMillisecond);
 
 void BM_StartPassBareLoop(benchmark::State &state)
 {
-    bench::raceDay();
+    onRaceDay();
     const std::vector<QStringList> rows = masterStartPassRows();
     const QString base = portalUploadBase();
     for (auto _ : state) {
@@ -485,7 +520,7 @@ BENCHMARK(BM_StartPassBareLoop)->Unit(benchmark::kMillisecond);
 
 void BM_AthletesUpload(benchmark::State &state)
 {
-    bench::raceDay();
+    onRaceDay();
     for (auto _ : state) {
         qint64 bytes = 0;
         DroppedLines log;
@@ -499,7 +534,7 @@ BENCHMARK(BM_AthletesUpload)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_AthletesBareLoop(benchmark::State &state)
 {
-    bench::raceDay();
+    onRaceDay();
     const QString base = portalUploadBase();
     for (auto _ : state) {
         qint64 bytes = 0;
@@ -545,7 +580,7 @@ QString handledLiveLog(const QTemporaryDir &folder)
 
 void BM_LiveLinkPassOverHandledLines(benchmark::State &state)
 {
-    bench::raceDay();
+    onRaceDay();
     QTemporaryDir folder;
     const QString path = handledLiveLog(folder);
     LiveLink link;
@@ -564,7 +599,7 @@ BENCHMARK(BM_LiveLinkPassOverHandledLines)->Unit(benchmark::kMillisecond);
 
 void BM_LiveLinkBareRead(benchmark::State &state)
 {
-    bench::raceDay();
+    onRaceDay();
     QTemporaryDir folder;
     const QString path = handledLiveLog(folder);
     for (auto _ : state) {

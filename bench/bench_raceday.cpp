@@ -4,6 +4,8 @@
 
 #include "db/placement.h"
 #include "db/workingdatabase.h"
+#include "platform/dao/jetcollation.h"
+#include "platform/widgets/DataGrid.h"
 #include "platform/widgets/MaskedEdit.h"
 #include "raceday/EntryMask.h"
 #include "raceday/frmWertungErfassen.h"
@@ -12,6 +14,7 @@
 #include "support/benchraceday.h"
 
 #include <QLineEdit>
+#include <climits>
 
 namespace {
 
@@ -73,41 +76,117 @@ INNER JOIN Teilnehmer ON Verein.VE_REF = Teilnehmer.VE_REF
 WHERE jet_like(Teilnehmer.TN_Vorname, ?1) AND jet_like(Teilnehmer.TN_Zuname, ?2)
 ORDER BY Teilnehmer.TN_Vorname, Teilnehmer.TN_Zuname)";
 
-// One keystroke in the participant search: every participant's surname begins
-// with the text typed, so each search lists all of them into the grid.
+// A cell read by the type the file holds it in, as the program's rows hold it.
+QVariant typedCell(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(statement, column);
+        return v >= INT_MIN && v <= INT_MAX ? QVariant(int(v)) : QVariant(v);
+    }
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(statement, column);
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                                 sqlite3_column_bytes(statement, column));
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, column)),
+                          sqlite3_column_bytes(statement, column));
+    }
+}
+
+using TypedRows = std::vector<std::vector<QVariant>>;
+
+// Every row of a bound select, each cell read by its stored type.
+TypedRows readTyped(sqlite3_stmt *select)
+{
+    TypedRows rows;
+    const int columns = sqlite3_column_count(select);
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        std::vector<QVariant> row(static_cast<size_t>(columns));
+        for (int c = 0; c < columns; ++c)
+            row[size_t(c)] = typedCell(select, c);
+        rows.push_back(std::move(row));
+    }
+    sqlite3_reset(select);
+    return rows;
+}
+
+// Opening the participant panel of a new entry: the search of everyone read
+// from the file and shown in the panel's grid.
+void BM_OpenSearchPanel(benchmark::State &state)
+{
+    raceDay();
+    EntryMask mask;
+    auto *found = [&mask] {
+        mask.NewWertung();
+        return mask.findChild<widgets::DataGrid *>(QStringLiteral("dbgTN"));
+    }();
+    for (auto _ : state) {
+        mask.NewWertung();
+        state.counters["rows"] = found->rowCount();
+    }
+}
+BENCHMARK(BM_OpenSearchPanel)->Unit(benchmark::kMillisecond);
+
+// The panel's query of everyone with a bare prepared statement, every cell read
+// by its stored type into rows that are kept, as the panel keeps them.
+void BM_OpenSearchPanelBaseline(benchmark::State &state)
+{
+    RaceDay &day = raceDay();
+    sqlite3 *db = day.db().handle();
+    Statement select(db, kSearchRows);
+    for (auto _ : state) {
+        sqlite3_bind_text(select, 1, "**", -1, SQLITE_STATIC);
+        sqlite3_bind_text(select, 2, "**", -1, SQLITE_STATIC);
+        const TypedRows rows = readTyped(select);
+        state.counters["rows"] = double(rows.size());
+    }
+}
+BENCHMARK(BM_OpenSearchPanelBaseline)->Unit(benchmark::kMillisecond);
+
+// One keystroke in the open panel: every participant's surname begins with the
+// text typed, so each narrows the rows read at the opening to all of them,
+// shown in the grid.
 void BM_SearchKeystroke(benchmark::State &state)
 {
     raceDay();
     EntryMask mask;
     mask.NewWertung();
     auto *search = mask.findChild<QLineEdit *>(QStringLiteral("edtVorname"));
+    auto *found = mask.findChild<widgets::DataGrid *>(QStringLiteral("dbgTN"));
     const QString typed[] = {QStringLiteral("M"), QStringLiteral("Mu")};
     int n = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         search->setText(typed[n++ % 2]);
+        state.counters["rows"] = found->rowCount();
+    }
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 
-// The same rows read with a bare prepared statement, every cell taken.
+// The same rows held in memory and narrowed bare: the surname of each matched
+// against the pattern, the rows kept listed.
 void BM_SearchKeystrokeBaseline(benchmark::State &state)
 {
     RaceDay &day = raceDay();
     sqlite3 *db = day.db().handle();
-    sqlite3_stmt *select = nullptr;
-    check(sqlite3_prepare_v2(db, kSearchRows, -1, &select, nullptr), SQLITE_OK, db);
-    const char *typed[] = {"M*", "Mu*"};
+    Statement select(db, kSearchRows);
+    sqlite3_bind_text(select, 1, "**", -1, SQLITE_STATIC);
+    sqlite3_bind_text(select, 2, "**", -1, SQLITE_STATIC);
+    const TypedRows rows = readTyped(select);
+    const QString patterns[] = {QStringLiteral("M*"), QStringLiteral("Mu*")};
     int n = 0;
     for (auto _ : state) {
-        sqlite3_bind_text(select, 1, typed[n++ % 2], -1, SQLITE_STATIC);
-        sqlite3_bind_text(select, 2, "**", -1, SQLITE_STATIC);
-        qint64 cells = 0;
-        while (sqlite3_step(select) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(select); ++c)
-                cells += sqlite3_column_bytes(select, c) + (sqlite3_column_text(select, c) != nullptr);
-        sqlite3_reset(select);
-        benchmark::DoNotOptimize(cells);
+        const QString &pattern = patterns[n++ % 2];
+        std::vector<const std::vector<QVariant> *> kept;
+        kept.reserve(rows.size());
+        for (const std::vector<QVariant> &row : rows)
+            if (!row[1].isNull() && dao::jet::like(row[1].toString(), pattern))
+                kept.push_back(&row);
+        state.counters["rows"] = double(kept.size());
     }
-    sqlite3_finalize(select);
 }
 BENCHMARK(BM_SearchKeystrokeBaseline)->Unit(benchmark::kMillisecond);
 
@@ -182,28 +261,32 @@ void BM_RefillAfterSave(benchmark::State &state)
 }
 BENCHMARK(BM_RefillAfterSave)->Unit(benchmark::kMillisecond);
 
-// The same rows and split times read with bare prepared statements, every cell taken.
+// The same rows and split times read with bare prepared statements, each cell
+// by its stored type into rows that are kept, each entry's first three split
+// times put into its row (found by its key), as the screen's grid holds them.
 void BM_ResultsScreenBaseline(benchmark::State &state)
 {
     RaceDay &day = raceDayWithSplits();
     sqlite3 *db = day.db().handle();
-    sqlite3_stmt *rows = nullptr;
-    sqlite3_stmt *splits = nullptr;
-    check(sqlite3_prepare_v2(db, kGridRows, -1, &rows, nullptr), SQLITE_OK, db);
-    check(sqlite3_prepare_v2(db, kSplitRows, -1, &splits, nullptr), SQLITE_OK, db);
+    Statement rows(db, kGridRows);
+    Statement splits(db, kSplitRows);
     for (auto _ : state) {
-        qint64 cells = 0;
-        for (sqlite3_stmt *statement : {rows, splits}) {
-            sqlite3_bind_int64(statement, 1, day.event());
-            while (sqlite3_step(statement) == SQLITE_ROW)
-                for (int c = 0; c < sqlite3_column_count(statement); ++c)
-                    cells += sqlite3_column_bytes(statement, c) + (sqlite3_column_text(statement, c) != nullptr);
-            sqlite3_reset(statement);
+        sqlite3_bind_int64(rows, 1, day.event());
+        TypedRows grid = readTyped(rows);
+        QHash<qint64, size_t> rowOf;
+        rowOf.reserve(qsizetype(grid.size()));
+        for (size_t r = 0; r < grid.size(); ++r)
+            rowOf.insert(grid[r][0].toLongLong(), r);
+        const size_t columns = size_t(sqlite3_column_count(rows));
+        sqlite3_bind_int64(splits, 1, day.event());
+        while (sqlite3_step(splits) == SQLITE_ROW) {
+            const auto found = rowOf.constFind(sqlite3_column_int64(splits, 0));
+            if (found != rowOf.constEnd() && grid[*found].size() < columns + 3)
+                grid[*found].push_back(typedCell(splits, 1));
         }
-        benchmark::DoNotOptimize(cells);
+        sqlite3_reset(splits);
+        state.counters["rows"] = double(grid.size());
     }
-    sqlite3_finalize(rows);
-    sqlite3_finalize(splits);
 }
 BENCHMARK(BM_ResultsScreenBaseline)->Unit(benchmark::kMillisecond);
 

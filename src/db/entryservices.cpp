@@ -302,28 +302,61 @@ template <class Visit> void forEachEventSplitTime(qint32 vaRef, const Visit &vis
 
 } // namespace
 
-std::unordered_map<qint32, QString> eventSplitTimesField(qint32 vaRef, int count)
+SplitTimesByGrossTime::SplitTimesByGrossTime(qint32 vaRef, bool allEntries, int count) : m_count(count)
 {
-    struct Field {
-        QString text;
-        int taken = 0;
-    };
-    std::unordered_map<qint32, Field> fields;
     if (count <= 0)
-        return {};
-    forEachEventSplitTime(vaRef, [&](qint32 wtRef, const QVariant &ms) {
-        Field &field = fields[wtRef];
-        if (field.taken == count)
-            return;
-        field.text += wholeMilliseconds(ms);
-        if (++field.taken != count)
-            field.text += u',';
-    });
-    std::unordered_map<qint32, QString> texts;
-    texts.reserve(fields.size());
-    for (auto &[key, field] : fields)
-        texts.emplace(key, std::move(field.text));
-    return texts;
+        return;
+    // The selection's order, and each entry's split times in recorded order:
+    // the entries of one time come together, whatever their order among themselves.
+    m_rows = std::make_unique<dao::Cursor>(
+        workingDatabase(),
+        QStringLiteral("SELECT Wertung.WT_MillSek, Zwischenzeit.WT_REF, Zwischenzeit.ZZ_MillSek\n"
+                       "FROM Zwischenzeit\n"
+                       "INNER JOIN Wertung ON Zwischenzeit.WT_REF = Wertung.WT_REF\n"
+                       "INNER JOIN Lauf ON Wertung.LA_REF = Lauf.LA_REF\n"
+                       "WHERE Lauf.VA_REF = ?1 AND (Wertung.WT_MillSek > 0 OR ?2 = 1)\n"
+                       "ORDER BY Wertung.WT_MillSek, Zwischenzeit.ZZ_REF"),
+        QVariantList{vaRef, allEntries ? 1 : 0});
+    m_onRow = m_rows->next();
+}
+
+SplitTimesByGrossTime::~SplitTimesByGrossTime() = default;
+
+SplitTimesByGrossTime::Time SplitTimesByGrossTime::timeOf(const QVariant &ms)
+{
+    return ms.isNull() ? Time{} : Time{false, ms.toDouble()};
+}
+
+SplitTimesByGrossTime::Time SplitTimesByGrossTime::rowTime() const
+{
+    return m_rows->isNull(0) ? Time{} : Time{false, m_rows->value(0).toDouble()};
+}
+
+QString SplitTimesByGrossTime::field(qint32 wtRef, const QVariant &grossTime)
+{
+    if (!m_rows)
+        return QString();
+    const Time time = timeOf(grossTime);
+    if (!m_time || !(*m_time == time)) {
+        m_time = time;
+        if (!m_fields.isEmpty()) {
+            m_fields.clear();
+            m_taken.clear();
+        }
+        while (m_onRow && rowTime() < time)
+            m_onRow = m_rows->next();
+        for (; m_onRow && rowTime() == time; m_onRow = m_rows->next()) {
+            const qint32 entry = qint32(m_rows->integer(1));
+            int &taken = m_taken[entry];
+            if (taken == m_count)
+                continue;
+            QString &text = m_fields[entry];
+            text += wholeMilliseconds(m_rows->value(2));
+            if (++taken != m_count)
+                text += u',';
+        }
+    }
+    return m_fields.value(wtRef);
 }
 
 std::unordered_map<qint32, QStringList> eventSplitTimeTexts(qint32 vaRef, int count)

@@ -2,9 +2,16 @@
 
 #include "core/logsink.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <optional>
 #include <unordered_map>
+
+namespace dao {
+class Cursor;
+}
 
 // Entries of participants in races: store, number, rank, reset, delete, and the
 // split times of an entry.
@@ -63,12 +70,44 @@ void DB_SetChipnummer(qint32 tnRef, const QString &chipNumber, LogSink &report =
 // empty. As time texts at the list resolution, respectively as whole milliseconds.
 void DB_ZZ_GetByWTRef(qint32 wtRef, QStringList &splitTimes);
 bool DB_ZZ_GetByWTRefText(qint32 wtRef, QStringList &splitTimes);
-// The split times of every entry of the event in one read, as one text per
-// entry: its first `count` in recorded order as whole milliseconds (as
+// The split-time field of each entry of the event, read beside a selection of
+// its entries in the order of their gross times (WT_MillSek ascending, Null
+// first; every entry, or only those above 0 without allEntries): the entry's
+// first `count` split times in recorded order as whole milliseconds (as
 // DB_ZZ_GetByWTRefText fills its first slots), each followed by "," but in the
-// last of the `count` slots ("61000,125000," for two of three). Entries
-// without split times are missing; database errors pass to the caller.
-std::unordered_map<qint32, QString> eventSplitTimesField(qint32 vaRef, int count);
+// last of the `count` slots ("61000,125000," for two of three); empty for an
+// entry without split times and for every entry when count is 0 or less. Only
+// the split times of the entries of one time are held at a time. Database
+// errors pass to the caller.
+class SplitTimesByGrossTime {
+public:
+    SplitTimesByGrossTime(qint32 vaRef, bool allEntries, int count);
+    ~SplitTimesByGrossTime();
+    SplitTimesByGrossTime(const SplitTimesByGrossTime &) = delete;
+    SplitTimesByGrossTime &operator=(const SplitTimesByGrossTime &) = delete;
+
+    // The field of the entry of this key and gross time. Entries are asked in
+    // the order of their times; one of an earlier time than the last asked
+    // reads as without split times.
+    QString field(qint32 wtRef, const QVariant &grossTime);
+
+private:
+    struct Time {
+        bool null = true;
+        double ms = 0;
+        bool operator==(const Time &other) const { return null == other.null && ms == other.ms; }
+        bool operator<(const Time &other) const { return null != other.null ? null : ms < other.ms; }
+    };
+    static Time timeOf(const QVariant &ms);
+    Time rowTime() const;
+
+    int m_count;
+    std::unique_ptr<dao::Cursor> m_rows;
+    bool m_onRow = false;
+    std::optional<Time> m_time; // of the entries held
+    QHash<qint32, QString> m_fields;
+    QHash<qint32, int> m_taken;
+};
 // The same per entry as time texts at the list resolution, as DB_ZZ_GetByWTRef
 // gives them.
 std::unordered_map<qint32, QStringList> eventSplitTimeTexts(qint32 vaRef, int count);

@@ -120,22 +120,24 @@ struct Columns {
 // read once.
 class ResultsRecord {
 public:
-    ResultsRecord(const dao::Cursor &rs, qint32 vaRef, const QVariant &organiser)
+    ResultsRecord(const dao::Cursor &rs, qint32 vaRef, bool loadAll, const QVariant &organiser)
         : m_at(rs), m_vaRef(vaRef), m_organiser(portalText(organiser)), m_splitSlots(splitTimeCount()),
           m_rankingCode(portalResolutionCode(rankingResolutionCode())),
           m_listCode(portalResolutionCode(listResolutionCode())), m_scoringBasis(scoringBasisSetting())
     {
-        // One read for the whole event: a query per entry cost more than the
-        // rest of the record together.
+        // Read beside the selection in its order: a query per entry cost more
+        // than the rest of the record together, and a map of the whole event
+        // grew faster than the event.
         try {
-            m_splitTimes = eventSplitTimesField(vaRef, m_splitSlots);
+            m_splitTimes.emplace(vaRef, loadAll, m_splitSlots);
         } catch (const AppError &) {
             // split times that cannot be read travel as an empty field
         }
     }
 
-    // The fields of the cursor's current row.
-    QStringList fields(const dao::Cursor &row, bool last)
+    // The fields of the cursor's current row but the last, which says whether
+    // the record is the last sent.
+    QStringList fields(const dao::Cursor &row)
     {
         const auto v = [&row](int column) { return row.value(column); };
         // Every row is of the one event: its fields are made once.
@@ -157,7 +159,7 @@ public:
           << portalText(v(m_at.TN_Geschlecht)).toLower() << portalNumber(v(m_at.TN_Jahrgang))
           << portalText(v(m_at.VE_Name)) << portalText(v(m_at.TN_StartpassNr)) << portalNumber(v(m_at.WT_StartNr))
           << portalText(v(m_at.WT_Zeit)) << portalNumber(v(m_at.WT_MillSek)) << portalNumber(v(m_at.WT_Platz))
-          << splitTimes(nzLongWide(v(m_at.WT_REF))) << m_rankingCode << m_listCode << QString::number(m_splitSlots)
+          << splitTimes(row) << m_rankingCode << m_listCode << QString::number(m_splitSlots)
           << m_event->postcode << m_event->town << m_event->date << QString::number(teams.count) << teams.list
           << trimBlanks(relay.StaffelName) << QString::number(relay.StaffelPosition) << trimBlanks(relay.StaffelSoWe)
           << QString::number(relay.StaffelStartNr) << trimBlanks(portalText(v(m_at.WT_SonderKz)))
@@ -165,7 +167,6 @@ public:
           << trimBlanks(portalText(v(m_at.KL_MeisterZeit)));
         for (int i = 45; i <= 54; ++i)
             f << QString();
-        f << (last ? QStringLiteral("Y") : QStringLiteral("N"));
         return f;
     }
 
@@ -201,10 +202,16 @@ private:
     }
 
     // "61000,125000," for two split times in three slots; "" without slots.
-    QString splitTimes(qint64 wtRef) const
+    QString splitTimes(const dao::Cursor &row)
     {
-        const auto found = m_splitTimes.find(qint32(wtRef));
-        return found == m_splitTimes.end() ? QString() : found->second;
+        if (!m_splitTimes)
+            return QString();
+        try {
+            return m_splitTimes->field(qint32(row.integer(m_at.WT_REF)), row.value(m_at.WT_MillSek));
+        } catch (const AppError &) {
+            m_splitTimes.reset();
+            return QString();
+        }
     }
 
     Columns m_at;
@@ -215,7 +222,7 @@ private:
     QString m_listCode;
     QString m_scoringBasis;
     std::unordered_map<qint32, Teams> m_teams;
-    std::unordered_map<qint32, QString> m_splitTimes;
+    std::optional<SplitTimesByGrossTime> m_splitTimes;
     std::optional<EventFields> m_event;
 };
 
@@ -247,48 +254,47 @@ ResultsUploadOutcome uploadResults(bool loadAll, LogSink &log, const PortalTrans
     query.setParameter(QStringLiteral("iLA_REF"), 0);
     query.setParameter(QStringLiteral("iKL_Geschlecht"), QStringLiteral("-"));
     query.setParameter(QStringLiteral("iLoadAll"), loadAll ? 1 : 0);
-    // Rows are read as they are stepped, never held all at once: a first pass
-    // finds the entries still to send, the record sent last and the count the
-    // progress shows; the second builds and sends the records.
-    std::vector<qint64> entries;
-    {
-        dao::Cursor keys(workingDatabase(), query);
-        const Columns at(keys);
-        while (keys.next()) {
-            // Every entry belongs to the one event: its place is checked before anything is sent.
-            if (entries.empty() && !keys.text(at.VA_Ort).contains(u'/')) {
-                outcome.end = End::NoPlace;
-                return outcome;
-            }
-            entries.push_back(keys.integer(at.WT_REF));
-        }
-    }
-    outcome.selected = int(entries.size());
-    if (entries.empty()) {
+    // One pass in the selection's order, no row held but the current one. A
+    // record goes out once the next entry to send is found, so the one sent
+    // last knows it is the last; the entries passed over on the way get their
+    // progress step after it, as if each had had its turn in order.
+    dao::Cursor rows(workingDatabase(), query);
+    const Columns at(rows);
+    bool onRow = rows.next();
+    if (!onRow) {
         outcome.end = End::NoEntries;
+        return outcome;
+    }
+    // Every entry belongs to the one event: its place is checked before anything is sent.
+    if (!rows.text(at.VA_Ort).contains(u'/')) {
+        outcome.end = End::NoPlace;
         return outcome;
     }
 
     UploadMarks marks;
-    std::vector<bool> pending(entries.size(), false);
-    std::size_t lastPending = entries.size();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        pending[i] = !marks.confirmed(entries[i]);
-        if (pending[i])
-            lastPending = i;
-        else
-            ++outcome.confirmed;
-    }
-
-    dao::Cursor rows(workingDatabase(), query);
-    const Columns at(rows);
-    ResultsRecord record(rows, vaRef, organiser.field(0));
+    ResultsRecord record(rows, vaRef, loadAll, organiser.field(0));
     const QString base = portalUploadBase();
-    ui::Progress progress(outcome.selected);
-    for (std::size_t i = 0; i < entries.size() && rows.next(); ++i) {
-        if (pending[i]) {
+    ui::Progress progress(dao::countRecords(workingDatabase(), query));
+    // Counts an entry read and tells whether it is still to send.
+    const auto toSend = [&] {
+        ++outcome.selected;
+        if (!marks.confirmed(rows.integer(at.WT_REF)))
+            return true;
+        ++outcome.confirmed;
+        return false;
+    };
+    bool pending = toSend();
+    while (onRow) {
+        // The entries whose turn ends now: the current one and those passed over after it.
+        int turns = 1;
+        if (pending) {
+            const qint64 wtRef = rows.integer(at.WT_REF);
             const QString startNr = portalNumber(rows.value(at.WT_StartNr));
-            const PortalPayload payload = encodePortalRecord(record.fields(rows, i == lastPending));
+            QStringList fields = record.fields(rows);
+            while ((onRow = rows.next()) && !(pending = toSend()))
+                ++turns;
+            fields << (onRow ? QStringLiteral("N") : QStringLiteral("Y"));
+            const PortalPayload payload = encodePortalRecord(fields);
             for (const int field : payload.changedFields)
                 log.addLine(QStringLiteral("-E- Startnummer %1: Feld %2 geändert!").arg(startNr).arg(field));
             const QString reply = send(portalAddress(base, kResultsEndpoint, payload.text));
@@ -297,18 +303,24 @@ ResultsUploadOutcome uploadResults(bool loadAll, LogSink &log, const PortalTrans
                 log.addLine(QStringLiteral("-E- Keine Daten aus dem Internet empfangen!"));
             } else if (const std::optional<QString> line = portalConfirmation(reply)) {
                 log.addLine(*line);
-                marks.confirm(rows.integer(at.WT_REF));
+                marks.confirm(wtRef);
                 ++outcome.confirmed;
             } else {
                 log.addLine(
                     QStringLiteral("-E- Startnummer %1: Das Portal hat die Wertung nicht bestätigt!").arg(startNr));
             }
+        } else {
+            // The entries before the first to send.
+            while ((onRow = rows.next()) && !(pending = toSend()))
+                ++turns;
         }
-        progress.step();
-        if (!goOn()) {
-            outcome.end = End::Stopped;
+        for (int i = 0; i < turns && outcome.end != End::Stopped; ++i) {
+            progress.step();
+            if (!goOn())
+                outcome.end = End::Stopped;
+        }
+        if (outcome.end == End::Stopped)
             break;
-        }
     }
     marks.save();
     return outcome;

@@ -27,6 +27,7 @@ struct ResultsUploadOutcome {
         Stopped,   // the caller stopped the run between two entries
     };
     End end = End::Done;
+    // Of the selection, read in one pass: a stopped run counts the entries read until then.
     int selected = 0;  // entries of the selection
     int sent = 0;      // requests sent in this run
     int confirmed = 0; // entries of the selection confirmed, in this run or before

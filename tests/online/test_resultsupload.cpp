@@ -153,20 +153,27 @@ TEST_F(ResultsRecord, EntriesWithoutTeamsSplitsOrRelayAndTheLastFlag)
 
 // The fixture records split times 790000, 810000, 800000 for entry 1 (start
 // number 101) and 1250000 for entry 2 (102): each entry's times land on its own
-// record, in recorded order, cut to "AnzZZ" slots.
+// record, in recorded order, cut to "AnzZZ" slots; also when the two and a
+// third entry share one gross time, and when entries without a time come first.
 TEST_F(ResultsRecord, SplitTimesOfSeveralEntriesLandOnTheirOwnRecords)
 {
     struct Case {
         const char *anzZZ;
         QString entry1, entry2;
+        const char *grossTimes; // of entries 1, 2 and 3, when changed
     };
     const Case cases[] = {
-        {"1", "790000", "1250000"},
-        {"2", "790000,810000", "1250000,"},
-        {"4", "790000,810000,800000,", "1250000,"},
+        {"1", "790000", "1250000", nullptr},
+        {"2", "790000,810000", "1250000,", nullptr},
+        {"4", "790000,810000,800000,", "1250000,", nullptr},
+        {"2", "790000,810000", "1250000,", "2500000"},
+        {"3", "790000,810000,800000", "1250000,", "0"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.anzZZ);
+        if (c.grossTimes)
+            race->execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = %1 WHERE WT_REF IN (1, 2, 3)")
+                              .arg(QString::fromLatin1(c.grossTimes)));
         storeSetting(QStringLiteral("LastUser"), QStringLiteral("AnzZZ"), QString::fromLatin1(c.anzZZ));
         deleteUploadMarks();
         const qsizetype before = portal.records(kResultsEndpoint).size();

@@ -226,6 +226,16 @@ Cursor::Cursor(Database &db, const QueryDef &query)
 {
 }
 
+int countRecords(Database &db, const QueryDef &query)
+{
+    QString select = parseQuery(query.sql()).sql;
+    while (select.endsWith(u';') || (!select.isEmpty() && select.back().isSpace()))
+        select.chop(1);
+    Cursor count(db, QStringLiteral("SELECT COUNT(*) FROM (%1\n)").arg(select),
+                 detail::boundValues(query.parameters(), query.name()));
+    return count.next() ? int(count.integer(0)) : 0;
+}
+
 Cursor::Cursor(Cursor &&other) noexcept
     : m_db(other.m_db), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)), m_values(std::move(other.m_values)),
       m_names(std::move(other.m_names)), m_index(std::move(other.m_index)), m_isDate(std::move(other.m_isDate)),

@@ -58,6 +58,11 @@ private:
     bool m_ended = false;
 };
 
+// The number of rows a stored query's select yields with its parameters as
+// set, counted by the engine without making them: the length of a progress
+// bar before a cursor steps the rows. Refusals as Cursor's.
+int countRecords(Database &db, const QueryDef &query);
+
 // The cells of one column whose texts repeat from row to row (a club, a class,
 // a race): each text is made once and every cell holding it shares it, so a
 // read of thousands of rows neither makes nor frees a string per cell. Cells

@@ -199,6 +199,17 @@ TEST(DaoQuery, ParametersByNameInAnyCase)
     EXPECT_EQ(errorOf([&] { fresh.openRecordset(); }), err::TooFewParameters);
     EXPECT_EQ(errorOf([&] { s.db->queryDef(QStringLiteral("pS_Fehlt")); }), err::ItemNotFound);
 
+    // A count without the rows, for a select that sorts and ends in ";".
+    s.db->createQueryDef(QStringLiteral("pS_ClubSorted"),
+                         QStringLiteral("PARAMETERS iVE_REF Long;\nSELECT * FROM Club WHERE VE_REF = iVE_REF OR "
+                                        "iVE_REF = 0\nORDER BY VE_Name;\n"));
+    dao::QueryDef sorted = s.db->queryDef(QStringLiteral("pS_ClubSorted"));
+    EXPECT_EQ(errorOf([&] { dao::countRecords(*s.db, sorted); }), err::TooFewParameters);
+    for (const auto &[key, rows] : {std::pair{0, 2}, std::pair{1, 1}, std::pair{7, 0}}) {
+        sorted.setParameter(QStringLiteral("iVE_REF"), key);
+        EXPECT_EQ(dao::countRecords(*s.db, sorted), rows) << key;
+    }
+
     s.db->createQueryDef(QStringLiteral("pI_Club"),
                          QStringLiteral("PARAMETERS iName Text, iNr Long;\nINSERT INTO Club (VE_Name, VE_Nummer) "
                                         "VALUES (iName, iNr)"));
