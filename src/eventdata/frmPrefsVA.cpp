@@ -146,7 +146,7 @@ void frmPrefsVA::InitGridColumns()
     const Col cols[] = {
         {"Veranstaltung", 2900, widgets::Alignment::Left}, {"Veranstaltungsort", 1800, widgets::Alignment::Left},
         {"Datum", 1400, widgets::Alignment::Center},       {"Verein", 2900, widgets::Alignment::Left},
-        {"Urkundenname", 1000, widgets::Alignment::Left},  {"REF", 900, widgets::Alignment::Center},
+        {"Urkundenname", 1700, widgets::Alignment::Left},  {"REF", 900, widgets::Alignment::Center},
         {"VE_REF", 900, widgets::Alignment::Center},       {"UK_REF", 900, widgets::Alignment::Center}};
     const QColor buttonFace = QApplication::palette().color(QPalette::Button);
     for (int i = 0; i < 8; ++i) {

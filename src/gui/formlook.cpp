@@ -388,10 +388,15 @@ QFrame *createInfoPanel(QWidget *window)
 
 void PRJ_ShowFormInfo(QWidget *window)
 {
+    if (window)
+        PRJ_ShowFormInfo(window, controlTag(window));
+}
+
+void PRJ_ShowFormInfo(QWidget *window, const QString &topic)
+{
     if (!window)
         return;
     window->update();
-    const QString topic = controlTag(window);
     if (auto *picture = window->findChild<QWidget *>(QStringLiteral("Picture1")))
         picture->setToolTip(topic);
     auto *fra = window->findChild<QWidget *>(QStringLiteral("fraInfo"));

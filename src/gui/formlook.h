@@ -31,6 +31,8 @@ QFrame *createInfoPanel(QWidget *window);
 // Fills the info panel with the help text of the window's tag; a topic without
 // text gives "Keine Hilfe vorhanden!"; when the look-up fails the text stays.
 void PRJ_ShowFormInfo(QWidget *window);
+// The same with a topic of the caller's, for a window whose tag means something else.
+void PRJ_ShowFormInfo(QWidget *window, const QString &topic);
 
 // Shows a pop-up panel (a child of window placed freely, not in a layout) centred
 // in the window. The export panel sspExport preselects "Textdatei" and offers

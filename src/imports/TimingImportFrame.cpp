@@ -319,14 +319,21 @@ void TimingImportFrame::cmdPrintReport_Click()
     printLogGrid(*m_log, QStringLiteral("cmdPrintReport_Click"));
 }
 
+QString TimingImportFrame::reportProposal() const
+{
+    const bool race = PRJ_NzLong(m_raceKey->text()) > 0 && !m_races->text().trimmed().isEmpty();
+    const QString name =
+        race ? m_races->text().trimmed() + QStringLiteral(" - ") + m_look.reportName : m_look.reportName;
+    return documentsFile(PRJ_ValidFileName(name) + QStringLiteral(".txt"));
+}
+
 void TimingImportFrame::cmdSaveReport_Click()
 {
     if (m_log->rowCount() == 0) {
         ui::MsgBox(QStringLiteral("Nicht zum speichern gefunden!"), ui::OkOnly | ui::Information);
         return;
     }
-    const QString file = ui::services().saveFileName(QStringLiteral("Report speichern unter ..."),
-                                                     documentsFile(QStringLiteral("Report.txt")),
+    const QString file = ui::services().saveFileName(QStringLiteral("Report speichern unter ..."), reportProposal(),
                                                      QStringLiteral("Text (*.txt);;Alle Dateien (*.*)"), true);
     if (file.isEmpty())
         return;

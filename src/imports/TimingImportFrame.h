@@ -30,6 +30,7 @@ public:
         QString fileLabel;   // lblText_2
         QString fileButton;  // object name of the file button
         bool startNumberRow; // the race row "Einbuchung über Startnummer" with key 0
+        QString reportName;  // the saved log's proposed name, after the race's
     };
     explicit TimingImportFrame(const Look &look, QWidget *parent = nullptr);
 
@@ -40,6 +41,9 @@ public:
     virtual void cmdImport_Click();
     void cmdPrintReport_Click();
     void cmdSaveReport_Click();
+    // The save dialog's proposal for the log: "<race> - <reportName>.txt" in
+    // the documents folder, the race left out while none is chosen.
+    QString reportProposal() const;
 
 protected:
     // Reads the file at path and books it; opened false when it cannot be read.

@@ -201,9 +201,17 @@ void frmExportStoppuhrStarterList::cboAltersklasse_Chosen()
 
 void frmExportStoppuhrStarterList::cmdGetFilename_Click()
 {
-    const QString current = m_file->text().trimmed();
-    const QString chosen = ui::services().saveFileName(QString(), current.isEmpty() ? documentsFolder() : current,
-                                                       QStringLiteral("Text (*.txt);;Alle (*.*)"));
+    // The file named in the box, else a name of the window's own: a folder
+    // alone would leave the dialog with whatever name it held last.
+    QString proposal = m_file->text().trimmed();
+    if (proposal.isEmpty()) {
+        const QString race = m_races->text().trimmed();
+        const QString name = PRJ_NzLong(m_raceKey->text()) > 0 && !race.isEmpty()
+                                 ? race + QStringLiteral(" - Stoppuhr Starterliste")
+                                 : QStringLiteral("Stoppuhr Starterliste");
+        proposal = documentsFile(PRJ_ValidFileName(name) + QStringLiteral(".txt"));
+    }
+    const QString chosen = ui::services().saveFileName(QString(), proposal, QStringLiteral("Text (*.txt);;Alle (*.*)"));
     if (!chosen.isEmpty())
         m_file->setText(chosen);
 }

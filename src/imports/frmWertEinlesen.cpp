@@ -5,7 +5,8 @@
 
 frmWertEinlesen::frmWertEinlesen(QWidget *parent)
     : TimingImportFrame({QStringLiteral("frmWertEinlesen"), QStringLiteral("Stoppuhr einlesen "),
-                         QStringLiteral("Stopuhr aus Datei einlesen:"), QStringLiteral("cmdStopuhr"), true},
+                         QStringLiteral("Stopuhr aus Datei einlesen:"), QStringLiteral("cmdStopuhr"), true,
+                         QStringLiteral("Stoppuhr Protokoll")},
                         parent)
 {
     m_intermediate = new QCheckBox(QStringLiteral("Ergebnis ist eine Zwischenwertung"), this);

@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -21,7 +22,8 @@
 
 frmWertEinlesenStaffel::frmWertEinlesenStaffel(QWidget *parent)
     : TimingImportFrame({QStringLiteral("frmWertEinlesenStaffel"), QStringLiteral("Stoppuhr (Staffel) einlesen "),
-                         QStringLiteral("Stoppuhr aus Datei einlesen:"), QStringLiteral("cmdStopuhr"), true},
+                         QStringLiteral("Stoppuhr aus Datei einlesen:"), QStringLiteral("cmdStopuhr"), true,
+                         QStringLiteral("Stoppuhr Staffel Protokoll")},
                         parent)
 {
     auto *modes = new QGroupBox(this);
@@ -38,12 +40,14 @@ frmWertEinlesenStaffel::frmWertEinlesenStaffel(QWidget *parent)
     for (int leg = 1; leg <= AnzWechsel; ++leg)
         m_legs->addColumn(QStringLiteral("Wechsel %1").arg(leg)).setWidth(2300);
     PU_InitGrid(*m_legs);
+    fitLegColumns();
     m_legs->setAllowUpdate(true);
     m_legs->setToolTip(QStringLiteral("Doppelclick zum modifizieren!"));
-    // A cut cell keeps its end in view: start number, seconds and milliseconds.
+    // A column shows a whole leg (fitLegColumns); one the user narrows keeps
+    // its start clock in view.
     m_legs->view()->setWordWrap(false);
-    m_legs->view()->setTextElideMode(Qt::ElideLeft);
-    // All five legs show side by side; the rows scroll.
+    m_legs->view()->setTextElideMode(Qt::ElideRight);
+    // The grid keeps its size; wider legs scroll sideways.
     m_legs->setMinimumSize(AnzWechsel * widgets::twipsToPixels(2300) + 60, 170);
     body()->insertWidget(2, m_legs, 2);
     log()->setMinimumHeight(150);
@@ -68,7 +72,20 @@ void frmWertEinlesenStaffel::activated()
         PU_SetGridLayout(*m_legs);
     } catch (const AppError &) {
     }
+    fitLegColumns();
     TimingImportFrame::activated();
+}
+
+void frmWertEinlesenStaffel::fitLegColumns()
+{
+    // A leg as an import writes it: both clocks with their dates, start
+    // number, seconds and milliseconds, in the grid's font of now.
+    static const QString widest = QStringLiteral("88.88.8888 88:88:88|88.88.8888 88:88:88|8888|88888|88888888");
+    const int pixels = QFontMetrics(m_legs->cellFont()).horizontalAdvance(widest) + 16;
+    const int twips = widgets::pixelsToTwips(pixels);
+    for (int c = 0; c < AnzWechsel; ++c)
+        if (m_legs->column(c).width() < twips) // a column the user widened stays
+            m_legs->column(c).setWidth(twips);
 }
 
 void frmWertEinlesenStaffel::showMatrix()

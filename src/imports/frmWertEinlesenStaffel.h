@@ -28,6 +28,8 @@ protected:
     void activated() override;
 
 private:
+    // Each leg column as wide as a whole leg cell.
+    void fitLegColumns();
     void showMatrix();
     void cellEdited(int row, int column);
 

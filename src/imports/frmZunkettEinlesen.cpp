@@ -3,7 +3,8 @@
 frmZunkettEinlesen::frmZunkettEinlesen(QWidget *parent)
     : TimingImportFrame({QStringLiteral("frmZunkettEinlesen"),
                          QStringLiteral("Zeit-Datei einlesen (Format: Millisek;Startnummer)"),
-                         QStringLiteral("Zeit-Datei einlesen:"), QStringLiteral("cmdDatei"), false},
+                         QStringLiteral("Zeit-Datei einlesen:"), QStringLiteral("cmdDatei"), false,
+                         QStringLiteral("Zeitdatei Protokoll")},
                         parent)
 {
 }

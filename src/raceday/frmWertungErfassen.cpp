@@ -219,7 +219,8 @@ void frmWertungErfassen::Form_Load()
         m_mask->FillComboVerein();
         m_mask->FillComboAltersklasseLauf(0);
         m_mask->FillComboKeineWertung();
-        FillGrid();
+        // The activation that follows the opening fills again and says it once.
+        FillGrid(false);
         m_commands[Zwischenzeit]->setVisible(splitTimeCount() > 0);
     } catch (const AppError &e) {
         PRJ_ShowError(e, QString(), kProcedure + QStringLiteral("Form_Load"));
@@ -396,7 +397,7 @@ void frmWertungErfassen::InitGrid()
     dbgWT->addColumns(specs);
 }
 
-void frmWertungErfassen::FillGrid()
+void frmWertungErfassen::FillGrid(bool sayWhenEmpty)
 {
     const QString sortField = mSortFeld;
     mSortFeld.clear();
@@ -416,7 +417,8 @@ void frmWertungErfassen::FillGrid()
         dbgWT->setCaption(QString());
         if (!keepMask)
             m_mask->showNoEntry();
-        ui::MsgBox(QStringLiteral("Keine Daten gefunden!"), ui::OkOnly | ui::Information);
+        if (sayWhenEmpty)
+            ui::MsgBox(QStringLiteral("Keine Daten gefunden!"), ui::OkOnly | ui::Information);
         return;
     }
     if (splits < m_splitColumns)

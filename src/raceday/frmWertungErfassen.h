@@ -41,7 +41,8 @@ public:
     void InitGrid();
     // Refills the grid with the entries of the selection and makes the entry
     // remembered in the mask the current, marked row.
-    void FillGrid();
+    // No rows: "Keine Daten gefunden!", unless told to keep quiet.
+    void FillGrid(bool sayWhenEmpty = true);
 
     EntryMask *mask() const { return m_mask; }
 

@@ -28,6 +28,8 @@ namespace {
 
 const QString kApp = appTitle();
 const QString kSection = QStringLiteral("LastUser");
+// The chooser's topic in Hilfe.txt, whatever its mode.
+const QString kHelpTopic = QStringLiteral("1");
 
 frmGetDatabase::ModalRunner &modalRunner()
 {
@@ -131,7 +133,9 @@ void frmGetDatabase::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     try {
-        PRJ_ShowFormInfo(this);
+        // Its tag is the mode, and "#0" cannot start a help topic: one topic
+        // serves both modes.
+        PRJ_ShowFormInfo(this, kHelpTopic);
     } catch (const AppError &) {
         // the panel keeps its text
     }

@@ -19,7 +19,7 @@ class frmGetDatabase : public QDialog {
 public:
     explicit frmGetDatabase(QWidget *parent = nullptr);
 
-    // The mode text, kept as the window's tag (also the help topic of the info panel).
+    // The mode text, kept as the window's tag; the info panel shows help topic 1 in either mode.
     void setMode(const QString &modeText);
     bool onRequest() const;
 

@@ -135,10 +135,10 @@ TEST_F(HelpTexts, ShippedHelpFileHasTopicsForTheWindows)
     ASSERT_FALSE(resources.isEmpty()) << "resources folder not found";
     setProgramFolder(resources);
     HLP_LoadHilfe();
-    // Every window the menu opens, and the error dialog.
-    for (int topic : {10030, 10040, 20030, 20040, 20050, 30011, 30012, 30015, 30020, 40010, 40020,  40030,
-                      40040, 40050, 40060, 40070, 40090, 40100, 40110, 40120, 40130, 50010, 50020,  50030,
-                      50040, 50070, 70010, 70020, 80010, 80020, 80030, 80040, 80050, 80060, 100010, 99001}) {
+    // Every window the menu opens, the error dialog, and the database chooser (1).
+    for (int topic : {1,     10030, 10040, 20030, 20040, 20050, 30011, 30012, 30015, 30020,  40010, 40020, 40030,
+                      40040, 40050, 40060, 40070, 40090, 40100, 40110, 40120, 40130, 50010,  50020, 50030, 50040,
+                      50070, 70010, 70020, 80010, 80020, 80030, 80040, 80050, 80060, 100010, 99001}) {
         SCOPED_TRACE(topic);
         const QString text = HLP_GetHilfeText(topic);
         EXPECT_NE(text, QStringLiteral("Keine Hilfe vorhanden!"));

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QPointer>
 #include <QTableView>
 
@@ -322,4 +323,17 @@ TEST_F(EventsWindow, ANameLongerThanTheFieldIsNotTakenAndTheShortOneIsStored)
     press(w, QStringLiteral("SSCommand1_1"));
     EXPECT_EQ(value(QStringLiteral("SELECT VA_Name FROM Veranstaltung WHERE VA_REF = 2")).toString(),
               QString(80, QLatin1Char('N')));
+}
+
+// Every shown column is at least as wide as its heading needs.
+TEST_F(EventsWindow, EachHeadingFitsItsColumn)
+{
+    open();
+    QHeaderView *head = grid->view()->horizontalHeader();
+    for (int c = 0; c < head->count(); ++c) {
+        if (head->isSectionHidden(c))
+            continue;
+        SCOPED_TRACE(grid->column(c).caption().toStdString());
+        EXPECT_GE(head->sectionSize(c), head->sectionSizeHint(c));
+    }
 }

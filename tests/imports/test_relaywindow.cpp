@@ -11,7 +11,9 @@
 #include "timingtesting.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -152,6 +154,22 @@ TEST_F(RelayWindow, AFileIsReadCorrectedAndBooked)
     // #13 twice: leg 3 of relay 1, then the typed row.
     EXPECT_EQ(timesOf(22), QStringLiteral("500000|00:08:20"));
     EXPECT_EQ(ui->shown().size(), 1u); // the file dialog only: no message box after booking
+}
+
+// A read leg shows whole: its start clock must be readable without widening.
+TEST_F(RelayWindow, AReadLegFitsItsColumn)
+{
+    frmWertEinlesenStaffel *w = open();
+    chooseFile(w, resultFile({{600000, 11}, {1250000, 12}, {1800000, 13}}));
+    press(w, QStringLiteral("cmdImport"));
+    widgets::DataGrid *grid = legs(w);
+    const QFontMetrics cells(grid->cellFont());
+    QHeaderView *head = grid->view()->horizontalHeader();
+    for (int c = 0; c < 3; ++c) {
+        const QString text = grid->cellText(0, c);
+        ASSERT_TRUE(text.startsWith(QStringLiteral("15.03.2023 09:"))) << text.toStdString();
+        EXPECT_GE(head->sectionSize(c), cells.horizontalAdvance(text) + 8) << c;
+    }
 }
 
 TEST_F(RelayWindow, AnImportEmptiesMatrixAndLogFirstAndTheBookingNeedsARace)

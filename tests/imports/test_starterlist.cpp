@@ -1,6 +1,7 @@
 #include "core/lastuser.h"
 #include "imports/frmExportStoppuhrStarterList.h"
 #include "imports/starterlist.h"
+#include "platform/base/userfolders.h"
 #include "platform/widgets/MaskedEdit.h"
 #include "support/LockedPath.h"
 #include "support/RaceDayFixture.h"
@@ -168,6 +169,24 @@ TEST_F(StarterListWindow, ExportRefusesWhatIsMissingAndWritesWhatWasChosen)
     ui->answerMessage(ui::Ok, QStringLiteral("Daten exportiert!"));
     press(window, QStringLiteral("cmdExport"));
     EXPECT_EQ(readAll(file), QByteArray("104;104;09:30:00\r\n"));
+}
+
+// The file button proposes the file the box names, else a name of the
+// window's own after the chosen race; never a bare folder.
+TEST_F(StarterListWindow, TheFileButtonProposesTheBoxOrANameOfItsOwn)
+{
+    auto proposal = [&] {
+        ui->answerFile(QString());
+        press(window, QStringLiteral("cmdGetFilename"));
+        return ui->shown().back().text;
+    };
+    EXPECT_EQ(proposal(), documentsFile(QStringLiteral("Stoppuhr Starterliste.txt")));
+    pick(combo("cboLauf_0"), 1);
+    EXPECT_EQ(proposal(), documentsFile(QStringLiteral("10 km - Stoppuhr Starterliste.txt")));
+    setFile(file);
+    EXPECT_EQ(proposal(), file);
+    // A cancelled dialog keeps the box.
+    EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("edtFilename"))->text(), file);
 }
 
 TEST_F(StarterListWindow, AnotherEventClearsTheChosenRaceAndUnknownEventsShowMarks)

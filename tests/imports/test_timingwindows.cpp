@@ -1,7 +1,9 @@
 #include "core/commandids.h"
+#include "imports/TimingImportFrame.h"
 #include "imports/frmWertEinlesen.h"
 #include "imports/frmZunkettEinlesen.h"
 #include "imports/importswindows.h"
+#include "platform/base/userfolders.h"
 #include "platform/menu/CommandBar.h"
 #include "platform/vsp/PrintTarget.h"
 #include "support/RaceDayFixture.h"
@@ -85,6 +87,35 @@ TEST_F(TimingWindow, BothWindowsOpenOnTheCurrentEventAndFit)
     expectWindowsFit(host, mine);
 }
 
+// Each window proposes its log under a name of its own, after the race once
+// one is chosen, in the documents folder.
+TEST_F(TimingWindow, EachWindowProposesItsOwnNameForTheSavedLog)
+{
+    const struct {
+        int id;
+        const char *withoutRace;
+        const char *withRace;
+    } cases[] = {
+        {cmd::StopwatchImport, "Stoppuhr Protokoll.txt", "5 km - Stoppuhr Protokoll.txt"},
+        {cmd::RelayStopwatchImport, "Stoppuhr Staffel Protokoll.txt", "5 km - Stoppuhr Staffel Protokoll.txt"},
+        {cmd::TimeFileImport, "Zeitdatei Protokoll.txt", "5 km - Zeitdatei Protokoll.txt"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        auto *w = static_cast<TimingImportFrame *>(open(c.id));
+        w->log()->addRow(QStringList{QStringLiteral("-I- eine Zeile")});
+        ui->answerFile(QString());
+        press(w, QStringLiteral("cmdSaveReport"));
+        EXPECT_EQ(ui->shown().back().kind, QStringLiteral("save"));
+        EXPECT_EQ(ui->shown().back().text, documentsFile(QString::fromUtf8(c.withoutRace)));
+        auto *races = combo(w, "cboLauf");
+        pick(races, races->rows() - 1);
+        ui->answerFile(QString());
+        press(w, QStringLiteral("cmdSaveReport"));
+        EXPECT_EQ(ui->shown().back().text, documentsFile(QString::fromUtf8(c.withRace)));
+    }
+}
+
 TEST_F(TimingWindow, AnImportNeedsAFileARaceAndAFileThatOpens)
 {
     QWidget *w = open(cmd::StopwatchImport);
@@ -150,7 +181,7 @@ TEST_F(TimingWindow, AStopwatchFileIsBookedRankedLoggedPrintedAndSaved)
     const QString saved = folder.file(QStringLiteral("log.txt"));
     ui->answerFile(saved);
     press(w, QStringLiteral("cmdSaveReport"));
-    EXPECT_TRUE(ui->shown().back().text.endsWith(QStringLiteral("Report.txt")));
+    EXPECT_EQ(ui->shown().back().text, documentsFile(QStringLiteral("10 km - Stoppuhr Protokoll.txt")));
     const QByteArray bytes = readAll(saved);
     EXPECT_TRUE(bytes.startsWith("InfoText\r\n-I- ----")) << bytes.left(40).toStdString();
     EXPECT_TRUE(bytes.endsWith("\r\n-I- 3 Wertung eingebucht - 2 OK. - 1 Fehler!\r\n"));

@@ -151,7 +151,8 @@ TEST_F(ResultsScreen, ListsTheCurrentEventWithTimesPlacesSplitsAndRelayData)
 TEST_F(ResultsScreen, TimesShowAtTheListResolutionOfTheirFill)
 {
     splitTimes(3);
-    file.db().execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 786543, WT_MillSekNetto = 786049 WHERE WT_REF = 1"));
+    file.db().execute(
+        QStringLiteral("UPDATE Wertung SET WT_MillSek = 786543, WT_MillSekNetto = 786049 WHERE WT_REF = 1"));
     storeSetting(QStringLiteral("Listendruck"), QStringLiteral("Auflösung"), QStringLiteral("HundSek"));
     frmWertungErfassen *w = open();
     const auto times = [&](int row) {
@@ -400,8 +401,7 @@ TEST_F(ResultsScreen, SplitCommandsNeedAnEntry)
     splitTimes(3);
     file->execute(QStringLiteral("DELETE FROM Zwischenzeit"));
     file->execute(QStringLiteral("DELETE FROM Wertung"));
-    // Once at the load, once at the activation.
-    ui->answerMessage(ui::Ok, QStringLiteral("Keine Daten gefunden!"));
+    // Said once on opening, not again by the activation's refill.
     ui->answerMessage(ui::Ok, QStringLiteral("Keine Daten gefunden!"));
     frmWertungErfassen *w = open();
     press(w, QStringLiteral("SSCommand1_5"));
@@ -597,8 +597,7 @@ TEST_F(ResultsScreen, ColumnsFittedToAnEmptyFirstOpeningFitTheEntriesOfTheNext)
     file->execute(QStringLiteral("INSERT INTO Veranstaltung (VA_REF, VA_Name, VA_Ort, VE_REF, UK_REF) VALUES "
                                  "(3, 'Nachtlauf', '21244/Buchholz', 2, 1)"));
     storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("3"));
-    // Once at the load, once at the activation.
-    ui->answerMessage(ui::Ok, QStringLiteral("Keine Daten gefunden!"));
+    // Said once on opening, not again by the activation's refill.
     ui->answerMessage(ui::Ok, QStringLiteral("Keine Daten gefunden!"));
     frmWertungErfassen *w = open();
     press(w, QStringLiteral("cmdBeenden"));

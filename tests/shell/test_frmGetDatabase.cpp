@@ -1,3 +1,4 @@
+#include "core/helptexts.h"
 #include "core/programfolder.h"
 #include "db/createdatabase.h"
 #include "gui/formlook.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -229,4 +231,23 @@ TEST_F(Chooser, BrowseTakesTheChosenNameAndACancelChangesNothing)
     chooser.cmdSelDatabase_Click();
     EXPECT_EQ(chooser.edtDatabase()->text(), folder.file(QStringLiteral("Gewählt.mdb")));
     EXPECT_EQ(lastUser(QStringLiteral("Datenbank")), QStringLiteral("<absent>"));
+}
+
+// The info panel helps on the first start too, not only when asked for.
+TEST_F(Chooser, TheInfoPanelHelpsInEitherMode)
+{
+    setProgramFolder(qEnvironmentVariable("MERIX_RESOURCE_DIR"));
+    HLP_LoadHilfe();
+    for (const char *mode : {"0", "1"}) {
+        SCOPED_TRACE(mode);
+        frmGetDatabase chooser;
+        chooser.setMode(QString::fromLatin1(mode));
+        chooser.show();
+        const QString help = chooser.findChild<QPlainTextEdit *>(QStringLiteral("edtInfo"))->toPlainText();
+        EXPECT_TRUE(help.startsWith(QStringLiteral("Wählen Sie mit \"...\" die Datenbankdatei"))) << help.toStdString();
+    }
+    // Leave no topics behind for the other tests.
+    setProgramFolder(folder.path());
+    writePlain(folder.file(QStringLiteral("Hilfe.txt")), QByteArray());
+    HLP_LoadHilfe();
 }
