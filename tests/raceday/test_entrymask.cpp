@@ -9,8 +9,14 @@
 #include "support/testhelpers.h"
 #include "support/windowtesting.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QPlainTextEdit>
+#include <QTest>
 
 namespace {
 
@@ -485,3 +491,45 @@ TEST_F(Mask, ANewEntryStartsEmptyAndKeepsTheSpecialCode)
 }
 
 } // namespace
+
+namespace {
+
+// Where the user clicks to open a combo's list: its arrow.
+QPoint arrowOf(QComboBox *combo)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.subControls = QStyle::SC_All;
+    return combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo).center();
+}
+
+} // namespace
+
+// The class list opened by a click and closed with Esc chooses nothing: the
+// entry keeps its class and "Altersklasse beibehalten" stays as it was, the
+// mouse having passed over the rows or not.
+TEST_F(Mask, EscClosingTheClassListOpenedByAClickChangesNothing)
+{
+    for (const bool hovered : {false, true}) {
+        SCOPED_TRACE(hovered ? "the mouse passed over a row" : "the mouse stayed on the arrow");
+        load(8);
+        mask.FillComboAltersklasseLauf(0);
+        auto *keep = control<QCheckBox>(&mask, QStringLiteral("sscKLSpeichern"));
+        ASSERT_FALSE(keep->isChecked());
+        const QString kl = text("edtKL_Ref");
+        auto *classes = combo("cboAltersklasse");
+        QApplication::setActiveWindow(&mask);
+        QTest::mouseClick(classes, Qt::LeftButton, {}, arrowOf(classes));
+        ASSERT_TRUE(classes->view()->isVisible());
+        QWidget *list = classes->view()->viewport();
+        if (hovered)
+            QTest::mouseMove(list, classes->view()->visualRect(classes->view()->model()->index(1, 0)).center());
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : classes->view();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_FALSE(classes->view()->isVisible());
+        EXPECT_FALSE(keep->isChecked());
+        EXPECT_EQ(text("edtKL_Ref"), kl);
+        EXPECT_EQ(classes->text(), QStringLiteral("Männer Hauptklasse"));
+    }
+}

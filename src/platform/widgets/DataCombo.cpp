@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -324,7 +325,12 @@ void DataCombo::showFromStart()
 
 void DataCombo::focusOutEvent(QFocusEvent *event)
 {
-    QComboBox::focusOutEvent(event);
+    // Qt activates the row whose text the box shows when the text box loses the
+    // focus, also when the list opens: that is no choice of the user.
+    {
+        const QScopedValueRollback<bool> leaving(m_losingFocus, true);
+        QComboBox::focusOutEvent(event);
+    }
     // The list shown while typing takes the focus only for a moment.
     if (lineEdit() && event->reason() != Qt::PopupFocusReason)
         lineEdit()->setCursorPosition(0);
@@ -387,7 +393,7 @@ void DataCombo::showPopup()
 
 void DataCombo::onActivated(int row)
 {
-    if (row < 0 || row >= rows())
+    if (m_losingFocus || row < 0 || row >= rows())
         return;
     m_chosen = row;
     if (lineEdit())

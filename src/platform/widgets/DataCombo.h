@@ -98,6 +98,7 @@ private:
     QTableView *m_view;
     QCompleter *m_typing = nullptr;
     bool m_typingListMade = false;
+    bool m_losingFocus = false;
     bool m_fixedWidthHint = false;
     mutable std::function<std::vector<QStringList>()> m_pendingRows;
 };
