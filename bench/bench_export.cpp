@@ -351,6 +351,16 @@ const HtmlStartListBench kHtmlByNumber{"pS_GetStartlisteSTN", HTML_GenStartliste
 const HtmlStartListBench kHtmlByName{"pS_GetStartlisteTN", HTML_GenStartlisteTN, "Startliste nach Teilnehmern",
                                      &TeilnehmerErgebnis::LA_Name, true, kRaceHeadings};
 
+// The trimmed "Vorname, Zuname" cell of the start and finish lists.
+void nameCell(BarePage &page, const TeilnehmerErgebnis &r)
+{
+    page.cellStart();
+    page.text(QStringView(r.TN_Vorname).trimmed());
+    page.raw(", ");
+    page.text(QStringView(r.TN_Zuname).trimmed());
+    page.cellEnd();
+}
+
 void writeBareHtmlStartList(const HtmlStartListBench &list, const QString &path)
 {
     const dao::Recordset rows = openListQuery(list.query, currentEventKey(), 0);
@@ -378,11 +388,7 @@ void writeBareHtmlStartList(const HtmlStartListBench &list, const QString &path)
         else
             page.numberCell(r.WT_StartNr);
         if (list.byRace) {
-            page.cellStart();
-            page.text(QStringView(r.TN_Vorname).trimmed());
-            page.raw(", ");
-            page.text(QStringView(r.TN_Zuname).trimmed());
-            page.cellEnd();
+            nameCell(page, r);
             page.numberCell(r.TN_Jahrgang);
             page.cell(QStringView(r.VE_Name).trimmed());
             page.cell(QStringView(r.KL_Kz).trimmed());
@@ -535,11 +541,7 @@ void writeBareOverall(const QString &path)
             continue;
         page.line("<TR>");
         page.numberCell(qint64(i + 1));
-        page.cellStart();
-        page.text(QStringView(r.TN_Vorname).trimmed());
-        page.raw(", ");
-        page.text(QStringView(r.TN_Zuname).trimmed());
-        page.cellEnd();
+        nameCell(page, r);
         page.numberCell(r.TN_Jahrgang);
         page.cell(QStringView(r.VE_Name).trimmed());
         page.cellStart();
