@@ -189,7 +189,7 @@ TEST_F(BasicSettings, EveryKeyRoundTripsUnchanged)
                               {"LastUser", "AnzZZ", "3"},
                               {"LastUser", "Auflösung", "ZehnSek"},
                               {"LastUser", "Wertungsmodus", "2"},
-                              {"Urkundendruck", "Währung", "€"},
+                              {"Urkundendruck", "Währung", "CHF"},
                               {"Listendruck", "Headertext", "Herbstlauf Kopf"},
                               {"Listendruck", "Footertext", "Herbstlauf Fuß"},
                               {"HTML Listen", "Text", "128"},
@@ -214,6 +214,7 @@ TEST_F(BasicSettings, EveryKeyRoundTripsUnchanged)
     EXPECT_TRUE(checked(QStringLiteral("sscCSVTableHeader")));
     EXPECT_EQ(events()->text(), QStringLiteral("Herbstlauf 70173/Stuttgart"));
     EXPECT_EQ(text(QStringLiteral("edtKopfzeile")), QStringLiteral("Herbstlauf Kopf"));
+    EXPECT_EQ(text(QStringLiteral("edtWährung")), QStringLiteral("CHF"));
 
     control<QPushButton>(QStringLiteral("cmdBeenden"))->click();
     EXPECT_FALSE(window->isVisible());
