@@ -1,8 +1,9 @@
 #include "export/htmlrankings.h"
 
+#include "core/ranking.h"
 #include "core/timetext.h"
 
-#include <optional>
+#include <algorithm>
 
 namespace {
 
@@ -22,23 +23,6 @@ void writeRankingHeader(HtmlListFile &page, const QString &title, const Mannscha
         {first.VA_Name + QStringLiteral(" - ") + first.VA_Ort, teamTitle ? first.Titel : title, first.VA_Datum});
 }
 
-// Places in array order: an equal sum shares the place of the team before it;
-// the first written team is never compared.
-class RankingPlaces {
-public:
-    qint64 next(std::size_t position, qint64 sum)
-    {
-        const qint64 place = m_previous && *m_previous == sum ? m_place : qint64(position) + 1;
-        m_previous = sum;
-        m_place = place;
-        return place;
-    }
-
-private:
-    std::optional<qint64> m_previous;
-    qint64 m_place = 0;
-};
-
 QString placeCell(qint64 place)
 {
     return QString::number(place) + QStringLiteral(". Platz ");
@@ -51,26 +35,28 @@ void HTML_GenMannschaftswertung(HtmlListFile &page, const MannschaftsErgebnisse 
 {
     page.HTML_WriteHead(QStringLiteral("Mannschaftswertung"));
     writeRankingHeader(page, QString(), teams, true);
-    RankingPlaces ranked;
+    Ranking<> ranking;
     qint64 counted = 0;
     const std::size_t count = std::min(teams.size(), std::size_t(std::max(teamCount, 0)));
     for (std::size_t i = 0; i < count; ++i) {
         const MannschaftsErgebnis &team = teams[i];
-        if (team.PlatzSumme <= 0)
+        if (team.PlatzSumme <= 0) {
+            ranking.passOver();
             continue;
+        }
         const TeilnehmerErgebnis firstMember = team.Mitglieder.empty() ? TeilnehmerErgebnis() : team.Mitglieder.front();
         QStringList heading;
         switch (scoringMode) {
         case 0:
-            heading = {placeCell(ranked.next(i, team.EinlaufSumme)), firstMember.VE_Name, QStringLiteral("-"),
+            heading = {placeCell(ranking.place(team.EinlaufSumme)), firstMember.VE_Name, QStringLiteral("-"),
                        QStringLiteral("-"), QStringLiteral(" Punkte: ") + QString::number(team.EinlaufSumme)};
             break;
         case 1:
-            heading = {placeCell(ranked.next(i, team.PlatzSumme)), firstMember.VE_Name, QStringLiteral("-"),
+            heading = {placeCell(ranking.place(team.PlatzSumme)), firstMember.VE_Name, QStringLiteral("-"),
                        QStringLiteral("-"), QStringLiteral(" Punkte: ") + QString::number(team.PlatzSumme)};
             break;
         case 2:
-            heading = {placeCell(ranked.next(i, team.ZeitSumme)), firstMember.VE_Name, QStringLiteral("-"),
+            heading = {placeCell(ranking.place(team.ZeitSumme)), firstMember.VE_Name, QStringLiteral("-"),
                        QStringLiteral("-"), QStringLiteral(" Zeit: ") + PRJ_SecToTime(team.ZeitSumme)};
             break;
         default:
@@ -97,12 +83,13 @@ void HTML_GenStaffelwertung(HtmlListFile &page, const MannschaftsErgebnisse &rel
     page.HTML_WriteHead(QStringLiteral("Staffelwertung"));
     writeRankingHeader(page, QStringLiteral("Staffelwertung"), relays, false);
     const Resolution shown = listResolution();
-    RankingPlaces ranked;
-    for (std::size_t i = 0; i < relays.size(); ++i) {
-        const MannschaftsErgebnis &relay = relays[i];
-        if (relay.PlatzSumme <= 0)
+    Ranking<> ranking;
+    for (const MannschaftsErgebnis &relay : relays) {
+        if (relay.PlatzSumme <= 0) {
+            ranking.passOver();
             continue;
-        page.HTML_BeginTable({placeCell(ranked.next(i, relay.ZeitSumme)), relay.Titel, QStringLiteral("-"),
+        }
+        page.HTML_BeginTable({placeCell(ranking.place(relay.ZeitSumme)), relay.Titel, QStringLiteral("-"),
                               QStringLiteral("-"), QStringLiteral(" Zeit: ") + timeText(relay.ZeitSumme, shown)},
                              QStringLiteral("-"), QString());
         page.HTML_WriteRow(kMemberHeadings);
