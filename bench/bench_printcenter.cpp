@@ -121,9 +121,10 @@ void BM_ReceiptsAllClubs(benchmark::State &state)
 BENCHMARK(BM_ReceiptsAllClubs)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The baseline: each club's rows read by the same query, the receipt's texts
-// and lines drawn straight at their places, and one table row per entry of the
-// same cells in the same table format, made straight from the values. The
-// pages' texts are checked once against the program's before the timing.
+// and lines drawn straight at their places, the footer with the clock read
+// for each club, and one table row per entry of the same cells in the same
+// table format, made straight from the values. The pages' texts are checked
+// once against the program's before the timing, with the clock stopped.
 void drawBareReceipts(vsp::Document &doc, const QString &organiser)
 {
     const QString format = QStringLiteral(">900|<3000|<1000|<1000|<1500|>1100|<1000;");
@@ -149,8 +150,7 @@ void drawBareReceipts(vsp::Document &doc, const QString &organiser)
     clubsQuery.setParameter(QStringLiteral("iVA_REF"), 1);
     const dao::Recordset clubs = clubsQuery.openRecordset();
     const std::size_t clubKey = std::size_t(clubs.fieldIndex(QStringLiteral("VE_REF")));
-    const QString footer = ui::services().now().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QLatin1Char('|') +
-                           vsp::richTextLiteral(organiser) + QStringLiteral("|Seite %d");
+    const QString footerEnd = QLatin1Char('|') + vsp::richTextLiteral(organiser) + QStringLiteral("|Seite %d");
     bool first = true;
     for (const std::vector<QVariant> &club : clubs.rows()) {
         if (!first)
@@ -168,7 +168,7 @@ void drawBareReceipts(vsp::Document &doc, const QString &organiser)
         for (const std::vector<QVariant> &row : rows.rows())
             if (!row[fee].isNull() && row[paid].toInt() == 0)
                 amount += qRound64(row[fee].toDouble() * 100);
-        doc.setFooter(footer);
+        doc.setFooter(ui::services().now().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + footerEnd);
         text(QStringLiteral("Quittung"), 4200, 750, 40, true);
         for (const auto &[x1, y1, x2, y2] : {std::array{1300, 730, 10000, 730}, std::array{1300, 4450, 10000, 4450},
                                              std::array{1300, 730, 1300, 4450}, std::array{10000, 730, 10000, 4450},
@@ -210,9 +210,9 @@ void BM_ReceiptsAllClubsBaseline(benchmark::State &state)
 {
     raceDay();
     const QString organiser = organiserClubName(organiserSetting());
-    // The footer's clock may tick between the two: three tries.
     bool same = false;
-    for (int attempt = 0; attempt < 3 && !same; ++attempt) {
+    {
+        const StoppedClock clock;
         vsp::Document program, bare;
         ListPrintState listState;
         bool printed = false;

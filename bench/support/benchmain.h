@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 class BenchUi final : public ui::Services {
@@ -64,11 +65,16 @@ public:
     bool shiftHeld() override { return false; }
     bool startProgram(const QString &, const QStringList &) override { return false; }
     bool shellOpen(const QString &) override { return false; }
-    QDateTime now() override { return QDateTime::currentDateTime(); }
+    QDateTime now() override { return stoppedAt ? *stoppedAt : QDateTime::currentDateTime(); }
     void sleep(int) override {}
     void setBusy(bool) override {}
     [[noreturn]] void endProgram(int exitCode) override { throw ui::ProgramEnded{exitCode}; }
     bool acquireSingleInstance(const QString &) override { return true; }
+
+    // While set, the clock stands at this time: a program's output that
+    // carries the time (a footer) can then be compared with a baseline's
+    // however long the two take.
+    static inline std::optional<QDateTime> stoppedAt;
 
 private:
     // A dialog in a benchmark is a fault of the benchmark: said on stderr, answered at once.
@@ -76,6 +82,15 @@ private:
     {
         std::fprintf(stderr, "benchmark: unexpected %s dialog: %s\n", kind, qPrintable(text));
     }
+};
+
+// The clock of the benchmarks stands still while one lives.
+class StoppedClock {
+public:
+    StoppedClock() { BenchUi::stoppedAt = QDateTime::currentDateTime(); }
+    ~StoppedClock() { BenchUi::stoppedAt.reset(); }
+    StoppedClock(const StoppedClock &) = delete;
+    StoppedClock &operator=(const StoppedClock &) = delete;
 };
 
 // Every benchmark runs its work first unmeasured for at least this long (at
