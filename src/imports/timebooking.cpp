@@ -2,6 +2,7 @@
 
 #include "core/nz.h"
 #include "core/timetext.h"
+#include "db/entryservices.h"
 #include "db/getters.h"
 #include "db/workingdatabase.h"
 #include "imports/zeitmesssatz.h"
@@ -119,15 +120,6 @@ qint32 rankingEvent(const TimingTarget &target)
     return target.vaRef;
 }
 
-TimeForms timeForms(qint64 ms)
-{
-    TimeForms forms;
-    forms.ms = ms;
-    forms.seconds = millSekToUnit(ms, Resolution::Sek);
-    forms.text = PRJ_SecToTime(forms.seconds);
-    return forms;
-}
-
 void openImportLog(LogSink &log)
 {
     const QString dashes = QStringLiteral("-I- ") + QString(72, QLatin1Char('-'));
@@ -158,12 +150,7 @@ TimeBooker::TimeBooker(const TimingTarget &target)
 int TimeBooker::bookTimes(qint32 startNr, const TimeForms &gross, const TimeForms &net)
 {
     m_update.setParameter(QStringLiteral("iWT_StartNr"), startNr);
-    m_update.setParameter(QStringLiteral("iWT_Zeit"), gross.text);
-    m_update.setParameter(QStringLiteral("iWT_Sekunden"), gross.seconds);
-    m_update.setParameter(QStringLiteral("iWT_MillSek"), gross.ms);
-    m_update.setParameter(QStringLiteral("iWT_ZeitNetto"), net.text);
-    m_update.setParameter(QStringLiteral("iWT_SekundenNetto"), net.seconds);
-    m_update.setParameter(QStringLiteral("iWT_MillSekNetto"), net.ms);
+    setStoredTimes(m_update, gross, net);
     return m_update.execute(true);
 }
 
