@@ -7,13 +7,13 @@
 #include "db/workingdatabase.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
+#include "platform/base/lenienttime.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/dao/cursor.h"
 #include "platform/dao/dao.h"
 
 #include <QRegularExpression>
-#include <QTime>
 
 namespace {
 
@@ -29,15 +29,7 @@ bool readsAsTime(const QString &text)
     static const QRegularExpression elapsed(QStringLiteral("^[0-9]+:[0-5]?[0-9]:[0-5]?[0-9]$"));
     if (elapsed.match(t).hasMatch())
         return true;
-    for (const char *form : {"H:mm:ss", "HH:mm:ss", "H:mm", "HH:mm"}) {
-        if (QTime::fromString(t, QString::fromLatin1(form)).isValid())
-            return true;
-    }
-    for (const char *form : {"dd.MM.yyyy", "d.M.yyyy", "yyyy-MM-dd"}) {
-        if (QDate::fromString(t, QString::fromLatin1(form)).isValid())
-            return true;
-    }
-    return false;
+    return lenientTimeOfDay(t).isValid() || lenientDate(t).isValid();
 }
 
 // Completes the caller's text and derives the stored time from the milliseconds
