@@ -1,6 +1,7 @@
 #include "imports/timebooking.h"
 
 #include "core/nz.h"
+#include "core/textlines.h"
 #include "core/timetext.h"
 #include "db/entryservices.h"
 #include "db/getters.h"
@@ -295,15 +296,10 @@ ImportRun importTimeFile(const QString &path, const TimingTarget &target, LogSin
     inOneTransaction(log, [&] {
         TimeBooker booker(target);
         qint64 lineNumber = 0;
-        qsizetype start = 0;
-        while (start < bytes.size()) {
-            qsizetype end = start;
-            while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
-                ++end;
-            const QByteArray line = bytes.mid(start, end - start);
-            start = end + (bytes.mid(end, 2) == "\r\n" ? 2 : 1);
+        TextLines<QByteArrayView> lines(bytes);
+        for (QByteArrayView line; lines.next(line);) {
             ++lineNumber;
-            const auto read = readTimeLine(line);
+            const auto read = readTimeLine(line.toByteArray());
             if (std::holds_alternative<BlankLine>(read))
                 continue;
             if (const QString *reason = std::get_if<QString>(&read)) {
