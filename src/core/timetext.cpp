@@ -251,6 +251,15 @@ QString PRJ_SecToTime(qint64 seconds)
     return fixedDigits(hours, 2) + QLatin1Char(':') + fixedDigits(minutes, 2) + QLatin1Char(':') + fixedDigits(rest, 2);
 }
 
+TimeForms timeForms(qint64 ms)
+{
+    TimeForms forms;
+    forms.ms = ms;
+    forms.seconds = millSekToUnit(ms, Resolution::Sek);
+    forms.text = PRJ_SecToTime(forms.seconds);
+    return forms;
+}
+
 bool PRJ_IsBruttoWertung()
 {
     return scoringBasisSetting() == QLatin1String("1");

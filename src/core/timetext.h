@@ -44,6 +44,15 @@ QString fullBirthYearText(const QString &text, int currentYear);
 // Hours, minutes and seconds, each at least two digits; hours do not wrap at 24.
 QString PRJ_SecToTime(qint64 seconds);
 
+// A time in the three forms an entry keeps it: milliseconds, whole seconds
+// (halves to the even number) and "hh:mm:ss" of those seconds.
+struct TimeForms {
+    qint64 ms = 0;
+    qint64 seconds = 0;
+    QString text;
+};
+TimeForms timeForms(qint64 ms);
+
 // A time of day written "hh:mm:ss": exactly eight characters, two digits each,
 // hours 00 to 23, minutes and seconds 00 to 59. A text that still shows a
 // prompt of a masked box or has any other form is no valid time.

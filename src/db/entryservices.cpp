@@ -7,13 +7,13 @@
 #include "db/workingdatabase.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
+#include "platform/base/lenienttime.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/dao/cursor.h"
 #include "platform/dao/dao.h"
 
 #include <QRegularExpression>
-#include <QTime>
 
 namespace {
 
@@ -29,27 +29,12 @@ bool readsAsTime(const QString &text)
     static const QRegularExpression elapsed(QStringLiteral("^[0-9]+:[0-5]?[0-9]:[0-5]?[0-9]$"));
     if (elapsed.match(t).hasMatch())
         return true;
-    for (const char *form : {"H:mm:ss", "HH:mm:ss", "H:mm", "HH:mm"}) {
-        if (QTime::fromString(t, QString::fromLatin1(form)).isValid())
-            return true;
-    }
-    for (const char *form : {"dd.MM.yyyy", "d.M.yyyy", "yyyy-MM-dd"}) {
-        if (QDate::fromString(t, QString::fromLatin1(form)).isValid())
-            return true;
-    }
-    return false;
+    return lenientTimeOfDay(t).isValid() || lenientDate(t).isValid();
 }
-
-struct StoredTime {
-    QString text = QStringLiteral("00:00:00");
-    qint64 seconds = 0;
-    qint64 ms = 0;
-    bool fromText = false; // the text held a time
-};
 
 // Completes the caller's text and derives the stored time from the milliseconds
 // when the text holds a time at all.
-StoredTime storedTime(QString &timeText, qint32 ms)
+std::optional<TimeForms> storedTime(QString &timeText, qint32 ms)
 {
     // Completed from the trimmed text: blanks around "41:40" must not hide the time.
     const QString trimmed = timeText.trimmed();
@@ -57,14 +42,9 @@ StoredTime storedTime(QString &timeText, qint32 ms)
         timeText = QStringLiteral("00:") + trimmed;
     else if (trimmed.size() == 4)
         timeText = QStringLiteral("00:0") + trimmed;
-    StoredTime stored;
-    if (readsAsTime(timeText.trimmed())) {
-        stored.seconds = roundToWhole(ms / 1000.0);
-        stored.text = PRJ_SecToTime(stored.seconds);
-        stored.ms = ms;
-        stored.fromText = true;
-    }
-    return stored;
+    if (!readsAsTime(timeText.trimmed()))
+        return std::nullopt;
+    return timeForms(ms);
 }
 
 QString wholeMilliseconds(const QVariant &ms)
@@ -119,8 +99,9 @@ bool DB_CheckWertung(qint32 laRef, qint32 tnRef, qint32 klRef, qint32 diRef, qin
         def.setParameter(QStringLiteral("iTN_REF"), tnRef);
         return def.openRecordset();
     };
-    const StoredTime gross = storedTime(timeText, ms);
-    const StoredTime net = storedTime(netTimeText, netMs);
+    const std::optional<TimeForms> grossText = storedTime(timeText, ms);
+    const TimeForms gross = grossText.value_or(timeForms(0));
+    const TimeForms net = storedTime(netTimeText, netMs).value_or(timeForms(0));
     auto setValues = [&](dao::QueryDef &def) {
         def.setParameter(QStringLiteral("iLA_REF"), laRef);
         def.setParameter(QStringLiteral("iTN_REF"), tnRef);
@@ -133,12 +114,7 @@ bool DB_CheckWertung(qint32 laRef, qint32 tnRef, qint32 klRef, qint32 diRef, qin
         def.setParameter(QStringLiteral("iWT_Titelverteidiger"), 0);
         def.setParameter(QStringLiteral("iWT_AttribExt"), storedText(relayAttribute));
         def.setParameter(QStringLiteral("iWT_SonderKz"), storedText(specialCode));
-        def.setParameter(QStringLiteral("iWT_Zeit"), gross.text);
-        def.setParameter(QStringLiteral("iWT_Sekunden"), gross.seconds);
-        def.setParameter(QStringLiteral("iWT_MillSek"), gross.ms);
-        def.setParameter(QStringLiteral("iWT_ZeitNetto"), net.text);
-        def.setParameter(QStringLiteral("iWT_SekundenNetto"), net.seconds);
-        def.setParameter(QStringLiteral("iWT_MillSekNetto"), net.ms);
+        setStoredTimes(def, gross, net);
     };
 
     const dao::Recordset found = lookUp();
@@ -148,7 +124,7 @@ bool DB_CheckWertung(qint32 laRef, qint32 tnRef, qint32 klRef, qint32 diRef, qin
         dao::QueryDef update = storedQuery("pU_WT_by_WTRef");
         update.setParameter(QStringLiteral("iWT_REF"), key);
         setValues(update);
-        if (withoutTime == TimeTextWithoutTime::KeepsStoredTimes && !gross.fromText) {
+        if (withoutTime == TimeTextWithoutTime::KeepsStoredTimes && !grossText) {
             for (const char *field :
                  {"WT_Zeit", "WT_Sekunden", "WT_MillSek", "WT_ZeitNetto", "WT_SekundenNetto", "WT_MillSekNetto"})
                 update.setParameter(QStringLiteral("i") + QString::fromLatin1(field),
@@ -170,6 +146,16 @@ bool DB_CheckWertung(qint32 laRef, qint32 tnRef, qint32 klRef, qint32 diRef, qin
     if (!inserted.eof())
         wtRef = PRJ_NzLong(inserted.field(QStringLiteral("WT_REF")));
     return true;
+}
+
+void setStoredTimes(dao::QueryDef &def, const TimeForms &gross, const TimeForms &net)
+{
+    def.setParameter(QStringLiteral("iWT_Zeit"), gross.text);
+    def.setParameter(QStringLiteral("iWT_Sekunden"), gross.seconds);
+    def.setParameter(QStringLiteral("iWT_MillSek"), gross.ms);
+    def.setParameter(QStringLiteral("iWT_ZeitNetto"), net.text);
+    def.setParameter(QStringLiteral("iWT_SekundenNetto"), net.seconds);
+    def.setParameter(QStringLiteral("iWT_MillSekNetto"), net.ms);
 }
 
 bool DB_DeleteWertung(qint32 mode, qint32 wtRef)

@@ -11,7 +11,9 @@
 
 namespace dao {
 class Cursor;
+class QueryDef;
 }
+struct TimeForms;
 
 // Entries of participants in races: store, number, rank, reset, delete, and the
 // split times of an entry.
@@ -42,6 +44,10 @@ bool DB_CheckWertung(qint32 laRef, qint32 tnRef, qint32 klRef, qint32 diRef, qin
                      qint32 startNr, qint32 paid, qint32 ms, const QString &relayAttribute, const QString &specialCode,
                      QString &netTimeText, qint32 netMs, qint32 &wtRef, LogSink &report = userMessages(),
                      TimeTextWithoutTime withoutTime = TimeTextWithoutTime::StoresNoTime);
+
+// Sets a statement's gross and net time parameters (iWT_Zeit, iWT_Sekunden,
+// iWT_MillSek and their …Netto twins), as every writer of an entry's times names them.
+void setStoredTimes(dao::QueryDef &def, const TimeForms &gross, const TimeForms &net);
 
 // Mode 1 deletes the entry together with its split times, in one transaction;
 // True when the entry was deleted. Other modes do nothing and answer False.

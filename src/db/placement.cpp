@@ -4,6 +4,7 @@
 #include "core/nz.h"
 #include "core/ranking.h"
 #include "core/timetext.h"
+#include "db/entryservices.h"
 #include "db/workingdatabase.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
@@ -224,19 +225,13 @@ QList<qint32> SumZwischenzeiten()
         const qint64 total = row[2].isNull() ? 0 : roundToWhole(row[2].toDouble());
         if (total <= 0)
             continue;
-        const qint64 seconds = roundToWhole(double(total) / 1000.0);
-        if (seconds >= kDay) {
+        const TimeForms forms = timeForms(total);
+        if (forms.seconds >= kDay) {
             leftOut.append(PRJ_NzLong(row[1]));
             continue;
         }
-        const QString text = PRJ_SecToTime(seconds);
         update.setParameter(QStringLiteral("iWT_Ref"), row[0]);
-        update.setParameter(QStringLiteral("iWT_Zeit"), text);
-        update.setParameter(QStringLiteral("iWT_ZeitNetto"), text);
-        update.setParameter(QStringLiteral("iWT_Sekunden"), seconds);
-        update.setParameter(QStringLiteral("iWT_SekundenNetto"), seconds);
-        update.setParameter(QStringLiteral("iWT_MillSek"), total);
-        update.setParameter(QStringLiteral("iWT_MillSekNetto"), total);
+        setStoredTimes(update, forms, forms);
         update.execute(true);
     }
     transaction.commit();

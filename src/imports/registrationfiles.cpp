@@ -1,6 +1,7 @@
 #include "imports/registrationfiles.h"
 
 #include "core/nz.h"
+#include "core/textlines.h"
 #include "core/textroutines.h"
 #include "db/fieldcheck.h"
 #include "db/registrations.h"
@@ -31,26 +32,6 @@ struct LineRead {
 // Reads one line into a registration; nothing for a line that holds none (a
 // line that is refused says so in log itself).
 using LineReader = std::function<std::optional<LineRead>(const QByteArray &line, int number, LogSink &log)>;
-
-// CR LF, LF and a lone CR each end a line; a last line without an end counts.
-std::vector<QByteArray> fileLines(const QByteArray &bytes)
-{
-    std::vector<QByteArray> lines;
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = bytes.at(i);
-        if (c != '\r' && c != '\n')
-            continue;
-        lines.push_back(bytes.mid(start, i - start));
-        if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.push_back(bytes.mid(start));
-    return lines;
-}
 
 // The whole number a field begins with, blanks ignored; beyond 64 bits the
 // nearest end, which the range check then names.
@@ -148,9 +129,10 @@ RegistrationReadResult readRegistrations(const QString &path, const Registration
     {
         dao::Transaction reading(workingDatabase());
         int number = 0;
-        for (const QByteArray &bytesOfLine : fileLines(bytes)) {
+        TextLines<QByteArrayView> lines(bytes);
+        for (QByteArrayView bytesOfLine; lines.next(bytesOfLine);) {
             ++number;
-            std::optional<LineRead> line = readLine(bytesOfLine, number, log);
+            std::optional<LineRead> line = readLine(bytesOfLine.toByteArray(), number, log);
             if (!line)
                 continue;
             line->registration.VA_REF = run.vaRef;

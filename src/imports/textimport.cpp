@@ -1,6 +1,7 @@
 #include "imports/textimport.h"
 
 #include "core/nz.h"
+#include "core/textlines.h"
 #include "db/fieldcheck.h"
 #include "db/workingdatabase.h"
 #include "platform/base/codec1252.h"
@@ -103,18 +104,9 @@ std::optional<QStringList> readTextLines(const QString &path)
     // A file that starts with the UTF-8 mark says how it is written.
     const QString text = files::dropUtf8Bom(bytes) ? QString::fromUtf8(bytes) : files::fromWindows1252(bytes);
     QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            continue;
-        lines << text.mid(start, i - start);
-        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines << text.mid(start);
+    TextLines<QStringView> split(text);
+    for (QStringView line; split.next(line);)
+        lines << line.toString();
     return lines;
 }
 

@@ -1,7 +1,9 @@
 #include "imports/timebooking.h"
 
 #include "core/nz.h"
+#include "core/textlines.h"
 #include "core/timetext.h"
+#include "db/entryservices.h"
 #include "db/getters.h"
 #include "db/workingdatabase.h"
 #include "imports/zeitmesssatz.h"
@@ -119,15 +121,6 @@ qint32 rankingEvent(const TimingTarget &target)
     return target.vaRef;
 }
 
-TimeForms timeForms(qint64 ms)
-{
-    TimeForms forms;
-    forms.ms = ms;
-    forms.seconds = millSekToUnit(ms, Resolution::Sek);
-    forms.text = PRJ_SecToTime(forms.seconds);
-    return forms;
-}
-
 void openImportLog(LogSink &log)
 {
     const QString dashes = QStringLiteral("-I- ") + QString(72, QLatin1Char('-'));
@@ -158,12 +151,7 @@ TimeBooker::TimeBooker(const TimingTarget &target)
 int TimeBooker::bookTimes(qint32 startNr, const TimeForms &gross, const TimeForms &net)
 {
     m_update.setParameter(QStringLiteral("iWT_StartNr"), startNr);
-    m_update.setParameter(QStringLiteral("iWT_Zeit"), gross.text);
-    m_update.setParameter(QStringLiteral("iWT_Sekunden"), gross.seconds);
-    m_update.setParameter(QStringLiteral("iWT_MillSek"), gross.ms);
-    m_update.setParameter(QStringLiteral("iWT_ZeitNetto"), net.text);
-    m_update.setParameter(QStringLiteral("iWT_SekundenNetto"), net.seconds);
-    m_update.setParameter(QStringLiteral("iWT_MillSekNetto"), net.ms);
+    setStoredTimes(m_update, gross, net);
     return m_update.execute(true);
 }
 
@@ -308,15 +296,10 @@ ImportRun importTimeFile(const QString &path, const TimingTarget &target, LogSin
     inOneTransaction(log, [&] {
         TimeBooker booker(target);
         qint64 lineNumber = 0;
-        qsizetype start = 0;
-        while (start < bytes.size()) {
-            qsizetype end = start;
-            while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
-                ++end;
-            const QByteArray line = bytes.mid(start, end - start);
-            start = end + (bytes.mid(end, 2) == "\r\n" ? 2 : 1);
+        TextLines<QByteArrayView> lines(bytes);
+        for (QByteArrayView line; lines.next(line);) {
             ++lineNumber;
-            const auto read = readTimeLine(line);
+            const auto read = readTimeLine(line.toByteArray());
             if (std::holds_alternative<BlankLine>(read))
                 continue;
             if (const QString *reason = std::get_if<QString>(&read)) {

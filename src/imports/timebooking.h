@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/logsink.h"
+#include "core/timetext.h"
 #include "platform/dao/dao.h"
 
 #include <QByteArray>
@@ -36,15 +37,6 @@ struct ImportRun {
     bool opened = false; // false: the file could not be opened, nothing ran
     ImportCounts counts;
 };
-
-// A time in the three forms an entry keeps it: milliseconds, whole seconds
-// (halves to the even number) and "hh:mm:ss" of those seconds.
-struct TimeForms {
-    qint64 ms = 0;
-    qint64 seconds = 0;
-    QString text;
-};
-TimeForms timeForms(qint64 ms);
 
 // "Startnummer: n", as the log lines name a record.
 QString startNrText(qint64 startNr);

@@ -1,6 +1,7 @@
 #include "online/livelink.h"
 
 #include "core/lastuser.h"
+#include "core/textlines.h"
 #include "core/timetext.h"
 #include "db/workingdatabase.h"
 #include "imports/timebooking.h"
@@ -66,26 +67,17 @@ QString markKey(const LiveTime &time)
     return settings::flatName(time.key()).toLower();
 }
 
-// The log's lines one by one, as views into its bytes, trimmed of blanks;
-// CR LF, CR and LF end a line.
+// The log's lines one by one, as views into its bytes, trimmed of blanks.
 class LogLines {
 public:
-    explicit LogLines(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    explicit LogLines(QByteArray bytes) : m_bytes(std::move(bytes)), m_lines(m_bytes) {}
+    LogLines(const LogLines &) = delete;
+    LogLines &operator=(const LogLines &) = delete;
     bool next(QByteArrayView &line)
     {
-        const char *data = m_bytes.constData();
-        const qsizetype size = m_bytes.size();
-        if (m_at >= size)
+        if (!m_lines.next(line))
             return false;
-        qsizetype end = m_at;
-        while (end < size && data[end] != '\r' && data[end] != '\n')
-            ++end;
-        line = QByteArrayView(data + m_at, end - m_at).trimmed();
-        m_at = end;
-        if (m_at < size && data[m_at] == '\r')
-            ++m_at;
-        if (m_at < size && data[m_at] == '\n' && (m_at == end || data[m_at - 1] == '\r'))
-            ++m_at;
+        line = line.trimmed();
         ++m_number;
         return true;
     }
@@ -93,7 +85,7 @@ public:
 
 private:
     QByteArray m_bytes;
-    qsizetype m_at = 0;
+    TextLines<QByteArrayView> m_lines;
     qint64 m_number = 0;
 };
 

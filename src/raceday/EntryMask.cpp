@@ -16,6 +16,7 @@
 #include "gui/formlook.h"
 #include "platform/base/AppError.h"
 #include "platform/base/errors.h"
+#include "platform/base/lenienttime.h"
 #include "platform/base/ui.h"
 #include "platform/dao/cursor.h"
 #include "platform/dao/dao.h"
@@ -75,13 +76,8 @@ QString boxTime(const QVariant &stored)
         return kNoTime;
     if (stored.typeId() == QMetaType::QDateTime)
         return stored.toDateTime().time().toString(QStringLiteral("HH:mm:ss"));
-    const QString text = stored.toString().trimmed();
-    for (const char *form : {"HH:mm:ss", "H:mm:ss", "HH:mm", "H:mm"}) {
-        const QTime t = QTime::fromString(text, QString::fromLatin1(form));
-        if (t.isValid())
-            return t.toString(QStringLiteral("HH:mm:ss"));
-    }
-    return kNoTime;
+    const QTime t = lenientTimeOfDay(stored.toString().trimmed());
+    return t.isValid() ? t.toString(QStringLiteral("HH:mm:ss")) : kNoTime;
 }
 
 bool isWholeNumberText(const QString &text)

@@ -20,16 +20,16 @@ qint64 wholeOf(const QVariant &value)
 
 // Writes the typed trio (time text, whole seconds, milliseconds) on the
 // scoring basis and hands the other trio on as stored; the rows changed.
-int writeTimes(qint32 wtRef, const dao::Recordset &entry, bool gross, const QString &text, qint64 seconds, qint64 ms)
+int writeTimes(qint32 wtRef, const dao::Recordset &entry, bool gross, const TimeForms &time)
 {
     dao::QueryDef update = storedQuery("pU_WT_Zeiten");
     update.setParameter(QStringLiteral("iWT_Ref"), wtRef);
     auto trio = [&](bool typed, const char *zeit, const char *sekunden, const char *millSek) {
         const QString z = QString::fromLatin1(zeit), s = QString::fromLatin1(sekunden),
                       m = QString::fromLatin1(millSek);
-        update.setParameter(QStringLiteral("i") + z, typed ? QVariant(text) : entry.field(z));
-        update.setParameter(QStringLiteral("i") + s, typed ? QVariant(seconds) : entry.field(s));
-        update.setParameter(QStringLiteral("i") + m, typed ? QVariant(ms) : entry.field(m));
+        update.setParameter(QStringLiteral("i") + z, typed ? QVariant(time.text) : entry.field(z));
+        update.setParameter(QStringLiteral("i") + s, typed ? QVariant(time.seconds) : entry.field(s));
+        update.setParameter(QStringLiteral("i") + m, typed ? QVariant(time.ms) : entry.field(m));
     };
     trio(gross, "WT_Zeit", "WT_Sekunden", "WT_MillSek");
     trio(!gross, "WT_ZeitNetto", "WT_SekundenNetto", "WT_MillSekNetto");
@@ -111,7 +111,7 @@ QuickStore SaveSchnellZeit(qint32 wtRef, const QString &timeText, qint64 seconds
         insert.setParameter(QStringLiteral("iZZ_MillSek"), ms);
         changed = insert.execute(true);
     } else {
-        changed = writeTimes(wtRef, entry, gross, timeText, seconds, ms);
+        changed = writeTimes(wtRef, entry, gross, TimeForms{ms, seconds, timeText});
     }
     transaction.commit();
     return changed > 0 ? QuickStore::Stored : QuickStore::NothingChanged;
@@ -130,13 +130,11 @@ std::optional<QuickStore> SaveStrafZeit(qint32 wtRef, double misses, double pena
     if (sum < double(std::numeric_limits<qint32>::min()) || sum > double(std::numeric_limits<qint32>::max()))
         throw AppError(err::Overflow, QStringLiteral("SaveStrafZeit"),
                        QStringLiteral("Die Zeit mit Strafsekunden ist zu groß!"));
-    const qint64 ms = qint64(sum);
-    const qint64 seconds = qint64(roundHalfEven(double(ms) / 1000.0));
-    const QString text = PRJ_SecToTime(seconds);
+    const TimeForms time = timeForms(qint64(sum));
 
     dao::Database &db = workingDatabase();
     dao::Transaction transaction(db);
-    const int changed = writeTimes(wtRef, entry, gross, text, seconds, ms);
+    const int changed = writeTimes(wtRef, entry, gross, time);
     transaction.commit();
     return changed > 0 ? QuickStore::Stored : QuickStore::NothingChanged;
 }

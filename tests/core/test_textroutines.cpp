@@ -1,3 +1,4 @@
+#include "core/textlines.h"
 #include "core/textroutines.h"
 #include "platform/base/AppError.h"
 #include "support/TempFolder.h"
@@ -270,3 +271,38 @@ TEST(IsNothing, NullReferences)
 }
 
 } // namespace
+
+// Lines of a file's bytes and of its decoded text alike: CR LF, CR and LF each
+// end one line, a last line without an end counts, an end at the end of the
+// text adds no empty line.
+TEST(TextLines, EveryLineEndEndsOneLine)
+{
+    const struct {
+        const char *text;
+        QStringList lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb\nc", {"a", "b", "c"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"a\r\r\n\nb", {"a", "", "", "b"}},
+        {"\r\n", {""}},
+        {" x \n\n", {" x ", ""}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QByteArray(c.text).toPercentEncoding().toStdString());
+        QStringList fromBytes;
+        TextLines<QByteArrayView> bytes{QByteArrayView(c.text)};
+        for (QByteArrayView line; bytes.next(line);)
+            fromBytes << QString::fromLatin1(line);
+        EXPECT_EQ(fromBytes, c.lines);
+
+        const QString decoded = QString::fromLatin1(c.text);
+        QStringList fromText;
+        TextLines<QStringView> text{QStringView(decoded)};
+        for (QStringView line; text.next(line);)
+            fromText << line.toString();
+        EXPECT_EQ(fromText, c.lines);
+    }
+}

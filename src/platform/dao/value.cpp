@@ -1,3 +1,4 @@
+#include "platform/base/lenienttime.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 
@@ -45,16 +46,10 @@ QDateTime parseDateTime(const QString &text)
         if (d.isValid())
             return d;
     }
-    for (const char *f : {"yyyy-MM-dd", "dd.MM.yyyy", "d.M.yyyy"}) {
-        QDate d = QDate::fromString(t, QString::fromLatin1(f));
-        if (d.isValid())
-            return QDateTime(d, QTime(0, 0));
-    }
-    for (const char *f : {"HH:mm:ss", "H:mm:ss", "HH:mm", "H:mm", "HH:mm:ss.zzz"}) {
-        QTime tm = QTime::fromString(t, QString::fromLatin1(f));
-        if (tm.isValid())
-            return QDateTime(kDateZero.date(), tm);
-    }
+    if (const QDate d = lenientDate(t); d.isValid())
+        return QDateTime(d, QTime(0, 0));
+    if (const QTime tm = lenientTimeOfDay(t, SecondFraction::Milliseconds); tm.isValid())
+        return QDateTime(kDateZero.date(), tm);
     return {};
 }
 

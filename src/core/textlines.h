@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QStringView>
+
+// A file's text line by line: CR LF, CR and LF each end a line; a last line
+// without an end counts, and nothing after the last end makes no line. The
+// lines are views into the text, which must outlive them. View is
+// QByteArrayView for the bytes of a file, QStringView for its decoded text.
+template <typename View> class TextLines {
+public:
+    explicit TextLines(View text) : m_text(text) {}
+
+    // The next line; false after the last.
+    bool next(View &line)
+    {
+        const qsizetype size = m_text.size();
+        if (m_at >= size)
+            return false;
+        qsizetype end = m_at;
+        while (end < size && m_text[end] != u'\r' && m_text[end] != u'\n')
+            ++end;
+        line = m_text.sliced(m_at, end - m_at);
+        m_at = end;
+        if (m_at < size && m_text[m_at] == u'\r')
+            ++m_at;
+        if (m_at < size && m_text[m_at] == u'\n')
+            ++m_at;
+        return true;
+    }
+
+private:
+    View m_text;
+    qsizetype m_at = 0;
+};
