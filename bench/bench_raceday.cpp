@@ -13,6 +13,7 @@
 #include "support/benchmain.h"
 #include "support/benchraceday.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <climits>
 
@@ -190,10 +191,11 @@ void BM_SearchKeystrokeBaseline(benchmark::State &state)
 }
 BENCHMARK(BM_SearchKeystrokeBaseline)->Unit(benchmark::kMillisecond);
 
-const char *const kGridRows = R"(SELECT Wertung.WT_REF, Wertung.WT_Startnr, Wertung.WT_Zeit, Wertung.WT_Platz,
-Wertung.WT_Sekunden, Wertung.WT_MillSek, Wertung.WT_MillSekNetto, Wertung.WT_AttribExt, Wertung.WT_SonderKz,
-Wertung.WT_ZeitNetto, Teilnehmer.TN_Vorname, Teilnehmer.TN_Zuname, Teilnehmer.TN_Jahrgang,
-Teilnehmer.TN_StartpassNr, Verein.VE_Name, Altersklasse.KL_Kz, Disziplin.DI_Besch, Lauf.LA_Name
+// The cells the screen's grid holds of each entry, in its order.
+const char *const kGridRows = R"(SELECT Wertung.WT_REF, Wertung.WT_Startnr, Teilnehmer.TN_Vorname,
+Teilnehmer.TN_Zuname, Teilnehmer.TN_Jahrgang, Verein.VE_Name, Altersklasse.KL_Kz, Wertung.WT_MillSek,
+Wertung.WT_MillSekNetto, Wertung.WT_Platz, Disziplin.DI_Besch, Lauf.LA_Name, Wertung.WT_Sekunden,
+Teilnehmer.TN_StartpassNr, Wertung.WT_AttribExt, Wertung.WT_SonderKz
 FROM Wertung
 INNER JOIN Teilnehmer ON Wertung.TN_REF = Teilnehmer.TN_REF
 INNER JOIN Verein ON Teilnehmer.VE_REF = Verein.VE_REF
@@ -251,37 +253,47 @@ void BM_OpenResultsScreen(benchmark::State &state)
 }
 BENCHMARK(BM_OpenResultsScreen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The refill after a save.
+// The refill after a save. The user saves in a window whose event loop has
+// run since it opened, so the columns fitted to its first fill keep their widths.
 void BM_RefillAfterSave(benchmark::State &state)
 {
     raceDayWithSplits();
     frmWertungErfassen window;
+    QCoreApplication::processEvents();
     for (auto _ : state)
         window.FillGrid();
 }
 BENCHMARK(BM_RefillAfterSave)->Unit(benchmark::kMillisecond);
 
-// The same rows and split times read with bare prepared statements, each cell
-// by its stored type into rows that are kept, each entry's first three split
-// times put into its row (found by its key), as the screen's grid holds them.
+// The same rows and split times read with bare prepared statements: each cell
+// the grid holds read by its stored type into a row made with room for the
+// three split cells, each entry's first three split times put into its row
+// (found by its key), as the screen's grid holds them.
 void BM_ResultsScreenBaseline(benchmark::State &state)
 {
     RaceDay &day = raceDayWithSplits();
     sqlite3 *db = day.db().handle();
     Statement rows(db, kGridRows);
     Statement splits(db, kSplitRows);
+    constexpr size_t kSplitCells = 3;
+    const size_t columns = size_t(sqlite3_column_count(rows));
     for (auto _ : state) {
-        sqlite3_bind_int64(rows, 1, day.event());
-        TypedRows grid = readTyped(rows);
+        TypedRows grid;
         QHash<qint64, size_t> rowOf;
-        rowOf.reserve(qsizetype(grid.size()));
-        for (size_t r = 0; r < grid.size(); ++r)
-            rowOf.insert(grid[r][0].toLongLong(), r);
-        const size_t columns = size_t(sqlite3_column_count(rows));
+        sqlite3_bind_int64(rows, 1, day.event());
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            std::vector<QVariant> row;
+            row.reserve(columns + kSplitCells);
+            for (size_t c = 0; c < columns; ++c)
+                row.push_back(typedCell(rows, int(c)));
+            rowOf.insert(sqlite3_column_int64(rows, 0), grid.size());
+            grid.push_back(std::move(row));
+        }
+        sqlite3_reset(rows);
         sqlite3_bind_int64(splits, 1, day.event());
         while (sqlite3_step(splits) == SQLITE_ROW) {
             const auto found = rowOf.constFind(sqlite3_column_int64(splits, 0));
-            if (found != rowOf.constEnd() && grid[*found].size() < columns + 3)
+            if (found != rowOf.constEnd() && grid[*found].size() < columns + kSplitCells)
                 grid[*found].push_back(typedCell(splits, 1));
         }
         sqlite3_reset(splits);

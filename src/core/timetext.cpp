@@ -42,10 +42,13 @@ qint64 wholeMillSek(const QVariant &value)
 {
     double v = 0;
     switch (value.metaType().id()) {
+    // The cells of the rows read: straight from the value, a grid formats tens of thousands.
     case QMetaType::Int:
+        return *static_cast<const int *>(value.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong *>(value.constData());
     case QMetaType::UInt:
     case QMetaType::Long:
-    case QMetaType::LongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Char:

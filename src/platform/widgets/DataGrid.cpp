@@ -681,7 +681,7 @@ class CharWidths {
 public:
     explicit CharWidths(const QFont &font) : m_metrics(font) { m_latin.fill(-1); }
 
-    int estimate(const QString &text)
+    int estimate(QStringView text)
     {
         int width = 0;
         for (const QChar c : text)
@@ -710,62 +710,159 @@ private:
     QHash<char16_t, int> m_other;
 };
 
-// The widest text of a column's rows first to last - 1 in pixels, every row
-// the user can scroll to counted. A text drawn is a little narrower than its
-// characters side by side (kerning), never much wider: every text is estimated
-// from its characters and only the few widest are measured as drawn. Measured
-// widths are kept per font from one fill to the next: a refill or the next
-// window measures the same names, classes and times again.
-int widestCell(const QFont &font, const DataGrid &grid, int column, int first, int last)
+// Of the texts of one column, the few widest by estimate, the narrowest of
+// them first: a text drawn is a little narrower than its characters side by
+// side (kerning), never much wider, so only these are measured as drawn. A
+// cell's own text and a number are estimated where they are: only a text that
+// may be among the widest is made.
+class WidestTexts {
+public:
+    static constexpr size_t kMeasured = 32;
+    using TextOf = std::function<QString(const QVariant &)>;
+
+    void offer(CharWidths &chars, const QVariant &cell, const TextOf *textOf)
+    {
+        if (textOf) {
+            offerMade(chars, (*textOf)(cell));
+            return;
+        }
+        switch (cell.typeId()) {
+        case QMetaType::QString: {
+            const QString &text = *static_cast<const QString *>(cell.constData());
+            // A text the row before shares (a race, a club) is as wide as it
+            // was; the cells hold their texts while the rows are measured.
+            if (text.isEmpty() || (text.constData() == m_previousCell && text.size() == m_previousSize))
+                return;
+            m_previousCell = text.constData();
+            m_previousSize = text.size();
+            const int estimate = chars.estimate(text);
+            if (among(estimate))
+                keep(estimate, text);
+            return;
+        }
+        case QMetaType::Int:
+        case QMetaType::LongLong: {
+            // As QString::number writes it.
+            const qint64 value = cell.typeId() == QMetaType::Int ? *static_cast<const int *>(cell.constData())
+                                                                 : *static_cast<const qlonglong *>(cell.constData());
+            char16_t digits[24];
+            qsizetype at = std::size(digits);
+            quint64 rest = value < 0 ? 0 - quint64(value) : quint64(value);
+            do {
+                digits[--at] = char16_t(u'0' + rest % 10);
+                rest /= 10;
+            } while (rest != 0);
+            if (value < 0)
+                digits[--at] = u'-';
+            const QStringView text(digits + at, qsizetype(std::size(digits)) - at);
+            const int estimate = chars.estimate(text);
+            if (among(estimate))
+                keep(estimate, text.toString());
+            return;
+        }
+        default:
+            offerMade(chars, valueText(cell));
+        }
+    }
+
+    // In pixels; measured widths are kept in widths.
+    int drawn(const QFontMetrics &metrics, QHash<QString, int> &widths) const
+    {
+        int width = 0;
+        for (const auto &candidate : m_widest) {
+            auto known = widths.constFind(candidate.second);
+            if (known == widths.constEnd())
+                known = widths.insert(candidate.second, metrics.horizontalAdvance(candidate.second));
+            width = std::max(width, *known);
+        }
+        return width;
+    }
+
+private:
+    // A text made for the cell.
+    void offerMade(CharWidths &chars, QString text)
+    {
+        m_previousCell = nullptr;
+        if (text.isEmpty() || text.isSharedWith(m_previousMade))
+            return;
+        m_previousMade = text;
+        const int estimate = chars.estimate(text);
+        if (among(estimate))
+            keep(estimate, std::move(text));
+    }
+
+    bool among(int estimate) const { return m_widest.size() < kMeasured || estimate > m_widest.front().first; }
+
+    void keep(int estimate, QString text)
+    {
+        m_widest.emplace_back(estimate, std::move(text));
+        std::push_heap(m_widest.begin(), m_widest.end(), narrower);
+        if (m_widest.size() > kMeasured) {
+            std::pop_heap(m_widest.begin(), m_widest.end(), narrower);
+            m_widest.pop_back();
+        }
+    }
+
+    static bool narrower(const std::pair<int, QString> &a, const std::pair<int, QString> &b)
+    {
+        return a.first > b.first;
+    }
+
+    const QChar *m_previousCell = nullptr;
+    qsizetype m_previousSize = 0;
+    QString m_previousMade;
+    std::vector<std::pair<int, QString>> m_widest;
+};
+
+} // namespace
+
+std::vector<int> DataGrid::widestTexts(const std::vector<int> &columns, int first, int last) const
 {
-    constexpr size_t kMeasured = 32;
+    // Measured widths are kept per font from one fill to the next: a refill or
+    // the next window measures the same names, classes and times again.
     static QHash<QString, QHash<QString, int>> byFont;
     static QHash<QString, std::shared_ptr<CharWidths>> charsByFont;
-    const QString fontKey = font.key();
+    const QString fontKey = m_cellFont.key();
     QHash<QString, int> &widths = byFont[fontKey];
     // Bounded: an event's texts fit many times over.
     if (widths.size() > 50000)
         widths.clear();
     std::shared_ptr<CharWidths> &chars = charsByFont[fontKey];
     if (!chars)
-        chars = std::make_shared<CharWidths>(font);
+        chars = std::make_shared<CharWidths>(m_cellFont);
 
-    // The widest texts by estimate, the narrowest of them first.
-    std::vector<std::pair<int, QString>> widest;
-    widest.reserve(kMeasured + 1);
-    const auto narrower = [](const std::pair<int, QString> &a, const std::pair<int, QString> &b) {
-        return a.first > b.first;
+    struct Fitted {
+        int column;
+        int field; // of the bound row set; -1 for none
+        const std::function<QString(const QVariant &)> *textOf;
+        WidestTexts widest;
     };
-    QString previous;
+    std::vector<Fitted> fitted;
+    fitted.reserve(columns.size());
+    for (const int c : columns) {
+        const Column &column = m_columns[static_cast<size_t>(c)];
+        const int field = m_rowSet && !column.field.isEmpty() ? m_rowSet->fieldIndex(column.field) : -1;
+        fitted.push_back({c, field, column.textOf ? &column.textOf : nullptr, {}});
+    }
+    // Row by row, every column at once: a row's cells lie together, the rows do not.
+    const QVariant none;
     for (int r = first; r < last; ++r) {
-        QString text = grid.cellText(r, column);
-        // A text the row before shares (a race, a club) is as wide as it was.
-        if (text.isEmpty() || text.isSharedWith(previous))
+        if (m_rowSet) {
+            for (Fitted &f : fitted)
+                f.widest.offer(*chars, m_rowSet->valueAt(r, f.field), f.textOf);
             continue;
-        previous = text;
-        const int estimate = chars->estimate(text);
-        if (widest.size() == kMeasured && estimate <= widest.front().first)
-            continue;
-        widest.emplace_back(estimate, std::move(text));
-        std::push_heap(widest.begin(), widest.end(), narrower);
-        if (widest.size() > kMeasured) {
-            std::pop_heap(widest.begin(), widest.end(), narrower);
-            widest.pop_back();
         }
+        const QVariantList &cells = m_rows[static_cast<size_t>(r)];
+        for (Fitted &f : fitted)
+            f.widest.offer(*chars, f.column < cells.size() ? cells.at(f.column) : none, f.textOf);
     }
-    const QFontMetrics metrics(font);
-    int drawn = 0;
-    for (const auto &candidate : widest) {
-        const QString &text = candidate.second;
-        auto known = widths.constFind(text);
-        if (known == widths.constEnd())
-            known = widths.insert(text, metrics.horizontalAdvance(text));
-        drawn = std::max(drawn, *known);
-    }
+    const QFontMetrics metrics(m_cellFont);
+    std::vector<int> drawn;
+    drawn.reserve(fitted.size());
+    for (const Fitted &f : fitted)
+        drawn.push_back(f.widest.drawn(metrics, widths));
     return drawn;
 }
-
-} // namespace
 
 void DataGrid::fitColumns()
 {
@@ -798,14 +895,21 @@ void DataGrid::fitWhenFilled(int first, int last)
     // Only the rows new since the last fitting are measured.
     first = std::clamp(first, 0, rowCount());
     last = std::clamp(last, first, rowCount());
-    for (int c = 0; c < columnCount(); ++c) {
-        Column &column = m_columns[static_cast<size_t>(c)];
-        if (!column.fitting || first == last)
-            continue;
-        const int width = std::max(column.width, pixelsToTwips(widestCell(m_cellFont, *this, c, first, last)) + 200);
+    if (first == last)
+        return;
+    std::vector<int> fitting;
+    for (int c = 0; c < columnCount(); ++c)
+        if (m_columns[static_cast<size_t>(c)].fitting)
+            fitting.push_back(c);
+    if (fitting.empty())
+        return;
+    const std::vector<int> widest = widestTexts(fitting, first, last);
+    for (size_t i = 0; i < fitting.size(); ++i) {
+        Column &column = m_columns[static_cast<size_t>(fitting[i])];
+        const int width = std::max(column.width, pixelsToTwips(widest[i]) + 200);
         if (width != column.width) {
             column.width = width;
-            applyColumn(c);
+            applyColumn(fitting[i]);
         }
     }
 }
@@ -814,13 +918,17 @@ void DataGrid::fitColumns(bool unsizedOnly)
 {
     const QFontMetrics head(m_headFont);
     const int rows = rowCount();
-    for (int c = 0; c < columnCount(); ++c) {
+    std::vector<int> fitted;
+    for (int c = 0; c < columnCount(); ++c)
+        if (!unsizedOnly || !m_columns[static_cast<size_t>(c)].sized)
+            fitted.push_back(c);
+    const std::vector<int> widest = rows > 0 ? widestTexts(fitted, 0, rows) : std::vector<int>(fitted.size(), 0);
+    for (size_t i = 0; i < fitted.size(); ++i) {
+        const int c = fitted[i];
         Column &column = m_columns[static_cast<size_t>(c)];
-        if (unsizedOnly && column.sized)
-            continue;
         int width = pixelsToTwips(head.horizontalAdvance(column.caption)) + 200;
         if (rows > 0)
-            width = std::max(width, pixelsToTwips(widestCell(m_cellFont, *this, c, 0, rows)) + 200);
+            width = std::max(width, pixelsToTwips(widest[i]) + 200);
         column.width = width;
         column.sizedByUser = false;
         // Fitted to rows, the width stays while the rows change.

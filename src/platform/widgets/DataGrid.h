@@ -325,6 +325,9 @@ private:
     // Fits the columns being fitted to the rows first to last - 1 as well.
     void fitWhenFilled(int first, int last);
     void fitColumns(bool unsizedOnly);
+    // The widest text of each of the columns in the rows first to last - 1, in
+    // pixels: every row the user can scroll to counted.
+    std::vector<int> widestTexts(const std::vector<int> &columns, int first, int last) const;
     // Asks the guard before the user moves to target; when the guard read the
     // rows again, target becomes the row of the same key (-1 when it is gone).
     bool mayLeaveRow(int &target);

@@ -285,7 +285,11 @@ bool RowSet::isFieldUpdatable(const QString &field) const
 
 QVariant RowSet::value(int row, const QString &field) const
 {
-    const int c = fieldIndex(field);
+    return valueAt(row, fieldIndex(field));
+}
+
+QVariant RowSet::valueAt(int row, int c) const
+{
     if (c < 0 || row < 0 || row >= rowCount())
         return QVariant();
     if (row == m_pos && !m_onDeleted) {

@@ -72,6 +72,8 @@ public:
     bool isFieldUpdatable(const QString &field) const;
     // A stored value (the current row shows its pending changes).
     QVariant value(int row, const QString &field) const;
+    // The same by the field's position (fieldIndex), for readers of many cells.
+    QVariant valueAt(int row, int column) const;
 
     // --- position: -1 before the first row (BOF), rowCount() after the last (EOF)
     int position() const { return m_pos; }
