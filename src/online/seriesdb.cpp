@@ -130,9 +130,9 @@ SeriesWriteCount SeriesDatabase::writeRun(const TeilnehmerErgebnisse &rows, int 
         if (step)
             step();
         // A person not found or refused is skipped; a fault of the file ends the run.
-        const bool written = all.record(
-            [&] { return writeRunResult(row, run, points(row.WT_Platz)) != Written::NotFound; },
-            [](const AppError &) {});
+        const bool written =
+            all.record([&] { return writeRunResult(row, run, points(row.WT_Platz)) != Written::NotFound; },
+                       [](const AppError &) {});
         if (written)
             ++count.exported;
         else
