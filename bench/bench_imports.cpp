@@ -225,11 +225,14 @@ BENCHMARK(BM_RegistrationBareBaseline)->Unit(benchmark::kMillisecond);
 #include "platform/base/codec1252.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/queryparser.h"
 #include "support/benchraceday.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <charconv>
+#include <cstring>
 #include <memory>
 
 // The text import of 10,000 participant and 10,000 club lines on the race day
@@ -461,33 +464,48 @@ void BM_StarterList(benchmark::State &state)
 }
 BENCHMARK(BM_StarterList)->Unit(benchmark::kMillisecond);
 
-// The same query's rows as the same bytes, appended to one buffer as they
-// come (numbers and clock digits in place) and written in one go; checked
-// once against the program's file before the timing.
+// The same stored query stepped bare: the two cells a line needs read by
+// their stored type, the same bytes appended to one buffer as they come
+// (numbers and clock digits in place), and the file replaced whole as Qt's
+// save file replaces it (a file beside it written, synced to the disk and
+// renamed over the old one). Checked once against the program's file before
+// the timing.
 void writeBareStarterList(const QString &path)
 {
-    dao::QueryDef query = storedQuery("pS_GetStoppuhrDaten");
-    query.setParameter(QStringLiteral("iVA_REF"), bench::RaceDay::kEvent);
-    query.setParameter(QStringLiteral("iLA_REF"), 0);
-    query.setParameter(QStringLiteral("iKL_REF"), 0);
-    const dao::Recordset rs = query.openRecordset();
-    const std::size_t number = std::size_t(rs.fieldIndex(QStringLiteral("Wertung.WT_StartNr")));
-    const std::size_t gross = std::size_t(rs.fieldIndex(QStringLiteral("Wertung.WT_MillSek")));
+    static const QByteArray sql = dao::parseQuery(storedQuery("pS_GetStoppuhrDaten").sql()).sql.toUtf8();
+    bench::Statement select(bench::raceDay().db().handle(), sql.constData());
+    // Event, race and class in the order the query declares them; 0: every one.
+    sqlite3_bind_int64(select, 1, bench::RaceDay::kEvent);
+    sqlite3_bind_int64(select, 2, 0);
+    sqlite3_bind_int64(select, 3, 0);
+    int number = -1, gross = -1;
+    for (int c = 0; c < sqlite3_column_count(select); ++c) {
+        const char *table = sqlite3_column_table_name(select, c);
+        const bool fromWertung = table && std::strcmp(table, "Wertung") == 0;
+        if (fromWertung && number < 0 && std::strcmp(sqlite3_column_name(select, c), "WT_StartNr") == 0)
+            number = c;
+        else if (fromWertung && gross < 0 && std::strcmp(sqlite3_column_name(select, c), "WT_MillSek") == 0)
+            gross = c;
+    }
     constexpr qint64 start = 10 * 3600, day = 24 * 3600;
     QByteArray out;
-    const qint64 base = rs.rows().empty() ? 0 : qint64(roundHalfEven(rs.rows().front()[gross].toDouble()));
+    qint64 base = 0;
+    bool first = true;
     auto two = [&out](qint64 n) {
         out.append(char('0' + n / 10));
         out.append(char('0' + n % 10));
     };
-    for (const std::vector<QVariant> &row : rs.rows()) {
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        const qint64 ms = qint64(roundHalfEven(sqlite3_column_double(select, gross)));
+        if (first)
+            base = ms;
+        first = false;
         char digits[16];
-        const auto [last, ec] = std::to_chars(digits, digits + sizeof digits, row[number].toInt());
+        const auto [last, ec] = std::to_chars(digits, digits + sizeof digits, sqlite3_column_int(select, number));
         out.append(digits, last - digits);
         out.append(';');
         out.append(digits, last - digits);
         out.append(';');
-        const qint64 ms = qint64(roundHalfEven(row[gross].toDouble()));
         const qint64 clock = ((start + qint64(roundHalfEven(double(ms - base) / 1000.0))) % day + day) % day;
         two(clock / 3600);
         out.append(':');
@@ -496,8 +514,8 @@ void writeBareStarterList(const QString &path)
         two(clock % 60);
         out.append("\r\n", 2);
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size())
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
         throw std::runtime_error("the bare starter list was not written");
 }
 

@@ -116,7 +116,8 @@ TypedRows readTyped(sqlite3_stmt *select)
 }
 
 // Opening the participant panel of a new entry: the search of everyone read
-// from the file and shown in the panel's grid.
+// from the file and shown in the panel's grid. The panel was open before and
+// the event loop has run since, as between two entries of the user.
 void BM_OpenSearchPanel(benchmark::State &state)
 {
     raceDay();
@@ -125,6 +126,7 @@ void BM_OpenSearchPanel(benchmark::State &state)
         mask.NewWertung();
         return mask.findChild<widgets::DataGrid *>(QStringLiteral("dbgTN"));
     }();
+    QCoreApplication::processEvents();
     for (auto _ : state) {
         mask.NewWertung();
         state.counters["rows"] = found->rowCount();
@@ -150,12 +152,14 @@ BENCHMARK(BM_OpenSearchPanelBaseline)->Unit(benchmark::kMillisecond);
 
 // One keystroke in the open panel: every participant's surname begins with the
 // text typed, so each narrows the rows read at the opening to all of them,
-// shown in the grid.
+// shown in the grid. The event loop has run since the panel opened, as before
+// the user's first keystroke.
 void BM_SearchKeystroke(benchmark::State &state)
 {
     raceDay();
     EntryMask mask;
     mask.NewWertung();
+    QCoreApplication::processEvents();
     auto *search = mask.findChild<QLineEdit *>(QStringLiteral("edtVorname"));
     auto *found = mask.findChild<widgets::DataGrid *>(QStringLiteral("dbgTN"));
     const QString typed[] = {QStringLiteral("M"), QStringLiteral("Mu")};

@@ -30,9 +30,9 @@ void BM_EventReportCount(benchmark::State &state)
 }
 BENCHMARK(BM_EventReportCount)->Unit(benchmark::kMillisecond);
 
-// The same stored query stepped through by hand: every cell read by its
-// stored type, as a read of the whole row does, and the same counts made from
-// sex code, birth year and gross time (checked once against the program's).
+// The same stored query stepped through by hand: the three cells the count
+// needs read straight from the statement, and the same counts made from sex
+// code, birth year and gross time (checked once against the program's).
 BerichtZaehlung bareCount(sqlite3_stmt *select, const Jahrgangsbaender &bands)
 {
     sqlite3_reset(select);
@@ -49,28 +49,10 @@ BerichtZaehlung bareCount(sqlite3_stmt *select, const Jahrgangsbaender &bands)
             gross = c;
     }
     BerichtZaehlung count;
-    std::vector<sqlite3_value *> cells{std::size_t(columns), nullptr};
-    qint64 read = 0;
     while (sqlite3_step(select) == SQLITE_ROW) {
         ++count.rows;
-        for (int c = 0; c < columns; ++c) {
-            sqlite3_value *v = cells[std::size_t(c)] = sqlite3_column_value(select, c);
-            switch (sqlite3_value_type(v)) {
-            case SQLITE_INTEGER:
-                read += sqlite3_value_int64(v);
-                break;
-            case SQLITE_FLOAT:
-                read += qint64(sqlite3_value_double(v));
-                break;
-            case SQLITE_TEXT:
-                read += qint64(reinterpret_cast<quintptr>(sqlite3_value_text(v))) + sqlite3_value_bytes(v);
-                break;
-            default:
-                break;
-            }
-        }
         // The sex code without blanks, in any case.
-        const char *code = reinterpret_cast<const char *>(sqlite3_value_text(cells[std::size_t(sex)]));
+        const char *code = reinterpret_cast<const char *>(sqlite3_column_text(select, sex));
         while (code && *code == ' ')
             ++code;
         const char letter = code ? char(std::toupper(static_cast<unsigned char>(*code))) : 0;
@@ -80,7 +62,7 @@ BerichtZaehlung bareCount(sqlite3_stmt *select, const Jahrgangsbaender &bands)
             ++count.unassignable;
             continue;
         }
-        const int born = sqlite3_value_int(cells[std::size_t(year)]);
+        const int born = sqlite3_column_int(select, year);
         int band = -1;
         for (int b = 0; b < int(bands.size()) && band < 0; ++b)
             if (bands[std::size_t(b)].lower <= born && born <= bands[std::size_t(b)].upper)
@@ -90,10 +72,9 @@ BerichtZaehlung bareCount(sqlite3_stmt *select, const Jahrgangsbaender &bands)
             continue;
         }
         ++(man ? count.maennerGemeldet : count.frauenGemeldet)[std::size_t(band)];
-        if (sqlite3_value_int64(cells[std::size_t(gross)]) > 0)
+        if (sqlite3_column_int64(select, gross) > 0)
             ++(man ? count.maennerImZiel : count.frauenImZiel)[std::size_t(band)];
     }
-    benchmark::DoNotOptimize(read);
     return count;
 }
 

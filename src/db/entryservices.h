@@ -12,7 +12,7 @@
 namespace dao {
 class Cursor;
 class QueryDef;
-}
+} // namespace dao
 struct TimeForms;
 
 // Entries of participants in races: store, number, rank, reset, delete, and the

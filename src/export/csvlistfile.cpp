@@ -5,18 +5,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/codec1252.h"
-
-namespace {
-
-bool needsQuotes(const QByteArray &cell, const QByteArray &separator)
-{
-    for (const char c : cell)
-        if (c == '"' || c == '\r' || c == '\n')
-            return true;
-    return !separator.isEmpty() && cell.contains(separator);
-}
-
-} // namespace
+#include "platform/base/escaping.h"
 
 CsvListFile::CsvListFile() = default;
 CsvListFile::~CsvListFile() = default;
@@ -36,24 +25,6 @@ bool CsvListFile::CSV_OpenFile(const QString &path)
     return true;
 }
 
-void CsvListFile::appendCell(const QString &cell)
-{
-    // Decided on the bytes written: a character the code page lacks becomes
-    // "?" and may then equal a separator of "?".
-    const QByteArray bytes = files::toWindows1252(cell);
-    if (!needsQuotes(bytes, m_separatorBytes)) {
-        m_buffer.append(bytes);
-        return;
-    }
-    m_buffer.append('"');
-    for (const char c : bytes) {
-        if (c == '"')
-            m_buffer.append('"');
-        m_buffer.append(c);
-    }
-    m_buffer.append('"');
-}
-
 void CsvListFile::CSV_WriteLine(const QStringList &cells)
 {
     if (!m_file)
@@ -62,7 +33,7 @@ void CsvListFile::CSV_WriteLine(const QStringList &cells)
     for (qsizetype i = 0; i < cells.size(); ++i) {
         if (i > 0)
             m_buffer.append(m_separatorBytes);
-        appendCell(cells[i]);
+        files::appendCsvCell(m_buffer, cells[i], m_separatorBytes);
     }
     m_buffer.append("\r\n");
     flushListFileChunk(*m_file, m_buffer);

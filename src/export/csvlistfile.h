@@ -45,8 +45,6 @@ public:
     bool heading() const { return m_heading; }
 
 private:
-    void appendCell(const QString &cell);
-
     std::unique_ptr<files::AtomicFile> m_file;
     QByteArray m_buffer;
     QString m_separator = QStringLiteral(";");

@@ -1,25 +1,15 @@
 #include "export/csvrankings.h"
 
-#include "core/ranking.h"
 #include "core/timetext.h"
+#include "export/rankingrows.h"
 
 #include <algorithm>
 
 namespace {
 
-QString placeCell(qint64 place)
-{
-    return QString::number(place) + QStringLiteral(". Platz ");
-}
-
-QString memberName(const TeilnehmerErgebnis &member)
-{
-    return member.TN_Vorname.trimmed() + QStringLiteral(", ") + member.TN_Zuname.trimmed();
-}
-
 QStringList memberLine(const TeilnehmerErgebnis &m, qint32 place, Resolution shown)
 {
-    return {QString::number(m.WT_StartNr), memberName(m), QString::number(m.TN_Jahrgang), QString::number(place),
+    return {QString::number(m.WT_StartNr), rankingMemberName(m), QString::number(m.TN_Jahrgang), QString::number(place),
             timeText(m.MillSekBasis, shown)};
 }
 
@@ -34,55 +24,27 @@ void CSV_GenMannschaftswertung(CsvListFile &file, const MannschaftsErgebnisse &t
         file.CSV_WriteLine({QStringLiteral("St.Nr."), QStringLiteral("Name, Vorname"), QStringLiteral("JG"),
                             QStringLiteral("Platz"), QStringLiteral("Zeit")});
     const Resolution shown = listResolution();
-    Ranking<> ranking;
-    qint64 counted = 0;
-    const std::size_t count = std::min(teams.size(), std::size_t(std::max(teamCount, 0)));
-    for (std::size_t i = 0; i < count; ++i) {
-        const MannschaftsErgebnis &team = teams[i];
-        if (team.PlatzSumme <= 0) {
-            ranking.passOver();
-            continue;
-        }
-        const QString club = team.Mitglieder.empty() ? QString() : team.Mitglieder.front().VE_Name;
-        const QString blank = QStringLiteral(" ");
-        switch (scoringMode) {
-        case 0:
-            file.CSV_WriteLine({placeCell(ranking.place(team.EinlaufSumme)), club, blank, blank,
-                                QStringLiteral(" Punkte: ") + QString::number(team.EinlaufSumme)});
-            break;
-        case 1:
-            file.CSV_WriteLine({placeCell(ranking.place(team.PlatzSumme)), club, blank, blank,
-                                QStringLiteral(" Punkte: ") + QString::number(team.PlatzSumme)});
-            break;
-        case 2:
-            file.CSV_WriteLine({placeCell(ranking.place(team.ZeitSumme)), club, blank, blank,
-                                QStringLiteral(" Zeit: ") + PRJ_SecToTime(team.ZeitSumme)});
-            break;
-        default:
-            file.CSV_WriteLine({placeCell(++counted), club});
-        }
-        const std::size_t members = std::min(team.Mitglieder.size(), std::size_t(std::max(teamSize, 0)));
-        for (std::size_t j = 0; j < members; ++j) {
-            const TeilnehmerErgebnis &m = team.Mitglieder[j];
-            file.CSV_WriteLine(memberLine(m, scoringMode == 0 ? m.Einlaufrang : m.WT_Platz, shown));
-        }
-    }
+    forEachRankedTeam(teams, teamCount, scoringMode, QStringLiteral(" "),
+                      [&](const MannschaftsErgebnis &team, const QStringList &titleCells) {
+                          file.CSV_WriteLine(titleCells);
+                          const std::size_t members =
+                              std::min(team.Mitglieder.size(), std::size_t(std::max(teamSize, 0)));
+                          for (std::size_t j = 0; j < members; ++j) {
+                              const TeilnehmerErgebnis &m = team.Mitglieder[j];
+                              file.CSV_WriteLine(memberLine(m, scoringMode == 0 ? m.Einlaufrang : m.WT_Platz, shown));
+                          }
+                      });
 }
 
 void CSV_GenStaffelwertung(CsvListFile &file, const MannschaftsErgebnisse &relays)
 {
     const Resolution shown = listResolution();
-    Ranking<> ranking;
-    for (const MannschaftsErgebnis &relay : relays) {
-        if (relay.PlatzSumme <= 0) {
-            ranking.passOver();
-            continue;
-        }
-        file.CSV_WriteLine({placeCell(ranking.place(relay.ZeitSumme)), relay.Titel.trimmed(), QStringLiteral(" "),
-                            QStringLiteral(" "), QStringLiteral(" Zeit: ") + timeText(relay.ZeitSumme, shown)});
+    forEachRankedRelay(relays, [&](const MannschaftsErgebnis &relay, qint64 place) {
+        file.CSV_WriteLine({rankingPlaceCell(place), relay.Titel.trimmed(), QStringLiteral(" "), QStringLiteral(" "),
+                            QStringLiteral(" Zeit: ") + timeText(relay.ZeitSumme, shown)});
         for (const TeilnehmerErgebnis &leg : relay.Mitglieder)
             file.CSV_WriteLine(memberLine(leg, leg.WT_Platz, shown));
-    }
+    });
 }
 
 bool CsvRankingFile::open(const QString &path)

@@ -7,6 +7,7 @@
 #include "platform/base/AtomicFile.h"
 #include "platform/base/codec1252.h"
 #include "platform/base/colornumber.h"
+#include "platform/base/escaping.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,67 +16,6 @@
 namespace {
 
 const QString kSource = QStringLiteral("modHTML");
-
-bool isControl(char32_t c)
-{
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
-}
-
-void putNumber(QByteArray &out, char32_t codePoint)
-{
-    out.append("&#");
-    out.append(QByteArray::number(quint32(codePoint)));
-    out.append(';');
-}
-
-// The one place a text becomes page bytes.
-void appendEscaped(QByteArray &out, const QString &text)
-{
-    const qsizetype n = text.size();
-    const QChar *chars = text.constData();
-    for (qsizetype i = 0; i < n; ++i) {
-        char32_t c = chars[i].unicode();
-        if (c < 0x80 && !isControl(c)) {
-            switch (c) {
-            case '&':
-                out.append("&amp;");
-                break;
-            case '<':
-                out.append("&lt;");
-                break;
-            case '>':
-                out.append("&gt;");
-                break;
-            case '"':
-                out.append("&quot;");
-                break;
-            default:
-                out.append(char(c));
-            }
-            continue;
-        }
-        if (QChar::isHighSurrogate(c) && i + 1 < n && chars[i + 1].isLowSurrogate()) {
-            putNumber(out, QChar::surrogateToUcs4(chars[i], chars[i + 1]));
-            ++i;
-            continue;
-        }
-        if (QChar::isSurrogate(c)) {
-            putNumber(out, 0xFFFD); // half a character: the replacement sign
-            continue;
-        }
-        // A line break or other control character inside a value would break
-        // the one-line-per-cell page or show as nothing: a blank stands in.
-        if (isControl(c)) {
-            out.append(' ');
-            continue;
-        }
-        const int byte = files::windows1252Byte(c);
-        if (byte >= 0)
-            out.append(char(byte));
-        else
-            putNumber(out, c);
-    }
-}
 
 // The page links the sheet by its bare name, so it must lie beside the page: the
 // shipped one is copied there unless a sheet of that name is there already (the
@@ -149,9 +89,10 @@ void HtmlListFile::HTML_CloseFile()
     commitListFile(std::move(m_file), m_buffer);
 }
 
+// The one place a text becomes page bytes.
 void HtmlListFile::putText(const QString &text)
 {
-    appendEscaped(m_buffer, text);
+    files::appendHtml(m_buffer, text, files::HtmlText::Value);
 }
 
 void HtmlListFile::endLine()

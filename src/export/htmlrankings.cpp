@@ -1,7 +1,7 @@
 #include "export/htmlrankings.h"
 
-#include "core/ranking.h"
 #include "core/timetext.h"
+#include "export/rankingrows.h"
 
 #include <algorithm>
 
@@ -9,11 +9,6 @@ namespace {
 
 const QStringList kMemberHeadings{QStringLiteral("St.Nr."), QStringLiteral("Name, Vorname"), QStringLiteral("JG"),
                                   QStringLiteral("Platz"), QStringLiteral("Zeit")};
-
-QString memberName(const TeilnehmerErgebnis &member)
-{
-    return member.TN_Vorname.trimmed() + QStringLiteral(", ") + member.TN_Zuname.trimmed();
-}
 
 // The page header of a ranking: event and place, the title, the event date.
 void writeRankingHeader(HtmlListFile &page, const QString &title, const MannschaftsErgebnisse &rankings, bool teamTitle)
@@ -23,11 +18,6 @@ void writeRankingHeader(HtmlListFile &page, const QString &title, const Mannscha
         {first.VA_Name + QStringLiteral(" - ") + first.VA_Ort, teamTitle ? first.Titel : title, first.VA_Datum});
 }
 
-QString placeCell(qint64 place)
-{
-    return QString::number(place) + QStringLiteral(". Platz ");
-}
-
 } // namespace
 
 void HTML_GenMannschaftswertung(HtmlListFile &page, const MannschaftsErgebnisse &teams, qint32 teamCount,
@@ -35,47 +25,23 @@ void HTML_GenMannschaftswertung(HtmlListFile &page, const MannschaftsErgebnisse 
 {
     page.HTML_WriteHead(QStringLiteral("Mannschaftswertung"));
     writeRankingHeader(page, QString(), teams, true);
-    Ranking<> ranking;
-    qint64 counted = 0;
-    const std::size_t count = std::min(teams.size(), std::size_t(std::max(teamCount, 0)));
-    for (std::size_t i = 0; i < count; ++i) {
-        const MannschaftsErgebnis &team = teams[i];
-        if (team.PlatzSumme <= 0) {
-            ranking.passOver();
-            continue;
-        }
-        const TeilnehmerErgebnis firstMember = team.Mitglieder.empty() ? TeilnehmerErgebnis() : team.Mitglieder.front();
-        QStringList heading;
-        switch (scoringMode) {
-        case 0:
-            heading = {placeCell(ranking.place(team.EinlaufSumme)), firstMember.VE_Name, QStringLiteral("-"),
-                       QStringLiteral("-"), QStringLiteral(" Punkte: ") + QString::number(team.EinlaufSumme)};
-            break;
-        case 1:
-            heading = {placeCell(ranking.place(team.PlatzSumme)), firstMember.VE_Name, QStringLiteral("-"),
-                       QStringLiteral("-"), QStringLiteral(" Punkte: ") + QString::number(team.PlatzSumme)};
-            break;
-        case 2:
-            heading = {placeCell(ranking.place(team.ZeitSumme)), firstMember.VE_Name, QStringLiteral("-"),
-                       QStringLiteral("-"), QStringLiteral(" Zeit: ") + PRJ_SecToTime(team.ZeitSumme)};
-            break;
-        default:
-            heading = {placeCell(++counted), firstMember.VE_Name};
-        }
-        page.HTML_BeginTable(heading, QStringLiteral("-"), QString());
-        page.HTML_WriteRow(kMemberHeadings);
-        const std::size_t members = std::min(team.Mitglieder.size(), std::size_t(std::max(teamSize, 0)));
-        for (std::size_t j = 0; j < members; ++j) {
-            const TeilnehmerErgebnis &m = team.Mitglieder[j];
-            QStringList cells{QString::number(m.WT_StartNr), memberName(m), QString::number(m.TN_Jahrgang)};
-            if (scoringMode == 0)
-                cells << QString::number(m.Einlaufrang) << m.WT_Zeit;
-            else
-                cells << QString::number(m.WT_Platz) << PRJ_GetTimeText(m.MillSekBasis).trimmed();
-            page.HTML_WriteRow(cells);
-        }
-        page.HTML_EndTable();
-    }
+    forEachRankedTeam(
+        teams, teamCount, scoringMode, QStringLiteral("-"),
+        [&](const MannschaftsErgebnis &team, const QStringList &heading) {
+            page.HTML_BeginTable(heading, QStringLiteral("-"), QString());
+            page.HTML_WriteRow(kMemberHeadings);
+            const std::size_t members = std::min(team.Mitglieder.size(), std::size_t(std::max(teamSize, 0)));
+            for (std::size_t j = 0; j < members; ++j) {
+                const TeilnehmerErgebnis &m = team.Mitglieder[j];
+                QStringList cells{QString::number(m.WT_StartNr), rankingMemberName(m), QString::number(m.TN_Jahrgang)};
+                if (scoringMode == 0)
+                    cells << QString::number(m.Einlaufrang) << m.WT_Zeit;
+                else
+                    cells << QString::number(m.WT_Platz) << PRJ_GetTimeText(m.MillSekBasis).trimmed();
+                page.HTML_WriteRow(cells);
+            }
+            page.HTML_EndTable();
+        });
 }
 
 void HTML_GenStaffelwertung(HtmlListFile &page, const MannschaftsErgebnisse &relays)
@@ -83,21 +49,17 @@ void HTML_GenStaffelwertung(HtmlListFile &page, const MannschaftsErgebnisse &rel
     page.HTML_WriteHead(QStringLiteral("Staffelwertung"));
     writeRankingHeader(page, QStringLiteral("Staffelwertung"), relays, false);
     const Resolution shown = listResolution();
-    Ranking<> ranking;
-    for (const MannschaftsErgebnis &relay : relays) {
-        if (relay.PlatzSumme <= 0) {
-            ranking.passOver();
-            continue;
-        }
-        page.HTML_BeginTable({placeCell(ranking.place(relay.ZeitSumme)), relay.Titel, QStringLiteral("-"),
-                              QStringLiteral("-"), QStringLiteral(" Zeit: ") + timeText(relay.ZeitSumme, shown)},
+    forEachRankedRelay(relays, [&](const MannschaftsErgebnis &relay, qint64 place) {
+        page.HTML_BeginTable({rankingPlaceCell(place), relay.Titel, QStringLiteral("-"), QStringLiteral("-"),
+                              QStringLiteral(" Zeit: ") + timeText(relay.ZeitSumme, shown)},
                              QStringLiteral("-"), QString());
         page.HTML_WriteRow(kMemberHeadings);
         for (const TeilnehmerErgebnis &leg : relay.Mitglieder)
-            page.HTML_WriteRow({QString::number(leg.WT_StartNr), memberName(leg), QString::number(leg.TN_Jahrgang),
-                                QString::number(leg.WT_Platz), timeText(leg.MillSekBasis, shown).trimmed()});
+            page.HTML_WriteRow({QString::number(leg.WT_StartNr), rankingMemberName(leg),
+                                QString::number(leg.TN_Jahrgang), QString::number(leg.WT_Platz),
+                                timeText(leg.MillSekBasis, shown).trimmed()});
         page.HTML_EndTable();
-    }
+    });
 }
 
 bool HtmlRankingFile::open(const QString &path)

@@ -6,6 +6,7 @@
 #include "db/entryservices.h"
 #include "db/fieldcheck.h"
 #include "db/getters.h"
+#include "db/recordrun.h"
 #include "db/workingdatabase.h"
 #include "platform/base/AppError.h"
 #include "platform/base/ui.h"
@@ -205,7 +206,7 @@ bool BookAnmeldungen(qint32 vaRef, const StartNumberRule &startNumber, LogSink &
 {
     dao::Database &db = workingDatabase();
     try {
-        dao::Transaction booking(db);
+        RecordRun booking(db);
         std::vector<AnmeldeSatz> all;
         qint32 count = 0;
         pS_Anmeldung(0, AnmeldeSatz{}, all, count, log);
@@ -214,11 +215,12 @@ bool BookAnmeldungen(qint32 vaRef, const StartNumberRule &startNumber, LogSink &
             if (r.VA_REF != vaRef)
                 continue;
             // A registration that waits takes its new club and participant back with it.
-            dao::Transaction one(db);
-            if (bookOne(vaRef, r, startNumber, log) == Booked::Waiting)
-                continue;
-            deleteRegistrations(2, r);
-            one.commit();
+            booking.record([&] {
+                if (bookOne(vaRef, r, startNumber, log) == Booked::Waiting)
+                    return false;
+                deleteRegistrations(2, r);
+                return true;
+            });
         }
         booking.commit();
         return true;

@@ -190,7 +190,7 @@ ImportCounts bookRelayCells(const StaffelMatrix &matrix, const TimingTarget &tar
     openImportLog(log);
     ImportCounts n;
     TimeBooker booker(target);
-    inOneTransaction(log, [&] {
+    inOneTransaction(log, [&](RecordRun &run) {
         for (int row = 0; row < matrix.rowCount(); ++row) {
             for (int column = 0; column < AnzWechsel; ++column) {
                 const LegCell &cell = matrix.cell(row, column);
@@ -219,7 +219,7 @@ ImportCounts bookRelayCells(const StaffelMatrix &matrix, const TimingTarget &tar
                 const TimeForms time = timeForms(cell.ms);
                 int updated = 0;
                 LineLog lines;
-                const bool stored = inSavepoint(
+                const bool stored = run.record(
                     [&] {
                         updated = booker.bookTimes(startNr, time, time);
                         if (updated > 0)
@@ -228,6 +228,7 @@ ImportCounts bookRelayCells(const StaffelMatrix &matrix, const TimingTarget &tar
                         const qint32 wtRef = booker.entryOf(startNr);
                         if (wtRef != 0 && !booker.hasSplitTime(wtRef, time.ms) && booker.addSplitTime(wtRef, time.ms))
                             lines.addLine(QStringLiteral("-I- Zwischenzeit eingebucht!"));
+                        return true;
                     },
                     [&](const AppError &e) { logRefusedRecord(log, startNr, e); });
                 if (!stored) {

@@ -6,15 +6,32 @@
 #include "platform/base/AtomicFile.h"
 #include "platform/base/rounding.h"
 #include "platform/base/ui.h"
+#include "platform/dao/cursor.h"
 #include "platform/dao/dao.h"
+
+#include <charconv>
 
 namespace {
 
 constexpr int kSecondsPerDay = 24 * 3600;
 
-QString twoDigits(int value)
+// The second of the day a runner starts at.
+int clockSeconds(int startSeconds, qint64 offsetMs)
 {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    const qint64 offset = qint64(roundHalfEven(double(offsetMs) / 1000.0));
+    return int(((startSeconds + offset) % kSecondsPerDay + kSecondsPerDay) % kSecondsPerDay);
+}
+
+// "HH:MM:SS"
+void appendClock(QByteArray &out, int clock)
+{
+    const int parts[] = {clock / 3600, clock / 60 % 60, clock % 60};
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0)
+            out.append(':');
+        out.append(char('0' + parts[i] / 10));
+        out.append(char('0' + parts[i] % 10));
+    }
 }
 
 } // namespace
@@ -25,17 +42,18 @@ std::vector<StarterRow> readStopwatchStarters(qint32 vaRef, qint32 laRef, qint32
     query.setParameter(QStringLiteral("iVA_REF"), vaRef);
     query.setParameter(QStringLiteral("iLA_REF"), laRef);
     query.setParameter(QStringLiteral("iKL_REF"), klRef);
-    const dao::Recordset rs = query.openRecordset();
-    const std::size_t number = std::size_t(rs.fieldIndex(QStringLiteral("Wertung.WT_StartNr")));
-    const std::size_t gross = std::size_t(rs.fieldIndex(QStringLiteral("Wertung.WT_MillSek")));
+    // Two cells of every row: the select names every field of eight tables,
+    // none of the others is made.
+    dao::Cursor rs(workingDatabase(), query);
+    const int number = rs.fieldIndex(QStringLiteral("Wertung.WT_StartNr"));
+    const int gross = rs.fieldIndex(QStringLiteral("Wertung.WT_MillSek"));
     std::vector<StarterRow> rows;
-    rows.reserve(std::size_t(rs.recordCount()));
-    for (const std::vector<QVariant> &record : rs.rows()) {
+    while (rs.next()) {
         StarterRow row;
-        if (!record[number].isNull())
-            row.startNr = record[number].toInt();
-        if (!record[gross].isNull())
-            row.grossMs = qint32(roundHalfEven(record[gross].toDouble()));
+        if (!rs.isNull(number))
+            row.startNr = rs.value(number).toInt();
+        if (!rs.isNull(gross))
+            row.grossMs = qint32(roundHalfEven(rs.value(gross).toDouble()));
         rows.push_back(row);
     }
     return rows;
@@ -60,10 +78,9 @@ std::optional<int> startTimeSeconds(const QString &text)
 
 QString starterClock(int startSeconds, qint64 offsetMs)
 {
-    const qint64 offset = qint64(roundHalfEven(double(offsetMs) / 1000.0));
-    const int clock = int(((startSeconds + offset) % kSecondsPerDay + kSecondsPerDay) % kSecondsPerDay);
-    return twoDigits(clock / 3600) + QLatin1Char(':') + twoDigits(clock / 60 % 60) + QLatin1Char(':') +
-           twoDigits(clock % 60);
+    QByteArray clock;
+    appendClock(clock, clockSeconds(startSeconds, offsetMs));
+    return QString::fromLatin1(clock);
 }
 
 bool MakeStoppuhrStartListe(qint32 vaRef, qint32 laRef, qint32 klRef, const QString &startTime, const QString &path)
@@ -84,16 +101,21 @@ bool MakeStoppuhrStartListe(qint32 vaRef, qint32 laRef, qint32 klRef, const QStr
         if (!file.open())
             file.raise();
         const qint64 base = rows.front().grossMs;
-        QString chunk;
+        // Digits, separators and line breaks only: the bytes are the file's.
+        constexpr qsizetype kChunk = 64 * 1024;
+        QByteArray chunk;
+        chunk.reserve(kChunk + 64);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             progress.step();
-            const QString number = QString::number(rows[i].startNr);
-            chunk += number + QLatin1Char(';') + number + QLatin1Char(';') +
-                     starterClock(*start, qint64(rows[i].grossMs) - base) + QStringLiteral("\r\n");
-            if (chunk.size() > 64 * 1024 || i + 1 == rows.size()) {
-                if (!file.writeText(chunk))
+            char digits[16];
+            const auto end = std::to_chars(digits, digits + sizeof digits, rows[i].startNr).ptr;
+            chunk.append(digits, end - digits).append(';').append(digits, end - digits).append(';');
+            appendClock(chunk, clockSeconds(*start, qint64(rows[i].grossMs) - base));
+            chunk.append("\r\n", 2);
+            if (chunk.size() > kChunk || i + 1 == rows.size()) {
+                if (!file.write(chunk))
                     file.raise();
-                chunk.clear();
+                chunk.resize(0);
             }
         }
         if (!file.commit())

@@ -3,6 +3,7 @@
 #include "core/nz.h"
 #include "core/textlines.h"
 #include "db/fieldcheck.h"
+#include "db/recordrun.h"
 #include "db/workingdatabase.h"
 #include "platform/base/codec1252.h"
 #include "platform/base/ui.h"
@@ -284,7 +285,7 @@ std::optional<int> importTextFile(const QString &path, const TextImportRun &run)
     }
     const ui::BusyCursor busy;
     dao::Database &db = workingDatabase();
-    std::optional<dao::Transaction> batch;
+    std::optional<RecordRun> batch;
     auto commitBatch = [&batch] {
         if (batch) {
             batch->commit();
@@ -314,12 +315,10 @@ std::optional<int> importTextFile(const QString &path, const TextImportRun &run)
             batch.emplace(db);
         HeldReports held;
         LineStored result = LineStored::Dropped;
-        {
-            dao::Transaction line(db); // a savepoint inside the batch
+        batch->record([&] {
             result = run.store(checked.record, held);
-            if (result == LineStored::Stored)
-                line.commit();
-        }
+            return result == LineStored::Stored;
+        });
         if (held.fileFault)
             result = LineStored::EndRun; // one message for the run, not one per line
         if (!held.empty()) {

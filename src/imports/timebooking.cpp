@@ -84,30 +84,15 @@ void logRefusedRecord(LogSink &log, qint64 startNr, const AppError &e)
     log.addLine(QStringLiteral("-E- ") + startNrText(startNr) + QStringLiteral(": ") + e.description);
 }
 
-void inOneTransaction(LogSink &log, const std::function<void()> &records)
+void inOneTransaction(LogSink &log, const std::function<void(RecordRun &)> &records)
 {
     try {
-        dao::Transaction run(workingDatabase());
-        records();
+        RecordRun run(workingDatabase());
+        records(run);
         run.commit();
     } catch (const AppError &e) {
         log.addLine(QStringLiteral("-E- Einlesen abgebrochen, es wurde nichts eingebucht: ") + e.description);
         throw;
-    }
-}
-
-bool inSavepoint(const std::function<void()> &book, const std::function<void(const AppError &)> &refused)
-{
-    try {
-        dao::Transaction one(workingDatabase());
-        book();
-        one.commit();
-        return true;
-    } catch (const AppError &e) {
-        if (!refusesTheRecord(e))
-            throw;
-        refused(e);
-        return false;
     }
 }
 
@@ -190,7 +175,7 @@ ImportRun importStopwatchFile(const QString &path, const TimingTarget &target, b
         return result;
     result.opened = true;
     ImportCounts &n = result.counts;
-    inOneTransaction(log, [&] {
+    inOneTransaction(log, [&](RecordRun &run) {
         TimeBooker booker(target);
         while (const std::optional<ZeitmessSatz> record = file.next()) {
             const qint64 gross = record->MillSekBrutto;
@@ -211,14 +196,14 @@ ImportRun importStopwatchFile(const QString &path, const TimingTarget &target, b
             bool booked = true;
             if (!intermediate)
                 ++n.total;
-            const bool stored = inSavepoint(
+            const bool stored = run.record(
                 [&] {
                     if (!intermediate) {
                         const qint64 netMs = record->MillSekNetto;
                         const TimeForms net = timeForms(netMs < 0 ? 0 : netMs);
                         if (booker.bookTimes(startNr, timeForms(gross), net) == 0) {
                             booked = false;
-                            return;
+                            return true;
                         }
                         lines.add(QStringLiteral("-I- ") + startNrText(startNr) + QStringLiteral(" eingebucht!"));
                         if (netMs < 0)
@@ -229,6 +214,7 @@ ImportRun importStopwatchFile(const QString &path, const TimingTarget &target, b
                     if (wtRef != 0 && (intermediate || !booker.hasSplitTime(wtRef, gross)) &&
                         booker.addSplitTime(wtRef, gross))
                         lines.add(QStringLiteral("-I- Zwischenzeit eingebucht!"));
+                    return true;
                 },
                 [&](const AppError &e) { logRefusedRecord(log, startNr, e); });
             if (!stored) {
@@ -293,7 +279,7 @@ ImportRun importTimeFile(const QString &path, const TimingTarget &target, LogSin
     result.opened = true;
     const QByteArray bytes = file.readAll();
     ImportCounts &n = result.counts;
-    inOneTransaction(log, [&] {
+    inOneTransaction(log, [&](RecordRun &run) {
         TimeBooker booker(target);
         qint64 lineNumber = 0;
         TextLines<QByteArrayView> lines(bytes);
@@ -310,8 +296,12 @@ ImportRun importTimeFile(const QString &path, const TimingTarget &target, LogSin
             ++n.total;
             int updated = 0;
             const TimeForms forms = timeForms(time.ms);
-            if (!inSavepoint([&] { updated = booker.bookTimes(time.startNr, forms, forms); },
-                             [&](const AppError &e) { logRefusedRecord(log, time.startNr, e); })) {
+            if (!run.record(
+                    [&] {
+                        updated = booker.bookTimes(time.startNr, forms, forms);
+                        return true;
+                    },
+                    [&](const AppError &e) { logRefusedRecord(log, time.startNr, e); })) {
                 ++n.errors;
             } else if (updated > 0) {
                 log.addLine(QStringLiteral("-I- ") + startNrText(time.startNr) + QStringLiteral(" eingebucht!"));

@@ -2,6 +2,7 @@
 
 #include "core/logsink.h"
 #include "core/timetext.h"
+#include "db/recordrun.h"
 #include "platform/dao/dao.h"
 
 #include <QByteArray>
@@ -42,13 +43,10 @@ struct ImportRun {
 QString startNrText(qint64 startNr);
 // The two lines of a record the database refused (its savepoint rolled back).
 void logRefusedRecord(LogSink &log, qint64 startNr, const AppError &e);
-// Runs the records of a run in one transaction; an error of the file or the
-// program rather than of a record ends the run with nothing booked, after a
-// closing "-E-" line, and is thrown on.
-void inOneTransaction(LogSink &log, const std::function<void()> &records);
-// One record in a savepoint of its own; false when the database refused the
-// record (refused has been told), other errors are thrown on.
-bool inSavepoint(const std::function<void()> &book, const std::function<void(const AppError &)> &refused);
+// Runs the records of a run in one RecordRun of the working database; an
+// error of the file or the program rather than of a record ends the run with
+// nothing booked, after a closing "-E-" line, and is thrown on.
+void inOneTransaction(LogSink &log, const std::function<void(RecordRun &)> &records);
 
 // The four lines that open a run's log, and the line that closes it.
 void openImportLog(LogSink &log);

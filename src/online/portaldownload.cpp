@@ -12,6 +12,7 @@
 #include "db/fieldcheck.h"
 #include "db/layoutsdefaults.h"
 #include "db/placement.h"
+#include "db/recordrun.h"
 #include "db/workingdatabase.h"
 #include "online/bookdownload.h"
 #include "platform/base/AppError.h"
@@ -562,7 +563,7 @@ PortalRecordCounts bookPortalRecords(const QStringList &pieces, DownloadKeys &ke
 {
     PortalRecordCounts counts;
     dao::Database &db = workingDatabase();
-    dao::Transaction all(db, dao::Lock::Write);
+    RecordRun all(db, dao::Lock::Write);
     ui::Progress progress(int(std::min<qsizetype>(pieces.size(), std::numeric_limits<int>::max())));
     const qsizetype last = pieces.size() - 1;
     for (qsizetype i = 0; i <= last; ++i) {
@@ -577,16 +578,15 @@ PortalRecordCounts bookPortalRecords(const QStringList &pieces, DownloadKeys &ke
             ++counts.read;
             RefusalCount refusals(log);
             RecordLog named(refusals, QStringLiteral("Satz %1 (%2)").arg(i).arg(tag));
-            dao::Transaction one(db);
-            bool booked = false;
-            try {
-                booked = parser(record, keys, named);
-            } catch (const AppError &e) {
-                // A value the table refuses is this record's fault; a fault of the file ends the run.
-                named.report(Report::failure(e, QString()));
-            }
-            if (booked)
-                one.commit();
+            const bool booked = all.record([&] {
+                try {
+                    return parser(record, keys, named);
+                } catch (const AppError &e) {
+                    // A value the table refuses is this record's fault; a fault of the file ends the run.
+                    named.report(Report::failure(e, QString()));
+                    return false;
+                }
+            });
             if (refusals.refused)
                 ++counts.refused;
             else if (booked)

@@ -1,8 +1,8 @@
 #include "online/seriesdb.h"
 
 #include "core/lastuser.h"
-#include "core/logsink.h"
 #include "core/nz.h"
+#include "db/recordrun.h"
 #include "platform/base/AppError.h"
 #include "platform/base/settings.h"
 #include "platform/dao/dao.h"
@@ -125,23 +125,18 @@ SeriesWriteCount SeriesDatabase::writeRun(const TeilnehmerErgebnisse &rows, int 
 {
     runNumber(run);
     SeriesWriteCount count;
-    dao::Transaction all(*m_db, dao::Lock::Exclusive);
+    RecordRun all(*m_db, dao::Lock::Exclusive);
     for (const TeilnehmerErgebnis &row : rows) {
         if (step)
             step();
-        dao::Transaction person(*m_db);
-        try {
-            if (writeRunResult(row, run, points(row.WT_Platz)) == Written::NotFound) {
-                ++count.skipped;
-                continue;
-            }
-            person.commit();
+        // A person not found or refused is skipped; a fault of the file ends the run.
+        const bool written =
+            all.record([&] { return writeRunResult(row, run, points(row.WT_Platz)) != Written::NotFound; },
+                       [](const AppError &) {});
+        if (written)
             ++count.exported;
-        } catch (const AppError &e) {
-            if (!refusesTheRecord(e))
-                throw;
+        else
             ++count.skipped;
-        }
     }
     all.commit();
     return count;

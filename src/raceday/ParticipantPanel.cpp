@@ -265,7 +265,8 @@ void ParticipantPanel::edtVorname_Change()
             dao::QueryDef def = storedQuery("pS_TN_Search");
             def.setParameter(QStringLiteral("iTN_Vorname"), searchPattern(typed));
             def.setParameter(QStringLiteral("iTN_Zuname"), QStringLiteral("**"));
-            m_searchRead = def.openRecordset();
+            m_searchRead = widgets::readRows(workingDatabase(), def);
+            m_searchNameColumn = int(m_searchRead->fields.indexOf(QStringLiteral("TN_Vorname")));
             m_searchReadFor = typed;
             m_searchSql = def.sql();
         }
@@ -273,10 +274,10 @@ void ParticipantPanel::edtVorname_Change()
         if (typed == m_searchReadFor) {
             m_foundRows->setRows(*m_searchRead, m_searchSql);
         } else {
-            const size_t name = size_t(m_searchRead->fieldIndex(QStringLiteral("TN_Vorname")));
+            const int name = m_searchNameColumn;
             const QString pattern = searchPattern(typed);
-            m_foundRows->setRows(*m_searchRead, m_searchSql, [&](const std::vector<QVariant> &row) {
-                return !row[name].isNull() && dao::jet::like(row[name].toString(), pattern);
+            m_foundRows->setRows(*m_searchRead, m_searchSql, [&](const QVariantList &row) {
+                return name >= 0 && !row[name].isNull() && dao::jet::like(row[name].toString(), pattern);
             });
         }
         if (m_found->rowSet() != m_foundRows)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dao/dao.h"
+#include "platform/widgets/RowSet.h"
 
 #include <QFrame>
 #include <QStringList>
@@ -15,7 +16,6 @@ class QStackedLayout;
 namespace widgets {
 class DataCombo;
 class DataGrid;
-class RowSet;
 } // namespace widgets
 
 class EntryMask;
@@ -82,7 +82,9 @@ private:
     widgets::RowSet *m_foundRows;
     // The last search read from the file, while the panel is open: a text that
     // goes on from it narrows these rows instead of reading every participant again.
-    std::optional<dao::Recordset> m_searchRead;
+    // The row set shares their cells: neither the opening nor a narrowing copies one.
+    std::optional<widgets::ReadRows> m_searchRead;
+    int m_searchNameColumn = -1;
     QString m_searchReadFor;
     QString m_searchSql;
     QLineEdit *m_box[6];

@@ -4,10 +4,12 @@
 #include "db/layoutsdefaults.h"
 #include "db/workingdatabase.h"
 #include "platform/base/ui.h"
+#include "platform/dao/cursor.h"
 #include "platform/dao/dao.h"
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -70,32 +72,58 @@ BerichtZaehlung countTeilnehmer(qint32 vaRef, const Jahrgangsbaender &bands)
 {
     dao::QueryDef query = storedQuery("pS_VABerichtCounter");
     query.setParameter(QStringLiteral("iVA_REF"), vaRef);
-    const dao::Recordset rs = query.openRecordset();
+    // What the count needs of an entry, read row by row: no row is held whole.
+    enum class Sex : char { Unassignable, Man, Woman };
+    struct Entry {
+        int year;
+        Sex sex;
+        bool finished;
+    };
+    std::vector<Entry> entries;
+    {
+        dao::Cursor rows(workingDatabase(), query);
+        const int year = rows.fieldIndex(QStringLiteral("TN_Jahrgang"));
+        const int sex = rows.fieldIndex(QStringLiteral("KL_Geschlecht"));
+        const int gross = rows.fieldIndex(QStringLiteral("WT_MillSek"));
+        // The codes repeat from class to class: each is told apart once.
+        dao::SharedTexts sexCodes;
+        QString lastCode;
+        Sex lastSex = Sex::Unassignable;
+        bool known = false;
+        while (rows.next()) {
+            const QVariant code = sexCodes.value(rows, sex);
+            if (!known || code.toString() != lastCode) {
+                lastCode = code.toString();
+                const QString letter = lastCode.trimmed().toUpper();
+                lastSex = letter == QLatin1String("M")                                   ? Sex::Man
+                          : letter == QLatin1String("W") || letter == QLatin1String("F") ? Sex::Woman
+                                                                                         : Sex::Unassignable;
+                known = true;
+            }
+            entries.push_back({rows.value(year).toInt(), lastSex, rows.value(gross).toLongLong() > 0});
+        }
+    }
     BerichtZaehlung count;
-    count.rows = rs.recordCount();
+    count.rows = int(entries.size());
     if (count.rows == 0)
         return count;
-    const int year = rs.fieldIndex(QStringLiteral("TN_Jahrgang"));
-    const int sex = rs.fieldIndex(QStringLiteral("KL_Geschlecht"));
-    const int gross = rs.fieldIndex(QStringLiteral("WT_MillSek"));
     ui::Progress progress(count.rows);
-    for (const std::vector<QVariant> &row : rs.rows()) {
+    for (const Entry &entry : entries) {
         progress.step();
-        const QString code = row[std::size_t(sex)].toString().trimmed().toUpper();
-        const bool man = code == QLatin1String("M");
-        if (!man && code != QLatin1String("W") && code != QLatin1String("F")) {
+        if (entry.sex == Sex::Unassignable) {
             ++count.unassignable;
             continue;
         }
-        const int band = jahrgangsband(bands, row[std::size_t(year)].toInt());
+        const int band = jahrgangsband(bands, entry.year);
         if (band < 0) {
             ++count.outsideBands;
             continue;
         }
+        const bool man = entry.sex == Sex::Man;
         auto &entrants = man ? count.maennerGemeldet : count.frauenGemeldet;
         auto &finishers = man ? count.maennerImZiel : count.frauenImZiel;
         ++entrants[std::size_t(band)];
-        if (row[std::size_t(gross)].toLongLong() > 0)
+        if (entry.finished)
             ++finishers[std::size_t(band)];
     }
     return count;

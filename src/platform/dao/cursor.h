@@ -35,6 +35,8 @@ public:
     int fieldIndex(const QString &name) const;
     bool hasField(const QString &name) const;
     int fieldCount() const { return static_cast<int>(m_names.size()); }
+    // The names as Recordset::fieldName gives them, in column order.
+    const QStringList &fieldNames() const { return m_names; }
 
     bool isNull(int column) const;
     qint64 integer(int column) const; // Null reads 0

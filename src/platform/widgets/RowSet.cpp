@@ -1,6 +1,7 @@
 #include "platform/widgets/RowSet.h"
 
 #include "platform/base/errors.h"
+#include "platform/dao/cursor.h"
 #include "platform/dao/dao.h"
 
 #include <QAbstractButton>
@@ -94,6 +95,21 @@ QString valueText(const QVariant &v)
     return v.toString();
 }
 
+ReadRows readRows(dao::Database &db, const dao::QueryDef &query)
+{
+    dao::Cursor cursor(db, query);
+    ReadRows read{cursor.fieldNames(), {}};
+    const int columns = cursor.fieldCount();
+    while (cursor.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row.append(cursor.value(c));
+        read.rows.push_back(std::move(row));
+    }
+    return read;
+}
+
 RowSet::RowSet(QObject *parent) : QObject(parent) {}
 
 RowSet::~RowSet() = default;
@@ -143,31 +159,55 @@ void RowSet::setBaseTable(const QString &table)
     m_baseTable = table;
     m_baseTableFixed = !table.isEmpty();
     readTableInfo();
+    m_tableInfoFor.reset();
+}
+
+void RowSet::setRows(const ReadRows &rows, const QString &sql, const std::function<bool(const QVariantList &)> &keep)
+{
+    if (!keep) {
+        load(rows.fields, rows.rows, sql);
+        return;
+    }
+    std::vector<QVariantList> kept;
+    kept.reserve(rows.rows.size());
+    for (const QVariantList &row : rows.rows)
+        if (keep(row))
+            kept.push_back(row);
+    load(rows.fields, std::move(kept), sql);
 }
 
 void RowSet::load(const dao::Recordset &rows, const QString &sql,
                   const std::function<bool(const std::vector<QVariant> &)> &keep)
 {
-    // A new set of rows replaces the old one; changes not yet written are dropped,
-    // as a reload is meant to show what the database holds.
-    m_sql = sql;
-    m_fields.clear();
+    QStringList fields;
     for (int i = 0; i < rows.fieldCount(); ++i)
-        m_fields.append(rows.fieldName(i));
-    m_rows.clear();
-    m_rows.reserve(rows.rows().size());
+        fields.append(rows.fieldName(i));
+    std::vector<QVariantList> values;
+    values.reserve(rows.rows().size());
     for (const auto &row : rows.rows()) {
         if (keep && !keep(row))
             continue;
-        QVariantList values;
-        values.reserve(static_cast<int>(row.size()));
-        for (const QVariant &v : row)
-            values.append(v);
-        m_rows.push_back(values);
+        values.emplace_back(row.begin(), row.end());
     }
-    if (!m_baseTableFixed)
-        m_baseTable = chooseBaseTable(sql);
-    readTableInfo();
+    load(fields, std::move(values), sql);
+}
+
+void RowSet::load(const QStringList &fields, std::vector<QVariantList> rows, const QString &sql)
+{
+    // A new set of rows replaces the old one; changes not yet written are dropped,
+    // as a reload is meant to show what the database holds.
+    m_sql = sql;
+    m_fields = fields;
+    m_rows = std::move(rows);
+    // The tables behind a select do not change while the program runs: the
+    // same select read again keeps its base table.
+    const TableInfoFor infoFor{m_db, sql, fields, m_baseTableFixed ? m_baseTable : QString()};
+    if (m_tableInfoFor != infoFor) {
+        if (!m_baseTableFixed)
+            m_baseTable = chooseBaseTable(sql);
+        readTableInfo();
+        m_tableInfoFor = infoFor;
+    }
     m_mode = EditMode::None;
     m_pending.clear();
     m_changes.clear();

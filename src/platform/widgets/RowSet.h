@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,16 @@ class Recordset;
 } // namespace dao
 
 namespace widgets {
+
+// Rows read for row sets: a set made from them shares their cells (each row
+// is implicitly shared) until a row of it is changed.
+struct ReadRows {
+    QStringList fields;
+    std::vector<QVariantList> rows;
+};
+// Reads a stored query whose parameters the caller has set, row by row, each
+// cell as a Recordset holds it. Refusals are those of openRecordset.
+ReadRows readRows(dao::Database &db, const dao::QueryDef &query);
 
 // The data control: the rows of a record source (a stored query, a table or a
 // SELECT) with a current row, updatable through the one base table of the source
@@ -55,6 +66,10 @@ public:
     // narrower search shown from a wider one without reading again.
     void setRows(const dao::Recordset &rows, const QString &sql,
                  const std::function<bool(const std::vector<QVariant> &)> &keep);
+    // The same for rows read by readRows, without copying a cell: those keep()
+    // accepts, or all of them.
+    void setRows(const ReadRows &rows, const QString &sql,
+                 const std::function<bool(const QVariantList &)> &keep = {});
     // Overrides the base table found in the SQL.
     void setBaseTable(const QString &table);
     QString baseTable() const { return m_baseTable; }
@@ -153,6 +168,7 @@ private:
 
     void load(const dao::Recordset &rows, const QString &sql,
               const std::function<bool(const std::vector<QVariant> &)> &keep = {});
+    void load(const QStringList &fields, std::vector<QVariantList> rows, const QString &sql);
     void readTableInfo();
     QString chooseBaseTable(const QString &sql) const;
     QString baseFieldOf(int column) const; // base table field behind a result column, "" when none
@@ -175,6 +191,16 @@ private:
     std::vector<QVariantList> m_rows;
     std::vector<TableField> m_tableFields;
     QString m_keyField; // the base table's primary key
+    // What the base table and its fields were last read for: a set read again
+    // from the same select keeps them.
+    struct TableInfoFor {
+        dao::Database *db = nullptr;
+        QString sql;
+        QStringList fields;
+        QString fixedTable;
+        bool operator==(const TableInfoFor &) const = default;
+    };
+    std::optional<TableInfoFor> m_tableInfoFor;
     int m_pos = -1;
     bool m_onDeleted = false;
     EditMode m_mode = EditMode::None;

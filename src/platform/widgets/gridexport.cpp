@@ -3,6 +3,7 @@
 #include "platform/base/AtomicFile.h"
 #include "platform/base/codec1252.h"
 #include "platform/base/errors.h"
+#include "platform/base/escaping.h"
 #include "platform/base/ui.h"
 #include "platform/vsp/Document.h"
 #include "platform/vsp/PrintTarget.h"
@@ -15,58 +16,6 @@
 namespace widgets {
 
 namespace {
-
-// HTML in Windows-1252: a character the code page cannot hold becomes a numeric
-// reference.
-QByteArray htmlToWindows1252(const QString &text)
-{
-    QByteArray out;
-    out.reserve(text.size());
-    for (char32_t cp : text.toUcs4()) {
-        const int b = files::windows1252Byte(cp);
-        if (b >= 0)
-            out.append(static_cast<char>(b));
-        else
-            out.append("&#" + QByteArray::number(static_cast<uint>(cp)) + ';');
-    }
-    return out;
-}
-
-QString escapeHtml(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '>':
-            out += QLatin1String("&gt;");
-            break;
-        case '"':
-            out += QLatin1String("&quot;");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-// A cell quoted when it holds the separator, a quote or a line break.
-QString separatedCell(const QString &cell, QChar separator)
-{
-    if (!cell.contains(separator) && !cell.contains(QLatin1Char('"')) && !cell.contains(QLatin1Char('\n')) &&
-        !cell.contains(QLatin1Char('\r')))
-        return cell;
-    QString quoted = cell;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 
 QList<int> visibleColumns(const DataGrid &grid)
 {
@@ -117,7 +66,7 @@ QString DataGrid::htmlTable(int rangeFlags) const
     auto &g = const_cast<DataGrid &>(*this);
     QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n<tr>");
     for (int c : columns)
-        html += QStringLiteral("<th>%1</th>").arg(escapeHtml(g.column(c).caption()));
+        html += QStringLiteral("<th>%1</th>").arg(files::htmlEscaped(g.column(c).caption()));
     html += QStringLiteral("</tr>\n");
     for (int r : rowsInRange(rangeFlags)) {
         html += QStringLiteral("<tr>");
@@ -125,7 +74,7 @@ QString DataGrid::htmlTable(int rangeFlags) const
             const QString text = exportedCell(*this, r, c);
             html += QStringLiteral("<td%1>%2</td>")
                         .arg(QLatin1String(alignAttribute(g.column(c).alignment())),
-                             text.isEmpty() ? QStringLiteral("&nbsp;") : escapeHtml(text));
+                             text.isEmpty() ? QStringLiteral("&nbsp;") : files::htmlEscaped(text));
         }
         html += QStringLiteral("</tr>\n");
     }
@@ -143,7 +92,8 @@ void DataGrid::exportRows(int kind, int rangeFlags, const QString &fileName, con
         QFile templateFile(templatePath);
         if (!templatePath.isEmpty() && templateFile.open(QIODevice::ReadOnly))
             page = files::fromWindows1252(templateFile.readAll());
-        const QString title = escapeHtml(m_caption.isEmpty() ? QFileInfo(fileName).completeBaseName() : m_caption);
+        const QString title =
+            files::htmlEscaped(m_caption.isEmpty() ? QFileInfo(fileName).completeBaseName() : m_caption);
         const QString table = htmlTable(rangeFlags);
         page.replace(QStringLiteral("{TITLE}"), title);
         page.replace(QStringLiteral("{DATE}"), ui::services().now().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
@@ -153,24 +103,23 @@ void DataGrid::exportRows(int kind, int rangeFlags, const QString &fileName, con
             const int body = page.lastIndexOf(QStringLiteral("</body>"), -1, Qt::CaseInsensitive);
             page.insert(body >= 0 ? body : page.size(), table + QLatin1Char('\n'));
         }
-        bytes = htmlToWindows1252(files::toCrLf(page));
+        files::appendHtml(bytes, files::toCrLf(page), files::HtmlText::Markup);
     } else {
-        const QChar separator = kind == ExportTabs ? QLatin1Char('\t') : QLatin1Char(';');
+        const QByteArray separator = kind == ExportTabs ? QByteArrayLiteral("\t") : QByteArrayLiteral(";");
         const QList<int> columns = visibleColumns(*this);
         auto &g = const_cast<DataGrid &>(*this);
-        QStringList lines;
-        QStringList heading;
-        for (int c : columns)
-            heading.append(separatedCell(g.column(c).caption(), separator));
-        lines.append(heading.join(separator));
-        for (int r : rowsInRange(rangeFlags)) {
-            QStringList cells;
-            for (int c : columns)
-                cells.append(separatedCell(exportedCell(*this, r, c), separator));
-            lines.append(cells.join(separator));
-        }
         // A line break inside a quoted cell stays as it was; only rows end in CR LF.
-        bytes = files::toWindows1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        auto line = [&](const auto &cell) {
+            for (qsizetype i = 0; i < columns.size(); ++i) {
+                if (i > 0)
+                    bytes.append(separator);
+                files::appendCsvCell(bytes, cell(columns[i]), separator);
+            }
+            bytes.append("\r\n");
+        };
+        line([&](int c) { return g.column(c).caption(); });
+        for (int r : rowsInRange(rangeFlags))
+            line([&](int c) { return exportedCell(*this, r, c); });
     }
     files::writeFileAtomically(fileName, bytes);
 }
