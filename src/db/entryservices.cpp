@@ -14,6 +14,7 @@
 #include "platform/dao/dao.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -315,7 +316,7 @@ SplitTimesByGrossTime::Time SplitTimesByGrossTime::timeOf(const QVariant &ms)
 
 SplitTimesByGrossTime::Time SplitTimesByGrossTime::rowTime() const
 {
-    return m_rows->isNull(0) ? Time{} : Time{false, m_rows->value(0).toDouble()};
+    return m_rows->isNull(0) ? Time{} : Time{false, m_rows->number(0)};
 }
 
 QString SplitTimesByGrossTime::field(qint32 wtRef, const QVariant &grossTime)
@@ -325,24 +326,30 @@ QString SplitTimesByGrossTime::field(qint32 wtRef, const QVariant &grossTime)
     const Time time = timeOf(grossTime);
     if (!m_time || !(*m_time == time)) {
         m_time = time;
-        if (!m_fields.isEmpty()) {
-            m_fields.clear();
-            m_taken.clear();
-        }
+        m_read.clear();
+        m_held.clear();
         while (m_onRow && rowTime() < time)
             m_onRow = m_rows->next();
-        for (; m_onRow && rowTime() == time; m_onRow = m_rows->next()) {
-            const qint32 entry = qint32(m_rows->integer(1));
-            int &taken = m_taken[entry];
-            if (taken == m_count)
-                continue;
-            QString &text = m_fields[entry];
-            text += wholeMilliseconds(m_rows->value(2));
-            if (++taken != m_count)
-                text += u',';
+        for (; m_onRow && rowTime() == time; m_onRow = m_rows->next())
+            m_read.emplace_back(qint32(m_rows->integer(1)), m_rows->value(2));
+        // Each entry's times together, still in recorded order.
+        std::stable_sort(m_read.begin(), m_read.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (auto it = m_read.cbegin(); it != m_read.cend();) {
+            Held held{it->first, QString()};
+            for (int taken = 0; it != m_read.cend() && it->first == held.entry; ++it) {
+                if (taken == m_count)
+                    continue;
+                held.field += wholeMilliseconds(it->second);
+                if (++taken != m_count)
+                    held.field += u',';
+            }
+            m_held.push_back(std::move(held));
         }
     }
-    return m_fields.value(wtRef);
+    const auto found = std::lower_bound(m_held.cbegin(), m_held.cend(), wtRef,
+                                        [](const Held &held, qint32 entry) { return held.entry < entry; });
+    return found != m_held.cend() && found->entry == wtRef ? found->field : QString();
 }
 
 std::unordered_map<qint32, QStringList> eventSplitTimeTexts(qint32 vaRef, int count)

@@ -5,9 +5,11 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace dao {
 class Cursor;
@@ -107,12 +109,19 @@ private:
     static Time timeOf(const QVariant &ms);
     Time rowTime() const;
 
+    // The split times of one entry of the time held, in recorded order.
+    struct Held {
+        qint32 entry;
+        QString field;
+    };
+
     int m_count;
     std::unique_ptr<dao::Cursor> m_rows;
     bool m_onRow = false;
     std::optional<Time> m_time; // of the entries held
-    QHash<qint32, QString> m_fields;
-    QHash<qint32, int> m_taken;
+    // By entry; kept from one time to the next, so asking costs no allocation.
+    std::vector<std::pair<qint32, QVariant>> m_read;
+    std::vector<Held> m_held;
 };
 // The same per entry as time texts at the list resolution, as DB_ZZ_GetByWTRef
 // gives them.

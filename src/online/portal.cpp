@@ -8,7 +8,6 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <algorithm>
 #include <array>
 
 namespace {
@@ -39,32 +38,6 @@ QString storedBase(const QString &key, const QString &defaultAddress)
 {
     const QString stored = appSetting(kOnlineSection, key).trimmed();
     return withTrailingSlash(stored.isEmpty() ? defaultAddress : stored);
-}
-
-// The field as it can travel: one "?" for each character Windows-1252 lacks
-// (a pair of surrogates is one character), a blank for each "#".
-QString travellingField(const QString &field)
-{
-    // Nearly every field travels as it is: keep it without a copy.
-    if (std::all_of(field.cbegin(), field.cend(),
-                    [](QChar c) { return c != u'#' && files::isWindows1252(c.unicode()); }))
-        return field;
-    QString out;
-    out.reserve(field.size());
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        const QChar c = field.at(i);
-        if (c == u'#') {
-            out += u' ';
-        } else if (c.isHighSurrogate() && i + 1 < field.size() && field.at(i + 1).isLowSurrogate()) {
-            out += u'?';
-            ++i;
-        } else if (!files::isWindows1252(c.unicode())) {
-            out += u'?';
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -101,15 +74,45 @@ QString Base64_Decode(const QString &text)
 PortalPayload encodePortalRecord(const QStringList &fields)
 {
     PortalPayload payload;
-    QStringList travelling;
-    travelling.reserve(fields.size());
+    // Each field straight into the bytes that travel, "#" between them: one
+    // byte per character at most.
+    qsizetype most = fields.size();
+    for (const QString &field : fields)
+        most += field.size();
+    QByteArray bytes(most, Qt::Uninitialized);
+    char *out = bytes.data();
     for (qsizetype i = 0; i < fields.size(); ++i) {
-        travelling << travellingField(fields.at(i));
-        if (travelling.last() != fields.at(i))
+        if (i > 0)
+            *out++ = '#';
+        const QString &field = fields.at(i);
+        const QChar *chars = field.constData();
+        const qsizetype size = field.size();
+        bool changed = false;
+        for (qsizetype k = 0; k < size; ++k) {
+            const char16_t c = chars[k].unicode();
+            if (c < 0x80 && c != u'#') {
+                *out++ = char(c);
+                continue;
+            }
+            // A "#" would shift every field after it; a character the code
+            // page lacks travels as one "?", a pair of surrogates too.
+            int byte = -1;
+            if (c == u'#')
+                byte = ' ';
+            else if (QChar::isHighSurrogate(c) && k + 1 < size && chars[k + 1].isLowSurrogate())
+                ++k;
+            else
+                byte = files::windows1252Byte(c);
+            changed = changed || c == u'#' || byte < 0;
+            *out++ = byte < 0 ? '?' : char(byte);
+        }
+        if (changed)
             payload.changedFields << int(i + 1);
     }
-    QByteArray base64 = files::toWindows1252(travelling.join(u'#')).toBase64();
-    base64.replace('/', '_').replace('+', '-').replace('=', '~');
+    bytes.truncate(out - bytes.constData());
+    QByteArray base64 = bytes.toBase64();
+    for (char &b : base64)
+        b = b == '/' ? '_' : b == '+' ? '-' : b == '=' ? '~' : b;
     payload.text = QString::fromLatin1(base64);
     return payload;
 }

@@ -188,6 +188,24 @@ TEST_F(ResultsRecord, SplitTimesOfSeveralEntriesLandOnTheirOwnRecords)
     }
 }
 
+// The progress window opens with the entries of the selection and steps once
+// for each, whether it is sent or passed over as confirmed before.
+TEST_F(ResultsRecord, TheProgressCountsEveryEntryOfTheSelection)
+{
+    const struct {
+        bool loadAll;
+        int sent, steps;
+    } runs[] = {{false, 6, 6}, {true, 2, 8}, {false, 0, 6}};
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.loadAll);
+        EXPECT_EQ(uploadResults(run.loadAll, log, portalRequest, [] { return true; }).sent, run.sent);
+        ASSERT_FALSE(ui->progressStarts.empty());
+        EXPECT_EQ(ui->progressStarts.back(), run.steps);
+        EXPECT_EQ(ui->progressSteps, run.steps);
+        EXPECT_FALSE(ui->progressOpen);
+    }
+}
+
 TEST_F(ResultsRecord, AMissingEventAnEmptySelectionAndAPlaceWithoutSlashSendNothing)
 {
     const auto run = [&] { return uploadResults(false, log, portalRequest, [] { return true; }).end; };

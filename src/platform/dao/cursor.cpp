@@ -226,11 +226,66 @@ Cursor::Cursor(Database &db, const QueryDef &query)
 {
 }
 
+namespace {
+
+// Where the select's own ORDER BY begins (outside parentheses, quotes and
+// comments), or -1 when it has none or a LIMIT or OFFSET follows it: only then
+// does the order not change which rows it yields.
+qsizetype orderByAt(const QString &select)
+{
+    const auto wordAt = [&select](qsizetype at, QLatin1String word) {
+        const auto boundary = [&select](qsizetype i) {
+            return i < 0 || i >= select.size() || !(select.at(i).isLetterOrNumber() || select.at(i) == u'_');
+        };
+        return boundary(at - 1) && QStringView(select).mid(at, word.size()).compare(word, Qt::CaseInsensitive) == 0 &&
+               boundary(at + word.size());
+    };
+    qsizetype order = -1;
+    int depth = 0;
+    for (qsizetype i = 0; i < select.size(); ++i) {
+        const QChar c = select.at(i);
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            const qsizetype end = select.indexOf(close, i + 1);
+            if (end < 0)
+                return -1;
+            i = end;
+        } else if (c == u'-' && i + 1 < select.size() && select.at(i + 1) == u'-') {
+            const qsizetype end = select.indexOf(u'\n', i);
+            i = end < 0 ? select.size() : end;
+        } else if (c == u'/' && i + 1 < select.size() && select.at(i + 1) == u'*') {
+            const qsizetype end = select.indexOf(QLatin1String("*/"), i + 2);
+            if (end < 0)
+                return -1;
+            i = end + 1;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (depth == 0 && wordAt(i, QLatin1String("ORDER"))) {
+            qsizetype by = i + 5;
+            while (by < select.size() && select.at(by).isSpace())
+                ++by;
+            if (by > i + 5 && wordAt(by, QLatin1String("BY")))
+                order = i;
+        } else if (depth == 0 && order >= 0 && (wordAt(i, QLatin1String("LIMIT")) || wordAt(i, QLatin1String("OFFSET")))) {
+            return -1;
+        }
+    }
+    return order;
+}
+
+} // namespace
+
 int countRecords(Database &db, const QueryDef &query)
 {
     QString select = parseQuery(query.sql()).sql;
     while (select.endsWith(u';') || (!select.isEmpty() && select.back().isSpace()))
         select.chop(1);
+    // Counted unsorted: a select that sorts inside the count would make and
+    // sort every row first.
+    if (const qsizetype order = orderByAt(select); order >= 0)
+        select.truncate(order);
     Cursor count(db, QStringLiteral("SELECT COUNT(*) FROM (%1\n)").arg(select),
                  detail::boundValues(query.parameters(), query.name()));
     return count.next() ? int(count.integer(0)) : 0;
@@ -300,6 +355,11 @@ bool Cursor::isNull(int column) const
 qint64 Cursor::integer(int column) const
 {
     return m_ended ? 0 : sqlite3_column_int64(m_stmt, column);
+}
+
+double Cursor::number(int column) const
+{
+    return m_ended ? 0 : sqlite3_column_double(m_stmt, column);
 }
 
 QString Cursor::text(int column) const

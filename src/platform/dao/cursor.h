@@ -40,6 +40,7 @@ public:
 
     bool isNull(int column) const;
     qint64 integer(int column) const; // Null reads 0
+    double number(int column) const;  // Null reads 0, a text as the engine reads it
     QString text(int column) const;   // Null reads as an empty text
     QVariant value(int column) const; // as Recordset::field gives it; 3021 past the end
 

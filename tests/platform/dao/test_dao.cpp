@@ -209,6 +209,22 @@ TEST(DaoQuery, ParametersByNameInAnyCase)
         sorted.setParameter(QStringLiteral("iVE_REF"), key);
         EXPECT_EQ(dao::countRecords(*s.db, sorted), rows) << key;
     }
+    // The count leaves out only the select's own order, and only where the
+    // order cannot change which rows it yields.
+    const struct {
+        const char *sql;
+        int rows;
+    } counted[] = {
+        {"SELECT * FROM Club ORDER BY VE_Name LIMIT 1", 1},
+        {"SELECT * FROM Club ORDER BY VE_Name\nLIMIT 1 OFFSET 1", 1},
+        {"SELECT * FROM (SELECT * FROM Club ORDER BY VE_Name) LIMIT 1", 1},
+        {"SELECT * FROM Club WHERE VE_Name <> 'x ORDER BY y' OR VE_Name = ')'", 2},
+        {"SELECT * FROM Club WHERE VE_Name <> \"ORDER BY\" -- ORDER BY\nORDER BY VE_Name", 2},
+    };
+    for (const auto &c : counted) {
+        s.db->createQueryDef(QStringLiteral("pS_Counted"), QString::fromUtf8(c.sql));
+        EXPECT_EQ(dao::countRecords(*s.db, s.db->queryDef(QStringLiteral("pS_Counted"))), c.rows) << c.sql;
+    }
 
     s.db->createQueryDef(QStringLiteral("pI_Club"),
                          QStringLiteral("PARAMETERS iName Text, iNr Long;\nINSERT INTO Club (VE_Name, VE_Nummer) "
