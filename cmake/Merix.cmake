@@ -6,8 +6,11 @@
 # libraries declared before it; a subsystem links a sibling subsystem only when
 # it names it in USES. Whatever a library includes from src/ ("folder/…" or
 # <folder/…>) must lie in itself or in what it links, and no include climbs out
-# with "../". core and db never reach Qt Widgets. All is checked at configure
-# time: a wrong link or include stops the configuration with a message naming it.
+# with "../". core and db never reach Qt Widgets or Qt Print Support, by a link
+# or by an include (<QtWidgets/…>). All is checked at configure time: a wrong
+# link or include stops the configuration with a message naming it.
+
+include(${CMAKE_CURRENT_LIST_DIR}/MerixIncludes.cmake)
 
 set(MERIX_PCH_HEADERS
   <QString> <QStringList> <QVariant> <QList> <QHash> <QMap> <QDate> <QDateTime>
@@ -63,7 +66,7 @@ function(_merix_check_links name layer deps uses out_closure)
   set(widgets_through "")
   foreach(dep IN LISTS deps uses)
     get_property(dep_widgets GLOBAL PROPERTY MERIX_WIDGETS_${dep})
-    if(dep STREQUAL "Qt6::Widgets" OR dep_widgets)
+    if(dep MATCHES "^Qt6::(Widgets|PrintSupport)$" OR dep_widgets)
       set(widgets_through ${dep})
     endif()
     _merix_known_layer(${dep} dep_layer)
@@ -103,41 +106,6 @@ function(_merix_check_links name layer deps uses out_closure)
   set(${out_closure} ${closure} PARENT_SCOPE)
 endfunction()
 
-# Every '#include "folder/..."' and '#include <folder/...>' of the sources that
-# names one of our folders must name a folder of a library in the closure; an
-# include that climbs out of its folder ("../") is refused outright, since it
-# would pass by this check.
-function(_merix_check_includes name closure files)
-  foreach(f IN LISTS files)
-    get_filename_component(f ${f} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-    file(RELATIVE_PATH relf ${CMAKE_SOURCE_DIR} ${f})
-    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
-    foreach(line IN LISTS lines)
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" header "${line}")
-      if(header MATCHES "(^|/)\\.\\./")
-        message(FATAL_ERROR "${relf} includes \"${header}\": name headers of src/ by their folder "
-                            "(\"folder/file.h\"), never by \"../\".")
-      endif()
-      if(NOT header MATCHES "^[A-Za-z_]+/")
-        continue() # a header of its own folder, or of the system
-      endif()
-      string(REGEX MATCH "^[^/]+" top "${header}")
-      if(top STREQUAL "platform")
-        string(REGEX MATCH "^platform/[^/]+" sub "${header}")
-        string(REPLACE "/" "_" lib "${sub}")
-      elseif(EXISTS ${CMAKE_SOURCE_DIR}/src/${top})
-        set(lib ${top})
-      else()
-        continue() # not one of our folders
-      endif()
-      if(NOT lib IN_LIST closure)
-        message(FATAL_ERROR "${relf} includes \"${header}\", which lies in '${lib}': "
-                            "library '${name}' does not link it (a higher layer, or a sibling not named in USES).")
-      endif()
-    endforeach()
-  endforeach()
-endfunction()
-
 # merix_library(<name> LAYER <layer> [DEPS <libraries...>] [USES <subsystems...>]
 #               [FOLDERS <subfolders...>]): FOLDERS adds the sources of subfolders.
 function(merix_library name)
@@ -153,7 +121,7 @@ function(merix_library name)
     file(GLOB _sub CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
     list(APPEND _src ${_sub})
   endforeach()
-  _merix_check_includes(${name} "${closure}" "${_src}")
+  _merix_check_includes(${name} ${ARG_LAYER} "${closure}" "${_src}")
   set(_hdr ${_src})
   list(FILTER _src INCLUDE REGEX "\\.(cpp|c)$")
   if(NOT _src)
@@ -181,7 +149,7 @@ endfunction()
 function(merix_executable name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   _merix_check_links(${name} app "${ARG_DEPS}" "" closure)
-  _merix_check_includes(${name} "${closure}" "${ARG_UNPARSED_ARGUMENTS}")
+  _merix_check_includes(${name} app "${closure}" "${ARG_UNPARSED_ARGUMENTS}")
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()

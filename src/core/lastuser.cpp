@@ -13,6 +13,17 @@ QString lastUser(const QString &key, const QString &defaultValue = QString())
     return appSetting(kLastUserSection, key, defaultValue);
 }
 
+void saveLastUser(const QString &key, const QString &value)
+{
+    saveAppSetting(kLastUserSection, key, value);
+}
+
+// The marks are written "1"/"0", not as the store's flags.
+QString mark(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 } // namespace
 
 QString currentEventText(const QString &defaultValue)
@@ -29,7 +40,7 @@ qint32 currentEventKey()
 
 void saveCurrentEvent(qint32 eventKey)
 {
-    saveAppSetting(kLastUserSection, kCurrentEventKeyName, QString::number(eventKey));
+    saveLastUser(kCurrentEventKeyName, QString::number(eventKey));
 }
 
 QString scoringBasisSetting()
@@ -61,4 +72,76 @@ int splitTimeCount()
 QString seriesDatabasePath()
 {
     return lastUser(kSeriesDatabaseKeyName, programFile(QStringLiteral("Serienwertung.mdb")));
+}
+
+QString storedDatabasePath()
+{
+    return lastUser(kDatabaseKeyName);
+}
+
+QString databasePathSetting()
+{
+    return lastUser(kDatabaseKeyName, programFile(QStringLiteral("Merix.mdb")));
+}
+
+void saveDatabasePath(const QString &path)
+{
+    saveLastUser(kDatabaseKeyName, path);
+}
+
+void saveQueriesInstalledMark(bool installed)
+{
+    saveLastUser(QStringLiteral("Abfragen Filetime"), mark(installed));
+}
+
+bool autoCompactSetting()
+{
+    return settings::toBool(lastUser(kAutoCompactKeyName, QStringLiteral("0")));
+}
+
+StartupAction startupActionSetting()
+{
+    switch (lastUser(QStringLiteral("DBStartupAction"), QStringLiteral("0")).trimmed().toInt()) {
+    case 1:
+        return StartupAction::Compact;
+    case 2:
+        return StartupAction::Repair;
+    case 3:
+        return StartupAction::Copy;
+    default:
+        return StartupAction::None;
+    }
+}
+
+void saveStartupAction(StartupAction action)
+{
+    saveLastUser(QStringLiteral("DBStartupAction"), QString::number(static_cast<int>(action)));
+}
+
+bool cleanEndMark()
+{
+    return settings::toBool(lastUser(QStringLiteral("Unload"), QStringLiteral("0")));
+}
+
+void saveCleanEndMark(bool endedCleanly)
+{
+    saveLastUser(QStringLiteral("Unload"), mark(endedCleanly));
+}
+
+bool splashScreenSetting()
+{
+    return settings::toBool(lastUser(QStringLiteral("Splashscreen"), QStringLiteral("True")), true);
+}
+
+void saveProgramFolderMark()
+{
+    saveLastUser(QStringLiteral("AppPath"), programFolder());
+}
+
+void saveMainWindowPlace(int left, int top, int width, int height)
+{
+    saveLastUser(QStringLiteral("MDILastTopPos"), QString::number(top));
+    saveLastUser(QStringLiteral("MDILastLeftPos"), QString::number(left));
+    saveLastUser(QStringLiteral("MDILastHeight"), QString::number(height));
+    saveLastUser(QStringLiteral("MDILastWidth"), QString::number(width));
 }

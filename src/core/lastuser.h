@@ -2,10 +2,11 @@
 
 #include <QString>
 
-// The settings of section LastUser that every layer reads, each read in one
-// place with its common default: the current event, the scoring basis, the
-// resolutions, the organiser and the split-time count. Windows that edit these
-// keys (the basic settings dialog) write them under the key names below.
+// The settings of section LastUser, each read in one place with its common
+// default: the current event, the scoring basis, the resolutions, the organiser,
+// the split-time count, the database paths and the marks of the start-up.
+// Windows that edit these keys (the basic settings dialog) write them under the
+// key names below.
 
 inline const QString kLastUserSection = QStringLiteral("LastUser");
 inline const QString kCurrentEventKeyName = QStringLiteral("Default VA");
@@ -14,6 +15,8 @@ inline const QString kResolutionKeyName = QStringLiteral("Auflösung"); // in La
 inline const QString kOrganiserKeyName = QStringLiteral("Veranstalter");
 inline const QString kSplitCountKeyName = QStringLiteral("AnzZZ");
 inline const QString kSeriesDatabaseKeyName = QStringLiteral("Datenbank Serienwertung");
+inline const QString kDatabaseKeyName = QStringLiteral("Datenbank");
+inline const QString kAutoCompactKeyName = QStringLiteral("AutoKomp");
 
 // "Default VA" as stored; absent gives defaultValue.
 QString currentEventText(const QString &defaultValue = QStringLiteral("0"));
@@ -40,3 +43,38 @@ int splitTimeCount();
 // "Datenbank Serienwertung": the path of the companion series-ranking
 // program's database; absent gives "Serienwertung.mdb" in the program folder.
 QString seriesDatabasePath();
+
+// "Datenbank": the working database's path as stored, "" when absent (the
+// chooser proposes its own file then); databasePathSetting() gives "Merix.mdb"
+// in the program folder for an absent key, as the start-up opens it.
+QString storedDatabasePath();
+QString databasePathSetting();
+void saveDatabasePath(const QString &path);
+
+// "Abfragen Filetime": "1" once the stored-query catalogue was installed into
+// the file, "0" when another file was chosen.
+void saveQueriesInstalledMark(bool installed);
+
+// "AutoKomp": compact the file at every start; absent is no.
+bool autoCompactSetting();
+
+// "DBStartupAction": the work on the file the next start does before opening
+// it; absent or unknown is none. The start-up sets it back to None.
+enum class StartupAction { None = 0, Compact = 1, Repair = 2, Copy = 3 };
+StartupAction startupActionSetting();
+void saveStartupAction(StartupAction action);
+
+// "Unload": "1" when the last run ended cleanly, "0" while a run goes on;
+// absent counts as an unclean end.
+bool cleanEndMark();
+void saveCleanEndMark(bool endedCleanly);
+
+// "Splashscreen": show the splash window at start; absent is yes.
+bool splashScreenSetting();
+
+// "AppPath": the program folder of the last run, kept for other programs.
+void saveProgramFolderMark();
+
+// "MDILastLeftPos", "MDILastTopPos", "MDILastWidth", "MDILastHeight": the main
+// window's place in twips, kept for reference only; nothing reads it back.
+void saveMainWindowPlace(int left, int top, int width, int height);

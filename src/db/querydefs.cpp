@@ -1,8 +1,6 @@
 #include "db/querydefs.h"
 
 #include "db/querycatalog.h"
-#include "platform/base/apptitle.h"
-#include "platform/base/settings.h"
 #include "platform/base/ui.h"
 
 #include <QHash>
@@ -57,10 +55,6 @@ bool CreateQueryDefs(dao::Database &db, const std::function<void(const QString &
         } catch (const AppError &) {
             note(QStringLiteral("*"));
         }
-    }
-    try {
-        saveAppSetting(QStringLiteral("LastUser"), QStringLiteral("Abfragen Filetime"), QStringLiteral("1"));
-    } catch (...) {
     }
     return true;
 }

@@ -11,7 +11,9 @@
 // stored query of its name; queries of other names stay. A failing entry is
 // skipped. progress, when given, receives ">>>name<<<" for each entry; the
 // database chooser passes one that sets the first panel of its status bar and
-// repaints it. Writes "1" to LastUser/"Abfragen Filetime". Returns True.
-// failed, when given, receives the names (or ids) of the entries that failed.
+// repaints it. Returns True: the catalogue was gone through, and the caller
+// writes the mark of it (saveQueriesInstalledMark, core/lastuser.h); a routine
+// over the file writes no setting. failed, when given, receives the names (or
+// ids) of the entries that failed.
 bool CreateQueryDefs(dao::Database &db, const std::function<void(const QString &)> &progress = {},
                      QStringList *failed = nullptr);

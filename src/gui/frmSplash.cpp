@@ -1,10 +1,9 @@
 #include "gui/frmSplash.h"
 
 #include "core/appversion.h"
-#include "core/programfolder.h"
+#include "core/lastuser.h"
 #include "gui/formlook.h"
 #include "platform/base/apptitle.h"
-#include "platform/base/settings.h"
 #include "platform/base/ui.h"
 
 #include <QApplication>
@@ -75,7 +74,7 @@ frmSplash::frmSplash(QWidget *parent)
     if (QScreen *screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     if (PRJ_IsCompiled())
-        saveAppSetting(QStringLiteral("LastUser"), QStringLiteral("AppPath"), programFolder());
+        saveProgramFolderMark();
     PRJ_SetFormStyle(this);
 }
 

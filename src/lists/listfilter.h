@@ -38,8 +38,8 @@ struct ListFilter {
     // VE_Nummer of the organiser club of the event chosen in the print window.
     QString refClubNumber;
 
-    // The one place a filter is made of plain values, as a list-file writer
-    // receives them: a flag is on when non-zero.
+    // A filter of plain values, a flag on when non-zero; the tests of the
+    // lists and list files make theirs so.
     static ListFilter fromArguments(qint32 startPassFlag, qint32 districtFlag, qint32 countyFlag,
                                     const QString &specialCode, const QString &association,
                                     const QString &refClubNumber);

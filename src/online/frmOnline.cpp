@@ -45,7 +45,6 @@ namespace {
 
 const QString kFormTop = QStringLiteral("Form Top");
 const QString kFormLeft = QStringLiteral("Form Left");
-const QString kVALink = QStringLiteral("VALink");
 const QString kDirektLink = QStringLiteral("DirektLink");
 const QString kStopuhrDatei = QStringLiteral("StopuhrDatei");
 // The pause between two lines of the events upload.
@@ -262,7 +261,7 @@ void frmOnline::Form_Load()
         placeAt(QPoint(PRJ_NzLong(appSetting(kOnlineSection, kFormLeft, QStringLiteral("0"))),
                        PRJ_NzLong(appSetting(kOnlineSection, kFormTop, QStringLiteral("0")))));
     });
-    step([&] { edtVALink->setText(appSetting(kOnlineSection, kVALink).trimmed()); });
+    step([&] { edtVALink->setText(eventLinkSetting()); });
     step([&] { edtDirektLink->setText(appSetting(kOnlineSection, kDirektLink).trimmed()); });
     step([&] { edtDirektFilename->setText(stopwatchLogPath()); });
     // The done marks live only as long as the window stays open.
@@ -305,7 +304,7 @@ bool frmOnline::queryUnload()
 void frmOnline::saveSettings()
 {
     step([&] { savePosition(kOnlineSection); });
-    step([&] { saveAppSetting(kOnlineSection, kVALink, edtVALink->text().trimmed()); });
+    step([&] { saveEventLinkSetting(edtVALink->text().trimmed()); });
     step([&] { saveAppSetting(kOnlineSection, kDirektLink, edtDirektLink->text().trimmed()); });
     step([&] { saveAppSetting(kOnlineSection, kStopuhrDatei, edtDirektFilename->text().trimmed()); });
 }

@@ -29,7 +29,7 @@
 
 namespace {
 
-const QString kVALink = QStringLiteral("VALink");
+const QString kEventLinkKeyName = QStringLiteral("VALink");
 const QString kUnknown = QStringLiteral("unbekannt");
 
 // The least number of fields of each record, field 0 (lead and tag) included.
@@ -277,7 +277,7 @@ void saveDownloadSettings(const DownloadSettings &pending)
 {
     std::vector<settings::Entry> values;
     if (pending.link)
-        values.push_back({kOnlineSection, kVALink, *pending.link});
+        values.push_back({kOnlineSection, kEventLinkKeyName, *pending.link});
     if (pending.currentEvent)
         values.push_back({kLastUserSection, kCurrentEventKeyName, QString::number(*pending.currentEvent)});
     if (pending.listResolution)
@@ -287,6 +287,16 @@ void saveDownloadSettings(const DownloadSettings &pending)
     if (pending.splitCount)
         values.push_back({kLastUserSection, kSplitCountKeyName, *pending.splitCount});
     saveAppSettings(values);
+}
+
+QString eventLinkSetting()
+{
+    return appSetting(kOnlineSection, kEventLinkKeyName).trimmed();
+}
+
+void saveEventLinkSetting(const QString &link)
+{
+    saveAppSetting(kOnlineSection, kEventLinkKeyName, link);
 }
 
 bool ImportVeranstaltung(const QString &record, DownloadKeys &keys, LogSink &log)

@@ -27,6 +27,11 @@ struct DownloadSettings {
 // Writes what is set with one write of the store; nothing when nothing is set.
 void saveDownloadSettings(const DownloadSettings &settings);
 
+// frmOnline/"VALink": the portal key of the event to download, as the online
+// window shows it (trimmed) and saves it.
+QString eventLinkSetting();
+void saveEventLinkSetting(const QString &link);
+
 // The keys that carry a download's context from one record to the next: a race
 // belongs to the event of the last "#V", a class to the race of the last "#L",
 // and so on. 0 before the first such record; -1 after a refused "#V" or an

@@ -1,13 +1,12 @@
 #include "shell/dispatcher.h"
 
 #include "core/commandids.h"
+#include "core/lastuser.h"
 #include "core/programfolder.h"
 #include "db/querydefs.h"
 #include "db/workingdatabase.h"
 #include "gui/frmAbout.h"
 #include "gui/windowlist.h"
-#include "platform/base/apptitle.h"
-#include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/vsp/PrintTarget.h"
 #include "shell/datacleanup.h"
@@ -19,9 +18,9 @@
 
 namespace {
 
-void scheduleAction(const char *action, const QString &message)
+void scheduleAction(StartupAction action, const QString &message)
 {
-    saveAppSetting(QStringLiteral("LastUser"), QStringLiteral("DBStartupAction"), QString::fromLatin1(action));
+    saveStartupAction(action);
     ui::MsgBox(message, ui::OkOnly | ui::Information);
 }
 
@@ -54,18 +53,23 @@ void installDispatcher(mdiMerix &main, DispatcherServices services)
         main.registerCommand(id, [] {});
 
     main.registerCommand(cmd::RepairNextStart, [] {
-        scheduleAction("2", QStringLiteral("Beim nächsten Programmstart wird die Datenbank repariert!"));
+        scheduleAction(StartupAction::Repair,
+                       QStringLiteral("Beim nächsten Programmstart wird die Datenbank repariert!"));
     });
     main.registerCommand(cmd::CompactNextStart, [] {
-        scheduleAction("1", QStringLiteral("Beim nächsten Programmstart wird die Datenbank komprimiert!"));
+        scheduleAction(StartupAction::Compact,
+                       QStringLiteral("Beim nächsten Programmstart wird die Datenbank komprimiert!"));
     });
     main.registerCommand(cmd::BackupNextStart, [] {
-        scheduleAction("3", QStringLiteral("Beim nächsten Programmstart wird eine Sicherungskopie der Datenbank "
-                                           "angelegt!"));
+        scheduleAction(StartupAction::Copy,
+                       QStringLiteral("Beim nächsten Programmstart wird eine Sicherungskopie der Datenbank "
+                                      "angelegt!"));
     });
     main.registerCommand(cmd::ReinstallQueries, [] {
-        if (gDatenbank && CreateQueryDefs(*gDatenbank))
+        if (gDatenbank && CreateQueryDefs(*gDatenbank)) {
+            saveQueriesInstalledMark(true);
             ui::MsgBox(QStringLiteral("SQL-Abfragen erfolgreich eingelesen!"), ui::OkOnly | ui::Information);
+        }
     });
     main.registerCommand(cmd::CreateDatabase, [&main] { showChooser(main); });
     main.registerCommand(cmd::DeleteAllData, [] {

@@ -1,12 +1,12 @@
 #include "shell/frmGetDatabase.h"
 
 #include "core/appversion.h"
+#include "core/lastuser.h"
 #include "core/nz.h"
 #include "db/createdatabase.h"
 #include "gui/formlook.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
-#include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/base/userfolders.h"
 
@@ -27,7 +27,6 @@
 namespace {
 
 const QString kApp = appTitle();
-const QString kSection = QStringLiteral("LastUser");
 // The chooser's topic in Hilfe.txt, whatever its mode.
 const QString kHelpTopic = QStringLiteral("1");
 
@@ -98,7 +97,7 @@ frmGetDatabase::frmGetDatabase(QWidget *parent) : QDialog(parent)
 
     // The stored path; a newcomer without one is offered a file in the user's
     // data folder.
-    QString stored = settings::GetSetting(kApp, kSection, QStringLiteral("Datenbank"));
+    QString stored = storedDatabasePath();
     m_path->setText(stored.trimmed().isEmpty() ? defaultPath() : stored);
     setMode(QStringLiteral("1"));
 
@@ -176,10 +175,12 @@ bool frmGetDatabase::createFile(const QString &path)
         m_panel1->setText(name);
         m_panel1->repaint();
     });
-    if (made)
+    if (made) {
+        saveQueriesInstalledMark(true);
         ui::MsgBox(QStringLiteral("Datenbank erfolgreich angelegt!\r\rUm die neue Datenbank verwenden zu können,\r"
                                   "muß das Program neu gestartet werden!"),
                    ui::OkOnly | ui::Information);
+    }
     // The chooser only names the file; the program opens it at its next start.
     gDatenbankNeu.reset();
     return made;
@@ -219,8 +220,8 @@ void frmGetDatabase::cmdOK_Click()
         if (!made)
             return;
     }
-    settings::SaveSetting(kApp, kSection, QStringLiteral("Datenbank"), path);
-    settings::SaveSetting(kApp, kSection, QStringLiteral("Abfragen Filetime"), QStringLiteral("0"));
+    saveDatabasePath(path);
+    saveQueriesInstalledMark(false);
     m_confirmed = true;
     if (!onRequest()) {
         ui::MsgBox(QStringLiteral("Quarvel Merix wird jetzt beendet, bitte neu starten!"),

@@ -5,7 +5,6 @@
 #include "core/listfilesettings.h"
 #include "core/listheaderdefaults.h"
 #include "core/printsettings.h"
-#include "core/programfolder.h"
 #include "core/textroutines.h"
 #include "db/getters.h"
 #include "db/workingdatabase.h"
@@ -364,11 +363,10 @@ void frmPrefsGrundeinst::load()
 
 void frmPrefsGrundeinst::InitSheetGrundEinst()
 {
-    m_edtDatabase->setText(
-        appSetting(kLastUser, QStringLiteral("Datenbank"), programFile(QStringLiteral("Merix.mdb"))));
+    m_edtDatabase->setText(databasePathSetting());
     m_edtDatabaseSer->setText(seriesDatabasePath());
     // False selects neither option: the stored choice is only ever "Ja" or not.
-    setOption(m_autKompJa, settings::toBool(appSetting(kLastUser, QStringLiteral("AutoKomp"), QStringLiteral("0"))));
+    setOption(m_autKompJa, autoCompactSetting());
     const QString mode = scoringBasisSetting();
     if (mode == QStringLiteral("1"))
         setOption(m_optWertungsZeit[0], true);
@@ -531,11 +529,11 @@ bool frmPrefsGrundeinst::SaveAllSettings()
         m_tabs->setCurrentWidget(m_gridLook);
         return false;
     }
-    saveAppSetting(kLastUser, QStringLiteral("Datenbank"), m_edtDatabase->text());
+    saveDatabasePath(m_edtDatabase->text());
     saveAppSetting(kLastUser, kSeriesDatabaseKeyName, m_edtDatabaseSer->text());
     m_gridLook->saveSettings();
     saveAppSetting(kLastUser, kCurrentEventKeyName, m_keyBox->text());
-    saveAppSetting(kLastUser, QStringLiteral("AutoKomp"), flag(m_autKompJa->isChecked()));
+    saveAppSetting(kLastUser, kAutoCompactKeyName, flag(m_autKompJa->isChecked()));
     saveAppSetting(kLastUser, kSplitCountKeyName, m_edtAnzZwischenzeiten->text());
     if (const auto code = m_resolution->code())
         saveAppSetting(kLastUser, kResolutionKeyName, *code);
@@ -586,7 +584,7 @@ void frmPrefsGrundeinst::cmdSelDatabase_Click(int index)
         return; // cancelled
     box->setText(chosen);
     if (index == 0 && chosen != before) {
-        saveAppSetting(kLastUser, QStringLiteral("Abfragen Filetime"), QStringLiteral("0"));
+        saveQueriesInstalledMark(false);
         ui::MsgBox(QStringLiteral("Um die ausgewählte Datenbank verwenden zu können,\r"
                                   "müssen Sie das Programm neu starten!"),
                    ui::OkOnly | ui::Information);

@@ -2,13 +2,13 @@
 
 #include "core/appversion.h"
 #include "core/commandids.h"
+#include "core/lastuser.h"
 #include "core/programfolder.h"
 #include "gui/activemnemonics.h"
 #include "gui/formlook.h"
 #include "gui/windowlist.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
-#include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/menu/CommandBar.h"
 #include "platform/menu/MenuPresenter.h"
@@ -31,11 +31,6 @@ constexpr int kTwipsPerPixel = 15;
 
 // Commands the main window carries out itself: window arrangement and exit.
 constexpr int kOwnCommands[] = {cmd::Cascade, cmd::Tile, cmd::CentreAll, cmd::Exit};
-
-void saveLastUser(const QString &key, const QString &value)
-{
-    saveAppSetting(QStringLiteral("LastUser"), key, value);
-}
 
 void addTitle(menu::CommandBar &bar, const QString &band, const QString &caption, const QString &popup,
               const QString &category = QStringLiteral("Menus"))
@@ -274,23 +269,21 @@ void mdiMerix::closeEvent(QCloseEvent *event)
 void mdiMerix::MDIForm_Activate()
 {
     raise();
-    saveLastUser(QStringLiteral("Unload"), QStringLiteral("0"));
+    saveCleanEndMark(false);
 }
 
 void mdiMerix::MDIForm_Unload()
 {
     // Position and size are kept for reference only; nothing reads them back.
     const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
-    saveLastUser(QStringLiteral("MDILastTopPos"), QString::number(r.top() * kTwipsPerPixel));
-    saveLastUser(QStringLiteral("MDILastLeftPos"), QString::number(r.left() * kTwipsPerPixel));
-    saveLastUser(QStringLiteral("MDILastHeight"), QString::number(r.height() * kTwipsPerPixel));
-    saveLastUser(QStringLiteral("MDILastWidth"), QString::number(r.width() * kTwipsPerPixel));
+    saveMainWindowPlace(r.left() * kTwipsPerPixel, r.top() * kTwipsPerPixel, r.width() * kTwipsPerPixel,
+                        r.height() * kTwipsPerPixel);
     try {
         saveMenuLayout();
     } catch (const AppError &) {
         // a layout that cannot be saved does not keep the clean-end mark from being written
     }
-    saveLastUser(QStringLiteral("Unload"), QStringLiteral("1"));
+    saveCleanEndMark(true);
 }
 
 bool mdiMerix::event(QEvent *event)

@@ -21,7 +21,6 @@
 #include "platform/base/AppError.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/apptitle.h"
-#include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
 #include "platform/qtui/qtservices.h"
@@ -41,17 +40,6 @@
 namespace {
 
 const QString kApp = appTitle();
-const QString kSection = QStringLiteral("LastUser");
-
-QString lastUser(const QString &key, const QString &defaultValue = QString())
-{
-    return settings::GetSetting(kApp, kSection, key, defaultValue);
-}
-
-void saveLastUser(const QString &key, const QString &value)
-{
-    settings::SaveSetting(kApp, kSection, key, value);
-}
 
 // Only the length is read: a missing file or folder fails here, before the
 // maintenance works on the file.
@@ -160,12 +148,6 @@ void openDatabaseAtStart()
                    ui::OkOnly | ui::Exclamation);
 }
 
-// The clean-end mark of the last run; absent counts as an unclean end.
-bool lastRunEndedCleanly()
-{
-    return settings::toBool(lastUser(QStringLiteral("Unload"), QStringLiteral("0")));
-}
-
 // A save commits its time before its classes are ranked: a run that ended in
 // between left places stale. The imports, the event download and the live
 // link book into any event, not only the current one: after an unclean end
@@ -209,7 +191,7 @@ short GetWinVersion()
 
 bool MDI_ShowGetDatabase(int mode)
 {
-    saveLastUser(QStringLiteral("DBStartupAction"), QStringLiteral("1"));
+    saveStartupAction(StartupAction::Compact);
     frmGetDatabase chooser;
     chooser.setMode(mode == 0 ? QStringLiteral("1") : QStringLiteral("0"));
     chooser.runModal();
@@ -221,31 +203,30 @@ bool MDI_ShowGetDatabase(int mode)
 
 void MDI_StartupMaintenance()
 {
-    const bool endedCleanly = lastRunEndedCleanly();
-    const bool autoCompact = settings::toBool(lastUser(QStringLiteral("AutoKomp"), QStringLiteral("0")));
-    if (!endedCleanly || autoCompact)
+    const bool endedCleanly = cleanEndMark();
+    if (!endedCleanly || autoCompactSetting())
         DB_CompactDatabase();
-    switch (lastUser(QStringLiteral("DBStartupAction"), QStringLiteral("0")).trimmed().toInt()) {
-    case 1:
+    switch (startupActionSetting()) {
+    case StartupAction::Compact:
         DB_CompactDatabase();
         break;
-    case 2:
+    case StartupAction::Repair:
         DB_RepairDatabase();
         break;
-    case 3:
+    case StartupAction::Copy:
         DB_CopyDatabase();
         break;
-    default:
+    case StartupAction::None:
         break;
     }
-    saveLastUser(QStringLiteral("DBStartupAction"), QStringLiteral("0"));
+    saveStartupAction(StartupAction::None);
 }
 
 void MDI_ReadSQLQueries()
 {
     try {
-        if (gDatenbank)
-            CreateQueryDefs(*gDatenbank);
+        if (gDatenbank && CreateQueryDefs(*gDatenbank))
+            saveQueriesInstalledMark(true);
     } catch (const AppError &) {
     }
 }
@@ -258,7 +239,7 @@ void MDI_UpgradeSchema()
 void MDIForm_Load(mdiMerix &main)
 {
     // Read before anything of this run can set it.
-    const bool endedCleanly = lastRunEndedCleanly();
+    const bool endedCleanly = cleanEndMark();
     const std::vector<Step> steps = {
         {[] {
             if (!ui::services().acquireSingleInstance(kApp)) {
@@ -268,7 +249,7 @@ void MDIForm_Load(mdiMerix &main)
         }},
         {[] { gHelpFile = programFile(QStringLiteral("Merixerfassung.hlp")); }},
         {[] { gTemplatePath = programFile(QStringLiteral("Template.html")); }},
-        {[] { saveLastUser(QStringLiteral("AppPath"), programFolder()); }},
+        {[] { saveProgramFolderMark(); }},
         // What writers of a killed run left of the program folder's own files.
         {[] { files::removeLeftoverTemporaries(programFolder()); }},
         {[] { HLP_LoadHilfe(); }},
@@ -281,7 +262,7 @@ void MDIForm_Load(mdiMerix &main)
             if (PRJ_IsShiftDown())
                 MDI_ShowGetDatabase(0);
         }},
-        {[] { gDatenbankPfad = lastUser(QStringLiteral("Datenbank"), programFile(QStringLiteral("Merix.mdb"))); }},
+        {[] { gDatenbankPfad = databasePathSetting(); }},
         {[] { checkDatabaseFile(gDatenbankPfad); }},
         {[] { MDI_StartupMaintenance(); }},
         // No workspace of its own: transactions run on the open database.
@@ -290,7 +271,7 @@ void MDIForm_Load(mdiMerix &main)
         {[] { MDI_UpgradeSchema(); }, true},
         {[&main] { main.setPanelText(2, QDir::toNativeSeparators(gDatenbankPfad)); }, true},
         {[] {
-            if (settings::toBool(lastUser(QStringLiteral("Splashscreen"), QStringLiteral("True")), true)) {
+            if (splashScreenSetting()) {
                 frmSplash splash;
                 splash.run();
             }

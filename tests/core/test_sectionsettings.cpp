@@ -1,5 +1,7 @@
+#include "core/lastuser.h"
 #include "core/listfilesettings.h"
 #include "core/printsettings.h"
+#include "core/programfolder.h"
 #include "core/updatesettings.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
@@ -88,4 +90,52 @@ TEST(SectionSettings, StoredValuesAreFoundUnderTheirNames)
     EXPECT_EQ(stored("Listendruck", "Headertext"), QStringLiteral("Kopf"));
     EXPECT_EQ(stored("Listendruck", "Footertext"), QStringLiteral("Fuß"));
     EXPECT_EQ(stored("Listendruck", "Gitter"), settings::fromBool(false));
+}
+
+// The keys of LastUser the start-up, the main window, the chooser and the basic
+// settings read and write: the defaults of an absent key, and the names and
+// forms older settings files hold.
+TEST(SectionSettings, StartUpKeysOfLastUser)
+{
+    TempFolder fresh;
+    setProgramFolder(fresh.path());
+    EXPECT_EQ(storedDatabasePath(), QString());
+    EXPECT_EQ(databasePathSetting(), fresh.file(QStringLiteral("Merix.mdb")));
+    EXPECT_FALSE(autoCompactSetting());
+    EXPECT_EQ(startupActionSetting(), StartupAction::None);
+    EXPECT_FALSE(cleanEndMark()); // absent: an unclean end
+    EXPECT_TRUE(splashScreenSetting());
+
+    store("LastUser", "Datenbank", "/daten/Lauf.mdb");
+    store("LastUser", "AutoKomp", "-1");
+    store("LastUser", "Unload", "1");
+    store("LastUser", "Splashscreen", "False");
+    EXPECT_EQ(storedDatabasePath(), QStringLiteral("/daten/Lauf.mdb"));
+    EXPECT_EQ(databasePathSetting(), QStringLiteral("/daten/Lauf.mdb"));
+    EXPECT_TRUE(autoCompactSetting());
+    EXPECT_TRUE(cleanEndMark());
+    EXPECT_FALSE(splashScreenSetting());
+    const std::pair<const char *, StartupAction> actions[] = {{" 2 ", StartupAction::Repair},
+                                                              {"3", StartupAction::Copy},
+                                                              {"7", StartupAction::None},
+                                                              {"x", StartupAction::None}};
+    for (const auto &[text, action] : actions) {
+        store("LastUser", "DBStartupAction", text);
+        EXPECT_EQ(startupActionSetting(), action) << text;
+    }
+
+    saveStartupAction(StartupAction::Compact);
+    saveCleanEndMark(false);
+    saveQueriesInstalledMark(true);
+    saveProgramFolderMark();
+    saveMainWindowPlace(150, 300, 12000, 9000);
+    EXPECT_EQ(stored("LastUser", "DBStartupAction"), QStringLiteral("1"));
+    EXPECT_EQ(stored("LastUser", "Unload"), QStringLiteral("0"));
+    EXPECT_EQ(stored("LastUser", "Abfragen Filetime"), QStringLiteral("1"));
+    EXPECT_EQ(stored("LastUser", "AppPath"), fresh.path());
+    EXPECT_EQ(stored("LastUser", "MDILastLeftPos"), QStringLiteral("150"));
+    EXPECT_EQ(stored("LastUser", "MDILastTopPos"), QStringLiteral("300"));
+    EXPECT_EQ(stored("LastUser", "MDILastWidth"), QStringLiteral("12000"));
+    EXPECT_EQ(stored("LastUser", "MDILastHeight"), QStringLiteral("9000"));
+    setProgramFolder(QString());
 }

@@ -70,14 +70,14 @@ TEST(CreateQueryDefs, InstallsTheCatalogueKeepsOthersAndRestoresChanged)
     EXPECT_TRUE(db.hasQueryDef(QStringLiteral("pS_Kaputt")));
     ASSERT_EQ(progress.size(), static_cast<size_t>(names.size()));
     EXPECT_EQ(progress.back(), QStringLiteral(">>>") + names.last() + QStringLiteral("<<<"));
-    EXPECT_EQ(abfragenFiletime(), QStringLiteral("1"));
+    // A routine over the file writes no setting: its caller marks the catalogue
+    // installed when it returns True (tests/shell).
+    EXPECT_EQ(abfragenFiletime(), QStringLiteral("0"));
 
-    // Run again on an unchanged file: nothing differs, the setting is written anyway.
-    settings::SaveSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("Abfragen Filetime"),
-                          QStringLiteral("0"));
+    // Run again on an unchanged file: nothing differs, and it says True all the same.
     EXPECT_TRUE(CreateQueryDefs(db));
     EXPECT_EQ(db.queryDefNames().size(), names.size() + 2);
-    EXPECT_EQ(abfragenFiletime(), QStringLiteral("1"));
+    EXPECT_EQ(abfragenFiletime(), QStringLiteral("0"));
 }
 
 TEST(CreateQueryDefs, VersionQueriesByNameInAnyCase)

@@ -176,9 +176,12 @@ TEST_F(Dispatcher, ReinstallingTheStoredQueriesBringsBackALostOne)
 {
     install();
     gDatenbank->deleteQueryDef(QStringLiteral("pS_VE_GetAllValues"));
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Abfragen Filetime"), QStringLiteral("0"));
     ui->answerMessage(ui::Ok, QStringLiteral("SQL-Abfragen erfolgreich eingelesen!"));
     main->commandBar()->click(20060);
     EXPECT_TRUE(gDatenbank->hasQueryDef(QStringLiteral("pS_VE_GetAllValues")));
+    // The command marks the catalogue installed; the routine over the file does not.
+    EXPECT_EQ(lastUser(QStringLiteral("Abfragen Filetime")), QStringLiteral("1"));
     EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Information);
 }
 

@@ -113,6 +113,8 @@ TEST_F(Chooser, CreateActionMakesANewFileOrRefusesAnExistingOne)
         QFile file(c.expectedPath);
         const QByteArray before = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         file.close();
+        settings::SaveSetting(kApp, QStringLiteral("LastUser"), QStringLiteral("Abfragen Filetime"),
+                              QStringLiteral("0"));
         frmGetDatabase chooser;
         chooser.edtDatabase()->setText(c.path);
         ui->answerMessage(ui::Ok, c.message);
@@ -131,8 +133,10 @@ TEST_F(Chooser, CreateActionMakesANewFileOrRefusesAnExistingOne)
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             EXPECT_EQ(file.readAll(), before); // an existing file is never made over
         }
-        // Creating stores nothing.
+        // Creating stores no path; a made file has its stored queries installed.
         EXPECT_EQ(lastUser(QStringLiteral("Datenbank")), QStringLiteral("<absent>"));
+        EXPECT_EQ(lastUser(QStringLiteral("Abfragen Filetime")),
+                  c.message == kCreated ? QStringLiteral("1") : QStringLiteral("0"));
     }
 }
 

@@ -159,6 +159,7 @@ TEST_F(Startup, NormalStartOpensUpgradesEnsuresDefaultsAndTheRunEndsCleanly)
     dao::Database::open(path, QString::fromLatin1(dao::kPassword))
         ->deleteQueryDef(QStringLiteral("pS_VE_GetAllValues"));
     setLastUser(QStringLiteral("Splashscreen"), QStringLiteral("True"));
+    setLastUser(QStringLiteral("Abfragen Filetime"), QStringLiteral("0"));
     mdiMerix main;
     MDIForm_Load(main);
 
@@ -179,8 +180,9 @@ TEST_F(Startup, NormalStartOpensUpgradesEnsuresDefaultsAndTheRunEndsCleanly)
     EXPECT_TRUE(gDatenbank->fieldExists(QStringLiteral("Wertung"), QStringLiteral("WT_ZeitNetto")));
     EXPECT_EQ(rowCount(QStringLiteral("SELECT COUNT(*) FROM Verein WHERE VE_Name = 'ohne Verein'")), 1);
     EXPECT_EQ(rowCount(QStringLiteral("SELECT COUNT(*) FROM Urkunde WHERE UK_Name = 'Default Urkunde'")), 1);
-    // The stored query lost from the file is installed again.
+    // The stored query lost from the file is installed again, and the start marks it.
     EXPECT_TRUE(gDatenbank->hasQueryDef(QStringLiteral("pS_VE_GetAllValues")));
+    EXPECT_EQ(lastUser(QStringLiteral("Abfragen Filetime")), QStringLiteral("1"));
 
     // Working: the run counts as not ended cleanly until the window closes.
     main.MDIForm_Activate();
