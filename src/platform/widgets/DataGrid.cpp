@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSet>
@@ -1055,8 +1056,7 @@ void DataGrid::addRows(std::vector<QVariantList> rows)
     m_marked = marked;
     if (current >= 0)
         setCurrentRow(current);
-    for (int r = first; r < static_cast<int>(m_rows.size()); ++r)
-        emit rowLoaded(r);
+    emitRowsLoaded(first);
     fitWhenFilled(first, static_cast<int>(m_rows.size()));
 }
 
@@ -1191,9 +1191,12 @@ void DataGrid::onRowSetReset()
     rebind();
 }
 
-void DataGrid::emitRowsLoaded()
+void DataGrid::emitRowsLoaded(int first)
 {
-    for (int r = 0; r < rowCount(); ++r)
+    // A fill of thousands of rows need not say so row by row to nobody.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&DataGrid::rowLoaded)))
+        return;
+    for (int r = first; r < rowCount(); ++r)
         emit rowLoaded(r);
 }
 

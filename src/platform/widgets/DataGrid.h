@@ -313,7 +313,7 @@ private:
     void applyColumn(int index);
     void applyLook();
     void resetModel();
-    void emitRowsLoaded();
+    void emitRowsLoaded(int first = 0);
     void onCurrentChanged(int row, int previous);
     void onSelectionChanged();
     void onRowSetMoved();
