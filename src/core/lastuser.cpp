@@ -101,16 +101,8 @@ bool autoCompactSetting()
 
 StartupAction startupActionSetting()
 {
-    switch (lastUser(QStringLiteral("DBStartupAction"), QStringLiteral("0")).trimmed().toInt()) {
-    case 1:
-        return StartupAction::Compact;
-    case 2:
-        return StartupAction::Repair;
-    case 3:
-        return StartupAction::Copy;
-    default:
-        return StartupAction::None;
-    }
+    const int code = lastUser(QStringLiteral("DBStartupAction"), QStringLiteral("0")).trimmed().toInt();
+    return code >= 1 && code <= 3 ? static_cast<StartupAction>(code) : StartupAction::None;
 }
 
 void saveStartupAction(StartupAction action)
