@@ -92,6 +92,10 @@ std::unique_ptr<dao::Database> openProgramDatabase(const QString &path, PageChec
         if (check == PageCheck::Whole)
             db->useWriteAheadLog();
     }
+    // Room for the pages of a large event: with the engine's default of 2 MB
+    // the list of a race of 25,000 finishers is sorted through files, and a
+    // run over all races grows dearer per entry than one over a few.
+    db->execute(QStringLiteral("PRAGMA cache_size = -16384"));
     return db;
 }
 
