@@ -119,7 +119,8 @@ private:
     std::unique_ptr<dao::Cursor> m_rows;
     bool m_onRow = false;
     std::optional<Time> m_time; // of the entries held
-    // By entry; kept from one time to the next, so asking costs no allocation.
+    // The split times read for the time held, and the entries' fields made of
+    // them, by key; both keep their room from one time to the next.
     std::vector<std::pair<qint32, QVariant>> m_read;
     std::vector<Held> m_held;
 };
