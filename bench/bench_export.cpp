@@ -260,20 +260,18 @@ QString organiserCell()
 // A page writer and its bare writer, each writing the file at a path.
 using PageWriter = std::function<void(const QString &)>;
 
-// Writes the page with both writers until both wrote the same bytes (a
-// footer's clock may tick between the two); false after three tries.
+// Writes the page with both writers and compares the bytes. The clock
+// stands still meanwhile: a large page takes longer than the footer's
+// second, and a ticking clock would make equal pages differ.
 bool sameBytes(const PageWriter &program, const PageWriter &bare, const QTemporaryDir &dir)
 {
     const QString a = dir.filePath(QStringLiteral("program.html")), b = dir.filePath(QStringLiteral("bare.html"));
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        QFile::remove(a);
-        program(a);
-        bare(b);
-        QFile fa(a), fb(b);
-        if (fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly) && fa.readAll() == fb.readAll())
-            return true;
-    }
-    return false;
+    const StoppedClock stopped;
+    QFile::remove(a);
+    program(a);
+    bare(b);
+    QFile fa(a), fb(b);
+    return fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly) && fa.readAll() == fb.readAll();
 }
 
 // The program's page writer as a writer of a path.

@@ -13,8 +13,20 @@
 #include "support/benchmain.h"
 #include "support/benchraceday.h"
 
+#include <QAbstractTableModel>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTableView>
+#include <QToolButton>
 #include <climits>
 
 namespace {
@@ -269,19 +281,110 @@ void BM_RefillAfterSave(benchmark::State &state)
 }
 BENCHMARK(BM_RefillAfterSave)->Unit(benchmark::kMillisecond);
 
-// The same rows and split times read with bare prepared statements: each cell
-// the grid holds read by its stored type into a row made with room for the
-// three split cells, each entry's first three split times put into its row
-// (found by its key), as the screen's grid holds them.
+// The widgets a window is made of, each as the stock Qt class nearest to it.
+// The parts Qt makes inside a view, a combo or a menu bar are not counted:
+// the stock widget makes them again.
+using MakeWidget = QWidget *(*)(QWidget *parent);
+
+struct PlainKind {
+    const char *className;
+    MakeWidget make;
+};
+
+const PlainKind kPlainKinds[] = {
+    {"QTableView", [](QWidget *p) -> QWidget * { return new QTableView(p); }},
+    {"QComboBox", [](QWidget *p) -> QWidget * { return new QComboBox(p); }},
+    {"QLineEdit", [](QWidget *p) -> QWidget * { return new QLineEdit(p); }},
+    {"QCheckBox", [](QWidget *p) -> QWidget * { return new QCheckBox(p); }},
+    {"QRadioButton", [](QWidget *p) -> QWidget * { return new QRadioButton(p); }},
+    {"QPushButton", [](QWidget *p) -> QWidget * { return new QPushButton(p); }},
+    {"QToolButton", [](QWidget *p) -> QWidget * { return new QToolButton(p); }},
+    {"QLabel", [](QWidget *p) -> QWidget * { return new QLabel(p); }},
+    {"QMenuBar", [](QWidget *p) -> QWidget * { return new QMenuBar(p); }},
+    {"QMenu", [](QWidget *p) -> QWidget * { return new QMenu(p); }},
+    {"QGroupBox", [](QWidget *p) -> QWidget * { return new QGroupBox(p); }},
+    {"QScrollArea", [](QWidget *p) -> QWidget * { return new QScrollArea(p); }},
+    {"QFrame", [](QWidget *p) -> QWidget * { return new QFrame(p); }},
+    {"QWidget", [](QWidget *p) -> QWidget * { return new QWidget(p); }},
+};
+
+bool madeByQtInside(const QWidget *w, const QWidget *window)
+{
+    if (w->objectName().startsWith(QLatin1String("qt_")))
+        return true;
+    for (const QWidget *up = w->parentWidget(); up && up != window; up = up->parentWidget())
+        if ((up->inherits("QAbstractItemView") || up->inherits("QComboBox") || up->inherits("QAbstractSpinBox")
+             || up->inherits("QMenuBar"))
+            && !w->inherits("QMenu"))
+            return true;
+    return false;
+}
+
+// How to make the widgets of a window plainly, in the order they stand in it.
+std::vector<MakeWidget> plainWidgetsOf(const QWidget &window)
+{
+    std::vector<MakeWidget> makes;
+    for (const QWidget *w : window.findChildren<QWidget *>()) {
+        if (madeByQtInside(w, &window))
+            continue;
+        for (const PlainKind &kind : kPlainKinds)
+            if (w->inherits(kind.className)) {
+                makes.push_back(kind.make);
+                break;
+            }
+    }
+    return makes;
+}
+
+// The read rows as a table model, as plain as a view takes them.
+class PlainRowsModel : public QAbstractTableModel {
+public:
+    PlainRowsModel(std::vector<std::vector<QVariant>> rows, int columns, QObject *parent)
+        : QAbstractTableModel(parent), m_rows(std::move(rows)), m_columns(columns)
+    {
+    }
+    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int columnCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : m_columns; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        const auto &row = m_rows[size_t(index.row())];
+        return size_t(index.column()) < row.size() ? row[size_t(index.column())] : QVariant();
+    }
+
+private:
+    std::vector<std::vector<QVariant>> m_rows;
+    int m_columns;
+};
+
+// Opening the screen done plainly: a window of the same widgets, each the stock
+// Qt class nearest to the screen's own, made and thrown away again; the same
+// rows and split times read with bare prepared statements, each cell the grid
+// holds read by its stored type into a row made with room for the three split
+// cells, each entry's first three split times put into its row (found by its
+// key), and the rows given to the window's table as a model. The screen fits
+// its columns to the widest texts as well; the plain window does not.
 void BM_ResultsScreenBaseline(benchmark::State &state)
 {
     RaceDay &day = raceDayWithSplits();
+    const std::vector<MakeWidget> makes = [] {
+        frmWertungErfassen screen;
+        return plainWidgetsOf(screen);
+    }();
     sqlite3 *db = day.db().handle();
     Statement rows(db, kGridRows);
     Statement splits(db, kSplitRows);
     constexpr size_t kSplitCells = 3;
     const size_t columns = size_t(sqlite3_column_count(rows));
     for (auto _ : state) {
+        QWidget window;
+        QTableView *table = nullptr;
+        for (const MakeWidget make : makes) {
+            QWidget *w = make(&window);
+            if (!table)
+                table = qobject_cast<QTableView *>(w);
+        }
         TypedRows grid;
         QHash<qint64, size_t> rowOf;
         sqlite3_bind_int64(rows, 1, day.event());
@@ -302,7 +405,10 @@ void BM_ResultsScreenBaseline(benchmark::State &state)
         }
         sqlite3_reset(splits);
         state.counters["rows"] = double(grid.size());
+        if (table)
+            table->setModel(new PlainRowsModel(std::move(grid), int(columns + kSplitCells), table));
     }
+    state.counters["widgets"] = double(makes.size());
 }
 BENCHMARK(BM_ResultsScreenBaseline)->Unit(benchmark::kMillisecond);
 
