@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <memory>
 
 // The list files over one event of 20,000 entries.
 
@@ -43,11 +44,22 @@ using bench::raceDay;
 // The page bytes, built as plainly as they can be.
 class BarePage {
 public:
+    // Written to path as it grows, in chunks of 64 KB: a page of 100,000 rows
+    // is never held whole.
+    explicit BarePage(const QString &path) : m_file(std::make_unique<QFile>(path))
+    {
+        if (!m_file->open(QIODevice::WriteOnly))
+            throw std::runtime_error("the bare page was not opened");
+    }
+    // Lines kept in memory, to be put into a page.
+    BarePage() = default;
     void raw(const char *ascii) { m_out.append(ascii); }
     void line(const char *ascii)
     {
         m_out.append(ascii);
         m_out.append("\r\n", 2);
+        if (m_file && m_out.size() >= kChunk)
+            flush();
     }
     void end() { m_out.append("\r\n", 2); }
     // A text as the page holds it: "&<>\"" as entities, a character outside
@@ -234,14 +246,22 @@ public:
         line("</HTML>");
     }
 
-    void save(const QString &path) const
+    void save()
     {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(m_out) != m_out.size())
-            throw std::runtime_error("the bare page was not written");
+        flush();
+        m_file->close();
     }
 
 private:
+    static constexpr qsizetype kChunk = 64 * 1024;
+    void flush()
+    {
+        if (m_file->write(m_out) != m_out.size())
+            throw std::runtime_error("the bare page was not written");
+        m_out.resize(0);
+    }
+
+    std::unique_ptr<QFile> m_file;
     QByteArray m_out;
     QByteArray m_tableColour, m_headColour;
 };
@@ -362,7 +382,7 @@ void nameCell(BarePage &page, const TeilnehmerErgebnis &r)
 void writeBareHtmlStartList(const HtmlStartListBench &list, const QString &path)
 {
     const dao::Recordset rows = openListQuery(list.query, currentEventKey(), 0);
-    BarePage page;
+    BarePage page(path);
     page.head(QString(QStringLiteral("Merix - ") + QString::fromUtf8(list.title)));
     const TeilnehmerErgebnis first = ResultRowReader(rows, 0, ResultRowReader::Texts::AsStored).read(rows.rows()[0]);
     page.frame("<A Name=\"Anfang\"></A>", {first.VA_Name + QStringLiteral(" - ") + first.VA_Ort, QString(), organiserCell()});
@@ -420,7 +440,7 @@ void writeBareHtmlStartList(const HtmlStartListBench &list, const QString &path)
         page.endTable();
     page.frame("<A Name=\"Ende\"></A>", {QString::fromUtf8(list.title), QString(), dateAndTime()});
     page.finish();
-    page.save(path);
+    page.save();
 }
 
 void runHtmlStartListBare(benchmark::State &state, const HtmlStartListBench &list)
@@ -456,7 +476,7 @@ void writeBareFinishByClass(const QString &path)
                       ListFilter(), gross);
     if (listResolution() != Resolution::Sek || splitTimeCount() > 0)
         throw std::runtime_error("the bare page writes whole seconds and no split times");
-    BarePage page;
+    BarePage page(path);
     page.head(u"Merix - Einlaufliste");
     page.frame("<A Name=\"Anfang\"></A>", {rows.front().VA_Name + QStringLiteral(" - ") + rows.front().VA_Ort,
                                            QString(), organiserCell()});
@@ -502,7 +522,7 @@ void writeBareFinishByClass(const QString &path)
     page.frame("<A Name=\"Ende\"></A>", {QStringLiteral("Gesamteinlauf"), QString(),
                                          ui::services().now().toString(QStringLiteral("dd.MM.yyyy"))});
     page.finish();
-    page.save(path);
+    page.save();
 }
 
 void writeBareOverall(const QString &path)
@@ -525,7 +545,7 @@ void writeBareOverall(const QString &path)
     QHash<QString, qsizetype> columnOf;
     for (qsizetype c = 0; c < codes.size(); ++c)
         columnOf.emplace(codes[c], c);
-    BarePage page;
+    BarePage page(path);
     page.head(u"Merix - Einlaufliste");
     page.frame("<A Name=\"Anfang\"></A>", {rows.front().VA_Name + QStringLiteral(" - ") + rows.front().VA_Ort,
                                            QString(), organiserCell()});
@@ -562,7 +582,7 @@ void writeBareOverall(const QString &path)
     page.endTable();
     page.frame("<A Name=\"Ende\"></A>", {QStringLiteral("Gesamteinlauf"), QString(), dateAndTime()});
     page.finish();
-    page.save(path);
+    page.save();
 }
 
 void runHtmlFinishBare(benchmark::State &state, bool (*write)(const ListFileRequest &), void (*bare)(const QString &))
