@@ -28,6 +28,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <climits>
+#include <initializer_list>
 
 namespace {
 
@@ -54,27 +55,105 @@ void BM_SaveChangedTime(benchmark::State &state)
 }
 BENCHMARK(BM_SaveChangedTime)->Unit(benchmark::kMillisecond);
 
-// The same time update in a transaction of its own, then the entry's class
-// ranked bare in another, as the save commits before it ranks.
+QVariant typedCell(sqlite3_stmt *statement, int column);
+
+// Binds a cell read by its stored type.
+void bindCell(sqlite3_stmt *statement, int index, const QVariant &cell)
+{
+    switch (cell.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        sqlite3_bind_int64(statement, index, cell.toLongLong());
+        break;
+    case QMetaType::Double:
+        sqlite3_bind_double(statement, index, cell.toDouble());
+        break;
+    case QMetaType::QString: {
+        const QByteArray text = cell.toString().toUtf8();
+        sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default:
+        sqlite3_bind_null(statement, index);
+    }
+}
+
+// The save's writes as bare statements in one transaction: the entry's club,
+// its participant and the entry itself with every field the mask holds, the
+// entry's key read back by its start number, the participant's registration
+// deleted; then the entry's class ranked bare in another transaction, as the
+// save commits before it ranks. The mask's checks before the writes are left out.
 void BM_SaveChangedTimeBaseline(benchmark::State &state)
 {
     RaceDay &day = raceDay();
     sqlite3 *db = day.db().handle();
-    Statement update(db, "UPDATE Wertung SET WT_Zeit = ?2, WT_Sekunden = ?3, WT_MillSek = ?4 WHERE WT_REF = ?1");
+    std::vector<QVariant> held;
+    {
+        Statement read(db, R"(SELECT Verein.VE_REF, Verein.VE_Name, Verein.VE_Landesverbände,
+Teilnehmer.TN_REF, Teilnehmer.TN_Vorname, Teilnehmer.TN_Zuname, Teilnehmer.TN_Jahrgang,
+Teilnehmer.TN_Geschlecht, Teilnehmer.TN_Zusatzinfo, Teilnehmer.TN_StartpassNr,
+Wertung.WT_Platz, Wertung.LA_REF, Wertung.KL_REF, Wertung.DI_REF, Wertung.WT_StartNr, Wertung.WT_Bezahlt,
+Wertung.WT_Portobezahlt, Wertung.WT_Titelverteidiger, Wertung.WT_AttribExt, Wertung.WT_SonderKz,
+Wertung.WT_ZeitNetto, Wertung.WT_SekundenNetto, Wertung.WT_MillSekNetto, Lauf.VA_REF
+FROM Wertung INNER JOIN Teilnehmer ON Wertung.TN_REF = Teilnehmer.TN_REF
+INNER JOIN Verein ON Teilnehmer.VE_REF = Verein.VE_REF INNER JOIN Lauf ON Wertung.LA_REF = Lauf.LA_REF
+WHERE Wertung.WT_REF = 1)");
+        if (sqlite3_step(read) != SQLITE_ROW)
+            throw std::runtime_error("entry 1 is missing");
+        for (int c = 0; c < sqlite3_column_count(read); ++c)
+            held.push_back(typedCell(read, c));
+    }
+    enum Held { VeRef, VeName, VeCodes, TnRef, TnSurname, TnFirstName, TnYear, TnSex, TnInfo, TnPass, WtPlace, LaRef,
+                KlRef, DiRef, StartNr, Paid, PostagePaid, Defender, AttribExt, SonderKz, NetText, NetSeconds, NetMs,
+                VaRef };
+    Statement club(db, "UPDATE Verein SET VE_Name = ?2, VE_Landesverbände = ?3 WHERE VE_REF = ?1");
+    Statement person(db, "UPDATE Teilnehmer SET VE_REF = ?2, TN_Vorname = ?3, TN_Zuname = ?4, TN_Jahrgang = ?5, "
+                         "TN_Geschlecht = ?6, TN_Zusatzinfo = ?7, TN_StartpassNr = ?8 WHERE TN_REF = ?1");
+    Statement update(db, "UPDATE Wertung SET WT_Platz = ?2, LA_REF = ?3, KL_REF = ?4, DI_REF = ?5, TN_REF = ?6, "
+                         "WT_StartNr = ?7, WT_Bezahlt = ?8, WT_Portobezahlt = ?9, WT_Titelverteidiger = ?10, "
+                         "WT_AttribExt = ?11, WT_SonderKz = ?12, WT_Zeit = ?13, WT_Sekunden = ?14, WT_MillSek = ?15, "
+                         "WT_ZeitNetto = ?16, WT_SekundenNetto = ?17, WT_MillSekNetto = ?18 WHERE WT_REF = ?1");
+    Statement byNumber(db, "SELECT WT_REF FROM Wertung WHERE LA_REF = ?1 AND WT_StartNr = ?2");
+    Statement registration(db, "DELETE FROM Anmeldung WHERE VA_REF = ?1 AND AM_Name = ?2 AND AM_Vorname = ?3 "
+                               "AND AM_Jahrgang = ?4 AND AM_Geschlecht = ?5 AND AM_Verein = ?6");
     Statement select(db, kRankedClassRows);
     Statement place(db, kPlaceUpdate);
     const qint64 klRef = entryClassKey(1);
     const std::pair<const char *, qint64> times[] = {{"00:41:07", 2467}, {"00:29:58", 1798}};
+    const auto bind = [&held](sqlite3_stmt *statement, std::initializer_list<Held> cells) {
+        int index = 1;
+        for (const Held h : cells)
+            bindCell(statement, index++, held[size_t(h)]);
+    };
+    const auto run = [db](sqlite3_stmt *statement) {
+        const int rc = sqlite3_step(statement);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+            check(rc, SQLITE_DONE, db);
+        sqlite3_reset(statement);
+    };
     int n = 0;
     for (auto _ : state) {
         const auto &[text, seconds] = times[n++ % 2];
         exec(db, "BEGIN");
+        bind(club, {VeRef, VeName, VeCodes});
+        run(club);
+        bind(person, {TnRef, VeRef, TnSurname, TnFirstName, TnYear, TnSex, TnInfo, TnPass});
+        run(person);
         sqlite3_bind_int64(update, 1, 1);
-        sqlite3_bind_text(update, 2, text, -1, SQLITE_STATIC);
-        sqlite3_bind_int64(update, 3, seconds);
-        sqlite3_bind_int64(update, 4, seconds * 1000);
-        check(sqlite3_step(update), SQLITE_DONE, db);
-        sqlite3_reset(update);
+        int index = 2;
+        for (const Held h : {WtPlace, LaRef, KlRef, DiRef, TnRef, StartNr, Paid, PostagePaid, Defender, AttribExt,
+                             SonderKz})
+            bindCell(update, index++, held[size_t(h)]);
+        sqlite3_bind_text(update, 13, text, -1, SQLITE_STATIC);
+        sqlite3_bind_int64(update, 14, seconds);
+        sqlite3_bind_int64(update, 15, seconds * 1000);
+        for (const Held h : {NetText, NetSeconds, NetMs})
+            bindCell(update, index++ + 3, held[size_t(h)]);
+        run(update);
+        bind(byNumber, {LaRef, StartNr});
+        run(byNumber);
+        bind(registration, {VaRef, TnSurname, TnFirstName, TnYear, TnSex, VeName});
+        run(registration);
         exec(db, "COMMIT");
         bareClassReRank(db, select, place, day.event(), klRef);
     }

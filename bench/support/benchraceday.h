@@ -177,11 +177,12 @@ ORDER BY Wertung.WT_MillSek)";
 inline const char *const kPlaceUpdate = "UPDATE Wertung SET WT_Platz = ?1 WHERE WT_REF = ?2";
 
 // Ranks the rows of a bound select (by class, then time) with the ranking rule
-// inline and writes every place: what place assignment does, with nothing but
-// prepared statements. The caller holds the transaction.
+// inline and writes each place that differs from the stored one: what place
+// assignment does, with nothing but prepared statements. A select without the
+// stored place has every place written. The caller holds the transaction.
 inline void bareRank(sqlite3 *db, sqlite3_stmt *select, sqlite3_stmt *update)
 {
-    int classColumn = -1, timeColumn = -1, keyColumn = -1;
+    int classColumn = -1, timeColumn = -1, keyColumn = -1, placeColumn = -1;
     for (int c = 0; c < sqlite3_column_count(select); ++c) {
         const QByteArray name(sqlite3_column_name(select, c));
         if (name == "KL_REF")
@@ -190,14 +191,19 @@ inline void bareRank(sqlite3 *db, sqlite3_stmt *select, sqlite3_stmt *update)
             timeColumn = c;
         else if (name == "WT_REF")
             keyColumn = c;
+        else if (name == "WT_Platz")
+            placeColumn = c;
     }
     struct Row {
-        qint64 key, classKey, time;
+        qint64 key, classKey, time, stored;
     };
     std::vector<Row> rows;
     while (sqlite3_step(select) == SQLITE_ROW)
         rows.push_back({sqlite3_column_int64(select, keyColumn), sqlite3_column_int64(select, classColumn),
-                        qint64(sqlite3_column_double(select, timeColumn))});
+                        qint64(sqlite3_column_double(select, timeColumn)),
+                        placeColumn >= 0 && sqlite3_column_type(select, placeColumn) != SQLITE_NULL
+                            ? sqlite3_column_int64(select, placeColumn)
+                            : -1});
     sqlite3_reset(select);
     qint64 previousClass = 0, position = 0, previousReduced = 0, previousPlace = 0;
     for (const Row &row : rows) {
@@ -206,12 +212,14 @@ inline void bareRank(sqlite3 *db, sqlite3_stmt *select, sqlite3_stmt *update)
         previousClass = row.classKey;
         const qint64 reduced = roundToWhole(double(row.time) / 1000.0);
         const qint64 place = same && reduced == previousReduced ? previousPlace : position;
+        previousReduced = reduced;
+        previousPlace = place;
+        if (row.stored == place)
+            continue;
         sqlite3_bind_int64(update, 1, place);
         sqlite3_bind_int64(update, 2, row.key);
         check(sqlite3_step(update), SQLITE_DONE, db);
         sqlite3_reset(update);
-        previousReduced = reduced;
-        previousPlace = place;
     }
 }
 
