@@ -7,6 +7,9 @@
 #include "support/benchmain.h"
 #include "support/benchraceday.h"
 
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <QTreeWidget>
 #include <cctype>
 #include <cstring>
 
@@ -204,6 +207,75 @@ void BM_FinishOrderReload(benchmark::State &state)
         view.tmrRefresh_Timer();
 }
 BENCHMARK(BM_FinishOrderReload)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The table the plain reload shows its rows in.
+class PlainTextRows : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void reset(std::vector<QStringList> rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int columnCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : 7; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(m_rows[size_t(index.row())].value(index.column())) : QVariant();
+    }
+
+private:
+    std::vector<QStringList> m_rows;
+};
+
+// The reload done plainly: the same stored query read, each row's seven cells
+// made as texts straight from its fields and handed to a plain table model,
+// and a tree widget of the race, a line per class where the class changes and
+// a line per entry, expanded. The program's window does the same through its
+// grid and tree and fits no columns on a reload either.
+void BM_FinishOrderReloadBaseline(benchmark::State &state)
+{
+    raceDay();
+    QTableView table;
+    auto *model = new PlainTextRows(&table);
+    table.setModel(model);
+    QTreeWidget tree;
+    for (auto _ : state) {
+        tree.clear();
+        dao::QueryDef query = storedQuery("pS_GetGesEinlB");
+        query.setParameter(QStringLiteral("iVA_REF"), qint32(raceDay().event()));
+        query.setParameter(QStringLiteral("iLA_REF"), 0);
+        query.setParameter(QStringLiteral("iKL_Geschlecht"), QStringLiteral("-"));
+        const dao::Recordset rs = query.openRecordset();
+        const auto at = [&rs](const char *name) { return rs.fieldIndex(QString::fromLatin1(name)); };
+        const int race = at("LA_Name"), place = at("WT_Platz"), time = at("WT_Zeit"), number = at("WT_StartNr"),
+                  surname = at("TN_Vorname"), firstName = at("TN_Zuname"), year = at("TN_Jahrgang"),
+                  className = at("KL_Beschreibung"), classKey = at("KL_REF"), sex = at("TN_Geschlecht"),
+                  club = at("VE_Name");
+        std::vector<QStringList> rows;
+        rows.reserve(rs.rows().size());
+        QTreeWidgetItem *raceItem = nullptr, *classItem = nullptr;
+        QVariant lastClass;
+        for (const std::vector<QVariant> &row : rs.rows()) {
+            const auto text = [&row](int c) { return row[size_t(c)].toString(); };
+            if (!raceItem)
+                raceItem = new QTreeWidgetItem(&tree, {text(race)});
+            const QString placeText = text(place) + QStringLiteral(" (") + text(time) + QLatin1Char(')');
+            const QString name = text(surname) + QStringLiteral(", ") + text(firstName);
+            rows.push_back({placeText, text(className), text(number), name, text(sex), text(year), text(club)});
+            if (!classItem || row[size_t(classKey)] != lastClass) {
+                classItem = new QTreeWidgetItem(raceItem, {text(className)});
+                lastClass = row[size_t(classKey)];
+            }
+            new QTreeWidgetItem(classItem, {placeText + QLatin1Char(' ') + text(number) + QStringLiteral(" - ") + name +
+                                            QStringLiteral(" - ") + text(year) + QStringLiteral(" - ") + text(club)});
+        }
+        model->reset(std::move(rows));
+        tree.expandAll();
+    }
+}
+BENCHMARK(BM_FinishOrderReloadBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
