@@ -657,6 +657,8 @@ void writeBareCsvOverall(const QString &path)
               columns.codes());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const TeilnehmerErgebnis &r = rows[i];
+        if (leftOutOfOverallList(r))
+            continue;
         file.line(QStringList{QString::number(i + 1), listName(r), QString::number(r.TN_Jahrgang), r.VE_Name.trimmed(),
                               timeText(r.MillSekBasis, shown)} +
                   columns.cells(r.KL_Kz, QString::number(r.WT_Platz)));
