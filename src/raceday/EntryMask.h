@@ -17,9 +17,13 @@ class AssociationPicker;
 class ParticipantPanel;
 class RelayEditor;
 struct MaskEntry;
+struct SaveProblem;
 
 namespace dao {
 class Recordset;
+}
+namespace ui {
+enum Answer : int;
 }
 namespace widgets {
 class DataCombo;
@@ -130,9 +134,10 @@ private:
     // The mask's values, in one list: what hasTypedInput compares.
     QStringList inputState() const;
     void markShown() { m_shown = inputState(); }
-    bool CheckStartNr();
-    bool CheckEingaben();
     MaskEntry maskEntry() const;
+    // A message of the save's checks, the focus then on its box; the answer
+    // given (Cancel for a refusal without a message).
+    ui::Answer showProblem(const SaveProblem &problem);
     // The name of the key's row in the combo, "???" when there is none; an
     // empty or non-numeric key leaves the combo.
     static void showKeyName(const widgets::KeyBox *key, widgets::DataCombo *combo, dao::Recordset (*read)(qint32),
