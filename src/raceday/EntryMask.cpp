@@ -154,9 +154,17 @@ void EntryMask::adoptPanel(QWidget *panel)
 ParticipantPanel *EntryMask::participants()
 {
     if (!m_participants) {
-        m_participants = new ParticipantPanel(this, this);
+        m_participants = new ParticipantPanel(this);
         m_participants->fillClubs([this] { return clubs(); });
         connect(m_participants, &ParticipantPanel::pickAssociations, this, [this] { openPicker(2); });
+        connect(m_participants, &ParticipantPanel::taken, this, &EntryMask::takeParticipant);
+        // Race and class are found once the panel is closed.
+        connect(m_participants, &ParticipantPanel::closed, this, [this](bool withChoice) {
+            if (withChoice)
+                GetLaufAltersklasse();
+            else
+                participantPanelCancelled();
+        });
         adoptPanel(m_participants);
     }
     return m_participants;
