@@ -8,6 +8,7 @@
 #include "gui/controls.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
+#include "gui/rerankhook.h"
 #include "gui/usermessages.h"
 #include "online/layoutupload.h"
 #include "online/portal.h"
@@ -20,9 +21,7 @@
 #include "platform/base/userfolders.h"
 #include "platform/menu/CommandBar.h"
 #include "platform/widgets/DataGrid.h"
-#include "raceday/frmWertungErfassen.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -628,23 +627,10 @@ void frmOnline::timDirekt_Timer()
     sending.measuringPoint = qint32(readLeadingNumber(cboMessstelle->currentText()));
     GridLog log(*dbgOutput);
     try {
-        m_liveLink.pass(path, sending, log, {portalRequest, [this] { reRankResultsScreen(); }});
+        m_liveLink.pass(path, sending, log, {portalRequest, reRankOpenScreens});
     } catch (const AppError &e) {
         log.addLine(QStringLiteral("-E- Direkteinbuchung: ") + e.description);
     }
     if (dbgOutput->rowCount() > 0)
         dbgOutput->view()->scrollToBottom();
-}
-
-void frmOnline::reRankResultsScreen()
-{
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        QList<frmWertungErfassen *> screens = top->findChildren<frmWertungErfassen *>();
-        if (auto *itself = qobject_cast<frmWertungErfassen *>(top))
-            screens << itself;
-        for (frmWertungErfassen *screen : screens) {
-            if (screen->isVisible())
-                screen->SSCommand1_Click(frmWertungErfassen::NeuWerten);
-        }
-    }
 }

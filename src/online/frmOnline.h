@@ -87,8 +87,6 @@ private:
     // The members of the athletes file into dbgStartpass.
     void loadStartPassGrid();
     void sendNextEventLine();
-    // An open, visible results screen re-ranks its event.
-    void reRankResultsScreen();
 
     menu::CommandBar *ActiveBar1 = nullptr;
     QTabWidget *SSTab1 = nullptr;

@@ -5,10 +5,8 @@
 #include "core/nz.h"
 #include "core/timetext.h"
 #include "db/checkpeople.h"
-#include "db/entryroutines.h"
 #include "db/entryservices.h"
 #include "db/getters.h"
-#include "db/placement.h"
 #include "db/workingdatabase.h"
 #include "gui/AssociationPicker.h"
 #include "gui/controls.h"
@@ -156,9 +154,17 @@ void EntryMask::adoptPanel(QWidget *panel)
 ParticipantPanel *EntryMask::participants()
 {
     if (!m_participants) {
-        m_participants = new ParticipantPanel(this, this);
+        m_participants = new ParticipantPanel(this);
         m_participants->fillClubs([this] { return clubs(); });
         connect(m_participants, &ParticipantPanel::pickAssociations, this, [this] { openPicker(2); });
+        connect(m_participants, &ParticipantPanel::taken, this, &EntryMask::takeParticipant);
+        // Race and class are found once the panel is closed.
+        connect(m_participants, &ParticipantPanel::closed, this, [this](bool withChoice) {
+            if (withChoice)
+                GetLaufAltersklasse();
+            else
+                participantPanelCancelled();
+        });
         adoptPanel(m_participants);
     }
     return m_participants;
@@ -597,20 +603,6 @@ void EntryMask::showNoEntry()
 
 // ---------------------------------------------------------------- saving
 
-bool EntryMask::CheckStartNr()
-{
-    const qint32 startNr = maskNumber(edtWT_StartNr->text());
-    if (startNr == 0)
-        return false;
-    return DB_WT_CheckStartNr(maskNumber(edtLA_Ref->text()), startNr, maskNumber(edtTN_Ref->text()));
-}
-
-bool EntryMask::CheckEingaben()
-{
-    return maskNumber(edtDI_Ref->text()) > 0 && maskNumber(edtKL_Ref->text()) > 0 &&
-           maskNumber(edtLA_Ref->text()) > 0 && maskNumber(edtTN_Ref->text()) > 0;
-}
-
 MaskEntry EntryMask::maskEntry() const
 {
     MaskEntry e;
@@ -641,108 +633,64 @@ MaskEntry EntryMask::maskEntry() const
     return e;
 }
 
+ui::Answer EntryMask::showProblem(const SaveProblem &problem)
+{
+    if (problem.message.isEmpty())
+        return ui::Cancel;
+    const ui::Answer answer =
+        ui::MsgBox(problem.message, problem.style, problem.title.isEmpty() ? appTitle() : problem.title);
+    switch (problem.field) {
+    case MaskField::GrossTime:
+        focusSelect(mskWT_Zeit[0]);
+        break;
+    case MaskField::NetTime:
+        focusSelect(mskWT_Zeit[1]);
+        break;
+    case MaskField::Race:
+        cboLauf->setFocus();
+        break;
+    case MaskField::StartNr:
+        focusSelect(edtWT_StartNr);
+        break;
+    case MaskField::Club:
+        cboVerein->setFocus();
+        break;
+    case MaskField::None:
+        break;
+    }
+    return answer;
+}
+
 bool EntryMask::SaveWertung()
 {
-    const auto info = [](const QString &text) { ui::MsgBox(text, ui::OkOnly | ui::Information); };
-    // Six hours at most, checked before anything else.
-    if (const auto gross = maskTime(mskWT_Zeit[0]->text()); gross && exceedsEntryTime(gross->ms)) {
-        ui::MsgBox(kEntryTimeTooLong, ui::OkOnly | ui::Critical);
-        focusSelect(mskWT_Zeit[0]);
-        return false;
-    }
-
-    const bool inserting = maskNumber(edtWT_Ref->text()) == 0;
-    qint32 savedKey = 0;
-    // The classes whose places the save may change: the entry's class before
-    // and after it.
-    ClassKeys touched;
+    MaskSaved saved;
     try {
-        dao::Transaction transaction(workingDatabase());
-        bool passed = true;
-        const qint32 race = maskNumber(edtLA_Ref->text());
-        if (race == 0) {
-            info(QStringLiteral("Teilnehmer ist keinen Lauf zugeordnet!"));
-            cboLauf->setFocus();
-            passed = false;
-        }
-        if (!maskTime(mskWT_Zeit[0]->text())) {
-            info(QStringLiteral("Keine gültige Brutto-Zeit angegeben!"));
-            focusSelect(mskWT_Zeit[0]);
-            passed = false;
-        }
-        if (!maskTime(mskWT_Zeit[1]->text())) {
-            info(QStringLiteral("Keine gültige Netto-Zeit angegeben!"));
-            focusSelect(mskWT_Zeit[1]);
-            passed = false;
-        }
-        if (!CheckStartpassNr(edtTN_StartpassNr->text().trimmed(), edtTN_Name->text().trimmed(),
-                              edtTN_Vorname->text().trimmed(), edtTN_Jahrgang->text().trimmed(),
-                              edtTN_Geschlecht->text().trimmed())) {
-            const ui::Answer store =
-                ui::MsgBox(QStringLiteral("Startpass Nummer bereits vorhanden!\rSoll die Nummer gespeichert werden?"),
-                           ui::YesNo | ui::Information, kResultsScreenCaption);
-            if (store != ui::Yes)
-                passed = false;
-        }
-        if (!passed)
-            return false;
-
-        if (m_neueWertung) {
-            qint32 enteredAs = 0;
-            if (!CheckTeilnMeldung(edtTN_Name->text(), edtTN_Vorname->text(), edtTN_Jahrgang->text(),
-                                   edtTN_Geschlecht->text(), race, enteredAs)) {
-                info(QStringLiteral("Teilnehmer ist bereits für diesen Lauf\rmit Startnummer: ") +
-                     QString::number(enteredAs) + QStringLiteral(" gemeldet!"));
-                enableCommand(0, true);
-                enableCommand(2, true);
-                focusSelect(edtWT_StartNr);
+        MaskEntry entry = maskEntry();
+        SaveCheck check = checkMaskSave(entry, m_neueWertung);
+        // The start-pass question alone: a Yes lets the save check on.
+        if (check.onlyAsksAboutPass()) {
+            if (showProblem(check.problems.front()) != ui::Yes)
                 return false;
-            }
-            LaufSatz raceRecord;
-            if (!DB_LA_GetBy_LARef(race, raceRecord))
-                return false;
-            // Numbers count within the race's own event, whatever event is current.
-            if (raceRecord.LA_AutoStartNr) {
-                const qint32 next =
-                    DB_GetNextStartNr(raceRecord.LA_NKG_von, raceRecord.LA_NKG_bis, race, raceRecord.VA_Ref);
-                if (next < 1) {
-                    ui::MsgBox(QStringLiteral("Keine Startnummer ermittelbar!\rStartnummern-Bereich prüfen!"),
-                               ui::OkOnly | ui::Critical);
-                    focusSelect(edtWT_StartNr);
-                    return false;
-                }
-                edtWT_StartNr->setText(QString::number(next + 1));
-                edtWT_StartNr->selectAll();
-            } else if (edtWT_StartNr->text().trimmed().isEmpty()) {
-                edtWT_StartNr->setText(QString::number(PRJ_GetMaxStartNr(raceRecord.VA_Ref) + 1));
-            }
+            check = checkMaskSave(entry, m_neueWertung, true);
         }
-
-        if (!CheckStartNr()) {
-            ui::MsgBox(QStringLiteral("Keine gültige Startnummer angegeben!"), ui::OkCancel | ui::Information);
-            focusSelect(edtWT_StartNr);
+        if (check.startNr) {
+            entry.startNr = *check.startNr;
+            edtWT_StartNr->setText(entry.startNr);
+            edtWT_StartNr->selectAll();
+        }
+        for (const SaveProblem &problem : check.problems)
+            showProblem(problem);
+        if (check.alreadyEntered) {
+            enableCommand(0, true);
+            enableCommand(2, true);
+        }
+        if (check.failure) {
+            PRJ_ShowError(*check.failure, QString(), kProcedure + QStringLiteral("SaveWertung"));
             return false;
         }
-        if (!CheckEingaben()) {
-            ui::MsgBox(QStringLiteral("Bitte alle Eingaben ausfüllen!"), ui::OkCancel | ui::Information);
-            focusSelect(edtWT_StartNr);
+        if (!check.passed())
             return false;
-        }
-        if (maskNumber(edtVE_Ref->text()) <= 0) {
-            info(QStringLiteral("Keinen gültigen Verein angegeben!"));
-            cboVerein->setFocus();
-            return false;
-        }
-        const MaskEntry entry = maskEntry();
-        if (const QString problem = maskFieldProblem(entry); !problem.isEmpty()) {
-            info(problem);
-            return false;
-        }
-        if (!inserting)
-            touched << entryClassKey(maskNumber(entry.wtRef));
-        savedKey = writeMaskEntry(entry, PRJ_IsBruttoWertung());
-        touched << entryClassKey(savedKey);
-        transaction.commit();
+        saved = storeMaskEntry(entry, PRJ_IsBruttoWertung());
     } catch (const WriteRefused &refused) {
         if (refused.error)
             PRJ_ShowError(*refused.error, refused.message, kProcedure + QStringLiteral("SaveWertung"));
@@ -753,17 +701,11 @@ bool EntryMask::SaveWertung()
         PRJ_ShowError(e, QString(), kProcedure + QStringLiteral("SaveWertung"));
         return false;
     }
-    m_selWTRef = savedKey;
+    m_selWTRef = saved.wtRef;
     // What was typed is stored: the refill shows the entry as read back.
     markShown();
-
-    // Times, class and the place written from the mask all decide places: the
-    // classes the save touched are ranked again, whatever changed.
-    try {
-        PRJ_SetPlatzierung(touched, nullptr, false);
-    } catch (const AppError &e) {
-        PRJ_ShowError(e, QString(), kProcedure + QStringLiteral("SaveWertung"));
-    }
+    if (saved.rankingFailure)
+        PRJ_ShowError(*saved.rankingFailure, QString(), kProcedure + QStringLiteral("SaveWertung"));
 
     m_neueWertung = false;
     // The refill makes the stored entry's row current and loads it.

@@ -16,25 +16,21 @@ class QPushButton;
 class AssociationPicker;
 class ParticipantPanel;
 class RelayEditor;
+struct ParticipantChoice;
 struct MaskEntry;
+struct SaveProblem;
 
 namespace dao {
 class Recordset;
+}
+namespace ui {
+enum Answer : int;
 }
 namespace widgets {
 class DataCombo;
 class KeyBox;
 class MaskedEdit;
 } // namespace widgets
-
-// A participant with club as the participant panel hands it to the mask;
-// keys 0 where nothing was found or created.
-struct ParticipantChoice {
-    qint32 tnRef = 0;
-    QString surname, firstName, year, sex, pass;
-    qint32 veRef = 0;
-    QString clubName, clubCodes;
-};
 
 // The entry mask of the results screen: one entry with its participant, club,
 // race, age class and discipline, every value a control's text. It loads the
@@ -110,12 +106,6 @@ public:
     void setSelWTRef(qint32 wtRef) { m_selWTRef = wtRef; }
     QString bruttoZeitGeladen() const { return m_bruttoZeitGeladen; }
 
-    // The participant panel's OK: participant and club into the mask, both
-    // times "00:00:00", the focus on the start number.
-    void takeParticipant(const ParticipantChoice &choice);
-    // The participant panel's cancel: a new entry may be started again.
-    void participantPanelCancelled();
-
 signals:
     // Enter in the start-number box: the window saves as "&Speichern" does.
     void saveRequested();
@@ -126,13 +116,19 @@ protected:
 private:
     void buildControls();
     void connectControls();
+    // The participant panel's OK: participant and club into the mask, both
+    // times "00:00:00", the focus on the start number.
+    void takeParticipant(const ParticipantChoice &choice);
+    // The participant panel's cancel: a new entry may be started again.
+    void participantPanelCancelled();
     void loadEntry(qint32 wtRef);
     // The mask's values, in one list: what hasTypedInput compares.
     QStringList inputState() const;
     void markShown() { m_shown = inputState(); }
-    bool CheckStartNr();
-    bool CheckEingaben();
     MaskEntry maskEntry() const;
+    // A message of the save's checks, the focus then on its box; the answer
+    // given (Cancel for a refusal without a message).
+    ui::Answer showProblem(const SaveProblem &problem);
     // The name of the key's row in the combo, "???" when there is none; an
     // empty or non-numeric key leaves the combo.
     static void showKeyName(const widgets::KeyBox *key, widgets::DataCombo *combo, dao::Recordset (*read)(qint32),

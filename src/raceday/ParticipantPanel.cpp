@@ -18,7 +18,6 @@
 #include "platform/widgets/DataCombo.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/RowSet.h"
-#include "raceday/EntryMask.h"
 #include "raceday/entrymaskroutines.h"
 
 #include <QApplication>
@@ -51,8 +50,7 @@ bool isEnter(const QEvent *event)
 
 } // namespace
 
-ParticipantPanel::ParticipantPanel(EntryMask *mask, QWidget *window)
-    : QFrame(window), m_mask(mask), m_foundRows(new widgets::RowSet(this))
+ParticipantPanel::ParticipantPanel(QWidget *window) : QFrame(window), m_foundRows(new widgets::RowSet(this))
 {
     buildControls();
 }
@@ -404,9 +402,9 @@ void ParticipantPanel::takeNewParticipant()
     choice.veRef = club;
     choice.clubName = m_newClub->text();
     choice.clubCodes = m_newCodes->text();
-    m_mask->takeParticipant(choice);
+    emit taken(choice);
     closePanel();
-    m_mask->GetLaufAltersklasse();
+    emit closed(true);
 }
 
 void ParticipantPanel::takeSearchRow()
@@ -431,9 +429,9 @@ void ParticipantPanel::takeSearchRow()
     choice.clubName = cell("VE_Name");
     choice.veRef = PRJ_NzLong(m_found->cellValue(row, m_found->columnIndex(QStringLiteral("VE_REF"))));
     choice.clubCodes = cell("VE_Landesverbände");
-    m_mask->takeParticipant(choice);
+    emit taken(choice);
     closePanel();
-    m_mask->GetLaufAltersklasse();
+    emit closed(true);
 }
 
 void ParticipantPanel::closePanel()
@@ -446,7 +444,7 @@ void ParticipantPanel::closePanel()
 void ParticipantPanel::cmdTNCancel_Click()
 {
     closePanel();
-    m_mask->participantPanelCancelled();
+    emit closed(false);
 }
 
 bool ParticipantPanel::loadRegistrations()

@@ -18,17 +18,25 @@ class DataCombo;
 class DataGrid;
 } // namespace widgets
 
-class EntryMask;
+// A participant with club as the participant panel hands it over; keys 0
+// where nothing was found or created.
+struct ParticipantChoice {
+    qint32 tnRef = 0;
+    QString surname, firstName, year, sex, pass;
+    qint32 veRef = 0;
+    QString clubName, clubCodes;
+};
 
 // The participant panel sspTN "Welcher Teilnehmer ?" of the results screen. It
 // finds a participant by surname as the user types, or takes a new one with
 // club, association codes and chip number and creates what is missing, or
 // takes a waiting registration over into the new-participant frame; OK hands
-// the participant and club to the entry mask, which then finds race and class.
+// the participant and club over (taken), and the entry mask that owns the
+// panel then finds race and class.
 class ParticipantPanel : public QFrame {
     Q_OBJECT
 public:
-    ParticipantPanel(EntryMask *mask, QWidget *window);
+    explicit ParticipantPanel(QWidget *window);
 
     // Opens the panel over its window with the search in front, empty, listing
     // every participant, the focus in the search box.
@@ -54,6 +62,11 @@ public:
 signals:
     // "..." beside the new club's association box.
     void pickAssociations();
+    // OK: the participant and club chosen, before the panel closes.
+    void taken(const ParticipantChoice &choice);
+    // The panel closed by OK (withChoice, after taken) or by cancel; a No to
+    // the start-pass question closes it without either.
+    void closed(bool withChoice);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -74,7 +87,6 @@ private:
     void completeYear();
     void showFrame(int frame);
 
-    EntryMask *m_mask;
     QStackedLayout *m_frames;
     bool m_newShown = false;
     QLineEdit *m_search;

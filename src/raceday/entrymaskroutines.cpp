@@ -3,9 +3,12 @@
 #include "core/nz.h"
 #include "core/timetext.h"
 #include "db/entryroutines.h"
+#include "db/entryservices.h"
 #include "db/getters.h"
+#include "db/placement.h"
 #include "db/registrations.h"
 #include "db/workingdatabase.h"
+#include "platform/base/ui.h"
 #include "platform/dao/dao.h"
 
 #include <QRegularExpression>
@@ -70,12 +73,12 @@ qint32 maskNumber(const QString &text)
     }
 }
 
-std::optional<MaskTime> maskTime(const QString &text)
+std::optional<TimeForms> maskTime(const QString &text)
 {
     const std::optional<int> seconds = timeTextSeconds(text);
     if (!seconds)
         return std::nullopt;
-    return MaskTime{text, *seconds, *seconds * 1000};
+    return timeForms(qint64(*seconds) * 1000);
 }
 
 bool CheckStartpassNr(const QString &pass, const QString &surname, const QString &firstName, const QString &year,
@@ -150,6 +153,94 @@ QString maskFieldProblem(const MaskEntry &entry)
     return QString();
 }
 
+bool SaveCheck::onlyAsksAboutPass() const
+{
+    return problems.size() == 1 && ui::buttonsOf(problems.front().style) == ui::YesNo && !failure;
+}
+
+SaveCheck checkMaskSave(const MaskEntry &entry, bool newEntry, bool passKept)
+{
+    const int info = ui::OkOnly | ui::Information;
+    SaveCheck check;
+    auto refuse = [&](const QString &message, MaskField field, int style, const QString &title = QString()) {
+        check.problems.push_back({message, field, style, title});
+    };
+    const std::optional<TimeForms> gross = maskTime(entry.grossTime);
+    // Six hours at most, checked before anything else.
+    if (gross && exceedsEntryTime(gross->ms)) {
+        refuse(kEntryTimeTooLong, MaskField::GrossTime, ui::OkOnly | ui::Critical);
+        return check;
+    }
+    try {
+        const qint32 race = maskNumber(entry.laRef);
+        if (race == 0)
+            refuse(QStringLiteral("Teilnehmer ist keinen Lauf zugeordnet!"), MaskField::Race, info);
+        if (!gross)
+            refuse(QStringLiteral("Keine gültige Brutto-Zeit angegeben!"), MaskField::GrossTime, info);
+        if (!maskTime(entry.netTime))
+            refuse(QStringLiteral("Keine gültige Netto-Zeit angegeben!"), MaskField::NetTime, info);
+        if (!passKept && !CheckStartpassNr(entry.pass.trimmed(), entry.surname.trimmed(), entry.firstName.trimmed(),
+                                           entry.year.trimmed(), entry.sex.trimmed()))
+            refuse(QStringLiteral("Startpass Nummer bereits vorhanden!\rSoll die Nummer gespeichert werden?"),
+                   MaskField::None, ui::YesNo | ui::Information, kResultsScreenCaption);
+        if (!check.problems.empty())
+            return check;
+
+        MaskEntry numbered = entry;
+        if (newEntry) {
+            qint32 enteredAs = 0;
+            if (!CheckTeilnMeldung(entry.surname, entry.firstName, entry.year, entry.sex, race, enteredAs)) {
+                check.alreadyEntered = true;
+                refuse(QStringLiteral("Teilnehmer ist bereits für diesen Lauf\rmit Startnummer: ") +
+                           QString::number(enteredAs) + QStringLiteral(" gemeldet!"),
+                       MaskField::StartNr, info);
+                return check;
+            }
+            LaufSatz raceRecord;
+            if (!DB_LA_GetBy_LARef(race, raceRecord)) {
+                refuse(QString(), MaskField::None, 0);
+                return check;
+            }
+            // Numbers count within the race's own event, whatever event is current.
+            if (raceRecord.LA_AutoStartNr) {
+                const qint32 next =
+                    DB_GetNextStartNr(raceRecord.LA_NKG_von, raceRecord.LA_NKG_bis, race, raceRecord.VA_Ref);
+                if (next < 1) {
+                    refuse(QStringLiteral("Keine Startnummer ermittelbar!\rStartnummern-Bereich prüfen!"),
+                           MaskField::StartNr, ui::OkOnly | ui::Critical);
+                    return check;
+                }
+                check.startNr = QString::number(next + 1);
+            } else if (entry.startNr.trimmed().isEmpty()) {
+                check.startNr = QString::number(PRJ_GetMaxStartNr(raceRecord.VA_Ref) + 1);
+            }
+            if (check.startNr)
+                numbered.startNr = *check.startNr;
+        }
+
+        const qint32 startNr = maskNumber(numbered.startNr);
+        if (startNr == 0 || !DB_WT_CheckStartNr(race, startNr, maskNumber(entry.tnRef))) {
+            refuse(QStringLiteral("Keine gültige Startnummer angegeben!"), MaskField::StartNr,
+                   ui::OkCancel | ui::Information);
+            return check;
+        }
+        if (maskNumber(entry.diRef) <= 0 || maskNumber(entry.klRef) <= 0 || race <= 0 || maskNumber(entry.tnRef) <= 0) {
+            refuse(QStringLiteral("Bitte alle Eingaben ausfüllen!"), MaskField::StartNr,
+                   ui::OkCancel | ui::Information);
+            return check;
+        }
+        if (maskNumber(entry.veRef) <= 0) {
+            refuse(QStringLiteral("Keinen gültigen Verein angegeben!"), MaskField::Club, info);
+            return check;
+        }
+        if (const QString problem = maskFieldProblem(numbered); !problem.isEmpty())
+            refuse(problem, MaskField::None, info);
+    } catch (const AppError &e) {
+        check.failure = e;
+    }
+    return check;
+}
+
 qint32 writeMaskEntry(const MaskEntry &entry, bool grossBasis)
 {
     const QString clubRefused = QStringLiteral("Der Verein konnte nicht gespeichert werden!");
@@ -173,14 +264,14 @@ qint32 writeMaskEntry(const MaskEntry &entry, bool grossBasis)
     runWrite(participant, participantRefused);
 
     const QString entryRefused = QStringLiteral("Die Wertung konnte nicht gespeichert werden!");
-    const MaskTime gross = maskTime(entry.grossTime).value_or(MaskTime{});
-    const MaskTime net = maskTime(entry.netTime).value_or(MaskTime{});
+    const TimeForms gross = maskTime(entry.grossTime).value_or(timeForms(0));
+    const TimeForms net = maskTime(entry.netTime).value_or(timeForms(0));
     const bool update = maskNumber(entry.wtRef) != 0;
     dao::QueryDef write = prepared(update ? "pU_WT_by_WTRef" : "pI_WT_OhneReferenz", entryRefused);
     if (update)
         setParameter(write, "iWT_REF", entry.wtRef, entryRefused);
     // An entry without a time on the scoring basis has no place.
-    const qint32 basisMs = grossBasis ? gross.ms : net.ms;
+    const qint64 basisMs = grossBasis ? gross.ms : net.ms;
     setParameter(write, "iWT_Platz", basisMs == 0 ? 0 : maskNumber(entry.platz), entryRefused);
     setParameter(write, "iLA_REF", entry.laRef, entryRefused);
     setParameter(write, "iKL_REF", entry.klRef, entryRefused);
@@ -194,12 +285,11 @@ qint32 writeMaskEntry(const MaskEntry &entry, bool grossBasis)
                  entry.attribExt.trimmed().isEmpty() ? QStringLiteral("0,keine Staffel,0,") : entry.attribExt,
                  entryRefused);
     setParameter(write, "iWT_SonderKz", storedText(entry.sonderKz), entryRefused);
-    setParameter(write, "iWT_Zeit", gross.text, entryRefused);
-    setParameter(write, "iWT_Sekunden", gross.seconds, entryRefused);
-    setParameter(write, "iWT_MillSek", gross.ms, entryRefused);
-    setParameter(write, "iWT_ZeitNetto", net.text, entryRefused);
-    setParameter(write, "iWT_SekundenNetto", net.seconds, entryRefused);
-    setParameter(write, "iWT_MillSekNetto", net.ms, entryRefused);
+    try {
+        setStoredTimes(write, gross, net);
+    } catch (const AppError &e) {
+        throw WriteRefused{entryRefused, e};
+    }
     runWrite(write, entryRefused);
 
     qint32 wtRef = 0;
@@ -223,6 +313,30 @@ qint32 writeMaskEntry(const MaskEntry &entry, bool grossBasis)
         throw WriteRefused{registrationRefused, e};
     }
     return wtRef;
+}
+
+MaskSaved storeMaskEntry(const MaskEntry &entry, bool grossBasis)
+{
+    MaskSaved saved;
+    // The classes whose places the save may change: the entry's class before
+    // and after it.
+    ClassKeys touched;
+    {
+        dao::Transaction transaction(workingDatabase());
+        if (const qint32 stored = maskNumber(entry.wtRef); stored != 0)
+            touched << entryClassKey(stored);
+        saved.wtRef = writeMaskEntry(entry, grossBasis);
+        touched << entryClassKey(saved.wtRef);
+        transaction.commit();
+    }
+    // Times, class and the place written from the mask all decide places: the
+    // classes the save touched are ranked again, whatever changed.
+    try {
+        PRJ_SetPlatzierung(touched, nullptr, false);
+    } catch (const AppError &e) {
+        saved.rankingFailure = e;
+    }
+    return saved;
 }
 
 std::optional<QString> completedBirthYear(const QString &text, int currentYear)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/timetext.h"
 #include "platform/base/AppError.h"
 
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 // The checks and writes behind the entry mask of the results screen. They take
 // the mask's texts as the user typed them; the mask shows the messages.
@@ -15,16 +17,9 @@ inline const QString kResultsScreenCaption = QStringLiteral("Teilnehmer für Ver
 // rounded halves to even; 0 for a text without one or beyond 32 bits.
 qint32 maskNumber(const QString &text);
 
-// A time as the mask stores it: the text "hh:mm:ss", the whole seconds since
-// 00:00:00 and 1000 times those in milliseconds.
-struct MaskTime {
-    QString text = QStringLiteral("00:00:00");
-    qint32 seconds = 0;
-    qint32 ms = 0;
-};
-// The stored form of a time box's text; nullopt unless it is a valid time of
+// The stored forms of a time box's text; nullopt unless it is a valid time of
 // day "hh:mm:ss" (a box with unfilled positions is none).
-std::optional<MaskTime> maskTime(const QString &text);
+std::optional<TimeForms> maskTime(const QString &text);
 
 // True for a pass number "0" or "-", one no participant holds, or one whose
 // first holder has exactly (letter case included) this surname, first name,
@@ -60,6 +55,47 @@ struct MaskEntry {
 // club name not empty and no other club's name.
 QString maskFieldProblem(const MaskEntry &entry);
 
+// The box a message of the save concerns: the mask puts the focus there.
+enum class MaskField { None, GrossTime, NetTime, Race, StartNr, Club };
+
+// One message of the save's checks, shown in a message box of that style
+// (ui::Style) and title (empty: the program's), the focus then on its field.
+// One without a message refuses the save silently.
+struct SaveProblem {
+    QString message;
+    MaskField field = MaskField::None;
+    int style = 0;
+    QString title;
+};
+
+// What the save's checks found in the mask's entry.
+struct SaveCheck {
+    // Shown in order; any of them refuses the save. Only the question about a
+    // start pass another person holds (style ui::YesNo), when it comes alone,
+    // lets the save check on after a Yes.
+    std::vector<SaveProblem> problems;
+    // The start number the save gives a new entry: the mask shows it, whether
+    // the save then goes on or not.
+    std::optional<QString> startNr;
+    // A new entry of a person the race has already: the mask offers a new
+    // entry and the delete again.
+    bool alreadyEntered = false;
+    // The database failure that ended the checks, shown after the problems.
+    std::optional<AppError> failure;
+
+    bool passed() const { return problems.empty() && !failure; }
+    bool onlyAsksAboutPass() const;
+};
+
+// The checks of a save of the mask's entry, in the order the user meets them:
+// a gross time beyond six hours alone; then race, gross and net time and the
+// start pass, each said; then, for a new entry, the person already in the race
+// and the start number the race gives; then the start number, the keys, the
+// club and the boxes the database would refuse (maskFieldProblem). passKept:
+// the user has answered Yes to the start-pass question. Reads the file, writes
+// nothing.
+SaveCheck checkMaskSave(const MaskEntry &entry, bool newEntry, bool passKept = false);
+
 // A write of the save that changed no row or that the database refused: the
 // message names the write; error holds the database's failure, if any.
 struct WriteRefused {
@@ -74,6 +110,17 @@ struct WriteRefused {
 // write that changes no row or fails throws WriteRefused naming it; the caller
 // then rolls everything back.
 qint32 writeMaskEntry(const MaskEntry &entry, bool grossBasis);
+
+// A stored save: the entry's key, and the failure of ranking its classes again
+// if that failed (the entry stays stored).
+struct MaskSaved {
+    qint32 wtRef = 0;
+    std::optional<AppError> rankingFailure;
+};
+// Writes the checked entry (writeMaskEntry) in one transaction, then ranks the
+// classes the save touched, the entry's class before and after, again. A
+// refused or failed write throws as writeMaskEntry does, and nothing is stored.
+MaskSaved storeMaskEntry(const MaskEntry &entry, bool grossBasis);
 
 // A two-character birth year as the mask completes it: "yy" above the current
 // year's last two digits gives 19yy, any other number 20yy; two characters that

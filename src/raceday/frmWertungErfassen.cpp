@@ -11,6 +11,7 @@
 #include "gui/controls.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
+#include "gui/rerankhook.h"
 #include "platform/base/AppError.h"
 #include "platform/base/ui.h"
 #include "platform/dao/cursor.h"
@@ -78,6 +79,11 @@ frmWertungErfassen::frmWertungErfassen(QWidget *parent) : frmStammdaten(resultsS
     setObjectName(QStringLiteral("frmWertungErfassen"));
     buildControls();
     connectControls();
+    // Times booked elsewhere (the live link) re-rank the screen while it shows.
+    registerReRank(this, [this] {
+        if (isVisible())
+            SSCommand1_Click(NeuWerten);
+    });
     Form_Load();
 }
 

@@ -33,8 +33,8 @@ public:
 
     explicit frmWertungErfassen(QWidget *parent = nullptr);
 
-    // The button row by index, as a click on SSCommand1(index); the live link
-    // presses NeuWerten.
+    // The button row by index, as a click on SSCommand1(index); a re-rank
+    // hook call (the live link) presses NeuWerten.
     void SSCommand1_Click(int index);
 
     // The grid's columns for the split-time count and scoring basis of now.
