@@ -7,6 +7,7 @@
 #include "db/entryservices.h"
 #include "lists/ListPrintState.h"
 #include "lists/finishers.h"
+#include "lists/finisherselection.h"
 #include "lists/listfilter.h"
 #include "lists/listframe.h"
 #include "platform/base/AppError.h"
@@ -18,16 +19,10 @@ namespace {
 const QString kNoFinishers = QStringLiteral("Keine Daten für die Klassenliste gefunden!");
 
 // The finishers of the race (race 0: of the current event) that pass the
-// filter, by the scoring basis. None for race 0 without a current event, where
-// the query would take every event of the file.
+// filter, by the scoring basis.
 TeilnehmerErgebnisse loadFinishers(qint32 laRef, const ListFilter &filter)
 {
-    const qint32 vaRef = listEventKey(laRef);
-    if (vaRef == 0)
-        return {};
-    const bool gross = PRJ_IsBruttoWertung();
-    return readFinishers(openListQuery(gross ? "pS_GetGesamteinlaufB" : "pS_GetGesamteinlaufN", vaRef, laRef), filter,
-                         gross);
+    return FinisherSelection::ofList(FinisherSelection::Kind::ByClass, laRef, filter).rows();
 }
 
 } // namespace

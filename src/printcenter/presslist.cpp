@@ -4,12 +4,10 @@
 #include "core/errordialog.h"
 #include "core/nz.h"
 #include "core/timetext.h"
-#include "db/workingdatabase.h"
 #include "gui/formlook.h"
 #include "lists/ResultRowReader.h"
-#include "lists/finishers.h"
+#include "lists/finisherselection.h"
 #include "lists/listfilter.h"
-#include "lists/listframe.h"
 #include "platform/base/AppError.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/codec1252.h"
@@ -137,17 +135,12 @@ bool PL_SavePresseliste(qint32 laRef, const QString &sex, const ListFilter &filt
 {
     TeilnehmerErgebnisse rows;
     try {
-        const bool gross = PRJ_IsBruttoWertung();
         // Race 0 is every race of the current event; without one there is nothing.
-        const qint32 vaRef = listEventKey(laRef);
-        if (vaRef != 0) {
-            dao::QueryDef query = storedQuery(gross ? "pS_GetGesEinlKlB" : "pS_GetGesEinlKlN");
-            query.setParameter(QStringLiteral("iLA_REF"), laRef);
-            query.setParameter(QStringLiteral("iKL_Geschlecht"), sex);
-            query.setParameter(QStringLiteral("iVA_REF"), vaRef);
-            // Without an association the stored places of the whole field stand.
-            rows = readFinishers(query.openRecordset(), filter, gross, filter.association == QLatin1String("-"));
-        }
+        FinisherSelection selection = FinisherSelection::ofList(FinisherSelection::Kind::BySex, laRef, filter);
+        selection.sex = sex;
+        // Without an association the stored places of the whole field stand.
+        selection.storedPlaces = filter.association == QLatin1String("-");
+        rows = selection.rows();
     } catch (const AppError &error) {
         PRJ_ShowError(error, QStringLiteral("Fehler in der Funktion"), QStringLiteral("PL_SavePresseliste"));
         return false;
@@ -189,18 +182,16 @@ bool PL_SavePresseGesamteinlauf(qint32 laRef, const ListFilter &filter, const QS
     TeilnehmerErgebnisse rows;
     QString eventLine;
     try {
-        const qint32 vaRef = listEventKey(laRef);
-        const bool gross = PRJ_IsBruttoWertung();
-        const dao::Recordset rs =
-            vaRef == 0 ? dao::Recordset()
-                       : openListQuery(gross ? "pS_GetGesamteinlaufB" : "pS_GetGesamteinlaufN", vaRef, laRef);
+        FinisherSelection selection = FinisherSelection::ofList(FinisherSelection::Kind::ByClass, laRef, filter);
+        selection.storedPlaces = true;
+        const dao::Recordset rs = selection.findsAny() ? selection.query().openRecordset() : dao::Recordset();
         if (rs.recordCount() > 0) {
             // The event of the query's first row heads the file, also when the
             // filter keeps no row.
             const TeilnehmerErgebnis first =
                 ResultRowReader(rs, 0, ResultRowReader::Texts::AsStored).read(rs.rows().front());
             eventLine = first.VA_Name + QStringLiteral(" - ") + first.VA_Ort;
-            rows = readFinishers(rs, filter, gross, true);
+            rows = selection.rowsOf(rs);
         }
     } catch (const AppError &error) {
         // Reported instead of passed over: a file that lacks lines is no press list.
