@@ -4,16 +4,11 @@
 #include "certificates/feldkatalog.h"
 #include "core/ergebnis.h"
 #include "core/errordialog.h"
-#include "core/lastuser.h"
-#include "core/nz.h"
 #include "core/ranking.h"
 #include "core/timetext.h"
-#include "db/getters.h"
-#include "db/workingdatabase.h"
-#include "lists/finishers.h"
+#include "lists/finisherselection.h"
 #include "platform/base/AppError.h"
 #include "platform/base/ui.h"
-#include "platform/dao/cursor.h"
 #include "platform/vsp/Document.h"
 
 #include <algorithm>
@@ -28,18 +23,15 @@ namespace {
 // printed, and a run over a large event never needs one block for all of them.
 using Finishers = std::vector<std::unique_ptr<TeilnehmerErgebnis>>;
 
-// The finishers of the race that pass the list filter, in the query's order,
-// with their class places among those finishers.
-Finishers loadFinishers(qint32 eventKey, qint32 laRef, const ListFilter &filter)
+// The finishers of the race (race 0: every race of the current event; a chosen
+// race in its own event) that pass the list filter, in the query's order, with
+// their class places among those finishers.
+Finishers loadFinishers(qint32 laRef, const ListFilter &filter)
 {
-    const bool gross = PRJ_IsBruttoWertung();
-    dao::QueryDef def = storedQuery(gross ? "pS_GetGesamteinlaufB" : "pS_GetGesamteinlaufN");
-    def.setParameter(QStringLiteral("iVA_REF"), eventKey);
-    def.setParameter(QStringLiteral("iLA_REF"), laRef);
+    const FinisherSelection selection = FinisherSelection::ofList(FinisherSelection::Kind::ByClass, laRef, filter);
     // Only pointers grow with the run: no count of the entries beforehand.
     Finishers finishers;
-    dao::Cursor rows(workingDatabase(), def);
-    readFinisherDetails(rows, filter, gross, [&finishers]() -> TeilnehmerErgebnis & {
+    selection.stream([&finishers]() -> TeilnehmerErgebnis & {
         return *finishers.emplace_back(std::make_unique<TeilnehmerErgebnis>());
     });
     return finishers;
@@ -178,16 +170,6 @@ QString lineValue(const Urkundenzeile &line, const TeilnehmerErgebnis &row, cons
     return PU_GetUrkundeFeldText(item, row, splits, &templates);
 }
 
-// The event whose finishers a run reads: a chosen race's own event, else the
-// current event; 0 when there is none.
-qint32 eventOfRun(qint32 laRef)
-{
-    if (laRef == 0)
-        return currentEventKey();
-    const dao::Recordset race = DB_LA_GetByIndex(laRef);
-    return race.eof() ? 0 : PRJ_NzLong(race.field(QStringLiteral("VA_REF")));
-}
-
 } // namespace
 
 void PU_PrintUrkunde(vsp::Document &document, qint32 laRef, qint32 klRef, qint32 tnRef, qint32 ukRef,
@@ -203,8 +185,7 @@ void PU_PrintUrkunde(vsp::Document &document, qint32 laRef, qint32 klRef, qint32
         const bool haveLines = readLayoutLines(ukRef, lines);
         const UrkundeLayout layout = haveLines ? readLayout(ukRef) : UrkundeLayout{};
 
-        const qint32 eventKey = eventOfRun(laRef);
-        Finishers rows = eventKey == 0 ? Finishers() : loadFinishers(eventKey, laRef, filter);
+        Finishers rows = loadFinishers(laRef, filter);
         if (rows.empty()) {
             ui::MsgBox(QStringLiteral("Keine Teilnehmer gefunden!"), ui::Information | ui::OkOnly);
             return;

@@ -47,24 +47,18 @@ void CSV_GenStaffelwertung(CsvListFile &file, const MannschaftsErgebnisse &relay
     });
 }
 
-bool CsvRankingFile::open(const QString &path)
+CsvRankingFile::CsvRankingFile()
+    : RankingFile(QStringLiteral("Fehler beim Erstellen der CSV-Liste"), QStringLiteral("modCSV"))
 {
-    return m_frame.open(path);
 }
 
 void CsvRankingFile::writeTeams(const MannschaftsErgebnisse &teams, qint32 teamCount, qint32 teamSize,
                                 qint32 scoringMode, const QString &title, const ListendruckEinstellungen &)
 {
-    m_frame.write(
-        [&](CsvListFile &file) { CSV_GenMannschaftswertung(file, teams, teamCount, teamSize, scoringMode, title); });
+    write([&](CsvListFile &file) { CSV_GenMannschaftswertung(file, teams, teamCount, teamSize, scoringMode, title); });
 }
 
 void CsvRankingFile::writeRelays(const MannschaftsErgebnisse &relays, const ListendruckEinstellungen &)
 {
-    m_frame.write([&](CsvListFile &file) { CSV_GenStaffelwertung(file, relays); });
-}
-
-bool CsvRankingFile::close()
-{
-    return m_frame.close(QStringLiteral("Fehler beim Erstellen der CSV-Liste"), QStringLiteral("modCSV"));
+    write([&](CsvListFile &file) { CSV_GenStaffelwertung(file, relays); });
 }

@@ -2,7 +2,6 @@
 
 #include "export/csvlistfile.h"
 #include "export/rankingfileframe.h"
-#include "teams/rankingoutput.h"
 
 // The team and relay rankings as CSV lines. A team or relay writes a title
 // line (place ". Platz ", club or relay name, two blank cells, the ranking sum)
@@ -26,20 +25,12 @@ void CSV_GenMannschaftswertung(CsvListFile &file, const MannschaftsErgebnisse &t
 // resolution; every leg of a relay is written.
 void CSV_GenStaffelwertung(CsvListFile &file, const MannschaftsErgebnisse &relays);
 
-// The CSV writer the team and relay scoring frames: open asks before an
-// existing file is replaced; close puts the file in place. After a failure
-// (reported by the scoring) nothing more is written and close keeps the old
-// file; a failure of close itself is reported here. close answers whether the
-// file was put in place. A CSV file has no footer.
-class CsvRankingFile final : public TeamFileWriter, public RelayFileWriter {
+// The CSV ranking file (RankingFile). A CSV file has no footer.
+class CsvRankingFile final : public RankingFile<CsvListFile, &CsvListFile::CSV_OpenFile, &CsvListFile::CSV_CloseFile> {
 public:
-    bool open(const QString &path) override;
+    CsvRankingFile();
     void writeTeams(const MannschaftsErgebnisse &teams, qint32 teamCount, qint32 teamSize, qint32 scoringMode,
                     const QString &title, const ListendruckEinstellungen &settings) override;
     void writeRelays(const MannschaftsErgebnisse &relays, const ListendruckEinstellungen &settings) override;
     void writeFooter(const QString &) override {}
-    bool close() override;
-
-private:
-    RankingFileFrame<CsvListFile, &CsvListFile::CSV_OpenFile, &CsvListFile::CSV_CloseFile> m_frame;
 };

@@ -4,7 +4,6 @@
 #include "export/csvlistfile.h"
 #include "export/startlistrows.h"
 #include "lists/finishers.h"
-#include "lists/listframe.h"
 #include "platform/base/AppError.h"
 #include "platform/base/ui.h"
 #include "printcenter/listfiles.h"
@@ -25,7 +24,7 @@ const CsvStartList kByName{StartList::ByName, "CSV_GenStartlisteTN", "Lauf"};
 bool writeStartList(const CsvStartList &kind, const ListFileRequest &request)
 {
     try {
-        const dao::Recordset rows = openListQuery(startListQuery(kind.list), listEventKey(request.race), request.race);
+        const dao::Recordset rows = openStartList(kind.list, request.race);
         // The filter plays no part here: a list it empties is an empty file.
         if (rows.recordCount() == 0) {
             ui::MsgBox(QStringLiteral("Keine Daten für die Startliste gefunden!"), ui::Information);

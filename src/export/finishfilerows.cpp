@@ -3,9 +3,8 @@
 #include "core/lastuser.h"
 #include "core/timetext.h"
 #include "db/entryservices.h"
-#include "db/workingdatabase.h"
 #include "lists/classplaces.h"
-#include "lists/finishers.h"
+#include "lists/finisherselection.h"
 #include "lists/listframe.h"
 #include "platform/base/ui.h"
 #include "printcenter/listfiles.h"
@@ -14,32 +13,29 @@
 
 namespace {
 
-TeilnehmerErgebnisse finishers(const char *query, qint32 vaRef, const ListFileRequest &request, bool gross,
-                               bool storedPlaces, bool withSex)
+FinisherSelection fileSelection(FinisherSelection::Kind kind, const ListFileRequest &request, qint32 vaRef)
 {
-    if (vaRef == 0)
-        return {};
-    dao::QueryDef def = storedQuery(query);
-    def.setParameter(QStringLiteral("iVA_REF"), vaRef);
-    def.setParameter(QStringLiteral("iLA_REF"), request.race);
-    if (withSex)
-        def.setParameter(QStringLiteral("iKL_Geschlecht"), request.sex);
-    return readFinishers(def.openRecordset(), request.filter, gross, storedPlaces);
+    FinisherSelection selection;
+    selection.kind = kind;
+    selection.event = vaRef;
+    selection.race = request.race;
+    selection.filter = request.filter;
+    return selection;
 }
 
 } // namespace
 
 TeilnehmerErgebnisse classListFinishers(const ListFileRequest &request, qint32 vaRef)
 {
-    const bool gross = PRJ_IsBruttoWertung();
-    return finishers(gross ? "pS_GetGesamteinlaufB" : "pS_GetGesamteinlaufN", vaRef, request, gross, false, false);
+    return fileSelection(FinisherSelection::Kind::ByClass, request, vaRef).rows();
 }
 
 TeilnehmerErgebnisse overallFinishers(const ListFileRequest &request, qint32 vaRef)
 {
-    const bool gross = PRJ_IsBruttoWertung();
-    TeilnehmerErgebnisse rows = finishers(gross ? "pS_GetGesEinlKlB" : "pS_GetGesEinlKlN", vaRef, request, gross,
-                                          listShowsStoredPlaces(request.filter), true);
+    FinisherSelection selection = fileSelection(FinisherSelection::Kind::BySex, request, vaRef);
+    selection.sex = request.sex;
+    selection.storedPlaces = listShowsStoredPlaces(request.filter);
+    TeilnehmerErgebnisse rows = selection.rows();
     // Stable: equal times keep the query's order, so the numbers repeat.
     std::stable_sort(rows.begin(), rows.end(), [](const TeilnehmerErgebnis &a, const TeilnehmerErgebnis &b) {
         return a.ZeitReduziert < b.ZeitReduziert;

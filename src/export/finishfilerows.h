@@ -14,8 +14,8 @@ struct ListFileRequest;
 // written by each format's writer.
 
 // The finishers of the list by age class: the request's race in the event
-// vaRef (none for event 0, where the query would take every event of the
-// file) that pass its filter, by gross or net time as the scoring basis says,
+// vaRef (none for event and race 0, where the query would take every event
+// of the file) that pass its filter, by gross or net time as the scoring basis says,
 // class after class (class key, fastest first), the places counted among the
 // kept rows of each class.
 TeilnehmerErgebnisse classListFinishers(const ListFileRequest &request, qint32 vaRef);

@@ -62,21 +62,20 @@ void HTML_GenStaffelwertung(HtmlListFile &page, const MannschaftsErgebnisse &rel
     });
 }
 
-bool HtmlRankingFile::open(const QString &path)
+HtmlRankingFile::HtmlRankingFile()
+    : RankingFile(QStringLiteral("Fehler beim generieren einer HTML-Liste"), QStringLiteral("modHTML"))
 {
-    return m_frame.open(path);
 }
 
 void HtmlRankingFile::writeTeams(const MannschaftsErgebnisse &teams, qint32 teamCount, qint32 teamSize,
                                  qint32 scoringMode, const QString &, const ListendruckEinstellungen &)
 {
-    m_frame.write(
-        [&](HtmlListFile &page) { HTML_GenMannschaftswertung(page, teams, teamCount, teamSize, scoringMode); });
+    write([&](HtmlListFile &page) { HTML_GenMannschaftswertung(page, teams, teamCount, teamSize, scoringMode); });
 }
 
 void HtmlRankingFile::writeRelays(const MannschaftsErgebnisse &relays, const ListendruckEinstellungen &)
 {
-    m_frame.write([&](HtmlListFile &page) { HTML_GenStaffelwertung(page, relays); });
+    write([&](HtmlListFile &page) { HTML_GenStaffelwertung(page, relays); });
 }
 
 void HtmlRankingFile::writeFooter(const QString &cells)
@@ -89,13 +88,8 @@ void HtmlRankingFile::writeFooter(const QString &cells)
         parts = {cells.left(first), cells.mid(first + 1, last - first - 1), cells.mid(last + 1)};
     else if (first >= 0)
         parts = {cells.left(first), cells.mid(first + 1)};
-    m_frame.write([&](HtmlListFile &page) {
+    write([&](HtmlListFile &page) {
         page.HTML_WriteFooter(parts);
         page.HTML_WriteEnd();
     });
-}
-
-bool HtmlRankingFile::close()
-{
-    return m_frame.close(QStringLiteral("Fehler beim generieren einer HTML-Liste"), QStringLiteral("modHTML"));
 }

@@ -2,7 +2,6 @@
 
 #include "export/htmllistfile.h"
 #include "export/rankingfileframe.h"
-#include "teams/rankingoutput.h"
 
 // The team and relay rankings as HTML pages. Each call writes a head and a page
 // header of its own, so a file of several team definitions holds one of each
@@ -21,21 +20,14 @@ void HTML_GenMannschaftswertung(HtmlListFile &page, const MannschaftsErgebnisse 
 // The relays of one race, ranked by their time sum at the list resolution.
 void HTML_GenStaffelwertung(HtmlListFile &page, const MannschaftsErgebnisse &relays);
 
-// The HTML writer the team and relay scoring frames: open asks before an
-// existing file is replaced; writeFooter writes the footer cells
-// ("left|centre|right") and the end; close puts the page in place. After a
-// failure (reported by the scoring) nothing more is written and close keeps the
-// old file; a failure of close itself is reported here. close answers whether
-// the file was put in place.
-class HtmlRankingFile final : public TeamFileWriter, public RelayFileWriter {
+// The HTML ranking file (RankingFile): writeFooter writes the footer cells
+// ("left|centre|right") and the end.
+class HtmlRankingFile final
+    : public RankingFile<HtmlListFile, &HtmlListFile::HTML_OpenFile, &HtmlListFile::HTML_CloseFile> {
 public:
-    bool open(const QString &path) override;
+    HtmlRankingFile();
     void writeTeams(const MannschaftsErgebnisse &teams, qint32 teamCount, qint32 teamSize, qint32 scoringMode,
                     const QString &title, const ListendruckEinstellungen &settings) override;
     void writeRelays(const MannschaftsErgebnisse &relays, const ListendruckEinstellungen &settings) override;
     void writeFooter(const QString &cells) override;
-    bool close() override;
-
-private:
-    RankingFileFrame<HtmlListFile, &HtmlListFile::HTML_OpenFile, &HtmlListFile::HTML_CloseFile> m_frame;
 };

@@ -7,7 +7,6 @@
 #include "export/startlistrows.h"
 #include "lists/ResultRowReader.h"
 #include "lists/finishers.h"
-#include "lists/listframe.h"
 #include "platform/base/AppError.h"
 #include "platform/base/ui.h"
 #include "printcenter/listfiles.h"
@@ -29,7 +28,7 @@ bool writeStartList(const StartListFile &kind, const ListFileRequest &request)
 {
     const QString listName = QString::fromUtf8(kind.listName);
     try {
-        const dao::Recordset rows = openListQuery(startListQuery(kind.list), listEventKey(request.race), request.race);
+        const dao::Recordset rows = openStartList(kind.list, request.race);
         if (rows.recordCount() == 0) {
             ui::MsgBox(QStringLiteral("Keine Daten für die Startliste gefunden!"), ui::Information);
             return false;

@@ -2,17 +2,22 @@
 
 #include "core/errordialog.h"
 #include "platform/base/AppError.h"
+#include "teams/rankingoutput.h"
 
 #include <QString>
 #include <memory>
 
-// What the HTML and CSV ranking files share: one file per scoring run, opened
-// by open(). A failing step is passed on once, for the scoring to report;
-// after it nothing more is written and close() drops the file, so the old one
-// stays. A failure of close() itself is reported here.
-template <class File, bool (File::*Open)(const QString &), void (File::*Close)()> class RankingFileFrame {
+// What the HTML and CSV ranking files share: the writer the team and relay
+// scoring frames, one file per scoring run. open() asks before an existing
+// file is replaced; close() puts the file in place. A failing step is passed
+// on once, for the scoring to report; after it nothing more is written and
+// close() drops the file, so the old one stays. A failure of close() itself is
+// reported here, with the format's message under its source. close() answers
+// whether the file was put in place.
+template <class File, bool (File::*Open)(const QString &), void (File::*Close)()>
+class RankingFile : public TeamFileWriter, public RelayFileWriter {
 public:
-    bool open(const QString &path)
+    bool open(const QString &path) override
     {
         m_failed = false;
         m_file = std::make_unique<File>();
@@ -21,6 +26,23 @@ public:
         m_file.reset();
         return false;
     }
+
+    bool close() override
+    {
+        const std::unique_ptr<File> file = std::move(m_file);
+        if (!file || m_failed)
+            return false;
+        try {
+            ((*file).*Close)();
+            return true;
+        } catch (const AppError &error) {
+            PRJ_ShowError(error, m_message, m_source);
+            return false;
+        }
+    }
+
+protected:
+    RankingFile(QString message, QString source) : m_message(std::move(message)), m_source(std::move(source)) {}
 
     // Runs a step on the open file unless one has failed.
     template <class Step> void write(Step step)
@@ -35,23 +57,8 @@ public:
         }
     }
 
-    // Puts the file in place; false when it was dropped or that failed
-    // (reported with message under source).
-    bool close(const QString &message, const QString &source)
-    {
-        const std::unique_ptr<File> file = std::move(m_file);
-        if (!file || m_failed)
-            return false;
-        try {
-            ((*file).*Close)();
-            return true;
-        } catch (const AppError &error) {
-            PRJ_ShowError(error, message, source);
-            return false;
-        }
-    }
-
 private:
     std::unique_ptr<File> m_file;
     bool m_failed = false;
+    QString m_message, m_source;
 };

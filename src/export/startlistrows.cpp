@@ -2,21 +2,6 @@
 
 #include "lists/finishers.h"
 
-const char *startListQuery(StartList list)
-{
-    switch (list) {
-    case StartList::ByClass:
-        return "pS_GetStartlisteAK";
-    case StartList::ByClub:
-        return "pS_GetStartlisteVE";
-    case StartList::ByNumber:
-        return "pS_GetStartlisteSTN";
-    case StartList::ByName:
-        break;
-    }
-    return "pS_GetStartlisteTN";
-}
-
 const QStringList &startListHeadings(StartList list)
 {
     static const QStringList byClass{QStringLiteral("StNr."), QStringLiteral("Name, Vorname"), QStringLiteral("JG"),
@@ -54,18 +39,6 @@ QStringList startListCells(StartList list, const TeilnehmerErgebnis &r)
             r.KL_Kz.trimmed(),
             r.TN_Zusatzinfo.trimmed() +
                 (r.WT_Titelverteidiger ? QStringLiteral(" Titelverteidiger") : QStringLiteral(" "))};
-}
-
-const QString &startListGroupKey(StartList list, const TeilnehmerErgebnis &r)
-{
-    switch (list) {
-    case StartList::ByClass:
-        return r.KL_Beschreibung;
-    case StartList::ByClub:
-        return r.VE_Name;
-    default:
-        return r.LA_Name;
-    }
 }
 
 QString startListGroupText(StartList list, const TeilnehmerErgebnis &r, const QString &classJoin)

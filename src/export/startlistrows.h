@@ -1,18 +1,13 @@
 #pragma once
 
 #include "core/ergebnis.h"
+#include "lists/startlistkind.h"
 
 #include <QString>
 #include <QStringList>
 
 // What the start list files, HTML and CSV alike, write of a row: the four lists
-// by age class, club, start number and name differ in their query, the value a
-// new group starts at and their columns; the format only frames them.
-
-enum class StartList { ByClass, ByClub, ByNumber, ByName };
-
-// The stored query of a list (pS_GetStartlisteAK, …VE, …STN, …TN).
-const char *startListQuery(StartList list);
+// (lists/startlistkind.h) differ in their columns; the format only frames them.
 
 // The column headings from the start number on.
 const QStringList &startListHeadings(StartList list);
@@ -22,10 +17,6 @@ const QStringList &startListHeadings(StartList list);
 // without outer blanks, with the additional info before the title mark. A
 // start number that is Null is an empty cell.
 QStringList startListCells(StartList list, const TeilnehmerErgebnis &r);
-
-// The value a new group starts at, compared as stored: the class description,
-// the club, the race.
-const QString &startListGroupKey(StartList list, const TeilnehmerErgebnis &r);
 
 // The text of a group, taken from its first row: class and discipline without
 // outer blanks joined by classJoin for the class list, the group's value

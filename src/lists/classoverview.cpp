@@ -3,12 +3,12 @@
 #include "core/ergebnis.h"
 #include "core/errordialog.h"
 #include "core/timetext.h"
-#include "db/workingdatabase.h"
 #include "gui/listprint.h"
 #include "lists/ListPrintState.h"
 #include "lists/classcolumns.h"
 #include "lists/classplaces.h"
 #include "lists/finishers.h"
+#include "lists/finisherselection.h"
 #include "lists/listfilter.h"
 #include "lists/listframe.h"
 #include "platform/base/AppError.h"
@@ -26,14 +26,16 @@ bool printClassOverview(bool landscape, vsp::Document &printer, ListPrintState &
               landscape ? QStringLiteral("Klassenübersicht") : QStringLiteral("Klassenübersicht(Hochformat)"));
     bool result = false;
     try {
-        const qint32 vaRef = listEventKey(laRef);
+        FinisherSelection selection = FinisherSelection::ofList(FinisherSelection::Kind::BySex, laRef, filter);
+        selection.sex = sex;
+        selection.storedPlaces = listShowsStoredPlaces(filter);
         QStringList codes;
         if (landscape) {
             state.mHeadingFormat = QStringLiteral("<500|<1700|<600|<1900|^1200");
             state.mHeadingText = QStringLiteral(" |Name, Vorname|JG|Verein|Zeit");
             state.mGroupTitleWidth = 5900;
             // The first 19 codes get a column.
-            codes = classCodesOf(vaRef, laRef, sex).mid(0, kMaxClassColumns);
+            codes = classCodesOf(selection.event, laRef, sex).mid(0, kMaxClassColumns);
             for (const QString &code : codes) {
                 state.mHeadingFormat += QStringLiteral("|^550");
                 state.mHeadingText += QLatin1Char('|') + code;
@@ -45,12 +47,7 @@ bool printClassOverview(bool landscape, vsp::Document &printer, ListPrintState &
             state.mGroupTitleWidth = 10120;
         }
 
-        const bool gross = PRJ_IsBruttoWertung();
-        dao::QueryDef query = storedQuery(gross ? "pS_GetGesEinlKlB" : "pS_GetGesEinlKlN");
-        query.setParameter(QStringLiteral("iVA_REF"), vaRef);
-        query.setParameter(QStringLiteral("iLA_REF"), laRef);
-        query.setParameter(QStringLiteral("iKL_Geschlecht"), sex);
-        TeilnehmerErgebnisse rows = readFinishers(query.openRecordset(), filter, gross, listShowsStoredPlaces(filter));
+        TeilnehmerErgebnisse rows = selection.rows();
         if (rows.empty()) {
             ui::MsgBox(QStringLiteral("Keine Daten für die Gesamteinlaufliste gefunden!"), ui::Information);
             return false;

@@ -7,28 +7,50 @@
 #include "platform/dao/dao.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
 
-// The rows that pass the filter, with their class places, each read into the
+// The filter's test of the rows of one result; without a filter every row
+// passes and the result need not hold the filter's columns.
+class RowTest {
+public:
+    template <class Rows>
+    RowTest(const std::optional<ListFilter> &filter, const Rows &rows)
+        : m_filter(filter ? &*filter : nullptr),
+          m_columns(filter ? std::optional(ListFilterColumns(rows)) : std::nullopt)
+    {
+    }
+    bool passes(const std::vector<QVariant> &row) const
+    {
+        return !m_filter || passesListFilter(*m_filter, m_columns->fieldsOf(row));
+    }
+    std::vector<std::size_t> columns() const { return m_columns ? m_columns->columns() : std::vector<std::size_t>(); }
+
+private:
+    const ListFilter *m_filter;
+    std::optional<ListFilterColumns> m_columns;
+};
+
+// The rows that pass the test, with their class places, each read into the
 // empty row room() gives; eachRow hands every row of the query to its visitor
 // in query order.
 template <class EachRow, class Room>
-void rankRows(const EachRow &eachRow, const ListFilter &filter, const ListFilterColumns &filterColumns,
-              const ResultRowReader &reader, bool storedPlaces, const Room &room)
+void rankRows(const EachRow &eachRow, const RowTest &test, const ResultRowReader &reader, bool storedPlaces,
+              const Room &room)
 {
     ClassPlaceCounter places(storedPlaces);
     eachRow([&](const std::vector<QVariant> &row) {
-        if (!passesListFilter(filter, filterColumns.fieldsOf(row)))
+        if (!test.passes(row))
             return;
         TeilnehmerErgebnis &r = reader.readInto(row, room());
         r.WT_Platz = places.next(r.KL_REF, r.ZeitReduziert, r.WT_Platz);
     });
 }
 
-TeilnehmerErgebnisse readRanked(const dao::Recordset &rs, const ListFilter &filter, const ResultRowReader &reader,
-                                bool storedPlaces)
+TeilnehmerErgebnisse readRanked(const dao::Recordset &rs, const std::optional<ListFilter> &filter,
+                                const ResultRowReader &reader, bool storedPlaces)
 {
     const auto eachRow = [&rs](const auto &visit) {
         for (const std::vector<QVariant> &row : rs.rows())
@@ -36,32 +58,33 @@ TeilnehmerErgebnisse readRanked(const dao::Recordset &rs, const ListFilter &filt
     };
     TeilnehmerErgebnisse result;
     result.reserve(std::size_t(rs.recordCount()));
-    rankRows(eachRow, filter, ListFilterColumns(rs), reader, storedPlaces,
+    rankRows(eachRow, RowTest(filter, rs), reader, storedPlaces,
              [&result]() -> TeilnehmerErgebnis & { return result.emplace_back(); });
     return result;
 }
 
 } // namespace
 
-TeilnehmerErgebnisse readFinishers(const dao::Recordset &rs, const ListFilter &filter, bool gross, bool storedPlaces)
+TeilnehmerErgebnisse readFinishers(const dao::Recordset &rs, const std::optional<ListFilter> &filter, bool gross,
+                                   bool storedPlaces)
 {
     const ResultRowReader reader(rs, ResultRowReader::Finish | ResultRowReader::EntryKey,
                                  ResultRowReader::Texts::AsStored, gross);
     return readRanked(rs, filter, reader, storedPlaces);
 }
 
-void readFinisherDetails(dao::Cursor &rows, const ListFilter &filter, bool gross,
+void readFinisherDetails(dao::Cursor &rows, const std::optional<ListFilter> &filter, bool gross, bool storedPlaces,
                          const std::function<TeilnehmerErgebnis &()> &room)
 {
     const ResultRowReader reader(rows,
                                  ResultRowReader::Finish | ResultRowReader::EntryKey | ResultRowReader::StartInfo |
                                      ResultRowReader::Details | ResultRowReader::Certificate,
                                  ResultRowReader::Texts::Trimmed, gross);
-    const ListFilterColumns filterColumns(rows);
+    const RowTest test(filter, rows);
     // Only the columns read are taken from each step; the query's other
     // columns stay Null in the one row buffer.
     std::vector<std::size_t> columns = reader.columns();
-    for (const std::size_t c : filterColumns.columns())
+    for (const std::size_t c : test.columns())
         if (std::find(columns.begin(), columns.end(), c) == columns.end())
             columns.push_back(c);
     const auto eachRow = [&](const auto &visit) {
@@ -72,7 +95,7 @@ void readFinisherDetails(dao::Cursor &rows, const ListFilter &filter, bool gross
             visit(row);
         }
     };
-    rankRows(eachRow, filter, filterColumns, reader, false, room);
+    rankRows(eachRow, test, reader, storedPlaces, room);
 }
 
 void forEachStarter(const dao::Recordset &rs, const ListFilter &filter,

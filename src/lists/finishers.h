@@ -1,14 +1,15 @@
 #pragma once
 
 #include "core/ergebnis.h"
+#include "lists/listfilter.h"
 
 #include <functional>
+#include <optional>
 
 namespace dao {
 class Cursor;
 class Recordset;
 } // namespace dao
-struct ListFilter;
 
 // The rows every list, list file and certificate run selects, read through the
 // one ResultRowReader: select the rows here (reader, filter, class places), then
@@ -16,17 +17,18 @@ struct ListFilter;
 
 // The finishers of a result query (one row per entry with its participant,
 // club, class, discipline, event and race, ordered by race, class and the time
-// of the scoring basis) that pass the filter, in query order, each with its
+// of the scoring basis) that pass the filter (none: every row, and the query
+// need not hold the filter's columns), in query order, each with its
 // time of the scoring basis (gross or net), reduced time and class place
 // (ClassPlaceCounter: counted among the kept rows, or the stored place with
 // storedPlaces). Fills entry key, start number, time text, times, class place,
 // names, sex, birth year, club, class key, sort index, code and description,
 // discipline, event name, place and date, race name; a Null leaves its member
 // empty or 0. Throws AppError 3265 when the query lacks one of these fields.
-TeilnehmerErgebnisse readFinishers(const dao::Recordset &rows, const ListFilter &filter, bool gross,
+TeilnehmerErgebnisse readFinishers(const dao::Recordset &rows, const std::optional<ListFilter> &filter, bool gross,
                                    bool storedPlaces = false);
 
-// The same finishers with their class places counted among the kept rows, and
+// The same finishers with their class places as readFinishers gives them, and
 // every field a certificate prints: both times and the flags, the participant's
 // key, address, phone, start pass and info, the club's number, associations and
 // contact, the class's sex, birth years, fee and record time, the discipline
@@ -35,7 +37,7 @@ TeilnehmerErgebnisse readFinishers(const dao::Recordset &rows, const ListFilter 
 // a run over a whole event holds only the finishers, never the query's result
 // as a whole. Each finisher is read into the empty row room() gives, so the
 // caller decides where the finishers live.
-void readFinisherDetails(dao::Cursor &rows, const ListFilter &filter, bool gross,
+void readFinisherDetails(dao::Cursor &rows, const std::optional<ListFilter> &filter, bool gross, bool storedPlaces,
                          const std::function<TeilnehmerErgebnis &()> &room);
 
 // The entries of a start-list query that pass the filter, in query order: start

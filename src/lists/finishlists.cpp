@@ -7,27 +7,52 @@
 #include "db/entryservices.h"
 #include "lists/ListPrintState.h"
 #include "lists/finishers.h"
+#include "lists/finisherselection.h"
 #include "lists/listfilter.h"
 #include "lists/listframe.h"
 #include "platform/base/AppError.h"
 #include "platform/base/ui.h"
 #include "platform/vsp/Document.h"
 
+#include <functional>
+
 namespace {
 
-const QString kNoFinishers = QStringLiteral("Keine Daten für die Klassenliste gefunden!");
-
-// The finishers of the race (race 0: of the current event) that pass the
-// filter, by the scoring basis. None for race 0 without a current event, where
-// the query would take every event of the file.
-TeilnehmerErgebnisse loadFinishers(qint32 laRef, const ListFilter &filter)
+// What both lists of the race's finishers by class share: the finishers
+// (race 0: of the current event) that pass the filter, by the scoring basis,
+// or noData and no document when there are none; the document with the list's
+// headings (and the settings they read); each row drawn by draw with the row drawn before it (none for the
+// first); a failure reported under the list's procedure.
+bool printFinishersByClass(
+    vsp::Document &printer, ListPrintState &state, qint32 laRef, const ListFilter &filter, bool &printed,
+    const QString &tag, const QString &noData, const QString &procedure, const std::function<void()> &headings,
+    const std::function<void(const ListPageFrame &, const TeilnehmerErgebnis *, const TeilnehmerErgebnis &)> &draw)
 {
-    const qint32 vaRef = listEventKey(laRef);
-    if (vaRef == 0)
-        return {};
-    const bool gross = PRJ_IsBruttoWertung();
-    return readFinishers(openListQuery(gross ? "pS_GetGesamteinlaufB" : "pS_GetGesamteinlaufN", vaRef, laRef), filter,
-                         gross);
+    beginList(state, printer, tag);
+    try {
+        const TeilnehmerErgebnisse rows =
+            FinisherSelection::ofList(FinisherSelection::Kind::ByClass, laRef, filter).rows();
+        if (rows.empty()) {
+            ui::MsgBox(noData, ui::Information);
+            return false;
+        }
+        ui::Progress progress(int(rows.size()));
+        startListDocument(state, printer, 0, 0, state.mListSettings.Gitter);
+        headings();
+        const ListPageFrame frame(state);
+        const TeilnehmerErgebnis *previous = nullptr;
+        for (const TeilnehmerErgebnis &r : rows) {
+            progress.step();
+            draw(frame, previous, r);
+            printed = true;
+            previous = &r;
+        }
+        printer.EndDoc();
+        return true;
+    } catch (const AppError &error) {
+        PRJ_ShowError(error, QStringLiteral("There was a problem printing to your printer."), procedure);
+        return false;
+    }
 }
 
 } // namespace
@@ -35,102 +60,72 @@ TeilnehmerErgebnisse loadFinishers(qint32 laRef, const ListFilter &filter)
 bool PL_PrintGesamteinlauf(vsp::Document &printer, ListPrintState &state, qint32 laRef, const ListFilter &filter,
                            bool &printed)
 {
-    beginList(state, printer, QStringLiteral("Gesamteinlauf"));
-    try {
-        const TeilnehmerErgebnisse rows = loadFinishers(laRef, filter);
-        if (rows.empty()) {
-            ui::MsgBox(kNoFinishers, ui::Information);
-            return false;
-        }
-        ui::Progress progress(int(rows.size()));
-        startListDocument(state, printer, 0, 0, state.mListSettings.Gitter);
-        const Resolution shown = listResolution();
+    Resolution shown = Resolution::Sek;
+    int splitCount = 0;
+    qint64 gapReference = 0;
+    const auto headings = [&] {
+        shown = listResolution();
+        splitCount = splitTimeCount();
         // Times with fractions of a second need wider columns; the club gives
         // the room, so that no time runs into its neighbour.
         state.mHeadingFormat = shown == Resolution::Sek ? QStringLiteral("^700|^700|<2000|^600|<3280|<1000|<1270|;")
                                                         : QStringLiteral("^700|^700|<2000|^600|<2680|<1300|<1570|;");
         state.mHeadingText = QStringLiteral("Platz|Stnr|Name, Vorname|JG|Verein|Zeit|Abst;");
-        const ListPageFrame frame(state);
-        const int splitCount = splitTimeCount();
-        const TeilnehmerErgebnis *previous = nullptr;
-        qint64 gapReference = 0;
-        for (const TeilnehmerErgebnis &r : rows) {
-            progress.step();
-            frame.setForEvent(printer, r.VA_Name, r.VA_Ort);
-            if (!previous || r.KL_Beschreibung != previous->KL_Beschreibung) {
-                state.mGroupTitleEinlauf =
-                    r.KL_Beschreibung + QStringLiteral(" (") + r.KL_Kz + QStringLiteral(") / ") + r.DI_Besch;
-                state.addGroupHeading(printer, QStringLiteral("^10260"), state.mGroupTitleEinlauf, true);
-            }
-            // Gaps are measured within the class, where its places restart: two
-            // classes under one heading never show a negative gap.
-            if (!previous || r.KL_REF != previous->KL_REF)
-                gapReference = r.MillSekBasis;
-            QString gap = timeText(qint64(r.MillSekBasis) - gapReference, shown);
-            if (splitCount > 0) {
-                QStringList splits;
-                DB_ZZ_GetByWTRef(r.WT_REF, splits);
-                gap +=
-                    QStringLiteral(" (") + splits.mid(0, splitCount).join(QStringLiteral(", ")) + QStringLiteral(")");
-            }
-            state.addRow(printer,
-                         {QString::number(r.WT_Platz), QString::number(r.WT_StartNr), listName(r),
-                          QString::number(r.TN_Jahrgang), r.VE_Name.trimmed(), timeText(r.MillSekBasis, shown), gap});
-            printed = true;
-            previous = &r;
+    };
+    const auto draw = [&](const ListPageFrame &frame, const TeilnehmerErgebnis *previous, const TeilnehmerErgebnis &r) {
+        frame.setForEvent(printer, r.VA_Name, r.VA_Ort);
+        if (!previous || r.KL_Beschreibung != previous->KL_Beschreibung) {
+            state.mGroupTitleEinlauf =
+                r.KL_Beschreibung + QStringLiteral(" (") + r.KL_Kz + QStringLiteral(") / ") + r.DI_Besch;
+            state.addGroupHeading(printer, QStringLiteral("^10260"), state.mGroupTitleEinlauf, true);
         }
-        printer.EndDoc();
-        return true;
-    } catch (const AppError &error) {
-        PRJ_ShowError(error, QStringLiteral("There was a problem printing to your printer."),
-                      QStringLiteral("PL_PrintGesamteinlauf"));
-        return false;
-    }
+        // Gaps are measured within the class, where its places restart: two
+        // classes under one heading never show a negative gap.
+        if (!previous || r.KL_REF != previous->KL_REF)
+            gapReference = r.MillSekBasis;
+        QString gap = timeText(qint64(r.MillSekBasis) - gapReference, shown);
+        if (splitCount > 0) {
+            QStringList splits;
+            DB_ZZ_GetByWTRef(r.WT_REF, splits);
+            gap += QStringLiteral(" (") + splits.mid(0, splitCount).join(QStringLiteral(", ")) + QStringLiteral(")");
+        }
+        state.addRow(printer, {QString::number(r.WT_Platz), QString::number(r.WT_StartNr), listName(r),
+                               QString::number(r.TN_Jahrgang), r.VE_Name.trimmed(), timeText(r.MillSekBasis, shown),
+                               gap});
+    };
+    return printFinishersByClass(printer, state, laRef, filter, printed, QStringLiteral("Gesamteinlauf"),
+                                 QStringLiteral("Keine Daten für die Klassenliste gefunden!"),
+                                 QStringLiteral("PL_PrintGesamteinlauf"), headings, draw);
 }
 
 bool PL_PrintKlassenListeLVA(vsp::Document &printer, ListPrintState &state, qint32 laRef, const ListFilter &filter,
                              bool &printed)
 {
-    beginList(state, printer, QStringLiteral("PL_PrintKlassenListeLVA"));
-    try {
-        // This list knows no special ranking.
-        ListFilter withoutCode = filter;
-        withoutCode.specialCode.clear();
-        const TeilnehmerErgebnisse rows = loadFinishers(laRef, withoutCode);
-        if (rows.empty()) {
-            ui::MsgBox(QStringLiteral("Keine Daten für die Landesverbands-Wertung gefunden!"), ui::Information);
-            return false;
-        }
-        ui::Progress progress(int(rows.size()));
-        startListDocument(state, printer, 0, 0, state.mListSettings.Gitter);
+    // This list knows no special ranking.
+    ListFilter withoutCode = filter;
+    withoutCode.specialCode.clear();
+    Resolution shown = Resolution::Sek;
+    const auto headings = [&] {
+        shown = listResolution();
         state.mHeadingFormat = QStringLiteral("^1000|<2100|^900|^900|<2100|<1680|<1480;");
         state.mHeadingText = QStringLiteral("Platz|Name, Vorname|JG|M/W|Verein|Disziplin|Zeit;");
-        const ListPageFrame frame(state);
-        const Resolution shown = listResolution();
-        const TeilnehmerErgebnis *previous = nullptr;
-        for (const TeilnehmerErgebnis &r : rows) {
-            progress.step();
-            if (!previous || r.KL_Beschreibung != previous->KL_Beschreibung) {
-                state.mGroupTitleEinlauf = r.KL_Beschreibung;
-                if (previous)
-                    printer.NewPage(); // its page heading shows the new class
-                else
-                    state.addGroupHeading(printer, QStringLiteral("^10160"), state.mGroupTitleEinlauf, false);
-            }
-            // After a class's new page: the page before keeps the header of its
-            // own race.
-            frame.setForRace(printer, r.VA_Name, r.VA_Ort, r.LA_Name);
-            state.addRow(printer, {QString::number(r.WT_Platz), listName(r), QString::number(r.TN_Jahrgang),
-                                   r.TN_Geschlecht.trimmed(), r.VE_Name.trimmed(), r.DI_Besch.trimmed(),
-                                   timeText(r.MillSekBasis, shown)});
-            printed = true;
-            previous = &r;
+    };
+    const auto draw = [&](const ListPageFrame &frame, const TeilnehmerErgebnis *previous, const TeilnehmerErgebnis &r) {
+        if (!previous || r.KL_Beschreibung != previous->KL_Beschreibung) {
+            state.mGroupTitleEinlauf = r.KL_Beschreibung;
+            if (previous)
+                printer.NewPage(); // its page heading shows the new class
+            else
+                state.addGroupHeading(printer, QStringLiteral("^10160"), state.mGroupTitleEinlauf, false);
         }
-        printer.EndDoc();
-        return true;
-    } catch (const AppError &error) {
-        PRJ_ShowError(error, QStringLiteral("There was a problem printing to your printer."),
-                      QStringLiteral("PL_PrintKlassenListeLVA"));
-        return false;
-    }
+        // After a class's new page: the page before keeps the header of its
+        // own race.
+        frame.setForRace(printer, r.VA_Name, r.VA_Ort, r.LA_Name);
+        state.addRow(printer, {QString::number(r.WT_Platz), listName(r), QString::number(r.TN_Jahrgang),
+                               r.TN_Geschlecht.trimmed(), r.VE_Name.trimmed(), r.DI_Besch.trimmed(),
+                               timeText(r.MillSekBasis, shown)});
+    };
+    return printFinishersByClass(printer, state, laRef, withoutCode, printed, QStringLiteral("PL_PrintKlassenListeLVA"),
+                                 QStringLiteral("Keine Daten für die Landesverbands-Wertung gefunden!"),
+                                 QStringLiteral("PL_PrintKlassenListeLVA"), headings, draw);
 }

@@ -12,6 +12,14 @@ class Document;
 
 // The page frame the list generators share: which event a list runs in, the
 // document set-up, and the page header and footer.
+//
+// A list generator draws one printed list into the print window's document
+// with its list state. It takes the race key (0: every race of the current
+// event; a chosen race lists its own entries, whichever event it belongs to),
+// the page's list filter and the printed flag, which it sets True with a drawn
+// row and never sets False. It answers True when the document was drawn to its
+// end; False when it found nothing (its message, no document) or a failure was
+// reported through the common error dialog.
 
 // The event a list for this race covers: the race's own event for a chosen
 // race, the current event for race 0; 0 when there is none (no current event,

@@ -6,19 +6,17 @@
 #include "lists/finishers.h"
 #include "lists/listfilter.h"
 #include "lists/listframe.h"
+#include "lists/startlistkind.h"
 #include "platform/base/AppError.h"
 #include "platform/base/ui.h"
 #include "platform/vsp/Document.h"
 
 namespace {
 
-enum class StartList { ByClass, ByNumber, ByName, ByClub };
-
-struct StartListKind {
+struct PrintedStartList {
     StartList list;
     const char *procedure;
     const char *tag;
-    const char *query;
     const char *format;
     const char *headings;
     QString ListPrintState::*title;
@@ -27,30 +25,27 @@ struct StartListKind {
     const char *failure;
 };
 
-const StartListKind kByClass{StartList::ByClass,
+const PrintedStartList kByClass{StartList::ByClass,
                              "PL_PrintStartlisteAK",
                              "StartlisteKL",
-                             "pS_GetStartlisteAK",
                              "^1000|<2500|^800|<3100|<2700;",
                              "StNr.|Name, Vorname|JG|Verein|Info;",
                              &ListPrintState::mGroupTitleStartlisteKL,
                              "^10100",
                              1,
                              "Fehler in Funktion PL_PrintStartlisteAK"};
-const StartListKind kByNumber{StartList::ByNumber,
+const PrintedStartList kByNumber{StartList::ByNumber,
                               "PL_PrintStartlisteSTN",
                               "StartlisteSTN",
-                              "pS_GetStartlisteSTN",
                               "<1000|<2300|<2450|<2000|<2800;",
                               "StNr.|Name, Vorname|Verein|AK|Info;",
                               &ListPrintState::mGroupTitleStartlisteSTN,
                               "^10550",
                               0,
                               "There was a problem printing to your printer."};
-const StartListKind kByName{StartList::ByName,
+const PrintedStartList kByName{StartList::ByName,
                             "PL_PrintStartlisteTN",
                             "StartlisteTN",
-                            "pS_GetStartlisteTN",
                             "^1000|<2300|<1000|<2450|<2000|<1800;",
                             "StNr.|Name, Vorname|JG|Verein|AK|Info;",
                             &ListPrintState::mGroupTitleStartlisteTN,
@@ -58,10 +53,9 @@ const StartListKind kByName{StartList::ByName,
                             0,
                             "There was a problem printing to your printer."};
 
-const StartListKind kByClub{StartList::ByClub,
+const PrintedStartList kByClub{StartList::ByClub,
                             "PL_PrintStartlisteVE",
                             "StartlisteVE",
-                            "pS_GetStartlisteVE",
                             "^1000|<2500|^800|<2000|<1500|<2300;",
                             "StNr.|Name, Vorname|JG|AK|Disziplin|Info;",
                             &ListPrintState::mGroupTitleStartlisteVE,
@@ -69,7 +63,7 @@ const StartListKind kByClub{StartList::ByClub,
                             1,
                             "Fehler in Funktion PL_PrintStartlisteVE"};
 
-QStringList rowCells(const StartListKind &kind, const TeilnehmerErgebnis &r)
+QStringList rowCells(const PrintedStartList &kind, const TeilnehmerErgebnis &r)
 {
     const QString name = listName(r);
     const QString startNr = r.noStartNr ? QString() : QString::number(r.WT_StartNr);
@@ -94,18 +88,12 @@ QStringList rowCells(const StartListKind &kind, const TeilnehmerErgebnis &r)
     return {startNr, name, birthYear, club, classCell, infoCell};
 }
 
-// The text a row's group is told apart by: class, club or race as stored.
-const QString &groupKeyOf(const StartListKind &kind, const TeilnehmerErgebnis &r)
-{
-    return kind.list == StartList::ByClass ? r.KL_Beschreibung : kind.list == StartList::ByClub ? r.VE_Name : r.LA_Name;
-}
-
-bool printStartList(const StartListKind &kind, vsp::Document &printer, ListPrintState &state, qint32 laRef,
+bool printStartList(const PrintedStartList &kind, vsp::Document &printer, ListPrintState &state, qint32 laRef,
                     const ListFilter &filter, bool &printed)
 {
     beginList(state, printer, QString::fromUtf8(kind.tag));
     try {
-        const dao::Recordset rs = openListQuery(kind.query, listEventKey(laRef), laRef);
+        const dao::Recordset rs = openStartList(kind.list, laRef);
         if (rs.recordCount() == 0) {
             ui::MsgBox(QStringLiteral("Keine Daten für die Startliste gefunden!"), ui::Information);
             return false;
@@ -123,7 +111,7 @@ bool printStartList(const StartListKind &kind, vsp::Document &printer, ListPrint
         forEachStarter(rs, filter, [&](const TeilnehmerErgebnis &r) {
             progress.step();
             frame.setForEvent(printer, r.VA_Name, r.VA_Ort);
-            const QString &key = groupKeyOf(kind, r);
+            const QString &key = startListGroupKey(kind.list, r);
             if (!anyGroup || key != groupKey) {
                 const bool first = !anyGroup;
                 anyGroup = true;

@@ -3,6 +3,7 @@
 #include "core/lastuser.h"
 #include "core/textlines.h"
 #include "core/timetext.h"
+#include "db/recordrun.h"
 #include "db/workingdatabase.h"
 #include "imports/timebooking.h"
 #include "online/resultsupload.h"
@@ -12,11 +13,11 @@
 #include "platform/base/settings.h"
 #include "platform/base/settingsnames.h"
 #include "platform/base/ui.h"
-#include "platform/dao/dao.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -112,18 +113,28 @@ struct Booking {
     bool splitAdded = false;
 };
 
-// Times and split time of one line together or not at all.
-Booking book(TimeBooker &booker, const LiveTime &time)
+// Times and split time of one line together or not at all; nothing when the
+// entry refuses the line's values (told to refused). Each line is a run of its
+// own: it is in the file before it is sent to the portal and re-ranked.
+std::optional<Booking> book(TimeBooker &booker, const LiveTime &time,
+                            const std::function<void(const AppError &)> &refused)
 {
     Booking b;
-    dao::Transaction one(workingDatabase());
-    b.updated = booker.bookTimes(time.startNr, timeForms(time.grossMs), timeForms(time.netMs));
-    if (b.updated > 0) {
-        const qint32 wtRef = booker.entryOf(time.startNr);
-        if (wtRef > 0 && !booker.hasSplitTime(wtRef, time.grossMs))
-            b.splitAdded = booker.addSplitTime(wtRef, time.grossMs);
-    }
-    one.commit();
+    RecordRun line(workingDatabase());
+    const bool booked = line.record(
+        [&] {
+            b.updated = booker.bookTimes(time.startNr, timeForms(time.grossMs), timeForms(time.netMs));
+            if (b.updated > 0) {
+                const qint32 wtRef = booker.entryOf(time.startNr);
+                if (wtRef > 0 && !booker.hasSplitTime(wtRef, time.grossMs))
+                    b.splitAdded = booker.addSplitTime(wtRef, time.grossMs);
+            }
+            return true;
+        },
+        refused);
+    if (!booked)
+        return std::nullopt;
+    line.commit();
     return b;
 }
 
@@ -309,23 +320,24 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
             continue;
         }
 
-        Booking booking;
+        std::optional<Booking> booked;
         try {
-            booking = book(booker, time);
+            booked = book(booker, time, [&](const AppError &e) {
+                log.addLine(QStringLiteral("-E- Startnummer %1 konnte nicht eingebucht werden: %2")
+                                .arg(time.startNrText, e.description));
+                mark(time, key, part);
+            });
         } catch (const AppError &e) {
-            if (!refusesTheRecord(e)) {
-                // The file itself: the line waits for the next pass.
-                if (e.description != m_lastFault)
-                    log.addLine(QStringLiteral("-E- Direkteinbuchung angehalten: ") + e.description);
-                m_lastFault = e.description;
-                outcome.handled = int(newMarks.size());
-                return outcome;
-            }
-            log.addLine(QStringLiteral("-E- Startnummer %1 konnte nicht eingebucht werden: %2")
-                            .arg(time.startNrText, e.description));
-            mark(time, key, part);
-            continue;
+            // The file itself: the line waits for the next pass.
+            if (e.description != m_lastFault)
+                log.addLine(QStringLiteral("-E- Direkteinbuchung angehalten: ") + e.description);
+            m_lastFault = e.description;
+            outcome.handled = int(newMarks.size());
+            return outcome;
         }
+        if (!booked)
+            continue;
+        const Booking &booking = *booked;
         if (booking.splitAdded)
             log.addLine(QStringLiteral("-I- Zwischenzeit eingebucht!"));
         log.addLine(timesLine(time));

@@ -4,12 +4,10 @@
 #include "core/errordialog.h"
 #include "core/nz.h"
 #include "core/timetext.h"
-#include "db/workingdatabase.h"
 #include "gui/formlook.h"
 #include "lists/ResultRowReader.h"
-#include "lists/finishers.h"
+#include "lists/finisherselection.h"
 #include "lists/listfilter.h"
-#include "lists/listframe.h"
 #include "platform/base/AppError.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/codec1252.h"
@@ -23,6 +21,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -70,6 +69,26 @@ bool mayReplace(const QString &path)
                                      "werden?\r\rErstellungsdatum: ") +
                           date,
                       ui::YesNo | ui::Critical) == ui::Yes;
+}
+
+// Reads what a file is made of, read() answering whether there is any; a
+// failure is reported under the writer's name (a file that lacks lines is no
+// press list). True when the file is to be written: something was read and an
+// existing file may be replaced.
+bool readForFile(const QString &writer, const QString &path, const std::function<bool()> &read)
+{
+    bool found = false;
+    try {
+        found = read();
+    } catch (const AppError &error) {
+        PRJ_ShowError(error, QStringLiteral("Fehler in der Funktion"), writer);
+        return false;
+    }
+    if (!found) {
+        ui::MsgBox(kNoData, ui::Information);
+        return false;
+    }
+    return mayReplace(path);
 }
 
 // The lines as the whole new file; on any failure the message, the old file kept.
@@ -136,27 +155,15 @@ QString pressListCountDown(const QString &count)
 bool PL_SavePresseliste(qint32 laRef, const QString &sex, const ListFilter &filter, const QString &path, qint32 count)
 {
     TeilnehmerErgebnisse rows;
-    try {
-        const bool gross = PRJ_IsBruttoWertung();
-        // Race 0 is every race of the current event; without one there is nothing.
-        const qint32 vaRef = listEventKey(laRef);
-        if (vaRef != 0) {
-            dao::QueryDef query = storedQuery(gross ? "pS_GetGesEinlKlB" : "pS_GetGesEinlKlN");
-            query.setParameter(QStringLiteral("iLA_REF"), laRef);
-            query.setParameter(QStringLiteral("iKL_Geschlecht"), sex);
-            query.setParameter(QStringLiteral("iVA_REF"), vaRef);
+    if (!readForFile(QStringLiteral("PL_SavePresseliste"), path, [&] {
+            // Race 0 is every race of the current event; without one there is nothing.
+            FinisherSelection selection = FinisherSelection::ofList(FinisherSelection::Kind::BySex, laRef, filter);
+            selection.sex = sex;
             // Without an association the stored places of the whole field stand.
-            rows = readFinishers(query.openRecordset(), filter, gross, filter.association == QLatin1String("-"));
-        }
-    } catch (const AppError &error) {
-        PRJ_ShowError(error, QStringLiteral("Fehler in der Funktion"), QStringLiteral("PL_SavePresseliste"));
-        return false;
-    }
-    if (rows.empty()) {
-        ui::MsgBox(kNoData, ui::Information);
-        return false;
-    }
-    if (!mayReplace(path))
+            selection.storedPlaces = filter.association == QLatin1String("-");
+            rows = selection.rows();
+            return !rows.empty();
+        }))
         return false;
     QS_SortWertungen(rows, 0, qsizetype(rows.size()) - 1, 1);
 
@@ -188,30 +195,20 @@ bool PL_SavePresseGesamteinlauf(qint32 laRef, const ListFilter &filter, const QS
 {
     TeilnehmerErgebnisse rows;
     QString eventLine;
-    try {
-        const qint32 vaRef = listEventKey(laRef);
-        const bool gross = PRJ_IsBruttoWertung();
-        const dao::Recordset rs =
-            vaRef == 0 ? dao::Recordset()
-                       : openListQuery(gross ? "pS_GetGesamteinlaufB" : "pS_GetGesamteinlaufN", vaRef, laRef);
-        if (rs.recordCount() > 0) {
+    if (!readForFile(QStringLiteral("PL_SavePresseGesamteinlauf"), path, [&] {
+            FinisherSelection selection = FinisherSelection::ofList(FinisherSelection::Kind::ByClass, laRef, filter);
+            selection.storedPlaces = true;
+            const dao::Recordset rs = selection.findsAny() ? selection.query().openRecordset() : dao::Recordset();
+            if (rs.recordCount() == 0)
+                return false;
             // The event of the query's first row heads the file, also when the
             // filter keeps no row.
             const TeilnehmerErgebnis first =
                 ResultRowReader(rs, 0, ResultRowReader::Texts::AsStored).read(rs.rows().front());
             eventLine = first.VA_Name + QStringLiteral(" - ") + first.VA_Ort;
-            rows = readFinishers(rs, filter, gross, true);
-        }
-    } catch (const AppError &error) {
-        // Reported instead of passed over: a file that lacks lines is no press list.
-        PRJ_ShowError(error, QStringLiteral("Fehler in der Funktion"), QStringLiteral("PL_SavePresseGesamteinlauf"));
-        return false;
-    }
-    if (eventLine.isNull()) {
-        ui::MsgBox(kNoData, ui::Information);
-        return false;
-    }
-    if (!mayReplace(path))
+            rows = selection.rowsOf(rs);
+            return true;
+        }))
         return false;
 
     QStringList lines{eventLine};

@@ -1,34 +1,34 @@
 #include "reports/finishorder.h"
 
-#include "db/workingdatabase.h"
-#include "lists/ResultRowReader.h"
-#include "platform/dao/dao.h"
+#include "lists/finisherselection.h"
 
-const char *finishOrderQuery(bool overview, bool gross)
+namespace {
+
+FinisherSelection finishOrderSelection(qint32 vaRef, qint32 laRef, bool overview, bool gross)
 {
-    if (overview)
-        return gross ? "pS_GetGesEinlKlB" : "pS_GetGesEinlKlN";
-    return gross ? "pS_GetGesEinlB" : "pS_GetGesEinlN";
+    FinisherSelection selection;
+    selection.kind = overview ? FinisherSelection::Kind::BySex : FinisherSelection::Kind::Overall;
+    selection.event = vaRef;
+    selection.race = laRef;
+    selection.gross = gross;
+    // The view shows the stored places of every entry.
+    selection.filter.reset();
+    selection.storedPlaces = true;
+    return selection;
 }
+
+} // namespace
 
 FinishOrder loadFinishOrder(qint32 vaRef, qint32 laRef, bool overview, bool gross)
 {
-    dao::QueryDef query = storedQuery(finishOrderQuery(overview, gross));
-    query.setParameter(QStringLiteral("iVA_REF"), vaRef);
-    query.setParameter(QStringLiteral("iLA_REF"), laRef);
-    query.setParameter(QStringLiteral("iKL_Geschlecht"), QStringLiteral("-"));
-    const dao::Recordset rs = query.openRecordset();
+    const TeilnehmerErgebnisse rows = finishOrderSelection(vaRef, laRef, overview, gross).rows();
     FinishOrder order;
-    if (rs.eof())
+    if (rows.empty())
         return order;
-    // The view shows texts only; the reader's time of the basis is the gross
-    // one, which all four queries hold.
-    const ResultRowReader reader(rs, ResultRowReader::Finish, ResultRowReader::Texts::AsStored, true);
-    order.rows.reserve(rs.rows().size());
-    order.tree.reserve(rs.rows().size() + 2);
+    order.rows.reserve(rows.size());
+    order.tree.reserve(rows.size() + 2);
     QString lastClass;
-    for (const std::vector<QVariant> &row : rs.rows()) {
-        const TeilnehmerErgebnis r = reader.read(row);
+    for (const TeilnehmerErgebnis &r : rows) {
         if (order.tree.empty())
             order.tree.emplace_back(r.LA_Name, 1);
         const QString place = QString::number(r.WT_Platz) + QStringLiteral(" (") + r.WT_Zeit + QLatin1Char(')');

@@ -15,13 +15,10 @@ struct FinishOrder {
     std::vector<std::pair<QString, int>> tree;
 };
 
-// The stored query of a reload, by the tab shown ("Übersicht": ordered by race
-// and class first) and the scoring basis.
-const char *finishOrderQuery(bool overview, bool gross);
-
 // The entries with a time of the scoring basis in race laRef of event vaRef
-// (race 0: every race of that event, never of another one). The time shown is
-// the gross time text, the place the stored class place; a class heading
-// starts wherever the class changes from one row to the next. Throws the
-// database's AppError.
+// (race 0: every race of that event, never of another one), by the tab shown
+// ("Übersicht": ordered by race and class first, FinisherSelection::BySex;
+// else by time alone, Overall). The time shown is the gross time text, the
+// place the stored class place; a class heading starts wherever the class
+// changes from one row to the next. Throws the database's AppError.
 FinishOrder loadFinishOrder(qint32 vaRef, qint32 laRef, bool overview, bool gross);

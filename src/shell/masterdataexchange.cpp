@@ -5,6 +5,7 @@
 #include "db/fieldcheck.h"
 #include "db/findorcreate.h"
 #include "db/getters.h"
+#include "db/recordrun.h"
 #include "db/workingdatabase.h"
 #include "gui/formlook.h"
 #include "platform/base/AppError.h"
@@ -261,7 +262,7 @@ bool CheckTeilnehmer(const StammdatenSatz &r, qint32 veRef, LogSink &log)
 // Books one record in a savepoint of its own: checked field by field first, then
 // its club and participant; a refusal is one line in log and leaves nothing of
 // the record behind. True when booked.
-bool bookRecord(const StammdatenSatz &r, qsizetype number, int currentYear, LogSink &log)
+bool bookRecord(RecordRun &run, const StammdatenSatz &r, qsizetype number, int currentYear, LogSink &log)
 {
     RecordLog named(log, recordName(r, number));
     const QStringList faults = recordFaults(r, currentYear);
@@ -269,12 +270,11 @@ bool bookRecord(const StammdatenSatz &r, qsizetype number, int currentYear, LogS
         named.report(Report::refusal(faults.join(QLatin1Char(' ')), ui::OkOnly));
         return false;
     }
-    dao::Transaction record(workingDatabase());
-    qint32 veRef = 0;
-    if (!CheckVerein(r, veRef, named) || !CheckTeilnehmer(r, veRef, named))
-        return false; // the savepoint takes the record's club back too
-    record.commit();
-    return true;
+    // A participant refused takes the record's club back too.
+    return run.record([&] {
+        qint32 veRef = 0;
+        return CheckVerein(r, veRef, named) && CheckTeilnehmer(r, veRef, named);
+    });
 }
 
 // Our writer leaves the reserved integers 0 in every record: a stream whose
@@ -472,12 +472,12 @@ bool importMasterData(ExchangeKind kind, const QString &folder, const std::funct
         // One transaction: the import is booked whole or, when the run ends
         // on the way (a fault of the file rather than of a record), not at all.
         const int currentYear = ui::services().now().date().year();
-        dao::Transaction booking(workingDatabase(), dao::Lock::Write);
+        RecordRun booking(workingDatabase(), dao::Lock::Write);
         qsizetype bookedHere = 0;
         for (qsizetype i = 0; i < records; ++i) {
             const StammdatenSatz r = StammdatenSatz::fromBytes(stream.constData() + i * StammdatenSatz::Size);
             ++read;
-            if (bookRecord(r, read, currentYear, log))
+            if (bookRecord(booking, r, read, currentYear, log))
                 ++bookedHere;
             else
                 ++refused;
