@@ -639,24 +639,19 @@ ui::Answer EntryMask::showProblem(const SaveProblem &problem)
         return ui::Cancel;
     const ui::Answer answer =
         ui::MsgBox(problem.message, problem.style, problem.title.isEmpty() ? appTitle() : problem.title);
-    switch (problem.field) {
-    case MaskField::GrossTime:
-        focusSelect(mskWT_Zeit[0]);
-        break;
-    case MaskField::NetTime:
-        focusSelect(mskWT_Zeit[1]);
-        break;
-    case MaskField::Race:
-        cboLauf->setFocus();
-        break;
-    case MaskField::StartNr:
-        focusSelect(edtWT_StartNr);
-        break;
-    case MaskField::Club:
-        cboVerein->setFocus();
-        break;
-    case MaskField::None:
-        break;
+    const std::pair<MaskField, QWidget *> boxes[] = {{MaskField::GrossTime, mskWT_Zeit[0]},
+                                                     {MaskField::NetTime, mskWT_Zeit[1]},
+                                                     {MaskField::Race, cboLauf},
+                                                     {MaskField::StartNr, edtWT_StartNr},
+                                                     {MaskField::Club, cboVerein}};
+    for (const auto &[field, box] : boxes) {
+        if (field != problem.field)
+            continue;
+        // A text box is selected as well, to be typed over.
+        if (auto *text = qobject_cast<QLineEdit *>(box))
+            focusSelect(text);
+        else
+            box->setFocus();
     }
     return answer;
 }
