@@ -673,13 +673,13 @@ void frmPrefsKL::cmdKopieren_Click()
     step([&] { FillGridKL(); });
 }
 
-void frmPrefsKL::shiftYears(int step, const QString &procedure)
+void frmPrefsKL::shiftYears(int years, const QString &procedure)
 {
     try {
-        shiftBirthYears(boxNumber(3), step);
+        shiftBirthYears(boxNumber(3), years);
     } catch (const AppError &e) {
         PRJ_ShowError(e, QStringLiteral("Es wurde kein Jahrgang geändert."),
                       QStringLiteral("frmPrefsKL - ") + procedure);
     }
-    frmStammdaten::step([&] { FillGridKL(); });
+    step([&] { FillGridKL(); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/failurestep.h"
+
 #include <QPoint>
 #include <QWidget>
 #include <functional>

@@ -195,14 +195,6 @@ protected:
     // The new-record command's preparation: every step runs even when one before
     // it failed; afterwards the last failure, if any, shows in the failure box.
     static void runNewRecordSteps(std::initializer_list<std::function<void()>> steps);
-    // One step of a sequence whose steps each ignore their own failure.
-    template <typename F> static void step(F &&f)
-    {
-        try {
-            f();
-        } catch (const AppError &) {
-        }
-    }
 
     bool queryUnload() override;
     void showEvent(QShowEvent *event) override;

@@ -37,15 +37,6 @@ namespace {
 const QString kStartNumberRow = QStringLiteral("Einbuchung über Startnummer");
 const QString kUnknown = QStringLiteral("-?\?\?-");
 
-// Each step of the window's housekeeping is passed over when it fails.
-template <typename Step> void quietly(Step step)
-{
-    try {
-        step();
-    } catch (const AppError &) {
-    }
-}
-
 widgets::DataCombo *keyCombo(const QString &name, QWidget *parent)
 {
     auto *combo = new widgets::DataCombo(parent);
@@ -145,8 +136,8 @@ TimingImportFrame::TimingImportFrame(const Look &look, QWidget *parent) : MdiChi
     m_eventKey->setChangeHandler([this](int) { eventKeyChanged(); });
     m_raceKey->setChangeHandler([this](int) { raceKeyChanged(); });
 
-    quietly([&] { m_eventKey->setText(currentEventText()); });
-    quietly([&] {
+    step([&] { m_eventKey->setText(currentEventText()); });
+    step([&] {
         // The rows show name and place, as the event's own text does.
         m_events->removeAll();
         dao::Recordset rs = storedQuery("pS_VA_GetAllValues").openRecordset();
@@ -158,7 +149,7 @@ TimingImportFrame::TimingImportFrame(const Look &look, QWidget *parent) : MdiChi
     eventKeyChanged();
     const auto twips = [&](const char *key) {
         qint32 value = 0;
-        quietly([&] { value = PRJ_NzLong(appSetting(m_look.name, QString::fromLatin1(key), QStringLiteral("0"))); });
+        step([&] { value = PRJ_NzLong(appSetting(m_look.name, QString::fromLatin1(key), QStringLiteral("0"))); });
         return value;
     };
     placeAt(QPoint(twips("Form Left"), twips("Form Top")));
@@ -178,7 +169,7 @@ void TimingImportFrame::showEvent(QShowEvent *event)
 
 void TimingImportFrame::activated()
 {
-    quietly([&] { PRJ_ShowFormInfo(this); });
+    step([&] { PRJ_ShowFormInfo(this); });
     m_fileButton->setFocus();
 }
 
@@ -197,13 +188,13 @@ void TimingImportFrame::eventKeyChanged()
     const QString key = m_eventKey->text().trimmed();
     if (key.isEmpty())
         return;
-    quietly([&] {
+    step([&] {
         const dao::Recordset event = DB_VA_GetByIndex(PRJ_NzLong(key));
         m_events->setText(event.eof() ? kUnknown
                                       : PRJ_NzStr(event.field(QStringLiteral("VA_Name"))) + QLatin1Char(' ') +
                                             PRJ_NzStr(event.field(QStringLiteral("VA_Ort"))));
     });
-    quietly([&] { fillRaces(PRJ_NzLong(key)); });
+    step([&] { fillRaces(PRJ_NzLong(key)); });
     raceKeyChanged();
 }
 
@@ -214,7 +205,7 @@ void TimingImportFrame::raceKeyChanged()
         m_races->setText(QString());
         return;
     }
-    quietly([&] {
+    step([&] {
         const dao::Recordset race = DB_LA_GetByIndex(PRJ_NzLong(key));
         m_races->setText(!race.eof()             ? PRJ_NzStr(race.field(QStringLiteral("LA_Name")))
                          : m_look.startNumberRow ? kStartNumberRow
@@ -346,6 +337,6 @@ void TimingImportFrame::cmdSaveReport_Click()
 
 bool TimingImportFrame::queryUnload()
 {
-    quietly([&] { savePosition(m_look.name); });
+    step([&] { savePosition(m_look.name); });
     return true;
 }

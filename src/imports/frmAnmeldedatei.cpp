@@ -39,19 +39,10 @@ namespace {
 const QString kSection = QStringLiteral("frmAnmeldedatei");
 const QString kFieldKey = QStringLiteral("CSV-Field");
 
-// Each step of the window's housekeeping is passed over when it fails.
-template <typename Step> void quietly(Step step)
-{
-    try {
-        step();
-    } catch (const AppError &) {
-    }
-}
-
 int storedTwips(const QString &key)
 {
     int twips = 0;
-    quietly([&] { twips = PRJ_NzLong(appSetting(kSection, key, QStringLiteral("0"))); });
+    step([&] { twips = PRJ_NzLong(appSetting(kSection, key, QStringLiteral("0"))); });
     return twips;
 }
 
@@ -165,7 +156,7 @@ frmAnmeldedatei::frmAnmeldedatei(QWidget *parent) : MdiChild(parent)
     connect(buttons[1], &QPushButton::clicked, this, &QWidget::close);
 
     for (int i = 0; i < int(m_fields.size()); ++i)
-        quietly([&] { m_fields[size_t(i)]->setText(appSetting(kSection, kFieldKey + QString::number(i))); });
+        step([&] { m_fields[size_t(i)]->setText(appSetting(kSection, kFieldKey + QString::number(i))); });
     placeAt(QPoint(storedTwips(QStringLiteral("Form Left")), storedTwips(QStringLiteral("Form Top"))));
 }
 
@@ -178,13 +169,13 @@ void frmAnmeldedatei::showEvent(QShowEvent *event)
 
 void frmAnmeldedatei::activated()
 {
-    quietly([&] { fillEventCombos({m_events}, false, true); });
-    quietly([&] { m_event->setText(QString::number(currentEventKey())); });
+    step([&] { fillEventCombos({m_events}, false, true); });
+    step([&] { m_event->setText(QString::number(currentEventKey())); });
 }
 
 void frmAnmeldedatei::eventDisplay()
 {
-    quietly([&] {
+    step([&] {
         const qint32 key = PRJ_NzLong(m_event->text());
         if (key == 0) {
             m_events->setText(kAllEvents);
@@ -307,7 +298,7 @@ void frmAnmeldedatei::cmdDrucken_Click()
 bool frmAnmeldedatei::queryUnload()
 {
     for (int i = 0; i < int(m_fields.size()); ++i)
-        quietly([&] { saveAppSetting(kSection, kFieldKey + QString::number(i), m_fields[size_t(i)]->text()); });
-    quietly([&] { savePosition(kSection); });
+        step([&] { saveAppSetting(kSection, kFieldKey + QString::number(i), m_fields[size_t(i)]->text()); });
+    step([&] { savePosition(kSection); });
     return true;
 }

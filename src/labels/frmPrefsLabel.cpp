@@ -41,15 +41,6 @@ namespace {
 
 const QString kSection = QStringLiteral("Labeldruck");
 
-// A failing step is skipped and the next one runs, as everywhere in this window.
-template <typename F> void step(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-    }
-}
-
 // The number a box holds: its leading number rounded half to even, 0 without one.
 qint32 wholeValue(const QString &text)
 {

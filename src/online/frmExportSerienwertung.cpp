@@ -36,15 +36,6 @@ const QString kRef = QStringLiteral("REF");
 constexpr qint64 kGreen = 0x8000;
 constexpr qint64 kRed = 0xFF;
 
-// One step of a rule that goes on when the step fails.
-template <typename F> void step(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-    }
-}
-
 QString fieldText(const dao::Recordset &rs, const char *field)
 {
     const QVariant value = rs.field(QString::fromLatin1(field));

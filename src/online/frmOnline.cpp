@@ -50,15 +50,6 @@ const QString kStopuhrDatei = QStringLiteral("StopuhrDatei");
 // The pause between two lines of the events upload.
 constexpr int kEventPacingMs = 10000;
 
-template <typename F> void step(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-        // a failing step is passed over; the others still run
-    }
-}
-
 // The light green of the boxes that hold a link from the portal.
 void showAsLinkBox(QLineEdit *box)
 {

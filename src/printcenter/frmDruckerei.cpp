@@ -47,15 +47,6 @@ const QString &kSection = kCertificatePrintSection;
 const QString kAllParticipants = QStringLiteral("Alle Teilnehmer drucken");
 const QString kNoLayout = QStringLiteral("keine Urkunde ausgewählt");
 
-// One step of a rule that goes on when the step fails.
-template <typename F> void step(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-    }
-}
-
 // A stored window measure in twips; one that is no number takes its default.
 int storedTwips(const QString &key, int defaultValue)
 {

@@ -44,15 +44,6 @@ frmStammdaten::Config resultsScreenConfig()
     return c;
 }
 
-// One step of the activation or of a change handler: its failure is passed over.
-template <typename F> void passOver(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-    }
-}
-
 // The grids of the pop-up panels take the stored layout each time the window
 // comes to the front, and when a panel is made.
 void layOutPanelGrids(QWidget *within)
@@ -194,9 +185,9 @@ bool frmWertungErfassen::settleBeforeRefill()
 
 void frmWertungErfassen::showSelection()
 {
-    passOver([&] { cboSelVer->setText(eventText(selectedEvent())); });
-    passOver([&] { cboSelLauf->setText(raceText(selectedRace())); });
-    passOver([&] { cboSelVerein->setText(clubText(selectedClub())); });
+    step([&] { cboSelVer->setText(eventText(selectedEvent())); });
+    step([&] { cboSelLauf->setText(raceText(selectedRace())); });
+    step([&] { cboSelVerein->setText(clubText(selectedClub())); });
 }
 
 void frmWertungErfassen::Form_Load()
@@ -332,7 +323,7 @@ void frmWertungErfassen::edtSelVA_Ref_Change()
 {
     if (edtSelVA_Ref->text().trimmed().isEmpty())
         return;
-    passOver([&] {
+    step([&] {
         const dao::Recordset event = DB_VA_GetByIndex(selectedEvent());
         cboSelVer->setText(eventText(selectedEvent()));
         if (event.eof()) {
@@ -349,15 +340,15 @@ void frmWertungErfassen::edtSelLA_Ref_Change()
 {
     if (edtSelLA_Ref->text().trimmed().isEmpty())
         return;
-    passOver([&] { cboSelLauf->setText(raceText(selectedRace())); });
-    passOver([&] { FillComboSelVerein(selectedEvent(), selectedRace()); });
+    step([&] { cboSelLauf->setText(raceText(selectedRace())); });
+    step([&] { FillComboSelVerein(selectedEvent(), selectedRace()); });
 }
 
 void frmWertungErfassen::edtSelVE_Ref_Change()
 {
     if (edtSelVE_Ref->text().trimmed().isEmpty())
         return;
-    passOver([&] { cboSelVerein->setText(clubText(selectedClub())); });
+    step([&] { cboSelVerein->setText(clubText(selectedClub())); });
 }
 
 // ---------------------------------------------------------------- the entries grid

@@ -36,15 +36,6 @@ const QString kSection = QStringLiteral("VEBER");
 const QString kRef = QStringLiteral("REF");
 constexpr int kCloseTool = 10090;
 
-// One step of a rule that goes on when the step fails.
-template <typename F> void step(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-    }
-}
-
 // The boxes the user types and the report stores: light green.
 constexpr int kStoredBoxes[] = {9, 10, 11, 27, 29, 30, 31, 58, 60, 61, 67, 68};
 // Read-only: the event and its organiser, the years of the bands.

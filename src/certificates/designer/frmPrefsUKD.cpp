@@ -54,14 +54,6 @@ const QString kToolTipInhalt =
     QStringLiteral("Art: A = Feld für alle Urkunden / M = nur für Mannschaftsurkunden / N = nur für Urkunden für "
                    "einem Teilnehmer");
 
-template <typename F> void step(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-    }
-}
-
 qint32 wholeValue(const QString &text)
 {
     return qint32(roundHalfEven(readLeadingNumber(text)));
