@@ -517,7 +517,7 @@ void frmStammdaten::LoadFormLayout()
         }
         m_grid->fitUnsizedColumns();
     }
-    placeAt(QPoint(number(QStringLiteral("Form Left")), number(QStringLiteral("Form Top"))));
+    restorePosition(m_config.section);
 }
 
 void frmStammdaten::setEditMode()

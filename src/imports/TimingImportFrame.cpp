@@ -147,12 +147,7 @@ TimingImportFrame::TimingImportFrame(const Look &look, QWidget *parent) : MdiChi
                               PRJ_NzStr(rs.field(QStringLiteral("VA_REF")))});
     });
     eventKeyChanged();
-    const auto twips = [&](const char *key) {
-        qint32 value = 0;
-        step([&] { value = PRJ_NzLong(appSetting(m_look.name, QString::fromLatin1(key), QStringLiteral("0"))); });
-        return value;
-    };
-    placeAt(QPoint(twips("Form Left"), twips("Form Top")));
+    restorePosition(m_look.name);
 }
 
 TimingTarget TimingImportFrame::target() const

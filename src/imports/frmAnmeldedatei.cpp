@@ -39,13 +39,6 @@ namespace {
 const QString kSection = QStringLiteral("frmAnmeldedatei");
 const QString kFieldKey = QStringLiteral("CSV-Field");
 
-int storedTwips(const QString &key)
-{
-    int twips = 0;
-    step([&] { twips = PRJ_NzLong(appSetting(kSection, key, QStringLiteral("0"))); });
-    return twips;
-}
-
 QGroupBox *namedFrame(QWidget *parent, const QString &name, const QString &title = QString())
 {
     auto *box = new QGroupBox(title, parent);
@@ -157,7 +150,7 @@ frmAnmeldedatei::frmAnmeldedatei(QWidget *parent) : MdiChild(parent)
 
     for (int i = 0; i < int(m_fields.size()); ++i)
         step([&] { m_fields[size_t(i)]->setText(appSetting(kSection, kFieldKey + QString::number(i))); });
-    placeAt(QPoint(storedTwips(QStringLiteral("Form Left")), storedTwips(QStringLiteral("Form Top"))));
+    restorePosition(kSection);
 }
 
 void frmAnmeldedatei::showEvent(QShowEvent *event)

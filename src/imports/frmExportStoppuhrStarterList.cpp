@@ -58,12 +58,7 @@ frmExportStoppuhrStarterList::frmExportStoppuhrStarterList(QWidget *parent) : Md
         fillCombo(m_events, storedQuery("pS_VA_GetAllValues").openRecordset(), {"VA_Name", "VA_REF"});
     });
     step([&] { fillRaces(currentEventKey()); });
-    try {
-        placeAt(QPoint(PRJ_NzLong(appSetting(kSection, QStringLiteral("Form Left"), QStringLiteral("0"))),
-                       PRJ_NzLong(appSetting(kSection, QStringLiteral("Form Top"), QStringLiteral("0")))));
-    } catch (const AppError &) {
-        placeAt(QPoint()); // an unreadable position puts the window at the corner
-    }
+    restorePosition(kSection);
 }
 
 void frmExportStoppuhrStarterList::buildControls()

@@ -297,10 +297,7 @@ void frmPrefsLabel::buildCommandRow()
 
 void frmPrefsLabel::Form_Load()
 {
-    step([&] {
-        placeAt(QPoint(PRJ_NzLong(appSetting(kSection, QStringLiteral("Form Left"), QStringLiteral("0"))),
-                       PRJ_NzLong(appSetting(kSection, QStringLiteral("Form Top"), QStringLiteral("0")))));
-    });
+    restorePosition(kSection);
     InitLabelGrid();
     FillLabelGrid();
     FillComboInhalt();

@@ -137,10 +137,7 @@ void frmExportSerienwertung::Form_Load()
     step([&] { FillComboLauf(currentEventKey()); });
     step([&] { FillComboLandesverband(); });
     step([&] { FillComboLaufAuswahl(); });
-    step([&] {
-        placeAt(QPoint(PRJ_NzLong(appSetting(kSection, QStringLiteral("Form Left"), QStringLiteral("0"))),
-                       PRJ_NzLong(appSetting(kSection, QStringLiteral("Form Top"), QStringLiteral("0")))));
-    });
+    restorePosition(kSection);
 }
 
 void frmExportSerienwertung::showEvent(QShowEvent *event)

@@ -43,8 +43,6 @@
 
 namespace {
 
-const QString kFormTop = QStringLiteral("Form Top");
-const QString kFormLeft = QStringLiteral("Form Left");
 const QString kDirektLink = QStringLiteral("DirektLink");
 const QString kStopuhrDatei = QStringLiteral("StopuhrDatei");
 // The pause between two lines of the events upload.
@@ -248,10 +246,7 @@ QWidget *frmOnline::buildStartPassTab()
 
 void frmOnline::Form_Load()
 {
-    step([&] {
-        placeAt(QPoint(PRJ_NzLong(appSetting(kOnlineSection, kFormLeft, QStringLiteral("0"))),
-                       PRJ_NzLong(appSetting(kOnlineSection, kFormTop, QStringLiteral("0")))));
-    });
+    restorePosition(kOnlineSection);
     step([&] { edtVALink->setText(eventLinkSetting()); });
     step([&] { edtDirektLink->setText(appSetting(kOnlineSection, kDirektLink).trimmed()); });
     step([&] { edtDirektFilename->setText(stopwatchLogPath()); });

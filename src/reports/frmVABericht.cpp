@@ -376,10 +376,7 @@ frmVABericht::frmVABericht(QWidget *parent) : MdiChild(parent)
 
 void frmVABericht::Form_Load()
 {
-    step([&] {
-        placeAt(QPoint(PRJ_NzLong(appSetting(kSection, QStringLiteral("Form Left"), QStringLiteral("0"))),
-                       PRJ_NzLong(appSetting(kSection, QStringLiteral("Form Top"), QStringLiteral("0")))));
-    });
+    restorePosition(kSection);
 }
 
 void frmVABericht::showEvent(QShowEvent *event)

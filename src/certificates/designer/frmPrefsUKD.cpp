@@ -364,10 +364,7 @@ void frmPrefsUKD::buildCommandRow()
 void frmPrefsUKD::Form_Load()
 {
     PreviewEnabled = false;
-    step([&] {
-        placeAt(QPoint(PRJ_NzLong(appSetting(kSection, QStringLiteral("Form Left"), QStringLiteral("0"))),
-                       PRJ_NzLong(appSetting(kSection, QStringLiteral("Form Top"), QStringLiteral("0")))));
-    });
+    restorePosition(kSection);
     step([&] { FillComboUrkunde(); });
     step([&] { InitGridUrkunde(); });
     step([&] { InitGridUrkundeFelder(); });
