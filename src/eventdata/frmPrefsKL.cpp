@@ -123,11 +123,7 @@ void frmPrefsKL::buildEventFrame()
         PRJ_ShowPanel(sspKopieren, this);
     });
     for (int index : {3, 11}) {
-        auto *b = new widgets::KeyBox(index, ssfVeranstaltung);
-        b->setObjectName(QStringLiteral("edtDisplay_%1").arg(index));
-        b->setLocked(true);
-        b->hide();
-        edtDisplay[index] = b;
+        edtDisplay[index] = hiddenKeyBox(index, ssfVeranstaltung);
     }
     auto *top = new QHBoxLayout();
     top->addWidget(ssfVeranstaltung, 1);
@@ -241,11 +237,7 @@ void frmPrefsKL::buildCopyPanel()
     grid->addWidget(new QLabel(QStringLiteral("Veranstaltung (NACH)"), sspKopieren), 2, 0);
     grid->addWidget(cboNachVeranstaltung, 2, 1);
     for (int index : {9, 10}) {
-        auto *b = new widgets::KeyBox(index, sspKopieren);
-        b->setObjectName(QStringLiteral("edtDisplay_%1").arg(index));
-        b->setLocked(true);
-        b->hide();
-        edtDisplay[index] = b;
+        edtDisplay[index] = hiddenKeyBox(index, sspKopieren);
     }
     dbgOutput = new widgets::DataGrid(sspKopieren);
     dbgOutput->setObjectName(QStringLiteral("dbgOutput"));

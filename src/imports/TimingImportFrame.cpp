@@ -37,26 +37,6 @@ namespace {
 const QString kStartNumberRow = QStringLiteral("Einbuchung über Startnummer");
 const QString kUnknown = QStringLiteral("-?\?\?-");
 
-widgets::DataCombo *keyCombo(const QString &name, QWidget *parent)
-{
-    auto *combo = new widgets::DataCombo(parent);
-    combo->setObjectName(name);
-    combo->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
-    combo->setColumnVisible(QStringLiteral("REF"), false);
-    combo->setMinimumWidth(320);
-    dropDownOnKey(combo);
-    return combo;
-}
-
-widgets::KeyBox *hiddenKey(int index, QWidget *parent)
-{
-    auto *box = new widgets::KeyBox(index, parent);
-    box->setObjectName(QStringLiteral("edtDisplay_%1").arg(index));
-    box->setLocked(true);
-    box->hide();
-    return box;
-}
-
 } // namespace
 
 TimingImportFrame::TimingImportFrame(const Look &look, QWidget *parent) : MdiChild(parent), m_look(look)
@@ -80,18 +60,18 @@ TimingImportFrame::TimingImportFrame(const Look &look, QWidget *parent) : MdiChi
     auto *eventLabel = new QLabel(QStringLiteral("Veranstaltung:"), input);
     eventLabel->setObjectName(QStringLiteral("lblText_0"));
     grid->addWidget(eventLabel, 1, 0);
-    m_events = keyCombo(QStringLiteral("cboVeranstaltung"), input);
+    m_events = keyCombo(QStringLiteral("cboVeranstaltung"), input, 320);
     grid->addWidget(m_events, 1, 1, 1, 2);
     auto *raceLabel = new QLabel(QStringLiteral("Lauf:"), input);
     raceLabel->setObjectName(QStringLiteral("lblText_1"));
     grid->addWidget(raceLabel, 2, 0);
-    m_races = keyCombo(QStringLiteral("cboLauf"), input);
+    m_races = keyCombo(QStringLiteral("cboLauf"), input, 320);
     grid->addWidget(m_races, 2, 1, 1, 2);
     m_extra = new QVBoxLayout();
     grid->addLayout(m_extra, 3, 0, 1, 3);
     grid->setColumnStretch(1, 1);
-    m_eventKey = hiddenKey(3, input);
-    m_raceKey = hiddenKey(4, input);
+    m_eventKey = hiddenKeyBox(3, input);
+    m_raceKey = hiddenKeyBox(4, input);
     body()->addWidget(input);
 
     m_log = new widgets::DataGrid(this);

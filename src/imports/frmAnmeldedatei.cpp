@@ -63,16 +63,9 @@ frmAnmeldedatei::frmAnmeldedatei(QWidget *parent) : MdiChild(parent)
     QGroupBox *eventFrame = namedFrame(this, QStringLiteral("ssfVeranstaltung"));
     auto *eventRow = new QHBoxLayout(eventFrame);
     eventRow->addWidget(new QLabel(QStringLiteral("Veranstaltung:"), eventFrame));
-    m_events = new widgets::DataCombo(eventFrame);
-    m_events->setObjectName(QStringLiteral("cboVeranstaltung"));
-    m_events->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
-    m_events->setColumnVisible(QStringLiteral("REF"), false);
-    m_events->setMinimumWidth(320);
+    m_events = keyCombo(QStringLiteral("cboVeranstaltung"), eventFrame, 320, OpensOnKey::No);
     eventRow->addWidget(m_events, 1);
-    m_event = new widgets::KeyBox(3, eventFrame);
-    m_event->setObjectName(QStringLiteral("edtDisplay_3"));
-    m_event->setLocked(true);
-    m_event->hide();
+    m_event = hiddenKeyBox(3, eventFrame);
     m_event->setChangeHandler([this](int) { eventDisplay(); });
     body()->addWidget(eventFrame);
 

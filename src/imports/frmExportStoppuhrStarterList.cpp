@@ -27,16 +27,6 @@ namespace {
 
 const QString kSection = QStringLiteral("frmExportStoppuhrStarterList");
 
-widgets::DataCombo *pickList(const QString &name, QWidget *parent)
-{
-    auto *combo = new widgets::DataCombo(parent);
-    combo->setObjectName(name);
-    combo->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
-    combo->setColumnVisible(QStringLiteral("REF"), false);
-    combo->setMinimumWidth(320);
-    return combo;
-}
-
 QLineEdit *keyBox(int index, QWidget *parent)
 {
     QLineEdit *box = namedLineEdit(QStringLiteral("edtDisplay_%1").arg(index), parent);
@@ -65,9 +55,9 @@ void frmExportStoppuhrStarterList::buildControls()
 {
     auto *form = new QWidget(this);
     auto *grid = new QGridLayout(form);
-    m_events = pickList(QStringLiteral("cboVeranstaltung_0"), form);
-    m_races = pickList(QStringLiteral("cboLauf_0"), form);
-    m_classes = pickList(QStringLiteral("cboAltersklasse"), form);
+    m_events = keyCombo(QStringLiteral("cboVeranstaltung_0"), form, 320, OpensOnKey::No);
+    m_races = keyCombo(QStringLiteral("cboLauf_0"), form, 320, OpensOnKey::No);
+    m_classes = keyCombo(QStringLiteral("cboAltersklasse"), form, 320, OpensOnKey::No);
     grid->addWidget(new QLabel(QStringLiteral("Veranstaltung:"), form), 0, 0);
     grid->addWidget(m_events, 0, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Lauf:"), form), 1, 0);

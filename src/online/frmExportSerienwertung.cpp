@@ -42,17 +42,6 @@ QString fieldText(const dao::Recordset &rs, const char *field)
     return value.isNull() ? QString() : value.toString();
 }
 
-widgets::DataCombo *keyCombo(const QString &name, QWidget *parent)
-{
-    auto *combo = new widgets::DataCombo(parent);
-    combo->setObjectName(name);
-    combo->setColumns({QStringLiteral("Beschreibung"), kRef});
-    combo->setColumnVisible(kRef, false);
-    combo->setMinimumWidth(widgets::twipsToPixels(3720));
-    dropDownOnKey(combo);
-    return combo;
-}
-
 void setTextColor(QLabel *label, qint64 colorNumber)
 {
     QPalette palette = label->palette();
@@ -72,10 +61,10 @@ frmExportSerienwertung::frmExportSerienwertung(QWidget *parent) : MdiChild(paren
     auto *ssfVeranstaltung = new QGroupBox(this);
     ssfVeranstaltung->setObjectName(QStringLiteral("ssfVeranstaltung"));
     auto *grid = new QGridLayout(ssfVeranstaltung);
-    cboVeranstaltung = keyCombo(QStringLiteral("cboVeranstaltung"), ssfVeranstaltung);
-    cboLauf = keyCombo(QStringLiteral("cboLauf"), ssfVeranstaltung);
-    cboLandesverband = keyCombo(QStringLiteral("cboLandesverband"), ssfVeranstaltung);
-    cboLaufAuswahl = keyCombo(QStringLiteral("cboLaufAuswahl"), ssfVeranstaltung);
+    cboVeranstaltung = keyCombo(QStringLiteral("cboVeranstaltung"), ssfVeranstaltung, widgets::twipsToPixels(3720));
+    cboLauf = keyCombo(QStringLiteral("cboLauf"), ssfVeranstaltung, widgets::twipsToPixels(3720));
+    cboLandesverband = keyCombo(QStringLiteral("cboLandesverband"), ssfVeranstaltung, widgets::twipsToPixels(3720));
+    cboLaufAuswahl = keyCombo(QStringLiteral("cboLaufAuswahl"), ssfVeranstaltung, widgets::twipsToPixels(3720));
     const std::pair<const char *, widgets::DataCombo *> rows[] = {{"Veranstaltung:", cboVeranstaltung},
                                                                   {"Lauf:", cboLauf},
                                                                   {"Landesverband:", cboLandesverband},
@@ -97,10 +86,7 @@ frmExportSerienwertung::frmExportSerienwertung(QWidget *parent) : MdiChild(paren
     setTextColor(lblSerDatabase, kGreen);
     grid->addWidget(lblSerDatabase, 4, 0, 1, 2);
     for (int i = 0; i < 4; ++i) {
-        edtDisplay[std::size_t(i)] = new widgets::KeyBox(i, ssfVeranstaltung);
-        edtDisplay[std::size_t(i)]->setObjectName(QStringLiteral("edtDisplay_%1").arg(i));
-        edtDisplay[std::size_t(i)]->setLocked(true);
-        edtDisplay[std::size_t(i)]->hide();
+        edtDisplay[std::size_t(i)] = hiddenKeyBox(i, ssfVeranstaltung);
     }
     body()->addWidget(ssfVeranstaltung);
 

@@ -53,12 +53,7 @@ frmShowWertung::frmShowWertung(QWidget *parent)
     : QuickEntryWindow(QStringLiteral("Schnellansicht Teilnehmer"), kSection, parent)
 {
     setObjectName(QStringLiteral("frmShowWertung"));
-    cboLauf = new widgets::DataCombo(this);
-    cboLauf->setObjectName(QStringLiteral("cboLauf_0"));
-    cboLauf->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
-    cboLauf->setColumnVisible(QStringLiteral("REF"), false);
-    cboLauf->setMinimumWidth(240);
-    dropDownOnKey(cboLauf);
+    cboLauf = keyCombo(QStringLiteral("cboLauf_0"), this, 240);
     edtDisplay17 = new widgets::KeyBox(17, this);
     edtDisplay17->setObjectName(QStringLiteral("edtDisplay_17"));
     edtDisplay17->hide();

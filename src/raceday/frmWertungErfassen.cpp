@@ -82,12 +82,7 @@ void frmWertungErfassen::buildControls()
         auto *box = new widgets::KeyBox(-1, selection);
         box->setObjectName(QString::fromLatin1(key));
         box->hide();
-        auto *choice = new widgets::DataCombo(selection);
-        choice->setObjectName(QString::fromLatin1(combo));
-        choice->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
-        choice->setColumnVisible(QStringLiteral("REF"), false);
-        choice->setMinimumWidth(column == 0 ? 300 : 200);
-        dropDownOnKey(choice);
+        auto *choice = keyCombo(QString::fromLatin1(combo), selection, column == 0 ? 300 : 200);
         row->addWidget(new QLabel(QString::fromUtf8(label), selection), 0, column * 2);
         row->addWidget(choice, 0, column * 2 + 1);
         return std::pair{box, choice};

@@ -40,15 +40,6 @@ const QString kRef = QStringLiteral("REF");
 const QString kAllRaces = QStringLiteral("Alle Läufe einer Veranstaltung");
 constexpr int kRefreshMs = 5000;
 
-widgets::KeyBox *hiddenKeyBox(int index, QWidget *parent)
-{
-    auto *box = new widgets::KeyBox(index, parent);
-    box->setObjectName(QStringLiteral("edtDisplay_%1").arg(index));
-    box->setLocked(true);
-    box->hide();
-    return box;
-}
-
 } // namespace
 
 frmStatEinlauf::frmStatEinlauf(QWidget *parent) : MdiChild(parent)
