@@ -92,11 +92,11 @@ frmPrefsDI::frmPrefsDI(QWidget *parent) : frmStammdaten(diConfig(), parent)
         edtDisplay[index] = hiddenKeyBox(index, panel);
     }
 
-    cmdEinfuegen = addCommand(Einfuegen, QStringLiteral("&Einfügen"));
-    cmdSpeichern = addCommand(Speichern, QStringLiteral("&Speichern"));
+    const RecordCommands commands = addRecordCommands();
+    cmdEinfuegen = commands.insert;
+    cmdSpeichern = commands.save;
     // A chosen predefined discipline puts the focus here; Enter then saves.
     cmdSpeichern->setAutoDefault(true);
-    addCommand(Loeschen, QStringLiteral("&Löschen"));
 
     for (auto &[index, b] : edtDisplay)
         b->setChangeHandler([this](int i) { edtDisplay_Change(i); });

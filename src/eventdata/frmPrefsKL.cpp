@@ -70,9 +70,7 @@ frmPrefsKL::frmPrefsKL(QWidget *parent) : frmStammdaten(klConfig(), parent)
     buildEditPanel();
     buildCopyPanel();
 
-    addCommand(Einfuegen, QStringLiteral("&Einfügen"));
-    addCommand(Speichern, QStringLiteral("&Speichern"));
-    addCommand(Loeschen, QStringLiteral("&Löschen"));
+    addRecordCommands();
 
     connectControls();
     QList<QLineEdit *> mask;

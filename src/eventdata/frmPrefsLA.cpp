@@ -89,9 +89,7 @@ frmPrefsLA::frmPrefsLA(QWidget *parent) : frmStammdaten(laConfig(), parent)
     edtVA_REF->setReadOnly(true);
     edtVA_REF->hide();
 
-    addCommand(Einfuegen, QStringLiteral("&Einfügen"));
-    addCommand(Speichern, QStringLiteral("&Speichern"));
-    addCommand(Loeschen, QStringLiteral("&Löschen"));
+    addRecordCommands();
     addCommand(Bearbeitungsmodus, QStringLiteral("Bearbeitungs&modus"));
 
     datLA = new widgets::RowSet(this);

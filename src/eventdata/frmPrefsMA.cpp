@@ -113,9 +113,7 @@ frmPrefsMA::frmPrefsMA(QWidget *parent) : frmStammdaten(maConfig(), parent)
     addLabelled(7, QStringLiteral("Meisterzeit:"), 3, 0, 1);
     newBox(4, editPanel())->hide();
 
-    addCommand(Einfuegen, QStringLiteral("&Einfügen"));
-    addCommand(Speichern, QStringLiteral("&Speichern"));
-    addCommand(Loeschen, QStringLiteral("&Löschen"));
+    addRecordCommands();
     addCommand(Bearbeitungsmodus, QStringLiteral("&Bearbeitungsmodus"));
 
     datMA = new widgets::RowSet(this);

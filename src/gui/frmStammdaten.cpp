@@ -353,6 +353,13 @@ QPushButton *frmStammdaten::addCommand(int index, const QString &caption)
     return button;
 }
 
+frmStammdaten::RecordCommands frmStammdaten::addRecordCommands()
+{
+    QPushButton *insert = addCommand(Einfuegen, QStringLiteral("&Einfügen"));
+    QPushButton *save = addCommand(Speichern, QStringLiteral("&Speichern"));
+    return {insert, save, addCommand(Loeschen, QStringLiteral("&Löschen"))};
+}
+
 int frmStammdaten::rowFlagOf(int optionIndex)
 {
     switch (optionIndex) {

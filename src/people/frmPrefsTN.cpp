@@ -146,9 +146,7 @@ frmPrefsTN::frmPrefsTN(QWidget *parent) : frmStammdaten(tnConfig(), parent)
         limitToField(edtDisplay.at(i), QStringLiteral("Teilnehmer.") + QString::fromUtf8(limits[i]));
     }
 
-    addCommand(Einfuegen, QStringLiteral("&Einfügen"));
-    addCommand(Speichern, QStringLiteral("&Speichern"));
-    addCommand(Loeschen, QStringLiteral("&Löschen"));
+    addRecordCommands();
     addCommand(Verschmelzen, QStringLiteral("&Verschmelzen"));
     addCommand(Bearbeitungsmodus, QStringLiteral("&Bearbeitungsmodus"));
 

@@ -145,9 +145,7 @@ frmPrefsVE::frmPrefsVE(QWidget *parent) : frmStammdaten(veConfig(), parent)
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    addCommand(Einfuegen, QStringLiteral("&Einfügen"));
-    addCommand(Speichern, QStringLiteral("&Speichern"));
-    addCommand(Loeschen, QStringLiteral("&Löschen"));
+    addRecordCommands();
     addCommand(Verschmelzen, QStringLiteral("&Verschmelzen"));
 
     auto *sbPrefsVE = new QStatusBar(this);

@@ -145,9 +145,7 @@ frmPrefsWT::frmPrefsWT(QWidget *parent) : frmStammdaten(wtConfig(), parent)
     keyRow(4, QStringLiteral("Altersklasse:"), cboAltersklasse, nullptr, 10);
     grid->setColumnStretch(3, 1);
 
-    addCommand(Einfuegen, QStringLiteral("&Einfügen"));
-    addCommand(Speichern, QStringLiteral("&Speichern"));
-    addCommand(Loeschen, QStringLiteral("&Löschen"));
+    addRecordCommands();
     addCommand(Bearbeitungsmodus, QStringLiteral("&Bearbeitungsmodus"));
 
     datWT = new widgets::RowSet(this);

@@ -106,9 +106,13 @@ void frmWertungErfassen::buildControls()
     content()->addWidget(m_mask);
     m_mask->setPanelHost(this);
 
-    const char *captions[] = {"&Einfügen", "&Speichern", "&Löschen", "Zeiten löschen", "Neu &werten", "Zwischenzeit"};
-    for (int i = 0; i < 6; ++i)
-        m_commands[i] = addCommand(i, QString::fromUtf8(captions[i]));
+    const RecordCommands records = addRecordCommands();
+    m_commands[Einfuegen] = records.insert;
+    m_commands[Speichern] = records.save;
+    m_commands[Loeschen] = records.remove;
+    m_commands[ZeitenLoeschen] = addCommand(ZeitenLoeschen, QStringLiteral("Zeiten löschen"));
+    m_commands[NeuWerten] = addCommand(NeuWerten, QStringLiteral("Neu &werten"));
+    m_commands[Zwischenzeit] = addCommand(Zwischenzeit, QStringLiteral("Zwischenzeit"));
 }
 
 void frmWertungErfassen::connectControls()
