@@ -1,6 +1,8 @@
 #include "core/nz.h"
 
 #include "platform/base/AppError.h"
+#include "platform/base/apptitle.h"
+#include "platform/base/errors.h"
 #include "platform/base/rounding.h"
 
 #include <QDate>
@@ -357,4 +359,16 @@ bool PRJ_FileExists(const QString &path)
             return true;
     }
     return false;
+}
+
+qint64 settingWholeNumber(const QString &text, const QString &key)
+{
+    bool ok = false;
+    const qint64 n = text.trimmed().toLongLong(&ok);
+    if (ok)
+        return n;
+    const double d = QString(text.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (ok && std::isfinite(d) && std::abs(d) < 9.2e18)
+        return qint64(roundHalfEven(d));
+    throw AppError(err::TypeMismatch, appTitle(), QStringLiteral("Typen unverträglich: %1 = \"%2\"").arg(key, text));
 }

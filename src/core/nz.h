@@ -25,6 +25,11 @@ double readLeadingNumber(const QString &text);
 // "-", "12a", "1.2.3" and "1.000,5" do not.
 bool isNumericText(const QString &text);
 
+// A whole number as the settings store keeps it under key: the whole text a
+// number, a fraction (decimal comma or point) rounded half to even. A text that
+// is no number throws AppError 13 "Typen unverträglich: <key> = "<text>"".
+qint64 settingWholeNumber(const QString &text, const QString &key);
+
 // Null gives 0. A text is read as its leading number and rounded half to even;
 // a number value loses its fraction (cut toward zero). Throws AppError 6 when the
 // result does not fit a 32-bit integer.

@@ -8,6 +8,7 @@
 #include "eventdata/ageclasses.h"
 #include "eventdata/eventchoice.h"
 #include "eventdata/vordefdateien.h"
+#include "gui/controls.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "platform/base/AppError.h"
@@ -88,18 +89,14 @@ frmPrefsDI::frmPrefsDI(QWidget *parent) : frmStammdaten(diConfig(), parent)
         grid->addWidget(control, row++, 1);
     }
     for (int index : {3, 0, 1}) {
-        auto *b = new widgets::KeyBox(index, panel);
-        b->setObjectName(QStringLiteral("edtDisplay_%1").arg(index));
-        b->setLocked(true);
-        b->hide();
-        edtDisplay[index] = b;
+        edtDisplay[index] = hiddenKeyBox(index, panel);
     }
 
-    cmdEinfuegen = addCommand(Einfuegen, QStringLiteral("&Einfügen"));
-    cmdSpeichern = addCommand(Speichern, QStringLiteral("&Speichern"));
+    const RecordCommands commands = addRecordCommands();
+    cmdEinfuegen = commands.insert;
+    cmdSpeichern = commands.save;
     // A chosen predefined discipline puts the focus here; Enter then saves.
     cmdSpeichern->setAutoDefault(true);
-    addCommand(Loeschen, QStringLiteral("&Löschen"));
 
     for (auto &[index, b] : edtDisplay)
         b->setChangeHandler([this](int i) { edtDisplay_Change(i); });

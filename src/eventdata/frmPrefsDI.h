@@ -24,8 +24,6 @@ class frmPrefsDI : public frmStammdaten {
 public:
     explicit frmPrefsDI(QWidget *parent = nullptr);
 
-    enum Command : int { Einfuegen = 0, Speichern = 1, Loeschen = 2 };
-
 protected:
     void Form_Activate() override;
     void onCommand(int index) override;

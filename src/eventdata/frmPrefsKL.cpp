@@ -70,9 +70,7 @@ frmPrefsKL::frmPrefsKL(QWidget *parent) : frmStammdaten(klConfig(), parent)
     buildEditPanel();
     buildCopyPanel();
 
-    addCommand(Einfuegen, QStringLiteral("&Einfügen"));
-    addCommand(Speichern, QStringLiteral("&Speichern"));
-    addCommand(Loeschen, QStringLiteral("&Löschen"));
+    addRecordCommands();
 
     connectControls();
     QList<QLineEdit *> mask;
@@ -123,11 +121,7 @@ void frmPrefsKL::buildEventFrame()
         PRJ_ShowPanel(sspKopieren, this);
     });
     for (int index : {3, 11}) {
-        auto *b = new widgets::KeyBox(index, ssfVeranstaltung);
-        b->setObjectName(QStringLiteral("edtDisplay_%1").arg(index));
-        b->setLocked(true);
-        b->hide();
-        edtDisplay[index] = b;
+        edtDisplay[index] = hiddenKeyBox(index, ssfVeranstaltung);
     }
     auto *top = new QHBoxLayout();
     top->addWidget(ssfVeranstaltung, 1);
@@ -241,11 +235,7 @@ void frmPrefsKL::buildCopyPanel()
     grid->addWidget(new QLabel(QStringLiteral("Veranstaltung (NACH)"), sspKopieren), 2, 0);
     grid->addWidget(cboNachVeranstaltung, 2, 1);
     for (int index : {9, 10}) {
-        auto *b = new widgets::KeyBox(index, sspKopieren);
-        b->setObjectName(QStringLiteral("edtDisplay_%1").arg(index));
-        b->setLocked(true);
-        b->hide();
-        edtDisplay[index] = b;
+        edtDisplay[index] = hiddenKeyBox(index, sspKopieren);
     }
     dbgOutput = new widgets::DataGrid(sspKopieren);
     dbgOutput->setObjectName(QStringLiteral("dbgOutput"));
@@ -673,13 +663,13 @@ void frmPrefsKL::cmdKopieren_Click()
     step([&] { FillGridKL(); });
 }
 
-void frmPrefsKL::shiftYears(int step, const QString &procedure)
+void frmPrefsKL::shiftYears(int years, const QString &procedure)
 {
     try {
-        shiftBirthYears(boxNumber(3), step);
+        shiftBirthYears(boxNumber(3), years);
     } catch (const AppError &e) {
         PRJ_ShowError(e, QStringLiteral("Es wurde kein Jahrgang geändert."),
                       QStringLiteral("frmPrefsKL - ") + procedure);
     }
-    frmStammdaten::step([&] { FillGridKL(); });
+    step([&] { FillGridKL(); });
 }

@@ -28,8 +28,6 @@ class frmPrefsKL : public frmStammdaten {
 public:
     explicit frmPrefsKL(QWidget *parent = nullptr);
 
-    enum Command : int { Einfuegen = 0, Speichern = 1, Loeschen = 2 };
-
 protected:
     void Form_Activate() override;
     void onCommand(int index) override;

@@ -5,6 +5,7 @@
 #include "db/workingdatabase.h"
 #include "eventdata/eventchoice.h"
 #include "gui/boundrows.h"
+#include "gui/controls.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "platform/base/AppError.h"
@@ -53,14 +54,8 @@ frmPrefsLA::frmPrefsLA(QWidget *parent) : frmStammdaten(laConfig(), parent)
     QFont bold = lblEvent->font();
     bold.setBold(true);
     lblEvent->setFont(bold);
-    cboVeranstaltung = new widgets::DataCombo(this);
-    cboVeranstaltung->setObjectName(QStringLiteral("cboVeranstaltung"));
-    cboVeranstaltung->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
-    cboVeranstaltung->setColumnVisible(QStringLiteral("REF"), false);
-    edtEventKey = new widgets::KeyBox(3, this);
-    edtEventKey->setObjectName(QStringLiteral("edtDisplay_3"));
-    edtEventKey->setLocked(true);
-    edtEventKey->hide();
+    cboVeranstaltung = keyCombo(QStringLiteral("cboVeranstaltung"), this, 0, OpensOnKey::No);
+    edtEventKey = hiddenKeyBox(3, this);
     eventBar->addWidget(lblEvent);
     eventBar->addWidget(cboVeranstaltung, 1);
     content()->addLayout(eventBar);
@@ -94,9 +89,7 @@ frmPrefsLA::frmPrefsLA(QWidget *parent) : frmStammdaten(laConfig(), parent)
     edtVA_REF->setReadOnly(true);
     edtVA_REF->hide();
 
-    addCommand(Einfuegen, QStringLiteral("&Einfügen"));
-    addCommand(Speichern, QStringLiteral("&Speichern"));
-    addCommand(Loeschen, QStringLiteral("&Löschen"));
+    addRecordCommands();
     addCommand(Bearbeitungsmodus, QStringLiteral("Bearbeitungs&modus"));
 
     datLA = new widgets::RowSet(this);

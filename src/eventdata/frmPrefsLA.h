@@ -25,9 +25,6 @@ class frmPrefsLA : public frmStammdaten {
 public:
     explicit frmPrefsLA(QWidget *parent = nullptr);
 
-    // Commands of SSCommand1 by index (there is no button 3).
-    enum Command : int { Einfuegen = 0, Speichern = 1, Loeschen = 2, Bearbeitungsmodus = 4 };
-
     widgets::RowSet *races() const { return datLA; }
 
 protected:

@@ -6,6 +6,7 @@
 #include "eventdata/eventchoice.h"
 #include "eventdata/teamdefinitions.h"
 #include "gui/boundrows.h"
+#include "gui/controls.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "platform/base/AppError.h"
@@ -53,14 +54,8 @@ frmPrefsMA::frmPrefsMA(QWidget *parent) : frmStammdaten(maConfig(), parent)
     auto *ssfVeranstaltung = new QGroupBox(this);
     ssfVeranstaltung->setObjectName(QStringLiteral("ssfVeranstaltung"));
     auto *eventRow = new QHBoxLayout(ssfVeranstaltung);
-    cboVeranstaltung = new widgets::DataCombo(ssfVeranstaltung);
-    cboVeranstaltung->setObjectName(QStringLiteral("cboVeranstaltung_0"));
-    cboVeranstaltung->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
-    cboVeranstaltung->setColumnVisible(QStringLiteral("REF"), false);
-    cboLauf = new widgets::DataCombo(ssfVeranstaltung);
-    cboLauf->setObjectName(QStringLiteral("cboLauf_0"));
-    cboLauf->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
-    cboLauf->setColumnVisible(QStringLiteral("REF"), false);
+    cboVeranstaltung = keyCombo(QStringLiteral("cboVeranstaltung_0"), ssfVeranstaltung, 0, OpensOnKey::No);
+    cboLauf = keyCombo(QStringLiteral("cboLauf_0"), ssfVeranstaltung, 0, OpensOnKey::No);
     eventRow->addWidget(new QLabel(QStringLiteral("Veranstaltung:"), ssfVeranstaltung));
     eventRow->addWidget(cboVeranstaltung, 1);
     eventRow->addWidget(new QLabel(QStringLiteral("Lauf:"), ssfVeranstaltung));
@@ -118,9 +113,7 @@ frmPrefsMA::frmPrefsMA(QWidget *parent) : frmStammdaten(maConfig(), parent)
     addLabelled(7, QStringLiteral("Meisterzeit:"), 3, 0, 1);
     newBox(4, editPanel())->hide();
 
-    addCommand(Einfuegen, QStringLiteral("&Einfügen"));
-    addCommand(Speichern, QStringLiteral("&Speichern"));
-    addCommand(Loeschen, QStringLiteral("&Löschen"));
+    addRecordCommands();
     addCommand(Bearbeitungsmodus, QStringLiteral("&Bearbeitungsmodus"));
 
     datMA = new widgets::RowSet(this);

@@ -21,8 +21,6 @@ class frmPrefsMA : public frmStammdaten {
 public:
     explicit frmPrefsMA(QWidget *parent = nullptr);
 
-    enum Command : int { Einfuegen = 0, Speichern = 1, Loeschen = 2, Bearbeitungsmodus = 4 };
-
     widgets::RowSet *teams() const { return datMA; }
 
 protected:

@@ -94,9 +94,7 @@ frmPrefsVA::frmPrefsVA(QWidget *parent) : frmStammdaten(vaConfig(), parent)
     grid->addWidget(lblUrkunde, 1, 2);
     grid->addWidget(cboUrkunde, 1, 3);
 
-    addCommand(Einfuegen, QStringLiteral("&Einfügen"));
-    addCommand(Speichern, QStringLiteral("&Speichern"));
-    addCommand(Loeschen, QStringLiteral("&Löschen"));
+    addRecordCommands();
     addCommand(Bearbeitungsmodus, QStringLiteral("Bearbeitungs&modus"));
     addCommand(DefaultVeranst, QStringLiteral("Default &Veranst."));
 

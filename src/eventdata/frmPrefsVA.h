@@ -18,8 +18,8 @@ class frmPrefsVA : public frmStammdaten {
 public:
     explicit frmPrefsVA(QWidget *parent = nullptr);
 
-    // Commands of SSCommand1 by index.
-    enum Command : int { Einfuegen = 0, Speichern = 1, Loeschen = 2, DefaultVeranst = 3, Bearbeitungsmodus = 4 };
+    // The command of SSCommand1 beside the frame's (frmStammdaten::Command).
+    enum : int { DefaultVeranst = 3 };
 
 protected:
     void Form_Activate() override;

@@ -4,6 +4,7 @@
 #include "core/nz.h"
 #include "eventdata/eventchoice.h"
 #include "eventdata/eventstructure.h"
+#include "gui/controls.h"
 #include "gui/formlook.h"
 #include "platform/base/AppError.h"
 #include "platform/widgets/DataCombo.h"
@@ -33,14 +34,8 @@ frmVEuebersicht::frmVEuebersicht(QWidget *parent) : frmStammdaten(veuConfig(), p
     setObjectName(QStringLiteral("frmVEuebersicht"));
 
     auto *eventBar = new QHBoxLayout();
-    cboVeranstaltung = new widgets::DataCombo(this);
-    cboVeranstaltung->setObjectName(QStringLiteral("cboVeranstaltung_0"));
-    cboVeranstaltung->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
-    cboVeranstaltung->setColumnVisible(QStringLiteral("REF"), false);
-    edtEventKey = new widgets::KeyBox(3, this);
-    edtEventKey->setObjectName(QStringLiteral("edtDisplay_3"));
-    edtEventKey->setLocked(true);
-    edtEventKey->hide();
+    cboVeranstaltung = keyCombo(QStringLiteral("cboVeranstaltung_0"), this, 0, OpensOnKey::No);
+    edtEventKey = hiddenKeyBox(3, this);
     eventBar->addWidget(new QLabel(QStringLiteral("Veranstaltung:"), this));
     eventBar->addWidget(cboVeranstaltung, 1);
     content()->addLayout(eventBar);

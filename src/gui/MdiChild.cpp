@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
+#include <algorithm>
 
 MdiChild::MdiChild(QWidget *parent, InfoPanel info) : QWidget(parent)
 {
@@ -180,13 +181,25 @@ void MdiChild::savePosition(const QString &section) const
     saveAppSetting(section, QStringLiteral("Form Left"), QString::number(widgets::pixelsToTwips(placed->x())));
 }
 
-void MdiChild::restorePosition(const QString &section)
+QPoint storedWindowPosition(const QString &section, const QPoint &absent)
 {
-    auto twips = [&section](const char *key) {
-        const double v = readLeadingNumber(appSetting(section, QString::fromLatin1(key), QStringLiteral("0")));
-        return int(qBound(-1e9, v, 1e9));
+    auto twips = [&section](const QString &key, int absentValue) {
+        const qint64 v = settingWholeNumber(appSetting(section, key, QString::number(absentValue)), key);
+        return int(std::clamp<qint64>(v, -1000000, 1000000));
     };
-    placeAt(QPoint(twips("Form Left"), twips("Form Top")));
+    const int left = twips(QStringLiteral("Form Left"), absent.x());
+    return QPoint(left, twips(QStringLiteral("Form Top"), absent.y()));
+}
+
+void MdiChild::restorePosition(const QString &section, const QPoint &fallback)
+{
+    QPoint twips = fallback;
+    try {
+        twips = storedWindowPosition(section, fallback);
+    } catch (const AppError &) {
+        // an unreadable position puts the window at the fallback
+    }
+    placeAt(twips);
 }
 
 void MdiChild::useFixedFrame(bool minimiseButton)

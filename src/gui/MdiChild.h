@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/failurestep.h"
+
 #include <QPoint>
 #include <QWidget>
 #include <functional>
@@ -9,6 +11,11 @@ class QCloseEvent;
 class QFrame;
 class QMdiSubWindow;
 class QVBoxLayout;
+
+// A window's position in twips from "Form Top" and "Form Left" of its settings
+// section (settingWholeNumber); an absent key gives that coordinate of absent.
+// A stored text that is no number throws AppError 13.
+QPoint storedWindowPosition(const QString &section, const QPoint &absent = QPoint());
 
 // Base of the working windows that live in the main window. It is deleted when it
 // closes (so its Window-menu entry goes with it), carries its command id as tag,
@@ -40,9 +47,11 @@ public:
     // Writes the frame's position in twips as "Form Top" and "Form Left" of the
     // window's settings section.
     void savePosition(const QString &section) const;
-    // Places the window at "Form Top" and "Form Left" of its settings section;
-    // an absent or unreadable position counts as 0.
-    void restorePosition(const QString &section);
+    // Places the window at "Form Top" and "Form Left" of its settings section
+    // (storedWindowPosition); an absent key counts as the fallback's
+    // coordinate, an unreadable position puts the window at the fallback, by
+    // default the corner.
+    void restorePosition(const QString &section, const QPoint &fallback = QPoint());
     // True for a window that keeps its designed size (useFixedFrame).
     bool hasFixedFrame() const { return m_fixedFrame; }
 

@@ -3,6 +3,7 @@
 #include "platform/dao/cursor.h"
 #include "platform/dao/dao.h"
 #include "platform/widgets/DataCombo.h"
+#include "platform/widgets/KeyBox.h"
 
 #include <QAbstractItemView>
 #include <QBoxLayout>
@@ -61,6 +62,27 @@ void dropDownOnKey(QComboBox *combo)
     combo->installEventFilter(filter);
     if (combo->lineEdit())
         combo->lineEdit()->installEventFilter(filter);
+}
+
+widgets::DataCombo *keyCombo(const QString &name, QWidget *parent, int minimumWidth, OpensOnKey opens)
+{
+    auto *combo = new widgets::DataCombo(parent);
+    combo->setObjectName(name);
+    combo->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
+    combo->setColumnVisible(QStringLiteral("REF"), false);
+    combo->setMinimumWidth(minimumWidth);
+    if (opens == OpensOnKey::Yes)
+        dropDownOnKey(combo);
+    return combo;
+}
+
+widgets::KeyBox *hiddenKeyBox(int index, QWidget *parent)
+{
+    auto *box = new widgets::KeyBox(index, parent);
+    box->setObjectName(QStringLiteral("edtDisplay_%1").arg(index));
+    box->setLocked(true);
+    box->hide();
+    return box;
 }
 
 QPushButton *namedButton(const QString &name, const QString &caption, QWidget *parent)

@@ -17,7 +17,8 @@ class Recordset;
 } // namespace dao
 namespace widgets {
 class DataCombo;
-}
+class KeyBox;
+} // namespace widgets
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -42,6 +43,16 @@ std::vector<QPushButton *> buttonRow(QWidget *parent, QBoxLayout *layout,
 // first; the key still reaches the combo. Enter, Esc and Tab keep their use,
 // and so do Alt and Ctrl (the window's shortcuts).
 void dropDownOnKey(QComboBox *combo);
+
+// A pick list of keyed rows: the text "Beschreibung" shown, the key "REF"
+// hidden; at least minimumWidth pixels wide. Typing opens the list
+// (dropDownOnKey) unless the window's list opens only when clicked.
+enum class OpensOnKey { Yes, No };
+widgets::DataCombo *keyCombo(const QString &name, QWidget *parent, int minimumWidth = 0,
+                             OpensOnKey opens = OpensOnKey::Yes);
+// The hidden, locked key box "edtDisplay_<index>" behind a pick list: the
+// window writes the chosen key into it and reacts to its change.
+widgets::KeyBox *hiddenKeyBox(int index, QWidget *parent);
 
 // Empties the combo's list and adds the first rows given, then one row per
 // record with the cells of the named fields (Null gives an empty cell).

@@ -1,6 +1,7 @@
 #include "gui/designercontrols.h"
 
 #include "gui/controls.h"
+#include "platform/widgets/DataCombo.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <utility>
@@ -58,4 +60,67 @@ std::vector<QPushButton *> designerButtonBar(QWidget *window, QBoxLayout *layout
     row->addWidget(buttons.back());
     layout->addWidget(bar);
     return buttons;
+}
+
+OrientationOptions orientationOptions(QWidget *parent)
+{
+    auto *row = new QHBoxLayout();
+    auto *landscape = namedOption(QStringLiteral("ssoQuerformat"), QStringLiteral("Querformat"), parent);
+    auto *portrait = namedOption(QStringLiteral("ssoHochformat"), QStringLiteral("Hochformat"), parent);
+    row->addWidget(landscape);
+    row->addWidget(portrait);
+    row->addStretch(1);
+    return {row, landscape, portrait};
+}
+
+LineChooser lineChooser(QWidget *parent, const QString &fieldColumn)
+{
+    auto *row = new QHBoxLayout();
+    row->addWidget(new QLabel(QStringLiteral("Zeile für Bearbeitung"), parent));
+    auto *lines = new widgets::DataCombo(parent);
+    lines->setObjectName(QStringLiteral("cboSelZeile"));
+    lines->setColumns({QStringLiteral("Zeile"), fieldColumn});
+    row->addWidget(lines, 1);
+    return {row, lines};
+}
+
+widgets::DataCombo *fieldChoice(QGridLayout *grid, int row, QWidget *parent, int columnSpan)
+{
+    grid->addWidget(new QLabel(QStringLiteral("Feld der Datenbank"), parent), row, 0);
+    auto *fields = new widgets::DataCombo(parent);
+    fields->setObjectName(QStringLiteral("cboInhalt"));
+    fields->setColumns({QStringLiteral("Feldname"), QStringLiteral("Art")});
+    grid->addWidget(fields, row, 1, 1, columnSpan);
+    return fields;
+}
+
+PositionBoxes positionBoxes(QGridLayout *grid, int row, QWidget *parent,
+                            const std::function<void(QLineEdit *, int)> &onStep)
+{
+    auto *xCaption = new QLabel(QStringLiteral("X-Position 0=Zentriert"), parent);
+    xCaption->setObjectName(QStringLiteral("lblInfo2_0"));
+    grid->addWidget(xCaption, row, 0);
+    QLineEdit *x = namedLineEdit(QStringLiteral("edtXPos"), parent);
+    grid->addWidget(x, row, 1);
+    grid->addWidget(upDownArrows(QStringLiteral("UpDownXPos"), parent, [onStep, x](int d) { onStep(x, d); }), row, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Y-Position"), parent), row + 1, 0);
+    QLineEdit *y = namedLineEdit(QStringLiteral("edtYPos"), parent);
+    grid->addWidget(y, row + 1, 1);
+    grid->addWidget(upDownArrows(QStringLiteral("UpDownYPos"), parent, [onStep, y](int d) { onStep(y, d); }), row + 1,
+                    2);
+    return {xCaption, x, y};
+}
+
+FontBoxes fontBoxes(QGridLayout *grid, int row, QWidget *parent, const QString &buttonName)
+{
+    grid->addWidget(new QLabel(QStringLiteral("Schrift:"), parent), row, 0);
+    QLineEdit *name = namedLineEdit(QStringLiteral("edtFontname"), parent);
+    grid->addWidget(name, row, 1);
+    QLineEdit *size = namedLineEdit(QStringLiteral("edtGroesse"), parent);
+    size->setMaximumWidth(50);
+    grid->addWidget(size, row, 2);
+    auto *choose = namedButton(buttonName, QStringLiteral("..."), parent);
+    choose->setMaximumWidth(30);
+    grid->addWidget(choose, row, 3);
+    return {name, size, choose};
 }

@@ -6,9 +6,16 @@
 
 class QBoxLayout;
 class QGridLayout;
+class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QWidget;
+
+namespace widgets {
+class DataCombo;
+}
 
 // Builders the layout designers (certificates, labels) share.
 
@@ -25,3 +32,44 @@ QWidget *upDownArrows(const QString &name, QWidget *parent, std::function<void(i
 // "&Beenden" (cmdBeenden); the six buttons in that order.
 std::vector<QPushButton *> designerButtonBar(QWidget *window, QBoxLayout *layout, const QString &frameName,
                                              const QString &refreshCaption);
+
+// The two orientation options "ssoQuerformat" and "ssoHochformat" side by side.
+struct OrientationOptions {
+    QHBoxLayout *row;
+    QRadioButton *landscape;
+    QRadioButton *portrait;
+};
+OrientationOptions orientationOptions(QWidget *parent);
+
+// "Zeile für Bearbeitung" and the list "cboSelZeile" of the chosen layout's
+// lines (its number and, in column fieldColumn, its field) in a row of their own.
+struct LineChooser {
+    QHBoxLayout *row;
+    widgets::DataCombo *lines;
+};
+LineChooser lineChooser(QWidget *parent, const QString &fieldColumn);
+
+// The line's field at row of the mask's grid: "Feld der Datenbank" and the
+// list "cboInhalt" of field names and kinds over columnSpan columns.
+widgets::DataCombo *fieldChoice(QGridLayout *grid, int row, QWidget *parent, int columnSpan);
+
+// The line's position at row and row + 1: "X-Position 0=Zentriert" (the
+// caption "lblInfo2_0") with "edtXPos", "Y-Position" with "edtYPos", each with
+// its arrows (UpDownXPos, UpDownYPos); an arrow calls onStep with the box and
+// +50 or -50.
+struct PositionBoxes {
+    QLabel *xCaption;
+    QLineEdit *x;
+    QLineEdit *y;
+};
+PositionBoxes positionBoxes(QGridLayout *grid, int row, QWidget *parent,
+                            const std::function<void(QLineEdit *, int)> &onStep);
+
+// The line's font at row: "Schrift:", the name "edtFontname", the size
+// "edtGroesse" and the font button named buttonName.
+struct FontBoxes {
+    QLineEdit *name;
+    QLineEdit *size;
+    QPushButton *choose;
+};
+FontBoxes fontBoxes(QGridLayout *grid, int row, QWidget *parent, const QString &buttonName);

@@ -353,6 +353,13 @@ QPushButton *frmStammdaten::addCommand(int index, const QString &caption)
     return button;
 }
 
+frmStammdaten::RecordCommands frmStammdaten::addRecordCommands()
+{
+    QPushButton *insert = addCommand(Einfuegen, QStringLiteral("&Einfügen"));
+    QPushButton *save = addCommand(Speichern, QStringLiteral("&Speichern"));
+    return {insert, save, addCommand(Loeschen, QStringLiteral("&Löschen"))};
+}
+
 int frmStammdaten::rowFlagOf(int optionIndex)
 {
     switch (optionIndex) {
@@ -485,13 +492,8 @@ QMdiSubWindow *frmStammdaten::subWindow() const
 
 void frmStammdaten::SaveFormLayout()
 {
-    // Only a width the user gave is kept; the others are fitted anew next time.
     if (m_grid) {
-        for (int i = 0; i < m_grid->columnCount(); ++i) {
-            const widgets::GridColumn column = m_grid->column(i);
-            saveAppSetting(m_config.section, QStringLiteral("ColWith%1").arg(i),
-                           QString::number(column.isSizedByUser() ? column.width() : 0));
-        }
+        saveColumnWidths(m_config.section, *m_grid);
         saveAppSetting(m_config.section, kWidthsByHand, QStringLiteral("1"));
     }
     savePosition(m_config.section);
@@ -499,25 +501,16 @@ void frmStammdaten::SaveFormLayout()
 
 void frmStammdaten::LoadFormLayout()
 {
-    const QString app = appTitle();
-    auto number = [&](const QString &key) {
-        const double v = readLeadingNumber(settings::GetSetting(app, m_config.section, key, QStringLiteral("0")));
-        return static_cast<int>(qBound(-1e9, v, 1e9));
-    };
     // Widths stored without the mark were fitted ones kept as if set by hand
     // (and could have been fitted to an empty grid): they are fitted anew.
-    const bool byHand = settings::GetSetting(app, m_config.section, kWidthsByHand, QString()) == QStringLiteral("1");
+    const bool byHand = appSetting(m_config.section, kWidthsByHand, QString()) == QStringLiteral("1");
     if (m_grid) {
-        for (int i = 0; byHand && i < m_grid->columnCount(); ++i) {
-            const int stored = number(QStringLiteral("ColWith%1").arg(i));
-            // Below 50 twips a column would be invisible: it keeps the width the
-            // window gives it, or is fitted to its rows.
-            if (stored >= 50)
-                m_grid->column(i).setWidth(stored).setSizedByUser(true);
-        }
-        m_grid->fitUnsizedColumns();
+        if (byHand)
+            loadColumnWidths(m_config.section, *m_grid);
+        else
+            m_grid->fitUnsizedColumns();
     }
-    placeAt(QPoint(number(QStringLiteral("Form Left")), number(QStringLiteral("Form Top"))));
+    restorePosition(m_config.section);
 }
 
 void frmStammdaten::setEditMode()

@@ -72,6 +72,11 @@ public:
         bool infoPanel = true;
     };
 
+    // The record commands SSCommand1(index) of the master-data windows: the
+    // first three every such window has (addRecordCommands), merging and the
+    // edit-mode switch where a window adds them; a window names what else it has.
+    enum Command : int { Einfuegen = 0, Speichern = 1, Loeschen = 2, Verschmelzen = 3, Bearbeitungsmodus = 4 };
+
     // Tool ids of the window menu.
     enum ToolId : int {
         ToolPrint = cmd::ChildPrintPanel,
@@ -153,6 +158,14 @@ protected:
     // A record command SSCommand1(index); buttons appear in the order added,
     // before "&Auffrischen" and "&Beenden". A click calls onCommand(index).
     QPushButton *addCommand(int index, const QString &caption);
+    // "&Einfügen", "&Speichern" and "&Löschen" as commands Einfuegen, Speichern
+    // and Loeschen, in that order.
+    struct RecordCommands {
+        QPushButton *insert;
+        QPushButton *save;
+        QPushButton *remove;
+    };
+    RecordCommands addRecordCommands();
 
     // Every activation: the frame's share (window size, info panel). Windows
     // add their own steps around it.
@@ -195,14 +208,6 @@ protected:
     // The new-record command's preparation: every step runs even when one before
     // it failed; afterwards the last failure, if any, shows in the failure box.
     static void runNewRecordSteps(std::initializer_list<std::function<void()>> steps);
-    // One step of a sequence whose steps each ignore their own failure.
-    template <typename F> static void step(F &&f)
-    {
-        try {
-            f();
-        } catch (const AppError &) {
-        }
-    }
 
     bool queryUnload() override;
     void showEvent(QShowEvent *event) override;

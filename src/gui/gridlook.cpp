@@ -1,5 +1,6 @@
 #include "gui/gridlook.h"
 
+#include "core/gridsettings.h"
 #include "core/nz.h"
 #include "core/textroutines.h"
 #include "platform/base/apptitle.h"
@@ -12,13 +13,6 @@
 #include <optional>
 
 namespace {
-
-const QString kSection = QStringLiteral("Grid");
-
-QString gridSetting(const QString &key, const QString &defaultValue)
-{
-    return appSetting(kSection, key, defaultValue);
-}
 
 // A whole number as the settings store writes it; nullopt when the text is none.
 std::optional<qint64> number(const QString &text)
@@ -33,9 +27,9 @@ std::optional<qint64> number(const QString &text)
     return std::nullopt;
 }
 
-std::optional<QColor> colorSetting(const QString &key, qint64 defaultValue)
+std::optional<QColor> colorSetting(GridColour colour)
 {
-    const auto n = number(gridSetting(key, QString::number(defaultValue)));
+    const auto n = number(gridColourSetting(colour));
     if (!n)
         return std::nullopt;
     const QColor color = colors::colorFromNumber(*n);
@@ -46,19 +40,18 @@ std::optional<QColor> colorSetting(const QString &key, qint64 defaultValue)
 
 // Font from name, size and style keys; a size that is no positive number keeps the
 // grid's size.
-QFont fontSetting(QFont font, const QString &nameKey, const QString &sizeKey, const QString &styleKey)
+QFont fontSetting(QFont font, GridFont which)
 {
-    const QString name = gridSetting(nameKey, QStringLiteral("MS Sans Serif"));
-    if (!name.trimmed().isEmpty())
-        font.setFamily(name);
+    const GridFontSetting stored = gridFontSetting(which);
+    if (!stored.name.trimmed().isEmpty())
+        font.setFamily(stored.name);
     bool ok = false;
-    const double size =
-        gridSetting(sizeKey, QStringLiteral("8")).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    const double size = QString(stored.size).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
     if (ok && size > 0)
         font.setPointSizeF(size);
     bool bold = false;
     bool italic = false;
-    PRJ_ParseFontArt(bold, italic, gridSetting(styleKey, QString()));
+    PRJ_ParseFontArt(bold, italic, stored.style);
     font.setBold(bold);
     font.setItalic(italic);
     return font;
@@ -70,7 +63,7 @@ void PU_SetGridLayout(widgets::DataGrid &grid)
 {
     // Active row: the style set "SelectedRow"; a grid that has one already keeps
     // it and takes the new colour.
-    if (const auto active = colorSetting(QStringLiteral("ActRowColor"), 255)) {
+    if (const auto active = colorSetting(GridColour::ActiveRow)) {
         widgets::StyleSet style = grid.styleSet(QStringLiteral("SelectedRow"));
         style.backColor = *active;
         grid.setStyleSet(QStringLiteral("SelectedRow"), style);
@@ -79,25 +72,22 @@ void PU_SetGridLayout(widgets::DataGrid &grid)
     }
     grid.setActiveRowStyle(QStringLiteral("SelectedRow"));
 
-    grid.setHeadFont(fontSetting(grid.headFont(), QStringLiteral("HeadFontName"), QStringLiteral("HeadFontSize"),
-                                 QStringLiteral("HeadFontBold")));
-    if (const auto effect = number(gridSetting(QStringLiteral("HeadFont3D"), QStringLiteral("3")));
-        effect && *effect >= 0 && *effect <= 4)
+    grid.setHeadFont(fontSetting(grid.headFont(), GridFont::Heads));
+    if (const auto effect = number(gridHeadFont3DSetting()); effect && *effect >= 0 && *effect <= 4)
         grid.setHeadFont3D(static_cast<int>(*effect));
-    grid.setCellFont(fontSetting(grid.cellFont(), QStringLiteral("FontName"), QStringLiteral("FontSize"),
-                                 QStringLiteral("FontBold")));
+    grid.setCellFont(fontSetting(grid.cellFont(), GridFont::Cells));
 
-    if (const auto c = colorSetting(QStringLiteral("BackColor"), -2147483633LL))
+    if (const auto c = colorSetting(GridColour::Back))
         grid.setBackColor(*c);
-    if (const auto c = colorSetting(QStringLiteral("BackColorEven"), 0xFFFFFF))
+    if (const auto c = colorSetting(GridColour::BackEven))
         grid.setBackColorEven(*c);
-    if (const auto c = colorSetting(QStringLiteral("BackColorOdd"), 0xC0C0FF))
+    if (const auto c = colorSetting(GridColour::BackOdd))
         grid.setBackColorOdd(*c);
-    if (const auto c = colorSetting(QStringLiteral("ForeColor"), 0))
+    if (const auto c = colorSetting(GridColour::Fore))
         grid.setForeColor(*c);
-    if (const auto c = colorSetting(QStringLiteral("ForeBackColorEven"), 0))
+    if (const auto c = colorSetting(GridColour::ForeEven))
         grid.setForeColorEven(*c);
-    if (const auto c = colorSetting(QStringLiteral("ForeBackColorOdd"), 0))
+    if (const auto c = colorSetting(GridColour::ForeOdd))
         grid.setForeColorOdd(*c);
 }
 

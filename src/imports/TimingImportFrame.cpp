@@ -37,35 +37,6 @@ namespace {
 const QString kStartNumberRow = QStringLiteral("Einbuchung über Startnummer");
 const QString kUnknown = QStringLiteral("-?\?\?-");
 
-// Each step of the window's housekeeping is passed over when it fails.
-template <typename Step> void quietly(Step step)
-{
-    try {
-        step();
-    } catch (const AppError &) {
-    }
-}
-
-widgets::DataCombo *keyCombo(const QString &name, QWidget *parent)
-{
-    auto *combo = new widgets::DataCombo(parent);
-    combo->setObjectName(name);
-    combo->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
-    combo->setColumnVisible(QStringLiteral("REF"), false);
-    combo->setMinimumWidth(320);
-    dropDownOnKey(combo);
-    return combo;
-}
-
-widgets::KeyBox *hiddenKey(int index, QWidget *parent)
-{
-    auto *box = new widgets::KeyBox(index, parent);
-    box->setObjectName(QStringLiteral("edtDisplay_%1").arg(index));
-    box->setLocked(true);
-    box->hide();
-    return box;
-}
-
 } // namespace
 
 TimingImportFrame::TimingImportFrame(const Look &look, QWidget *parent) : MdiChild(parent), m_look(look)
@@ -89,18 +60,18 @@ TimingImportFrame::TimingImportFrame(const Look &look, QWidget *parent) : MdiChi
     auto *eventLabel = new QLabel(QStringLiteral("Veranstaltung:"), input);
     eventLabel->setObjectName(QStringLiteral("lblText_0"));
     grid->addWidget(eventLabel, 1, 0);
-    m_events = keyCombo(QStringLiteral("cboVeranstaltung"), input);
+    m_events = keyCombo(QStringLiteral("cboVeranstaltung"), input, 320);
     grid->addWidget(m_events, 1, 1, 1, 2);
     auto *raceLabel = new QLabel(QStringLiteral("Lauf:"), input);
     raceLabel->setObjectName(QStringLiteral("lblText_1"));
     grid->addWidget(raceLabel, 2, 0);
-    m_races = keyCombo(QStringLiteral("cboLauf"), input);
+    m_races = keyCombo(QStringLiteral("cboLauf"), input, 320);
     grid->addWidget(m_races, 2, 1, 1, 2);
     m_extra = new QVBoxLayout();
     grid->addLayout(m_extra, 3, 0, 1, 3);
     grid->setColumnStretch(1, 1);
-    m_eventKey = hiddenKey(3, input);
-    m_raceKey = hiddenKey(4, input);
+    m_eventKey = hiddenKeyBox(3, input);
+    m_raceKey = hiddenKeyBox(4, input);
     body()->addWidget(input);
 
     m_log = new widgets::DataGrid(this);
@@ -145,8 +116,8 @@ TimingImportFrame::TimingImportFrame(const Look &look, QWidget *parent) : MdiChi
     m_eventKey->setChangeHandler([this](int) { eventKeyChanged(); });
     m_raceKey->setChangeHandler([this](int) { raceKeyChanged(); });
 
-    quietly([&] { m_eventKey->setText(currentEventText()); });
-    quietly([&] {
+    step([&] { m_eventKey->setText(currentEventText()); });
+    step([&] {
         // The rows show name and place, as the event's own text does.
         m_events->removeAll();
         dao::Recordset rs = storedQuery("pS_VA_GetAllValues").openRecordset();
@@ -156,12 +127,7 @@ TimingImportFrame::TimingImportFrame(const Look &look, QWidget *parent) : MdiChi
                               PRJ_NzStr(rs.field(QStringLiteral("VA_REF")))});
     });
     eventKeyChanged();
-    const auto twips = [&](const char *key) {
-        qint32 value = 0;
-        quietly([&] { value = PRJ_NzLong(appSetting(m_look.name, QString::fromLatin1(key), QStringLiteral("0"))); });
-        return value;
-    };
-    placeAt(QPoint(twips("Form Left"), twips("Form Top")));
+    restorePosition(m_look.name);
 }
 
 TimingTarget TimingImportFrame::target() const
@@ -178,7 +144,7 @@ void TimingImportFrame::showEvent(QShowEvent *event)
 
 void TimingImportFrame::activated()
 {
-    quietly([&] { PRJ_ShowFormInfo(this); });
+    step([&] { PRJ_ShowFormInfo(this); });
     m_fileButton->setFocus();
 }
 
@@ -197,13 +163,13 @@ void TimingImportFrame::eventKeyChanged()
     const QString key = m_eventKey->text().trimmed();
     if (key.isEmpty())
         return;
-    quietly([&] {
+    step([&] {
         const dao::Recordset event = DB_VA_GetByIndex(PRJ_NzLong(key));
         m_events->setText(event.eof() ? kUnknown
                                       : PRJ_NzStr(event.field(QStringLiteral("VA_Name"))) + QLatin1Char(' ') +
                                             PRJ_NzStr(event.field(QStringLiteral("VA_Ort"))));
     });
-    quietly([&] { fillRaces(PRJ_NzLong(key)); });
+    step([&] { fillRaces(PRJ_NzLong(key)); });
     raceKeyChanged();
 }
 
@@ -214,7 +180,7 @@ void TimingImportFrame::raceKeyChanged()
         m_races->setText(QString());
         return;
     }
-    quietly([&] {
+    step([&] {
         const dao::Recordset race = DB_LA_GetByIndex(PRJ_NzLong(key));
         m_races->setText(!race.eof()             ? PRJ_NzStr(race.field(QStringLiteral("LA_Name")))
                          : m_look.startNumberRow ? kStartNumberRow
@@ -346,6 +312,6 @@ void TimingImportFrame::cmdSaveReport_Click()
 
 bool TimingImportFrame::queryUnload()
 {
-    quietly([&] { savePosition(m_look.name); });
+    step([&] { savePosition(m_look.name); });
     return true;
 }

@@ -39,22 +39,6 @@ namespace {
 const QString kSection = QStringLiteral("frmAnmeldedatei");
 const QString kFieldKey = QStringLiteral("CSV-Field");
 
-// Each step of the window's housekeeping is passed over when it fails.
-template <typename Step> void quietly(Step step)
-{
-    try {
-        step();
-    } catch (const AppError &) {
-    }
-}
-
-int storedTwips(const QString &key)
-{
-    int twips = 0;
-    quietly([&] { twips = PRJ_NzLong(appSetting(kSection, key, QStringLiteral("0"))); });
-    return twips;
-}
-
 QGroupBox *namedFrame(QWidget *parent, const QString &name, const QString &title = QString())
 {
     auto *box = new QGroupBox(title, parent);
@@ -79,16 +63,9 @@ frmAnmeldedatei::frmAnmeldedatei(QWidget *parent) : MdiChild(parent)
     QGroupBox *eventFrame = namedFrame(this, QStringLiteral("ssfVeranstaltung"));
     auto *eventRow = new QHBoxLayout(eventFrame);
     eventRow->addWidget(new QLabel(QStringLiteral("Veranstaltung:"), eventFrame));
-    m_events = new widgets::DataCombo(eventFrame);
-    m_events->setObjectName(QStringLiteral("cboVeranstaltung"));
-    m_events->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
-    m_events->setColumnVisible(QStringLiteral("REF"), false);
-    m_events->setMinimumWidth(320);
+    m_events = keyCombo(QStringLiteral("cboVeranstaltung"), eventFrame, 320, OpensOnKey::No);
     eventRow->addWidget(m_events, 1);
-    m_event = new widgets::KeyBox(3, eventFrame);
-    m_event->setObjectName(QStringLiteral("edtDisplay_3"));
-    m_event->setLocked(true);
-    m_event->hide();
+    m_event = hiddenKeyBox(3, eventFrame);
     m_event->setChangeHandler([this](int) { eventDisplay(); });
     body()->addWidget(eventFrame);
 
@@ -165,8 +142,8 @@ frmAnmeldedatei::frmAnmeldedatei(QWidget *parent) : MdiChild(parent)
     connect(buttons[1], &QPushButton::clicked, this, &QWidget::close);
 
     for (int i = 0; i < int(m_fields.size()); ++i)
-        quietly([&] { m_fields[size_t(i)]->setText(appSetting(kSection, kFieldKey + QString::number(i))); });
-    placeAt(QPoint(storedTwips(QStringLiteral("Form Left")), storedTwips(QStringLiteral("Form Top"))));
+        step([&] { m_fields[size_t(i)]->setText(appSetting(kSection, kFieldKey + QString::number(i))); });
+    restorePosition(kSection);
 }
 
 void frmAnmeldedatei::showEvent(QShowEvent *event)
@@ -178,13 +155,13 @@ void frmAnmeldedatei::showEvent(QShowEvent *event)
 
 void frmAnmeldedatei::activated()
 {
-    quietly([&] { fillEventCombos({m_events}, false, true); });
-    quietly([&] { m_event->setText(QString::number(currentEventKey())); });
+    step([&] { fillEventCombos({m_events}, false, true); });
+    step([&] { m_event->setText(QString::number(currentEventKey())); });
 }
 
 void frmAnmeldedatei::eventDisplay()
 {
-    quietly([&] {
+    step([&] {
         const qint32 key = PRJ_NzLong(m_event->text());
         if (key == 0) {
             m_events->setText(kAllEvents);
@@ -307,7 +284,7 @@ void frmAnmeldedatei::cmdDrucken_Click()
 bool frmAnmeldedatei::queryUnload()
 {
     for (int i = 0; i < int(m_fields.size()); ++i)
-        quietly([&] { saveAppSetting(kSection, kFieldKey + QString::number(i), m_fields[size_t(i)]->text()); });
-    quietly([&] { savePosition(kSection); });
+        step([&] { saveAppSetting(kSection, kFieldKey + QString::number(i), m_fields[size_t(i)]->text()); });
+    step([&] { savePosition(kSection); });
     return true;
 }

@@ -27,25 +27,6 @@ namespace {
 
 const QString kSection = QStringLiteral("frmExportStoppuhrStarterList");
 
-// Each step of the window's handlers goes on after a failing one.
-template <typename F> void passingFailures(F &&step)
-{
-    try {
-        step();
-    } catch (const AppError &) {
-    }
-}
-
-widgets::DataCombo *pickList(const QString &name, QWidget *parent)
-{
-    auto *combo = new widgets::DataCombo(parent);
-    combo->setObjectName(name);
-    combo->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
-    combo->setColumnVisible(QStringLiteral("REF"), false);
-    combo->setMinimumWidth(320);
-    return combo;
-}
-
 QLineEdit *keyBox(int index, QWidget *parent)
 {
     QLineEdit *box = namedLineEdit(QStringLiteral("edtDisplay_%1").arg(index), parent);
@@ -63,25 +44,20 @@ frmExportStoppuhrStarterList::frmExportStoppuhrStarterList(QWidget *parent) : Md
     useFixedFrame(true);
     m_bar = addClosingMenu(this);
     buildControls();
-    passingFailures([&] {
+    step([&] {
         fillCombo(m_events, storedQuery("pS_VA_GetAllValues").openRecordset(), {"VA_Name", "VA_REF"});
     });
-    passingFailures([&] { fillRaces(currentEventKey()); });
-    try {
-        placeAt(QPoint(PRJ_NzLong(appSetting(kSection, QStringLiteral("Form Left"), QStringLiteral("0"))),
-                       PRJ_NzLong(appSetting(kSection, QStringLiteral("Form Top"), QStringLiteral("0")))));
-    } catch (const AppError &) {
-        placeAt(QPoint()); // an unreadable position puts the window at the corner
-    }
+    step([&] { fillRaces(currentEventKey()); });
+    restorePosition(kSection);
 }
 
 void frmExportStoppuhrStarterList::buildControls()
 {
     auto *form = new QWidget(this);
     auto *grid = new QGridLayout(form);
-    m_events = pickList(QStringLiteral("cboVeranstaltung_0"), form);
-    m_races = pickList(QStringLiteral("cboLauf_0"), form);
-    m_classes = pickList(QStringLiteral("cboAltersklasse"), form);
+    m_events = keyCombo(QStringLiteral("cboVeranstaltung_0"), form, 320, OpensOnKey::No);
+    m_races = keyCombo(QStringLiteral("cboLauf_0"), form, 320, OpensOnKey::No);
+    m_classes = keyCombo(QStringLiteral("cboAltersklasse"), form, 320, OpensOnKey::No);
     grid->addWidget(new QLabel(QStringLiteral("Veranstaltung:"), form), 0, 0);
     grid->addWidget(m_events, 0, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Lauf:"), form), 1, 0);
@@ -138,14 +114,14 @@ void frmExportStoppuhrStarterList::showEvent(QShowEvent *event)
 
 void frmExportStoppuhrStarterList::activated()
 {
-    passingFailures([&] { m_eventKey->setText(currentEventText()); });
+    step([&] { m_eventKey->setText(currentEventText()); });
 }
 
 void frmExportStoppuhrStarterList::eventDisplay(const QString &key)
 {
     if (key.trimmed() == QLatin1String("0"))
         return;
-    passingFailures([&] {
+    step([&] {
         const dao::Recordset event = DB_VA_GetByIndex(PRJ_NzLong(key));
         m_events->setText(event.eof() ? QStringLiteral("-?\?\?-")
                                       : PRJ_NzStr(event.field(QStringLiteral("VA_Name"))) + QLatin1Char(' ') +
@@ -182,7 +158,7 @@ void frmExportStoppuhrStarterList::cboVeranstaltung_Chosen()
     m_classKey->clear();
     m_classes->removeAll();
     m_classes->setText(QString());
-    passingFailures([&] { fillRaces(PRJ_NzLong(key)); });
+    step([&] { fillRaces(PRJ_NzLong(key)); });
 }
 
 void frmExportStoppuhrStarterList::cboLauf_Chosen()
@@ -190,7 +166,7 @@ void frmExportStoppuhrStarterList::cboLauf_Chosen()
     const QString key = m_races->cell(QStringLiteral("REF"));
     m_raceKey->setText(key);
     m_classes->setText(QString());
-    passingFailures([&] { fillClasses(PRJ_NzLong(key)); });
+    step([&] { fillClasses(PRJ_NzLong(key)); });
     m_classKey->setText(QStringLiteral("0"));
 }
 

@@ -87,12 +87,7 @@ frmImportFile::frmImportFile(QWidget *parent) : MdiChild(parent)
     useFixedFrame(true);
     m_bar = addClosingMenu(this);
     buildControls();
-    try {
-        placeAt(QPoint(PRJ_NzLong(appSetting(kSection, QStringLiteral("Form Left"), QStringLiteral("0"))),
-                       PRJ_NzLong(appSetting(kSection, QStringLiteral("Form Top"), QStringLiteral("0")))));
-    } catch (const AppError &) {
-        placeAt(QPoint()); // an unreadable position puts the window at the corner
-    }
+    restorePosition(kSection);
 }
 
 void frmImportFile::buildControls()

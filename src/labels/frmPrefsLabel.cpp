@@ -41,15 +41,6 @@ namespace {
 
 const QString kSection = QStringLiteral("Labeldruck");
 
-// A failing step is skipped and the next one runs, as everywhere in this window.
-template <typename F> void step(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-    }
-}
-
 // The number a box holds: its leading number rounded half to even, 0 without one.
 qint32 wholeValue(const QString &text)
 {
@@ -63,37 +54,20 @@ QString numberText(const QString &text)
 
 } // namespace
 
-frmPrefsLabel::frmPrefsLabel(QWidget *parent) : MdiChild(parent)
+frmPrefsLabel::frmPrefsLabel(QWidget *parent)
+    : DesignerWindow({QStringLiteral("frmPrefsLabel"), QStringLiteral("Etiketten-Druck Einstellungen"), kSection, 440,
+                      QSize(360, 340)},
+                     parent)
 {
-    setObjectName(QStringLiteral("frmPrefsLabel"));
-    setWindowTitle(QStringLiteral("Etiketten-Druck Einstellungen"));
-    useFixedFrame(true);
-
-    m_bar = addCloseMenu(this);
-    connect(m_bar, &menu::CommandBar::toolClick, this, &frmPrefsLabel::ActiveBar1_ToolClick);
-
-    auto *main = new QHBoxLayout();
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    SSTab1->setFixedWidth(440);
     auto *tab0 = new QWidget(SSTab1);
     auto *tab1 = new QWidget(SSTab1);
     SSTab1->addTab(tab0, QStringLiteral("Etiketten"));
     SSTab1->addTab(tab1, QStringLiteral("Blöcke"));
-    main->addWidget(SSTab1);
-    vsPrinter1 = new vsp::VSPrinter(this);
-    vsPrinter1->setObjectName(QStringLiteral("vsPrinter1"));
-    vsPrinter1->setMinimumSize(360, 340);
-    main->addWidget(vsPrinter1, 1);
-    body()->addLayout(main, 1);
 
     buildLayoutTab(tab0);
     buildBlocksTab(tab1);
-    buildCommandRow();
+    buildCommandRow(QStringLiteral("fraButtons"), QStringLiteral("&Alle Blöcke anzeigen"));
 
-    // A whole sheet in view.
-    vsPrinter1->setZoom(35);
-    setShapeColour(0);
     Form_Load();
     SSTab1->setCurrentIndex(TabBloecke);
     resize(880, 580);
@@ -135,13 +109,10 @@ void frmPrefsLabel::buildLayoutTab(QWidget *tab)
     description->setBuddy(edtLB_Besch);
     grid->addWidget(edtLB_Besch, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Orientierung:"), inputs), 2, 0);
-    auto *orientation = new QHBoxLayout();
-    ssoQuerformat = namedOption(QStringLiteral("ssoQuerformat"), QStringLiteral("Querformat"), inputs);
-    ssoHochformat = namedOption(QStringLiteral("ssoHochformat"), QStringLiteral("Hochformat"), inputs);
-    orientation->addWidget(ssoQuerformat);
-    orientation->addWidget(ssoHochformat);
-    orientation->addStretch(1);
-    grid->addLayout(orientation, 2, 1);
+    const OrientationOptions orientation = orientationOptions(inputs);
+    ssoQuerformat = orientation.landscape;
+    ssoHochformat = orientation.portrait;
+    grid->addLayout(orientation.row, 2, 1);
     edtLB_Hintergrund =
         labelledLineEdit(grid, 3, QStringLiteral("edtLB_Hintergrund"), QStringLiteral("Hintergrundbild:"), inputs);
     auto *selectName = namedButton(QStringLiteral("cmdSelectName"), QStringLiteral("..."), inputs);
@@ -189,13 +160,9 @@ void frmPrefsLabel::buildBlocksTab(QWidget *tab)
     edtLB_Ref1->hide();
     box->addWidget(frame);
 
-    auto *chooser = new QHBoxLayout();
-    chooser->addWidget(new QLabel(QStringLiteral("Zeile für Bearbeitung"), tab));
-    cboSelZeile = new widgets::DataCombo(tab);
-    cboSelZeile->setObjectName(QStringLiteral("cboSelZeile"));
-    cboSelZeile->setColumns({QStringLiteral("Zeile"), QStringLiteral("DB_Field")});
-    chooser->addWidget(cboSelZeile, 1);
-    box->addLayout(chooser);
+    const LineChooser chooser = lineChooser(tab, QStringLiteral("DB_Field"));
+    cboSelZeile = chooser.lines;
+    box->addLayout(chooser.row);
 
     auto *lineFrame = new QGroupBox(QStringLiteral("Zeile:"), tab);
     lineFrame->setObjectName(QStringLiteral("fraZeile"));
@@ -206,42 +173,18 @@ void frmPrefsLabel::buildBlocksTab(QWidget *tab)
     sscAutovorschau = new QCheckBox(QStringLiteral("auto. Vorschau"), lineFrame);
     sscAutovorschau->setObjectName(QStringLiteral("sscAutovorschau"));
     grid->addWidget(sscAutovorschau, 0, 2, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Feld der Datenbank"), lineFrame), 1, 0);
-    cboInhalt = new widgets::DataCombo(lineFrame);
-    cboInhalt->setObjectName(QStringLiteral("cboInhalt"));
-    cboInhalt->setColumns({QStringLiteral("Feldname"), QStringLiteral("Art")});
-    grid->addWidget(cboInhalt, 1, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("X-Position 0=Zentriert"), lineFrame), 2, 0);
-    edtXPos = namedLineEdit(QStringLiteral("edtXPos"), lineFrame);
-    grid->addWidget(edtXPos, 2, 1);
-    grid->addWidget(upDownArrows(QStringLiteral("UpDownXPos"), lineFrame, [this](int d) { stepBox(edtXPos, d); }), 2,
-                    2);
-    grid->addWidget(new QLabel(QStringLiteral("Y-Position"), lineFrame), 3, 0);
-    edtYPos = namedLineEdit(QStringLiteral("edtYPos"), lineFrame);
-    grid->addWidget(edtYPos, 3, 1);
-    grid->addWidget(upDownArrows(QStringLiteral("UpDownYPos"), lineFrame, [this](int d) { stepBox(edtYPos, d); }), 3,
-                    2);
+    cboInhalt = fieldChoice(grid, 1, lineFrame, 3);
+    const PositionBoxes position =
+        positionBoxes(grid, 2, lineFrame, [this](QLineEdit *box, int d) { stepBox(box, d); });
+    edtXPos = position.x;
+    edtYPos = position.y;
     edtText = labelledLineEdit(grid, 4, QStringLiteral("edtText"), QStringLiteral("Text:"), lineFrame);
     grid->addWidget(edtText, 4, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Farbe:"), lineFrame), 5, 0);
-    shaFarbe = new QFrame(lineFrame);
-    shaFarbe->setObjectName(QStringLiteral("shaFarbe"));
-    shaFarbe->setFrameShape(QFrame::Box);
-    shaFarbe->setFixedSize(60, 20);
-    shaFarbe->setAutoFillBackground(true);
-    grid->addWidget(shaFarbe, 5, 1);
-    auto *selectColor = namedButton(QStringLiteral("cmdSelectColor"), QStringLiteral("..."), lineFrame);
-    selectColor->setMaximumWidth(30);
-    grid->addWidget(selectColor, 5, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Schrift:"), lineFrame), 6, 0);
-    edtFontname = namedLineEdit(QStringLiteral("edtFontname"), lineFrame);
-    grid->addWidget(edtFontname, 6, 1);
-    edtGroesse = namedLineEdit(QStringLiteral("edtGroesse"), lineFrame);
-    edtGroesse->setMaximumWidth(50);
-    grid->addWidget(edtGroesse, 6, 2);
-    auto *selectFont = namedButton(QStringLiteral("cmdSelectFont"), QStringLiteral("..."), lineFrame);
-    selectFont->setMaximumWidth(30);
-    grid->addWidget(selectFont, 6, 3);
+    QPushButton *selectColor = addColourRow(grid, 5, lineFrame, QStringLiteral("cmdSelectColor"));
+    const FontBoxes font = fontBoxes(grid, 6, lineFrame, QStringLiteral("cmdSelectFont"));
+    edtFontname = font.name;
+    edtGroesse = font.size;
+    QPushButton *selectFont = font.choose;
     ssFontbold = new QCheckBox(QStringLiteral("Bold"), lineFrame);
     ssFontbold->setObjectName(QStringLiteral("ssFontbold"));
     grid->addWidget(ssFontbold, 5, 3);
@@ -291,57 +234,15 @@ void frmPrefsLabel::buildBlocksTab(QWidget *tab)
     connect(ssFontbold, &QCheckBox::clicked, this, [this] { typed(TabBloecke); });
 }
 
-void frmPrefsLabel::buildCommandRow()
-{
-    const auto buttons =
-        designerButtonBar(this, body(), QStringLiteral("fraButtons"), QStringLiteral("&Alle Blöcke anzeigen"));
-    for (int i = 0; i < 3; ++i)
-        connect(buttons[std::size_t(i)], &QPushButton::clicked, this, [this, i] { SSCommand1_Click(i); });
-    connect(buttons[3], &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-    connect(buttons[4], &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
-    connect(buttons[5], &QPushButton::clicked, this, [this] { ActiveBar1_ToolClick(cmd::ChildClose); });
-}
-
 // --- opening, activation, closing
 
 void frmPrefsLabel::Form_Load()
 {
-    step([&] {
-        placeAt(QPoint(PRJ_NzLong(appSetting(kSection, QStringLiteral("Form Left"), QStringLiteral("0"))),
-                       PRJ_NzLong(appSetting(kSection, QStringLiteral("Form Top"), QStringLiteral("0")))));
-    });
+    restoreDesignerPosition();
     InitLabelGrid();
     FillLabelGrid();
     FillComboInhalt();
     ClearLabelzeile(false);
-}
-
-void frmPrefsLabel::showEvent(QShowEvent *event)
-{
-    MdiChild::showEvent(event);
-    if (event->spontaneous())
-        return;
-    watchActivation();
-    // The form look given on opening repaints the colour shape in its own colours.
-    setShapeColour(m_colour);
-}
-
-void frmPrefsLabel::activated()
-{
-    step([&] { PRJ_ShowFormInfo(this); });
-}
-
-bool frmPrefsLabel::queryUnload()
-{
-    step([&] { savePosition(kSection); });
-    return true;
-}
-
-void frmPrefsLabel::ActiveBar1_ToolClick(int id)
-{
-    if (id != cmd::ChildClose)
-        return;
-    frame()->close();
 }
 
 // --- the layouts
@@ -574,42 +475,20 @@ void frmPrefsLabel::cboInhalt_Chosen()
     typed(TabBloecke);
 }
 
-void frmPrefsLabel::setShapeColour(qint64 number)
-{
-    m_colour = number;
-    QPalette p = shaFarbe->palette();
-    p.setColor(QPalette::Window, colors::colorFromNumber(number));
-    shaFarbe->setPalette(p);
-}
-
 void frmPrefsLabel::cmdSelectColor_Click()
 {
-    const auto chosen = ui::services().chooseColor(colors::colorFromNumber(m_colour));
-    if (!chosen)
+    if (!chooseShapeColour())
         return; // cancelled: nothing changes
-    setShapeColour(colors::numberFromColor(*chosen));
     typed(TabBloecke);
     autoPreview();
 }
 
 void frmPrefsLabel::cmdSelectFont_Click()
 {
-    try {
-        ui::FontChoice preset;
-        preset.name = edtFontname->text().trimmed();
-        preset.size = readLeadingNumber(edtGroesse->text());
-        preset.bold = ssFontbold->isChecked();
-        const auto chosen = ui::services().chooseFont(preset);
-        if (!chosen)
-            return; // cancelled: nothing changes
-        edtFontname->setText(chosen->name);
-        edtGroesse->setText(QLocale().toString(chosen->size));
-        ssFontbold->setChecked(chosen->bold);
-        typed(TabBloecke);
-        autoPreview();
-    } catch (const AppError &e) {
-        PRJ_ShowError(e, QStringLiteral("frmPrefsLabel"), QStringLiteral("cmdSelectFont_Click"));
-    }
+    if (!chooseLineFont(edtFontname, edtGroesse, ssFontbold))
+        return; // cancelled: nothing changes
+    typed(TabBloecke);
+    autoPreview();
 }
 
 void frmPrefsLabel::stepBox(QLineEdit *box, int delta)
@@ -649,7 +528,7 @@ LabelzeileSatz frmPrefsLabel::editorLine() const
     line.LBZ_Fontname = edtFontname->text();
     line.LBZ_Fontbold = ssFontbold->isChecked();
     line.LBZ_Fontsize = wholeValue(edtGroesse->text());
-    line.LBZ_Farbe = m_colour;
+    line.LBZ_Farbe = shapeColour();
     line.LBZ_XPos = wholeValue(edtXPos->text());
     line.LBZ_YPos = wholeValue(edtYPos->text());
     line.LBZ_DefaultText = edtText->text();

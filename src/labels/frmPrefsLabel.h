@@ -1,23 +1,15 @@
 #pragma once
 
-#include "gui/MdiChild.h"
+#include "gui/DesignerWindow.h"
 #include "labels/labeldesign.h"
 
 #include <vector>
 
 class QCheckBox;
-class QFrame;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
-class QTabWidget;
 
-namespace menu {
-class CommandBar;
-}
-namespace vsp {
-class VSPrinter;
-}
 namespace widgets {
 class DataCombo;
 class DataGrid;
@@ -26,37 +18,27 @@ class DataGrid;
 // "Etiketten-Druck Einstellungen": the label layouts (tab "Etiketten"), the
 // lines and sheet of the chosen layout (tab "Blöcke") and one sheet of it as
 // preview, which "&Drucken" prints. Position in section "Labeldruck".
-class frmPrefsLabel : public MdiChild {
+class frmPrefsLabel : public DesignerWindow {
     Q_OBJECT
 public:
     explicit frmPrefsLabel(QWidget *parent = nullptr);
     ~frmPrefsLabel() override;
 
     enum Tab : int { TabEtiketten = 0, TabBloecke = 1 };
-    enum Command : int { Einfuegen = 0, Speichern = 1, Loeschen = 2 };
 
     // "&Einfügen", "&Speichern", "&Löschen" for the tab in front.
-    void SSCommand1_Click(int index);
-    // Tool 10090 closes the window; every other id does nothing.
-    void ActiveBar1_ToolClick(int id);
+    void SSCommand1_Click(int index) override;
     // "&Alle Blöcke anzeigen": saves as "&Speichern" does on the tab in front,
     // reads the chosen layout's lines and draws one sheet.
-    void cmdRefresh_Click();
+    void cmdRefresh_Click() override;
     // "&Drucken": the sheet the preview shows.
-    void cmdPrint_Click();
+    void cmdPrint_Click() override;
 
-    vsp::VSPrinter *preview() const { return vsPrinter1; }
     const std::vector<LabelzeileSatz> &previewLines() const { return m_previewLines; }
-
-protected:
-    bool queryUnload() override;
-    void showEvent(QShowEvent *event) override;
-    void activated() override;
 
 private:
     void buildLayoutTab(QWidget *tab);
     void buildBlocksTab(QWidget *tab);
-    void buildCommandRow();
 
     void Form_Load();
     void InitLabelGrid();
@@ -81,10 +63,8 @@ private:
     LabelzeileSatz editorLine() const;
     LabelSheet sheetFromBoxes() const;
     void showSheet(const LabelSatz &layout);
-    void setShapeColour(qint64 number);
     void typed(int tab);
 
-    QTabWidget *SSTab1;
     widgets::DataGrid *dbgLabel;
     QLineEdit *edtLB_Ref0;
     QLineEdit *edtLB_Ref1;
@@ -101,7 +81,6 @@ private:
     QLineEdit *edtXPos;
     QLineEdit *edtYPos;
     QLineEdit *edtText;
-    QFrame *shaFarbe;
     QLineEdit *edtFontname;
     QLineEdit *edtGroesse;
     QCheckBox *ssFontbold;
@@ -109,12 +88,9 @@ private:
     QLineEdit *edtBlockUnten;
     QLineEdit *edtAnzHorizontal;
     QLineEdit *edtAnzVertikal;
-    vsp::VSPrinter *vsPrinter1;
-    menu::CommandBar *m_bar;
 
     qint32 m_chosenOrientation = 0;
     QString m_lastSavedName;
-    qint64 m_colour = 0;
     std::vector<LabelzeileSatz> m_previewLines;
     // The layout fields were emptied by a delete: a redraw stores nothing from them.
     bool m_fieldsCleared = false;

@@ -36,30 +36,10 @@ const QString kRef = QStringLiteral("REF");
 constexpr qint64 kGreen = 0x8000;
 constexpr qint64 kRed = 0xFF;
 
-// One step of a rule that goes on when the step fails.
-template <typename F> void step(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-    }
-}
-
 QString fieldText(const dao::Recordset &rs, const char *field)
 {
     const QVariant value = rs.field(QString::fromLatin1(field));
     return value.isNull() ? QString() : value.toString();
-}
-
-widgets::DataCombo *keyCombo(const QString &name, QWidget *parent)
-{
-    auto *combo = new widgets::DataCombo(parent);
-    combo->setObjectName(name);
-    combo->setColumns({QStringLiteral("Beschreibung"), kRef});
-    combo->setColumnVisible(kRef, false);
-    combo->setMinimumWidth(widgets::twipsToPixels(3720));
-    dropDownOnKey(combo);
-    return combo;
 }
 
 void setTextColor(QLabel *label, qint64 colorNumber)
@@ -81,10 +61,10 @@ frmExportSerienwertung::frmExportSerienwertung(QWidget *parent) : MdiChild(paren
     auto *ssfVeranstaltung = new QGroupBox(this);
     ssfVeranstaltung->setObjectName(QStringLiteral("ssfVeranstaltung"));
     auto *grid = new QGridLayout(ssfVeranstaltung);
-    cboVeranstaltung = keyCombo(QStringLiteral("cboVeranstaltung"), ssfVeranstaltung);
-    cboLauf = keyCombo(QStringLiteral("cboLauf"), ssfVeranstaltung);
-    cboLandesverband = keyCombo(QStringLiteral("cboLandesverband"), ssfVeranstaltung);
-    cboLaufAuswahl = keyCombo(QStringLiteral("cboLaufAuswahl"), ssfVeranstaltung);
+    cboVeranstaltung = keyCombo(QStringLiteral("cboVeranstaltung"), ssfVeranstaltung, widgets::twipsToPixels(3720));
+    cboLauf = keyCombo(QStringLiteral("cboLauf"), ssfVeranstaltung, widgets::twipsToPixels(3720));
+    cboLandesverband = keyCombo(QStringLiteral("cboLandesverband"), ssfVeranstaltung, widgets::twipsToPixels(3720));
+    cboLaufAuswahl = keyCombo(QStringLiteral("cboLaufAuswahl"), ssfVeranstaltung, widgets::twipsToPixels(3720));
     const std::pair<const char *, widgets::DataCombo *> rows[] = {{"Veranstaltung:", cboVeranstaltung},
                                                                   {"Lauf:", cboLauf},
                                                                   {"Landesverband:", cboLandesverband},
@@ -106,10 +86,7 @@ frmExportSerienwertung::frmExportSerienwertung(QWidget *parent) : MdiChild(paren
     setTextColor(lblSerDatabase, kGreen);
     grid->addWidget(lblSerDatabase, 4, 0, 1, 2);
     for (int i = 0; i < 4; ++i) {
-        edtDisplay[std::size_t(i)] = new widgets::KeyBox(i, ssfVeranstaltung);
-        edtDisplay[std::size_t(i)]->setObjectName(QStringLiteral("edtDisplay_%1").arg(i));
-        edtDisplay[std::size_t(i)]->setLocked(true);
-        edtDisplay[std::size_t(i)]->hide();
+        edtDisplay[std::size_t(i)] = hiddenKeyBox(i, ssfVeranstaltung);
     }
     body()->addWidget(ssfVeranstaltung);
 
@@ -146,10 +123,7 @@ void frmExportSerienwertung::Form_Load()
     step([&] { FillComboLauf(currentEventKey()); });
     step([&] { FillComboLandesverband(); });
     step([&] { FillComboLaufAuswahl(); });
-    step([&] {
-        placeAt(QPoint(PRJ_NzLong(appSetting(kSection, QStringLiteral("Form Left"), QStringLiteral("0"))),
-                       PRJ_NzLong(appSetting(kSection, QStringLiteral("Form Top"), QStringLiteral("0")))));
-    });
+    restorePosition(kSection);
 }
 
 void frmExportSerienwertung::showEvent(QShowEvent *event)

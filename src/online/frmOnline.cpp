@@ -42,21 +42,10 @@
 
 namespace {
 
-const QString kFormTop = QStringLiteral("Form Top");
-const QString kFormLeft = QStringLiteral("Form Left");
 const QString kDirektLink = QStringLiteral("DirektLink");
 const QString kStopuhrDatei = QStringLiteral("StopuhrDatei");
 // The pause between two lines of the events upload.
 constexpr int kEventPacingMs = 10000;
-
-template <typename F> void step(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-        // a failing step is passed over; the others still run
-    }
-}
 
 // The light green of the boxes that hold a link from the portal.
 void showAsLinkBox(QLineEdit *box)
@@ -256,10 +245,7 @@ QWidget *frmOnline::buildStartPassTab()
 
 void frmOnline::Form_Load()
 {
-    step([&] {
-        placeAt(QPoint(PRJ_NzLong(appSetting(kOnlineSection, kFormLeft, QStringLiteral("0"))),
-                       PRJ_NzLong(appSetting(kOnlineSection, kFormTop, QStringLiteral("0")))));
-    });
+    restorePosition(kOnlineSection);
     step([&] { edtVALink->setText(eventLinkSetting()); });
     step([&] { edtDirektLink->setText(appSetting(kOnlineSection, kDirektLink).trimmed()); });
     step([&] { edtDirektFilename->setText(stopwatchLogPath()); });

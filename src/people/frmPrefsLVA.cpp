@@ -41,9 +41,7 @@ frmPrefsLVA::frmPrefsLVA(QWidget *parent) : frmStammdaten(lvaConfig(), parent)
     content()->addWidget(dbgLVA, 1);
     setMainGrid(dbgLVA);
 
-    addCommand(Einfuegen, QStringLiteral("&Einfügen"));
-    addCommand(Speichern, QStringLiteral("&Speichern"));
-    addCommand(Loeschen, QStringLiteral("&Löschen"));
+    addRecordCommands();
 
     datLVA = new widgets::RowSet(this);
     datLVA->setObjectName(QStringLiteral("datLVA"));

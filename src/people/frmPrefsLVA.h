@@ -15,8 +15,6 @@ class frmPrefsLVA : public frmStammdaten {
 public:
     explicit frmPrefsLVA(QWidget *parent = nullptr);
 
-    enum Command : int { Einfuegen = 0, Speichern = 1, Loeschen = 2 };
-
     widgets::RowSet *associations() const { return datLVA; }
 
 protected:

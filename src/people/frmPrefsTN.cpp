@@ -111,10 +111,7 @@ frmPrefsTN::frmPrefsTN(QWidget *parent) : frmStammdaten(tnConfig(), parent)
     addLabelled(newBox(1), QStringLiteral("Name:"), 1, 0);
     addLabelled(newBox(2), QStringLiteral("Vorname:"), 2, 0);
     addLabelled(newBox(3), QStringLiteral("Jahrgang:"), 3, 0);
-    cboGeschlecht = new widgets::DataCombo(editPanel());
-    cboGeschlecht->setObjectName(QStringLiteral("cboGeschlecht"));
-    cboGeschlecht->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
-    cboGeschlecht->setColumnVisible(QStringLiteral("REF"), false);
+    cboGeschlecht = keyCombo(QStringLiteral("cboGeschlecht"), editPanel(), 0, OpensOnKey::No);
     addLabelled(cboGeschlecht, QStringLiteral("Geschlecht:"), 4, 0);
     cboVerein = new widgets::DataCombo(editPanel());
     cboVerein->setObjectName(QStringLiteral("cboVerein"));
@@ -149,9 +146,7 @@ frmPrefsTN::frmPrefsTN(QWidget *parent) : frmStammdaten(tnConfig(), parent)
         limitToField(edtDisplay.at(i), QStringLiteral("Teilnehmer.") + QString::fromUtf8(limits[i]));
     }
 
-    addCommand(Einfuegen, QStringLiteral("&Einfügen"));
-    addCommand(Speichern, QStringLiteral("&Speichern"));
-    addCommand(Loeschen, QStringLiteral("&Löschen"));
+    addRecordCommands();
     addCommand(Verschmelzen, QStringLiteral("&Verschmelzen"));
     addCommand(Bearbeitungsmodus, QStringLiteral("&Bearbeitungsmodus"));
 

@@ -24,8 +24,6 @@ class frmPrefsTN : public frmStammdaten {
 public:
     explicit frmPrefsTN(QWidget *parent = nullptr);
 
-    enum Command : int { Einfuegen = 0, Speichern = 1, Loeschen = 2, Verschmelzen = 3, Bearbeitungsmodus = 4 };
-
     widgets::RowSet *participants() const { return datTN; }
 
     // Makes the row of the participant with that key current; false (the first

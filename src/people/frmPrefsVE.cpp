@@ -83,10 +83,7 @@ frmPrefsVE::frmPrefsVE(QWidget *parent) : frmStammdaten(veConfig(), parent)
     ssfVeranstaltung->setObjectName(QStringLiteral("ssfVeranstaltung"));
     auto *eventRow = new QHBoxLayout(ssfVeranstaltung);
     eventRow->addWidget(new QLabel(QStringLiteral("Veranstaltung:"), ssfVeranstaltung));
-    cboVeranstaltung = new widgets::DataCombo(ssfVeranstaltung);
-    cboVeranstaltung->setObjectName(QStringLiteral("cboVeranstaltung_0"));
-    cboVeranstaltung->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
-    cboVeranstaltung->setColumnVisible(QStringLiteral("REF"), false);
+    cboVeranstaltung = keyCombo(QStringLiteral("cboVeranstaltung_0"), ssfVeranstaltung, 0, OpensOnKey::No);
     eventRow->addWidget(cboVeranstaltung, 1);
     auto *eventKey = new widgets::KeyBox(3, ssfVeranstaltung);
     eventKey->setObjectName(QStringLiteral("edtDisplay_3"));
@@ -148,9 +145,7 @@ frmPrefsVE::frmPrefsVE(QWidget *parent) : frmStammdaten(veConfig(), parent)
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    addCommand(Einfuegen, QStringLiteral("&Einfügen"));
-    addCommand(Speichern, QStringLiteral("&Speichern"));
-    addCommand(Loeschen, QStringLiteral("&Löschen"));
+    addRecordCommands();
     addCommand(Verschmelzen, QStringLiteral("&Verschmelzen"));
 
     auto *sbPrefsVE = new QStatusBar(this);

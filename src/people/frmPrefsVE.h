@@ -25,8 +25,6 @@ class frmPrefsVE : public frmStammdaten {
 public:
     explicit frmPrefsVE(QWidget *parent = nullptr);
 
-    enum Command : int { Einfuegen = 0, Speichern = 1, Loeschen = 2, Verschmelzen = 3 };
-
     // The first panel of the status bar.
     QString statusText() const;
     // Makes the list row of the club with that key current.

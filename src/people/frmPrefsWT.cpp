@@ -42,16 +42,6 @@ frmStammdaten::Config wtConfig()
 
 const QString kUnknown = QStringLiteral("-?\?\?-");
 
-widgets::DataCombo *keyCombo(const QString &name, QWidget *parent)
-{
-    auto *combo = new widgets::DataCombo(parent);
-    combo->setObjectName(name);
-    combo->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
-    combo->setColumnVisible(QStringLiteral("REF"), false);
-    combo->setMinimumWidth(260);
-    return combo;
-}
-
 // Fills a combo with text and key of each row of a stored query, in its order.
 template <typename Text> void fillCombo(widgets::DataCombo &combo, dao::QueryDef query, const char *keyField, Text text)
 {
@@ -145,19 +135,17 @@ frmPrefsWT::frmPrefsWT(QWidget *parent) : frmStammdaten(wtConfig(), parent)
     auto *cmdSelTN = namedButton(QStringLiteral("cmdSelTN"), QStringLiteral("..."), editPanel());
     cmdSelTN->setMaximumWidth(32);
     keyRow(0, QStringLiteral("Teilnehmer:"), name, cmdSelTN, 2);
-    cboVeranstaltung = keyCombo(QStringLiteral("cboVeranstaltung"), editPanel());
+    cboVeranstaltung = keyCombo(QStringLiteral("cboVeranstaltung"), editPanel(), 260, OpensOnKey::No);
     keyRow(1, QStringLiteral("Veranstaltung:"), cboVeranstaltung, nullptr, 3);
-    cboLauf = keyCombo(QStringLiteral("cboLauf"), editPanel());
+    cboLauf = keyCombo(QStringLiteral("cboLauf"), editPanel(), 260, OpensOnKey::No);
     keyRow(2, QStringLiteral("Lauf:"), cboLauf, nullptr, 4);
-    cboDisziplin = keyCombo(QStringLiteral("cboDisziplin"), editPanel());
+    cboDisziplin = keyCombo(QStringLiteral("cboDisziplin"), editPanel(), 260, OpensOnKey::No);
     keyRow(3, QStringLiteral("Disziplin:"), cboDisziplin, nullptr, 5);
-    cboAltersklasse = keyCombo(QStringLiteral("cboAltersklasse"), editPanel());
+    cboAltersklasse = keyCombo(QStringLiteral("cboAltersklasse"), editPanel(), 260, OpensOnKey::No);
     keyRow(4, QStringLiteral("Altersklasse:"), cboAltersklasse, nullptr, 10);
     grid->setColumnStretch(3, 1);
 
-    addCommand(Einfuegen, QStringLiteral("&Einfügen"));
-    addCommand(Speichern, QStringLiteral("&Speichern"));
-    addCommand(Loeschen, QStringLiteral("&Löschen"));
+    addRecordCommands();
     addCommand(Bearbeitungsmodus, QStringLiteral("&Bearbeitungsmodus"));
 
     datWT = new widgets::RowSet(this);

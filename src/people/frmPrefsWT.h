@@ -25,8 +25,6 @@ class frmPrefsWT : public frmStammdaten {
 public:
     explicit frmPrefsWT(QWidget *parent = nullptr);
 
-    enum Command : int { Einfuegen = 0, Speichern = 1, Loeschen = 2, Bearbeitungsmodus = 4 };
-
     widgets::RowSet *entries() const { return datWT; }
 
 protected:

@@ -47,15 +47,6 @@ const QString &kSection = kCertificatePrintSection;
 const QString kAllParticipants = QStringLiteral("Alle Teilnehmer drucken");
 const QString kNoLayout = QStringLiteral("keine Urkunde ausgewählt");
 
-// One step of a rule that goes on when the step fails.
-template <typename F> void step(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-    }
-}
-
 // A stored window measure in twips; one that is no number takes its default.
 int storedTwips(const QString &key, int defaultValue)
 {
@@ -623,11 +614,9 @@ void frmDruckerei::Form_Load()
 
 void frmDruckerei::LoadFormSettings()
 {
-    const int top = storedTwips(QStringLiteral("Form Top"), 705);
-    const int left = storedTwips(QStringLiteral("Form Left"), 1665);
+    restorePosition(kSection, QPoint(1665, 705));
     const int width = storedTwips(QStringLiteral("Form With"), 11430);
     const int height = storedTwips(QStringLiteral("Form Height"), 7560);
-    placeAt(QPoint(left, top));
     m_pendingSize = QSize(widgets::twipsToPixels(width), widgets::twipsToPixels(height));
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
         sub->resize(m_pendingSize);

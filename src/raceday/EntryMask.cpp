@@ -10,6 +10,7 @@
 #include "db/workingdatabase.h"
 #include "gui/AssociationPicker.h"
 #include "gui/controls.h"
+#include "gui/failurestep.h"
 #include "gui/fieldinput.h"
 #include "gui/formlook.h"
 #include "platform/base/AppError.h"
@@ -46,15 +47,6 @@ namespace {
 
 const QString kNoTime = QStringLiteral("00:00:00");
 const QString kProcedure = QStringLiteral("frmErfassenWT - ");
-
-// One step of a change handler that passes every failure over.
-template <typename F> void passOver(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-    }
-}
 
 QString fieldText(const dao::Recordset &rs, const QString &name)
 {
@@ -705,14 +697,14 @@ bool EntryMask::SaveWertung()
     m_neueWertung = false;
     // The refill makes the stored entry's row current and loads it.
     if (m_hooks.fillGrid)
-        passOver([&] { m_hooks.fillGrid(); });
+        step([&] { m_hooks.fillGrid(); });
     else
         GridRowToMask();
-    passOver([&] {
+    step([&] {
         if (m_hooks.fillComboSelVerein)
             m_hooks.fillComboSelVerein();
     });
-    passOver([&] {
+    step([&] {
         if (m_hooks.fillComboVerein)
             m_hooks.fillComboVerein();
         else
@@ -901,7 +893,7 @@ void EntryMask::cmdNewVerein_Click()
         ui::MsgBox(QStringLiteral("Verein konnte nicht erstellt werden!"), ui::OkOnly | ui::Information);
         return;
     }
-    passOver([&] {
+    step([&] {
         if (m_hooks.fillComboVerein)
             m_hooks.fillComboVerein();
         else
@@ -983,7 +975,7 @@ void EntryMask::showKeyName(const widgets::KeyBox *key, widgets::DataCombo *comb
     const QString text = key->text().trimmed();
     if (text.isEmpty() || !isWholeNumberText(text))
         return;
-    passOver([&] {
+    step([&] {
         const dao::Recordset rs = read(maskNumber(text));
         combo->setText(rs.eof() ? QStringLiteral("???") : rs.field(nameField).toString());
     });
@@ -994,7 +986,7 @@ void EntryMask::edtVE_Ref_Change()
     const QString key = edtVE_Ref->text().trimmed();
     if (key.isEmpty() || !isWholeNumberText(key))
         return;
-    passOver([&] {
+    step([&] {
         const dao::Recordset rs = DB_VE_GetByIndex(maskNumber(key));
         if (rs.eof()) {
             cboVerein->setText(QStringLiteral("???"));

@@ -37,16 +37,6 @@ frmStammdaten::Config quickConfig(const QString &caption, const QString &section
     return c;
 }
 
-widgets::DataCombo *keyedCombo(const QString &name, QWidget *parent)
-{
-    auto *combo = new widgets::DataCombo(parent);
-    combo->setObjectName(name);
-    combo->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
-    combo->setColumnVisible(QStringLiteral("REF"), false);
-    dropDownOnKey(combo);
-    return combo;
-}
-
 } // namespace
 
 QuickEntryWindow::QuickEntryWindow(const QString &caption, const QString &section, QWidget *parent)
@@ -59,7 +49,7 @@ QuickEntryWindow::QuickEntryWindow(const QString &caption, const QString &sectio
     frame->setObjectName(QStringLiteral("ssfVeranstaltung"));
     frame->setFrameShape(QFrame::StyledPanel);
     m_eventRow = new QGridLayout(frame);
-    cboVeranstaltung = keyedCombo(QStringLiteral("cboVeranstaltung_0"), frame);
+    cboVeranstaltung = keyCombo(QStringLiteral("cboVeranstaltung_0"), frame);
     cboVeranstaltung->setMinimumWidth(320);
     edtDisplay3 = new widgets::KeyBox(3, frame);
     edtDisplay3->setObjectName(QStringLiteral("edtDisplay_3"));
@@ -174,7 +164,7 @@ StartNrSearchWindow::StartNrSearchWindow(const QString &caption, const QString &
     m_inputRow = new QGridLayout();
     grid->addLayout(m_inputRow, 1, 0, 1, 3);
 
-    cboSelLauf = keyedCombo(QStringLiteral("cboSelLauf"), frame);
+    cboSelLauf = keyCombo(QStringLiteral("cboSelLauf"), frame);
     cboSelLauf->setMinimumWidth(240);
     edtSelLA_Ref = new widgets::KeyBox(-1, frame);
     edtSelLA_Ref->setObjectName(QStringLiteral("edtSelLA_Ref"));

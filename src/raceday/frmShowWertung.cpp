@@ -53,12 +53,7 @@ frmShowWertung::frmShowWertung(QWidget *parent)
     : QuickEntryWindow(QStringLiteral("Schnellansicht Teilnehmer"), kSection, parent)
 {
     setObjectName(QStringLiteral("frmShowWertung"));
-    cboLauf = new widgets::DataCombo(this);
-    cboLauf->setObjectName(QStringLiteral("cboLauf_0"));
-    cboLauf->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
-    cboLauf->setColumnVisible(QStringLiteral("REF"), false);
-    cboLauf->setMinimumWidth(240);
-    dropDownOnKey(cboLauf);
+    cboLauf = keyCombo(QStringLiteral("cboLauf_0"), this, 240);
     edtDisplay17 = new widgets::KeyBox(17, this);
     edtDisplay17->setObjectName(QStringLiteral("edtDisplay_17"));
     edtDisplay17->hide();
@@ -231,13 +226,13 @@ bool frmShowWertung::ShowTeilnehmer(qint32 vaRef, qint32 laRef, qint32 startNr)
         if (s.field)
             for (const auto &[index, box] : m_boxes)
                 if (index == s.index)
-                    frmStammdaten::step([&] { box->setText(text(s.field)); });
-    frmStammdaten::step([&] { edtDisplay32->setPlainText(text("TN_Zusatzinfo")); });
-    frmStammdaten::step([&] {
+                    step([&] { box->setText(text(s.field)); });
+    step([&] { edtDisplay32->setPlainText(text("TN_Zusatzinfo")); });
+    step([&] {
         const QVariant defender = rs.field(QStringLiteral("WT_Titelverteidiger"));
         lblTitelverteidiger->setVisible(!defender.isNull() && defender.toDouble() != 0);
     });
-    frmStammdaten::step([&] {
+    step([&] {
         const bool gross = PRJ_IsBruttoWertung();
         lblDisplay26->setText(gross ? QStringLiteral("Brutto Zeit:") : QStringLiteral("Netto Zeit:"));
         const QVariant ms = rs.field(gross ? QStringLiteral("WT_MillSek") : QStringLiteral("WT_MillSekNetto"));

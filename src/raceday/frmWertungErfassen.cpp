@@ -45,15 +45,6 @@ frmStammdaten::Config resultsScreenConfig()
     return c;
 }
 
-// One step of the activation or of a change handler: its failure is passed over.
-template <typename F> void passOver(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-    }
-}
-
 // The grids of the pop-up panels take the stored layout each time the window
 // comes to the front, and when a panel is made.
 void layOutPanelGrids(QWidget *within)
@@ -97,12 +88,7 @@ void frmWertungErfassen::buildControls()
         auto *box = new widgets::KeyBox(-1, selection);
         box->setObjectName(QString::fromLatin1(key));
         box->hide();
-        auto *choice = new widgets::DataCombo(selection);
-        choice->setObjectName(QString::fromLatin1(combo));
-        choice->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
-        choice->setColumnVisible(QStringLiteral("REF"), false);
-        choice->setMinimumWidth(column == 0 ? 300 : 200);
-        dropDownOnKey(choice);
+        auto *choice = keyCombo(QString::fromLatin1(combo), selection, column == 0 ? 300 : 200);
         row->addWidget(new QLabel(QString::fromUtf8(label), selection), 0, column * 2);
         row->addWidget(choice, 0, column * 2 + 1);
         return std::pair{box, choice};
@@ -126,9 +112,13 @@ void frmWertungErfassen::buildControls()
     content()->addWidget(m_mask);
     m_mask->setPanelHost(this);
 
-    const char *captions[] = {"&Einfügen", "&Speichern", "&Löschen", "Zeiten löschen", "Neu &werten", "Zwischenzeit"};
-    for (int i = 0; i < 6; ++i)
-        m_commands[i] = addCommand(i, QString::fromUtf8(captions[i]));
+    const RecordCommands records = addRecordCommands();
+    m_commands[Einfuegen] = records.insert;
+    m_commands[Speichern] = records.save;
+    m_commands[Loeschen] = records.remove;
+    m_commands[ZeitenLoeschen] = addCommand(ZeitenLoeschen, QStringLiteral("Zeiten löschen"));
+    m_commands[NeuWerten] = addCommand(NeuWerten, QStringLiteral("Neu &werten"));
+    m_commands[Zwischenzeit] = addCommand(Zwischenzeit, QStringLiteral("Zwischenzeit"));
 }
 
 void frmWertungErfassen::connectControls()
@@ -200,9 +190,9 @@ bool frmWertungErfassen::settleBeforeRefill()
 
 void frmWertungErfassen::showSelection()
 {
-    passOver([&] { cboSelVer->setText(eventText(selectedEvent())); });
-    passOver([&] { cboSelLauf->setText(raceText(selectedRace())); });
-    passOver([&] { cboSelVerein->setText(clubText(selectedClub())); });
+    step([&] { cboSelVer->setText(eventText(selectedEvent())); });
+    step([&] { cboSelLauf->setText(raceText(selectedRace())); });
+    step([&] { cboSelVerein->setText(clubText(selectedClub())); });
 }
 
 void frmWertungErfassen::Form_Load()
@@ -338,7 +328,7 @@ void frmWertungErfassen::edtSelVA_Ref_Change()
 {
     if (edtSelVA_Ref->text().trimmed().isEmpty())
         return;
-    passOver([&] {
+    step([&] {
         const dao::Recordset event = DB_VA_GetByIndex(selectedEvent());
         cboSelVer->setText(eventText(selectedEvent()));
         if (event.eof()) {
@@ -355,15 +345,15 @@ void frmWertungErfassen::edtSelLA_Ref_Change()
 {
     if (edtSelLA_Ref->text().trimmed().isEmpty())
         return;
-    passOver([&] { cboSelLauf->setText(raceText(selectedRace())); });
-    passOver([&] { FillComboSelVerein(selectedEvent(), selectedRace()); });
+    step([&] { cboSelLauf->setText(raceText(selectedRace())); });
+    step([&] { FillComboSelVerein(selectedEvent(), selectedRace()); });
 }
 
 void frmWertungErfassen::edtSelVE_Ref_Change()
 {
     if (edtSelVE_Ref->text().trimmed().isEmpty())
         return;
-    passOver([&] { cboSelVerein->setText(clubText(selectedClub())); });
+    step([&] { cboSelVerein->setText(clubText(selectedClub())); });
 }
 
 // ---------------------------------------------------------------- the entries grid

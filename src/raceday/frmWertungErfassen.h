@@ -22,14 +22,8 @@ class KeyBox;
 class frmWertungErfassen : public frmStammdaten {
     Q_OBJECT
 public:
-    enum Command : int {
-        Einfuegen = 0,
-        Speichern = 1,
-        Loeschen = 2,
-        ZeitenLoeschen = 3,
-        NeuWerten = 4,
-        Zwischenzeit = 5,
-    };
+    // The commands of SSCommand1 beside the frame's record commands.
+    enum : int { ZeitenLoeschen = 3, NeuWerten = 4, Zwischenzeit = 5 };
 
     explicit frmWertungErfassen(QWidget *parent = nullptr);
 

@@ -35,15 +35,6 @@ namespace {
 
 const QString kRef = QStringLiteral("REF");
 
-// A step the window goes on after when it fails.
-template <typename F> void passOver(F &&step)
-{
-    try {
-        step();
-    } catch (const AppError &) {
-    }
-}
-
 QLabel *boldLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -63,10 +54,10 @@ StatisticsWindow::StatisticsWindow(StatisticsSpec spec, QWidget *parent) : MdiCh
     m_bar = addGridCloseMenu(this);
     buildControls();
 
-    passOver([&] { FillVAList(); });
+    step([&] { FillVAList(); });
     m_eventKey->setText(currentEventText());
     InitStatGrid();
-    passOver([&] { loadColumnWidths(m_spec.section, *m_grid); });
+    step([&] { loadColumnWidths(m_spec.section, *m_grid); });
     restorePosition(m_spec.section);
     if (m_spec.countWithoutEvent || PRJ_NzLong(m_eventKey->text()) != 0)
         CountStatistik();
@@ -184,7 +175,7 @@ void StatisticsWindow::showEvent(QShowEvent *event)
 
 void StatisticsWindow::activated()
 {
-    passOver([&] { PRJ_ShowFormInfo(this); });
+    step([&] { PRJ_ShowFormInfo(this); });
 }
 
 void StatisticsWindow::FillVAList()
@@ -197,7 +188,7 @@ void StatisticsWindow::FillVAList()
 
 void StatisticsWindow::InitStatGrid()
 {
-    passOver([&] { PU_SetGridLayout(*m_grid); });
+    step([&] { PU_SetGridLayout(*m_grid); });
     PU_InitGrid(*m_grid);
     m_grid->removeColumns();
     for (const StatisticsSpec::Column &c : m_spec.columns)
@@ -211,7 +202,7 @@ void StatisticsWindow::eventChanged()
         m_events->setText(kAllEvents);
     } else {
         std::optional<EventNames> names;
-        passOver([&] { names = eventNames(PRJ_NzLong(key)); });
+        step([&] { names = eventNames(PRJ_NzLong(key)); });
         if (names) {
             m_events->setText(names->name + QLatin1Char(' ') + names->place);
         } else {
@@ -332,7 +323,7 @@ void StatisticsWindow::ActiveBar1_ToolClick(int id)
 
 bool StatisticsWindow::queryUnload()
 {
-    passOver([&] { saveColumnWidths(m_spec.section, *m_grid); });
-    passOver([&] { savePosition(m_spec.section); });
+    step([&] { saveColumnWidths(m_spec.section, *m_grid); });
+    step([&] { savePosition(m_spec.section); });
     return true;
 }

@@ -40,23 +40,6 @@ const QString kRef = QStringLiteral("REF");
 const QString kAllRaces = QStringLiteral("Alle Läufe einer Veranstaltung");
 constexpr int kRefreshMs = 5000;
 
-template <typename F> void passOver(F &&step)
-{
-    try {
-        step();
-    } catch (const AppError &) {
-    }
-}
-
-widgets::KeyBox *hiddenKeyBox(int index, QWidget *parent)
-{
-    auto *box = new widgets::KeyBox(index, parent);
-    box->setObjectName(QStringLiteral("edtDisplay_%1").arg(index));
-    box->setLocked(true);
-    box->hide();
-    return box;
-}
-
 } // namespace
 
 frmStatEinlauf::frmStatEinlauf(QWidget *parent) : MdiChild(parent)
@@ -69,7 +52,7 @@ frmStatEinlauf::frmStatEinlauf(QWidget *parent) : MdiChild(parent)
     InitGridEinlauf();
 
     m_eventKey->setText(currentEventText());
-    passOver([&] { FillComboLauf(PRJ_NzLong(m_eventKey->text())); });
+    step([&] { FillComboLauf(PRJ_NzLong(m_eventKey->text())); });
     // Choosing all races loads the view.
     m_raceKey->setText(QStringLiteral("0"));
     restorePosition(kSection);
@@ -145,12 +128,12 @@ void frmStatEinlauf::showEvent(QShowEvent *event)
 
 void frmStatEinlauf::activated()
 {
-    passOver([&] { PRJ_ShowFormInfo(this); });
+    step([&] { PRJ_ShowFormInfo(this); });
 }
 
 void frmStatEinlauf::InitGridEinlauf()
 {
-    passOver([&] { PU_SetGridLayout(*m_grid); });
+    step([&] { PU_SetGridLayout(*m_grid); });
     PU_InitGrid(*m_grid);
     m_grid->removeColumns();
     for (const char *caption : {"Platz", "Altersklasse", "Start Nr.", "Teilnehmer", "geschl.", "Jahrgang", "Verein"})
@@ -179,7 +162,7 @@ void frmStatEinlauf::raceChanged()
     if (key.isEmpty())
         return;
     bool found = false;
-    passOver([&] {
+    step([&] {
         const dao::Recordset race = DB_LA_GetByIndex(PRJ_NzLong(key));
         if (!race.eof() && PRJ_NzLong(key) != 0) {
             m_races->setText(PRJ_NzStr(race.field(QStringLiteral("LA_Name"))));
@@ -262,6 +245,6 @@ void frmStatEinlauf::ActiveBar1_ToolClick(int id)
 bool frmStatEinlauf::queryUnload()
 {
     m_timer->stop();
-    passOver([&] { savePosition(kSection); });
+    step([&] { savePosition(kSection); });
     return true;
 }

@@ -36,15 +36,6 @@ const QString kSection = QStringLiteral("VEBER");
 const QString kRef = QStringLiteral("REF");
 constexpr int kCloseTool = 10090;
 
-// One step of a rule that goes on when the step fails.
-template <typename F> void step(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-    }
-}
-
 // The boxes the user types and the report stores: light green.
 constexpr int kStoredBoxes[] = {9, 10, 11, 27, 29, 30, 31, 58, 60, 61, 67, 68};
 // Read-only: the event and its organiser, the years of the bands.
@@ -385,10 +376,7 @@ frmVABericht::frmVABericht(QWidget *parent) : MdiChild(parent)
 
 void frmVABericht::Form_Load()
 {
-    step([&] {
-        placeAt(QPoint(PRJ_NzLong(appSetting(kSection, QStringLiteral("Form Left"), QStringLiteral("0"))),
-                       PRJ_NzLong(appSetting(kSection, QStringLiteral("Form Top"), QStringLiteral("0")))));
-    });
+    restorePosition(kSection);
 }
 
 void frmVABericht::showEvent(QShowEvent *event)

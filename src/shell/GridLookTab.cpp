@@ -1,5 +1,7 @@
 #include "shell/GridLookTab.h"
 
+#include "core/gridsettings.h"
+#include "core/nz.h"
 #include "core/textroutines.h"
 #include "gui/gridlook.h"
 #include "platform/base/AppError.h"
@@ -20,38 +22,21 @@
 
 namespace {
 
-const QString kGrid = QStringLiteral("Grid");
-const QString kDefaultFont = QStringLiteral("MS Sans Serif");
 const QString kChooseMode = QStringLiteral("Bitte Modus auswählen!");
 
-// The keys of one font row, cells (0) and headings (1).
-struct FontKeys {
-    const char *name;
-    const char *size;
-    const char *style;
-};
-constexpr FontKeys kFontKeys[2] = {{"FontName", "FontSize", "FontBold"},
-                                   {"HeadFontName", "HeadFontSize", "HeadFontBold"}};
+// The font rows: cells (0) and headings (1).
+constexpr GridFont kFonts[2] = {GridFont::Cells, GridFont::Heads};
 
-// Colour fields with their key and the value shown when the key is absent, in
-// the order a save writes them.
-struct ColourKey {
+// Colour fields with their colour, in the order a save writes them.
+struct ColourField {
     int index;
-    const char *key;
-    qint64 defaultValue;
+    GridColour colour;
 };
-constexpr ColourKey kColourKeys[] = {{10, "BackColorEven", 16777215},
-                                     {11, "BackColorOdd", 12632319},
-                                     {12, "BackColor", -2147483633LL},
-                                     {4, "ActRowColor", 255}};
+constexpr ColourField kColourFields[] = {
+    {10, GridColour::BackEven}, {11, GridColour::BackOdd}, {12, GridColour::Back}, {4, GridColour::ActiveRow}};
 
 constexpr const char *kFont3DNames[] = {"ssFont3DNone", "ssFont3DRaisedLight", "ssFont3DRaisedHeavy",
                                         "ssFont3DInsetLight", "ssFont3DInsetHeavy"};
-
-QString key(const char *name)
-{
-    return QString::fromLatin1(name);
-}
 
 QLineEdit *box(const QString &name, QWidget *parent)
 {
@@ -117,8 +102,8 @@ GridLookTab::GridLookTab(QWidget *parent) : QWidget(parent)
         connect(button, &QPushButton::clicked, this, [this, i] { cmdSelectColor2_Click(i); });
         ++row;
     }
-    for (const ColourKey &c : kColourKeys)
-        m_colours[c.index]->setNumber(c.defaultValue);
+    for (const ColourField &c : kColourFields)
+        m_colours[c.index]->setNumber(gridColourDefault(c.colour));
     cellsLayout->addWidget(colours, 1, 0, 1, 5);
     right->addWidget(cells);
 
@@ -138,16 +123,17 @@ GridLookTab::GridLookTab(QWidget *parent) : QWidget(parent)
 void GridLookTab::InitSheetAnzeige()
 {
     for (int i = 0; i < 2; ++i) {
-        m_fontName[i]->setText(appSetting(kGrid, key(kFontKeys[i].name), kDefaultFont));
-        m_fontSize[i]->setText(appSetting(kGrid, key(kFontKeys[i].size), QStringLiteral("8")));
-        m_fontBold[i]->setText(appSetting(kGrid, key(kFontKeys[i].style), QString()));
+        const GridFontSetting stored = gridFontSetting(kFonts[i]);
+        m_fontName[i]->setText(stored.name);
+        m_fontSize[i]->setText(stored.size);
+        m_fontBold[i]->setText(stored.style);
     }
-    for (const ColourKey &c : kColourKeys)
-        m_colours[c.index]->setNumber(colourSetting(kGrid, key(c.key), c.defaultValue));
+    for (const ColourField &c : kColourFields)
+        m_colours[c.index]->setNumber(settingWholeNumber(gridColourSetting(c.colour), gridColourKey(c.colour)));
 
     m_font3D->removeAll();
     for (int code = 0; code < 5; ++code)
-        m_font3D->addRow({key(kFont3DNames[code]), QString::number(code)});
+        m_font3D->addRow({QString::fromLatin1(kFont3DNames[code]), QString::number(code)});
     m_font3D->setText(kChooseMode);
 
     PU_SetGridLayout(*m_preview);
@@ -161,16 +147,13 @@ void GridLookTab::InitSheetAnzeige()
 
 void GridLookTab::saveSettings() const
 {
-    for (int i = 0; i < 2; ++i) {
-        saveAppSetting(kGrid, key(kFontKeys[i].name), m_fontName[i]->text());
-        saveAppSetting(kGrid, key(kFontKeys[i].size), m_fontSize[i]->text());
-        saveAppSetting(kGrid, key(kFontKeys[i].style), m_fontBold[i]->text());
-    }
-    for (const ColourKey &c : kColourKeys)
-        saveAppSetting(kGrid, key(c.key), QString::number(m_colours.at(c.index)->number()));
+    for (int i = 0; i < 2; ++i)
+        saveGridFontSetting(kFonts[i], {m_fontName[i]->text(), m_fontSize[i]->text(), m_fontBold[i]->text()});
+    for (const ColourField &c : kColourFields)
+        saveGridColourSetting(c.colour, m_colours.at(c.index)->number());
     // Without a choice the stored effect stays: the combo only offers to change it.
     if (m_font3D->chosenRow() >= 0)
-        saveAppSetting(kGrid, QStringLiteral("HeadFont3D"), m_font3D->cell(QStringLiteral("Code")));
+        saveGridHeadFont3DSetting(m_font3D->cell(QStringLiteral("Code")));
 }
 
 bool GridLookTab::checkSizes() const

@@ -106,11 +106,7 @@ frmDatabaseConsistence::frmDatabaseConsistence(QWidget *parent) : MdiChild(paren
     connect(buttons[0], &QPushButton::clicked, this, &frmDatabaseConsistence::cmdPruefen_Click);
     connect(buttons[1], &QPushButton::clicked, this, &frmDatabaseConsistence::cmdSaveReport_Click);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    try {
-        placeAt(storedWindowPosition(kSection));
-    } catch (const AppError &) {
-        placeAt(QPoint()); // an unreadable position puts the window at the corner
-    }
+    restorePosition(kSection);
 }
 
 void frmDatabaseConsistence::cmdPruefen_Click()

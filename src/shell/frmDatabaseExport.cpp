@@ -26,11 +26,7 @@ frmDatabaseExport::frmDatabaseExport(QWidget *parent) : MdiChild(parent)
                                      QStringLiteral("&Exportieren"));
     m_controls.folder->setText(storedExchangeFolder(kSection, kFolderKey));
     connect(m_controls.run, &QPushButton::clicked, this, &frmDatabaseExport::cmdExport_Click);
-    try {
-        placeAt(storedWindowPosition(kSection));
-    } catch (const AppError &) {
-        placeAt(QPoint()); // an unreadable position puts the window at the corner
-    }
+    restorePosition(kSection);
 }
 
 void frmDatabaseExport::cmdExport_Click()

@@ -27,11 +27,7 @@ frmDatabaseImport::frmDatabaseImport(QWidget *parent) : MdiChild(parent)
                                      QStringLiteral("&Importieren"));
     m_controls.folder->setText(storedExchangeFolder(kSection, kFolderKey));
     connect(m_controls.run, &QPushButton::clicked, this, &frmDatabaseImport::cmdImport_Click);
-    try {
-        placeAt(storedWindowPosition(kSection));
-    } catch (const AppError &) {
-        placeAt(QPoint()); // an unreadable position puts the window at the corner
-    }
+    restorePosition(kSection);
 }
 
 void frmDatabaseImport::cmdImport_Click()

@@ -8,6 +8,7 @@
 #include "core/textroutines.h"
 #include "db/getters.h"
 #include "db/workingdatabase.h"
+#include "gui/controls.h"
 #include "platform/base/AppError.h"
 #include "platform/base/errors.h"
 #include "platform/base/settings.h"
@@ -162,15 +163,9 @@ void frmPrefsGrundeinst::buildEventTab(QWidget *tab)
     auto *choose = new QGroupBox(QStringLiteral("Veranstaltung auswählen"), tab);
     auto *chooseLayout = new QHBoxLayout(choose);
     chooseLayout->addWidget(new QLabel(QStringLiteral("Veranstaltung:"), choose));
-    m_cboVeranstaltung = new widgets::DataCombo(choose);
-    m_cboVeranstaltung->setObjectName(QStringLiteral("cboVeranstaltung_0"));
-    m_cboVeranstaltung->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
-    m_cboVeranstaltung->setColumnVisible(QStringLiteral("REF"), false);
+    m_cboVeranstaltung = keyCombo(QStringLiteral("cboVeranstaltung_0"), choose, 0, OpensOnKey::No);
     chooseLayout->addWidget(m_cboVeranstaltung, 1);
-    m_keyBox = new widgets::KeyBox(3, choose);
-    m_keyBox->setObjectName(QStringLiteral("edtDisplay_3"));
-    m_keyBox->setLocked(true);
-    m_keyBox->setVisible(false);
+    m_keyBox = hiddenKeyBox(3, choose);
     chooseLayout->addWidget(m_keyBox);
     layout->addWidget(choose);
 

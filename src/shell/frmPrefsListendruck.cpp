@@ -170,11 +170,7 @@ void frmPrefsListendruck::buildMenu()
 
 void frmPrefsListendruck::load()
 {
-    try {
-        placeAt(storedWindowPosition(kSection));
-    } catch (const AppError &) {
-        placeAt(QPoint()); // an unreadable position puts the window at the corner
-    }
+    restorePosition(kSection);
     for (const FontRow &r : kFontRows) {
         Row &row = m_rows[r.index];
         // The editor's own defaults for an absent font (see listPrintSetting).

@@ -1,6 +1,7 @@
 #include "shell/settingsfields.h"
 
 #include "core/commandids.h"
+#include "core/nz.h"
 #include "gui/controls.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
@@ -24,25 +25,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-qint64 wholeNumber(const QString &text, const QString &key)
-{
-    bool ok = false;
-    const qint64 n = text.trimmed().toLongLong(&ok);
-    if (ok)
-        return n;
-    const double d = QString(text.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (ok && std::isfinite(d) && std::abs(d) < 9.2e18)
-        return qint64(roundHalfEven(d));
-    throw AppError(err::TypeMismatch, appTitle(), QStringLiteral("Typen unverträglich: %1 = \"%2\"").arg(key, text));
-}
-
-} // namespace
-
 qint64 colourSetting(const QString &section, const QString &key, qint64 defaultValue)
 {
-    return wholeNumber(appSetting(section, key, QString::number(defaultValue)), key);
+    return settingWholeNumber(appSetting(section, key, QString::number(defaultValue)), key);
 }
 
 ColorField::ColorField(QWidget *parent) : QFrame(parent)
@@ -215,11 +200,3 @@ QPushButton *addSettingsControlBar(QWidget *window, QLayout *layout)
     return beenden;
 }
 
-QPoint storedWindowPosition(const QString &section)
-{
-    const qint64 top =
-        wholeNumber(appSetting(section, QStringLiteral("Form Top"), QStringLiteral("0")), QStringLiteral("Form Top"));
-    const qint64 left =
-        wholeNumber(appSetting(section, QStringLiteral("Form Left"), QStringLiteral("0")), QStringLiteral("Form Left"));
-    return QPoint(int(std::clamp<qint64>(left, -1000000, 1000000)), int(std::clamp<qint64>(top, -1000000, 1000000)));
-}

@@ -87,7 +87,3 @@ void settingsToolClick(int id, QWidget *window, const std::function<void()> &sav
 // The frame ssfControl with "&Abbrechen" (closes the window unsaved) and
 // "&Beenden"; returns the "&Beenden" button.
 QPushButton *addSettingsControlBar(QWidget *window, QLayout *layout);
-
-// A window's position in twips from "Form Top" and "Form Left" of its section;
-// a stored text that is no number throws AppError 13.
-QPoint storedWindowPosition(const QString &section);

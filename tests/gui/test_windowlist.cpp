@@ -1,6 +1,8 @@
 #include "gui/MdiChild.h"
 #include "gui/formlook.h"
 #include "gui/windowlist.h"
+#include "platform/base/apptitle.h"
+#include "platform/base/settings.h"
 #include "platform/menu/CommandBar.h"
 
 #include <QApplication>
@@ -221,6 +223,51 @@ TEST_F(WindowList, ARestoredPositionLiesInsideASmallWorkspace)
             delete sub;
         }
     }
+}
+
+TEST_F(WindowList, AStoredPositionIsReadAsANumberAndAnUnreadableOneGoesToTheFallback)
+{
+    const QString section = QStringLiteral("PositionTest");
+    const QSize room = area.viewport()->size();
+    constexpr const char *kNone = nullptr;
+    struct Case {
+        const char *name;
+        const char *left;
+        const char *top;
+        QPoint fallback; // twips
+        QPoint expected; // pixels; -1: flush with the right or bottom edge
+    };
+    const Case cases[] = {
+        {"none: the corner", kNone, kNone, {}, {0, 0}},
+        {"none: the window's own place", kNone, kNone, {1665, 705}, {111, 47}},
+        {"one key absent", "1500", kNone, {}, {100, 0}},
+        {"numbers", "1500", "300", {1665, 705}, {100, 20}},
+        {"blanks around a number", " 1500 ", "300", {}, {100, 20}},
+        {"a fraction rounds half to even", "1500,5", "299.5", {}, {100, 20}},
+        {"a text that is no number: the corner", "links", "300", {}, {0, 0}},
+        {"a number with text after it is no number", "1500px", "300", {}, {0, 0}},
+        {"an unreadable place with a fallback", "1500", "oben", {1665, 705}, {111, 47}},
+        {"off the screen to the right and below", "300000", "225000", {}, {-1, -1}},
+        {"off the screen to the left and above", "-4500", "-3000", {}, {0, 0}},
+        {"far beyond any number of pixels", "99999999999999", "-99999999999999", {}, {-1, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        settings::DeleteSetting(appTitle(), section);
+        if (c.left)
+            settings::SaveSetting(appTitle(), section, QStringLiteral("Form Left"), QString::fromUtf8(c.left));
+        if (c.top)
+            settings::SaveSetting(appTitle(), section, QStringLiteral("Form Top"), QString::fromUtf8(c.top));
+        auto *w = new WorkingWindow(true, QSize(300, 200));
+        w->restorePosition(section, c.fallback);
+        PRJ_ShowDialogWindow(40120, w);
+        QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        const QPoint expected(c.expected.x() < 0 ? room.width() - sub->width() : c.expected.x(),
+                              c.expected.y() < 0 ? room.height() - sub->height() : c.expected.y());
+        EXPECT_EQ(sub->pos(), expected);
+        delete sub;
+    }
+    settings::DeleteSetting(appTitle(), section);
 }
 
 TEST_F(WindowList, AResizableWindowLargerThanASmallWorkspaceIsMadeToFit)

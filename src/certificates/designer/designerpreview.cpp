@@ -2,6 +2,7 @@
 
 #include "core/nz.h"
 #include "db/workingdatabase.h"
+#include "gui/failurestep.h"
 #include "gui/listprint.h"
 #include "platform/base/AppError.h"
 #include "platform/dao/dao.h"
@@ -11,17 +12,9 @@ namespace {
 
 // A line the surface refuses (a picture file that is no picture, a font size it
 // cannot take) is left out; the rest of the page is drawn.
-template <typename F> void skipFailure(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-    }
-}
-
 void drawStoredLine(vsp::Document &document, const Urkundenzeile &line, const PreviewPage &page)
 {
-    skipFailure([&] {
+    step([&] {
         if (isPictureLine(line)) {
             drawCertificatePicture(document, line.UKZ_DefaultText, line.UKZ_XPos, line.UKZ_YPos);
             return;
@@ -83,7 +76,7 @@ void drawFullPreview(vsp::Document &document, const std::vector<Urkundenzeile> &
     document.StartDoc();
     if (zeilen.size() >= 2) {
         document.setOrientation(page.orientation == 1 ? 1 : 0);
-        skipFailure([&] { drawBackground(document, page); });
+        step([&] { drawBackground(document, page); });
         document.setPageBorder(0);
         for (std::size_t i = 0; i + 1 < zeilen.size(); ++i)
             drawStoredLine(document, zeilen[i], page);
@@ -97,14 +90,14 @@ void drawLivePreview(vsp::Document &document, const std::vector<Urkundenzeile> &
     document.StartDoc();
     document.setOrientation(page.orientation == 1 ? 1 : 0);
     PRJ_SetPrintMargins(document);
-    skipFailure([&] { drawBackground(document, page); });
+    step([&] { drawBackground(document, page); });
     document.setMarginTop(0);
     document.setMarginBottom(0);
     for (std::size_t i = 0; i + 1 < zeilen.size(); ++i) {
         if (zeilen[i].UKZ_Zeile != mask.zeile)
             drawStoredLine(document, zeilen[i], page);
     }
-    skipFailure([&] {
+    step([&] {
         if (mask.item.trimmed() == QLatin1String("Bitmap Datei")) {
             drawCertificatePicture(document, mask.text, mask.xPos, mask.yPos);
             return;

@@ -54,14 +54,6 @@ const QString kToolTipInhalt =
     QStringLiteral("Art: A = Feld für alle Urkunden / M = nur für Mannschaftsurkunden / N = nur für Urkunden für "
                    "einem Teilnehmer");
 
-template <typename F> void step(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-    }
-}
-
 qint32 wholeValue(const QString &text)
 {
     return qint32(roundHalfEven(readLeadingNumber(text)));
@@ -81,30 +73,17 @@ void showRefusedRow(const AppError &error)
 
 } // namespace
 
-frmPrefsUKD::frmPrefsUKD(QWidget *parent) : MdiChild(parent)
+frmPrefsUKD::frmPrefsUKD(QWidget *parent)
+    : DesignerWindow({QStringLiteral("frmPrefsUKD"), QStringLiteral("Urkundendruck Einstellungen"), kSection, 470,
+                      QSize(420, 380)},
+                     parent)
 {
-    setObjectName(QStringLiteral("frmPrefsUKD"));
-    setWindowTitle(QStringLiteral("Urkundendruck Einstellungen"));
-    useFixedFrame(true);
-
-    buildMenu();
-
-    auto *main = new QHBoxLayout();
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    SSTab1->setFixedWidth(470);
     auto *tab0 = new QWidget(SSTab1);
     auto *tab1 = new QWidget(SSTab1);
     auto *tab2 = new QWidget(SSTab1);
     SSTab1->addTab(tab0, QStringLiteral("Urkunden"));
     SSTab1->addTab(tab1, QStringLiteral("Zeilen"));
     SSTab1->addTab(tab2, QStringLiteral("Felder"));
-    main->addWidget(SSTab1);
-    vsPrinter1 = new vsp::VSPrinter(this);
-    vsPrinter1->setObjectName(QStringLiteral("vsPrinter1"));
-    vsPrinter1->setMinimumSize(420, 380);
-    main->addWidget(vsPrinter1, 1);
-    body()->addLayout(main, 1);
 
     datUK = new widgets::RowSet(this);
     datUK->setObjectName(QStringLiteral("datUK"));
@@ -116,11 +95,8 @@ frmPrefsUKD::frmPrefsUKD(QWidget *parent) : MdiChild(parent)
     buildLayoutTab(tab0);
     buildLinesTab(tab1);
     buildFieldsTab(tab2);
-    buildCommandRow();
+    buildCommandRow(QStringLiteral("ssfControl"), QStringLiteral("&Alle Zeilen anzeigen"));
 
-    // A whole page in view.
-    vsPrinter1->setZoom(35);
-    setShapeColour(0);
     Form_Load();
     resize(960, 580);
 }
@@ -135,12 +111,6 @@ widgets::KeyBox *frmPrefsUKD::newBox(int index, QWidget *owner)
     b->hide();
     edtDisplay[index] = b;
     return b;
-}
-
-void frmPrefsUKD::buildMenu()
-{
-    m_bar = addCloseMenu(this);
-    connect(m_bar, &menu::CommandBar::toolClick, this, &frmPrefsUKD::ActiveBar1_ToolClick);
 }
 
 void frmPrefsUKD::buildLayoutTab(QWidget *tab)
@@ -164,13 +134,10 @@ void frmPrefsUKD::buildLayoutTab(QWidget *tab)
     auto *select5 = namedButton(QStringLiteral("cmdSelectName_5"), QStringLiteral("..."), inputs);
     select5->setMaximumWidth(30);
     grid->addWidget(select5, 2, 2);
-    auto *orientation = new QHBoxLayout();
-    ssoQuerformat = namedOption(QStringLiteral("ssoQuerformat"), QStringLiteral("Querformat"), inputs);
-    ssoHochformat = namedOption(QStringLiteral("ssoHochformat"), QStringLiteral("Hochformat"), inputs);
-    orientation->addWidget(ssoQuerformat);
-    orientation->addWidget(ssoHochformat);
-    orientation->addStretch(1);
-    grid->addLayout(orientation, 3, 1);
+    const OrientationOptions orientation = orientationOptions(inputs);
+    ssoQuerformat = orientation.landscape;
+    ssoHochformat = orientation.portrait;
+    grid->addLayout(orientation.row, 3, 1);
     newBox(3, inputs);
     newBox(5, inputs);
     frameBox->addWidget(inputs);
@@ -241,40 +208,24 @@ void frmPrefsUKD::buildLinesTab(QWidget *tab)
     newBox(0, frame);
     box->addWidget(frame);
 
-    auto *chooser = new QHBoxLayout();
-    chooser->addWidget(new QLabel(QStringLiteral("Zeile für Bearbeitung"), tab));
-    cboSelZeile = new widgets::DataCombo(tab);
-    cboSelZeile->setObjectName(QStringLiteral("cboSelZeile"));
-    cboSelZeile->setColumns({QStringLiteral("Zeile"), QStringLiteral("Feld der Datenbank")});
-    chooser->addWidget(cboSelZeile, 1);
+    const LineChooser chooser = lineChooser(tab, QStringLiteral("Feld der Datenbank"));
+    cboSelZeile = chooser.lines;
     sscAutovorschau = new QCheckBox(QStringLiteral("auto. Vorschau"), tab);
     sscAutovorschau->setObjectName(QStringLiteral("sscAutovorschau"));
-    chooser->addWidget(sscAutovorschau);
-    box->addLayout(chooser);
+    chooser.row->addWidget(sscAutovorschau);
+    box->addLayout(chooser.row);
 
     auto *mask = new QGroupBox(tab);
     mask->setObjectName(QStringLiteral("ssfZeile"));
     auto *grid = new QGridLayout(mask);
     edtUKZeile = labelledLineEdit(grid, 0, QStringLiteral("edtUKZeile"), QStringLiteral("Zeile:"), mask);
     edtUKZeile->setReadOnly(true);
-    grid->addWidget(new QLabel(QStringLiteral("Feld der Datenbank"), mask), 1, 0);
-    cboInhalt = new widgets::DataCombo(mask);
-    cboInhalt->setObjectName(QStringLiteral("cboInhalt"));
-    cboInhalt->setColumns({QStringLiteral("Feldname"), QStringLiteral("Art")});
-    grid->addWidget(cboInhalt, 1, 1, 1, 2);
-
-    lblInfo2 = new QLabel(QStringLiteral("X-Position 0=Zentriert"), mask);
-    lblInfo2->setObjectName(QStringLiteral("lblInfo2_0"));
-    grid->addWidget(lblInfo2, 2, 0);
-    edtXPos = namedLineEdit(QStringLiteral("edtXPos"), mask);
-    grid->addWidget(edtXPos, 2, 1);
-    grid->addWidget(upDownArrows(QStringLiteral("UpDownXPos"), mask, [this](int d) { stepPosition(edtXPos, d); }), 2,
-                    2);
-    grid->addWidget(new QLabel(QStringLiteral("Y-Position"), mask), 3, 0);
-    edtYPos = namedLineEdit(QStringLiteral("edtYPos"), mask);
-    grid->addWidget(edtYPos, 3, 1);
-    grid->addWidget(upDownArrows(QStringLiteral("UpDownYPos"), mask, [this](int d) { stepPosition(edtYPos, d); }), 3,
-                    2);
+    cboInhalt = fieldChoice(grid, 1, mask, 2);
+    const PositionBoxes position =
+        positionBoxes(grid, 2, mask, [this](QLineEdit *box, int d) { stepPosition(box, d); });
+    lblInfo2 = position.xCaption;
+    edtXPos = position.x;
+    edtYPos = position.y;
 
     lblText = new QLabel(QStringLiteral("Text:"), mask);
     lblText->setObjectName(QStringLiteral("lblText_0"));
@@ -288,27 +239,13 @@ void frmPrefsUKD::buildLinesTab(QWidget *tab)
     ssfTextProps = new QGroupBox(mask);
     ssfTextProps->setObjectName(QStringLiteral("ssfTextProps"));
     auto *props = new QGridLayout(ssfTextProps);
-    props->addWidget(new QLabel(QStringLiteral("Farbe:"), ssfTextProps), 0, 0);
-    shaFarbe = new QFrame(ssfTextProps);
-    shaFarbe->setObjectName(QStringLiteral("shaFarbe"));
-    shaFarbe->setFrameShape(QFrame::Box);
-    shaFarbe->setFixedSize(60, 20);
-    shaFarbe->setAutoFillBackground(true);
-    props->addWidget(shaFarbe, 0, 1);
     edtColor = namedLineEdit(QStringLiteral("edtColor"), ssfTextProps);
     edtColor->hide();
-    auto *selectColor = namedButton(QStringLiteral("cmdSelectColor_0"), QStringLiteral("..."), ssfTextProps);
-    selectColor->setMaximumWidth(30);
-    props->addWidget(selectColor, 0, 2);
-    props->addWidget(new QLabel(QStringLiteral("Schrift:"), ssfTextProps), 1, 0);
-    edtFontname = namedLineEdit(QStringLiteral("edtFontname"), ssfTextProps);
-    props->addWidget(edtFontname, 1, 1);
-    edtGroesse = namedLineEdit(QStringLiteral("edtGroesse"), ssfTextProps);
-    edtGroesse->setMaximumWidth(50);
-    props->addWidget(edtGroesse, 1, 2);
-    auto *selectFont = namedButton(QStringLiteral("cmdSelectFont_0"), QStringLiteral("..."), ssfTextProps);
-    selectFont->setMaximumWidth(30);
-    props->addWidget(selectFont, 1, 3);
+    QPushButton *selectColor = addColourRow(props, 0, ssfTextProps, QStringLiteral("cmdSelectColor_0"));
+    const FontBoxes font = fontBoxes(props, 1, ssfTextProps, QStringLiteral("cmdSelectFont_0"));
+    edtFontname = font.name;
+    edtGroesse = font.size;
+    QPushButton *selectFont = font.choose;
     grid->addWidget(ssfTextProps, 5, 0, 1, 3);
     newBox(1, mask);
     newBox(2, mask);
@@ -328,7 +265,7 @@ void frmPrefsUKD::buildLinesTab(QWidget *tab)
     connect(edtColor, &QLineEdit::textChanged, this,
             [this](const QString &text) { setShapeColour(qint64(roundHalfEven(readLeadingNumber(text)))); });
     connect(selectColor, &QPushButton::clicked, this, [this] { cmdSelectColor_Click(); });
-    connect(selectFont, &QPushButton::clicked, this, [this] { cmdSelectFont_Click(); });
+    connect(selectFont, &QPushButton::clicked, this, [this] { chooseLineFont(edtFontname, edtGroesse); });
     connect(cmdSelectName0, &QPushButton::clicked, this, [this] { step([&] { selectBitmapFile(0); }); });
 }
 
@@ -356,26 +293,12 @@ void frmPrefsUKD::buildFieldsTab(QWidget *tab)
     connect(cboInhalt2, &widgets::DataCombo::chosen, this, [this](int) { cboInhalt2_Chosen(); });
 }
 
-void frmPrefsUKD::buildCommandRow()
-{
-    const auto buttons =
-        designerButtonBar(this, body(), QStringLiteral("ssfControl"), QStringLiteral("&Alle Zeilen anzeigen"));
-    for (int i = 0; i < 3; ++i)
-        connect(buttons[std::size_t(i)], &QPushButton::clicked, this, [this, i] { SSCommand1_Click(i); });
-    connect(buttons[3], &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-    connect(buttons[4], &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
-    connect(buttons[5], &QPushButton::clicked, this, [this] { ActiveBar1_ToolClick(cmd::ChildClose); });
-}
-
 // --- loading, activation, closing
 
 void frmPrefsUKD::Form_Load()
 {
     PreviewEnabled = false;
-    step([&] {
-        placeAt(QPoint(PRJ_NzLong(appSetting(kSection, QStringLiteral("Form Left"), QStringLiteral("0"))),
-                       PRJ_NzLong(appSetting(kSection, QStringLiteral("Form Top"), QStringLiteral("0")))));
-    });
+    restoreDesignerPosition();
     step([&] { FillComboUrkunde(); });
     step([&] { InitGridUrkunde(); });
     step([&] { InitGridUrkundeFelder(); });
@@ -410,14 +333,6 @@ void frmPrefsUKD::Form_Load()
         dbgUKF->setRowSet(datUKF);
     });
     m_dataChanged = false;
-}
-
-void frmPrefsUKD::showEvent(QShowEvent *event)
-{
-    MdiChild::showEvent(event);
-    if (event->spontaneous())
-        return;
-    watchActivation();
 }
 
 void frmPrefsUKD::Form_Activate()
@@ -464,15 +379,7 @@ bool frmPrefsUKD::queryUnload()
         if (!stored)
             return false;
     }
-    step([&] { savePosition(kSection); });
-    return true;
-}
-
-void frmPrefsUKD::ActiveBar1_ToolClick(int id)
-{
-    if (id != cmd::ChildClose)
-        return;
-    frame()->close();
+    return DesignerWindow::queryUnload();
 }
 
 // --- grids and combos
@@ -722,39 +629,12 @@ void frmPrefsUKD::selectBitmapFile(int index)
     edtBackground->setText(chosen);
 }
 
-void frmPrefsUKD::setShapeColour(qint64 number)
-{
-    m_colour = number;
-    QPalette p = shaFarbe->palette();
-    p.setColor(QPalette::Window, colors::colorFromNumber(number));
-    shaFarbe->setPalette(p);
-}
-
 void frmPrefsUKD::cmdSelectColor_Click()
 {
-    const auto chosen = ui::services().chooseColor(colors::colorFromNumber(m_colour));
-    if (!chosen)
+    if (!chooseShapeColour())
         return; // cancelled: nothing changes
-    const qint64 number = colors::numberFromColor(*chosen);
-    setShapeColour(number);
-    edtColor->setText(QString::number(number));
+    edtColor->setText(QString::number(shapeColour()));
     UpdatePreview();
-}
-
-void frmPrefsUKD::cmdSelectFont_Click()
-{
-    try {
-        ui::FontChoice preset;
-        preset.name = edtFontname->text();
-        preset.size = float(readLeadingNumber(edtGroesse->text()));
-        const auto chosen = ui::services().chooseFont(preset);
-        if (!chosen)
-            return; // cancelled: name and size stay
-        edtFontname->setText(chosen->name);
-        edtGroesse->setText(QLocale().toString(chosen->size));
-    } catch (const AppError &e) {
-        PRJ_ShowError(e, QStringLiteral("frmPrefsUKD"), QStringLiteral("cmdSelectFont_Click"));
-    }
 }
 
 void frmPrefsUKD::cmdPrint_Click()
@@ -943,7 +823,7 @@ void frmPrefsUKD::UpdatePreview()
     mask.fontSize = qint16(roundHalfEven(readLeadingNumber(edtGroesse->text())));
     mask.xPos = wholeValue(edtXPos->text());
     mask.yPos = wholeValue(edtYPos->text());
-    mask.colour = m_colour;
+    mask.colour = shapeColour();
     drawLivePreview(*vsPrinter1, m_zeilen, previewPage(), mask);
     vsPrinter1->setZoom(zoom);
     PreviewEnabled = true;

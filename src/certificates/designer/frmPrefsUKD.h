@@ -1,29 +1,19 @@
 #pragma once
 
 #include "certificates/designer/designerpreview.h"
-#include "gui/MdiChild.h"
+#include "gui/DesignerWindow.h"
 
 #include <QImage>
 #include <map>
 #include <vector>
 
 class QCheckBox;
-class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QMdiSubWindow;
 class QPushButton;
 class QRadioButton;
-class QTabWidget;
-class QToolButton;
 
-namespace menu {
-class CommandBar;
-}
-namespace vsp {
-class VSPrinter;
-}
 namespace widgets {
 class DataCombo;
 class DataGrid;
@@ -34,39 +24,34 @@ class RowSet;
 // "Urkundendruck Einstellungen": the certificate layouts, the lines of the
 // chosen layout and the user fields, with the chosen layout shown as a page
 // that follows the line being edited. Position in section "Urkundendruck".
-class frmPrefsUKD : public MdiChild {
+class frmPrefsUKD : public DesignerWindow {
     Q_OBJECT
 public:
     explicit frmPrefsUKD(QWidget *parent = nullptr);
     ~frmPrefsUKD() override;
 
     enum Tab : int { TabUrkunden = 0, TabZeilen = 1, TabFelder = 2 };
-    enum Command : int { Einfuegen = 0, Speichern = 1, Loeschen = 2 };
 
     // The command row SSCommand1(index) for the tab that is showing.
-    void SSCommand1_Click(int index);
-    // Tool 10090 closes the window; every other id does nothing.
-    void ActiveBar1_ToolClick(int id);
+    void SSCommand1_Click(int index) override;
     // "&Alle Zeilen anzeigen": every stored line of the chosen layout.
-    void cmdRefresh_Click();
+    void cmdRefresh_Click() override;
+    // "&Drucken": the page the preview shows.
+    void cmdPrint_Click() override;
     // The live drawing: the stored lines and the mask's line from its boxes.
     void UpdatePreview();
 
-    vsp::VSPrinter *preview() const { return vsPrinter1; }
     bool dataChanged() const { return m_dataChanged; }
     const std::vector<Urkundenzeile> &zeilen() const { return m_zeilen; }
 
 protected:
     bool queryUnload() override;
-    void showEvent(QShowEvent *event) override;
     void activated() override { Form_Activate(); }
 
 private:
     void buildLayoutTab(QWidget *tab);
     void buildLinesTab(QWidget *tab);
     void buildFieldsTab(QWidget *tab);
-    void buildCommandRow();
-    void buildMenu();
     widgets::KeyBox *newBox(int index, QWidget *owner);
 
     void Form_Load();
@@ -94,8 +79,6 @@ private:
     void shiftBlock(QLineEdit *box, int step);
     void selectBitmapFile(int index);
     void cmdSelectColor_Click();
-    void cmdSelectFont_Click();
-    void cmdPrint_Click();
     void loadMaskLine();
     void setOrientationOptions();
 
@@ -106,12 +89,10 @@ private:
     qint32 chosenLayout() const;
     PreviewPage previewPage() const;
     void fullRedraw();
-    void setShapeColour(qint64 number);
 
     widgets::RowSet *datUK;
     widgets::RowSet *datUKZ;
     widgets::RowSet *datUKF;
-    QTabWidget *SSTab1;
     widgets::DataGrid *dbgUrkunde;
     widgets::DataGrid *dbgUKF;
     QLineEdit *edtUrkunde;
@@ -134,21 +115,17 @@ private:
     QLineEdit *edtGroesse;
     QLineEdit *edtUserFieldName;
     QLineEdit *edtUserField;
-    QFrame *shaFarbe;
     QGroupBox *ssfTextProps;
     QLabel *lblText;
     QLabel *lblInfo2;
     QPushButton *cmdSelectName0;
     QCheckBox *sscAutovorschau;
-    vsp::VSPrinter *vsPrinter1;
-    menu::CommandBar *m_bar;
     std::map<int, widgets::KeyBox *> edtDisplay;
 
     qint16 LayoutOrientation = 0;
     bool PreviewEnabled = false;
     bool m_dataChanged = false;
     qint32 m_lineInHand = 0;
-    qint64 m_colour = 0;
     QImage imgBackground;
     std::vector<Urkundenzeile> m_zeilen;
 };
