@@ -2,9 +2,11 @@
 
 #include "gui/controls.h"
 #include "platform/widgets/DataCombo.h"
+#include "platform/widgets/DataGrid.h"
 
 #include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,4 +125,20 @@ FontBoxes fontBoxes(QGridLayout *grid, int row, QWidget *parent, const QString &
     choose->setMaximumWidth(30);
     grid->addWidget(choose, row, 3);
     return {name, size, choose};
+}
+
+LayoutList layoutList(QWidget *tab, const QString &title, const QString &gridName, int minHeight,
+                      const QString &inputsName)
+{
+    LayoutList list;
+    list.frame = new QGroupBox(title, tab);
+    list.frameBox = new QVBoxLayout(list.frame);
+    list.grid = new widgets::DataGrid(list.frame);
+    list.grid->setObjectName(gridName);
+    list.grid->setMinimumHeight(minHeight);
+    list.frameBox->addWidget(list.grid, 1);
+    list.inputs = new QGroupBox(QStringLiteral("Eingaben"), list.frame);
+    list.inputs->setObjectName(inputsName);
+    list.inputGrid = new QGridLayout(list.inputs);
+    return list;
 }

@@ -6,6 +6,7 @@
 
 class QBoxLayout;
 class QGridLayout;
+class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -15,6 +16,7 @@ class QWidget;
 
 namespace widgets {
 class DataCombo;
+class DataGrid;
 }
 
 // Builders the layout designers (certificates, labels) share.
@@ -73,3 +75,17 @@ struct FontBoxes {
     QPushButton *choose;
 };
 FontBoxes fontBoxes(QGridLayout *grid, int row, QWidget *parent, const QString &buttonName);
+
+// The layout tab's list: a titled box holding the grid of the layouts (named,
+// at least minHeight high) above the "Eingaben" box whose grid the designer
+// fills with its own fields. The caller adds `inputs` and `frame` where it
+// wants them.
+struct LayoutList {
+    QGroupBox *frame;
+    QBoxLayout *frameBox;
+    widgets::DataGrid *grid;
+    QGroupBox *inputs;
+    QGridLayout *inputGrid;
+};
+LayoutList layoutList(QWidget *tab, const QString &title, const QString &gridName, int minHeight,
+                      const QString &inputsName);

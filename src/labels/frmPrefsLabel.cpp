@@ -88,16 +88,13 @@ frmPrefsLabel::~frmPrefsLabel() = default;
 void frmPrefsLabel::buildLayoutTab(QWidget *tab)
 {
     auto *box = new QVBoxLayout(tab);
-    auto *frame = new QGroupBox(QStringLiteral("Etiketten"), tab);
-    auto *frameBox = new QVBoxLayout(frame);
-    dbgLabel = new widgets::DataGrid(frame);
-    dbgLabel->setObjectName(QStringLiteral("dbgLabel"));
-    dbgLabel->setMinimumHeight(120);
-    frameBox->addWidget(dbgLabel, 1);
-
-    auto *inputs = new QGroupBox(QStringLiteral("Eingaben"), frame);
-    inputs->setObjectName(QStringLiteral("fraEingaben"));
-    auto *grid = new QGridLayout(inputs);
+    const LayoutList list =
+        layoutList(tab, QStringLiteral("Etiketten"), QStringLiteral("dbgLabel"), 120, QStringLiteral("fraEingaben"));
+    QGroupBox *frame = list.frame;
+    QBoxLayout *frameBox = list.frameBox;
+    dbgLabel = list.grid;
+    QGroupBox *inputs = list.inputs;
+    QGridLayout *grid = list.inputGrid;
     edtLB_Name = labelledLineEdit(grid, 0, QStringLiteral("edtLB_Name"), QStringLiteral("Name:"), inputs);
     auto *description = new QLabel(QStringLiteral("Beschreibung:"), inputs);
     grid->addWidget(description, 1, 0, Qt::AlignTop);

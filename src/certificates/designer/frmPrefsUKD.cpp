@@ -116,16 +116,13 @@ widgets::KeyBox *frmPrefsUKD::newBox(int index, QWidget *owner)
 void frmPrefsUKD::buildLayoutTab(QWidget *tab)
 {
     auto *box = new QVBoxLayout(tab);
-    auto *frame = new QGroupBox(QStringLiteral("Urkunde"), tab);
-    auto *frameBox = new QVBoxLayout(frame);
-    dbgUrkunde = new widgets::DataGrid(frame);
-    dbgUrkunde->setObjectName(QStringLiteral("dbgUrkunde"));
-    dbgUrkunde->setMinimumHeight(110);
-    frameBox->addWidget(dbgUrkunde, 1);
-
-    auto *inputs = new QGroupBox(QStringLiteral("Eingaben"), frame);
-    inputs->setObjectName(QStringLiteral("ssfEingaben"));
-    auto *grid = new QGridLayout(inputs);
+    const LayoutList list =
+        layoutList(tab, QStringLiteral("Urkunde"), QStringLiteral("dbgUrkunde"), 110, QStringLiteral("ssfEingaben"));
+    QGroupBox *frame = list.frame;
+    QBoxLayout *frameBox = list.frameBox;
+    dbgUrkunde = list.grid;
+    QGroupBox *inputs = list.inputs;
+    QGridLayout *grid = list.inputGrid;
     edtUrkunde = labelledLineEdit(grid, 0, QStringLiteral("edtUrkunde"), QStringLiteral("Name:"), inputs);
     edtUKBeschreibung =
         labelledLineEdit(grid, 1, QStringLiteral("edtUKBeschreibung"), QStringLiteral("Beschreibung:"), inputs);
