@@ -73,6 +73,23 @@ TeilnehmerErgebnisse readFinishers(const dao::Recordset &rs, const std::optional
     return readRanked(rs, filter, reader, storedPlaces);
 }
 
+void visitFinishers(const dao::Recordset &rs, const std::optional<ListFilter> &filter, bool gross, bool storedPlaces,
+                    const std::function<void(const TeilnehmerErgebnis &)> &visit)
+{
+    const ResultRowReader reader(rs, ResultRowReader::Finish | ResultRowReader::EntryKey,
+                                 ResultRowReader::Texts::AsStored, gross);
+    const RowTest test(filter, rs);
+    ClassPlaceCounter places(storedPlaces);
+    for (const std::vector<QVariant> &row : rs.rows()) {
+        if (!test.passes(row))
+            continue;
+        TeilnehmerErgebnis r;
+        reader.readInto(row, r);
+        r.WT_Platz = places.next(r.KL_REF, r.ZeitReduziert, r.WT_Platz);
+        visit(r);
+    }
+}
+
 void readFinisherDetails(dao::Cursor &rows, const std::optional<ListFilter> &filter, bool gross, bool storedPlaces,
                          const std::function<TeilnehmerErgebnis &()> &room)
 {

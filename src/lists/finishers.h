@@ -27,6 +27,10 @@ class Recordset;
 // empty or 0. Throws AppError 3265 when the query lacks one of these fields.
 TeilnehmerErgebnisse readFinishers(const dao::Recordset &rows, const std::optional<ListFilter> &filter, bool gross,
                                    bool storedPlaces = false);
+// The same finishers handed to visit one at a time, none of them kept: a
+// view that makes its own rows of them never holds the finishers as well.
+void visitFinishers(const dao::Recordset &rows, const std::optional<ListFilter> &filter, bool gross, bool storedPlaces,
+                    const std::function<void(const TeilnehmerErgebnis &)> &visit);
 
 // The same finishers with their class places as readFinishers gives them, and
 // every field a certificate prints: both times and the flags, the participant's

@@ -62,6 +62,13 @@ TeilnehmerErgebnisse FinisherSelection::rowsOf(const dao::Recordset &result) con
     return readFinishers(result, filter, readsGross(*this), storedPlaces);
 }
 
+void FinisherSelection::visit(const std::function<void(const TeilnehmerErgebnis &)> &visit) const
+{
+    if (!findsAny())
+        return;
+    visitFinishers(query().openRecordset(), filter, readsGross(*this), storedPlaces, visit);
+}
+
 void FinisherSelection::stream(const std::function<TeilnehmerErgebnis &()> &room) const
 {
     if (!findsAny())

@@ -21,14 +21,11 @@ FinisherSelection finishOrderSelection(qint32 vaRef, qint32 laRef, bool overview
 
 FinishOrder loadFinishOrder(qint32 vaRef, qint32 laRef, bool overview, bool gross)
 {
-    const TeilnehmerErgebnisse rows = finishOrderSelection(vaRef, laRef, overview, gross).rows();
     FinishOrder order;
-    if (rows.empty())
-        return order;
-    order.rows.reserve(rows.size());
-    order.tree.reserve(rows.size() + 2);
     QString lastClass;
-    for (const TeilnehmerErgebnis &r : rows) {
+    // Each finisher is made into its grid row and tree lines as it is read:
+    // the view keeps those texts only.
+    finishOrderSelection(vaRef, laRef, overview, gross).visit([&](const TeilnehmerErgebnis &r) {
         if (order.tree.empty())
             order.tree.emplace_back(r.LA_Name, 1);
         const QString place = QString::number(r.WT_Platz) + QStringLiteral(" (") + r.WT_Zeit + QLatin1Char(')');
@@ -43,6 +40,6 @@ FinishOrder loadFinishOrder(qint32 vaRef, qint32 laRef, bool overview, bool gros
         order.tree.emplace_back(place + QLatin1Char(' ') + startNr + QStringLiteral(" - ") + name +
                                     QStringLiteral(" - ") + year + QStringLiteral(" - ") + r.VE_Name,
                                 3);
-    }
+    });
     return order;
 }
