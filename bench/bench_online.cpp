@@ -296,7 +296,8 @@ BENCHMARK(BM_EventDownloadRegistrations)->Unit(benchmark::kMillisecond)->Iterati
 // participant and the registration each looked up and inserted; then per
 // registration club, participant, the fitting race, an entry of the
 // participant and the race's highest number looked up, the entry inserted and
-// the registration deleted.
+// the registration deleted. Each record and each registration in a savepoint
+// of its own, as the download keeps or rolls back each alone.
 void BM_EventDownloadBareStatements(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -334,7 +335,9 @@ void BM_EventDownloadBareStatements(benchmark::State &state)
         const QString registrationByName =
             QStringLiteral("SELECT AM_REF FROM Anmeldung WHERE VA_REF = ? AND AM_Name = ? AND AM_Vorname = ? AND "
                            "AM_Jahrgang = ? AND AM_Geschlecht = ? AND AM_Verein = ?");
+        const QString savepoint = QStringLiteral("SAVEPOINT record"), release = QStringLiteral("RELEASE record");
         for (int i = 0; i < kDownloadRecords; ++i) {
+            db->execute(savepoint);
             const QString club = QStringLiteral("Verein %1").arg(i % 200);
             QVariant clubKey = key(clubByName, {club});
             if (clubKey.isNull()) {
@@ -355,10 +358,12 @@ void BM_EventDownloadBareStatements(benchmark::State &state)
                                            "AM_Geschlecht, AM_Verein, AM_Chipnummer, AM_StartpassNr, AM_EMail, "
                                            "AM_Lauf) VALUES (?, ?, ?, ?, ?, ?, 0, ' ', ' ', ' ')"),
                             registration);
+            db->execute(release);
         }
         dao::Recordset waiting = db->openRecordset(
             QStringLiteral("SELECT AM_REF, AM_Name, AM_Vorname, AM_Jahrgang, AM_Geschlecht, AM_Verein FROM Anmeldung"));
         for (; !waiting.eof(); waiting.moveNext()) {
+            db->execute(savepoint);
             const QVariant clubKey = key(clubByName, {waiting.field(5)});
             const QVariant personKey =
                 key(personByName, {waiting.field(1), waiting.field(2), waiting.field(3), waiting.field(4), clubKey});
@@ -369,8 +374,10 @@ void BM_EventDownloadBareStatements(benchmark::State &state)
                                "AND KL_JGvon <= ? AND KL_JGbis >= ?"),
                 {event, waiting.field(4), waiting.field(3), waiting.field(3)});
             if (!key(QStringLiteral("SELECT 1 FROM Wertung WHERE TN_REF = ? AND +LA_REF = ?"), {personKey, race})
-                     .isNull())
+                     .isNull()) {
+                db->execute(release);
                 continue;
+            }
             const QVariant highest =
                 key(QStringLiteral("SELECT MAX(WT_StartNr) FROM Wertung WHERE LA_REF = ?"), {race});
             db->execute(QStringLiteral("INSERT INTO Wertung (DI_REF, LA_REF, KL_REF, WT_StartNr, TN_REF, WT_Platz, "
@@ -378,6 +385,7 @@ void BM_EventDownloadBareStatements(benchmark::State &state)
                                        "(?, ?, ?, ?, ?, 0, '00:00:00', 0, 0, 0, 0)"),
                         QVariantList{fitting.field(1), race, ageClass, highest.toInt() + 1, personKey});
             db->execute(QStringLiteral("DELETE FROM Anmeldung WHERE AM_REF = ?"), QVariantList{waiting.field(0)});
+            db->execute(release);
         }
         t.commit();
         state.PauseTiming();
