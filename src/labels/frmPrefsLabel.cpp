@@ -90,35 +90,32 @@ void frmPrefsLabel::buildLayoutTab(QWidget *tab)
     auto *box = new QVBoxLayout(tab);
     const LayoutList list =
         layoutList(tab, QStringLiteral("Etiketten"), QStringLiteral("dbgLabel"), 120, QStringLiteral("fraEingaben"));
-    QGroupBox *frame = list.frame;
-    QBoxLayout *frameBox = list.frameBox;
     dbgLabel = list.grid;
-    QGroupBox *inputs = list.inputs;
-    QGridLayout *grid = list.inputGrid;
-    edtLB_Name = labelledLineEdit(grid, 0, QStringLiteral("edtLB_Name"), QStringLiteral("Name:"), inputs);
-    auto *description = new QLabel(QStringLiteral("Beschreibung:"), inputs);
-    grid->addWidget(description, 1, 0, Qt::AlignTop);
-    edtLB_Besch = new QPlainTextEdit(inputs);
+    edtLB_Name =
+        labelledLineEdit(list.inputGrid, 0, QStringLiteral("edtLB_Name"), QStringLiteral("Name:"), list.inputs);
+    auto *description = new QLabel(QStringLiteral("Beschreibung:"), list.inputs);
+    list.inputGrid->addWidget(description, 1, 0, Qt::AlignTop);
+    edtLB_Besch = new QPlainTextEdit(list.inputs);
     edtLB_Besch->setObjectName(QStringLiteral("edtLB_Besch"));
     edtLB_Besch->setTabChangesFocus(true);
     // Three lines in view; a longer text scrolls.
     edtLB_Besch->setFixedHeight(edtLB_Besch->fontMetrics().lineSpacing() * 3 + 12);
     description->setBuddy(edtLB_Besch);
-    grid->addWidget(edtLB_Besch, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Orientierung:"), inputs), 2, 0);
-    const OrientationOptions orientation = orientationOptions(inputs);
+    list.inputGrid->addWidget(edtLB_Besch, 1, 1);
+    list.inputGrid->addWidget(new QLabel(QStringLiteral("Orientierung:"), list.inputs), 2, 0);
+    const OrientationOptions orientation = orientationOptions(list.inputs);
     ssoQuerformat = orientation.landscape;
     ssoHochformat = orientation.portrait;
-    grid->addLayout(orientation.row, 2, 1);
-    edtLB_Hintergrund =
-        labelledLineEdit(grid, 3, QStringLiteral("edtLB_Hintergrund"), QStringLiteral("Hintergrundbild:"), inputs);
-    auto *selectName = namedButton(QStringLiteral("cmdSelectName"), QStringLiteral("..."), inputs);
+    list.inputGrid->addLayout(orientation.row, 2, 1);
+    edtLB_Hintergrund = labelledLineEdit(list.inputGrid, 3, QStringLiteral("edtLB_Hintergrund"),
+                                         QStringLiteral("Hintergrundbild:"), list.inputs);
+    auto *selectName = namedButton(QStringLiteral("cmdSelectName"), QStringLiteral("..."), list.inputs);
     selectName->setMaximumWidth(30);
-    grid->addWidget(selectName, 3, 2);
-    edtLB_Ref0 = namedLineEdit(QStringLiteral("edtLB_Ref_0"), inputs);
+    list.inputGrid->addWidget(selectName, 3, 2);
+    edtLB_Ref0 = namedLineEdit(QStringLiteral("edtLB_Ref_0"), list.inputs);
     edtLB_Ref0->hide();
-    frameBox->addWidget(inputs);
-    box->addWidget(frame, 1);
+    list.frameBox->addWidget(list.inputs);
+    box->addWidget(list.frame, 1);
 
     step([&] { limitToField(edtLB_Name, QStringLiteral("Label.LB_Name")); });
     step([&] { limitToField(edtLB_Besch, QStringLiteral("Label.LB_Besch")); });

@@ -118,31 +118,28 @@ void frmPrefsUKD::buildLayoutTab(QWidget *tab)
     auto *box = new QVBoxLayout(tab);
     const LayoutList list =
         layoutList(tab, QStringLiteral("Urkunde"), QStringLiteral("dbgUrkunde"), 110, QStringLiteral("ssfEingaben"));
-    QGroupBox *frame = list.frame;
-    QBoxLayout *frameBox = list.frameBox;
     dbgUrkunde = list.grid;
-    QGroupBox *inputs = list.inputs;
-    QGridLayout *grid = list.inputGrid;
-    edtUrkunde = labelledLineEdit(grid, 0, QStringLiteral("edtUrkunde"), QStringLiteral("Name:"), inputs);
-    edtUKBeschreibung =
-        labelledLineEdit(grid, 1, QStringLiteral("edtUKBeschreibung"), QStringLiteral("Beschreibung:"), inputs);
-    edtBackground =
-        labelledLineEdit(grid, 2, QStringLiteral("edtBackground"), QStringLiteral("Hintergrundbild:"), inputs);
-    auto *select5 = namedButton(QStringLiteral("cmdSelectName_5"), QStringLiteral("..."), inputs);
+    edtUrkunde =
+        labelledLineEdit(list.inputGrid, 0, QStringLiteral("edtUrkunde"), QStringLiteral("Name:"), list.inputs);
+    edtUKBeschreibung = labelledLineEdit(list.inputGrid, 1, QStringLiteral("edtUKBeschreibung"),
+                                         QStringLiteral("Beschreibung:"), list.inputs);
+    edtBackground = labelledLineEdit(list.inputGrid, 2, QStringLiteral("edtBackground"),
+                                     QStringLiteral("Hintergrundbild:"), list.inputs);
+    auto *select5 = namedButton(QStringLiteral("cmdSelectName_5"), QStringLiteral("..."), list.inputs);
     select5->setMaximumWidth(30);
-    grid->addWidget(select5, 2, 2);
-    const OrientationOptions orientation = orientationOptions(inputs);
+    list.inputGrid->addWidget(select5, 2, 2);
+    const OrientationOptions orientation = orientationOptions(list.inputs);
     ssoQuerformat = orientation.landscape;
     ssoHochformat = orientation.portrait;
-    grid->addLayout(orientation.row, 3, 1);
-    newBox(3, inputs);
-    newBox(5, inputs);
-    frameBox->addWidget(inputs);
+    list.inputGrid->addLayout(orientation.row, 3, 1);
+    newBox(3, list.inputs);
+    newBox(5, list.inputs);
+    list.frameBox->addWidget(list.inputs);
 
     auto *shift = new QHBoxLayout();
-    shift->addWidget(new QLabel(QStringLiteral("Blockverschiebung:"), frame));
-    edtBlockverschiebungX = namedLineEdit(QStringLiteral("edtBlockverschiebungX"), frame);
-    edtBlockverschiebungY = namedLineEdit(QStringLiteral("edtBlockverschiebungY"), frame);
+    shift->addWidget(new QLabel(QStringLiteral("Blockverschiebung:"), list.frame));
+    edtBlockverschiebungX = namedLineEdit(QStringLiteral("edtBlockverschiebungX"), list.frame);
+    edtBlockverschiebungY = namedLineEdit(QStringLiteral("edtBlockverschiebungY"), list.frame);
     for (QLineEdit *b : {edtBlockverschiebungX, edtBlockverschiebungY}) {
         b->setReadOnly(true);
         b->setAlignment(Qt::AlignCenter);
@@ -161,12 +158,12 @@ void frmPrefsUKD::buildLayoutTab(QWidget *tab)
         {"cmdBlockUp", "Block nach oben verschieben", Qt::UpArrow, edtBlockverschiebungY, -50},
         {"cmdBlockDown", "Block nach unten verschieben", Qt::DownArrow, edtBlockverschiebungY, 50},
     };
-    shift->addWidget(new QLabel(QStringLiteral("X:"), frame));
+    shift->addWidget(new QLabel(QStringLiteral("X:"), list.frame));
     shift->addWidget(edtBlockverschiebungX);
-    shift->addWidget(new QLabel(QStringLiteral("Y:"), frame));
+    shift->addWidget(new QLabel(QStringLiteral("Y:"), list.frame));
     shift->addWidget(edtBlockverschiebungY);
     for (const Arrow &a : arrows) {
-        auto *b = new QToolButton(frame);
+        auto *b = new QToolButton(list.frame);
         b->setObjectName(QString::fromLatin1(a.name));
         b->setArrowType(a.arrow);
         b->setToolTip(QString::fromUtf8(a.tip));
@@ -176,8 +173,8 @@ void frmPrefsUKD::buildLayoutTab(QWidget *tab)
         shift->addWidget(b);
     }
     shift->addStretch(1);
-    frameBox->addLayout(shift);
-    box->addWidget(frame, 1);
+    list.frameBox->addLayout(shift);
+    box->addWidget(list.frame, 1);
 
     connect(select5, &QPushButton::clicked, this, [this] { step([&] { selectBitmapFile(5); }); });
     connect(ssoQuerformat, &QRadioButton::clicked, this, [this] { edtDisplay.at(5)->setText(QStringLiteral("1")); });
