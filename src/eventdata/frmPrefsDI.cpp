@@ -119,6 +119,10 @@ frmPrefsDI::frmPrefsDI(QWidget *parent) : frmStammdaten(diConfig(), parent)
         });
     });
     connect(dbgDI, &widgets::DataGrid::rowColChanged, this, [this](int) { step([&] { ShowGridRow(); }); });
+    // The class, code and text are the discipline's copy in the mask: typing
+    // there is asked about before it would go.
+    watchMask(
+        {edtDisplay.at(0), edtDI_Kz, edtDI_Besch}, [this] { return saveDiscipline(); }, [this] { ShowGridRow(); });
 
     // Form_Load
     step([&] { FillComboVeranstaltung(); });
@@ -231,6 +235,7 @@ void frmPrefsDI::ShowGridRow()
     setBox(0, dbgDI->cellText(row, 1));
     edtDI_Kz->setText(dbgDI->cellText(row, 3));
     edtDI_Besch->setText(dbgDI->cellText(row, 4));
+    maskShown();
 }
 
 void frmPrefsDI::Form_Activate()
@@ -284,6 +289,7 @@ void frmPrefsDI::onCommand(int index)
         setBox(1, QString());
         edtDI_Kz->clear();
         edtDI_Besch->clear();
+        maskShown();
         break;
     case Speichern:
         saveDiscipline();
@@ -301,14 +307,16 @@ void frmPrefsDI::reportRefusal(const AppError &error)
     ui::MsgBox(error.description, ui::OkOnly | ui::Critical, windowTitle());
 }
 
-void frmPrefsDI::saveDiscipline()
+bool frmPrefsDI::saveDiscipline()
 {
     m_rememberedKey = 0;
+    bool stored = false;
     try {
-        qint32 stored = 0;
+        qint32 key = 0;
         if (storeDisziplin(boxNumber(1), boxNumber(0), edtDI_Kz->text().trimmed(), edtDI_Besch->text().trimmed(),
-                           stored)) {
-            m_rememberedKey = stored;
+                           key)) {
+            m_rememberedKey = key;
+            stored = true;
             FillGridDI();
         } else {
             ui::MsgBox(QStringLiteral("Datensatz konnte nicht gespeichert werden!"), ui::OkOnly | ui::Critical,
@@ -318,6 +326,7 @@ void frmPrefsDI::saveDiscipline()
         reportRefusal(e);
     }
     cmdEinfuegen->setFocus();
+    return stored;
 }
 
 void frmPrefsDI::deleteDiscipline()

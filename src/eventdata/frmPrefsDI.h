@@ -40,7 +40,8 @@ private:
     void edtDisplay_Change(int index);
     void eventKeyChanged();
     void classKeyChanged();
-    void saveDiscipline();
+    // False when the discipline was not stored (the window has said why).
+    bool saveDiscipline();
     void deleteDiscipline();
     // A refusal of the database, with its own text; the input stays.
     void reportRefusal(const AppError &error);

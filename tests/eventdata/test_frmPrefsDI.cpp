@@ -5,9 +5,11 @@
 #include "support/testhelpers.h"
 #include "support/windowtesting.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -185,4 +187,48 @@ TEST_F(DisciplinesWindow, AllEventsAnotherEventAndAnEventThatIsGone)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(gone.isNull());
     EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+TEST_F(DisciplinesWindow, ClosingWithTypedInputAsksAndOnlyAStoredYesCloses)
+{
+    struct Case {
+        const char *name;
+        bool emptyCode; // the database refuses the save
+        ui::Answer answer;
+        bool closes;
+        const char *stored;
+    };
+    const Case cases[] = {
+        {"cancel keeps window and typing", false, ui::Cancel, false, "10 km Lauf"},
+        {"no drops the typing", false, ui::No, true, "10 km Lauf"},
+        {"a refused yes keeps window and typing", true, ui::Yes, false, "10 km Lauf"},
+        {"yes stores it", false, ui::Yes, true, "Volkslauf"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmPrefsDI *w = open();
+        clickRow(grid, rowOf(QStringLiteral("1")));
+        EXPECT_FALSE(w->hasTypedInput());
+        line(w, QStringLiteral("edtDI_Besch"))->setText(QStringLiteral("Volkslauf"));
+        if (c.emptyCode)
+            line(w, QStringLiteral("edtDI_Kz"))->clear();
+        QPointer<frmPrefsDI> alive = w;
+        QApplication::setActiveWindow(&host.area);
+        ui->answerMessage(c.answer, QStringLiteral("Geänderte Daten speichern?"));
+        if (c.emptyCode)
+            ui->answerMessage(ui::Ok);
+        QTest::keyClick(grid, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(alive.isNull(), c.closes);
+        dao::Recordset row = file->openRecordset(QStringLiteral("SELECT DI_Besch FROM Disziplin WHERE DI_REF = 1"));
+        EXPECT_EQ(row.field(0).toString(), QString::fromUtf8(c.stored));
+        if (!c.closes) {
+            EXPECT_EQ(line(w, QStringLiteral("edtDI_Besch"))->text(), QStringLiteral("Volkslauf"));
+            ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
+            press(w, QStringLiteral("cmdBeenden"));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(alive.isNull());
+        }
+    }
 }
