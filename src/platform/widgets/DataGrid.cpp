@@ -1263,6 +1263,10 @@ void DataGrid::onCurrentChanged(int row, int previous)
             m_syncing = false;
             ui::MsgBox(e.source + QLatin1Char('\r') + e.description + QLatin1Char('\r') + QString::number(e.number),
                        ui::Critical);
+            // The view marks the row it was sent to once this returns (a click
+            // marks it after its move); the mark goes back afterwards, so the
+            // highlighted row is the one the boxes show.
+            QMetaObject::invokeMethod(this, [this] { keepRowSetRow(); }, Qt::QueuedConnection);
             return;
         }
     }

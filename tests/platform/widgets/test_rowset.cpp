@@ -8,11 +8,14 @@
 #include "support/testhelpers.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using widgets::RowSet;
 
@@ -325,6 +328,47 @@ TEST_F(RaceRows, ABoundGridFollowsTheRowSetAndAClickWritesThePendingRow)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("Beschreibung;Veranstaltung;St.Nr.\r\n10 km neu;Stadtlauf;Nein\r\n"
                                       "Bambini;adventslauf;Nein\r\n"));
+}
+
+TEST_F(RaceRows, ARefusedWriteOnLeavingKeepsTheHighlightOnTheRowTheBoxesShow)
+{
+    // No guard asks first: leaving the row writes it, and the database refuses the empty name.
+    widgets::DataGrid grid;
+    grid.addColumn(QStringLiteral("Beschreibung"), QStringLiteral("LA_Name"));
+    grid.setRowSet(&rows);
+    grid.resize(600, 300);
+    grid.show();
+    const struct {
+        const char *name;
+        std::function<void()> leave;
+    } ways[] = {
+        {"click on another row",
+         [&] {
+             const QPoint cell = grid.view()->visualRect(grid.view()->model()->index(2, 0)).center();
+             QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, cell);
+         }},
+        {"arrow key", [&] { QTest::keyClick(grid.view(), Qt::Key_Down); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        ScriptedUiGuard ui;
+        rows.moveFirst();
+        grid.clearSelection();
+        grid.selectRow(0);
+        name.selectAll();
+        QTest::keyClick(&name, Qt::Key_Backspace);
+        ui->answerMessage(ui::Ok);
+        way.leave();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(rows.position(), 0);
+        EXPECT_EQ(name.text(), QString());
+        EXPECT_EQ(grid.currentRow(), 0);
+        EXPECT_EQ(grid.selectedRows(), QList<int>({0}));
+        EXPECT_EQ(stored(QStringLiteral("SELECT LA_Name FROM Lauf WHERE LA_REF = 1")).toString(),
+                  QStringLiteral("10 km"));
+        rows.cancelUpdate();
+    }
 }
 
 TEST_F(RaceRows, RowStylesOfABoundGridMoveWithTheirRowsWhenOneIsDeleted)
