@@ -202,6 +202,39 @@ TEST_F(Designer, SavingFillsBlanksOfLinesAndLayouts)
     EXPECT_EQ(box(QStringLiteral("edtUKBeschreibung"))->text(), QStringLiteral("ohne Namen"));
 }
 
+TEST_F(Designer, ARefusedNewLineStaysTypedUntilItIsStoredOrRefusedAgain)
+{
+    open();
+    showTab(frmPrefsUKD::TabZeilen);
+    chooseLayout(QStringLiteral("Leer"));
+    press(w, QStringLiteral("SSCommand1_0"));
+    type(QStringLiteral("edtText"), QStringLiteral("Hallo"));
+    type(QStringLiteral("edtYPos"), QStringLiteral("100"));
+    // No item chosen: the line is refused, twice, and stays as typed.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ui->answerMessage(ui::Ok, QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!"));
+        press(w, QStringLiteral("SSCommand1_1"));
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(box(QStringLiteral("edtUKZeile"))->text(), QStringLiteral("1"));
+        EXPECT_EQ(box(QStringLiteral("edtText"))->text(), QStringLiteral("Hallo"));
+        EXPECT_EQ(box(QStringLiteral("edtYPos"))->text(), QStringLiteral("100"));
+        type(QStringLiteral("edtGroesse"), QStringLiteral("20"));
+    }
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Urkundezeilen WHERE UK_REF = 20")).toInt(), 0);
+    // With its item the same line is stored as typed.
+    pickText(QStringLiteral("cboInhalt"), QStringLiteral("Feldname"), QStringLiteral("Text"));
+    type(QStringLiteral("edtText"), QStringLiteral("Hallo"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    dao::Recordset line = file->openRecordset(QStringLiteral(
+        "SELECT UKZ_Zeile, UKZ_DefaultText, UKZ_YPos, UKZ_Fontsize FROM Urkundezeilen WHERE UK_REF = 20"));
+    ASSERT_FALSE(line.eof());
+    EXPECT_EQ(line.field(0).toInt(), 1);
+    EXPECT_EQ(line.field(1).toString(), QStringLiteral("Hallo"));
+    EXPECT_EQ(line.field(2).toInt(), 100);
+    EXPECT_EQ(line.field(3).toInt(), 20);
+}
+
 TEST_F(Designer, BlockShiftRedrawsAndBackgroundPathIsLimited)
 {
     open();

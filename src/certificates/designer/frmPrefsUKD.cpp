@@ -747,11 +747,14 @@ bool frmPrefsUKD::saveRow(int tab)
     step([&] { FillComboUrkunde(); });
     if (tab == TabZeilen) {
         step([&] { FillComboSelZeile(QString::number(chosenLayout())); });
-        // The saved line is the line in the mask.
         cboSelZeile->setText(QString::number(m_lineInHand));
-        edtDisplay.at(4)->setText(QString::number(m_lineInHand));
-        m_dataChanged = false;
-        LoadZeilen();
+        // The saved line is the line in the mask. A refused one stays as typed:
+        // loading the line again would drop it.
+        if (stored) {
+            edtDisplay.at(4)->setText(QString::number(m_lineInHand));
+            m_dataChanged = false;
+            LoadZeilen();
+        }
     }
     return stored;
 }
