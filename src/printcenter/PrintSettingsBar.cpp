@@ -43,7 +43,8 @@ PrintSettingsBar::PrintSettingsBar(vsp::VSPrinter *printer, QWidget *parent) : Q
     m_pageDown->setToolTip(QStringLiteral("vorherige Seite"));
     m_page = new QLabel(QStringLiteral("Seite"), this);
     m_page->setObjectName(QStringLiteral("lblPage"));
-    m_page->setMinimumWidth(60);
+    // Room for four-digit page counts: the arrows beside it must not cover the text.
+    m_page->setMinimumWidth(m_page->fontMetrics().horizontalAdvance(QStringLiteral("Seite 8888/8888")) + 8);
     m_page->setAlignment(Qt::AlignCenter);
     m_pageUp = namedButton(QStringLiteral("cmd_pre_up"), QString(), this);
     m_pageUp->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));

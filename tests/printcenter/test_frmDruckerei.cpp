@@ -367,6 +367,8 @@ TEST_F(PrintWindowTest, PreviewSwitchSetsCaptionsAndPagingStopsAtTheEnds)
     EXPECT_TRUE(control<QWidget>(window, QStringLiteral("sstDrucken"))->isVisible());
     auto *page = control<QLabel>(window, QStringLiteral("lblPage"));
     EXPECT_EQ(page->text(), QStringLiteral("Seite 1/3"));
+    // A four-digit page count fits between the arrows.
+    EXPECT_GE(page->width(), page->fontMetrics().horizontalAdvance(QStringLiteral("Seite 1000/1000")));
     for (int i = 0; i < 4; ++i)
         press(window, QStringLiteral("cmd_pre_up"));
     EXPECT_EQ(page->text(), QStringLiteral("Seite 3/3"));
