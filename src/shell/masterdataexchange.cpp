@@ -77,6 +77,15 @@ private:
 
 const QString kImportTitle = QStringLiteral("Stammdaten importieren");
 
+// An empty folder would name a file in whatever folder the program runs in.
+bool folderGiven(const QString &folder, const QString &title)
+{
+    if (!folder.trimmed().isEmpty())
+        return true;
+    ui::MsgBox(QStringLiteral("Bitte ein Verzeichnis auswählen!"), ui::OkOnly | ui::Information, title);
+    return false;
+}
+
 QString exportFailureLine(ExchangeKind kind)
 {
     return kind == ExchangeKind::Teilnehmer ? QStringLiteral("-E- Fehler beim Export der Teilnehmer !!! Fehler: ")
@@ -388,6 +397,8 @@ QString defaultExchangeFolder()
 QStringList exportMasterData(ExchangeKind kind, const QString &folder, const std::function<void(int)> &counter,
                              const StreamCompressor &compress)
 {
+    if (!folderGiven(folder, QStringLiteral("Stammdaten exportieren")))
+        return {};
     const QString target = exchangeFilePath(folder, kind);
     if (QFileInfo::exists(target) && !replaceConfirmed(kind, target))
         return {};
@@ -433,6 +444,8 @@ QStringList exportMasterData(ExchangeKind kind, const QString &folder, const std
 
 bool importMasterData(ExchangeKind kind, const QString &folder, const std::function<void(int)> &counter, LogSink &log)
 {
+    if (!folderGiven(folder, kImportTitle))
+        return false;
     const QString fileName = exchangeFileName(kind);
     const QString path = exchangeFilePath(folder, kind);
     if (!QFileInfo(path).isFile()) {

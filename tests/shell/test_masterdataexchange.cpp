@@ -460,6 +460,33 @@ TEST(StammdatenImport, AMissingFileIsNamedAndNothingHappens)
     EXPECT_EQ(ui->shown()[0].style & 0xF0, int(ui::Critical));
 }
 
+TEST(StammdatenExchange, WithoutAFolderNothingIsWrittenOrReadInTheWorkingFolder)
+{
+    ScriptedUiGuard ui;
+    RaceDayFixture race;
+    TempFolder working;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    const QByteArray lying("an exchange file of another day");
+    writePlain(working.file(kClubsFile), lying);
+    const int clubs = countOf(race.db(), "SELECT COUNT(*) FROM Verein");
+    for (const QString &folder : {QString(), QStringLiteral("   ")}) {
+        SCOPED_TRACE(folder.size());
+        ui->answerMessage(ui::Ok, QStringLiteral("Bitte ein Verzeichnis auswählen!"));
+        EXPECT_TRUE(exportMasterData(ExchangeKind::Teilnehmer, folder, ignoreCounter).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(working.file(kParticipantsFile)));
+        EXPECT_EQ(ui->shown().back().title, QStringLiteral("Stammdaten exportieren"));
+
+        ui->answerMessage(ui::Ok, QStringLiteral("Bitte ein Verzeichnis auswählen!"));
+        EXPECT_TRUE(importLines(ExchangeKind::Vereine, folder).isEmpty());
+        EXPECT_EQ(ui->shown().back().title, QStringLiteral("Stammdaten importieren"));
+        EXPECT_TRUE(ui->allAnswersUsed());
+    }
+    EXPECT_EQ(readAll(working.file(kClubsFile)), lying);
+    EXPECT_EQ(countOf(race.db(), "SELECT COUNT(*) FROM Verein"), clubs);
+    QDir::setCurrent(before);
+}
+
 // Each kind of damaged record between two sound ones: one line naming the
 // record and its field, nothing of it stored (its own club neither), the sound
 // records booked, and a closing line that counts them without "erfolgreich".
