@@ -28,7 +28,7 @@ PrintSettingsBar::PrintSettingsBar(vsp::VSPrinter *printer, QWidget *parent) : Q
     setFont(small);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(2, 2, 2, 2);
-    row->setSpacing(4);
+    row->setSpacing(3);
     auto *zoomLabel = new QLabel(QStringLiteral("Zoom"), this);
     zoomLabel->setObjectName(QStringLiteral("lblZoom"));
     m_zoom = new QSlider(Qt::Horizontal, this);
@@ -37,14 +37,14 @@ PrintSettingsBar::PrintSettingsBar(vsp::VSPrinter *printer, QWidget *parent) : Q
     m_zoom->setSingleStep(10);
     m_zoom->setPageStep(50);
     m_zoom->setValue(100);
-    m_zoom->setFixedWidth(90);
+    m_zoom->setFixedWidth(70);
     m_pageDown = namedButton(QStringLiteral("cmd_pre_down"), QString(), this);
     m_pageDown->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
     m_pageDown->setToolTip(QStringLiteral("vorherige Seite"));
     m_page = new QLabel(QStringLiteral("Seite"), this);
     m_page->setObjectName(QStringLiteral("lblPage"));
     // Room for four-digit page counts: the arrows beside it must not cover the text.
-    m_page->setMinimumWidth(m_page->fontMetrics().horizontalAdvance(QStringLiteral("Seite 8888/8888")) + 8);
+    m_page->setMinimumWidth(m_page->fontMetrics().horizontalAdvance(QStringLiteral("Seite 8888/8888")) + 2);
     m_page->setAlignment(Qt::AlignCenter);
     m_pageUp = namedButton(QStringLiteral("cmd_pre_up"), QString(), this);
     m_pageUp->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));

@@ -369,6 +369,9 @@ TEST_F(PrintWindowTest, PreviewSwitchSetsCaptionsAndPagingStopsAtTheEnds)
     EXPECT_EQ(page->text(), QStringLiteral("Seite 1/3"));
     // A four-digit page count fits between the arrows.
     EXPECT_GE(page->width(), page->fontMetrics().horizontalAdvance(QStringLiteral("Seite 1000/1000")));
+    // ... and the bar keeps room for every control of it: nothing overlaps.
+    QWidget *bar = window->settingsBar();
+    EXPECT_LE(bar->minimumSizeHint().width(), bar->width());
     for (int i = 0; i < 4; ++i)
         press(window, QStringLiteral("cmd_pre_up"));
     EXPECT_EQ(page->text(), QStringLiteral("Seite 3/3"));
