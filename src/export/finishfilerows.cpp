@@ -11,28 +11,15 @@
 
 #include <algorithm>
 
-namespace {
-
-FinisherSelection fileSelection(FinisherSelection::Kind kind, const ListFileRequest &request, qint32 vaRef)
-{
-    FinisherSelection selection;
-    selection.kind = kind;
-    selection.event = vaRef;
-    selection.race = request.race;
-    selection.filter = request.filter;
-    return selection;
-}
-
-} // namespace
-
 TeilnehmerErgebnisse classListFinishers(const ListFileRequest &request, qint32 vaRef)
 {
-    return fileSelection(FinisherSelection::Kind::ByClass, request, vaRef).rows();
+    return FinisherSelection::of(FinisherSelection::Kind::ByClass, vaRef, request.race, request.filter).rows();
 }
 
 TeilnehmerErgebnisse overallFinishers(const ListFileRequest &request, qint32 vaRef)
 {
-    FinisherSelection selection = fileSelection(FinisherSelection::Kind::BySex, request, vaRef);
+    FinisherSelection selection =
+        FinisherSelection::of(FinisherSelection::Kind::BySex, vaRef, request.race, request.filter);
     selection.sex = request.sex;
     selection.storedPlaces = listShowsStoredPlaces(request.filter);
     TeilnehmerErgebnisse rows = selection.rows();

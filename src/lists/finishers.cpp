@@ -34,11 +34,11 @@ private:
 };
 
 // The rows that pass the test, with their class places, each read into the
-// empty row room() gives; eachRow hands every row of the query to its visitor
-// in query order.
-template <class EachRow, class Room>
+// empty row room() gives and then handed to placed; eachRow hands every row of
+// the query to its visitor in query order.
+template <class EachRow, class Room, class Placed>
 void rankRows(const EachRow &eachRow, const RowTest &test, const ResultRowReader &reader, bool storedPlaces,
-              const Room &room)
+              const Room &room, const Placed &placed)
 {
     ClassPlaceCounter places(storedPlaces);
     eachRow([&](const std::vector<QVariant> &row) {
@@ -46,48 +46,48 @@ void rankRows(const EachRow &eachRow, const RowTest &test, const ResultRowReader
             return;
         TeilnehmerErgebnis &r = reader.readInto(row, room());
         r.WT_Platz = places.next(r.KL_REF, r.ZeitReduziert, r.WT_Platz);
+        placed(r);
     });
 }
 
-TeilnehmerErgebnisse readRanked(const dao::Recordset &rs, const std::optional<ListFilter> &filter,
-                                const ResultRowReader &reader, bool storedPlaces)
+// Every row of a result, in query order.
+auto eachRowOf(const dao::Recordset &rs)
 {
-    const auto eachRow = [&rs](const auto &visit) {
+    return [&rs](const auto &visit) {
         for (const std::vector<QVariant> &row : rs.rows())
             visit(row);
     };
-    TeilnehmerErgebnisse result;
-    result.reserve(std::size_t(rs.recordCount()));
-    rankRows(eachRow, RowTest(filter, rs), reader, storedPlaces,
-             [&result]() -> TeilnehmerErgebnis & { return result.emplace_back(); });
-    return result;
 }
+
+ResultRowReader finisherReader(const dao::Recordset &rs, bool gross)
+{
+    return ResultRowReader(rs, ResultRowReader::Finish | ResultRowReader::EntryKey, ResultRowReader::Texts::AsStored,
+                           gross);
+}
+
+const auto kNothingMore = [](const TeilnehmerErgebnis &) {};
 
 } // namespace
 
 TeilnehmerErgebnisse readFinishers(const dao::Recordset &rs, const std::optional<ListFilter> &filter, bool gross,
                                    bool storedPlaces)
 {
-    const ResultRowReader reader(rs, ResultRowReader::Finish | ResultRowReader::EntryKey,
-                                 ResultRowReader::Texts::AsStored, gross);
-    return readRanked(rs, filter, reader, storedPlaces);
+    TeilnehmerErgebnisse result;
+    result.reserve(std::size_t(rs.recordCount()));
+    rankRows(
+        eachRowOf(rs), RowTest(filter, rs), finisherReader(rs, gross), storedPlaces,
+        [&result]() -> TeilnehmerErgebnis & { return result.emplace_back(); }, kNothingMore);
+    return result;
 }
 
 void visitFinishers(const dao::Recordset &rs, const std::optional<ListFilter> &filter, bool gross, bool storedPlaces,
                     const std::function<void(const TeilnehmerErgebnis &)> &visit)
 {
-    const ResultRowReader reader(rs, ResultRowReader::Finish | ResultRowReader::EntryKey,
-                                 ResultRowReader::Texts::AsStored, gross);
-    const RowTest test(filter, rs);
-    ClassPlaceCounter places(storedPlaces);
-    for (const std::vector<QVariant> &row : rs.rows()) {
-        if (!test.passes(row))
-            continue;
-        TeilnehmerErgebnis r;
-        reader.readInto(row, r);
-        r.WT_Platz = places.next(r.KL_REF, r.ZeitReduziert, r.WT_Platz);
-        visit(r);
-    }
+    // One row at a time: each is emptied before the next is read into it.
+    TeilnehmerErgebnis current;
+    rankRows(
+        eachRowOf(rs), RowTest(filter, rs), finisherReader(rs, gross), storedPlaces,
+        [&current]() -> TeilnehmerErgebnis & { return current = TeilnehmerErgebnis(); }, visit);
 }
 
 void readFinisherDetails(dao::Cursor &rows, const std::optional<ListFilter> &filter, bool gross, bool storedPlaces,
@@ -112,7 +112,7 @@ void readFinisherDetails(dao::Cursor &rows, const std::optional<ListFilter> &fil
             visit(row);
         }
     };
-    rankRows(eachRow, test, reader, storedPlaces, room);
+    rankRows(eachRow, test, reader, storedPlaces, room, kNothingMore);
 }
 
 void forEachStarter(const dao::Recordset &rs, const ListFilter &filter,

@@ -6,6 +6,8 @@
 #include "platform/dao/cursor.h"
 #include "platform/dao/dao.h"
 
+#include <utility>
+
 namespace {
 
 // The time of the basis the rows are read with: the Overall query holds no
@@ -17,14 +19,19 @@ bool readsGross(const FinisherSelection &s)
 
 } // namespace
 
-FinisherSelection FinisherSelection::ofList(Kind kind, qint32 race, const ListFilter &filter)
+FinisherSelection FinisherSelection::of(Kind kind, qint32 event, qint32 race, std::optional<ListFilter> filter)
 {
     FinisherSelection s;
     s.kind = kind;
-    s.event = listEventKey(race);
+    s.event = event;
     s.race = race;
-    s.filter = filter;
+    s.filter = std::move(filter);
     return s;
+}
+
+FinisherSelection FinisherSelection::ofList(Kind kind, qint32 race, const ListFilter &filter)
+{
+    return of(kind, listEventKey(race), race, filter);
 }
 
 const char *FinisherSelection::queryName() const

@@ -44,6 +44,9 @@ struct FinisherSelection {
     // The scoring basis, as set when the selection is made.
     bool gross = PRJ_IsBruttoWertung();
 
+    // The kind's finishers of the race (0: every race) in event, as the filter
+    // keeps them (none: every row), by the scoring basis, with places counted.
+    static FinisherSelection of(Kind kind, qint32 event, qint32 race, std::optional<ListFilter> filter);
     // A list's selection: the race (0: every race of the current event) in
     // the event listEventKey names for it.
     static FinisherSelection ofList(Kind kind, qint32 race, const ListFilter &filter);

@@ -21,8 +21,9 @@ namespace {
 // What both lists of the race's finishers by class share: the finishers
 // (race 0: of the current event) that pass the filter, by the scoring basis,
 // or noData and no document when there are none; the document with the list's
-// headings (and the settings they read); each row drawn by draw with the row drawn before it (none for the
-// first); a failure reported under the list's procedure.
+// headings (and the settings they read); each row drawn by draw with the row
+// drawn before it (none for the first); a failure reported under the list's
+// procedure.
 bool printFinishersByClass(
     vsp::Document &printer, ListPrintState &state, qint32 laRef, const ListFilter &filter, bool &printed,
     const QString &tag, const QString &noData, const QString &procedure, const std::function<void()> &headings,
@@ -89,9 +90,9 @@ bool PL_PrintGesamteinlauf(vsp::Document &printer, ListPrintState &state, qint32
             DB_ZZ_GetByWTRef(r.WT_REF, splits);
             gap += QStringLiteral(" (") + splits.mid(0, splitCount).join(QStringLiteral(", ")) + QStringLiteral(")");
         }
-        state.addRow(printer, {QString::number(r.WT_Platz), QString::number(r.WT_StartNr), listName(r),
-                               QString::number(r.TN_Jahrgang), r.VE_Name.trimmed(), timeText(r.MillSekBasis, shown),
-                               gap});
+        state.addRow(printer,
+                     {QString::number(r.WT_Platz), QString::number(r.WT_StartNr), listName(r),
+                      QString::number(r.TN_Jahrgang), r.VE_Name.trimmed(), timeText(r.MillSekBasis, shown), gap});
     };
     return printFinishersByClass(printer, state, laRef, filter, printed, QStringLiteral("Gesamteinlauf"),
                                  QStringLiteral("Keine Daten für die Klassenliste gefunden!"),

@@ -6,11 +6,7 @@ TeilnehmerErgebnisse seriesExportRows(qint32 eventKey, qint32 raceKey, const QSt
 {
     ListFilter filter;
     filter.association = association;
-    FinisherSelection selection;
-    selection.event = eventKey;
-    selection.race = raceKey;
-    selection.filter = filter;
-    return selection.rows();
+    return FinisherSelection::of(FinisherSelection::Kind::ByClass, eventKey, raceKey, filter).rows();
 }
 
 int chosenSeriesRun(const QString &boxText, int runCount)

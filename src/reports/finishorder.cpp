@@ -6,13 +6,10 @@ namespace {
 
 FinisherSelection finishOrderSelection(qint32 vaRef, qint32 laRef, bool overview, bool gross)
 {
-    FinisherSelection selection;
-    selection.kind = overview ? FinisherSelection::Kind::BySex : FinisherSelection::Kind::Overall;
-    selection.event = vaRef;
-    selection.race = laRef;
-    selection.gross = gross;
     // The view shows the stored places of every entry.
-    selection.filter.reset();
+    FinisherSelection selection = FinisherSelection::of(
+        overview ? FinisherSelection::Kind::BySex : FinisherSelection::Kind::Overall, vaRef, laRef, std::nullopt);
+    selection.gross = gross;
     selection.storedPlaces = true;
     return selection;
 }
