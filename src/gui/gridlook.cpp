@@ -3,6 +3,7 @@
 #include "core/gridsettings.h"
 #include "core/nz.h"
 #include "core/textroutines.h"
+#include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/colornumber.h"
 #include "platform/base/settings.h"
@@ -14,17 +15,15 @@
 
 namespace {
 
-// A whole number as the settings store writes it; nullopt when the text is none.
+// A whole number as the settings store writes it (settingWholeNumber);
+// nullopt when the text is none, and the grid keeps what it has.
 std::optional<qint64> number(const QString &text)
 {
-    bool ok = false;
-    const qint64 n = text.trimmed().toLongLong(&ok);
-    if (ok)
-        return n;
-    const double d = text.trimmed().toDouble(&ok);
-    if (ok)
-        return static_cast<qint64>(d);
-    return std::nullopt;
+    try {
+        return settingWholeNumber(text, QString());
+    } catch (const AppError &) {
+        return std::nullopt;
+    }
 }
 
 std::optional<QColor> colorSetting(GridColour colour)
