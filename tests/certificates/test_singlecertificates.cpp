@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr qint32 kRace = 4;
+constexpr qint32 kRace = RaceDayFixture::kHalfMarathon;
 constexpr qint32 kLayout = 7;
 
 // Race 4 of event 1 with three classes. Times (min:s) and clubs:
@@ -28,18 +28,9 @@ class SingleCertificates : public ::testing::Test {
 protected:
     SingleCertificates()
     {
-        auto sql = [&](const QString &text, const QVariantList &values = {}) { day->execute(text, values); };
-        sql(QStringLiteral("INSERT INTO Lauf (LA_REF, LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) VALUES "
-                           "(4, 'Halbmarathon', 1, 0, 1, 999)"));
-        const QString ageClass = QStringLiteral(
-            "INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, KL_Geschlecht, KL_JGvon, "
-            "KL_JGbis, KL_Startgeld, KL_MeisterZeit) VALUES (?1, ?2, 4, ?3, ?3, ?4, 1900, 2020, 12.5, ?5)");
-        sql(ageClass, {10, 2, QStringLiteral("M40"), QStringLiteral("m"), QStringLiteral("00:30:00")});
-        sql(ageClass, {11, 1, QStringLiteral("W40"), QStringLiteral("w"), QVariant()});
-        sql(ageClass, {12, 3, QStringLiteral("M50"), QStringLiteral("m"), QVariant()});
-        for (int k : {10, 11, 12})
-            sql(QStringLiteral("INSERT INTO Disziplin (DI_REF, DI_Kz, KL_REF, DI_Besch) VALUES (?1, 'HM', ?1, 'HM')"),
-                {k});
+        day.addHalfMarathon({{10, 2, QStringLiteral("M40"), QStringLiteral("m"), QStringLiteral("00:30:00")},
+                             {11, 1, QStringLiteral("W40"), QStringLiteral("w")},
+                             {12, 3, QStringLiteral("M50"), QStringLiteral("m")}});
         struct Finisher {
             int key;
             const char *surname;
@@ -54,21 +45,14 @@ protected:
             {24, "Schulz", 2, "w", 11, 1'680'000}, {25, "Ohm", 3, "w", 11, 1'860'000},
             {26, "Nagel", 2, "m", 12, 1'860'000},
         };
-        for (const Finisher &f : finishers) {
-            sql(QStringLiteral(
-                    "INSERT INTO Teilnehmer (TN_REF, TN_Vorname, VE_REF, TN_Zuname, TN_Jahrgang, TN_Geschlecht, "
-                    "TN_StartpassNr, TN_Zusatzinfo) VALUES (?1, ?2, ?3, 'Vorname', 1975, ?4, '5000', ' ')"),
-                {f.key, QString::fromUtf8(f.surname), f.club, QString::fromLatin1(f.sex)});
-            day.addEntry({.wt = f.key,
-                          .la = kRace,
-                          .kl = f.ageClass,
-                          .di = f.ageClass,
-                          .tn = f.key,
-                          .startNr = f.key,
-                          .platz = 0,
-                          .grossMs = f.ms,
-                          .netMs = f.ms});
-        }
+        for (const Finisher &f : finishers)
+            day.addRunner({.key = f.key,
+                           .club = f.club,
+                           .ageClass = f.ageClass,
+                           .grossMs = f.ms,
+                           .netMs = f.ms,
+                           .surname = QString::fromUtf8(f.surname),
+                           .sex = QString::fromLatin1(f.sex)});
     }
 
     void line(const QString &field, const QString &defaultText = QStringLiteral(" "))

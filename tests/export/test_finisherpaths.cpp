@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr qint32 kRace = 4;
+constexpr qint32 kRace = RaceDayFixture::kHalfMarathon;
 constexpr qint32 kLayout = 7;
 
 // Start number and class place of each finisher, in the order written.
@@ -36,40 +36,16 @@ class FinisherPaths : public ::testing::Test {
 protected:
     FinisherPaths()
     {
-        auto sql = [&](const char *text, const QVariantList &values = {}) {
-            day->execute(QString::fromUtf8(text), values);
-        };
-        sql("INSERT INTO Lauf (LA_REF, LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) VALUES "
-            "(4, 'Halbmarathon', 1, 0, 1, 999)");
-        const char *ageClass = "INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, "
-                               "KL_Geschlecht, KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (?1, ?2, 4, ?3, ?3, ?4, 1900, "
-                               "2020, 12.5)";
-        sql(ageClass, {10, 1, QStringLiteral("M40"), QStringLiteral("m")});
-        sql(ageClass, {11, 2, QStringLiteral("W40"), QStringLiteral("w")});
-        for (int k : {10, 11})
-            sql("INSERT INTO Disziplin (DI_REF, DI_Kz, KL_REF, DI_Besch) VALUES (?1, 'HM', ?1, 'HM')", {k});
-        struct Finisher {
-            int key, club, ageClass;
-            qint64 gross, net;
-        };
-        const Finisher finishers[] = {
-            {401, 2, 10, 1'800'000, 1'740'000}, {402, 2, 10, 1'800'400, 1'680'000}, {403, 3, 10, 1'740'000, 1'860'000},
-            {404, 2, 10, 1'860'000, 1'800'000}, {405, 2, 11, 1'980'000, 1'980'000},
-        };
-        for (const Finisher &f : finishers) {
-            sql("INSERT INTO Teilnehmer (TN_REF, TN_Vorname, VE_REF, TN_Zuname, TN_Jahrgang, TN_Geschlecht, "
-                "TN_StartpassNr, TN_Zusatzinfo) VALUES (?1, 'Name', ?2, 'Vorname', 1975, 'm', '5000', ' ')",
-                {f.key, f.club});
-            day.addEntry({.wt = f.key,
-                          .la = kRace,
-                          .kl = f.ageClass,
-                          .di = f.ageClass,
-                          .tn = f.key,
-                          .startNr = f.key,
-                          .platz = 0,
-                          .grossMs = f.gross,
-                          .netMs = f.net});
-        }
+        day.addHalfMarathon(
+            {{10, 1, QStringLiteral("M40"), QStringLiteral("m")}, {11, 2, QStringLiteral("W40"), QStringLiteral("w")}});
+        for (const RaceDayFixture::Runner &r : {
+                 RaceDayFixture::Runner{401, 2, 10, 1'800'000, 1'740'000},
+                 RaceDayFixture::Runner{402, 2, 10, 1'800'400, 1'680'000},
+                 RaceDayFixture::Runner{403, 3, 10, 1'740'000, 1'860'000},
+                 RaceDayFixture::Runner{404, 2, 10, 1'860'000, 1'800'000},
+                 RaceDayFixture::Runner{405, 2, 11, 1'980'000, 1'980'000},
+             })
+            day.addRunner(r);
         testLayout.line(QStringLiteral("WT Startnummer"));
         testLayout.line(QStringLiteral("WT Platzierung AK"));
         filter.association = QStringLiteral("NLV");

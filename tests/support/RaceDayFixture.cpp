@@ -41,6 +41,38 @@ void RaceDayFixture::addEntry(const Entry &e)
          wholeSeconds(e.netMs), timeText(e.netMs)});
 }
 
+void RaceDayFixture::addHalfMarathon(std::initializer_list<HalfMarathonClass> classes)
+{
+    run(db(),
+        "INSERT INTO Lauf (LA_REF, LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) VALUES (?, 'Halbmarathon', "
+        "1, 0, 1, 999)",
+        {kHalfMarathon});
+    for (const HalfMarathonClass &c : classes) {
+        run(db(),
+            "INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, KL_Geschlecht, KL_JGvon, "
+            "KL_JGbis, KL_Startgeld, KL_MeisterZeit) VALUES (?1, ?2, ?3, ?4, ?4, ?5, 1900, 2020, 12.5, ?6)",
+            {c.key, c.sort, kHalfMarathon, c.code, c.sex, c.recordTime});
+        run(db(), "INSERT INTO Disziplin (DI_REF, DI_Kz, KL_REF, DI_Besch) VALUES (?1, 'HM', ?1, 'HM')", {c.key});
+    }
+}
+
+void RaceDayFixture::addRunner(const Runner &r)
+{
+    run(db(),
+        "INSERT INTO Teilnehmer (TN_REF, TN_Vorname, VE_REF, TN_Zuname, TN_Jahrgang, TN_Geschlecht, TN_StartpassNr, "
+        "TN_Zusatzinfo) VALUES (?1, ?2, ?3, 'Vorname', 1975, ?4, '5000', ' ')",
+        {r.key, r.surname, r.club, r.sex});
+    addEntry({.wt = r.key,
+              .la = kHalfMarathon,
+              .kl = r.ageClass,
+              .di = r.ageClass,
+              .tn = r.key,
+              .startNr = r.key,
+              .platz = 0,
+              .grossMs = r.grossMs,
+              .netMs = r.netMs});
+}
+
 RaceDayFixture::RaceDayFixture()
 {
     dao::Database &d = db();

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <initializer_list>
 
 // A small race day on a fresh, upgraded database file (opened as gDatenbank),
 // with setting LastUser/"Default VA" = 1. Keys are fixed so tests can name rows.
@@ -58,6 +59,27 @@ public:
         bool titleDefender = false;
     };
     void addEntry(const Entry &e);
+
+    // Race 4 "Halbmarathon" of event 1 (numbers 1..999 by hand) with these
+    // classes, each with its discipline "HM" under the class's key; years
+    // 1900-2020, fee 12.5.
+    static constexpr int kHalfMarathon = 4;
+    struct HalfMarathonClass {
+        int key, sort;
+        QString code, sex;
+        QVariant recordTime = QVariant(); // KL_MeisterZeit
+    };
+    void addHalfMarathon(std::initializer_list<HalfMarathonClass> classes);
+    // A participant (the surname in TN_Vorname, first name "Vorname", 1975,
+    // pass "5000") with one entry of the half marathon under the same key and
+    // start number, without a stored place.
+    struct Runner {
+        int key, club, ageClass;
+        qint64 grossMs, netMs;
+        QString surname = QStringLiteral("Name");
+        QString sex = QStringLiteral("m");
+    };
+    void addRunner(const Runner &r);
 
     // "hh:mm:ss" of the whole seconds nearest to ms (hours not capped).
     static QString timeText(qint64 ms);
