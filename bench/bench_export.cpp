@@ -197,8 +197,7 @@ public:
         line(anchor);
         line("<CENTER><TABLE border=0 cellpadding=3 width=\"90%\">");
         line("<TR>");
-        static const char *const starts[] = {"<TD ALIGN=left width=\"33%\"><H3>",
-                                             "<TD ALIGN=center width=\"33%\"><H3>",
+        static const char *const starts[] = {"<TD ALIGN=left width=\"33%\"><H3>", "<TD ALIGN=center width=\"33%\"><H3>",
                                              "<TD ALIGN=right width=\"33%\"><H3>"};
         for (int i = 0; i < 3; ++i) {
             raw(starts[i]);
@@ -362,12 +361,15 @@ const HtmlStartListBench kHtmlByClub{"pS_GetStartlisteVE",
                                      false,
                                      {QStringLiteral("StNr."), QStringLiteral("Name, Vorname"), QStringLiteral("JG"),
                                       QStringLiteral("AK"), QStringLiteral("Disziplin"), QStringLiteral("Info")}};
-const QStringList kRaceHeadings{QStringLiteral("StNr."),  QStringLiteral("Name, Vorname"), QStringLiteral("JG"),
-                                QStringLiteral("Verein"), QStringLiteral("AK"),            QStringLiteral("Info")};
-const HtmlStartListBench kHtmlByNumber{"pS_GetStartlisteSTN", HTML_GenStartlisteSTN, "Startliste nach Startnummer",
-                                       &TeilnehmerErgebnis::LA_Name, true, kRaceHeadings};
-const HtmlStartListBench kHtmlByName{"pS_GetStartlisteTN", HTML_GenStartlisteTN, "Startliste nach Teilnehmern",
-                                     &TeilnehmerErgebnis::LA_Name, true, kRaceHeadings};
+const QStringList kRaceHeadings{QStringLiteral("StNr."), QStringLiteral("Name, Vorname"),
+                                QStringLiteral("JG"),    QStringLiteral("Verein"),
+                                QStringLiteral("AK"),    QStringLiteral("Info")};
+const HtmlStartListBench kHtmlByNumber{
+    "pS_GetStartlisteSTN", HTML_GenStartlisteSTN, "Startliste nach Startnummer", &TeilnehmerErgebnis::LA_Name, true,
+    kRaceHeadings};
+const HtmlStartListBench kHtmlByName{
+    "pS_GetStartlisteTN", HTML_GenStartlisteTN, "Startliste nach Teilnehmern", &TeilnehmerErgebnis::LA_Name, true,
+    kRaceHeadings};
 
 // The trimmed "Vorname, Zuname" cell of the start and finish lists.
 void nameCell(BarePage &page, const TeilnehmerErgebnis &r)
@@ -385,7 +387,8 @@ void writeBareHtmlStartList(const HtmlStartListBench &list, const QString &path)
     BarePage page(path);
     page.head(QString(QStringLiteral("Merix - ") + QString::fromUtf8(list.title)));
     const TeilnehmerErgebnis first = ResultRowReader(rows, 0, ResultRowReader::Texts::AsStored).read(rows.rows()[0]);
-    page.frame("<A Name=\"Anfang\"></A>", {first.VA_Name + QStringLiteral(" - ") + first.VA_Ort, QString(), organiserCell()});
+    page.frame("<A Name=\"Anfang\"></A>",
+               {first.VA_Name + QStringLiteral(" - ") + first.VA_Ort, QString(), organiserCell()});
     const QByteArray headings = page.headings(list.headings);
     const bool byClass = list.group == &TeilnehmerErgebnis::KL_Beschreibung;
     QString group;
@@ -478,11 +481,11 @@ void writeBareFinishByClass(const QString &path)
         throw std::runtime_error("the bare page writes whole seconds and no split times");
     BarePage page(path);
     page.head(u"Merix - Einlaufliste");
-    page.frame("<A Name=\"Anfang\"></A>", {rows.front().VA_Name + QStringLiteral(" - ") + rows.front().VA_Ort,
-                                           QString(), organiserCell()});
-    const QByteArray headings = page.headings({QStringLiteral("Platz"), QStringLiteral("Name").leftJustified(30),
-                                               QStringLiteral("Jahrgang"), QStringLiteral("Verein").leftJustified(35),
-                                               QStringLiteral("Zeit").leftJustified(12)});
+    page.frame("<A Name=\"Anfang\"></A>",
+               {rows.front().VA_Name + QStringLiteral(" - ") + rows.front().VA_Ort, QString(), organiserCell()});
+    const QByteArray headings =
+        page.headings({QStringLiteral("Platz"), QStringLiteral("Name").leftJustified(30), QStringLiteral("Jahrgang"),
+                       QStringLiteral("Verein").leftJustified(35), QStringLiteral("Zeit").leftJustified(12)});
     const QString *table = nullptr;
     for (const TeilnehmerErgebnis &r : rows) {
         if (!table || *table != r.KL_Beschreibung) {
@@ -547,12 +550,12 @@ void writeBareOverall(const QString &path)
         columnOf.emplace(codes[c], c);
     BarePage page(path);
     page.head(u"Merix - Einlaufliste");
-    page.frame("<A Name=\"Anfang\"></A>", {rows.front().VA_Name + QStringLiteral(" - ") + rows.front().VA_Ort,
-                                           QString(), organiserCell()});
-    page.beginTable(rows.front().LA_Name, page.headings(QStringList{QStringLiteral(" "), QStringLiteral("Name, Vorname"),
-                                                                    QStringLiteral("JG"), QStringLiteral("Verein"),
-                                                                    QStringLiteral("Zeit")} +
-                                                        codes));
+    page.frame("<A Name=\"Anfang\"></A>",
+               {rows.front().VA_Name + QStringLiteral(" - ") + rows.front().VA_Ort, QString(), organiserCell()});
+    page.beginTable(rows.front().LA_Name,
+                    page.headings(QStringList{QStringLiteral(" "), QStringLiteral("Name, Vorname"),
+                                              QStringLiteral("JG"), QStringLiteral("Verein"), QStringLiteral("Zeit")} +
+                                  codes));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const TeilnehmerErgebnis &r = rows[i];
         if (leftOutOfOverallList(r))

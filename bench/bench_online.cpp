@@ -415,8 +415,8 @@ QString bigDownloadReply(qint64 megabytes, int &records)
                     QStringLiteral("Buchholz"), QStringLiteral("1"), QStringLiteral("/NLV")});
     QString reply = QStringLiteral("OK") + record + event;
     for (const QString &r :
-         {join("#L", {QStringLiteral("10 km"), QString(), QStringLiteral("1"), QStringLiteral("0"),
-                      QStringLiteral("30000")}),
+         {join("#L",
+               {QStringLiteral("10 km"), QString(), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("30000")}),
           join("#K", {QStringLiteral("Alle"), QStringLiteral("A"), QStringLiteral("m"), QStringLiteral("1900"),
                       QStringLiteral("2020"), QStringLiteral("10"), QStringLiteral("1"), QString(), QString()}),
           join("#D", {QStringLiteral("Lauf"), QStringLiteral("L")})})
@@ -428,11 +428,26 @@ QString bigDownloadReply(qint64 megabytes, int &records)
         if (i % 500 == 499)
             reply += event;
         else if (i % 20 == 19)
-            reply += join("#R", {QStringLiteral("Läufer %1").arg(i), QStringLiteral("Vorname"), QStringLiteral("m"),
-                                 QString::number(1950 + i % 50), QStringLiteral("0"),
-                                 QStringLiteral("Verein %1").arg(i % 200), QString(), QString(), QStringLiteral("0"),
-                                 QString(), QStringLiteral("0"), QStringLiteral("0"), QString(), QString(), QString(),
-                                 QString(), QString(), QString(), QString(), QString()});
+            reply += join("#R", {QStringLiteral("Läufer %1").arg(i),
+                                 QStringLiteral("Vorname"),
+                                 QStringLiteral("m"),
+                                 QString::number(1950 + i % 50),
+                                 QStringLiteral("0"),
+                                 QStringLiteral("Verein %1").arg(i % 200),
+                                 QString(),
+                                 QString(),
+                                 QStringLiteral("0"),
+                                 QString(),
+                                 QStringLiteral("0"),
+                                 QStringLiteral("0"),
+                                 QString(),
+                                 QString(),
+                                 QString(),
+                                 QString(),
+                                 QString(),
+                                 QString(),
+                                 QString(),
+                                 QString()});
         else
             reply += join("#S", {QStringLiteral("Athlet %1").arg(i), QStringLiteral("Vorname"),
                                  i % 2 ? QStringLiteral("m") : QStringLiteral("w"), QString::number(1950 + i % 60),

@@ -103,9 +103,32 @@ WHERE Wertung.WT_REF = 1)");
         for (int c = 0; c < sqlite3_column_count(read); ++c)
             held.push_back(typedCell(read, c));
     }
-    enum Held { VeRef, VeName, VeCodes, TnRef, TnSurname, TnFirstName, TnYear, TnSex, TnInfo, TnPass, WtPlace, LaRef,
-                KlRef, DiRef, StartNr, Paid, PostagePaid, Defender, AttribExt, SonderKz, NetText, NetSeconds, NetMs,
-                VaRef };
+    enum Held {
+        VeRef,
+        VeName,
+        VeCodes,
+        TnRef,
+        TnSurname,
+        TnFirstName,
+        TnYear,
+        TnSex,
+        TnInfo,
+        TnPass,
+        WtPlace,
+        LaRef,
+        KlRef,
+        DiRef,
+        StartNr,
+        Paid,
+        PostagePaid,
+        Defender,
+        AttribExt,
+        SonderKz,
+        NetText,
+        NetSeconds,
+        NetMs,
+        VaRef
+    };
     Statement club(db, "UPDATE Verein SET VE_Name = ?2, VE_Landesverbände = ?3 WHERE VE_REF = ?1");
     Statement person(db, "UPDATE Teilnehmer SET VE_REF = ?2, TN_Vorname = ?3, TN_Zuname = ?4, TN_Jahrgang = ?5, "
                          "TN_Geschlecht = ?6, TN_Zusatzinfo = ?7, TN_StartpassNr = ?8 WHERE TN_REF = ?1");
@@ -141,8 +164,8 @@ WHERE Wertung.WT_REF = 1)");
         run(person);
         sqlite3_bind_int64(update, 1, 1);
         int index = 2;
-        for (const Held h : {WtPlace, LaRef, KlRef, DiRef, TnRef, StartNr, Paid, PostagePaid, Defender, AttribExt,
-                             SonderKz})
+        for (const Held h :
+             {WtPlace, LaRef, KlRef, DiRef, TnRef, StartNr, Paid, PostagePaid, Defender, AttribExt, SonderKz})
             bindCell(update, index++, held[size_t(h)]);
         sqlite3_bind_text(update, 13, text, -1, SQLITE_STATIC);
         sqlite3_bind_int64(update, 14, seconds);
@@ -392,9 +415,9 @@ bool madeByQtInside(const QWidget *w, const QWidget *window)
     if (w->objectName().startsWith(QLatin1String("qt_")))
         return true;
     for (const QWidget *up = w->parentWidget(); up && up != window; up = up->parentWidget())
-        if ((up->inherits("QAbstractItemView") || up->inherits("QComboBox") || up->inherits("QAbstractSpinBox")
-             || up->inherits("QMenuBar"))
-            && !w->inherits("QMenu"))
+        if ((up->inherits("QAbstractItemView") || up->inherits("QComboBox") || up->inherits("QAbstractSpinBox") ||
+             up->inherits("QMenuBar")) &&
+            !w->inherits("QMenu"))
             return true;
     return false;
 }

@@ -2,13 +2,11 @@
 
 // The race day the benchmarks share: one event (key 1) of MERIX_BENCH_ENTRIES
 // timed entries (default 20,000) on a database file of its own that becomes the
-// working database (opened as the program opens its file, see benchdatabase.h). Start numbers are 16-bit, so an event of more than 25,000
-// entries runs as several races of at most 25,000 (100,000: four races of
-// 25,000). Every race has 100 age classes; 500 clubs; gross and net times
-// between 30 and 60 minutes, ranked by whole seconds, so classes have ties;
-// every participant has a pass number of its own.
-// Made once per executable (raceDay()); the baselines of bare prepared SQLite
-// statements live beside it.
+// working database (opened as the program opens its file, see benchdatabase.h). Start numbers are 16-bit, so an event
+// of more than 25,000 entries runs as several races of at most 25,000 (100,000: four races of 25,000). Every race has
+// 100 age classes; 500 clubs; gross and net times between 30 and 60 minutes, ranked by whole seconds, so classes have
+// ties; every participant has a pass number of its own. Made once per executable (raceDay()); the baselines of bare
+// prepared SQLite statements live beside it.
 
 #include "core/timetext.h"
 #include "db/workingdatabase.h"

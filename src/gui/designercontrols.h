@@ -17,7 +17,7 @@ class QWidget;
 namespace widgets {
 class DataCombo;
 class DataGrid;
-}
+} // namespace widgets
 
 // Builders the layout designers (certificates, labels) share.
 

@@ -44,9 +44,7 @@ frmExportStoppuhrStarterList::frmExportStoppuhrStarterList(QWidget *parent) : Md
     useFixedFrame(true);
     m_bar = addClosingMenu(this);
     buildControls();
-    step([&] {
-        fillCombo(m_events, storedQuery("pS_VA_GetAllValues").openRecordset(), {"VA_Name", "VA_REF"});
-    });
+    step([&] { fillCombo(m_events, storedQuery("pS_VA_GetAllValues").openRecordset(), {"VA_Name", "VA_REF"}); });
     step([&] { fillRaces(currentEventKey()); });
     restorePosition(kSection);
 }

@@ -26,42 +26,42 @@ struct PrintedStartList {
 };
 
 const PrintedStartList kByClass{StartList::ByClass,
-                             "PL_PrintStartlisteAK",
-                             "StartlisteKL",
-                             "^1000|<2500|^800|<3100|<2700;",
-                             "StNr.|Name, Vorname|JG|Verein|Info;",
-                             &ListPrintState::mGroupTitleStartlisteKL,
-                             "^10100",
-                             1,
-                             "Fehler in Funktion PL_PrintStartlisteAK"};
+                                "PL_PrintStartlisteAK",
+                                "StartlisteKL",
+                                "^1000|<2500|^800|<3100|<2700;",
+                                "StNr.|Name, Vorname|JG|Verein|Info;",
+                                &ListPrintState::mGroupTitleStartlisteKL,
+                                "^10100",
+                                1,
+                                "Fehler in Funktion PL_PrintStartlisteAK"};
 const PrintedStartList kByNumber{StartList::ByNumber,
-                              "PL_PrintStartlisteSTN",
-                              "StartlisteSTN",
-                              "<1000|<2300|<2450|<2000|<2800;",
-                              "StNr.|Name, Vorname|Verein|AK|Info;",
-                              &ListPrintState::mGroupTitleStartlisteSTN,
-                              "^10550",
-                              0,
-                              "There was a problem printing to your printer."};
+                                 "PL_PrintStartlisteSTN",
+                                 "StartlisteSTN",
+                                 "<1000|<2300|<2450|<2000|<2800;",
+                                 "StNr.|Name, Vorname|Verein|AK|Info;",
+                                 &ListPrintState::mGroupTitleStartlisteSTN,
+                                 "^10550",
+                                 0,
+                                 "There was a problem printing to your printer."};
 const PrintedStartList kByName{StartList::ByName,
-                            "PL_PrintStartlisteTN",
-                            "StartlisteTN",
-                            "^1000|<2300|<1000|<2450|<2000|<1800;",
-                            "StNr.|Name, Vorname|JG|Verein|AK|Info;",
-                            &ListPrintState::mGroupTitleStartlisteTN,
-                            "^10550",
-                            0,
-                            "There was a problem printing to your printer."};
+                               "PL_PrintStartlisteTN",
+                               "StartlisteTN",
+                               "^1000|<2300|<1000|<2450|<2000|<1800;",
+                               "StNr.|Name, Vorname|JG|Verein|AK|Info;",
+                               &ListPrintState::mGroupTitleStartlisteTN,
+                               "^10550",
+                               0,
+                               "There was a problem printing to your printer."};
 
 const PrintedStartList kByClub{StartList::ByClub,
-                            "PL_PrintStartlisteVE",
-                            "StartlisteVE",
-                            "^1000|<2500|^800|<2000|<1500|<2300;",
-                            "StNr.|Name, Vorname|JG|AK|Disziplin|Info;",
-                            &ListPrintState::mGroupTitleStartlisteVE,
-                            "^10100",
-                            1,
-                            "Fehler in Funktion PL_PrintStartlisteVE"};
+                               "PL_PrintStartlisteVE",
+                               "StartlisteVE",
+                               "^1000|<2500|^800|<2000|<1500|<2300;",
+                               "StNr.|Name, Vorname|JG|AK|Disziplin|Info;",
+                               &ListPrintState::mGroupTitleStartlisteVE,
+                               "^10100",
+                               1,
+                               "Fehler in Funktion PL_PrintStartlisteVE"};
 
 QStringList rowCells(const PrintedStartList &kind, const TeilnehmerErgebnis &r)
 {

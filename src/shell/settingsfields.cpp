@@ -199,4 +199,3 @@ QPushButton *addSettingsControlBar(QWidget *window, QLayout *layout)
     QObject::connect(abbruch, &QPushButton::clicked, window, &QWidget::close);
     return beenden;
 }
-

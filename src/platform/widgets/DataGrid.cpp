@@ -1266,7 +1266,8 @@ void DataGrid::onCurrentChanged(int row, int previous)
             // The view marks the row it was sent to once this returns (a click
             // marks it after its move); the mark goes back afterwards, so the
             // highlighted row is the one the boxes show.
-            QMetaObject::invokeMethod(this, [this] { keepRowSetRow(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { keepRowSetRow(); }, Qt::QueuedConnection);
             return;
         }
     }
