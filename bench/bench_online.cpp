@@ -226,44 +226,60 @@ BENCHMARK(BM_SeriesBareInserts)->Unit(benchmark::kMillisecond);
 
 constexpr int kDownloadRecords = 10000;
 
+// The records of a portal reply, as the event download reads them.
+const QChar kPortalField = QChar(0xA7);
+const QChar kPortalRecord = QChar(0xB5);
+
+QString portalRecord(const char *tag, const QStringList &fields)
+{
+    return QStringLiteral("x") + QLatin1String(tag) + kPortalField + fields.join(kPortalField);
+}
+
+QString portalEvent()
+{
+    return portalRecord("#V", {QStringLiteral("Portallauf"), QStringLiteral("16.05.2026"), QStringLiteral("LG Portal"),
+                               QString(), QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("0"),
+                               QStringLiteral("21244"), QStringLiteral("Buchholz"), QStringLiteral("1"),
+                               QStringLiteral("/NLV")});
+}
+
+// The event's race, its one class and discipline, after the event.
+QStringList portalRaceClassDiscipline()
+{
+    return {
+        portalRecord("#L", {QStringLiteral("10 km"), QString(), QStringLiteral("1"), QStringLiteral("0"),
+                            QStringLiteral("30000")}),
+        portalRecord("#K", {QStringLiteral("Alle"), QStringLiteral("A"), QStringLiteral("m"), QStringLiteral("1900"),
+                            QStringLiteral("2020"), QStringLiteral("10"), QStringLiteral("1"), QString(), QString()}),
+        portalRecord("#D", {QStringLiteral("Lauf"), QStringLiteral("L")})};
+}
+
+// Registration i without a start number.
+QString portalRegistration(int i)
+{
+    QStringList fields{QStringLiteral("Läufer %1").arg(i),
+                       QStringLiteral("Vorname"),
+                       QStringLiteral("m"),
+                       QString::number(1950 + i % 50),
+                       QStringLiteral("0"),
+                       QStringLiteral("Verein %1").arg(i % 200),
+                       QString(),
+                       QString(),
+                       QStringLiteral("0"),
+                       QString(),
+                       QStringLiteral("0"),
+                       QStringLiteral("0")};
+    for (int empty = 0; empty < 8; ++empty)
+        fields << QString();
+    return portalRecord("#R", fields);
+}
+
 QString downloadBenchReply()
 {
-    const QChar field = QChar(0xA7);
-    const QChar record = QChar(0xB5);
-    auto join = [&](const char *tag, const QStringList &fields) {
-        return QStringLiteral("x") + QLatin1String(tag) + field + fields.join(field);
-    };
-    QStringList records{
-        join("#V", {QStringLiteral("Portallauf"), QStringLiteral("16.05.2026"), QStringLiteral("LG Portal"), QString(),
-                    QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("21244"),
-                    QStringLiteral("Buchholz"), QStringLiteral("1"), QStringLiteral("/NLV")}),
-        join("#L",
-             {QStringLiteral("10 km"), QString(), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("30000")}),
-        join("#K", {QStringLiteral("Alle"), QStringLiteral("A"), QStringLiteral("m"), QStringLiteral("1900"),
-                    QStringLiteral("2020"), QStringLiteral("10"), QStringLiteral("1"), QString(), QString()}),
-        join("#D", {QStringLiteral("Lauf"), QStringLiteral("L")})};
+    QStringList records = QStringList{portalEvent()} + portalRaceClassDiscipline();
     for (int i = 0; i < kDownloadRecords; ++i)
-        records << join("#R", {QStringLiteral("Läufer %1").arg(i),
-                               QStringLiteral("Vorname"),
-                               QStringLiteral("m"),
-                               QString::number(1950 + i % 50),
-                               QStringLiteral("0"),
-                               QStringLiteral("Verein %1").arg(i % 200),
-                               QString(),
-                               QString(),
-                               QStringLiteral("0"),
-                               QString(),
-                               QStringLiteral("0"),
-                               QStringLiteral("0"),
-                               QString(),
-                               QString(),
-                               QString(),
-                               QString(),
-                               QString(),
-                               QString(),
-                               QString(),
-                               QString()});
-    return QStringLiteral("OK") + record + records.join(record);
+        records << portalRegistration(i);
+    return QStringLiteral("OK") + kPortalRecord + records.join(kPortalRecord);
 }
 
 void BM_EventDownloadRegistrations(benchmark::State &state)
@@ -404,55 +420,23 @@ BENCHMARK(BM_EventDownloadBareStatements)->Unit(benchmark::kMillisecond)->Iterat
 
 QString bigDownloadReply(qint64 megabytes, int &records)
 {
-    const QChar field = QChar(0xA7);
-    const QChar record = QChar(0xB5);
-    auto join = [&](const char *tag, const QStringList &fields) {
-        return QStringLiteral("x") + QLatin1String(tag) + field + fields.join(field);
-    };
-    const QString event =
-        join("#V", {QStringLiteral("Portallauf"), QStringLiteral("16.05.2026"), QStringLiteral("LG Portal"), QString(),
-                    QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("21244"),
-                    QStringLiteral("Buchholz"), QStringLiteral("1"), QStringLiteral("/NLV")});
-    QString reply = QStringLiteral("OK") + record + event;
-    for (const QString &r :
-         {join("#L",
-               {QStringLiteral("10 km"), QString(), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("30000")}),
-          join("#K", {QStringLiteral("Alle"), QStringLiteral("A"), QStringLiteral("m"), QStringLiteral("1900"),
-                      QStringLiteral("2020"), QStringLiteral("10"), QStringLiteral("1"), QString(), QString()}),
-          join("#D", {QStringLiteral("Lauf"), QStringLiteral("L")})})
-        reply += record + r;
+    const QString event = portalEvent();
+    QString reply = QStringLiteral("OK") + kPortalRecord + event;
+    for (const QString &r : portalRaceClassDiscipline())
+        reply += kPortalRecord + r;
     records = 4;
     const qint64 size = megabytes * 1024 * 1024;
     for (int i = 0; reply.size() < size; ++i, ++records) {
-        reply += record;
+        reply += kPortalRecord;
         if (i % 500 == 499)
             reply += event;
         else if (i % 20 == 19)
-            reply += join("#R", {QStringLiteral("Läufer %1").arg(i),
-                                 QStringLiteral("Vorname"),
-                                 QStringLiteral("m"),
-                                 QString::number(1950 + i % 50),
-                                 QStringLiteral("0"),
-                                 QStringLiteral("Verein %1").arg(i % 200),
-                                 QString(),
-                                 QString(),
-                                 QStringLiteral("0"),
-                                 QString(),
-                                 QStringLiteral("0"),
-                                 QStringLiteral("0"),
-                                 QString(),
-                                 QString(),
-                                 QString(),
-                                 QString(),
-                                 QString(),
-                                 QString(),
-                                 QString(),
-                                 QString()});
+            reply += portalRegistration(i);
         else
-            reply += join("#S", {QStringLiteral("Athlet %1").arg(i), QStringLiteral("Vorname"),
-                                 i % 2 ? QStringLiteral("m") : QStringLiteral("w"), QString::number(1950 + i % 60),
-                                 QString(), QString::number(100000 + i), QString::number(i % 300),
-                                 QStringLiteral("Verein %1").arg(i % 300)});
+            reply += portalRecord("#S", {QStringLiteral("Athlet %1").arg(i), QStringLiteral("Vorname"),
+                                         i % 2 ? QStringLiteral("m") : QStringLiteral("w"),
+                                         QString::number(1950 + i % 60), QString(), QString::number(100000 + i),
+                                         QString::number(i % 300), QStringLiteral("Verein %1").arg(i % 300)});
     }
     return reply;
 }
