@@ -297,6 +297,9 @@ bool SaveLabelzeile(qint32 layoutKey, const LabelzeileSatz &line, const LabelShe
             stored = false;
         }
     }
+    // Sheet values that reach no layout (none chosen, or deleted meanwhile) are
+    // not stored: the window keeps them as typed. Said after the transaction.
+    QString sheetRefused;
     try {
         dao::QueryDef query = storedQuery("pU_LABEL_byRef2");
         query.setParameter(QStringLiteral("iLB_REF"), layoutKey);
@@ -304,9 +307,11 @@ bool SaveLabelzeile(qint32 layoutKey, const LabelzeileSatz &line, const LabelShe
         query.setParameter(QStringLiteral("iLB_VerschUnten"), sheet.pitchY);
         query.setParameter(QStringLiteral("iLB_AnzHorizontal"), sheet.across);
         query.setParameter(QStringLiteral("iLB_AnzVertikal"), sheet.down);
-        query.execute();
-    } catch (const AppError &) {
-        // The sheet values are written again by the next save.
+        if (query.execute() < 1)
+            sheetRefused = layoutKey > 0 ? QStringLiteral("Das Etikett wurde inzwischen gelöscht.")
+                                         : QStringLiteral("Bitte zuerst ein Etikett auswählen!");
+    } catch (const AppError &e) {
+        sheetRefused = e.description;
     }
     if (transaction) {
         try {
@@ -318,7 +323,12 @@ bool SaveLabelzeile(qint32 layoutKey, const LabelzeileSatz &line, const LabelShe
             return false;
         }
     }
-    return stored;
+    if (sheetRefused.isEmpty())
+        return stored;
+    // A refused line has said so already; one message per save.
+    if (stored)
+        refuse(report, QStringLiteral("Die Blockwerte konnten nicht gespeichert werden!\n") + sheetRefused);
+    return false;
 }
 
 bool DeleteLabelzeile(qint32 layoutKey, qint32 lineNumber, LogSink &report)

@@ -15,7 +15,6 @@
 #include "gui/formlook.h"
 #include "platform/base/AppError.h"
 #include "platform/base/errors.h"
-#include "platform/base/lenienttime.h"
 #include "platform/base/ui.h"
 #include "platform/dao/cursor.h"
 #include "platform/dao/dao.h"
@@ -40,7 +39,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTime>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,18 +54,6 @@ QString fieldText(const dao::Recordset &rs, const QString &name)
 QString fieldNumber(const dao::Recordset &rs, const QString &name)
 {
     return QString::number(PRJ_NzLong(rs.field(name)));
-}
-
-// The stored time text as the time box takes it: "hh:mm:ss" when it reads as a
-// time of day, else no time.
-QString boxTime(const QVariant &stored)
-{
-    if (stored.isNull())
-        return kNoTime;
-    if (stored.typeId() == QMetaType::QDateTime)
-        return stored.toDateTime().time().toString(QStringLiteral("HH:mm:ss"));
-    const QTime t = lenientTimeOfDay(stored.toString().trimmed());
-    return t.isValid() ? t.toString(QStringLiteral("HH:mm:ss")) : kNoTime;
 }
 
 bool isWholeNumberText(const QString &text)
@@ -486,46 +472,18 @@ void EntryMask::GridRowToMask()
     focusCommand(0);
 }
 
-void EntryMask::loadEntry(qint32 wtRef)
+bool EntryMask::loadEntry(qint32 wtRef)
 {
-    dao::QueryDef def = storedQuery("pS_WertErf_Alles");
-    def.setParameter(QStringLiteral("iWT_REF"), wtRef);
-    const dao::Recordset rs = def.openRecordset();
-    if (rs.eof())
-        return;
-    edtWT_Ref->setText(fieldNumber(rs, QStringLiteral("WT_Ref")));
-    edtWT_StartNr->setText(fieldNumber(rs, QStringLiteral("WT_StartNr")));
-    const QString gross = boxTime(rs.field(QStringLiteral("WT_Zeit")));
-    mskWT_Zeit[0]->setText(gross);
-    mskWT_Zeit[1]->setText(boxTime(rs.field(QStringLiteral("WT_ZeitNetto"))));
-    const QVariant ms = rs.field(QStringLiteral("WT_MillSek"));
-    const QVariant netMs = rs.field(QStringLiteral("WT_MillSekNetto"));
-    edtWT_MillSek->setText(fieldNumber(rs, QStringLiteral("WT_MillSek")));
-    edtWT_Sekunden[0]->setText(valueText(ms.isNull() ? 0.0 : ms.toDouble() / 1000.0));
-    edtWT_Sekunden[1]->setText(valueText(netMs.isNull() ? 0.0 : netMs.toDouble() / 1000.0));
-    edtWT_Platz->setText(fieldNumber(rs, QStringLiteral("WT_Platz")));
-    auto checked = [&](const char *field) { return PRJ_NzLong(rs.field(QString::fromLatin1(field))) != 0; };
-    chkWT_Bezahlt->setChecked(checked("WT_Bezahlt"));
-    chkWT_Portobezahlt->setChecked(checked("WT_Portobezahlt"));
-    chkWT_Titelverteidiger->setChecked(checked("WT_Titelverteidiger"));
-    edtWT_AttribExt->setPlainText(fieldText(rs, QStringLiteral("WT_AttribExt")));
-    edtWT_SonderKz->setText(fieldText(rs, QStringLiteral("WT_SonderKz")));
-    m_bruttoZeitGeladen = gross;
-    edtTN_Ref->setText(fieldNumber(rs, QStringLiteral("Wertung.TN_Ref")));
-    edtTN_StartpassNr->setText(fieldText(rs, QStringLiteral("TN_StartpassNr")));
-    edtTN_Name->setText(fieldText(rs, QStringLiteral("TN_Vorname")));
-    edtTN_Vorname->setText(fieldText(rs, QStringLiteral("TN_Zuname")));
-    edtTN_Jahrgang->setText(fieldNumber(rs, QStringLiteral("TN_Jahrgang")));
-    edtTN_Geschlecht->setText(fieldText(rs, QStringLiteral("TN_Geschlecht")));
-    edtTN_Zusatzinfo->setPlainText(fieldText(rs, QStringLiteral("TN_Zusatzinfo")));
-    edtVE_Ref->setText(fieldNumber(rs, QStringLiteral("Teilnehmer.VE_Ref")));
-    edtVE_Landesverbaende->setText(fieldText(rs, QStringLiteral("VE_Landesverbände")));
-    const QString race = fieldNumber(rs, QStringLiteral("Wertung.LA_Ref"));
-    edtLA_Ref->setText(race);
-    edttmpLA_Ref->setText(race);
-    edtKL_Ref->setText(fieldNumber(rs, QStringLiteral("Wertung.KL_Ref")));
-    edtDI_Ref->setText(fieldNumber(rs, QStringLiteral("Wertung.DI_Ref")));
-    edtDI_Beschreibung->setText(fieldText(rs, QStringLiteral("DI_Besch")));
+    const std::optional<StoredEntry> stored = readStoredEntry(wtRef);
+    if (!stored)
+        return false;
+    showValues(stored->values);
+    edtWT_MillSek->setText(QString::number(stored->grossMs));
+    edtWT_Sekunden[0]->setText(valueText(double(stored->grossMs) / 1000.0));
+    edtWT_Sekunden[1]->setText(valueText(double(stored->netMs) / 1000.0));
+    edtDI_Beschreibung->setText(stored->discipline);
+    m_bruttoZeitGeladen = stored->values.grossTime;
+    edttmpLA_Ref->setText(stored->values.laRef);
     // A long name or club reads from its start, not from the end where the
     // text was put in.
     for (QLineEdit *box : findChildren<QLineEdit *>())
@@ -533,35 +491,47 @@ void EntryMask::loadEntry(qint32 wtRef)
             box->setCursorPosition(0);
     // The next refill of the grid makes this entry's row the current one.
     m_selWTRef = wtRef;
+    m_loaded = stored;
     markShown();
+    return true;
 }
 
-QStringList EntryMask::inputState() const
+void EntryMask::showValues(const MaskEntry &v)
 {
-    const std::initializer_list<const QLineEdit *> boxes = {edtWT_Ref,
-                                                            edtTN_Ref,
-                                                            edtDI_Ref,
-                                                            edtKL_Ref,
-                                                            edtLA_Ref,
-                                                            edtVE_Ref,
-                                                            edtWT_StartNr,
-                                                            mskWT_Zeit[0],
-                                                            mskWT_Zeit[1],
-                                                            edtWT_Platz,
-                                                            edtWT_SonderKz,
-                                                            edtTN_StartpassNr,
-                                                            edtTN_Name,
-                                                            edtTN_Vorname,
-                                                            edtTN_Jahrgang,
-                                                            edtTN_Geschlecht,
-                                                            edtVE_Landesverbaende};
-    QStringList state;
-    for (const QLineEdit *box : boxes)
-        state << box->text();
-    state << edtWT_AttribExt->toPlainText() << edtTN_Zusatzinfo->toPlainText() << cboVerein->text();
-    for (const QCheckBox *check : {chkWT_Bezahlt, chkWT_Portobezahlt, chkWT_Titelverteidiger})
-        state << QString::number(check->isChecked());
-    return state;
+    auto set = [](QLineEdit *box, const QString &text) {
+        if (box->text() != text)
+            box->setText(text);
+    };
+    auto setPlain = [](QPlainTextEdit *box, const QString &text) {
+        if (box->toPlainText() != text)
+            box->setPlainText(text);
+    };
+    // The keys first: their change handlers show the names of their rows, and
+    // the club's handler its name and codes, which the values then give.
+    set(edtWT_Ref, v.wtRef);
+    set(edtTN_Ref, v.tnRef);
+    set(edtVE_Ref, v.veRef);
+    set(edtLA_Ref, v.laRef);
+    set(edtKL_Ref, v.klRef);
+    set(edtDI_Ref, v.diRef);
+    set(edtWT_StartNr, v.startNr);
+    set(mskWT_Zeit[0], v.grossTime);
+    set(mskWT_Zeit[1], v.netTime);
+    set(edtWT_Platz, v.platz);
+    chkWT_Bezahlt->setChecked(v.bezahlt != 0);
+    chkWT_Portobezahlt->setChecked(v.portobezahlt != 0);
+    chkWT_Titelverteidiger->setChecked(v.titelverteidiger != 0);
+    setPlain(edtWT_AttribExt, v.attribExt);
+    set(edtWT_SonderKz, v.sonderKz);
+    set(edtTN_StartpassNr, v.pass);
+    set(edtTN_Name, v.surname);
+    set(edtTN_Vorname, v.firstName);
+    set(edtTN_Jahrgang, v.year);
+    set(edtTN_Geschlecht, v.sex);
+    setPlain(edtTN_Zusatzinfo, v.info);
+    if (cboVerein->text() != v.clubName)
+        cboVerein->setText(v.clubName);
+    set(edtVE_Landesverbaende, v.clubCodes);
 }
 
 qint32 EntryMask::entryKey() const
@@ -571,16 +541,15 @@ qint32 EntryMask::entryKey() const
 
 bool EntryMask::hasTypedInput() const
 {
-    return inputState() != m_shown;
+    return maskValues(maskEntry()) != maskValues(m_shownEntry);
 }
 
 void EntryMask::discardTypedInput()
 {
+    // An entry deleted meanwhile leaves nothing to show.
     const qint32 key = entryKey();
-    if (key > 0 && !m_neueWertung) {
-        loadEntry(key);
+    if (key > 0 && !m_neueWertung && loadEntry(key))
         return;
-    }
     showNoEntry();
     enableCommand(0, true);
     enableCommand(2, true);
@@ -622,6 +591,12 @@ MaskEntry EntryMask::maskEntry() const
     e.clubName = cboVerein->text();
     e.clubCodes = edtVE_Landesverbaende->text();
     e.eventKey = eventKey();
+    if (const StoredEntry *stored = loadedEntry()) {
+        if (e.grossTime == stored->values.grossTime)
+            e.grossMs = stored->grossMs;
+        if (e.netTime == stored->values.netTime)
+            e.netMs = stored->netMs;
+    }
     return e;
 }
 
@@ -648,10 +623,42 @@ ui::Answer EntryMask::showProblem(const SaveProblem &problem)
     return answer;
 }
 
+const StoredEntry *EntryMask::loadedEntry() const
+{
+    const qint32 key = entryKey();
+    if (!m_loaded || m_neueWertung || key <= 0 || maskNumber(m_loaded->values.wtRef) != key)
+        return nullptr;
+    return &*m_loaded;
+}
+
+bool EntryMask::takeStoredMeanwhile()
+{
+    const StoredEntry *loaded = loadedEntry();
+    if (!loaded)
+        return true;
+    const std::optional<StoredEntry> now = readStoredEntry(entryKey());
+    if (!now) {
+        ui::MsgBox(kEntryGoneMeanwhile, ui::OkOnly | ui::Exclamation);
+        return false;
+    }
+    const MaskMerge merge = mergeWithStored(*loaded, m_shownEntry, maskEntry(), *now);
+    showValues(merge.merged);
+    if (merge.merged.diRef == now->values.diRef)
+        edtDI_Beschreibung->setText(now->discipline);
+    m_shownEntry = merge.shown;
+    m_loaded = now;
+    return !merge.asks ||
+           ui::MsgBox(storedMeanwhileQuestion(merge), ui::YesNo | ui::Question, kResultsScreenCaption) == ui::Yes;
+}
+
 bool EntryMask::SaveWertung()
 {
     MaskSaved saved;
     try {
+        // Asked before anything is checked or written: no box while the save's
+        // transaction is open.
+        if (!takeStoredMeanwhile())
+            return false;
         MaskEntry entry = maskEntry();
         SaveCheck check = checkMaskSave(entry, m_neueWertung);
         // The start-pass question alone: a Yes lets the save check on.
@@ -677,7 +684,10 @@ bool EntryMask::SaveWertung()
         }
         if (!check.passed())
             return false;
-        saved = storeMaskEntry(entry, PRJ_IsBruttoWertung());
+        saved = storeMaskEntry(entry, PRJ_IsBruttoWertung(), loadedEntry());
+    } catch (const EntryChangedMeanwhile &) {
+        // Stored again while the checks' boxes were open: taken and asked anew.
+        return SaveWertung();
     } catch (const WriteRefused &refused) {
         if (refused.error)
             PRJ_ShowError(*refused.error, refused.message, kProcedure + QStringLiteral("SaveWertung"));
@@ -732,6 +742,7 @@ void EntryMask::NewWertung()
 
 void EntryMask::ClearMask()
 {
+    m_loaded.reset();
     edtWT_Ref->clear();
     edtWT_StartNr->clear();
     mskWT_Zeit[0]->setText(kNoTime);

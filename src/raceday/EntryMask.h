@@ -1,5 +1,7 @@
 #pragma once
 
+#include "raceday/entrymaskroutines.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -17,8 +19,6 @@ class AssociationPicker;
 class ParticipantPanel;
 class RelayEditor;
 struct ParticipantChoice;
-struct MaskEntry;
-struct SaveProblem;
 
 namespace dao {
 class Recordset;
@@ -121,11 +121,19 @@ private:
     void takeParticipant(const ParticipantChoice &choice);
     // The participant panel's cancel: a new entry may be started again.
     void participantPanelCancelled();
-    void loadEntry(qint32 wtRef);
-    // The mask's values, in one list: what hasTypedInput compares.
-    QStringList inputState() const;
-    void markShown() { m_shown = inputState(); }
+    // False when the file has no entry of that key: the mask stays as it is.
+    bool loadEntry(qint32 wtRef);
+    // The boxes a save writes, set to these values (only those that differ).
+    void showValues(const MaskEntry &values);
+    void markShown() { m_shownEntry = maskEntry(); }
     MaskEntry maskEntry() const;
+    // The entry as the file held it when the mask read it, while the mask
+    // holds that entry; nullptr for a new entry.
+    const StoredEntry *loadedEntry() const;
+    // Before a save: what another writer stored since the mask read its entry
+    // goes into the boxes the user left alone, and the user is asked; an entry
+    // deleted meanwhile is said. False: nothing is to be saved.
+    bool takeStoredMeanwhile();
     // A message of the save's checks, the focus then on its box; the answer
     // given (Cancel for a refusal without a message).
     ui::Answer showProblem(const SaveProblem &problem);
@@ -166,7 +174,9 @@ private:
     bool m_neueWertung = false;
     qint32 m_selWTRef = 0;
     QString m_bruttoZeitGeladen;
-    QStringList m_shown;
+    // What the mask showed of the file: the values typed since differ from it.
+    MaskEntry m_shownEntry;
+    std::optional<StoredEntry> m_loaded;
 
     // The controls; each has its name in the window as object name.
     widgets::KeyBox *edtWT_Ref;

@@ -8,10 +8,13 @@
 #include "db/placement.h"
 #include "db/registrations.h"
 #include "db/workingdatabase.h"
+#include "platform/base/lenienttime.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
+#include <QTime>
 #include <limits>
 
 namespace {
@@ -57,6 +60,106 @@ void setParameter(dao::QueryDef &def, const char *name, const QVariant &value, c
     } catch (const AppError &e) {
         throw WriteRefused{refusal, e};
     }
+}
+
+const QString kNoTime = QStringLiteral("00:00:00");
+
+// The stored time text as the time box takes it: "hh:mm:ss" when it reads as a
+// time of day, else no time.
+QString boxTime(const QVariant &stored)
+{
+    if (stored.isNull())
+        return kNoTime;
+    if (stored.typeId() == QMetaType::QDateTime)
+        return stored.toDateTime().time().toString(QStringLiteral("HH:mm:ss"));
+    const QTime t = lenientTimeOfDay(stored.toString().trimmed());
+    return t.isValid() ? t.toString(QStringLiteral("HH:mm:ss")) : kNoTime;
+}
+
+// One value of the mask: a text or a flag of MaskEntry, how the question about
+// values stored meanwhile names it, and, for a key, the name of its row.
+struct MaskValue {
+    QString MaskEntry::*text = nullptr;
+    int MaskEntry::*flag = nullptr;
+    const char *label = nullptr; // nullptr: named by another value (the club by its name)
+    QString StoredEntry::*rowName = nullptr;
+    bool asks = true; // false: taken without a question (the place, which every save ranks anew)
+};
+
+// Every value a save writes, in the order of maskValues; the entry's own key
+// comes first and never changes under the mask.
+const MaskValue kMaskValues[] = {
+    {&MaskEntry::wtRef, nullptr, nullptr, nullptr, false},
+    {&MaskEntry::tnRef, nullptr, "Teilnehmer", &StoredEntry::participant},
+    {&MaskEntry::diRef, nullptr, "Disziplin", &StoredEntry::discipline},
+    {&MaskEntry::klRef, nullptr, "Altersklasse", &StoredEntry::className},
+    {&MaskEntry::laRef, nullptr, "Lauf", &StoredEntry::raceName},
+    {&MaskEntry::veRef},
+    {&MaskEntry::startNr, nullptr, "Startnummer"},
+    {&MaskEntry::grossTime, nullptr, "Zeit (brutto)"},
+    {&MaskEntry::netTime, nullptr, "Zeit (netto)"},
+    {&MaskEntry::platz, nullptr, "Platz", nullptr, false},
+    {&MaskEntry::sonderKz, nullptr, "SoWe Kz"},
+    {&MaskEntry::pass, nullptr, "Startpass Nr."},
+    {&MaskEntry::surname, nullptr, "Name"},
+    {&MaskEntry::firstName, nullptr, "Vorname"},
+    {&MaskEntry::year, nullptr, "Jahrgang"},
+    {&MaskEntry::sex, nullptr, "Geschlecht"},
+    {&MaskEntry::clubCodes, nullptr, "Landesverbände"},
+    {&MaskEntry::attribExt, nullptr, "Staffel"},
+    {&MaskEntry::info, nullptr, "Infos"},
+    {&MaskEntry::clubName, nullptr, "Verein"},
+    {nullptr, &MaskEntry::bezahlt, "Startgebühr bezahlt"},
+    {nullptr, &MaskEntry::portobezahlt, "Porto bezahlt"},
+    {nullptr, &MaskEntry::titelverteidiger, "Titelverteidiger"},
+};
+
+QString valueOf(const MaskEntry &entry, const MaskValue &value)
+{
+    return value.text ? entry.*(value.text) : QString::number(entry.*(value.flag));
+}
+
+void copyValue(MaskEntry &to, const MaskEntry &from, const MaskValue &value)
+{
+    if (value.text)
+        to.*(value.text) = from.*(value.text);
+    else
+        to.*(value.flag) = from.*(value.flag);
+}
+
+// A time's stored change counts when its milliseconds moved within the second too.
+bool storedValueChanged(const StoredEntry &loaded, const StoredEntry &now, const MaskValue &value)
+{
+    if (value.text == &MaskEntry::grossTime && loaded.grossMs != now.grossMs)
+        return true;
+    if (value.text == &MaskEntry::netTime && loaded.netMs != now.netMs)
+        return true;
+    return valueOf(loaded.values, value) != valueOf(now.values, value);
+}
+
+// What a time box stores: the stored milliseconds while it shows their time,
+// else the whole seconds of its text (no time: 0).
+TimeForms maskTimeForms(const QString &text, const std::optional<qint64> &storedMs)
+{
+    if (storedMs) {
+        const TimeForms stored = timeForms(*storedMs);
+        if (stored.text == text)
+            return stored;
+    }
+    return maskTime(text).value_or(timeForms(0));
+}
+
+// "Zeit (brutto): 00:42:00" as the question names a value of an entry.
+QString namedValue(const StoredEntry &entry, const MaskValue &value)
+{
+    QString shown;
+    if (value.rowName)
+        shown = (entry.*(value.rowName)).trimmed();
+    else if (value.flag)
+        shown = entry.values.*(value.flag) != 0 ? QStringLiteral("ja") : QStringLiteral("nein");
+    else
+        shown = (entry.values.*(value.text)).trimmed();
+    return QString::fromUtf8(value.label) + QStringLiteral(": ") + shown;
 }
 
 } // namespace
@@ -128,6 +231,113 @@ qint32 GetWTRefByStartNr(const QString &laRef, const QString &startNr, qint32 va
     def.setParameter(QStringLiteral("iVA_REF"), vaRef);
     const dao::Recordset found = def.openRecordset();
     return found.eof() ? 0 : PRJ_NzLong(found.field(QStringLiteral("WT_REF")));
+}
+
+std::optional<StoredEntry> readStoredEntry(qint32 wtRef)
+{
+    dao::QueryDef def = storedQuery("pS_WertErf_Alles");
+    def.setParameter(QStringLiteral("iWT_REF"), wtRef);
+    const dao::Recordset rs = def.openRecordset();
+    if (rs.eof())
+        return std::nullopt;
+    auto text = [&](const char *field) { return PRJ_NzStr(rs.field(QString::fromUtf8(field))); };
+    auto number = [&](const char *field) { return QString::number(PRJ_NzLong(rs.field(QString::fromUtf8(field)))); };
+    auto flag = [&](const char *field) { return PRJ_NzLong(rs.field(QString::fromUtf8(field))) != 0 ? 1 : 0; };
+    auto ms = [&](const char *field) {
+        const QVariant v = rs.field(QString::fromUtf8(field));
+        return v.isNull() ? qint64(0) : v.toLongLong();
+    };
+    StoredEntry stored;
+    MaskEntry &e = stored.values;
+    e.wtRef = number("WT_Ref");
+    e.tnRef = number("Wertung.TN_Ref");
+    e.diRef = number("Wertung.DI_Ref");
+    e.klRef = number("Wertung.KL_Ref");
+    e.laRef = number("Wertung.LA_Ref");
+    e.veRef = number("Teilnehmer.VE_Ref");
+    e.startNr = number("WT_StartNr");
+    e.platz = number("WT_Platz");
+    e.bezahlt = flag("WT_Bezahlt");
+    e.portobezahlt = flag("WT_Portobezahlt");
+    e.titelverteidiger = flag("WT_Titelverteidiger");
+    e.attribExt = text("WT_AttribExt");
+    e.sonderKz = text("WT_SonderKz");
+    e.grossTime = boxTime(rs.field(QStringLiteral("WT_Zeit")));
+    e.netTime = boxTime(rs.field(QStringLiteral("WT_ZeitNetto")));
+    e.surname = text("TN_Vorname");
+    e.firstName = text("TN_Zuname");
+    e.year = number("TN_Jahrgang");
+    e.sex = text("TN_Geschlecht");
+    e.pass = text("TN_StartpassNr");
+    e.info = text("TN_Zusatzinfo");
+    e.clubName = text("VE_Name");
+    e.clubCodes = text("VE_Landesverbände");
+    stored.grossMs = ms("WT_MillSek");
+    stored.netMs = ms("WT_MillSekNetto");
+    stored.participant = e.surname.trimmed() + QLatin1Char(' ') + e.firstName.trimmed();
+    stored.raceName = text("LA_Name");
+    stored.className = text("KL_Beschreibung");
+    stored.discipline = text("DI_Besch");
+    return stored;
+}
+
+QStringList maskValues(const MaskEntry &entry)
+{
+    QStringList values;
+    for (const MaskValue &value : kMaskValues)
+        values << valueOf(entry, value);
+    return values;
+}
+
+bool storedEntryChanged(const StoredEntry &loaded, const StoredEntry &now)
+{
+    for (const MaskValue &value : kMaskValues)
+        if (value.asks && storedValueChanged(loaded, now, value))
+            return true;
+    return false;
+}
+
+MaskMerge mergeWithStored(const StoredEntry &loaded, const MaskEntry &shown, const MaskEntry &typed,
+                          const StoredEntry &now)
+{
+    MaskMerge merge{typed, shown, false, {}, {}};
+    for (const MaskValue &value : kMaskValues) {
+        if (!storedValueChanged(loaded, now, value))
+            continue;
+        const bool typedHere = valueOf(typed, value) != valueOf(shown, value);
+        if (!typedHere) {
+            copyValue(merge.merged, now.values, value);
+            copyValue(merge.shown, now.values, value);
+        }
+        if (!value.asks)
+            continue;
+        // A value stored meanwhile asks even when it is taken into the mask: the
+        // user saves an entry whose times another writer set.
+        merge.asks = true;
+        if (!value.label)
+            continue;
+        merge.changed << namedValue(now, value);
+        if (typedHere && valueOf(typed, value) != valueOf(now.values, value)) {
+            StoredEntry asTyped = now;
+            copyValue(asTyped.values, typed, value);
+            merge.typedOver << namedValue(asTyped, value);
+        }
+    }
+    return merge;
+}
+
+QString storedMeanwhileQuestion(const MaskMerge &merge)
+{
+    QString text = QStringLiteral("Die Wertung wurde inzwischen anderweitig gespeichert.\r");
+    if (!merge.changed.isEmpty())
+        text +=
+            QStringLiteral("Gespeichert ist jetzt:\r") + merge.changed.join(QLatin1Char('\r')) + QStringLiteral("\r");
+    if (!merge.typedOver.isEmpty())
+        text += QStringLiteral("\rIhre Eingabe ersetzt davon:\r") + merge.typedOver.join(QLatin1Char('\r')) +
+                QStringLiteral("\r");
+    else
+        text += QStringLiteral("\rDie Maske zeigt diese Werte; Ihre Eingaben bleiben erhalten.\r");
+    return text + QStringLiteral("\rSoll die Wertung so gespeichert werden?");
 }
 
 QString maskFieldProblem(const MaskEntry &entry)
@@ -264,8 +474,8 @@ qint32 writeMaskEntry(const MaskEntry &entry, bool grossBasis)
     runWrite(participant, participantRefused);
 
     const QString entryRefused = QStringLiteral("Die Wertung konnte nicht gespeichert werden!");
-    const TimeForms gross = maskTime(entry.grossTime).value_or(timeForms(0));
-    const TimeForms net = maskTime(entry.netTime).value_or(timeForms(0));
+    const TimeForms gross = maskTimeForms(entry.grossTime, entry.grossMs);
+    const TimeForms net = maskTimeForms(entry.netTime, entry.netMs);
     const bool update = maskNumber(entry.wtRef) != 0;
     dao::QueryDef write = prepared(update ? "pU_WT_by_WTRef" : "pI_WT_OhneReferenz", entryRefused);
     if (update)
@@ -315,7 +525,7 @@ qint32 writeMaskEntry(const MaskEntry &entry, bool grossBasis)
     return wtRef;
 }
 
-MaskSaved storeMaskEntry(const MaskEntry &entry, bool grossBasis)
+MaskSaved storeMaskEntry(const MaskEntry &entry, bool grossBasis, const StoredEntry *expected)
 {
     MaskSaved saved;
     // The classes whose places the save may change: the entry's class before
@@ -323,6 +533,11 @@ MaskSaved storeMaskEntry(const MaskEntry &entry, bool grossBasis)
     ClassKeys touched;
     {
         dao::Transaction transaction(workingDatabase());
+        if (expected) {
+            const std::optional<StoredEntry> now = readStoredEntry(maskNumber(expected->values.wtRef));
+            if (!now || storedEntryChanged(*expected, *now))
+                throw EntryChangedMeanwhile{};
+        }
         if (const qint32 stored = maskNumber(entry.wtRef); stored != 0)
             touched << entryClassKey(stored);
         saved.wtRef = writeMaskEntry(entry, grossBasis);

@@ -47,7 +47,57 @@ struct MaskEntry {
     QString surname, firstName, year, sex, pass, info;
     QString clubName, clubCodes;
     qint32 eventKey = 0; // the event whose waiting registration of the person goes
+    // The stored milliseconds behind a time box that shows the stored time: a
+    // save keeps them, where a typed time is whole seconds.
+    std::optional<qint64> grossMs, netMs;
 };
+
+// An entry as the file holds it, in the texts the mask shows (times
+// "hh:mm:ss", numbers as decimal text, flags 0 or 1), with what the boxes do
+// not show: the times' milliseconds and the names of its keys' rows.
+struct StoredEntry {
+    MaskEntry values;
+    qint64 grossMs = 0;
+    qint64 netMs = 0;
+    QString participant, raceName, className, discipline;
+};
+
+// The entry of that key as the mask loads it; nullopt when the file has none.
+std::optional<StoredEntry> readStoredEntry(qint32 wtRef);
+
+// The mask's values in one list, in a fixed order (the event key aside): two
+// entries that list the same show the same.
+QStringList maskValues(const MaskEntry &entry);
+
+// True when the file holds the entry otherwise than `loaded`, in anything the
+// mask writes; the place aside, which every save ranks anew.
+bool storedEntryChanged(const StoredEntry &loaded, const StoredEntry &now);
+
+// The mask's values held against what another writer stored since the mask
+// read its entry.
+struct MaskMerge {
+    // What a save writes: the user's typing, and the stored value wherever the
+    // user typed nothing over a value that changed.
+    MaskEntry merged;
+    // The mask's values as shown from the file now: the typed ones stay typed.
+    MaskEntry shown;
+    // A value other than the place was stored meanwhile: the save asks first.
+    bool asks = false;
+    // "Zeit (brutto): 00:42:00" for each value stored meanwhile that the
+    // question names.
+    QStringList changed;
+    // The same for each of them the user's typing would replace, with the typed value.
+    QStringList typedOver;
+};
+// loaded: the entry as the mask read it; shown: the mask's values right after;
+// typed: its values now; now: the entry as the file holds it now.
+MaskMerge mergeWithStored(const StoredEntry &loaded, const MaskEntry &shown, const MaskEntry &typed,
+                          const StoredEntry &now);
+// The question before a save over values stored meanwhile (Ja saves).
+QString storedMeanwhileQuestion(const MaskMerge &merge);
+inline const QString kEntryGoneMeanwhile =
+    QStringLiteral("Die Wertung wurde inzwischen gelöscht und kann nicht mehr gespeichert werden!\r"
+                   "Die Eingaben bleiben in der Maske stehen.");
 
 // The first box whose text the database would refuse, as a German message that
 // names it; empty when every box fits. Start number and birth year must be
@@ -117,10 +167,16 @@ struct MaskSaved {
     qint32 wtRef = 0;
     std::optional<AppError> rankingFailure;
 };
+// The entry a save would update is no longer as the mask's values were taken
+// from it (or is gone); nothing was written.
+struct EntryChangedMeanwhile {};
+
 // Writes the checked entry (writeMaskEntry) in one transaction, then ranks the
 // classes the save touched, the entry's class before and after, again. A
 // refused or failed write throws as writeMaskEntry does, and nothing is stored.
-MaskSaved storeMaskEntry(const MaskEntry &entry, bool grossBasis);
+// expected: the entry as the file held it when the mask's values were merged;
+// a file that holds it otherwise now throws EntryChangedMeanwhile.
+MaskSaved storeMaskEntry(const MaskEntry &entry, bool grossBasis, const StoredEntry *expected = nullptr);
 
 // A two-character birth year as the mask completes it: "yy" above the current
 // year's last two digits gives 19yy, any other number 20yy; two characters that

@@ -473,6 +473,26 @@ TEST_F(Designer, ReturningToTheWindowKeepsTheChosenLine)
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Urkundezeilen WHERE UKZ_DefaultText = 'dritte'")).toInt(), 1);
 }
 
+// A line another window deleted while it was edited here is not stored back
+// silently: the save says the row is gone, and the mask keeps the typing.
+TEST_F(Designer, ALineDeletedMeanwhileIsSaidAndTheTypingKept)
+{
+    open();
+    showTab(frmPrefsUKD::TabZeilen);
+    chooseLayout(QStringLiteral("Test 21"));
+    chooseLine(7);
+    type(QStringLiteral("edtText"), QStringLiteral("neu"));
+    file->execute(QStringLiteral("DELETE FROM Urkundezeilen WHERE UK_REF = 21 AND UKZ_Zeile = 7"));
+    ui->answerMessage(ui::Ok, QStringLiteral("inzwischen gelöscht"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    ASSERT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Critical);
+    EXPECT_TRUE(ui->shown().back().text.endsWith(QStringLiteral("3167")));
+    EXPECT_EQ(box(QStringLiteral("edtText"))->text(), QStringLiteral("neu"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Urkundezeilen WHERE UK_REF = 21 AND UKZ_Zeile = 7")).toInt(),
+              0);
+}
+
 TEST_F(Designer, ClosingStoresAnEditedUserFieldAndADuplicateNameIsReported)
 {
     file->execute(QStringLiteral("INSERT INTO Urkundefeld (UKF_REF, UKF_Name, UKF_Text) VALUES (1, 'Gruss', 'Hallo')"));

@@ -164,6 +164,27 @@ TEST_F(RacesWindow, RefusedRacesStayPendingWithWhatWasTyped)
     EXPECT_TRUE(ui->allAnswersUsed());
 }
 
+// A race another window deleted while it was edited here: "&Speichern" says the
+// row is gone, and the boxes keep what was typed.
+TEST_F(RacesWindow, ARaceDeletedMeanwhileIsSaidAndTheTypingKept)
+{
+    frmPrefsLA *w = open();
+    grid->setCurrentRow(1); // "5 km", race 2
+    typeInto(w, QStringLiteral("edtName"), QStringLiteral("5 km Lauf"));
+    for (const char *sql : {"DELETE FROM Zwischenzeit WHERE WT_REF IN (SELECT WT_REF FROM Wertung WHERE LA_REF = 2)",
+                            "DELETE FROM Wertung WHERE LA_REF = 2", "DELETE FROM Disziplin WHERE KL_REF = 3",
+                            "DELETE FROM Altersklasse WHERE LA_REF = 2", "DELETE FROM Lauf WHERE LA_REF = 2"})
+        file->execute(QString::fromLatin1(sql));
+    ui->answerMessage(ui::Ok, QStringLiteral("inzwischen gelöscht"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    ASSERT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Critical);
+    EXPECT_TRUE(ui->shown().back().text.endsWith(QStringLiteral("3167")));
+    EXPECT_EQ(control<QLineEdit>(w, QStringLiteral("edtName"))->text(), QStringLiteral("5 km Lauf"));
+    EXPECT_TRUE(w->races()->isDirty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Lauf WHERE LA_REF = 2")), 0);
+}
+
 TEST_F(RacesWindow, InsertOverARefusedRaceRepeatsTheMessageAndKeepsWhatWasTyped)
 {
     frmPrefsLA *w = open();

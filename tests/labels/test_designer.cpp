@@ -370,6 +370,58 @@ TEST_F(Designer, ASaveOfWhatTheFileHoldsWritesNothingAndEveryChangeIsWritten)
     }
 }
 
+// Sheet values that reach no layout, or that the file refuses, are no save:
+// false and said, whatever the line did.
+TEST_F(Designer, SheetValuesThatAreNotStoredAreSaid)
+{
+    struct Case {
+        const char *name;
+        const char *setup; // SQL run first
+        qint32 layoutKey;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"a layout deleted meanwhile", "DELETE FROM Label WHERE LB_REF = 8", 8,
+         "Das Etikett wurde inzwischen gelöscht."},
+        {"no layout chosen", nullptr, 0, "Bitte zuerst ein Etikett auswählen!"},
+        {"the file refuses the values",
+         "CREATE TEMP TRIGGER refuseSheet BEFORE UPDATE ON Label BEGIN SELECT RAISE(ABORT, 'nein'); END", 7, ""},
+    };
+    LabelzeileSatz noLine;
+    const LabelSheet sheet{1234, 567, 4, 9};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.setup)
+            file->execute(QString::fromLatin1(c.setup));
+        ui->answerMessage(ui::Ok, QStringLiteral("Die Blockwerte konnten nicht gespeichert werden!\n") +
+                                      QString::fromUtf8(c.reason));
+        EXPECT_FALSE(SaveLabelzeile(c.layoutKey, noLine, sheet));
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(count(QStringLiteral("Label WHERE LB_AnzHorizontal = 4")), 0);
+    }
+}
+
+// The scene in the window: a sheet value typed while another window deletes
+// the layout. The save says so, keeps the typing, and closing still asks.
+TEST_F(Designer, SheetValuesOfALayoutDeletedMeanwhileStayTypedAndClosingAsks)
+{
+    open();
+    chooseLayout(QStringLiteral("Leer"));
+    QLineEdit *across = box(QStringLiteral("edtAnzHorizontal"));
+    across->selectAll();
+    QTest::keyClicks(across, QStringLiteral("4"));
+    file->execute(QStringLiteral("DELETE FROM Label WHERE LB_REF = 8"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Das Etikett wurde inzwischen gelöscht."));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(across->text(), QStringLiteral("4"));
+
+    ui->answerMessage(ui::Cancel, QStringLiteral("Geänderte Daten speichern?"));
+    w->close();
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(across->text(), QStringLiteral("4"));
+}
+
 TEST_F(Designer, TheCatalogueOffersSplitRowsByTheSplitCount)
 {
     auto names = [](int splitCount) {

@@ -234,6 +234,55 @@ TEST_F(LiveLinkTest, AVisibleResultsScreenReRanksOncePerLineAndNoPassRunsInsideA
     EXPECT_EQ(value(race.db(), QStringLiteral("SELECT WT_Platz FROM Wertung WHERE WT_REF = 10")).toInt(), 1);
 }
 
+// The results screen shows entry 10 (#57) with a first name typed over when
+// the live link books its finish. The screen keeps the typing; "Speichern"
+// then asks, names the booked time and never writes the mask's old no-time
+// over it: the time, its split and its done mark agree afterwards.
+TEST_F(LiveLinkTest, ATimeBookedWhileTheResultsScreenHoldsTypingSurvivesItsSave)
+{
+    struct Case {
+        ui::Answer answer;
+        const char *firstName; // TN_Zuname of participant 7 afterwards
+    };
+    for (const Case &c : {Case{ui::Yes, "Paulus"}, Case{ui::No, "Paul"}}) {
+        SCOPED_TRACE(c.firstName);
+        race->execute(QStringLiteral("UPDATE Wertung SET WT_Zeit = '00:00:00', WT_Sekunden = 0, WT_MillSek = 0, "
+                                     "WT_ZeitNetto = '00:00:00', WT_SekundenNetto = 0, WT_MillSekNetto = 0, "
+                                     "WT_Platz = 0 WHERE WT_REF = 10"));
+        race->execute(QStringLiteral("DELETE FROM Zwischenzeit WHERE WT_REF = 10"));
+        // No start pass to ask about when the name changes.
+        race->execute(
+            QStringLiteral("UPDATE Teilnehmer SET TN_StartpassNr = '-', TN_Zuname = 'Paul' WHERE TN_REF = 7"));
+        deleteUploadMarks();
+        auto *screen = new frmWertungErfassen;
+        QMdiSubWindow *frame = host.area.addSubWindow(screen);
+        screen->show();
+        auto *grid = control<widgets::DataGrid>(screen, QStringLiteral("dbgWT"));
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->cellText(r, 0) == QStringLiteral("10"))
+                clickRow(grid, r);
+        auto *firstName = control<QLineEdit>(screen, QStringLiteral("edtTN_Vorname"));
+        ASSERT_EQ(firstName->text(), QStringLiteral("Paul"));
+        firstName->selectAll();
+        QTest::keyClicks(firstName, QStringLiteral("Paulus"));
+
+        writeLog("7;2520000;2519000;57;T1\r\n");
+        pass();
+        EXPECT_EQ(firstName->text(), QStringLiteral("Paulus"));
+
+        ui->answerMessage(c.answer, QStringLiteral("Zeit (brutto): 00:42:00"));
+        press(screen, QStringLiteral("SSCommand1_1"));
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(entry(10), QStringLiteral("2520000|2519000|00:42:00|00:41:59|2520|2519"));
+        EXPECT_EQ(splits(10), QStringList{QStringLiteral("2520000")});
+        EXPECT_EQ(value(race.db(), QStringLiteral("SELECT TN_Zuname FROM Teilnehmer WHERE TN_REF = 7")).toString(),
+                  QString::fromLatin1(c.firstName));
+        EXPECT_GT(value(race.db(), QStringLiteral("SELECT WT_Platz FROM Wertung WHERE WT_REF = 10")).toInt(), 0);
+        EXPECT_EQ(control<QLineEdit>(screen, QStringLiteral("mskWT_Zeit_0"))->text(), QStringLiteral("00:42:00"));
+        delete frame;
+    }
+}
+
 TEST(LiveLine, FieldsAndTheirLimits)
 {
     const LiveLine read = readLiveLine("  7;183500.5;182500;057;T 1  ");

@@ -3,6 +3,7 @@
 #include "platform/widgets/MaskedEdit.h"
 #include "raceday/EntryMask.h"
 #include "raceday/entrymaskroutines.h"
+#include "raceday/quickentry.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
 #include "support/tablereads.h"
@@ -13,9 +14,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QPlainTextEdit>
 #include <QTest>
 
 namespace {
@@ -187,6 +188,156 @@ TEST_F(Mask, ASaveRanksTheClassesItTouchedWhateverChanged)
     mask.SaveWertung();
     EXPECT_EQ(places(), (QStringList{"1", "1", "2"}));
     EXPECT_TRUE(ui->messages().empty());
+}
+
+// Entry 5 (Dahl Lena, W30, no time) is in the mask with a first name typed
+// over when another writer books its finish; then "Speichern". The booked time
+// survives, the question names it, and only a "Ja" writes.
+TEST_F(Mask, ATimeBookedWhileTheMaskHoldsTypingIsKeptAndAskedAbout)
+{
+    struct Case {
+        const char *name;
+        std::function<void(RaceDayFixture &)> book;
+        const char *typedGross; // typed into the gross box before the booking; nullptr: left alone
+        ui::Answer answer;
+        const char *asked;       // must stand in the question
+        const char *storedGross; // WT_Zeit|WT_MillSek of entry 5 afterwards
+        const char *firstName;   // TN_Zuname of participant 4 afterwards
+        const char *shownGross;  // the gross box afterwards
+    };
+    // The quick time entry: the next free millisecond of the second.
+    const auto quickEntry = [](RaceDayFixture &) {
+        ASSERT_EQ(SaveSchnellZeit(5, QStringLiteral("00:42:00"), 2520, 0, false, [] { return true; }),
+                  QuickStore::Stored);
+    };
+    // A booking as the live link writes it: both times and the split time.
+    const auto liveBooking = [](RaceDayFixture &day) {
+        day->execute(QStringLiteral(
+            "UPDATE Wertung SET WT_Zeit = '00:42:00', WT_Sekunden = 2520, WT_MillSek = 2520345, WT_ZeitNetto = "
+            "'00:41:50', WT_SekundenNetto = 2510, WT_MillSekNetto = 2510000 WHERE WT_REF = 5"));
+        day->execute(QStringLiteral("INSERT INTO Zwischenzeit (WT_REF, ZZ_MillSek) VALUES (5, 2520345)"));
+        PRJ_SetPlatzierung(nullptr, false);
+    };
+    const Case cases[] = {
+        {"quick entry, Ja", quickEntry, nullptr, ui::Yes, "Zeit (brutto): 00:42:00", "00:42:00|2520001", "Lenora",
+         "00:42:00"},
+        {"quick entry, Nein", quickEntry, nullptr, ui::No, "Zeit (brutto): 00:42:00", "00:42:00|2520001", "Lena",
+         "00:42:00"},
+        {"live booking, Ja", liveBooking, nullptr, ui::Yes, "Zeit (netto): 00:41:50", "00:42:00|2520345", "Lenora",
+         "00:42:00"},
+        {"a typed time over the booked one, Ja", liveBooking, "00:41:00", ui::Yes,
+         "Ihre Eingabe ersetzt davon:\rZeit (brutto): 00:41:00", "00:41:00|2460000", "Lenora", "00:41:00"},
+        {"a typed time over the booked one, Nein", liveBooking, "00:41:00", ui::No, "Zeit (brutto): 00:42:00",
+         "00:42:00|2520345", "Lena", "00:41:00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUiGuard asked;
+        RaceDayFixture day;
+        EntryMask m;
+        m.setSelWTRef(5);
+        m.GridRowToMask();
+        control<QLineEdit>(&m, QStringLiteral("edtTN_Vorname"))->setText(QStringLiteral("Lenora"));
+        if (c.typedGross)
+            control<QLineEdit>(&m, QStringLiteral("mskWT_Zeit_0"))->setText(QString::fromLatin1(c.typedGross));
+        c.book(day);
+
+        asked->answerMessage(c.answer, QString::fromUtf8(c.asked));
+        EXPECT_EQ(m.SaveWertung(), c.answer == ui::Yes);
+        EXPECT_EQ(asked->shown().size(), 1u);
+        for (const ScriptedUi::Shown &question : asked->shown())
+            EXPECT_EQ(question.style, ui::YesNo | ui::Question);
+        EXPECT_EQ(row(day.db(), QStringLiteral("SELECT WT_Zeit, WT_MillSek FROM Wertung WHERE WT_REF = 5"), {}),
+                  QString::fromLatin1(c.storedGross));
+        EXPECT_EQ(value(day.db(), QStringLiteral("SELECT TN_Zuname FROM Teilnehmer WHERE TN_REF = 4")).toString(),
+                  QString::fromLatin1(c.firstName));
+        EXPECT_EQ(control<QLineEdit>(&m, QStringLiteral("mskWT_Zeit_0"))->text(), QString::fromLatin1(c.shownGross));
+        if (c.answer == ui::Yes) {
+            // Faster than Brandt (entry 4, 00:45:00): the class is ranked with the time.
+            EXPECT_EQ(value(day.db(), QStringLiteral("SELECT WT_Platz FROM Wertung WHERE WT_REF = 5")).toInt(), 1);
+            EXPECT_FALSE(m.hasTypedInput());
+        } else {
+            EXPECT_EQ(control<QLineEdit>(&m, QStringLiteral("edtTN_Vorname"))->text(), QStringLiteral("Lenora"));
+            EXPECT_TRUE(m.hasTypedInput());
+        }
+    }
+}
+
+// An entry deleted by another window while the mask held it: the save says so,
+// writes nothing and keeps the typing; discarding it then empties the mask.
+TEST_F(Mask, AnEntryDeletedMeanwhileIsSaidAndNothingWritten)
+{
+    load(5);
+    set("edtTN_Vorname", QStringLiteral("Lenora"));
+    file->execute(QStringLiteral("DELETE FROM Wertung WHERE WT_REF = 5"));
+    const QStringList before = snapshot();
+    ui->answerMessage(ui::Ok, QStringLiteral("Die Wertung wurde inzwischen gelöscht"));
+    EXPECT_FALSE(mask.SaveWertung());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(text("edtTN_Vorname"), QStringLiteral("Lenora"));
+    EXPECT_EQ(text("edtWT_Ref"), QStringLiteral("5"));
+    mask.discardTypedInput();
+    EXPECT_EQ(text("edtWT_Ref"), QString());
+    EXPECT_FALSE(mask.hasTypedInput());
+}
+
+// Another booking while the question is open (a timer fires in its event
+// loop): the save does not write over it but takes it and asks again.
+TEST_F(Mask, ATimeBookedWhileTheQuestionIsOpenIsAskedAboutAgain)
+{
+    load(5);
+    set("edtTN_Vorname", QStringLiteral("Lenora"));
+    ASSERT_EQ(SaveSchnellZeit(5, QStringLiteral("00:42:00"), 2520, 0, false, [] { return true; }), QuickStore::Stored);
+    int questions = 0;
+    ui->whileMessageShows = [&](const QString &) {
+        if (++questions == 1)
+            SaveSchnellZeit(5, QStringLiteral("00:43:00"), 2580, 0, false, [] { return true; });
+    };
+    ui->answerMessage(ui::Yes, QStringLiteral("Zeit (brutto): 00:42:00"));
+    ui->answerMessage(ui::Yes, QStringLiteral("Zeit (brutto): 00:43:00"));
+    EXPECT_TRUE(mask.SaveWertung());
+    ui->whileMessageShows = nullptr;
+    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(value(file.db(), QStringLiteral("SELECT WT_MillSek FROM Wertung WHERE WT_REF = 5")).toLongLong(),
+              2580001);
+    EXPECT_EQ(value(file.db(), QStringLiteral("SELECT TN_Zuname FROM Teilnehmer WHERE TN_REF = 4")).toString(),
+              QStringLiteral("Lenora"));
+    EXPECT_EQ(file->transactionDepth(), 0);
+}
+
+// Places move whenever the class is ranked; a save that finds only its place
+// changed takes it without a question.
+TEST_F(Mask, APlaceRankedMeanwhileIsTakenWithoutAQuestion)
+{
+    load(2); // Carstens, second in M30 behind entry 1
+    set("edtTN_StartpassNr", QStringLiteral("-"));
+    set("edtTN_Vorname", QStringLiteral("Olaf"));
+    file->execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 2600000, WT_Sekunden = 2600, WT_Zeit = '00:43:20' "
+                                 "WHERE WT_REF = 1"));
+    PRJ_SetPlatzierung(nullptr, false);
+    EXPECT_TRUE(mask.SaveWertung());
+    EXPECT_TRUE(ui->messages().empty());
+    EXPECT_EQ(value(file.db(), QStringLiteral("SELECT WT_Platz FROM Wertung WHERE WT_REF = 2")).toInt(), 1);
+    EXPECT_EQ(value(file.db(), QStringLiteral("SELECT TN_Zuname FROM Teilnehmer WHERE TN_REF = 3")).toString(),
+              QStringLiteral("Olaf"));
+}
+
+// A time box the user left alone stores the time as it was booked, to the
+// millisecond; a typed time is whole seconds.
+TEST_F(Mask, AnUntouchedTimeKeepsItsMilliseconds)
+{
+    file->execute(
+        QStringLiteral("UPDATE Wertung SET WT_MillSek = 2500345, WT_MillSekNetto = 2380400 WHERE WT_REF = 2"));
+    load(2);
+    set("edtTN_StartpassNr", QStringLiteral("-"));
+    EXPECT_TRUE(mask.SaveWertung());
+    EXPECT_EQ(entry(QStringLiteral("WT_REF = 2")),
+              QStringLiteral("1|1|1|3|102|00:41:40|2500|2500345|00:39:40|2380400|2"));
+
+    set("mskWT_Zeit_1", QStringLiteral("00:39:50"));
+    EXPECT_TRUE(mask.SaveWertung());
+    EXPECT_EQ(entry(QStringLiteral("WT_REF = 2")),
+              QStringLiteral("1|1|1|3|102|00:41:40|2500|2500345|00:39:50|2390000|2"));
 }
 
 TEST_F(Mask, SixHoursAreTheLimitBeforeAnyOtherCheck)

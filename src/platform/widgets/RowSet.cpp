@@ -567,9 +567,15 @@ void RowSet::writePending()
                   QStringLiteral("Die Daten können nicht aktualisiert werden: der Schlüssel der Zeile fehlt."));
         const QVariant key = stored.value(keyColumn);
         values.append(key);
-        m_db->execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                          .arg(quoted(m_baseTable), sets.join(QStringLiteral(", ")), quoted(m_keyField)),
-                      values);
+        const int written =
+            m_db->execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                              .arg(quoted(m_baseTable), sets.join(QStringLiteral(", ")), quoted(m_keyField)),
+                          values);
+        // Another window deleted the row meanwhile: nothing was stored, and the
+        // changes stay pending as typed.
+        if (written < 1)
+            raise(err::RecordDeleted,
+                  QStringLiteral("Der Datensatz wurde inzwischen gelöscht; die Änderungen sind nicht gespeichert."));
         for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
             if (!baseFieldOf(it.key()).isEmpty())
                 stored[it.key()] = toStored(m_fields[it.key()], it.value());

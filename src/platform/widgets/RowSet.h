@@ -40,7 +40,8 @@ ReadRows readRows(dao::Database &db, const dao::QueryDef &query);
 // are read-only. Editors bound to
 // fields show the current row; what is typed into them is a pending change of the
 // row, written by update()/updateRecord() or when the current row changes. A write
-// the engine refuses throws AppError with its number and keeps the row current.
+// the engine refuses throws AppError with its number and keeps the row current; so
+// does a change of a row deleted meanwhile (3167), whose changes stay pending.
 class RowSet : public QObject {
     Q_OBJECT
 public:
@@ -68,8 +69,7 @@ public:
                  const std::function<bool(const std::vector<QVariant> &)> &keep);
     // The same for rows read by readRows, without copying a cell: those keep()
     // accepts, or all of them.
-    void setRows(const ReadRows &rows, const QString &sql,
-                 const std::function<bool(const QVariantList &)> &keep = {});
+    void setRows(const ReadRows &rows, const QString &sql, const std::function<bool(const QVariantList &)> &keep = {});
     // Overrides the base table found in the SQL.
     void setBaseTable(const QString &table);
     QString baseTable() const { return m_baseTable; }

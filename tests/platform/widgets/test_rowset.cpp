@@ -249,6 +249,51 @@ TEST_F(RaceRows, ReadingTheSourceAgainWritesWhatWasTypedFirst)
     EXPECT_TRUE(rows.isDirty());
 }
 
+// Another window deleted the row while it was being changed here: the write
+// finds no row, which is no save. The change stays pending as typed, the row
+// current, and nothing comes back into the table.
+TEST_F(RaceRows, AChangeOfARowDeletedMeanwhileIs3167AndStaysPending)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> change;
+        std::function<void()> write;
+        const char *typed; // LA_Name as the row shows it afterwards
+    };
+    const Case cases[] = {
+        {"a typed box, written when the row changes", [&] { QTest::keyClicks(&name, QStringLiteral(" Lauf")); },
+         [&] { rows.moveNext(); }, "5 km Lauf"},
+        {"an edit, written by update",
+         [&] {
+             rows.edit();
+             rows.setField(QStringLiteral("LA_Name"), QStringLiteral("5 km Walking"));
+         },
+         [&] { rows.update(); }, "5 km Walking"},
+        {"a grid cell, written by updateRecord",
+         [&] { rows.setBoundValue(QStringLiteral("LA_Name"), QStringLiteral("Nordic")); }, [&] { rows.updateRecord(); },
+         "Nordic"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->execute(QStringLiteral("INSERT OR IGNORE INTO Lauf (LA_REF, LA_Name, VA_REF, LA_NKG_von) "
+                                   "VALUES (2, '5 km', 1, 40)"));
+        openRaces(0);
+        rows.move(1); // race 2, without entries
+        c.change();
+        db->execute(QStringLiteral("DELETE FROM Lauf WHERE LA_REF = 2"));
+        EXPECT_EQ(errorOf(c.write), 3167);
+        EXPECT_EQ(rows.position(), 1);
+        EXPECT_TRUE(rows.isDirty());
+        EXPECT_EQ(rows.field(QStringLiteral("LA_Name")).toString(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Lauf")).toInt(), 2);
+        // Dropping the change is the way on.
+        rows.cancelUpdate();
+        EXPECT_FALSE(rows.isDirty());
+        rows.moveNext();
+        EXPECT_EQ(name.text(), QStringLiteral("Bambini"));
+    }
+}
+
 TEST_F(RaceRows, AnEmptyResultHasNoCurrentRowAtEitherEnd)
 {
     openRaces(99);
