@@ -1,5 +1,7 @@
 #include "core/textroutines.h"
 
+#include "core/textlines.h"
+
 #include "platform/base/AtomicFile.h"
 #include "platform/base/codec1252.h"
 #include "platform/base/compression.h"
@@ -90,71 +92,11 @@ int hexValue(char c)
     return -1;
 }
 
-// Length of the valid UTF-8 sequence at bytes[i], 0 when there is none.
-int utf8SequenceLength(const unsigned char *bytes, qsizetype i, qsizetype n, char32_t &codePoint)
-{
-    const unsigned char b = bytes[i];
-    if (b < 0x80) {
-        codePoint = b;
-        return 1;
-    }
-    int length;
-    char32_t cp;
-    char32_t minimum;
-    if (b >= 0xC2 && b <= 0xDF) {
-        length = 2;
-        cp = b & 0x1F;
-        minimum = 0x80;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        length = 3;
-        cp = b & 0x0F;
-        minimum = 0x800;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        length = 4;
-        cp = b & 0x07;
-        minimum = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + length > n)
-        return 0;
-    for (int k = 1; k < length; ++k) {
-        const unsigned char c = bytes[i + k];
-        if ((c & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    codePoint = cp;
-    return length;
-}
-
 } // namespace
 
 QString PRJ_UTF8ToString(const QByteArray &bytes, qint32 byteCount)
 {
-    const qsizetype n = std::clamp<qsizetype>(byteCount, 0, bytes.size());
-    const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
-    QString text;
-    text.reserve(n);
-    for (qsizetype i = 0; i < n;) {
-        char32_t cp = 0;
-        const int length = utf8SequenceLength(data, i, n, cp);
-        if (length == 0) {
-            text += QChar(files::windows1252Char(data[i]));
-            ++i;
-            continue;
-        }
-        if (cp >= 0x10000) {
-            text += QChar(QChar::highSurrogate(cp));
-            text += QChar(QChar::lowSurrogate(cp));
-        } else {
-            text += QChar(char16_t(cp));
-        }
-        i += length;
-    }
-    return text;
+    return decodeOutsideText(QByteArrayView(bytes).first(std::clamp<qsizetype>(byteCount, 0, bytes.size())));
 }
 
 QString PRJ_URLDecode(const QString &text)

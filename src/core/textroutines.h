@@ -32,9 +32,10 @@ bool PRJ_RedimVariantArray(QVariant &value, qint32 count);
 
 // "+" becomes a blank and "%" with two hexadecimal digits becomes that byte; a "%"
 // not followed by two hexadecimal digits stays as it is. The bytes are read as
-// UTF-8; bytes that are not valid UTF-8 are read as Windows-1252.
+// PRJ_UTF8ToString reads them.
 QString PRJ_URLDecode(const QString &text);
-// The first byteCount bytes as UTF-8, invalid sequences byte by byte as Windows-1252.
+// The first byteCount bytes as outside text is read (decodeOutsideText,
+// core/textlines.h): UTF-8, other bytes as Windows-1252, no byte-order mark.
 QString PRJ_UTF8ToString(const QByteArray &bytes, qint32 byteCount);
 
 // "Win" when the file holds CR LF anywhere, else "Unix" for LF, "Mac" for CR, else "".

@@ -32,10 +32,12 @@ std::optional<std::pair<qint64, qint64>> wholeNumberRange(dao::FieldType type)
     }
 }
 
+// A byte-order mark counts with them: the readers drop it (withoutByteOrderMarks),
+// and one that slipped through would make a name that no longer matches itself.
 bool holdsControlCharacter(const QString &text)
 {
     for (const QChar c : text) {
-        if (c.category() == QChar::Other_Control)
+        if (c.category() == QChar::Other_Control || c == QChar::ByteOrderMark)
             return true;
     }
     return false;

@@ -19,7 +19,7 @@ namespace {
 constexpr int kPhoneWidth = 25; // TN_Tel, where a new participant keeps the e-mail address
 
 // How the booking of one registration ended.
-enum class Booked { Entered, AlreadyEntered, Waiting };
+enum class Booked { Entered, AlreadyEntered, Waiting, NotDeleted };
 
 struct Person {
     QString firstName; // V of the lines: AM_Vorname, trimmed
@@ -135,6 +135,19 @@ bool insertEntry(const BookingRace &race, qint32 tnRef, qint32 startNumber)
     return insert.execute(true) > 0;
 }
 
+// A booked registration leaves the store by its own key, event and AM_REF:
+// its texts as they are stored, whatever blanks a download left around them.
+// One that cannot be deleted would be booked again by the next pass, so its
+// booking is taken back with it.
+bool deleteBooked(const AnmeldeSatz &r, const Person &person, LogSink &log)
+{
+    if (deleteRegistrations(1, r) > 0)
+        return true;
+    log.addLine(person.line("-E- ", "Teilnehmer ",
+                            ": Die Anmeldung konnte nicht gelöscht werden, ihre Buchung wurde zurückgenommen!"));
+    return false;
+}
+
 Booked bookOne(qint32 vaRef, const AnmeldeSatz &r, const StartNumberRule &startNumber, LogSink &log)
 {
     const Person person{r.AM_Vorname.trimmed(), r.AM_Name.trimmed()};
@@ -159,7 +172,7 @@ Booked bookOne(qint32 vaRef, const AnmeldeSatz &r, const StartNumberRule &startN
         return Booked::Waiting;
     if (alreadyEntered(*race, tnRef)) {
         log.addLine(person.line("-E- ", "Teilnehmer ", " ist bereits eingebucht!"));
-        return Booked::AlreadyEntered;
+        return deleteBooked(r, person, log) ? Booked::AlreadyEntered : Booked::NotDeleted;
     }
     const StartNumber chosen = startNumber(r, *race);
     const qint32 number = chosen.number;
@@ -178,6 +191,8 @@ Booked bookOne(qint32 vaRef, const AnmeldeSatz &r, const StartNumberRule &startN
         log.addLine(person.line("-E- ", "Teilnehmer ", " konnte nicht eingebucht werden!"));
         return Booked::Waiting;
     }
+    if (!deleteBooked(r, person, log))
+        return Booked::NotDeleted;
     log.addLine(person.line("-I- ", "Teilnehmer ", "") + QStringLiteral(" mit Startnummer: ") +
                 QString::number(number) + QStringLiteral(" in Lauf: ") + race->LA_Name +
                 QStringLiteral(" eingebucht!"));
@@ -210,18 +225,21 @@ bool BookAnmeldungen(qint32 vaRef, const StartNumberRule &startNumber, LogSink &
         std::vector<AnmeldeSatz> all;
         qint32 count = 0;
         pS_Anmeldung(0, AnmeldeSatz{}, all, count, log);
+        int notDeleted = 0;
         for (qint32 i = 0; i < count; ++i) {
             const AnmeldeSatz &r = all[size_t(i)];
             if (r.VA_REF != vaRef)
                 continue;
             // A registration that waits takes its new club and participant back with it.
             booking.record([&] {
-                if (bookOne(vaRef, r, startNumber, log) == Booked::Waiting)
-                    return false;
-                deleteRegistrations(2, r);
-                return true;
+                const Booked booked = bookOne(vaRef, r, startNumber, log);
+                notDeleted += booked == Booked::NotDeleted ? 1 : 0;
+                return booked == Booked::Entered || booked == Booked::AlreadyEntered;
             });
         }
+        if (notDeleted > 0)
+            log.addLine(
+                QStringLiteral("-E- Nicht gelöschte und deshalb nicht gebuchte Anmeldungen: %1").arg(notDeleted));
         booking.commit();
         return true;
     } catch (const AppError &e) {

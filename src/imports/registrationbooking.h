@@ -58,8 +58,11 @@ qint32 csvStartNumber(const AnmeldeSatz &registration, const BookingRace &race);
 // stored, or an "-E-" line saying why it waits (a start number that must be
 // free and is not: "-E- Teilnehmer V, N: Startnummer n ist bereits vergeben!"; a
 // number beyond the field's range). A registration whose entry was
-// stored, or whose participant is entered in the race already, is deleted; one
-// that waits leaves no new club or participant behind. A database failure takes
+// stored, or whose participant is entered in the race already, is deleted by
+// its key (AM_REF), its texts as stored; one that waits leaves no new club or
+// participant behind. One whose delete removes nothing keeps waiting with
+// nothing of it booked: "-E- Teilnehmer V, N: Die Anmeldung konnte nicht
+// gelöscht werden, …", and the pass closes with a line counting them. A database failure takes
 // the whole run back: an "-E-" line, the message "Buchung der Anmeldungen wurde
 // zurückgenommen!" with the failure's reason below it to messages, and False;
 // every registration then waits.

@@ -122,7 +122,6 @@ RegistrationReadResult readRegistrations(const QString &path, const Registration
     } catch (const AppError &) {
         return result;
     }
-    files::dropUtf8Bom(bytes);
     result.opened = true;
     ui::BusyCursor busy;
     const int currentYear = ui::services().now().date().year();
@@ -164,7 +163,8 @@ RegistrationReadResult readRegistrations(const QString &path, const Registration
 
 std::optional<LineRead> fixedWidthLine(const QByteArray &bytes, int, LogSink &)
 {
-    const QString line = trimBlanks(PRJ_UTF8ToString(bytes, qint32(bytes.size())));
+    // Decoded before the columns are counted: a mark before a pasted second file would shift them.
+    const QString line = trimBlanks(decodeOutsideText(bytes));
     if (line.isEmpty())
         return std::nullopt;
     // Columns counted from 1, after the outer blanks; beyond the line's end empty.

@@ -51,8 +51,9 @@ struct RegistrationReadResult {
 // club 86-125, start pass 126-140, chip number 141-155, race 156-195, e-mail
 // 196-275, counted after the line's outer blanks. CSV lines: fields separated by
 // ";", double quotes dropped, "%xx" escapes and "+" decoded. Lines end with CR
-// LF, LF or CR; bytes that are no UTF-8 are read as Windows-1252; a UTF-8
-// byte-order mark at the start is dropped. A text longer than its field is cut
+// LF, LF or CR; their bytes are read as every outside file is
+// (decodeOutsideText: UTF-8, other bytes as Windows-1252, no byte-order mark
+// wherever it stands, also one a "%xx" escape makes). A text longer than its field is cut
 // at the field's width, with one "-I- …" line naming the fields cut. Each line
 // stored gets "-I- … - Anmeldung erfasst!", each refused one "-E- …" with the
 // reason. A fault of the database file ends the run with its AppError, nothing

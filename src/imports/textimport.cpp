@@ -5,7 +5,6 @@
 #include "db/fieldcheck.h"
 #include "db/recordrun.h"
 #include "db/workingdatabase.h"
-#include "platform/base/codec1252.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
 
@@ -101,9 +100,7 @@ std::optional<QStringList> readTextLines(const QString &path)
     QFile file(path);
     if (path.trimmed().isEmpty() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QByteArray bytes = file.readAll();
-    // A file that starts with the UTF-8 mark says how it is written.
-    const QString text = files::dropUtf8Bom(bytes) ? QString::fromUtf8(bytes) : files::fromWindows1252(bytes);
+    const QString text = decodeOutsideText(file.readAll());
     QStringList lines;
     TextLines<QStringView> split(text);
     for (QStringView line; split.next(line);)

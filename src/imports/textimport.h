@@ -19,9 +19,9 @@ struct ColumnBounds {
     QString to;
 };
 
-// The lines of a text file in Windows-1252 (UTF-8 after a UTF-8 byte-order
-// mark, which is dropped), split at CR LF, LF or a lone CR;
-// nullopt when the file cannot be opened.
+// The lines of a text file as every outside file is read (decodeOutsideText:
+// UTF-8, other bytes as Windows-1252, no byte-order mark), split at CR LF, LF
+// or a lone CR; nullopt when the file cannot be opened.
 std::optional<QStringList> readTextLines(const QString &path);
 
 // The trimmed run from the from column through the to column, shortened where

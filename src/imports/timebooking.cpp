@@ -8,7 +8,6 @@
 #include "db/workingdatabase.h"
 #include "imports/zeitmesssatz.h"
 #include "platform/base/AppError.h"
-#include "platform/base/codec1252.h"
 #include "platform/dao/dao.h"
 
 #include <QFile>
@@ -46,7 +45,7 @@ bool allDigits(const QByteArray &text)
 
 QString shownField(const QByteArray &field)
 {
-    QString text = files::fromWindows1252(field);
+    QString text = decodeOutsideText(field);
     const bool cut = text.size() > 20;
     text.truncate(20);
     for (QChar &c : text) {
@@ -239,7 +238,8 @@ ImportRun importStopwatchFile(const QString &path, const TimingTarget &target, b
 
 std::variant<BlankLine, TimeLine, QString> readTimeLine(const QByteArray &line)
 {
-    const QByteArray trimmed = line.trimmed();
+    // Read as text first: a byte-order mark before the first time is no part of it.
+    const QByteArray trimmed = decodeOutsideText(line).toUtf8().trimmed();
     if (trimmed.isEmpty())
         return BlankLine{};
     const qsizetype split = trimmed.indexOf(';');

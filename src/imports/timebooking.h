@@ -79,13 +79,15 @@ private:
 // roll it back and are thrown after a closing "-E-" line.
 ImportRun importStopwatchFile(const QString &path, const TimingTarget &target, bool intermediate, LogSink &log);
 
-// A field of a line as a log line shows it: at most 20 characters, control
-// characters as "?", in single quotes.
+// A field of a line as a log line shows it: read as outside text
+// (decodeOutsideText), at most 20 characters, control characters as "?", in
+// single quotes.
 QString shownField(const QByteArray &field);
 // Digits, optionally signed and with a "." fraction; nullopt for anything else.
 std::optional<double> plainNumber(const QByteArray &text);
 
-// One line of a time file: "milliseconds;start number[;…]".
+// One line of a time file: "milliseconds;start number[;…]", read as outside
+// text (a byte-order mark anywhere in it is dropped).
 struct TimeLine {
     qint64 ms = 0;
     qint32 startNr = 0;

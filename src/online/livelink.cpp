@@ -9,7 +9,6 @@
 #include "online/resultsupload.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
-#include "platform/base/codec1252.h"
 #include "platform/base/settings.h"
 #include "platform/base/settingsnames.h"
 #include "platform/base/ui.h"
@@ -154,7 +153,8 @@ QString stopwatchLogPath()
 LiveLine readLiveLine(const QByteArray &raw)
 {
     LiveLine read;
-    const QByteArray line = raw.trimmed();
+    // Read as text first: a byte-order mark is no part of a number or a stamp.
+    const QByteArray line = decodeOutsideText(raw).toUtf8().trimmed();
     if (!line.contains(';'))
         return read;
     const QList<QByteArray> fields = line.split(';');
@@ -174,7 +174,7 @@ LiveLine readLiveLine(const QByteArray &raw)
     if (std::get<qint64>(number) < 1)
         return read;
     read.time.startNr = qint32(std::get<qint64>(number));
-    read.time.startNrText = files::fromWindows1252(startNr);
+    read.time.startNrText = QString::fromUtf8(startNr);
 
     const std::pair<const char *, qint64 LiveTime::*> times[] = {{"Bruttozeit", &LiveTime::grossMs},
                                                                  {"Nettozeit", &LiveTime::netMs}};
@@ -191,7 +191,7 @@ LiveLine readLiveLine(const QByteArray &raw)
         read.time.*times[i].second = std::get<qint64>(ms);
     }
 
-    read.time.stamp = files::fromWindows1252(fields.value(4));
+    read.time.stamp = QString::fromUtf8(fields.value(4));
     if (read.time.stamp.size() > kLongestStamp || holdsControlCharacter(read.time.stamp) ||
         holdsControlCharacter(read.time.startNrText))
         return malformed(QStringLiteral("Kennung %1 ist unlesbar!").arg(shownField(fields.value(4))));

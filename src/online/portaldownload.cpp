@@ -4,6 +4,7 @@
 #include "core/lastuser.h"
 #include "core/nz.h"
 #include "core/printsettings.h"
+#include "core/textlines.h"
 #include "core/textroutines.h"
 #include "core/timetext.h"
 #include "db/checkeventstructure.h"
@@ -234,7 +235,7 @@ std::optional<QString> portalDownloadAddress(const QString &key, bool masterData
 
 QStringList splitPortalReply(const QString &reply)
 {
-    return reply.split(kPortalRecordSeparator);
+    return withoutByteOrderMarks(reply).split(kPortalRecordSeparator);
 }
 
 bool isValidPortalReply(const QStringList &pieces)

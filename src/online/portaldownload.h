@@ -18,9 +18,9 @@ inline constexpr QChar kPortalFieldSeparator = QChar(0xA7);  // "§"
 
 // The settings a download leaves: written once, after its records are booked.
 struct DownloadSettings {
-    std::optional<QString> link;           // frmOnline/"VALink"
-    std::optional<qint32> currentEvent;    // LastUser/"Default VA"
-    std::optional<QString> listResolution; // Listendruck/"Auflösung"
+    std::optional<QString> link;              // frmOnline/"VALink"
+    std::optional<qint32> currentEvent;       // LastUser/"Default VA"
+    std::optional<QString> listResolution;    // Listendruck/"Auflösung"
     std::optional<QString> rankingResolution; // LastUser/"Auflösung"
     std::optional<QString> splitCount;        // LastUser/"AnzZZ"
 };
@@ -52,7 +52,8 @@ struct DownloadKeys {
 // does not decode to an http or https address.
 std::optional<QString> portalDownloadAddress(const QString &key, bool masterData);
 
-// The reply cut at every "µ"; piece 0 is what precedes the first one.
+// The reply cut at every "µ"; piece 0 is what precedes the first one. A
+// byte-order mark is no part of any field: it is dropped wherever it stands.
 QStringList splitPortalReply(const QString &reply);
 // At least two pieces, piece 1 of at least 11 characters, and an event record
 // ("#V") among them: a reply without one holds nothing to book (an error page,

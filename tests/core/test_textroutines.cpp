@@ -132,6 +132,7 @@ TEST(URLDecode, EscapesPlusAndFallbacks)
         {"mixed valid and invalid", "%C3%BC%FC", "üü"},
         {"raw umlaut in the text", "Müller+%C3%A4", "Müller ä"},
         {"CSV line", "12%3BM%C3%BCller%3BJ%C3%B6rg", "12;Müller;Jörg"},
+        {"escaped byte-order mark is no text", "%EF%BB%BFMeier;Anna", "Meier;Anna"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,4 +306,41 @@ TEST(TextLines, EveryLineEndEndsOneLine)
             fromText << line.toString();
         EXPECT_EQ(fromText, c.lines);
     }
+}
+
+// One reading for every outside file, decided by its bytes: UTF-8 where they
+// are UTF-8, Windows-1252 where they are not, whatever mark stands before
+// them; the mark itself is no text wherever it stands.
+TEST(OutsideText, DecidedByTheBytesAndNoByteOrderMarkKept)
+{
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"Windows-1252",
+         "M\xFCller;TV S\xFC"
+         "dstadt",
+         "Müller;TV Südstadt"},
+        {"UTF-8", "M\xC3\xBCller", "Müller"},
+        {"mark over Windows-1252",
+         mark + "M\xFCller;TV S\xFC"
+                "dstadt",
+         "Müller;TV Südstadt"},
+        {"mark over UTF-8", mark + "M\xC3\xBCller", "Müller"},
+        {"two marks", mark + mark + "Meier", "Meier"},
+        {"second export pasted after an empty line", "Roth\r\n\r\n" + mark + "Meier\r\n", "Roth\r\n\r\nMeier\r\n"},
+        {"mark inside a field", "Meier;" + mark + "Anna", "Meier;Anna"},
+        {"Windows-1252 and UTF-8 pasted together", "M\xFCller\r\n" + mark + "J\xC3\xBCrgen", "Müller\r\nJürgen"},
+        {"sequence cut at the end", "Ma\xC3", "MaÃ"},
+        {"four-byte UTF-8", "\xF0\x9F\x98\x80", "😀"},
+        {"byte the code page leaves undefined", "\x81", QString(QChar(0x81))},
+        {"nothing", "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(decodeOutsideText(c.bytes), c.text);
+    }
+    EXPECT_EQ(withoutByteOrderMarks(QStringLiteral("\uFEFFMeier \uFEFFAnna\uFEFF")), QStringLiteral("Meier Anna"));
 }

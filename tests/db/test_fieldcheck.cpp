@@ -19,6 +19,7 @@ TEST(FieldCheck, ValuesAgainstTheirFieldsRules)
         {"Teilnehmer.TN_Ort", QStringLiteral("Buch") + nul + QStringLiteral("holz"),
          "Das Feld \"Ort\" enthält ein Steuerzeichen."},
         {"Verein.VE_Ort", QStringLiteral("Buch\tholz"), "Das Feld \"Ort\" enthält ein Steuerzeichen."},
+        {"Verein.VE_Name", QStringLiteral("\uFEFFLG Nordheide"), "Das Feld \"Vereinsname\" enthält ein Steuerzeichen."},
         {"Teilnehmer.TN_Vorname", QString(80, u'x'), ""},
         {"Teilnehmer.TN_Vorname", QString(81, u'x'), "Das Feld \"Name\" ist länger als 80 Zeichen."},
         {"Teilnehmer.TN_Vorname", QStringLiteral("   "), "Das Feld \"Name\" ist leer."},

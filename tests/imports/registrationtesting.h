@@ -45,6 +45,18 @@ inline QStringList waiting(dao::Database &db)
                                    "TRIM(AM_EMail) FROM Anmeldung ORDER BY AM_REF"));
 }
 
+// The names a booking of outside registrations stores that hold a U+FEFF,
+// "Table: text"; asked of the engine, so the reading of texts plays no part.
+inline QStringList namesWithByteOrderMark(dao::Database &db)
+{
+    return rows(db, QStringLiteral("SELECT 'Anmeldung: ' || AM_Name || AM_Vorname || AM_Verein FROM Anmeldung "
+                                   "WHERE instr(AM_Name || AM_Vorname || AM_Verein, char(65279)) > 0 "
+                                   "UNION ALL SELECT 'Teilnehmer: ' || TN_Vorname || TN_Zuname FROM Teilnehmer "
+                                   "WHERE instr(TN_Vorname || TN_Zuname, char(65279)) > 0 "
+                                   "UNION ALL SELECT 'Verein: ' || VE_Name FROM Verein "
+                                   "WHERE instr(VE_Name, char(65279)) > 0"));
+}
+
 // A registration stored as the file readers store it.
 inline void addRegistration(dao::Database &db, int event, const QString &name, const QString &firstName, int year,
                             const QString &sex, const QString &club, const QString &race = QString(), int chip = 0,

@@ -181,6 +181,50 @@ TEST_F(Booking, AParticipantEnteredAlreadyIsNotEnteredTwiceAndTheRegistrationGoe
     EXPECT_EQ(count(file.db(), "Anmeldung"), 0);
 }
 
+// A booked registration whose delete removes nothing would be booked again by
+// the next pass: its booking is taken back, named and counted.
+TEST_F(Booking, ARegistrationThatCannotBeDeletedKeepsNothingOfItsBooking)
+{
+    struct Case {
+        const char *name;
+        qint32 event;
+        QString surname, firstName;
+        int year;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"a new entry",
+         3,
+         QStringLiteral("Lange"),
+         QStringLiteral("Mia"),
+         1991,
+         {"-I- Für Teilnehmer Mia, Lange wurde ein Lauf gefunden!",
+          "-E- Teilnehmer Mia, Lange: Die Anmeldung konnte nicht gelöscht werden, ihre Buchung wurde zurückgenommen!",
+          "-E- Nicht gelöschte und deshalb nicht gebuchte Anmeldungen: 1"}},
+        {"entered already",
+         1,
+         QStringLiteral("Brandt"),
+         QStringLiteral("Eva"),
+         1988,
+         {"-I- Für Teilnehmer Eva, Brandt wurde ein Lauf gefunden!",
+          "-E- Teilnehmer Eva, Brandt ist bereits eingebucht!",
+          "-E- Teilnehmer Eva, Brandt: Die Anmeldung konnte nicht gelöscht werden, ihre Buchung wurde zurückgenommen!",
+          "-E- Nicht gelöschte und deshalb nicht gebuchte Anmeldungen: 1"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dao::Transaction scope(file.db());
+        addRegistration(file.db(), c.event, c.surname, c.firstName, c.year, QStringLiteral("w"),
+                        QStringLiteral("LG Nordheide"));
+        ignoreWrites(file.db(), "Anmeldung", "DELETE");
+        const QStringList before = everything();
+        EXPECT_EQ(book(c.event), c.lines);
+        EXPECT_TRUE(booked);
+        EXPECT_EQ(everything(), before);
+        file->execute(QStringLiteral("DROP TRIGGER temp.ignore_Anmeldung_DELETE"));
+    }
+}
+
 // Race 10 numbers from 100 to 200 and has no entries yet.
 TEST_F(Booking, AutomaticNumbersRunThroughTheRangeAndThenGiveZero)
 {

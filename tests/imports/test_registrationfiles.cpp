@@ -1,3 +1,4 @@
+#include "imports/registrationbooking.h"
 #include "imports/registrationfiles.h"
 #include "registrationtesting.h"
 
@@ -267,6 +268,72 @@ TEST_F(RegistrationFiles, NoFileReadsNothingAndNoEventStoresNothing)
     EXPECT_EQ(noEvent.lines,
               QStringList{QStringLiteral("-E- Muster, Anna, 1990 ,w ,LG Nordheide - Fehler bzw. Anmeldung schon da!")});
     EXPECT_EQ(count(file.db(), "Anmeldung"), 0);
+}
+
+// Two exports pasted together, a file saved twice with its mark, a mark
+// inside a field: the mark is no part of a name, so every registration is
+// booked and leaves the store, and a second pass finds nothing left to book.
+TEST_F(RegistrationFiles, AByteOrderMarkAnywhereIsNoPartOfANameAndTheBookingEmptiesTheStore)
+{
+    addCitylauf(file.db());
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const QByteArray roth =
+        files::toWindows1252(fixedWidthLine({"Roth", "Ute", "1985", "w", "TV Nord", "", "", "", ""}));
+    const QByteArray meier =
+        files::toWindows1252(fixedWidthLine({"Meier", "Anna", "1989", "w", "LG Nordheide", "", "", "", ""}));
+    QByteArray meierMarkedInside = meier;
+    meierMarkedInside.insert(40, mark); // before the first name's column
+    struct Case {
+        const char *name;
+        bool csv;
+        QByteArray bytes;
+        QStringList participants;
+    };
+    const Case cases[] = {
+        {"CSV: a second export after an empty line",
+         true,
+         "Roth;Ute;1985;w;TV Nord;10 km\r\n\r\n" + mark + "Meier;Anna;1989;w;LG Nordheide;10 km\r\n",
+         {"Meier|Anna|LG Nordheide", "Roth|Ute|TV Nord"}},
+        {"CSV: two marks at the start",
+         true,
+         mark + mark + "Meier;Anna;1989;w;LG Nordheide;10 km\r\n",
+         {"Meier|Anna|LG Nordheide"}},
+        {"CSV: marks inside fields, one escaped",
+         true,
+         "Meier;" + mark + "Anna;1989;w;LG %EF%BB%BFNordheide;10 km\r\n",
+         {"Meier|Anna|LG Nordheide"}},
+        {"fixed width: a second file after an empty line",
+         false,
+         roth + "\r\n\r\n" + mark + meier + "\r\n",
+         {"Meier|Anna|LG Nordheide", "Roth|Ute|TV Nord"}},
+        {"fixed width: two marks at the start", false, mark + mark + meier + "\r\n", {"Meier|Anna|LG Nordheide"}},
+        {"fixed width: a mark inside a field", false, meierMarkedInside + "\r\n", {"Meier|Anna|LG Nordheide"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dao::Transaction scope(file.db());
+        const QString path = folder.file(c.csv ? QStringLiteral("marks.csv") : QStringLiteral("marks.txt"));
+        writePlain(path, c.bytes);
+        RegistrationRun run;
+        run.vaRef = 3;
+        run.book = true;
+        LineLog log;
+        const RegistrationReadResult read =
+            c.csv ? ReadCSVDatei(path, kColumns, run, log) : ReadAnmeldedatei(path, run, log);
+        EXPECT_EQ(read.stored, c.participants.size());
+        EXPECT_FALSE(read.bookingFailed);
+        EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT TN_Vorname, TN_Zuname, VE_Name FROM Wertung INNER JOIN "
+                                                 "Teilnehmer ON Teilnehmer.TN_REF = Wertung.TN_REF INNER JOIN Verein "
+                                                 "ON Verein.VE_REF = Teilnehmer.VE_REF WHERE LA_REF = 10 ORDER BY 1")),
+                  c.participants);
+        EXPECT_EQ(namesWithByteOrderMark(file.db()), QStringList());
+        EXPECT_EQ(waiting(file.db()), QStringList());
+
+        LineLog again;
+        EXPECT_TRUE(BookAnmeldungen(3, csvStartNumber, again));
+        EXPECT_EQ(again.lines, QStringList());
+        EXPECT_EQ(count(file.db(), "Wertung"), 9 + c.participants.size());
+    }
 }
 
 // A fault of the database file ends the run once: nothing of the file stays.

@@ -455,8 +455,10 @@ TEST_F(TextImportWindow, ALongNameIsCutAndTheCountSaysWhere)
     EXPECT_EQ(participants(name.left(80)), QStringList{name.left(80) + QStringLiteral("|Ida|1984|w|ohne Verein|0|-")});
 }
 
-// A file saved as UTF-8 with its byte-order mark is read as UTF-8, without the mark.
-TEST(TextImportFile, AByteOrderMarkSaysUtf8AndIsDropped)
+// The bytes decide, as for every outside file: UTF-8 where they are UTF-8,
+// Windows-1252 where they are not, a byte-order mark before them or not; the
+// mark is dropped wherever it stands.
+TEST(TextImportFile, TheBytesDecideTheCodeAndNoMarkIsKept)
 {
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("t.txt"));
@@ -469,12 +471,34 @@ TEST(TextImportFile, AByteOrderMarkSaysUtf8AndIsDropped)
         {"UTF-8 with its mark", "\xEF\xBB\xBFM\xC3\xBCller  1990\r\nRoth\r\n", {"Müller  1990", "Roth"}},
         {"Windows-1252", "M\xFCller  1990\r\nRoth\r\n", {"Müller  1990", "Roth"}},
         {"only the mark", "\xEF\xBB\xBF", {}},
+        {"mark over Windows-1252", "\xEF\xBB\xBFM\xFCller  1990\r\nRoth\r\n", {"Müller  1990", "Roth"}},
+        {"UTF-8 without its mark", "M\xC3\xBCller  1990\r\n", {"Müller  1990"}},
+        {"a second file pasted after it", "M\xFCller\r\n\xEF\xBB\xBFRoth\r\n", {"Müller", "Roth"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         writePlain(path, c.bytes);
         EXPECT_EQ(readTextLines(path), std::optional<QStringList>(c.lines));
     }
+}
+
+// A file that a program marked as UTF-8 but wrote in Windows-1252 keeps its
+// umlauts, and its club is the one already stored, not a second beside it.
+TEST_F(TextImportWindow, AMarkOverWindows1252TextReadsItsUmlautsAndFindsTheClub)
+{
+    writePlain(file,
+               "\xEF\xBB\xBF" + files::toWindows1252(participant(QStringLiteral("Müller"), QStringLiteral("Jürgen"),
+                                                                 QStringLiteral("1980"), QStringLiteral("M"),
+                                                                 QStringLiteral("TV Südstadt")) +
+                                                     QStringLiteral("\r\n")));
+    participantBounds();
+    ui->answerMessage(ui::Ok, QStringLiteral("1 Teilnehmer eingelesen!"));
+    press(window, QStringLiteral("cmdImport"));
+
+    EXPECT_EQ(participants(QStringLiteral("Müller")),
+              QStringList{QStringLiteral("Müller|Jürgen|1980|m|TV Südstadt|0|-")});
+    EXPECT_EQ(value(race.db(), QStringLiteral("SELECT COUNT(*) FROM Verein WHERE VE_Name LIKE 'TV S%dstadt'")).toInt(),
+              1);
 }
 
 // --- clubs -----------------------------------------------------------------------

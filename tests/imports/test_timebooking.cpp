@@ -186,6 +186,14 @@ TEST(TimeLineReading, EachFieldIsCheckedBeforeAnythingIsBooked)
         {"1000;0.4", 0, 0, "Startnummer '0.4' muss größer als 0 sein"},
         {"1000;-3", 0, 0, "Startnummer '-3' muss größer als 0 sein"},
         {"1000;2147483648", 0, 0, "Startnummer '2147483648' ist zu groß"},
+        {"\xEF\xBB\xBF"
+         "12500;101",
+         12500, 101, nullptr}, // the mark of a file saved as UTF-8
+        {"12500;\xEF\xBB\xBF"
+         "101",
+         12500, 101, nullptr},
+        {"1000;12\xC3\xBC", 0, 0, "Startnummer '12ü' ist keine Zahl"},
+        {"1000;12\xFC", 0, 0, "Startnummer '12ü' ist keine Zahl"},
     };
     for (const auto &c : cases) {
         const auto read = readTimeLine(QByteArray(c.line));

@@ -1,4 +1,6 @@
 #include "downloadtesting.h"
+#include "imports/registrationtesting.h"
+#include "online/bookdownload.h"
 #include "onlinetesting.h"
 #include "platform/base/settingswrites.h"
 #include "support/tablereads.h"
@@ -167,8 +169,10 @@ TEST_F(EventDownloadTest, TheFrameOfTheReply)
     const QChar mu = kPortalRecordSeparator;
     const QString event = downloadEventRecord(QStringLiteral("Stadtlauf"));
     EXPECT_FALSE(isValidPortalReply(splitPortalReply(QStringLiteral("x#A§Ohne Trenner"))));
-    EXPECT_FALSE(isValidPortalReply(splitPortalReply(QStringLiteral("OK") + mu + QStringLiteral("x#I§123456") + mu + event)));
-    EXPECT_TRUE(isValidPortalReply(splitPortalReply(QStringLiteral("OK") + mu + QStringLiteral("x#I§1234567") + mu + event)));
+    EXPECT_FALSE(
+        isValidPortalReply(splitPortalReply(QStringLiteral("OK") + mu + QStringLiteral("x#I§123456") + mu + event)));
+    EXPECT_TRUE(
+        isValidPortalReply(splitPortalReply(QStringLiteral("OK") + mu + QStringLiteral("x#I§1234567") + mu + event)));
     EXPECT_FALSE(isValidPortalReply(splitPortalReply(QStringLiteral("OK") + mu + QStringLiteral("x#I§1234567"))));
 
     const struct {
@@ -257,8 +261,8 @@ TEST_F(EventDownloadTest, ANewEventRaceOrClassClearsTheKeysBeneathIt)
     const QString eventA = downloadEventRecord(QStringLiteral("Portallauf A"));
     const QString eventB = downloadEventRecord(QStringLiteral("Portallauf B"));
     const QString race10 = raceRecord(QStringLiteral("Portal 10 km"));
-    const QString race5 = raceRecord(QStringLiteral("Portal 5 km"), QStringLiteral("1"), QStringLiteral("300"),
-                                     QStringLiteral("399"));
+    const QString race5 =
+        raceRecord(QStringLiteral("Portal 5 km"), QStringLiteral("1"), QStringLiteral("300"), QStringLiteral("399"));
     const QString men = classRecord(QStringLiteral("Männer 30"), QStringLiteral("PM30"), QStringLiteral("m"));
     const QString women = classRecord(QStringLiteral("Frauen 30"), QStringLiteral("PW30"), QStringLiteral("w"));
     const QString discipline = disciplineRecord(QStringLiteral("Portal Lauf"));
@@ -303,6 +307,55 @@ TEST_F(EventDownloadTest, ANewEventRaceOrClassClearsTheKeysBeneathIt)
         EXPECT_EQ(errorLines(), QStringList{c.refusal});
         for (const auto &[table, number] : expected)
             EXPECT_EQ(count(race.db(), table.c_str()), number) << table;
+    }
+}
+
+// A reply's texts may carry U+FEFF (before a record, twice in a field, inside
+// one) or a blank at either end, which the download keeps as received: the
+// registration is stored without the mark, booked, and leaves the store
+// whatever blanks it holds, so a second booking pass finds nothing.
+TEST_F(EventDownloadTest, ARegistrationIsBookedAndLeavesTheStoreWhateverItsTextsCarry)
+{
+    const QString mark = QStringLiteral("\uFEFF");
+    struct Case {
+        const char *name;
+        QString before, surname, firstName, club;
+    };
+    const Case cases[] = {
+        {"a mark before the record", mark, "Meier", "Anna", "LG Nordheide"},
+        {"two marks at a field's start", QString(), mark + mark + "Meier", "Anna", "LG Nordheide"},
+        {"marks inside fields", QString(), "Meier", "An" + mark + "na", "LG " + mark + "Nordheide"},
+        {"a blank at either end", QString(), " Meier", "Anna ", "LG Nordheide "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dao::Transaction scope(race.db());
+        log.lines.clear();
+        DownloadKeys keys;
+        bookPortalRecords(
+            splitPortalReply(portalReplyText(
+                {downloadEventRecord(QStringLiteral("Portallauf 2026")), raceRecord(QStringLiteral("10 km")),
+                 classRecord(QStringLiteral("Frauen"), QStringLiteral("W"), QStringLiteral("w")),
+                 disciplineRecord(QStringLiteral("10 km Lauf")),
+                 c.before + meldungRecord({c.surname, c.firstName, QStringLiteral("w"), QStringLiteral("1991"),
+                                           QStringLiteral("0"), c.club})})),
+            keys, log, {});
+        EXPECT_EQ(namesWithByteOrderMark(race.db()), QStringList());
+        EXPECT_EQ(count(race.db(), "Anmeldung"), 1);
+        EXPECT_TRUE(bookDownloadedRegistrations(keys.VA_REF, log));
+        EXPECT_EQ(errorLines(), QStringList());
+        EXPECT_EQ(rows(race.db(),
+                       QStringLiteral("SELECT TRIM(TN_Vorname), TRIM(TN_Zuname), TRIM(VE_Name) FROM Wertung "
+                                      "INNER JOIN Teilnehmer ON Teilnehmer.TN_REF = Wertung.TN_REF INNER "
+                                      "JOIN Verein ON Verein.VE_REF = Teilnehmer.VE_REF WHERE LA_REF = ?"),
+                       {keys.LA_REF}),
+                  QStringList{QStringLiteral("Meier|Anna|LG Nordheide")});
+        EXPECT_EQ(namesWithByteOrderMark(race.db()), QStringList());
+        EXPECT_EQ(count(race.db(), "Anmeldung"), 0);
+
+        LineLog again;
+        EXPECT_TRUE(bookDownloadedRegistrations(keys.VA_REF, again));
+        EXPECT_EQ(again.lines, QStringList());
     }
 }
 
@@ -600,8 +653,8 @@ TEST_F(OnlineWindowTest, RepliesWithoutWholeRecordsBookNothingAndRefusalsAreName
     const std::map<std::string, int> none;
     // A new event with its race, two classes, their disciplines, one club, two
     // entered runners and the third one's registration waiting no more.
-    const std::map<std::string, int> eightBooked = {{"Veranstaltung", 1}, {"Lauf", 1},   {"Altersklasse", 2},
-                                                    {"Disziplin", 2},     {"Verein", 2}, {"Teilnehmer", 2},
+    const std::map<std::string, int> eightBooked = {{"Veranstaltung", 1}, {"Lauf", 1},     {"Altersklasse", 2},
+                                                    {"Disziplin", 2},     {"Verein", 2},   {"Teilnehmer", 2},
                                                     {"Wertung", 2},       {"Anmeldung", 0}};
     struct Case {
         const char *name;
@@ -629,8 +682,8 @@ TEST_F(OnlineWindowTest, RepliesWithoutWholeRecordsBookNothingAndRefusalsAreName
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::map<std::string, int> expected;
-        for (const char *table : {"Veranstaltung", "Lauf", "Altersklasse", "Disziplin", "Verein", "Teilnehmer",
-                                  "Wertung", "Anmeldung"})
+        for (const char *table :
+             {"Veranstaltung", "Lauf", "Altersklasse", "Disziplin", "Verein", "Teilnehmer", "Wertung", "Anmeldung"})
             expected[table] = count(race.db(), table) + (c.added.count(table) ? c.added.at(table) : 0);
         const QString currentEvent = storedSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"));
         const QString event = QStringLiteral("fall%1").arg(++served);

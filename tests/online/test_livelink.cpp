@@ -294,4 +294,10 @@ TEST(LiveLine, FieldsAndTheirLimits)
     EXPECT_EQ(readLiveLine("7;1;1;57;A\x01").kind, LiveLine::Kind::Malformed);
     EXPECT_EQ(readLiveLine("7;1;1;57;" + QByteArray(81, 'A')).kind, LiveLine::Kind::Malformed);
     EXPECT_EQ(readLiveLine("7;1;1;0.4;A").kind, LiveLine::Kind::Ignored);
+    // A byte-order mark is no part of a field; the stamp reads as outside text.
+    const LiveLine marked = readLiveLine("\xEF\xBB\xBF"
+                                         "7;1000;900;\xEF\xBB\xBF"
+                                         "57;T\xC3\xBC");
+    ASSERT_EQ(marked.kind, LiveLine::Kind::Time);
+    EXPECT_EQ(marked.time.key(), QStringLiteral("57/Tü"));
 }

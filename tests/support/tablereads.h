@@ -9,8 +9,8 @@
 // Small reads of the rows a routine left behind, and a way to make its writes
 // store nothing, shared by the tests of the database routines.
 
-// Makes every INSERT or UPDATE (statement) on the table a silent no-op, so that a
-// write runs without error but stores no row.
+// Makes every INSERT, UPDATE or DELETE (statement) on the table a silent no-op,
+// so that a write runs without error but changes no row.
 inline void ignoreWrites(dao::Database &db, const char *table, const char *statement)
 {
     db.execute(QStringLiteral("CREATE TEMP TRIGGER ignore_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(IGNORE); END")

@@ -47,14 +47,6 @@ QString fromWindows1252(const char *data, qsizetype size)
     return text;
 }
 
-bool dropUtf8Bom(QByteArray &bytes)
-{
-    if (!bytes.startsWith("\xEF\xBB\xBF"))
-        return false;
-    bytes.remove(0, 3);
-    return true;
-}
-
 QString fromWindows1252(const QByteArray &bytes)
 {
     return fromWindows1252(bytes.constData(), bytes.size());

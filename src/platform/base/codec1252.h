@@ -20,10 +20,6 @@ QString fromWindows1252(const QByteArray &bytes);
 QString fromWindows1252(const char *data, qsizetype size);
 QByteArray toWindows1252(const QString &text);
 
-// The UTF-8 byte-order mark a spreadsheet's "CSV UTF-8" export puts at the
-// start of a file. True when bytes began with one; it is then removed.
-bool dropUtf8Bom(QByteArray &bytes);
-
 // The byte of a Unicode code point, or -1 when Windows-1252 has none.
 int windows1252Byte(char32_t codePoint);
 bool isWindows1252(char32_t codePoint);

@@ -5,6 +5,7 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
+#include <QStringDecoder>
 #include <climits>
 #include <cstring>
 
@@ -93,10 +94,20 @@ QVariant dateValue(const QString &text)
 
 } // namespace
 
+QString storedText(const char *utf8, int size)
+{
+    if (size < 3 || std::memcmp(utf8, "\xEF\xBB\xBF", 3) != 0)
+        return QString::fromUtf8(utf8, size);
+    // Rare: the decoder that keeps a leading mark costs more than fromUtf8.
+    QStringDecoder keepingMarks(QStringDecoder::Utf8,
+                                QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return keepingMarks(QByteArrayView(utf8, size));
+}
+
 // The text of a value taken with sqlite3_column_value.
 QString utf8Text(sqlite3_value *value)
 {
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+    return storedText(reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
 }
 
 QVariant cellValue(sqlite3_stmt *stmt, int c, bool isDate)
@@ -268,7 +279,8 @@ qsizetype orderByAt(const QString &select)
                 ++by;
             if (by > i + 5 && wordAt(by, QLatin1String("BY")))
                 order = i;
-        } else if (depth == 0 && order >= 0 && (wordAt(i, QLatin1String("LIMIT")) || wordAt(i, QLatin1String("OFFSET")))) {
+        } else if (depth == 0 && order >= 0 &&
+                   (wordAt(i, QLatin1String("LIMIT")) || wordAt(i, QLatin1String("OFFSET")))) {
             return -1;
         }
     }
@@ -395,7 +407,7 @@ QVariant SharedTexts::value(const Cursor &rows, int column)
     // Looked up without a copy of the bytes.
     auto known = m_known.constFind(QByteArray::fromRawData(bytes, size));
     if (known == m_known.constEnd()) {
-        const QVariant made = QString::fromUtf8(bytes, size);
+        const QVariant made = detail::storedText(bytes, size);
         // A column of all different texts (names) would only fill the table.
         if (m_known.size() >= 4096) {
             m_lastKey = QByteArray();

@@ -2,6 +2,7 @@
 
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/statementcolumns.h"
 
 #include <cmath>
 #include <sqlcipher/sqlite3.h>
@@ -185,7 +186,7 @@ bool likeFrom(const std::vector<char32_t> &v, size_t vi, const std::vector<char3
 QString textArg(sqlite3_value *v)
 {
     const unsigned char *t = sqlite3_value_text(v);
-    return QString::fromUtf8(reinterpret_cast<const char *>(t), sqlite3_value_bytes(v));
+    return detail::storedText(reinterpret_cast<const char *>(t), sqlite3_value_bytes(v));
 }
 
 void likeFunction(sqlite3_context *ctx, int, sqlite3_value **argv)

@@ -22,6 +22,9 @@ struct ColumnNames {
 };
 
 ColumnNames columnNames(sqlite3_stmt *stmt);
+// A stored text as it was written, every character kept: QString::fromUtf8
+// would drop a leading U+FEFF, so a key read back would no longer match.
+QString storedText(const char *utf8, int size);
 QVariant cellValue(sqlite3_stmt *stmt, int column, bool isDate);
 // Binds values to ?1, ?2 ... (a Null QVariant binds Null).
 void bindValues(sqlite3_stmt *stmt, const QVariantList &values);

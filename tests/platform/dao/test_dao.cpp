@@ -161,6 +161,36 @@ TEST(DaoText, CollationAndLike)
     EXPECT_EQ(s.db->openRecordset(QStringLiteral("SELECT * FROM Club WHERE VE_Name = 'ALPHA'")).recordCount(), 1);
 }
 
+// A text reads back as it was stored, a leading U+FEFF included: a key read
+// and written back must still find its row, and a like() sees what is stored.
+TEST(DaoText, EveryStoredCharacterReadsBack)
+{
+    SmallDb s;
+    const QString texts[] = {QStringLiteral("\uFEFFMeier"), QStringLiteral("\uFEFF\uFEFFAnna"),
+                             QStringLiteral("\uFEFF"), QStringLiteral("Süd\uFEFF")};
+    for (const QString &text : texts)
+        s.db->execute(QStringLiteral("INSERT INTO Person (VE_REF, VE_Name) VALUES (1, ?1)"), {text});
+    const QString select = QStringLiteral("SELECT VE_Name FROM Person ORDER BY TN_REF");
+
+    dao::Recordset set = s.db->openRecordset(select);
+    dao::Cursor rows(*s.db, select, {});
+    dao::SharedTexts shared;
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.size());
+        ASSERT_TRUE(rows.next());
+        EXPECT_EQ(set.field(0).toString(), text);
+        EXPECT_EQ(rows.text(0), text);
+        EXPECT_EQ(rows.value(0).toString(), text);
+        EXPECT_EQ(shared.value(rows, 0).toString(), text);
+        EXPECT_EQ(s.db->openRecordset(QStringLiteral("SELECT 1 FROM Person WHERE VE_Name = ?1 AND jet_like(VE_Name, "
+                                                     "?1)"),
+                                      {set.field(0)})
+                      .recordCount(),
+                  1);
+        set.moveNext();
+    }
+}
+
 TEST(DaoQuery, ParametersByNameInAnyCase)
 {
     const dao::ParsedQuery p = dao::parseQuery(QStringLiteral(
@@ -459,8 +489,9 @@ TEST(DaoCursor, EachStoredKindReadsAsItsValue)
             EXPECT_EQ(read.typeId(), cases[c].read.typeId());
             EXPECT_EQ(read.isNull(), cases[c].read.isNull());
         }
-        if (cases[c].read.typeId() != QMetaType::QByteArray)
+        if (cases[c].read.typeId() != QMetaType::QByteArray) {
             EXPECT_EQ(cursor.text(c), cases[c].read.toString());
+        }
     }
 }
 
