@@ -98,8 +98,10 @@ bool pagesMissing(const QString &path, qint64 pages, qint64 pageSize)
     if (pages * pageSize <= size)
         return false;
     const QSet<qint64> logged = pagesInLog(path);
+    // The engine never uses the page that holds the file's lock bytes at 1 GiB.
+    const qint64 lockPage = (qint64(1) << 30) / pageSize + 1;
     for (qint64 page = size / pageSize + 1; page <= pages; ++page)
-        if (!logged.contains(page))
+        if (page != lockPage && !logged.contains(page))
             return true;
     return false;
 }

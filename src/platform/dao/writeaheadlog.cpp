@@ -36,13 +36,13 @@ QSet<qint64> pagesInLog(const QString &path)
     if (!log.open(QIODevice::ReadOnly))
         return committed;
     constexpr qsizetype kHeader = 32, kFrameHeader = 24;
-    const QByteArray header = log.read(kHeader);
-    if (header.size() < kHeader)
+    uchar h[kHeader];
+    if (log.read(reinterpret_cast<char *>(h), kHeader) < kHeader)
         return committed;
-    const auto *h = reinterpret_cast<const uchar *>(header.constData());
     const quint32 magic = bigEndian32(h);
     const qint64 pageSize = bigEndian32(h + 8);
-    if ((magic & ~1u) != 0x377f0682u || pageSize < 512 || pageSize > 65536)
+    // The engine takes only the page sizes it can write.
+    if ((magic & ~1u) != 0x377f0682u || pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
         return committed;
     const bool bigEndian = magic & 1u;
     quint32 sum[2] = {0, 0};
@@ -50,11 +50,13 @@ QSet<qint64> pagesInLog(const QString &path)
     if (sum[0] != bigEndian32(h + 24) || sum[1] != bigEndian32(h + 28))
         return committed;
     QSet<qint64> pending;
+    QByteArray buffer(kFrameHeader + pageSize, '\0');
+    char *frame = buffer.data();
+    const auto *f = reinterpret_cast<const uchar *>(frame);
     for (;;) {
-        const QByteArray frame = log.read(kFrameHeader + pageSize);
-        if (frame.size() < kFrameHeader + pageSize)
+        // A frame the disk holds only in part is no frame.
+        if (log.read(frame, buffer.size()) < buffer.size())
             break;
-        const auto *f = reinterpret_cast<const uchar *>(frame.constData());
         if (bigEndian32(f + 8) != bigEndian32(h + 16) || bigEndian32(f + 12) != bigEndian32(h + 20))
             break;
         walChecksum(bigEndian, f, 8, sum);
