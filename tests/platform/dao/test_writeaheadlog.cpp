@@ -250,8 +250,8 @@ TEST(WriteAheadLog, TheWalkTakesThePagesTheEngineTakesFromEachLogACrashOrADamage
         std::function<void(Log &)> change;         // on the log's fields, every checksum then right
         std::function<void(QByteArray &)> damage;  // on the log's bytes, as written
         std::function<void(QByteArray &)> cutFile; // on the file's bytes
-        qsizetype framesTaken;
-        int opening;
+        qsizetype framesTaken;                     // the frames, from the first, whose pages the engine takes
+        int opening;                               // the error opening the file gives; 0: it opens
     };
     const auto none = [](auto &) {};
     const Case cases[] = {
