@@ -41,10 +41,6 @@ public:
     // The next whole record; nullopt at the end of the file, after a fragment
     // or when reading fails.
     std::optional<ZeitmessSatz> next();
-    // Bytes after the last whole record, known once next() gave nullopt.
-    qint64 fragmentBytes() const { return m_fragment; }
-    // True when the file could not be read to its end.
-    bool readFailed() const { return m_failed; }
     // The "-E-" line for a file not read whole (a read failed, a fragment
     // left); empty when every byte was read into records.
     QString endFault() const;

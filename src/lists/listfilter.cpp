@@ -22,20 +22,6 @@ bool sameLeadingDigits(const QString &clubNumber, const QString &reference, qsiz
     return QStringView(clubNumber).left(n) == QStringView(reference).left(n);
 }
 
-ListFilter ListFilter::fromArguments(qint32 startPassFlag, qint32 districtFlag, qint32 countyFlag,
-                                     const QString &specialCode, const QString &association,
-                                     const QString &refClubNumber)
-{
-    ListFilter filter;
-    filter.association = association;
-    filter.startPass = startPassFlag != 0;
-    filter.district = districtFlag != 0;
-    filter.county = countyFlag != 0;
-    filter.specialCode = specialCode;
-    filter.refClubNumber = refClubNumber;
-    return filter;
-}
-
 bool hasStartPass(const QVariant &startPassNr)
 {
     if (startPassNr.isNull())

@@ -37,12 +37,6 @@ struct ListFilter {
     QString specialCode;
     // VE_Nummer of the organiser club of the event chosen in the print window.
     QString refClubNumber;
-
-    // A filter of plain values, a flag on when non-zero; the tests of the
-    // lists and list files make theirs so.
-    static ListFilter fromArguments(qint32 startPassFlag, qint32 districtFlag, qint32 countyFlag,
-                                    const QString &specialCode, const QString &association,
-                                    const QString &refClubNumber);
 };
 
 // The four fields of a row the filter reads, as the query gives them (Null allowed).

@@ -212,7 +212,8 @@ TEST_F(CsvFinishLists, AnAssociationCountsItsOwnMembers)
 {
     file.addEntry(
         {.wt = 10, .la = 1, .kl = 1, .di = 1, .tn = 2, .startNr = 110, .platz = 4, .grossMs = 2600000, .netMs = 0});
-    const ListFilter nlv = ListFilter::fromArguments(0, 0, 0, QString(), QStringLiteral("NLV"), QStringLiteral("2101"));
+    const ListFilter nlv{
+        .association = QStringLiteral("NLV"), .specialCode = QString(), .refClubNumber = QStringLiteral("2101")};
     EXPECT_EQ(
         classRows(records(CSV_Gesamteinlauf, request(1, QString(), nlv)), QStringLiteral("Männer 30 - 10 km Walking")),
         (std::vector<QStringList>{{"1", "00:00:01"}, {"2", "00:40:00"}, {"3", "00:43:20"}}));

@@ -139,8 +139,7 @@ TEST_F(CsvStartLists, NoEntriesOrNoneLeftByTheFilter)
 {
     run(QStringLiteral("INSERT INTO Lauf (LA_REF, LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) "
                        "VALUES (4, 'Leer', 1, 0, 300, 399)"));
-    const ListFilter noneLeft =
-        ListFilter::fromArguments(0, 0, 0, QStringLiteral("XX"), QStringLiteral("-"), QStringLiteral("2101"));
+    const ListFilter noneLeft{.specialCode = QStringLiteral("XX"), .refClubNumber = QStringLiteral("2101")};
     for (const StartListWriter &w : kWriters) {
         SCOPED_TRACE(w.name);
         writePlain(path(), "alt\r\n");

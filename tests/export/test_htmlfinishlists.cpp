@@ -105,8 +105,7 @@ QStringList classCells(const QStringList &row)
 
 TEST_F(HtmlFinishLists, TheClassListOfOneRowIsTheWholePageByteForByte)
 {
-    const ListFilter onlyFw =
-        ListFilter::fromArguments(0, 0, 0, QStringLiteral("FW"), QStringLiteral("-"), QStringLiteral("2101"));
+    const ListFilter onlyFw{.specialCode = QStringLiteral("FW"), .refClubNumber = QStringLiteral("2101")};
     ASSERT_TRUE(HTML_Gesamteinlauf(request(1, QString(), onlyFw)));
     const QStringList expected =
         plainHeadLines(QStringLiteral("Merix - Einlaufliste")) +
@@ -288,9 +287,10 @@ TEST_F(HtmlFinishLists, StoredOrCountedPlacesByTheFilter)
     // Columns W30, M30 (sort index order).
     EXPECT_EQ(classCells(stored[2]), QStringList({"-", "7"}));
 
-    const std::vector<QStringList> counted =
-        overall(1, QStringLiteral("-"),
-                ListFilter::fromArguments(0, 0, 0, QString(), QStringLiteral("NLV"), QStringLiteral("2101")));
+    const std::vector<QStringList> counted = overall(1, QStringLiteral("-"),
+                                                     ListFilter{.association = QStringLiteral("NLV"),
+                                                                .specialCode = QString(),
+                                                                .refClubNumber = QStringLiteral("2101")});
     EXPECT_EQ(column(counted, 1), QStringList({"Fuchs, Max", "Albers, Jan", "Brandt, Eva"}));
     EXPECT_EQ(classCells(counted[0]), QStringList({"-", "1"}));
     EXPECT_EQ(classCells(counted[1]), QStringList({"-", "2"}));

@@ -96,8 +96,7 @@ QStringList rowOf(const std::vector<PageTable> &tables, const QString &startNr)
 
 TEST_F(HtmlStartLists, TheClassListOfOneRowIsTheWholePageByteForByte)
 {
-    const ListFilter onlyFw =
-        ListFilter::fromArguments(0, 0, 0, QStringLiteral("FW"), QStringLiteral("-"), QStringLiteral("2101"));
+    const ListFilter onlyFw{.specialCode = QStringLiteral("FW"), .refClubNumber = QStringLiteral("2101")};
     ASSERT_TRUE(HTML_GenStartlisteAK(request(1, onlyFw)));
     const QString name = QStringLiteral("Startliste nach Altersklassen");
     const QStringList lines =
@@ -190,9 +189,10 @@ TEST_F(HtmlStartLists, TheListFilterDecidesWhichRowsAreWritten)
         ListFilter filter;
         QStringList numbers;
     };
-    auto filter = [](int pass, int district, int county, const char *code, const char *association, const char *ref) {
-        return ListFilter::fromArguments(pass, district, county, QString::fromUtf8(code),
-                                         QString::fromUtf8(association), QString::fromUtf8(ref));
+    auto filter = [](bool pass, bool district, bool county, const char *code, const char *association,
+                     const char *ref) {
+        return ListFilter{QString::fromUtf8(association), pass, district, county, QString::fromUtf8(code),
+                          QString::fromUtf8(ref)};
     };
     const Case cases[] = {
         {"none", filter(0, 0, 0, "", "-", "2101"), {"101", "102", "103", "104", "105", "201", "202", "203"}},
@@ -212,7 +212,7 @@ TEST_F(HtmlStartLists, TheListFilterDecidesWhichRowsAreWritten)
 
 TEST_F(HtmlStartLists, AllRowsFilteredOutGiveTheFrameWithoutATable)
 {
-    const ListFilter noReference = ListFilter::fromArguments(0, 1, 0, QString(), QStringLiteral("-"), QString());
+    const ListFilter noReference{.district = true, .specialCode = QString(), .refClubNumber = QString()};
     ASSERT_TRUE(HTML_GenStartlisteVE(request(0, noReference)));
     const QString name = QStringLiteral("Startliste nach Vereinen");
     EXPECT_EQ(pageLinesOf(path()),

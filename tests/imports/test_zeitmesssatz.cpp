@@ -68,8 +68,12 @@ TEST(ZeitmessSatz, AFileYieldsItsWholeRecords)
         EXPECT_EQ(numbers.size(), c.records) << c.bytes;
         for (int i = 0; i < numbers.size(); ++i)
             EXPECT_EQ(numbers[i], 100 + i);
-        EXPECT_EQ(file.fragmentBytes(), c.fragment) << c.bytes;
-        EXPECT_FALSE(file.readFailed());
+        EXPECT_EQ(file.endFault(),
+                  c.fragment == 0
+                      ? QString()
+                      : QStringLiteral("-E- Unvollständiger Satz am Dateiende (%1 Bytes) wird nicht eingelesen!")
+                            .arg(c.fragment))
+            << c.bytes;
     }
     EXPECT_FALSE(ZeitmessDatei(folder.file(QStringLiteral("fehlt.dat"))).isOpen());
     EXPECT_FALSE(ZeitmessDatei(QString()).isOpen());

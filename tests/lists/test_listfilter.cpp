@@ -97,18 +97,6 @@ TEST(ListFilter, EachConditionAsTheListsApplyIt)
         EXPECT_EQ(passesListFilter(c.filter, c.row), c.passes) << c.name;
 }
 
-TEST(ListFilter, FlagsFromTheGeneratorArguments)
-{
-    const ListFilter f =
-        ListFilter::fromArguments(-1, 0, 1, QStringLiteral("FW"), QStringLiteral("/NLV"), QStringLiteral("2101"));
-    EXPECT_TRUE(f.startPass);
-    EXPECT_FALSE(f.district);
-    EXPECT_TRUE(f.county);
-    EXPECT_EQ(f.specialCode, QStringLiteral("FW"));
-    EXPECT_EQ(f.association, QStringLiteral("/NLV"));
-    EXPECT_EQ(f.refClubNumber, QStringLiteral("2101"));
-}
-
 TEST(ListFilter, ClubNumberTextIsTheDecimalNumber)
 {
     EXPECT_EQ(clubNumberText(2101), QStringLiteral("2101"));

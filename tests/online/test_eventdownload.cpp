@@ -2,14 +2,57 @@
 #include "imports/registrationtesting.h"
 #include "online/bookdownload.h"
 #include "onlinetesting.h"
-#include "platform/base/settingswrites.h"
+#include "platform/base/apptitle.h"
+#include "platform/base/settings.h"
 #include "support/tablereads.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
+
+// The writes of the program's settings file as a program watching its folder
+// sees them: each write puts a new whole file in its place, made there or moved
+// there (the store opens the file for writing also when it only reads it, so a
+// closing tells nothing). The moves away are watched too: the system merges
+// alike events that follow one another unread.
+class SettingsFileWatch {
+public:
+    SettingsFileWatch() : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        QDir().mkpath(settings::storeFolder());
+        EXPECT_GE(::inotify_add_watch(m_fd, QFile::encodeName(settings::storeFolder()).constData(),
+                                      IN_CREATE | IN_MOVED_FROM | IN_MOVED_TO),
+                  0);
+    }
+    ~SettingsFileWatch() { ::close(m_fd); }
+    SettingsFileWatch(const SettingsFileWatch &) = delete;
+    SettingsFileWatch &operator=(const SettingsFileWatch &) = delete;
+
+    // The writes since the last call.
+    int writes()
+    {
+        const QByteArray file = QFile::encodeName(appTitle() + QStringLiteral(".ini"));
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(m_fd, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if ((event->mask & (IN_CREATE | IN_MOVED_TO)) && event->len > 0 && file == event->name)
+                    ++count;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        return count;
+    }
+
+private:
+    int m_fd;
+};
 
 const char *const kBookedTables[] = {"Veranstaltung", "Lauf",          "Altersklasse", "Disziplin",
                                      "Mannschaften",  "Landesverband", "Urkunde",      "Urkundezeilen",
@@ -401,9 +444,9 @@ TEST_F(EventDownloadTest, ADownloadWritesTheSettingsOnce)
     QStringList records;
     for (const char *name : {"Lauf 1", "Lauf 2", "Lauf 3"})
         records << downloadEventRecord(QString::fromLatin1(name), QStringLiteral("1"), QStringLiteral("2"));
-    int writes = settings::fileWrites();
+    SettingsFileWatch watch;
     ASSERT_EQ(download(records).end, EventDownload::End::Done);
-    EXPECT_EQ(settings::fileWrites() - writes, 1);
+    EXPECT_EQ(watch.writes(), 1);
     const QVariant last = value(race.db(), QStringLiteral("SELECT VA_REF FROM Veranstaltung WHERE VA_Name = 'Lauf 3'"));
     EXPECT_EQ(storedSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA")), last.toString());
     EXPECT_EQ(storedSetting(QStringLiteral("Listendruck"), QStringLiteral("Auflösung")), QStringLiteral("ZehnSek"));
@@ -412,10 +455,10 @@ TEST_F(EventDownloadTest, ADownloadWritesTheSettingsOnce)
 
     storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("1"));
     storeSetting(kOnlineSection, QStringLiteral("VALink"), QString());
-    writes = settings::fileWrites();
+    watch.writes();
     records.last().truncate(records.last().lastIndexOf(kPortalFieldSeparator));
     EXPECT_EQ(download(records).end, EventDownload::End::Cut);
-    EXPECT_EQ(settings::fileWrites() - writes, 1);
+    EXPECT_EQ(watch.writes(), 1);
     EXPECT_EQ(storedSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA")), QStringLiteral("1"));
     EXPECT_EQ(storedSetting(kOnlineSection, QStringLiteral("VALink")), portal.eventKey(QStringLiteral("portallauf")));
 }

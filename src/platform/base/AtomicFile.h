@@ -41,8 +41,6 @@ public:
     QString path() const { return m_path; }
     // A German message naming the file and the reason of the first failure.
     QString errorString() const { return m_error; }
-    // The run-time error number of the first failure (0 when none).
-    int errorNumber() const { return m_errorNumber; }
     // Throws the first failure as AppError.
     [[noreturn]] void raise() const;
 

@@ -56,18 +56,6 @@ QString storedSection(QSettings &s, const QString &section)
     return found;
 }
 
-int &writeCount()
-{
-    static int count = 0;
-    return count;
-}
-
-void writeOut(QSettings &s)
-{
-    s.sync();
-    ++writeCount();
-}
-
 // Sets the values of one section in the store's spelling, without writing the file.
 void setSectionValues(QSettings &s, const QString &section, const std::vector<std::pair<QString, QString>> &values)
 {
@@ -142,7 +130,7 @@ void SaveSetting(const QString &appTitle, const QString &section, const QString 
         k = flatName(key);
     s.setValue(k, value);
     s.endGroup();
-    writeOut(s);
+    s.sync();
 }
 
 void DeleteSetting(const QString &appTitle, const QString &section, const QString &key)
@@ -160,7 +148,7 @@ void DeleteSetting(const QString &appTitle, const QString &section, const QStrin
             s.remove(k);
         s.endGroup();
     }
-    writeOut(s);
+    s.sync();
 }
 
 QStringList GetAllKeys(const QString &appTitle, const QString &section)
@@ -196,7 +184,7 @@ void SaveSettings(const QString &appTitle, const QString &section,
         return;
     QSettings &s = store(appTitle);
     setSectionValues(s, section, values);
-    writeOut(s);
+    s.sync();
 }
 
 void SaveSettings(const QString &appTitle, const std::vector<Entry> &values)
@@ -206,12 +194,7 @@ void SaveSettings(const QString &appTitle, const std::vector<Entry> &values)
     QSettings &s = store(appTitle);
     for (const Entry &e : values)
         setSectionValues(s, e.section, {{e.key, e.value}});
-    writeOut(s);
-}
-
-int fileWrites()
-{
-    return writeCount();
+    s.sync();
 }
 
 bool toBool(const QString &stored, bool defaultValue)

@@ -3,9 +3,8 @@
 #include <QString>
 #include <vector>
 
-// Writing several values of the settings store at once, and counting the
-// writes: each write locks and syncs the store's file, so a run that sets many
-// values writes them together.
+// Writing several values of the settings store at once: each write locks and
+// syncs the store's file, so a run that sets many values writes them together.
 namespace settings {
 
 // One value for the store, with its section.
@@ -17,9 +16,6 @@ struct Entry {
 // Writes values of several sections with one write of the store; a later
 // value of the same key wins.
 void SaveSettings(const QString &appTitle, const std::vector<Entry> &values);
-
-// How often the store has been written to its files since the program started.
-int fileWrites();
 
 } // namespace settings
 

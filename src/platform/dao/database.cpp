@@ -2,6 +2,7 @@
 #include "platform/dao/jetcollation.h"
 #include "platform/dao/queryparser.h"
 #include "platform/dao/statementcolumns.h"
+#include "platform/dao/writeaheadlog.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,71 +85,6 @@ qint64 claimedPages(const QString &path, const QString &password, qint64 *pageSi
     return pages;
 }
 
-quint32 bigEndian32(const uchar *bytes)
-{
-    return quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | quint32(bytes[3]);
-}
-
-// The engine's running checksum over 32-bit words of the log, in the byte
-// order the log's header names.
-void walChecksum(bool bigEndian, const uchar *bytes, qsizetype size, quint32 sum[2])
-{
-    for (qsizetype at = 0; at + 8 <= size; at += 8) {
-        quint32 word[2];
-        for (int w = 0; w < 2; ++w) {
-            const uchar *b = bytes + at + 4 * w;
-            word[w] = bigEndian ? bigEndian32(b)
-                                : quint32(b[3]) << 24 | quint32(b[2]) << 16 | quint32(b[1]) << 8 | quint32(b[0]);
-        }
-        sum[0] += word[0] + sum[1];
-        sum[1] += word[1] + sum[0];
-    }
-}
-
-// The pages the write-ahead log beside a file holds for it: those of every
-// frame up to its last whole commit, as the engine reads them at its next
-// opening. Frames the engine would not take (another round of the log, a
-// wrong checksum, a frame cut short) end the reading, as they end the engine's.
-QSet<qint64> pagesInLog(const QString &path)
-{
-    QSet<qint64> committed;
-    QFile log(path + QLatin1String("-wal"));
-    if (!log.open(QIODevice::ReadOnly))
-        return committed;
-    constexpr qsizetype kHeader = 32, kFrameHeader = 24;
-    const QByteArray header = log.read(kHeader);
-    if (header.size() < kHeader)
-        return committed;
-    const auto *h = reinterpret_cast<const uchar *>(header.constData());
-    const quint32 magic = bigEndian32(h);
-    const qint64 pageSize = bigEndian32(h + 8);
-    if ((magic & ~1u) != 0x377f0682u || pageSize < 512 || pageSize > 65536)
-        return committed;
-    const bool bigEndian = magic & 1u;
-    quint32 sum[2] = {0, 0};
-    walChecksum(bigEndian, h, 24, sum);
-    if (sum[0] != bigEndian32(h + 24) || sum[1] != bigEndian32(h + 28))
-        return committed;
-    QSet<qint64> pending;
-    for (;;) {
-        const QByteArray frame = log.read(kFrameHeader + pageSize);
-        if (frame.size() < kFrameHeader + pageSize)
-            break;
-        const auto *f = reinterpret_cast<const uchar *>(frame.constData());
-        if (bigEndian32(f + 8) != bigEndian32(h + 16) || bigEndian32(f + 12) != bigEndian32(h + 20))
-            break;
-        walChecksum(bigEndian, f, 8, sum);
-        walChecksum(bigEndian, f + kFrameHeader, pageSize, sum);
-        if (sum[0] != bigEndian32(f + 16) || sum[1] != bigEndian32(f + 20) || bigEndian32(f) == 0)
-            break;
-        pending.insert(bigEndian32(f));
-        // A commit frame names the size of the database after it.
-        if (bigEndian32(f + 4) != 0)
-            committed.unite(pending);
-    }
-    return committed;
-}
-
 // A file cut short: not a whole number of pages, or a page it claims is
 // neither in the file nor in the log beside it. Pages a commit added since
 // the last checkpoint are only in the log until the next one writes them.
@@ -162,8 +98,10 @@ bool pagesMissing(const QString &path, qint64 pages, qint64 pageSize)
     if (pages * pageSize <= size)
         return false;
     const QSet<qint64> logged = pagesInLog(path);
+    // The engine never uses the page that holds the file's lock bytes at 1 GiB.
+    const qint64 lockPage = (qint64(1) << 30) / pageSize + 1;
     for (qint64 page = size / pageSize + 1; page <= pages; ++page)
-        if (!logged.contains(page))
+        if (page != lockPage && !logged.contains(page))
             return true;
     return false;
 }

@@ -52,7 +52,6 @@ bool PrintTarget::choosePrinter()
 
 bool PrintTarget::print(const Document &document, int fromPage, int toPage)
 {
-    m_lastPdf.clear();
     const int from = fromPage > 0 ? fromPage : 1;
     const int to = toPage > 0 ? toPage : document.PageCount();
     QString pdf = m_outputFile;
@@ -65,7 +64,6 @@ bool PrintTarget::print(const Document &document, int fromPage, int toPage)
     }
     if (!pdf.isEmpty()) {
         writePdf(document, pdf, from, to);
-        m_lastPdf = pdf;
         // The next choice starts where the user put this one.
         if (chosen)
             settings::SaveSetting(appTitle(), kPdfSection, kPdfFolderKey, QFileInfo(pdf).absolutePath());

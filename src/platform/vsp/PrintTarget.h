@@ -34,9 +34,6 @@ public:
     // cancelled the choice of a PDF file. Throws AppError on failure.
     bool print(const Document &document, int fromPage = 0, int toPage = 0);
 
-    // The file the last print wrote when it went to PDF; empty otherwise.
-    QString lastPdfFile() const { return m_lastPdf; }
-
     static bool systemHasPrinter();
     // The file the PDF choice proposes: "Ausdruck.pdf" in the folder of the PDF
     // the user chose last (while it exists), else in the documents folder.
@@ -45,7 +42,6 @@ public:
 private:
     QString m_printerName;
     QString m_outputFile;
-    QString m_lastPdf;
     PrinterQuestion m_question;
 };
 

@@ -106,7 +106,6 @@ TEST(AtomicFile, CommittedWriterReplacesTarget)
     ASSERT_TRUE(file.write("teil 1, "));
     ASSERT_TRUE(file.write("teil 2"));
     ASSERT_TRUE(file.commit());
-    EXPECT_EQ(file.errorNumber(), 0);
     EXPECT_EQ(readAll(path), QByteArray("teil 1, teil 2"));
     expectFolderHolds(tmp.path(), {QStringLiteral("daten.exp")});
 }
@@ -141,7 +140,7 @@ TEST(AtomicFile, FailureIsReportedAndNothingIsChanged)
     files::AtomicFile file(tmp.file(QStringLiteral("fehlt/liste.txt")));
     EXPECT_FALSE(file.write("x"));
     EXPECT_FALSE(file.commit());
-    EXPECT_EQ(file.errorNumber(), err::PathNotFound);
+    EXPECT_EQ(errorOf([&] { file.raise(); }), err::PathNotFound);
     EXPECT_TRUE(file.errorString().contains(QStringLiteral("liste.txt")));
 }
 

@@ -1,6 +1,7 @@
 #include "platform/base/compression.h"
 #include "support/TempFolder.h"
 #include "support/testhelpers.h"
+#include "support/testzip.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,6 +91,51 @@ TEST(Compression, ForeignOrDamagedFileIsRefusedAndTargetKept)
         const int result = files::decompressFile(source, target);
         EXPECT_EQ(result, c.expected);
         EXPECT_EQ(readAll(target), QByteArray("vorher"));
+    }
+}
+
+// An entry may hold up to 256 MiB: exactly that comes back whole, one byte
+// more is refused as damaged, and so is an entry whose headers claim fewer or
+// more bytes than it holds, never given back cut short.
+TEST(Compression, TheEntrySizeBoundHoldsAtItsEdges)
+{
+    constexpr qsizetype kBound = qsizetype(256) * 1024 * 1024;
+    auto packedOf = [](qsizetype size) {
+        QByteArray packed;
+        EXPECT_EQ(files::compressBytes(QByteArray(size, 'z'), packed), files::CompressionOk);
+        return packed;
+    };
+    // Our files carry their mark as the archive comment, after the 22 bytes of the end record.
+    const QByteArray ours = packedOf(1);
+    const QByteArray mark = ours.mid(ours.lastIndexOf("PK\x05\x06") + 22);
+    const QByteArray held = everyByte();
+    auto claiming = [&](qsizetype claim) {
+        return zipClaimingSize(QStringLiteral("content"), held, quint64(claim), mark);
+    };
+
+    struct Case {
+        const char *name;
+        QByteArray packed;
+        int expected;
+        qsizetype size;
+    };
+    const Case cases[] = {
+        {"exactly the bound", packedOf(kBound), files::CompressionOk, kBound},
+        {"one byte more", packedOf(kBound + 1), files::CompressedDamaged, 0},
+        {"a claim of what it holds", claiming(held.size()), files::CompressionOk, held.size()},
+        {"a claim of one byte less than it holds", claiming(held.size() - 1), files::CompressedDamaged, 0},
+        {"a claim of one byte more than it holds", claiming(held.size() + 1), files::CompressedDamaged, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray out("vorher");
+        EXPECT_EQ(files::decompressBytes(c.packed, out), c.expected);
+        if (c.expected == files::CompressionOk) {
+            EXPECT_EQ(out.size(), c.size);
+            EXPECT_TRUE(c.size == held.size() ? out == held : out.count('z') == c.size);
+        } else {
+            EXPECT_EQ(out, QByteArray("vorher"));
+        }
     }
 }
 

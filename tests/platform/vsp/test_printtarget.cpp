@@ -39,7 +39,6 @@ TEST(PrintTarget, PrintsToTheOutputFileWhenOneIsSet)
     printer.EndDoc();
     EXPECT_TRUE(printer.PrintDoc());
     EXPECT_TRUE(isPdf(path));
-    EXPECT_EQ(vsp::PrintTarget::instance().lastPdfFile(), path);
 }
 
 TEST(PrintTarget, ADocumentStillOpenIsEndedSoItsLastPageKeepsTheFooter)
@@ -95,7 +94,6 @@ TEST(PrintTarget, WithoutSystemPrinterTheUserChoosesAPdfFile)
         EXPECT_EQ(ui->shown().back().text, dir.filePath(QStringLiteral("Ausdruck.pdf")));
     }
     EXPECT_FALSE(QFile::exists(other));
-    EXPECT_TRUE(vsp::PrintTarget::instance().lastPdfFile().isEmpty());
     settings::setStoreFolder(previousStore);
 }
 
