@@ -434,7 +434,9 @@ void frmOnline::cmdRetrVA_Click()
         case End::Done:
             if (dbgOutput->rowCount() > 0)
                 dbgOutput->view()->scrollToBottom();
-            if (outcome.counts.refused == 0)
+            if (!outcome.bookingTakenBack.isEmpty())
+                ui::MsgBox(takenBackDownloadText(outcome), ui::OkOnly | ui::Critical);
+            else if (outcome.counts.refused == 0)
                 tell("Daten mit dem Rizurizadar abgeglichen!");
             else
                 ui::MsgBox(QStringLiteral("Abgleich mit abgewiesenen Datensätzen!\r\r%1\r"
