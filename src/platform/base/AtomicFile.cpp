@@ -185,11 +185,35 @@ bool AtomicFile::write(const QByteArray &bytes)
         return false;
     if (m_errorNumber != 0)
         return false;
+    // Writers of many small records (the master-data export) go to the
+    // system once per piece, not once per record.
+    constexpr qsizetype kPiece = 64 * 1024;
+    if (m_pending.size() + bytes.size() < kPiece) {
+        m_pending.append(bytes);
+        return true;
+    }
+    if (!writePending())
+        return false;
+    if (bytes.size() >= kPiece)
+        return writeBytes(bytes);
+    m_pending.append(bytes);
+    return true;
+}
+
+bool AtomicFile::writeBytes(const QByteArray &bytes)
+{
     if (!writeAll(m_fd, bytes.constData(), bytes.size())) {
         failWith(errno);
         return false;
     }
     return true;
+}
+
+bool AtomicFile::writePending()
+{
+    const bool written = writeBytes(m_pending);
+    m_pending.clear();
+    return written;
 }
 
 bool AtomicFile::writeText(const QString &text)
@@ -207,7 +231,7 @@ bool AtomicFile::commit()
 {
     if (!m_open && !open())
         return false;
-    if (m_errorNumber != 0) {
+    if (m_errorNumber != 0 || !writePending()) {
         discard();
         return false;
     }
@@ -236,6 +260,7 @@ bool AtomicFile::commit()
 void AtomicFile::discard()
 {
     m_finished = true;
+    m_pending.clear();
     if (!m_open)
         return;
     ::close(m_fd);

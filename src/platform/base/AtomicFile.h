@@ -50,10 +50,13 @@ private:
     void fail(const QString &reason);
     // The system's error number as the reason; a full disk named as such.
     void failWith(int number);
+    bool writeBytes(const QByteArray &bytes);
+    bool writePending();
 
     QString m_path;
     QString m_temporary;
     int m_fd = -1;
+    QByteArray m_pending; // written in pieces
     bool m_open = false;
     bool m_endedWithCr = false;
     bool m_finished = false; // committed or discarded: the writer takes nothing more
