@@ -184,8 +184,9 @@ void BM_SeriesExportRun(benchmark::State &state)
         state.ResumeTiming();
         SeriesDatabase series(path);
         const SeriesPoints points = series.points();
-        const SeriesWriteCount count =
-            series.writeRun(rows, 1, [&points](qint32 place) { return points.forPlace(place); });
+        LineLog skipped;
+        const SeriesWriteCount count = series.writeRun(
+            rows, 1, [&points](qint32 place) { return points.forPlace(place); }, skipped);
         benchmark::DoNotOptimize(count.exported);
     }
     state.SetItemsProcessed(state.iterations() * kSeriesRows);

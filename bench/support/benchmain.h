@@ -9,8 +9,8 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -66,6 +66,7 @@ public:
     bool startProgram(const QString &, const QStringList &) override { return false; }
     bool shellOpen(const QString &) override { return false; }
     QDateTime now() override { return stoppedAt ? *stoppedAt : QDateTime::currentDateTime(); }
+    QLocale systemLocale() override { return QLocale::system(); }
     void sleep(int) override {}
     void setBusy(bool) override {}
     [[noreturn]] void endProgram(int exitCode) override { throw ui::ProgramEnded{exitCode}; }

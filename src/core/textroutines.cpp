@@ -5,6 +5,7 @@
 #include "platform/base/AtomicFile.h"
 #include "platform/base/codec1252.h"
 #include "platform/base/compression.h"
+#include "platform/base/ui.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -47,7 +48,7 @@ void PRJ_ParseFontArt(bool &bold, bool &italic, const QString &styleName)
 
 QString PRJ_GetSysCurrency()
 {
-    QString symbol = QLocale::system().currencySymbol(QLocale::CurrencySymbol);
+    QString symbol = ui::services().systemLocale().currencySymbol(QLocale::CurrencySymbol);
     const qsizetype nul = symbol.indexOf(QChar(u'\0'));
     if (nul >= 0)
         symbol.truncate(nul);

@@ -18,7 +18,8 @@ QString PRJ_GetFontArtName(bool bold, bool italic);
 // Sets both flags from a style name; the comparison is exact, anything else is neither.
 void PRJ_ParseFontArt(bool &bold, bool &italic, const QString &styleName);
 
-// The currency symbol of the user's locale, or "".
+// The currency symbol of the user's locale (ui::Services::systemLocale), or ""
+// when the locale names none.
 QString PRJ_GetSysCurrency();
 
 // A colour number is red + 256 * green + 65536 * blue (red in the low byte).

@@ -42,6 +42,22 @@ QString fieldText(const dao::Recordset &rs, const char *field)
     return value.isNull() ? QString() : value.toString();
 }
 
+// The closing box: the counts, then the skipped persons with their reasons;
+// a long list is cut so the box stays on the screen.
+QString exportDoneText(const SeriesWriteCount &count, const QStringList &skipped)
+{
+    constexpr qsizetype kShown = 10;
+    QString text = QStringLiteral("%1 Teilnehmer exportiert, %2 übersprungen.").arg(count.exported).arg(count.skipped);
+    if (skipped.isEmpty())
+        return text;
+    text += QStringLiteral("\r");
+    for (const QString &line : skipped.mid(0, kShown))
+        text += QLatin1Char('\r') + line.mid(line.startsWith(QLatin1String("-E- ")) ? 4 : 0);
+    if (skipped.size() > kShown)
+        text += QStringLiteral("\r… und %1 weitere.").arg(skipped.size() - kShown);
+    return text;
+}
+
 void setTextColor(QLabel *label, qint64 colorNumber)
 {
     QPalette palette = label->palette();
@@ -238,6 +254,7 @@ void frmExportSerienwertung::cmdExport_Click()
         }
         const bool placesAsPoints = seriesPlacesAsPoints();
         SeriesWriteCount count;
+        LineLog skipped;
         {
             SeriesDatabase series(seriesDatabasePath());
             if (series.runPointSum(run) > 0 &&
@@ -248,10 +265,10 @@ void frmExportSerienwertung::cmdExport_Click()
             const SeriesPoints points = series.points();
             count = series.writeRun(
                 rows, run, [&](qint32 place) { return placesAsPoints ? qint64(place) : points.forPlace(place); },
-                [&] { progress.step(); });
+                skipped, [&] { progress.step(); });
         }
-        ui::MsgBox(QStringLiteral("%1 Teilnehmer exportiert, %2 übersprungen.").arg(count.exported).arg(count.skipped),
-                   ui::OkOnly | ui::Information);
+        ui::MsgBox(exportDoneText(count, skipped.lines),
+                   ui::OkOnly | (count.skipped > 0 ? ui::Exclamation : ui::Information));
     } catch (const AppError &e) {
         PRJ_ShowError(e, QString(), QStringLiteral("cmdExport_Click"));
     }

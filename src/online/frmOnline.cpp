@@ -84,10 +84,13 @@ frmOnline::frmOnline(QWidget *parent) : MdiChild(parent)
     dbgOutput = new widgets::DataGrid(this);
     dbgOutput->setObjectName(QStringLiteral("dbgOutput"));
     dbgOutput->addColumn(QStringLiteral("InfoText"));
-    dbgOutput->column(0).setWidth(8200);
+    // The window keeps its size: a long "-E-" line is read whole by scrolling.
+    dbgOutput->column(0).setWidth(8200).setWidensWithRows(true);
     PU_InitGrid(*dbgOutput);
     dbgOutput->setMultiSelect(false);
     widgets::installLogColouring(*dbgOutput);
+    dbgOutput->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    dbgOutput->view()->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     dbgOutput->setMinimumSize(560, 140);
     body()->addWidget(dbgOutput, 1);
 
@@ -434,7 +437,9 @@ void frmOnline::cmdRetrVA_Click()
         case End::Done:
             if (dbgOutput->rowCount() > 0)
                 dbgOutput->view()->scrollToBottom();
-            if (outcome.counts.refused == 0)
+            if (!outcome.bookingTakenBack.isEmpty())
+                ui::MsgBox(takenBackDownloadText(outcome), ui::OkOnly | ui::Critical);
+            else if (outcome.counts.refused == 0)
                 tell("Daten mit dem Rizurizadar abgeglichen!");
             else
                 ui::MsgBox(QStringLiteral("Abgleich mit abgewiesenen Datensätzen!\r\r%1\r"

@@ -154,6 +154,15 @@ std::optional<QString> resolutionName(double code)
     return std::nullopt;
 }
 
+// Holds what the registration booking would show at once: the download says
+// it in its closing line and box, after the places are assigned.
+class HeldMessage final : public LogSink {
+public:
+    void addLine(const QString &line) override { text = line; }
+    void report(const Report &report) override { text = report.message.isEmpty() ? report.logLine() : report.message; }
+    QString text;
+};
+
 // Counts whether a record left an "-E-" line.
 class RefusalCount final : public LogSink {
 public:
@@ -615,7 +624,7 @@ PortalRecordCounts bookPortalRecords(const QStringList &pieces, DownloadKeys &ke
 }
 
 EventDownload downloadEvent(const QString &key, bool masterData, LogSink &log, const std::function<bool()> &between,
-                            const PortalTransport &transport, LogSink &messages)
+                            const PortalTransport &transport)
 {
     EventDownload outcome;
     const QString trimmed = key.trimmed();
@@ -651,11 +660,27 @@ EventDownload downloadEvent(const QString &key, bool masterData, LogSink &log, c
         outcome.end = EventDownload::End::Stopped;
         return outcome;
     }
-    outcome.bookingFailed = !bookDownloadedRegistrations(keys.VA_REF, log, messages);
+    HeldMessage takenBack;
+    if (!bookDownloadedRegistrations(keys.VA_REF, log, takenBack))
+        outcome.bookingTakenBack = takenBack.text;
     PRJ_SetPlatzierung(nullptr, false);
     const PortalRecordCounts &c = outcome.counts;
-    log.addLine(c.refused == 0 ? QStringLiteral("-I- Abgleich erfolgreich! ") + downloadCountsText(c)
-                               : QStringLiteral("-E- Abgleich mit abgewiesenen Datensätzen! ") + downloadCountsText(c));
+    if (!outcome.bookingTakenBack.isEmpty())
+        log.addLine(QStringLiteral("-E- ") +
+                    QString(outcome.bookingTakenBack).replace(QLatin1Char('\r'), QLatin1Char(' ')) + QLatin1Char(' ') +
+                    downloadCountsText(c));
+    else if (c.refused == 0)
+        log.addLine(QStringLiteral("-I- Abgleich erfolgreich! ") + downloadCountsText(c));
+    else
+        log.addLine(QStringLiteral("-E- Abgleich mit abgewiesenen Datensätzen! ") + downloadCountsText(c));
     outcome.end = EventDownload::End::Done;
     return outcome;
+}
+
+QString takenBackDownloadText(const EventDownload &outcome)
+{
+    QString text = outcome.bookingTakenBack + QStringLiteral("\r\r") + downloadCountsText(outcome.counts);
+    if (outcome.counts.refused > 0)
+        text += QStringLiteral("\rDie abgewiesenen Datensätze stehen im Protokoll.");
+    return text;
 }

@@ -112,7 +112,10 @@ struct EventDownload {
     End end = End::NoKey;
     qint32 vaRef = 0;
     PortalRecordCounts counts;
-    bool bookingFailed = false;
+    // The registration booking was taken back: its message with the reason
+    // below it ("Buchung der Anmeldungen wurde zurückgenommen!\r…"); empty
+    // when it was booked.
+    QString bookingTakenBack;
 };
 
 // The whole download of the key's event: the request sent direct, the records
@@ -121,6 +124,11 @@ struct EventDownload {
 // assigned. The key (section frmOnline, "VALink") is saved with the settings of
 // the event records in one write. A reply with no event record or a cut last
 // record books nothing and says so in log's last line. The closing line of log
-// counts the records read, booked and refused.
+// counts the records read, booked and refused, and names a registration
+// booking that was taken back with its reason.
 EventDownload downloadEvent(const QString &key, bool masterData, LogSink &log, const std::function<bool()> &between,
-                            const PortalTransport &transport = {}, LogSink &messages = userMessages());
+                            const PortalTransport &transport = {});
+
+// The closing box of a download that was taken back in part: the booking's
+// message and the counts.
+QString takenBackDownloadText(const EventDownload &outcome);

@@ -22,7 +22,7 @@ namespace {
 const QString kConfirmedMark = QStringLiteral("False");
 
 // The done marks of the section, read once per run; the marks of a run are
-// written together at its end (also when it ends by a failure).
+// written together at its end, and not at all when a fault ends it.
 class UploadMarks {
 public:
     UploadMarks()
@@ -34,16 +34,6 @@ public:
                 m_confirmed.insert(wtRef);
         }
     }
-    ~UploadMarks()
-    {
-        try {
-            save();
-        } catch (...) {
-            // a store that cannot be written loses the marks: the entries are sent again
-        }
-    }
-    UploadMarks(const UploadMarks &) = delete;
-    UploadMarks &operator=(const UploadMarks &) = delete;
 
     bool confirmed(qint64 wtRef) const { return m_confirmed.contains(wtRef); }
     void confirm(qint64 wtRef)
@@ -120,19 +110,14 @@ struct Columns {
 // read once.
 class ResultsRecord {
 public:
+    // Split times that cannot be read end the run (AppError): a record without
+    // them would be confirmed as if whole.
     ResultsRecord(const dao::Cursor &rs, qint32 vaRef, bool loadAll, const QVariant &organiser)
         : m_at(rs), m_vaRef(vaRef), m_organiser(portalText(organiser)), m_splitSlots(splitTimeCount()),
           m_rankingCode(portalResolutionCode(rankingResolutionCode())),
-          m_listCode(portalResolutionCode(listResolutionCode())), m_scoringBasis(scoringBasisSetting())
+          m_listCode(portalResolutionCode(listResolutionCode())), m_scoringBasis(scoringBasisSetting()),
+          m_splitTimes(vaRef, loadAll, m_splitSlots)
     {
-        // Read beside the selection in its order: a query per entry cost more
-        // than the rest of the record together, and a map of the whole event
-        // grew faster than the event.
-        try {
-            m_splitTimes.emplace(vaRef, loadAll, m_splitSlots);
-        } catch (const AppError &) {
-            // split times that cannot be read travel as an empty field
-        }
     }
 
     // The fields of the cursor's current row but the last, which says whether
@@ -159,8 +144,8 @@ public:
           << portalText(v(m_at.TN_Geschlecht)).toLower() << portalNumber(v(m_at.TN_Jahrgang))
           << portalText(v(m_at.VE_Name)) << portalText(v(m_at.TN_StartpassNr)) << portalNumber(v(m_at.WT_StartNr))
           << portalText(v(m_at.WT_Zeit)) << portalNumber(v(m_at.WT_MillSek)) << portalNumber(v(m_at.WT_Platz))
-          << splitTimes(row) << m_rankingCode << m_listCode << QString::number(m_splitSlots)
-          << m_event->postcode << m_event->town << m_event->date << QString::number(teams.count) << teams.list
+          << splitTimes(row) << m_rankingCode << m_listCode << QString::number(m_splitSlots) << m_event->postcode
+          << m_event->town << m_event->date << QString::number(teams.count) << teams.list
           << trimBlanks(relay.StaffelName) << QString::number(relay.StaffelPosition) << trimBlanks(relay.StaffelSoWe)
           << QString::number(relay.StaffelStartNr) << trimBlanks(portalText(v(m_at.WT_SonderKz)))
           << portalFlag(v(m_at.WT_Bezahlt)) << portalNumber(v(m_at.WT_MillSekNetto)) << m_scoringBasis
@@ -204,14 +189,7 @@ private:
     // "61000,125000," for two split times in three slots; "" without slots.
     QString splitTimes(const dao::Cursor &row)
     {
-        if (!m_splitTimes)
-            return QString();
-        try {
-            return m_splitTimes->field(qint32(row.integer(m_at.WT_REF)), row.value(m_at.WT_MillSek));
-        } catch (const AppError &) {
-            m_splitTimes.reset();
-            return QString();
-        }
+        return m_splitTimes.field(qint32(row.integer(m_at.WT_REF)), row.value(m_at.WT_MillSek));
     }
 
     Columns m_at;
@@ -221,8 +199,11 @@ private:
     QString m_rankingCode;
     QString m_listCode;
     QString m_scoringBasis;
+    // Read beside the selection in its order: a query per entry cost more than
+    // the rest of the record together, and a map of the whole event grew
+    // faster than the event.
+    SplitTimesByGrossTime m_splitTimes;
     std::unordered_map<qint32, Teams> m_teams;
-    std::optional<SplitTimesByGrossTime> m_splitTimes;
     std::optional<EventFields> m_event;
 };
 
@@ -233,8 +214,10 @@ void deleteUploadMarks()
     settings::DeleteSetting(appTitle(), kUploadMarksSection);
 }
 
-ResultsUploadOutcome uploadResults(bool loadAll, LogSink &log, const PortalTransport &send,
-                                   const std::function<bool()> &goOn)
+namespace {
+
+ResultsUploadOutcome sendResults(bool loadAll, LogSink &log, const PortalTransport &send,
+                                 const std::function<bool()> &goOn)
 {
     using End = ResultsUploadOutcome::End;
     ResultsUploadOutcome outcome;
@@ -324,4 +307,20 @@ ResultsUploadOutcome uploadResults(bool loadAll, LogSink &log, const PortalTrans
     }
     marks.save();
     return outcome;
+}
+
+} // namespace
+
+ResultsUploadOutcome uploadResults(bool loadAll, LogSink &log, const PortalTransport &send,
+                                   const std::function<bool()> &goOn)
+{
+    // A fault of the file ends the run with its one message; the run wrote no
+    // mark yet, so each of its entries goes again next time.
+    try {
+        return sendResults(loadAll, log, send, goOn);
+    } catch (const AppError &e) {
+        log.addLine(QStringLiteral("-E- Übertragung abgebrochen: ") + e.description +
+                    QStringLiteral(" Keine Wertung wurde als übertragen vermerkt."));
+        throw;
+    }
 }

@@ -39,7 +39,9 @@ struct ResultsUploadOutcome {
 // record sent last carries "Y" in its last field. The log gets the portal's
 // line of each confirmation and an "-E-" line for an empty reply, a reply
 // without confirmation and each field that had to be changed to travel.
-// After each entry goOn is asked; false ends the run there. Database failures
-// pass to the caller; the marks of the confirmations before are kept.
+// After each entry goOn is asked; false ends the run there. A fault of the
+// file (the selection or the split times cannot be read) ends the run: the
+// log's last line says so, no mark of the run is written, and the AppError
+// passes to the caller.
 ResultsUploadOutcome uploadResults(bool loadAll, LogSink &log, const PortalTransport &send,
                                    const std::function<bool()> &goOn);

@@ -37,6 +37,14 @@ QString dateText(const TeilnehmerErgebnis &row)
     return row.VA_Datum.isValid() ? row.VA_Datum.toString(QStringLiteral("dd.MM.yyyy")) : QStringLiteral(" ");
 }
 
+// The person as the series file keys it: names, birth year and club.
+QString personText(const TeilnehmerErgebnis &row)
+{
+    return QStringLiteral("Teilnehmer %1, %2 (%3, %4)")
+        .arg(trimBlanks(row.TN_Vorname), trimBlanks(row.TN_Zuname), QString::number(row.TN_Jahrgang),
+             trimBlanks(row.VE_Name));
+}
+
 } // namespace
 
 int seriesRunCount()
@@ -120,7 +128,7 @@ SeriesDatabase::Written SeriesDatabase::writeRunResult(const TeilnehmerErgebnis 
 }
 
 SeriesWriteCount SeriesDatabase::writeRun(const TeilnehmerErgebnisse &rows, int run,
-                                          const std::function<qint64(qint32 place)> &points,
+                                          const std::function<qint64(qint32 place)> &points, LogSink &log,
                                           const std::function<void()> &step)
 {
     runNumber(run);
@@ -130,13 +138,22 @@ SeriesWriteCount SeriesDatabase::writeRun(const TeilnehmerErgebnisse &rows, int 
         if (step)
             step();
         // A person not found or refused is skipped; a fault of the file ends the run.
-        const bool written =
-            all.record([&] { return writeRunResult(row, run, points(row.WT_Platz)) != Written::NotFound; },
-                       [](const AppError &) {});
-        if (written)
+        QString reason;
+        const bool written = all.record(
+            [&] {
+                if (writeRunResult(row, run, points(row.WT_Platz)) != Written::NotFound)
+                    return true;
+                reason = QStringLiteral("Die Datenbank von Quarvel Serie weist die Zeile als doppelt ab, hat aber "
+                                        "keine Zeile mit diesem Namen, Jahrgang und Verein.");
+                return false;
+            },
+            [&](const AppError &e) { reason = e.description; });
+        if (written) {
             ++count.exported;
-        else
+        } else {
             ++count.skipped;
+            log.addLine(QStringLiteral("-E- ") + personText(row) + QStringLiteral(": ") + reason);
+        }
     }
     all.commit();
     return count;

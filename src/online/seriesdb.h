@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ergebnis.h"
+#include "core/logsink.h"
 
 #include <QString>
 #include <functional>
@@ -73,12 +74,13 @@ public:
     Written writeRunResult(const TeilnehmerErgebnis &row, int run, qint64 points);
 
     // Writes the rows into the run in one transaction, each person in a
-    // savepoint of its own: a person the file refuses is skipped and counted,
-    // and the others stay written. An error of the file itself (in use,
-    // read-only, full, damaged) ends the run with nothing written. step is
-    // called before each row.
+    // savepoint of its own: a person the file refuses, or whose row the update
+    // does not find, is skipped, counted and named in log with the reason
+    // ("-E- Teilnehmer Huber, Anna (1985, SC Isartal): …"), and the others stay
+    // written. An error of the file itself (in use, read-only, full, damaged)
+    // ends the run with nothing written. step is called before each row.
     SeriesWriteCount writeRun(const TeilnehmerErgebnisse &rows, int run,
-                              const std::function<qint64(qint32 place)> &points,
+                              const std::function<qint64(qint32 place)> &points, LogSink &log,
                               const std::function<void()> &step = {});
 
 private:

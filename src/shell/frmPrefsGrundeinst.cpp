@@ -611,7 +611,15 @@ void frmPrefsGrundeinst::cmdSelectColor2_Click(int index)
 
 void frmPrefsGrundeinst::cmdGetSysCurrency_Click()
 {
-    m_edtWaehrung->setText(PRJ_GetSysCurrency());
+    const QString symbol = PRJ_GetSysCurrency();
+    // An empty box would be saved, and every amount would then show without a currency.
+    if (symbol.trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Die Systemeinstellungen nennen kein Währungssymbol.\rDie Währung bleibt "
+                                  "unverändert."),
+                   ui::OkOnly | ui::Information);
+        return;
+    }
+    m_edtWaehrung->setText(symbol);
 }
 
 // --- window

@@ -653,6 +653,60 @@ TEST_F(OnlineWindowTest, ADownloadFromTheWindowBooksTheEventAndSaysSo)
     EXPECT_NE(storedSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA")), QStringLiteral("1"));
 }
 
+// A registration booking taken back after the records were booked (a fault of
+// the file as the waiting rows go): the log's last line and the box name it
+// with its reason and the counts, never a success; the registration waits.
+TEST_F(OnlineWindowTest, ATakenBackRegistrationBookingIsNamedAndNeverCalledASuccess)
+{
+    const QString takenBack = QStringLiteral("Buchung der Anmeldungen wurde zurückgenommen!");
+    const QString reasonLead = QStringLiteral("-E- Fehler beim Einbuchen der Anmeldungen: ");
+    struct Case {
+        const char *name;
+        QStringList extra;
+        QString counts;
+        QString protocol;
+    };
+    const Case cases[] = {
+        {"every record booked", {}, QStringLiteral("Datensätze: 11 gelesen, 11 gebucht, 0 abgewiesen."), QString()},
+        {"one record refused",
+         {meldungRecord({QStringLiteral("Jansen"), QStringLiteral("Ute"), QStringLiteral("w"),
+                         QStringLiteral("neunzehn"), QStringLiteral("0"), QStringLiteral("SV Portal")})},
+         QStringLiteral("Datensätze: 12 gelesen, 11 gebucht, 1 abgewiesen."),
+         QStringLiteral("\rDie abgewiesenen Datensätze stehen im Protokoll.")},
+    };
+    race->execute(QStringLiteral("CREATE TEMP TRIGGER taken_back BEFORE DELETE ON Anmeldung BEGIN SELECT "
+                                 "RAISE(ABORT, 'Datenträger voll'); END"));
+    auto *key = control<QLineEdit>(window, QStringLiteral("edtVALink"));
+    int served = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList records = wholeEvent() + c.extra;
+        records[0] = downloadEventRecord(QStringLiteral("Portallauf %1").arg(++served));
+        const QString event = QStringLiteral("zurueck%1").arg(served);
+        portal.serveEvent(event, portalReply(records));
+        key->setText(portal.eventKey(event));
+        const int waiting = count(race.db(), "Anmeldung");
+        ui->answerMessage(ui::Ok, takenBack);
+        press(window, QStringLiteral("cmdRetrVA"));
+        EXPECT_TRUE(ui->allAnswersUsed());
+
+        const QStringList lines = logLines();
+        const QStringList reasonLines = lines.filter(reasonLead);
+        ASSERT_EQ(reasonLines.size(), 1);
+        const QString reason = reasonLines.first().mid(reasonLead.size());
+        EXPECT_FALSE(reason.isEmpty());
+        EXPECT_EQ(lines.last(),
+                  QStringLiteral("-E- ") + takenBack + QLatin1Char(' ') + reason + QLatin1Char(' ') + c.counts);
+        EXPECT_EQ(ui->messages().back(),
+                  takenBack + QLatin1Char('\r') + reason + QStringLiteral("\r\r") + c.counts + c.protocol);
+        EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Critical);
+        EXPECT_TRUE(lines.filter(QStringLiteral("erfolgreich")).isEmpty());
+        for (const QString &message : ui->messages())
+            EXPECT_FALSE(message.contains(QStringLiteral("abgeglichen"))) << message.toStdString();
+        EXPECT_EQ(count(race.db(), "Anmeldung"), waiting + 1);
+    }
+}
+
 // What the user sees of a reply that is no whole portal reply, and of one with
 // a refused record: the tables, the current event, the log's last line and the
 // box. The cut reply comes as a server sends it that names no length.

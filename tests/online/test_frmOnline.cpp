@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTableView>
 
 namespace {
 
@@ -114,6 +116,38 @@ TEST_F(OnlineWindowTest, LogRowsAreRedOnlyWhenTheyBeginWithTheErrorMarker)
     for (const auto &[text, style] : rows) {
         log->addRow(QStringList{QString::fromLatin1(text)});
         EXPECT_EQ(log->rowStyle(log->rowCount() - 1), QString::fromLatin1(style)) << text;
+    }
+}
+
+// The window keeps its size, so a line longer than the log is wide is read by
+// scrolling: the column grows to the longest line so far and never narrows.
+TEST_F(OnlineWindowTest, ALongLogLineCanBeReadWholeByScrolling)
+{
+    auto *log = control<widgets::DataGrid>(window, QStringLiteral("dbgOutput"));
+    QTableView *view = log->view();
+    const QFontMetrics metrics(log->cellFont());
+    const int designed = view->columnWidth(0);
+    const QString longest = QStringLiteral("-E- Satz 12 (#R): ") + QString(300, QLatin1Char('x'));
+    const struct {
+        const char *name;
+        QString line;
+        int width; // of the column after it, 0: as designed
+    } lines[] = {
+        {"short", QStringLiteral("-I- OK"), 0},
+        {"longer than the log", longest, metrics.horizontalAdvance(longest)},
+        {"short after a long one", QStringLiteral("-E- Keine Daten"), metrics.horizontalAdvance(longest)},
+    };
+    for (const auto &l : lines) {
+        SCOPED_TRACE(l.name);
+        log->addRow(QStringList{l.line});
+        QCoreApplication::processEvents();
+        if (l.width == 0) {
+            EXPECT_EQ(view->columnWidth(0), designed);
+            continue;
+        }
+        EXPECT_GE(view->columnWidth(0), l.width);
+        // The scroll range reaches the column's end.
+        EXPECT_GE(view->horizontalScrollBar()->maximum() + view->viewport()->width(), view->columnWidth(0));
     }
 }
 

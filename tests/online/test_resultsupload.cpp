@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QTimer>
+#include <functional>
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -15,6 +17,31 @@ const QString kNoData = QStringLiteral("-E- Keine Daten aus dem Internet empfang
 // Event 1 sends these entries (those with a gross time), fastest first.
 const QStringList kTimedStartNumbers = {"103", "201", "203", "101", "102", "104"};
 const QStringList kTimedEntries = {"1", "2", "3", "4", "6", "8"};
+
+// A read fault of the file midway: once armed, the engine refuses the next
+// step of whatever statement runs, once.
+class StepFault {
+public:
+    explicit StepFault(dao::Database &db) : m_db(db.handle())
+    {
+        sqlite3_progress_handler(m_db, 1, &StepFault::onStep, this);
+    }
+    ~StepFault() { sqlite3_progress_handler(m_db, 0, nullptr, nullptr); }
+    StepFault(const StepFault &) = delete;
+    StepFault &operator=(const StepFault &) = delete;
+    void arm() { m_armed = true; }
+
+private:
+    static int onStep(void *self)
+    {
+        auto *fault = static_cast<StepFault *>(self);
+        const bool refuse = fault->m_armed;
+        fault->m_armed = false;
+        return refuse ? 1 : 0;
+    }
+    sqlite3 *m_db;
+    bool m_armed = false;
+};
 
 class ResultsRecord : public ::testing::Test {
 protected:
@@ -436,6 +463,51 @@ TEST_F(OnlineWindowTest, AStalledPortalEndsInTheTimeOutWithTheWindowResponsive)
     EXPECT_EQ(marks().size(), 5);
     EXPECT_FALSE(window->isRunning());
     EXPECT_TRUE(control<QAbstractButton>(window, QStringLiteral("cmdUpload"))->isEnabled());
+}
+
+// Split times that cannot be read, before the first record or midway (the
+// fault comes as start number 101, the one with split times, is read): the
+// run ends with the one error dialog and its log line, no entry of the run is
+// marked sent and no record goes out without its split times.
+TEST_F(OnlineWindowTest, AFaultReadingSplitTimesEndsTheRunAndMarksNothing)
+{
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("AnzZZ"), QStringLiteral("3"));
+    StepFault fault(race.db());
+    struct Case {
+        const char *name;
+        const char *schema;
+        bool faultAfterThird;
+        QStringList sent;
+    };
+    const Case cases[] = {
+        {"the split times cannot be read", "ALTER TABLE Zwischenzeit RENAME TO ZwischenzeitWeg", false, {}},
+        {"a read fault midway", "ALTER TABLE ZwischenzeitWeg RENAME TO Zwischenzeit", true, {"103", "201", "203"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        race->execute(QString::fromLatin1(c.schema));
+        deleteUploadMarks();
+        int requests = 0;
+        portal.whileRequestArrives = [&](const QString &) {
+            if (++requests == 3 && c.faultAfterThird)
+                fault.arm();
+        };
+        const qsizetype before = portal.records(kResultsEndpoint).size();
+        const size_t errors = ui->errors().size();
+        ui->answerMessage(ui::No, QStringLiteral("Sollen alle Wertungen neu übertragen werden?"));
+        ui->answerPassword(QStringLiteral("geheim"));
+        ui->answerError(QStringLiteral("w"), QStringLiteral("cmdUpload_Click"));
+        press(window, QStringLiteral("cmdUpload"));
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(ui->errors().size(), errors + 1);
+        EXPECT_EQ(sentStartNumbers().mid(before), c.sent);
+        EXPECT_TRUE(marks().isEmpty());
+        ASSERT_FALSE(logLines().isEmpty());
+        EXPECT_TRUE(logLines().last().startsWith(QStringLiteral("-E- Übertragung abgebrochen: ")));
+        EXPECT_TRUE(logLines().last().endsWith(QStringLiteral(" Keine Wertung wurde als übertragen vermerkt.")));
+        for (const QString &message : ui->messages())
+            EXPECT_FALSE(message.contains(QStringLiteral("bestätigt"))) << message.toStdString();
+    }
 }
 
 TEST_F(OnlineWindowTest, ClosingDuringARunEndsItAfterTheCurrentRecord)

@@ -401,16 +401,33 @@ TEST_F(SeriesExport, AFaultOfTheSeriesFileEndsTheExportWithNothingWritten)
     EXPECT_EQ(runPoints().size(), 8u);
 }
 
-// A person the file refuses is counted and skipped; the others are written.
-TEST_F(SeriesExport, APersonTheFileRefusesIsSkippedAndCounted)
+// A person the file refuses is counted, skipped and named with the reason;
+// the others are written.
+TEST_F(SeriesExport, APersonTheFileRefusesIsSkippedCountedAndNamed)
 {
     // This file keys the time text: O'Neill's "00:45:12" is Huber's, and Roth
-    // and Sauer have Lang's "00:01:40".
-    dao::Database::openPlain(file.seriesPath(), dao::Database::Access::ReadWrite)
-        ->execute(QStringLiteral("CREATE UNIQUE INDEX EineZeit ON teilnehmer (Lauf_1_zeit)"));
+    // and Sauer have Lang's "00:01:40". O'Neill has a row of an earlier run,
+    // whose update the key refuses; Roth and Sauer have no row to update.
+    {
+        auto series = dao::Database::openPlain(file.seriesPath(), dao::Database::Access::ReadWrite);
+        series->execute(QStringLiteral("CREATE UNIQUE INDEX EineZeit ON teilnehmer (Lauf_1_zeit)"));
+        series->execute(QStringLiteral("INSERT INTO teilnehmer (Vorname, Zuname, Jahrgang, Verein, Altersklasse, "
+                                       "Lauf_2_punkte) VALUES ('O''Neill', 'Kate', 1986, 'Läufer''s Treff; Ost', "
+                                       "'W35', 8)"));
+    }
+    const QString noRow = QStringLiteral("Die Datenbank von Quarvel Serie weist die Zeile als doppelt ab, hat aber "
+                                         "keine Zeile mit diesem Namen, Jahrgang und Verein.");
     ui->answerMessage(ui::Ok, QStringLiteral("5 Teilnehmer exportiert, 3 übersprungen."));
     exportRace(QStringLiteral("Serienlauf"));
     EXPECT_EQ(runPoints(), (Points{{"Huber", 10}, {"Meyer", 6}, {"Vogt", 0}, {"Lang", 10}, {"Thiel", 0}}));
+    EXPECT_EQ(ui->messages().back(),
+              QStringLiteral("5 Teilnehmer exportiert, 3 übersprungen.\r\r"
+                             "Teilnehmer O'Neill, Kate (1986, Läufer's Treff; Ost): Die Änderungen wurden nicht "
+                             "durchgeführt, weil sie zu doppelten Werten im Index, Primärschlüssel oder in der "
+                             "Beziehung führen würden. (Feld \"1 zeit\")\r"
+                             "Teilnehmer Roth, Uwe (1981, SC Isartal): ") +
+                  noRow + QStringLiteral("\rTeilnehmer Sauer, Kai (1982, Läufer's Treff; Ost): ") + noRow);
+    EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Exclamation);
 }
 
 // Putting the current event back takes its races along, so a race of another

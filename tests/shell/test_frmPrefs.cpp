@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -463,6 +464,40 @@ TEST_F(BasicSettings, GridFontSizeThatIsNoNumberIsRefusedOnSave)
     EXPECT_EQ(stored(QStringLiteral("Urkundendruck"), QStringLiteral("Währung")), kAbsent);
     EXPECT_EQ(stored(QStringLiteral("Grid"), QStringLiteral("HeadFontSize")), kAbsent);
     EXPECT_EQ(listTextRows(), 0);
+}
+
+// "..." takes the currency symbol the system names; a system whose locale
+// names none leaves the box as it was, says so, and "Beenden" keeps the
+// currency (an empty one would leave every amount without it).
+TEST_F(BasicSettings, TheSystemsCurrencyButtonNeverEmptiesTheBox)
+{
+    struct Case {
+        const char *name;
+        QLocale locale;
+        const char *message; // nullptr: none
+        const char *kept;
+    };
+    const Case cases[] = {
+        {"German locale", QLocale(QLocale::German, QLocale::Germany), nullptr, "€"},
+        {"Swiss locale", QLocale(QLocale::German, QLocale::Switzerland), nullptr, "CHF"},
+        {"locale without a currency", QLocale::c(), "nennen kein Währungssymbol", "DM"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        store(QStringLiteral("Urkundendruck"), QStringLiteral("Währung"), QStringLiteral("DM"));
+        ui->locale = c.locale;
+        open();
+        if (c.message)
+            ui->answerMessage(ui::Ok, QString::fromUtf8(c.message));
+        const size_t shown = ui->shown().size();
+        control<QPushButton>(QStringLiteral("cmdGetSysCurrency"))->click();
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(ui->shown().size(), shown + (c.message ? 1 : 0));
+        EXPECT_EQ(text(QStringLiteral("edtWährung")), QString::fromUtf8(c.kept));
+        control<QPushButton>(QStringLiteral("cmdBeenden"))->click();
+        EXPECT_EQ(stored(QStringLiteral("Urkundendruck"), QStringLiteral("Währung")), QString::fromUtf8(c.kept));
+        delete window.data();
+    }
 }
 
 TEST_F(BasicSettings, UnknownToolIsReported)

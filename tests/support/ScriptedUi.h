@@ -48,6 +48,8 @@ public:
     bool ctrl = false;
     bool shift = false;
     QDateTime clock = QDateTime(QDate(2026, 5, 1), QTime(10, 0, 0));
+    // The system's locale a test gives the program, whatever the machine's is.
+    QLocale locale = QLocale(QLocale::German, QLocale::Germany);
     bool otherInstanceRunning = false;
     std::vector<std::pair<QString, QStringList>> startedPrograms;
     std::vector<QString> openedByShell;
@@ -82,6 +84,7 @@ public:
     bool startProgram(const QString &program, const QStringList &arguments) override;
     bool shellOpen(const QString &pathOrUrl) override;
     QDateTime now() override { return clock; }
+    QLocale systemLocale() override { return locale; }
     void sleep(int milliseconds) override { sleptMilliseconds += milliseconds; }
     void setBusy(bool) override {}
     [[noreturn]] void endProgram(int exitCode) override { throw ui::ProgramEnded{exitCode}; }

@@ -4,14 +4,15 @@
 #include "platform/base/codec1252.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cerrno>
-#include <cstring>
-#include <limits>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,32 @@ const QString kMark = QStringLiteral(".~merix-");
 QString systemError(int number)
 {
     return QString::fromLocal8Bit(std::strerror(number));
+}
+
+bool isDiskFull(int systemError)
+{
+    return systemError == ENOSPC || systemError == EDQUOT;
+}
+
+// Writes every byte, going on after a short write (the disk may take a part,
+// then refuse the rest); false with errno set when the system refuses.
+bool writeAll(int fd, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (written == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
 }
 
 // The file that is written in the end: the target of a link, as a rename over
@@ -59,7 +86,7 @@ bool processRuns(qint64 pid)
 {
     return pid > 0 && pid <= std::numeric_limits<pid_t>::max() && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
-}
+} // namespace
 
 QString toCrLf(const QString &text)
 {
@@ -98,6 +125,19 @@ void AtomicFile::fail(const QString &reason)
                   .arg(QDir::toNativeSeparators(m_path), reason);
 }
 
+void AtomicFile::failWith(int number)
+{
+    if (m_errorNumber != 0)
+        return;
+    if (!isDiskFull(number)) {
+        fail(systemError(number));
+        return;
+    }
+    // Named as the database's opening names it: the user needs room, not another name.
+    fail(QStringLiteral("der Datenträger ist voll"));
+    m_errorNumber = err::DiskFull;
+}
+
 bool AtomicFile::open()
 {
     if (m_open)
@@ -125,7 +165,7 @@ bool AtomicFile::open()
     removeLeftoverTemporaries(existing.absolutePath(), existing.fileName());
     const int fd = createTemporary(target, m_temporary);
     if (fd < 0) {
-        fail(systemError(errno));
+        failWith(errno);
         return false;
     }
     // The new content keeps the rights of the file it replaces.
@@ -134,12 +174,7 @@ bool AtomicFile::open()
         if (::stat(QFile::encodeName(target).constData(), &old) == 0)
             ::fchmod(fd, old.st_mode & 07777);
     }
-    if (!m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        ::unlink(QFile::encodeName(m_temporary).constData());
-        fail(m_file.errorString());
-        return false;
-    }
+    m_fd = fd;
     m_open = true;
     return true;
 }
@@ -150,11 +185,35 @@ bool AtomicFile::write(const QByteArray &bytes)
         return false;
     if (m_errorNumber != 0)
         return false;
-    if (m_file.write(bytes) != bytes.size()) {
-        fail(m_file.errorString());
+    // Writers of many small records (the master-data export) go to the
+    // system once per piece, not once per record.
+    constexpr qsizetype kPiece = 64 * 1024;
+    if (m_pending.size() + bytes.size() < kPiece) {
+        m_pending.append(bytes);
+        return true;
+    }
+    if (!writePending())
+        return false;
+    if (bytes.size() >= kPiece)
+        return writeBytes(bytes);
+    m_pending.append(bytes);
+    return true;
+}
+
+bool AtomicFile::writeBytes(const QByteArray &bytes)
+{
+    if (!writeAll(m_fd, bytes.constData(), bytes.size())) {
+        failWith(errno);
         return false;
     }
     return true;
+}
+
+bool AtomicFile::writePending()
+{
+    const bool written = writeBytes(m_pending);
+    m_pending.clear();
+    return written;
 }
 
 bool AtomicFile::writeText(const QString &text)
@@ -172,23 +231,26 @@ bool AtomicFile::commit()
 {
     if (!m_open && !open())
         return false;
-    if (m_errorNumber != 0) {
+    if (m_errorNumber != 0 || !writePending()) {
         discard();
         return false;
     }
     m_finished = true;
-    const bool written = m_file.flush() && ::fsync(m_file.handle()) == 0;
-    const int writeError = errno;
-    m_file.close();
+    // A file system that allocates late reports a full disk only here.
+    const bool synced = ::fsync(m_fd) == 0;
+    const int syncError = errno;
+    const bool closed = ::close(m_fd) == 0;
+    const int closeError = errno;
+    m_fd = -1;
     m_open = false;
     const QByteArray temporary = QFile::encodeName(m_temporary);
-    if (!written || m_file.error() != QFileDevice::NoError) {
-        fail(m_file.error() != QFileDevice::NoError ? m_file.errorString() : systemError(writeError));
+    if (!synced || !closed) {
+        failWith(!synced ? syncError : closeError);
         ::unlink(temporary.constData());
         return false;
     }
     if (::rename(temporary.constData(), QFile::encodeName(finalPath(m_path)).constData()) != 0) {
-        fail(systemError(errno));
+        failWith(errno);
         ::unlink(temporary.constData());
         return false;
     }
@@ -198,10 +260,12 @@ bool AtomicFile::commit()
 void AtomicFile::discard()
 {
     m_finished = true;
+    m_pending.clear();
     if (!m_open)
         return;
+    ::close(m_fd);
+    m_fd = -1;
     m_open = false;
-    m_file.close();
     ::unlink(QFile::encodeName(m_temporary).constData());
 }
 
@@ -227,11 +291,11 @@ void writeTextFileAtomically(const QString &path, const QString &text)
 void removeLeftoverTemporaries(const QString &folder, const QString &target)
 {
     const QString name = target.isEmpty() ? QStringLiteral(".+") : QRegularExpression::escape(target);
-    const QRegularExpression ours(QStringLiteral("^%1%2(\\d{1,10})-[A-Za-z0-9]{6}$")
-                                      .arg(name, QRegularExpression::escape(kMark)));
+    const QRegularExpression ours(
+        QStringLiteral("^%1%2(\\d{1,10})-[A-Za-z0-9]{6}$").arg(name, QRegularExpression::escape(kMark)));
     const QDir dir(folder);
-    const QStringList candidates = dir.entryList(
-        {QStringLiteral("*") + kMark + QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    const QStringList candidates = dir.entryList({QStringLiteral("*") + kMark + QStringLiteral("*")},
+                                                 QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QString &entry : candidates) {
         const QRegularExpressionMatch match = ours.match(entry);
         if (!match.hasMatch())

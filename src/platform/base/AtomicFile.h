@@ -3,7 +3,6 @@
 #include "platform/base/errors.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 // Writing a file so that it is either replaced whole or not at all: the bytes go
@@ -46,10 +45,15 @@ public:
 
 private:
     void fail(const QString &reason);
+    // The system's error number as the reason; a full disk named as such.
+    void failWith(int number);
+    bool writeBytes(const QByteArray &bytes);
+    bool writePending();
 
     QString m_path;
     QString m_temporary;
-    QFile m_file;
+    int m_fd = -1;
+    QByteArray m_pending; // written in pieces
     bool m_open = false;
     bool m_endedWithCr = false;
     bool m_finished = false; // committed or discarded: the writer takes nothing more
@@ -57,8 +61,8 @@ private:
     int m_errorNumber = 0;
 };
 
-// Replace the file at path with bytes; throws AppError (75, 76) on failure and
-// keeps the old file.
+// Replace the file at path with bytes; throws AppError (61 on a full disk, else
+// 75, 76) on failure and keeps the old file.
 void writeFileAtomically(const QString &path, const QByteArray &bytes);
 // Replace the file at path with text in Windows-1252 and CR LF line breaks.
 void writeTextFileAtomically(const QString &path, const QString &text);

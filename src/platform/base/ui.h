@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -116,6 +117,8 @@ public:
     virtual bool shellOpen(const QString &pathOrUrl) = 0;
 
     virtual QDateTime now() = 0;
+    // The user's locale as the system names it (its currency symbol, …).
+    virtual QLocale systemLocale() = 0;
     virtual void sleep(int milliseconds) = 0;
     virtual void setBusy(bool busy) = 0;
     // Ends the run at once; never returns (throws ProgramEnded).

@@ -392,6 +392,7 @@ public:
     }
 
     QDateTime now() override { return QDateTime::currentDateTime(); }
+    QLocale systemLocale() override { return QLocale::system(); }
     void sleep(int milliseconds) override { QThread::msleep(milliseconds > 0 ? milliseconds : 0); }
 
     void setBusy(bool busy) override

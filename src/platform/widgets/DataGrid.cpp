@@ -508,6 +508,12 @@ GridColumn &GridColumn::setTextOf(std::function<QString(const QVariant &)> textO
     m_grid->m_model->refreshColumn(m_index);
     return *this;
 }
+GridColumn &GridColumn::setWidensWithRows(bool widens)
+{
+    m_grid->col(m_index).widensWithRows = widens;
+    m_grid->fitWhenFilled(0, m_grid->rowCount());
+    return *this;
+}
 
 // ---------------------------------------------------------------- grid
 
@@ -880,6 +886,7 @@ void DataGrid::fitWhenFilled(int first, int last)
 {
     if (rowCount() == 0)
         return;
+    bool fittedNow = false;
     if (m_fitPending) {
         m_fitPending = false;
         for (Column &column : m_columns)
@@ -891,7 +898,9 @@ void DataGrid::fitWhenFilled(int first, int last)
             for (Column &column : m_columns)
                 column.fitting = false;
         });
-        return;
+        fittedNow = true;
+        first = 0;
+        last = rowCount();
     }
     // Only the rows new since the last fitting are measured.
     first = std::clamp(first, 0, rowCount());
@@ -899,9 +908,11 @@ void DataGrid::fitWhenFilled(int first, int last)
     if (first == last)
         return;
     std::vector<int> fitting;
-    for (int c = 0; c < columnCount(); ++c)
-        if (m_columns[static_cast<size_t>(c)].fitting)
+    for (int c = 0; c < columnCount(); ++c) {
+        const Column &column = m_columns[static_cast<size_t>(c)];
+        if (column.widensWithRows || (column.fitting && !fittedNow))
             fitting.push_back(c);
+    }
     if (fitting.empty())
         return;
     const std::vector<int> widest = widestTexts(fitting, first, last);

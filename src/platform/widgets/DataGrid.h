@@ -90,6 +90,9 @@ public:
     // read, not when it is filled: a grid of many rows shows few of them.
     // Without one (an empty function), a cell reads as its value's own text.
     GridColumn &setTextOf(std::function<QString(const QVariant &value)> textOf);
+    // The column widens to each row added, also long after the first fill, and
+    // never narrows: a log whose long lines are read whole by scrolling.
+    GridColumn &setWidensWithRows(bool widens);
 
 private:
     DataGrid *m_grid;
@@ -304,6 +307,7 @@ private:
         bool sized = false;
         bool sizedByUser = false;
         bool fitting = false; // fitted to the rows of the fill still running
+        bool widensWithRows = false;
         std::function<QString(const QVariant &)> textOf;
     };
 

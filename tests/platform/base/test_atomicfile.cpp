@@ -1,6 +1,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/AtomicFile.h"
 #include "support/TempFolder.h"
+#include "support/faultyfiles.h"
 #include "support/testhelpers.h"
 
 #include <QDir>
@@ -142,6 +143,45 @@ TEST(AtomicFile, FailureIsReportedAndNothingIsChanged)
     EXPECT_FALSE(file.commit());
     EXPECT_EQ(errorOf([&] { file.raise(); }), err::PathNotFound);
     EXPECT_TRUE(file.errorString().contains(QStringLiteral("liste.txt")));
+}
+
+// A disk with no room, and one that takes a part of the write and then
+// refuses the rest: the failure is named a full disk (not a write error of no
+// reason), the old file stays and nothing is left beside it.
+TEST(AtomicFile, AFullDiskIsNamedAsAFullDisk)
+{
+    TempFolder tmp;
+    const QString old = tmp.file(QStringLiteral("liste.html"));
+    writePlain(old, "alt");
+    const struct {
+        const char *name;
+        qint64 freeBytes;
+        qsizetype bytes;
+    } cases[] = {
+        {"no room", 0, 100},
+        {"room for a part", 8192, 64 * 1024},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int result = onAFullDisk(old, c.freeBytes, [&](const QString &copy) {
+            files::AtomicFile file(copy);
+            if (file.write(QByteArray(c.bytes, 'x')) && file.commit())
+                return 1;
+            if (errorOf([&] { file.raise(); }) != err::DiskFull)
+                return 2;
+            if (!file.errorString().contains(QStringLiteral("der Datenträger ist voll")) ||
+                !file.errorString().contains(QStringLiteral("liste.html")))
+                return 3;
+            file.discard();
+            if (readAll(copy) != QByteArray("alt"))
+                return 4;
+            const QStringList left = QDir(QFileInfo(copy).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+            return left == QStringList{QStringLiteral("Fueller"), QStringLiteral("liste.html")} ? 0 : 5;
+        });
+        if (result == kNoFullDiskHere)
+            GTEST_SKIP() << "no disk of its own can be made here";
+        EXPECT_EQ(result, 0);
+    }
 }
 
 // A writer killed before its commit, in a process of its own.
