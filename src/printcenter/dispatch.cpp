@@ -4,6 +4,7 @@
 #include "certificates/singlecertificates.h"
 #include "core/errordialog.h"
 #include "core/lastuser.h"
+#include "db/placement.h"
 #include "lists/classoverview.h"
 #include "lists/finishlists.h"
 #include "lists/startlists.h"
@@ -102,6 +103,8 @@ void frmDruckerei::DoPrintOutput(int index)
     QString kind;
     bool finished = false;
     try {
+        // Places a booking left owed are ranked before any output reads them.
+        rankOwedPlaces();
         finished = route(index, printed, kind);
     } catch (const AppError &error) {
         PRJ_ShowError(error, QString(), QStringLiteral("DoPrintOutput"));
@@ -404,6 +407,7 @@ void frmDruckerei::sscPDF_Click(int index)
     m_printer->setTag(QString());
     bool printed = false;
     try {
+        rankOwedPlaces();
         bool finished = true;
         if (index == 0)
             finished = runStartList(printed);
