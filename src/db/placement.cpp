@@ -207,15 +207,15 @@ void PRJ_SetPlatzierung(const ClassKeys &classes, LogSink *log, bool verbose, st
     }
 }
 
-void rankOwedPlaces(std::optional<qint32> eventKey)
+void rankOwedPlaces(qint32 eventKey)
 {
     dao::Database &db = workingDatabase();
     // A file that may not be written shows what it holds.
     if (db.isReadOnly())
         return;
-    for (const qint32 event : owedRankingEvents(db))
-        if (!eventKey || *eventKey == event)
-            PRJ_SetPlatzierung(owedRankingClasses(db, event), nullptr, false, event);
+    const ClassKeys owed = owedRankingClasses(db, eventKey);
+    if (!owed.isEmpty())
+        PRJ_SetPlatzierung(owed, nullptr, false, eventKey);
 }
 
 qint32 entryClassKey(qint32 wtRef)

@@ -36,12 +36,11 @@ void PRJ_SetPlatzierung(LogSink *log, bool verbose, std::optional<qint32> eventK
 void PRJ_SetPlatzierung(const ClassKeys &classes, LogSink *log, bool verbose,
                         std::optional<qint32> eventKey = std::nullopt);
 
-// Ranks what the file says the event owes (every event that owes, by
-// default), so that a run reading stored places reads right ones. Call it
-// before the run's reading, outside any transaction of its own. Nothing owed,
-// or a file that may not be written: nothing is done. A failure throws the
-// database's AppError; the marks stay.
-void rankOwedPlaces(std::optional<qint32> eventKey = std::nullopt);
+// Ranks what the file says the event owes, so that a run reading its stored
+// places reads right ones. Call it before the run's reading, outside any
+// transaction of its own. Nothing owed, or a file that may not be written:
+// nothing is done. A failure throws the database's AppError; the marks stay.
+void rankOwedPlaces(qint32 eventKey);
 
 // The age class an entry has in the file now; 0 when there is no such entry.
 qint32 entryClassKey(qint32 wtRef);

@@ -580,7 +580,8 @@ TEST_F(ClassRanking, WhatIsOwedIsRankedAndNothingElse)
     db().execute(QStringLiteral("UPDATE Wertung SET WT_Platz = 9 WHERE WT_REF = ?1"), QVariantList{elsewhere});
     db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse_place BEFORE UPDATE OF WT_Platz ON Wertung "
                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    EXPECT_NO_THROW(rankOwedPlaces());
+    EXPECT_NO_THROW(rankOwedPlaces(qint32(m_event)));
+    EXPECT_NO_THROW(rankOwedPlaces(qint32(m_otherEvent)));
     db().execute(QStringLiteral("DROP TRIGGER refuse_place"));
 
     // A time of the current event booked without its ranking.
@@ -588,7 +589,7 @@ TEST_F(ClassRanking, WhatIsOwedIsRankedAndNothingElse)
                  QVariantList{m_slow});
     rankOwedPlaces(qint32(m_otherEvent));
     EXPECT_EQ(placesOf({m_fast, m_slow}), (std::vector<int>{1, 2})) << "another event owes nothing";
-    rankOwedPlaces();
+    rankOwedPlaces(qint32(m_event));
     EXPECT_EQ(placesOf({m_fast, m_slow, elsewhere}), (std::vector<int>{2, 1, 9}));
     EXPECT_TRUE(owedMarks(db()).isEmpty());
 }

@@ -393,8 +393,9 @@ TEST_F(PrintWindowTest, PressListPageSetsNameAndCountAndSavesFromItsButton)
 }
 
 // A time booked without its ranking (the live link with no results screen
-// open): the output ranks what is owed before it reads the stored places; a
-// ranking that fails ends the output with its error and writes nothing.
+// open): the output ranks what its event owes before it reads the stored
+// places, and no other event; a ranking that fails ends the output with its
+// error and writes nothing.
 TEST_F(PrintWindowTest, AnOutputRanksTheOwedPlacesBeforeItReadsThem)
 {
     TempFolder folder;
@@ -403,7 +404,9 @@ TEST_F(PrintWindowTest, AnOutputRanksTheOwedPlacesBeforeItReadsThem)
     control<QRadioButton>(window, QStringLiteral("ssoPresseliste_1"))->click();
     auto *name = control<QLineEdit>(window, QStringLiteral("edtFilename"));
     file->execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 2300000 WHERE WT_REF = 2"));
-    const QString owed = QStringLiteral("SELECT COUNT(*) FROM PlatzierungOffen");
+    // A booking into the other event, which this output does not read.
+    file->execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 2000000 WHERE WT_REF = 9"));
+    const QString owed = QStringLiteral("SELECT COUNT(*) FROM PlatzierungOffen WHERE VA_REF = ?1");
 
     file->execute(QStringLiteral("CREATE TEMP TRIGGER refuse_place BEFORE UPDATE OF WT_Platz ON Wertung "
                                  "BEGIN SELECT RAISE(ABORT, 'voll'); END"));
@@ -412,7 +415,7 @@ TEST_F(PrintWindowTest, AnOutputRanksTheOwedPlacesBeforeItReadsThem)
     press(window, QStringLiteral("cmdDrucken_8"));
     EXPECT_TRUE(ui->allAnswersUsed());
     EXPECT_FALSE(QFileInfo::exists(name->text()));
-    EXPECT_EQ(value(file.db(), owed).toInt(), 1);
+    EXPECT_EQ(value(file.db(), owed, {1}).toInt(), 1);
     file->execute(QStringLiteral("DROP TRIGGER refuse_place"));
 
     name->setText(folder.file(QStringLiteral("Zeitung.txt")));
@@ -423,5 +426,6 @@ TEST_F(PrintWindowTest, AnOutputRanksTheOwedPlacesBeforeItReadsThem)
     for (qsizetype i = 2; i < lines.size(); ++i)
         placed << lines[i].left(5).trimmed() + QLatin1Char(' ') + lines[i].mid(6, 30).trimmed();
     EXPECT_EQ(placed, (QStringList{"0 Max, Fuchs", "1 Ole, Carstens", "2 Jan, Albers"}));
-    EXPECT_EQ(value(file.db(), owed).toInt(), 0);
+    EXPECT_EQ(value(file.db(), owed, {1}).toInt(), 0);
+    EXPECT_EQ(value(file.db(), owed, {2}).toInt(), 1);
 }

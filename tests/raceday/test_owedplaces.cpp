@@ -85,7 +85,7 @@ TEST(OwedPlaces, EachWriterOfRaceDayLeavesItsClassOwedUntilItIsRanked)
         c.book(race.db());
         EXPECT_EQ(owedMarks(race.db()), c.marks);
 
-        rankOwedPlaces();
+        rankOwedPlaces(1);
         EXPECT_TRUE(owedMarks(race.db()).isEmpty());
         const QStringList ranked = places(race.db());
         PRJ_SetPlatzierung(nullptr, false);
