@@ -3,7 +3,8 @@
 // opening the file, installing the stored queries, the schema upgrade and the
 // default records; and the whole start-up sequence on the main window (splash
 // off, nothing pending), after a clean end and after an unclean one
-// (compaction, every event ranked). The master-data export of its participants
+// (compaction, the current event ranked), the latter also with one more event
+// owing its places (a time booked into it that no ranking followed). The master-data export of its participants
 // and the reference check of its entries, each beside a bare loop of the same
 // reads and writes.
 
@@ -116,10 +117,22 @@ private:
                    QStringLiteral("INSERT INTO Wertung (DI_REF, LA_REF, KL_REF, WT_StartNr, TN_REF, WT_Platz, "
                                   "WT_Sekunden, WT_MillSek) VALUES (?1, ?2, ?3, ?4, ?5, 0, 0, ?6)"),
                    {disciplines[k], race, classes[k], n % kPerEvent + 1, tn, 1'800'000.0 + n * 50});
+            lastEntry() = db.lastInsertId();
         }
+        // Each case starts from a file that owes no ranking.
+        db.execute(QStringLiteral("DELETE FROM PlatzierungOffen"));
         t.commit();
     }
 
+public:
+    // An entry of the last event (the current one when there is only one).
+    static qint64 &lastEntry()
+    {
+        static qint64 key = 0;
+        return key;
+    }
+
+private:
     static qint64 &firstEvent()
     {
         static qint64 key = 0;
@@ -154,15 +167,24 @@ static void BM_OpenInstallUpgradeDefaults(benchmark::State &state)
 }
 BENCHMARK(BM_OpenInstallUpgradeDefaults)->Unit(benchmark::kMillisecond);
 
-// The whole start-up sequence on a new main window; with argument 1 after a run
-// that did not end cleanly, so the file is compacted first.
+// The whole start-up sequence on a new main window; with uncleanEnd 1 after a
+// run that did not end cleanly, so the file is compacted and the current event
+// ranked first; with marked 1 the last event owes its places besides.
 static void BM_StartupSequence(benchmark::State &state)
 {
     raceDay();
     const QString unload = state.range(0) ? QStringLiteral("0") : QStringLiteral("1");
+    const bool marked = state.range(1) != 0;
+    qint64 booked = 0;
     for (auto _ : state) {
         state.PauseTiming();
         settings::SaveSetting(kApp, QStringLiteral("LastUser"), QStringLiteral("Unload"), unload);
+        if (marked) {
+            // Another time for its last runner, every iteration a new one.
+            auto db = dao::Database::open(raceDay().path(), QString::fromLatin1(dao::kPassword));
+            db->execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = ?1 WHERE WT_REF = ?2"),
+                        {1'000'000.0 + double(++booked % 1000), RaceDayFile::lastEntry()});
+        }
         auto main = std::make_unique<mdiMerix>();
         state.ResumeTiming();
         MDIForm_Load(*main);
@@ -172,7 +194,12 @@ static void BM_StartupSequence(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StartupSequence)->ArgName("uncleanEnd")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupSequence)
+    ->ArgNames({"uncleanEnd", "marked"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 namespace {
 

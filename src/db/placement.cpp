@@ -5,6 +5,7 @@
 #include "core/ranking.h"
 #include "core/timetext.h"
 #include "db/entryservices.h"
+#include "db/owedrankings.h"
 #include "db/workingdatabase.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
@@ -157,6 +158,7 @@ void rankWholeEvent(dao::Database &db, const RankingRule &rule, LogSink *log, bo
             db.queryDef(rule.gross ? QStringLiteral("pS_CountPlatzierungB") : QStringLiteral("pS_CountPlatzierungN"));
         query.setParameter(QStringLiteral("iVA_Ref"), rule.event);
         PlacePass(db, rule, verbose, lines).rank(query.openRecordset());
+        clearOwedRanking(db, rule.event);
     });
     if (committed)
         rankedWholeUnder() = rule;
@@ -180,14 +182,22 @@ void PRJ_SetPlatzierung(const ClassKeys &classes, LogSink *log, bool verbose, st
         rankWholeEvent(db, rule, log, verbose);
         return;
     }
-    QList<qint32> keys(classes.begin(), classes.end());
-    std::sort(keys.begin(), keys.end());
     const QString sql = classRowsSql(rule.gross);
     try {
         runRanking(db, log, verbose, [&](QStringList *lines) {
+            // The other classes the file says owe their places (a booking that
+            // was not ranked) are ranked with these: then every place of the
+            // event is right and its marks go.
+            const ClassKeys owed = owedRankingClasses(db, rule.event);
+            QList<qint32> keys(classes.begin(), classes.end());
+            for (const qint32 klRef : owed)
+                if (!classes.contains(klRef))
+                    keys << klRef;
+            std::sort(keys.begin(), keys.end());
             PlacePass pass(db, rule, verbose, lines);
             for (const qint32 klRef : std::as_const(keys))
                 pass.rank(db.select(sql, {klRef, rule.event}));
+            clearOwedRanking(db, rule.event);
         });
     } catch (...) {
         // The change that asked for this ranking may stand without it: the next
@@ -195,6 +205,17 @@ void PRJ_SetPlatzierung(const ClassKeys &classes, LogSink *log, bool verbose, st
         rankedWholeUnder().reset();
         throw;
     }
+}
+
+void rankOwedPlaces(qint32 eventKey)
+{
+    dao::Database &db = workingDatabase();
+    // A file that may not be written shows what it holds.
+    if (db.isReadOnly())
+        return;
+    const ClassKeys owed = owedRankingClasses(db, eventKey);
+    if (!owed.isEmpty())
+        PRJ_SetPlatzierung(owed, nullptr, false, eventKey);
 }
 
 qint32 entryClassKey(qint32 wtRef)

@@ -18,20 +18,29 @@ using ClassKeys = QSet<qint32>;
 // ranked and keep their place. A place equal to the stored one is not written
 // again, except in a verbose run, whose log reports every update.
 //
-// Runs in one transaction (a savepoint inside the caller's): a failure throws the
-// database's AppError and leaves every place as it was. With verbose, two lines
-// per ranked entry go to log (which may be null).
+// Runs in one transaction (a savepoint inside the caller's), which also clears
+// the event's owed-ranking marks (owedrankings.h): a failure throws the
+// database's AppError and leaves every place and mark as it was. With verbose,
+// two lines per ranked entry go to log (which may be null).
 void PRJ_SetPlatzierung(LogSink *log, bool verbose, std::optional<qint32> eventKey = std::nullopt);
 
 // The same ranking for the entries of the event in the given age classes only:
 // what a change of one entry's time or class alters lies within its class (old
 // and new). Classes of another event rank nothing; no class ranks nothing.
+// The classes of the event that the file marks as owing their places are
+// ranked with them, and the event's marks cleared in the same transaction.
 // When the event's places are not known to follow the ranking of now (their
 // first ranking in this run of the program, or since the file, the scoring
 // basis or the ranking resolution changed), the whole event is ranked instead,
 // so that a place never mixes two rules.
 void PRJ_SetPlatzierung(const ClassKeys &classes, LogSink *log, bool verbose,
                         std::optional<qint32> eventKey = std::nullopt);
+
+// Ranks what the file says the event owes, so that a run reading its stored
+// places reads right ones. Call it before the run's reading, outside any
+// transaction of its own. Nothing owed, or a file that may not be written:
+// nothing is done. A failure throws the database's AppError; the marks stay.
+void rankOwedPlaces(qint32 eventKey);
 
 // The age class an entry has in the file now; 0 when there is no such entry.
 qint32 entryClassKey(qint32 wtRef);

@@ -1,5 +1,6 @@
 #include "db/upgrade.h"
 
+#include "db/owedrankings.h"
 #include "db/schema.h"
 #include "db/version.h"
 #include "platform/base/AppError.h"
@@ -189,6 +190,7 @@ void DB_UpgradeSchema(dao::Database &db)
     DB_UpgradeSonderKz(db);
     DB_UpgradeNetto(db);
     addLookupIndexes(db);
+    tryAction([&] { addOwedRankingMarks(db); });
 
     // A step that failed must not leave a file that claims 1.4.
     QStringList missing;

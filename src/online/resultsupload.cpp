@@ -5,6 +5,7 @@
 #include "db/entryroutines.h"
 #include "db/entryservices.h"
 #include "db/getters.h"
+#include "db/placement.h"
 #include "db/workingdatabase.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
@@ -232,6 +233,8 @@ ResultsUploadOutcome sendResults(bool loadAll, LogSink &log, const PortalTranspo
         return outcome;
     }
 
+    // The portal gets the stored places: what the event owes is ranked first.
+    rankOwedPlaces(vaRef);
     dao::QueryDef query = storedQuery("pS_OnlineUpload");
     query.setParameter(QStringLiteral("iVA_REF"), vaRef);
     query.setParameter(QStringLiteral("iLA_REF"), 0);

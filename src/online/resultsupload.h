@@ -35,7 +35,8 @@ struct ResultsUploadOutcome {
 
 // Sends the results of the current event (setting "Default VA"): every entry
 // with a gross time, or every entry when loadAll, in the order of their times,
-// skipping entries already marked done. Each request goes through send; the
+// skipping entries already marked done, with their stored places (what the
+// event owes is ranked first: rankOwedPlaces). Each request goes through send; the
 // record sent last carries "Y" in its last field. The log gets the portal's
 // line of each confirmation and an "-E-" line for an empty reply, a reply
 // without confirmation and each field that had to be changed to travel.

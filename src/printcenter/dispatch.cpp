@@ -4,8 +4,10 @@
 #include "certificates/singlecertificates.h"
 #include "core/errordialog.h"
 #include "core/lastuser.h"
+#include "db/placement.h"
 #include "lists/classoverview.h"
 #include "lists/finishlists.h"
+#include "lists/listframe.h"
 #include "lists/startlists.h"
 #include "platform/base/AppError.h"
 #include "platform/base/ui.h"
@@ -51,6 +53,13 @@ RankingPageValues::Copies copiesOf(const QRadioButton *each, const QRadioButton 
     if (typed->isChecked())
         return RankingPageValues::Copies::Typed;
     return RankingPageValues::Copies::None;
+}
+
+// Places that bookings left owed in the event an output reads (the race's
+// own; race 0: the current event's) are ranked before it reads them.
+void rankOwedPlacesOfRace(qint32 race)
+{
+    rankOwedPlaces(listEventKey(race));
 }
 
 // A box of a selection set; the certificate page's when the set has none.
@@ -191,6 +200,7 @@ bool frmDruckerei::runResultList(bool &printed)
     // The printed list by age class takes the association as typed.
     const bool byClass = resultListSex().isEmpty();
     const PageSelection page = resultListFilter(byClass);
+    rankOwedPlacesOfRace(page.race);
     if (!byClass) {
         auto generator = m_c.optQuerformat->isChecked() ? PL_PrintGesamteinlaufAlles : PL_PrintGesamteinlaufAllesHoch;
         return generator(*m_printer, m_state, page.race, page.sex, page.filter, printed);
@@ -246,6 +256,7 @@ std::optional<ListFileFormat> relayFileFormat(const QString &mode)
 
 void frmDruckerei::runTeamRanking(bool &printed, const QString &mode)
 {
+    rankOwedPlaces(currentEventKey());
     PL_Mannschaftswertung(*m_printer, m_state, teamPageValues(), currentEventKey(),
                           teamDefinition(m_c.edtDisplay.at(1)), teamFilter().filter, printed, mode, QString(), nullptr);
 }
@@ -255,12 +266,15 @@ void frmDruckerei::saveListFileOf(int index, bool &printed)
     printed = false;
     const ListFileFormat format = (index == 5 || index == 6 || index == 7) ? ListFileFormat::Html : ListFileFormat::Csv;
     if (index == 7 || index == 11) {
+        rankOwedPlaces(currentEventKey());
         saveTeamFile(format, m_c.cboMannschaft->text(), *m_printer, m_state, teamPageValues(),
                      teamDefinition(m_c.edtDisplay.at(1)), teamFilter().filter, printed);
         return;
     }
     const bool resultList = index == 5 || index == 10;
     const PageSelection page = resultList ? resultListFilter() : startListFilter();
+    if (resultList)
+        rankOwedPlacesOfRace(page.race);
     ListFileRequest request;
     request.race = page.race;
     request.sex = page.sex;
@@ -316,6 +330,7 @@ void frmDruckerei::runRelays(bool &printed, QString &kind)
         PL_PrintStartlisteStaffel(*m_printer, m_state, page.race, page.filter, printed);
         return;
     }
+    rankOwedPlacesOfRace(page.race);
     const std::optional<ListFileFormat> format = relayFileFormat(kind);
     PL_Staffelwertung(*m_printer, m_state, relayPageValues(), page.race, page.filter, printed, kind, mStaffelFilePath,
                       format ? relayFileWriter(*format) : nullptr);
@@ -340,6 +355,7 @@ bool frmDruckerei::PrintUrkundenEtiketten(bool &printed, int sortKey, const QStr
         return refuse("Keine Teilnehmer angegeben!");
 
     const qint32 race = keyIn(boxOf(m_c.edtLA_Index, k));
+    rankOwedPlacesOfRace(race);
     const qint32 ageClass = keyIn(boxOf(m_c.edtKL_Index, k));
     const qint32 participant = keyIn(boxOf(m_c.edtTN_Index, k));
     const qint32 certificate = keyIn(boxOf(m_c.edtUK_Index, k));

@@ -6,9 +6,11 @@
 #include "core/nz.h"
 #include "core/printsettings.h"
 #include "db/getters.h"
+#include "db/placement.h"
 #include "gui/closemenu.h"
 #include "gui/formlook.h"
 #include "gui/listprint.h"
+#include "lists/listframe.h"
 #include "platform/base/AppError.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
@@ -424,6 +426,8 @@ void frmDruckerei::savePressList()
     PressListPage page;
     page.raceText = m_c.cboLauf.at(500)->text();
     const PageSelection selection = pressListFilter();
+    // The finish lists read the stored places.
+    rankOwedPlaces(listEventKey(selection.race));
     page.race = selection.race;
     page.filter = selection.filter;
     page.fileName = m_c.edtFilename->text();

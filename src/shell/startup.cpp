@@ -6,8 +6,10 @@
 #include "core/lastuser.h"
 #include "core/programfolder.h"
 #include "db/createdatabase.h"
+#include "db/getters.h"
 #include "db/layoutsdefaults.h"
 #include "db/maintenance.h"
+#include "db/owedrankings.h"
 #include "db/placement.h"
 #include "db/querydefs.h"
 #include "db/upgrade.h"
@@ -148,24 +150,57 @@ void openDatabaseAtStart()
                    ui::OkOnly | ui::Exclamation);
 }
 
-// A save commits its time before its classes are ranked: a run that ended in
-// between left places stale. The imports, the event download and the live
-// link book into any event, not only the current one: after an unclean end
-// every event of the file is ranked again before anyone reads a place. Places
-// that stay as they are are not written.
-void rankAfterUncleanEnd(bool endedCleanly)
+// The event as the user knows it: its name in quotes, its number where even
+// that cannot be read.
+QString eventName(qint32 vaRef)
 {
+    try {
+        const dao::Recordset event = DB_VA_GetByIndex(vaRef);
+        if (!event.eof())
+            return QLatin1Char('"') + event.field(QStringLiteral("VA_Name")).toString().trimmed() + QLatin1Char('"');
+    } catch (const AppError &) {
+    }
+    return QStringLiteral("Nr. %1").arg(vaRef);
+}
+
+// The places the file owes: a booking that committed before its ranking (a
+// run that ended in between, a ranking that failed, the live link with no
+// results screen open) left its classes marked. Every start ranks those events;
+// after an unclean end the current event too. No other event is touched: a
+// file from another computer keeps the places its events were given there. A
+// ranking that fails keeps its marks for the next start and is said once.
+void rankOwedAtStart(bool endedCleanly)
+{
+    dao::Database &db = workingDatabase();
     // A file that may not be written keeps what it holds.
-    if (endedCleanly || workingDatabase().isReadOnly())
+    if (db.isReadOnly())
         return;
     const qint32 current = currentEventKey();
-    const dao::Recordset events =
-        workingDatabase().select(QStringLiteral("SELECT VA_REF FROM Veranstaltung ORDER BY VA_REF"), {});
-    for (const auto &row : events.rows())
-        if (row[0].toInt() != current)
-            PRJ_SetPlatzierung(nullptr, false, row[0].toInt());
+    QList<qint32> events = owedRankingEvents(db);
     // The current event last: the ranking this run then knows is its own.
-    PRJ_SetPlatzierung(nullptr, false);
+    const bool currentOwed = events.removeAll(current) > 0;
+    if (currentOwed || (!endedCleanly && current != 0))
+        events << current;
+    QStringList failed;
+    QString reason;
+    for (const qint32 event : std::as_const(events)) {
+        try {
+            PRJ_SetPlatzierung(nullptr, false, event);
+        } catch (const AppError &e) {
+            failed << eventName(event);
+            if (reason.isEmpty())
+                reason = e.description;
+        }
+    }
+    if (failed.isEmpty())
+        return;
+    const QString which = failed.size() == 1
+                              ? QStringLiteral("der Veranstaltung %1").arg(failed.first())
+                              : QStringLiteral("der Veranstaltungen %1").arg(failed.join(QStringLiteral(", ")));
+    ui::MsgBox(QStringLiteral("Die Platzierungen %1 konnten nicht berechnet werden und sind noch nicht richtig.\n\n"
+                              "%2\n\nSie werden beim nächsten Start wieder berechnet.")
+                   .arg(which, reason),
+               ui::OkOnly | ui::Exclamation);
 }
 
 // A fault outside our own errors (a bad index, no memory) as the error dialog shows it.
@@ -279,7 +314,7 @@ void MDIForm_Load(mdiMerix &main)
         {[&main] { main.setWindowTitle(kApp + QStringLiteral(" V ") + versionText()); }},
         {[] { GetWinVersion(); }},
         {[] { ensureDefaultRecords(); }, true},
-        {[endedCleanly] { rankAfterUncleanEnd(endedCleanly); }, true},
+        {[endedCleanly] { rankOwedAtStart(endedCleanly); }, true},
         {[&main] {
             if (QFileInfo::exists(mdiMerix::menuLayoutPath()))
                 main.loadMenuLayout();

@@ -433,9 +433,181 @@ TEST_F(ClassRanking, RanksOnlyItsClassesWhileTheEventFollowsTheRuleOfNow)
          },
          true},
         {"the file was ranked again as it is", [] {}, false},
+        // The file marks the class of a booking that no ranking followed.
+        {"a time of class other was booked and not ranked",
+         [&] {
+             db().execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 26000 WHERE WT_REF = ?1"),
+                          QVariantList{m_otherEntry});
+         },
+         true},
+        {"nothing in between again", [] {}, false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(otherClassRankedAfter(c.before), c.wholeEvent) << c.name;
+}
+
+// The owed rankings the file holds, as "event:class", in key order.
+QStringList owedMarks(dao::Database &db)
+{
+    return rows(db, QStringLiteral("SELECT VA_REF || ':' || KL_REF FROM PlatzierungOffen ORDER BY VA_REF, KL_REF"));
+}
+
+// Each write runs in a transaction of its own that the test takes back; the
+// file held no mark before it.
+TEST_F(ClassRanking, AWriteThatCanMovePlacesMarksItsClassInItsOwnTransaction)
+{
+    const qint64 theirs = addClass(m_otherRace);
+    const qint64 elsewhere = addEntry(theirs, 1, 20000, 20000);
+    const qint64 untimed = addEntry(m_mine, 4, 0, 0);
+    const QString mine = QStringLiteral("%1:%2").arg(m_event).arg(m_mine);
+    const QString other = QStringLiteral("%1:%2").arg(m_event).arg(m_other);
+    const auto set = [&](qint64 wt, const QString &assignments) {
+        db().execute(QStringLiteral("UPDATE Wertung SET %1 WHERE WT_REF = ?1").arg(assignments), QVariantList{wt});
+    };
+    const struct {
+        const char *name;
+        std::function<void()> write;
+        QStringList marks;
+    } cases[] = {
+        {"an entry with a time added", [&] { addEntry(m_other, 5, 40000); }, {other}},
+        {"an entry without a time added", [&] { addEntry(m_mine, 5, 0); }, {}},
+        {"an entry of 1000 ms added", [&] { addEntry(m_mine, 5, 1000, 1000); }, {}},
+        {"a gross time changed", [&] { set(m_slow, QStringLiteral("WT_MillSek = 10000")); }, {mine}},
+        {"a net time changed", [&] { set(m_slow, QStringLiteral("WT_MillSekNetto = 10000")); }, {mine}},
+        {"the same times written again",
+         [&] { set(m_fast, QStringLiteral("WT_MillSek = 20000, WT_MillSekNetto = 20000, WT_Zeit = '00:00:20'")); },
+         {}},
+        {"a place written by hand", [&] { set(m_fast, QStringLiteral("WT_Platz = 7")); }, {}},
+        {"a start number changed", [&] { set(m_fast, QStringLiteral("WT_StartNr = 77")); }, {}},
+        {"the class changed",
+         [&] {
+             set(m_fast, QStringLiteral("KL_REF = %1, DI_REF = %2, LA_REF = %3")
+                             .arg(m_other)
+                             .arg(m_discipline[m_other])
+                             .arg(m_raceOfClass[m_other]));
+         },
+         {mine, other}},
+        {"an entry without a time changed its class",
+         [&] {
+             set(untimed, QStringLiteral("KL_REF = %1, DI_REF = %2, LA_REF = %3")
+                              .arg(m_other)
+                              .arg(m_discipline[m_other])
+                              .arg(m_raceOfClass[m_other]));
+         },
+         {}},
+        {"a time taken back", [&] { set(m_fast, QStringLiteral("WT_MillSek = 0, WT_MillSekNetto = 0")); }, {mine}},
+        {"an entry with a time deleted",
+         [&] { db().execute(QStringLiteral("DELETE FROM Wertung WHERE WT_REF = ?1"), QVariantList{m_slow}); },
+         {mine}},
+        {"an entry without a time deleted",
+         [&] { db().execute(QStringLiteral("DELETE FROM Wertung WHERE WT_REF = ?1"), QVariantList{untimed}); },
+         {}},
+        {"an entry of another event",
+         [&] { set(elsewhere, QStringLiteral("WT_MillSek = 10000")); },
+         {QStringLiteral("%1:%2").arg(m_otherEvent).arg(theirs)}},
+        {"a write taken back by its own transaction",
+         [&] {
+             dao::Transaction booking(db());
+             set(m_slow, QStringLiteral("WT_MillSek = 10000"));
+         },
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dao::Transaction undo(db());
+        db().execute(QStringLiteral("DELETE FROM PlatzierungOffen"));
+        c.write();
+        EXPECT_EQ(owedMarks(db()), c.marks);
+    }
+}
+
+TEST_F(ClassRanking, ARankingClearsTheMarksOfItsEventWithThePlacesItWrites)
+{
+    const qint64 theirs = addClass(m_otherRace);
+    const qint64 elsewhere = addEntry(theirs, 1, 20000, 20000);
+    PRJ_SetPlatzierung(nullptr, false);
+    PRJ_SetPlatzierung(nullptr, false, qint32(m_otherEvent));
+    // Times of both events booked; the place of class other is wrong besides,
+    // so only a ranking of that class puts it right.
+    const auto book = [&] {
+        for (const qint64 wt : {m_slow, m_otherEntry, elsewhere})
+            db().execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = WT_MillSek + 1000 WHERE WT_REF = ?1"),
+                         QVariantList{wt});
+        db().execute(QStringLiteral("UPDATE Wertung SET WT_Platz = 99 WHERE WT_REF = ?1"), QVariantList{m_otherEntry});
+    };
+    book();
+    const QString theirMark = QStringLiteral("%1:%2").arg(m_otherEvent).arg(theirs);
+    ASSERT_EQ(owedMarks(db()).size(), 3);
+
+    // Taken back with the caller's transaction, the marks come back with the places.
+    db().beginTrans();
+    PRJ_SetPlatzierung(nullptr, false);
+    EXPECT_EQ(owedMarks(db()), QStringList{theirMark});
+    db().rollback();
+    EXPECT_EQ(owedMarks(db()).size(), 3);
+
+    // A ranking that fails keeps them.
+    db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse_place BEFORE UPDATE OF WT_Platz ON Wertung "
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    EXPECT_THROW(PRJ_SetPlatzierung(ClassKeys{qint32(m_mine)}, nullptr, false), AppError);
+    EXPECT_THROW(PRJ_SetPlatzierung(nullptr, false), AppError);
+    EXPECT_EQ(owedMarks(db()).size(), 3);
+    db().execute(QStringLiteral("DROP TRIGGER refuse_place"));
+
+    // The whole event, or one class of it while the event follows the rule of
+    // now: each leaves the event right and clears its marks, the other event's stay.
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "whole event" : "one class");
+        if (whole)
+            PRJ_SetPlatzierung(nullptr, false);
+        else
+            PRJ_SetPlatzierung(ClassKeys{qint32(m_mine)}, nullptr, false);
+        EXPECT_EQ(owedMarks(db()), QStringList{theirMark});
+        const QStringList ranked = rows(db(), QStringLiteral("SELECT WT_Platz FROM Wertung ORDER BY WT_REF"));
+        PRJ_SetPlatzierung(nullptr, false);
+        EXPECT_EQ(rows(db(), QStringLiteral("SELECT WT_Platz FROM Wertung ORDER BY WT_REF")), ranked);
+        book();
+    }
+}
+
+TEST_F(ClassRanking, WhatIsOwedIsRankedAndNothingElse)
+{
+    const qint64 theirs = addClass(m_otherRace);
+    const qint64 elsewhere = addEntry(theirs, 1, 20000, 20000, 1);
+    PRJ_SetPlatzierung(nullptr, false, qint32(m_otherEvent));
+    PRJ_SetPlatzierung(nullptr, false);
+    // Nothing owed: nothing is written, not even a place that is wrong.
+    db().execute(QStringLiteral("UPDATE Wertung SET WT_Platz = 9 WHERE WT_REF = ?1"), QVariantList{elsewhere});
+    db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse_place BEFORE UPDATE OF WT_Platz ON Wertung "
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    EXPECT_NO_THROW(rankOwedPlaces(qint32(m_event)));
+    EXPECT_NO_THROW(rankOwedPlaces(qint32(m_otherEvent)));
+    db().execute(QStringLiteral("DROP TRIGGER refuse_place"));
+
+    // A time of the current event booked without its ranking.
+    db().execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 10000, WT_MillSekNetto = 10000 WHERE WT_REF = ?1"),
+                 QVariantList{m_slow});
+    rankOwedPlaces(qint32(m_otherEvent));
+    EXPECT_EQ(placesOf({m_fast, m_slow}), (std::vector<int>{1, 2})) << "another event owes nothing";
+    rankOwedPlaces(qint32(m_event));
+    EXPECT_EQ(placesOf({m_fast, m_slow, elsewhere}), (std::vector<int>{2, 1, 9}));
+    EXPECT_TRUE(owedMarks(db()).isEmpty());
+}
+
+// A mark never keeps a class from being deleted, nor outlives it (an event
+// goes only after its classes).
+TEST_F(ClassRanking, MarksGoWithTheirClass)
+{
+    PRJ_SetPlatzierung(nullptr, false);
+    for (const qint64 wt : {m_fast, m_slow})
+        db().execute(QStringLiteral("DELETE FROM Wertung WHERE WT_REF = ?1"), QVariantList{wt});
+    ASSERT_EQ(owedMarks(db()).size(), 1);
+    db().execute(QStringLiteral("DELETE FROM Disziplin WHERE KL_REF = ?1"), QVariantList{m_mine});
+    EXPECT_EQ(errorOf([&] {
+                  db().execute(QStringLiteral("DELETE FROM Altersklasse WHERE KL_REF = ?1"), QVariantList{m_mine});
+              }),
+              0);
+    EXPECT_TRUE(owedMarks(db()).isEmpty());
 }
 
 TEST_F(ClassRanking, NoClassRanksNothingAndAnEntryKeyGivesItsClass)

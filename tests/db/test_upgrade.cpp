@@ -135,7 +135,9 @@ TEST(Upgrade, NewFileReachesVersion14WithTheAddedTableAndFieldsInOrder)
     EXPECT_EQ(fields(db, QStringLiteral("Urkunde")), lower(kUrkunde));
     EXPECT_EQ(fields(db, QStringLiteral("Mannschaften")), lower(kMannschaften));
     EXPECT_EQ(fields(db, QStringLiteral("Urkundefeld")), lower({"UKF_REF", "UKF_Name", "UKF_Text"}));
-    EXPECT_EQ(db.tableNames().size(), 20);
+    // Beside 1.4, the table of owed rankings, empty.
+    EXPECT_EQ(db.tableNames().size(), 21);
+    EXPECT_EQ(rowCount(db, QStringLiteral("SELECT COUNT(*) FROM PlatzierungOffen")), 0);
 
     // The layout from before prints unshifted.
     EXPECT_EQ(db.openRecordset(QStringLiteral("SELECT UK_BlockverschiebungX, UK_BlockverschiebungY FROM Urkunde"))

@@ -1,3 +1,4 @@
+#include "db/placement.h"
 #include "imports/timebooking.h"
 #include "support/RaceDayFixture.h"
 #include "support/TempFolder.h"
@@ -148,6 +149,18 @@ TEST_F(TimeBooking, ARefusedRecordLeavesItsEntryAsItWas)
     EXPECT_EQ(splitsOf(2), QStringList{"1250000"});
     EXPECT_EQ(timesOf(3), QStringLiteral("888000|888|00:14:48|888000|888|00:14:48"));
     EXPECT_EQ(splitsOf(3), QStringList{"888000"});
+}
+
+// The run commits before the window ranks: a run ended in between leaves the
+// class of its time owed in the file, also in an event that is not the
+// current one; the ranking of the run's event clears it.
+TEST_F(TimeBooking, ABookedRunLeavesTheClassesOfItsTimesOwedUntilItsEventIsRanked)
+{
+    const QString owed = QStringLiteral("SELECT VA_REF || ':' || KL_REF FROM PlatzierungOffen");
+    expectCounts(stopwatch(resultFile({{2300000, 101, 2290000}, {2000000, 999, 0}}), 3, false, 2), 2, 1, 1);
+    EXPECT_EQ(rows(file.db(), owed), QStringList{QStringLiteral("2:4")});
+    PRJ_SetPlatzierung(nullptr, false, rankingEvent({2, 3}));
+    EXPECT_TRUE(rows(file.db(), owed).isEmpty());
 }
 
 TEST_F(TimeBooking, AFileThatCannotBeOpenedRunsNothing)

@@ -283,6 +283,30 @@ TEST_F(LiveLinkTest, ATimeBookedWhileTheResultsScreenHoldsTypingSurvivesItsSave)
     }
 }
 
+// With no results screen open nothing ranks the booked time: its class stays
+// owed, and the results upload ranks it before it reads the places it sends.
+TEST_F(LiveLinkTest, WithoutAResultsScreenTheBookedClassStaysOwedAndTheUploadRanksItFirst)
+{
+    const auto placesOfClass1 = [&] {
+        return rows(race.db(), QStringLiteral("SELECT WT_REF, WT_Platz FROM Wertung WHERE KL_REF = 1 ORDER BY WT_REF"));
+    };
+    const QStringList before = placesOfClass1();
+    writeLog("7;183500;182500;57;T1\r\n");
+    pass();
+    EXPECT_EQ(placesOfClass1(), before);
+    EXPECT_EQ(rows(race.db(), QStringLiteral("SELECT VA_REF || ':' || KL_REF FROM PlatzierungOffen")),
+              QStringList{QStringLiteral("1:1")});
+
+    upload();
+    QString sentPlace;
+    for (const QStringList &fields : portal.records(kResultsEndpoint))
+        if (fields.value(22) == QLatin1String("57"))
+            sentPlace = fields.value(25);
+    EXPECT_EQ(sentPlace, QStringLiteral("1"));
+    EXPECT_EQ(placesOfClass1(), (QStringList{"1|2", "2|3", "3|0", "10|1"}));
+    EXPECT_EQ(count(race.db(), "PlatzierungOffen"), 0);
+}
+
 TEST(LiveLine, FieldsAndTheirLimits)
 {
     const LiveLine read = readLiveLine("  7;183500.5;182500;057;T 1  ");

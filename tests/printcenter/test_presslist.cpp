@@ -5,6 +5,7 @@
 #include "platform/base/codec1252.h"
 #include "support/LockedPath.h"
 #include "support/TempFolder.h"
+#include "support/tablereads.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -389,4 +390,42 @@ TEST_F(PrintWindowTest, PressListPageSetsNameAndCountAndSavesFromItsButton)
     EXPECT_TRUE(window->vsPrinter().isHidden());
     ASSERT_EQ(ui->messages().size(), 1u) << "nothing but the refused count was reported";
     EXPECT_TRUE(ui->messages().front().contains(QStringLiteral("ist keine Zahl!")));
+}
+
+// A time booked without its ranking (the live link with no results screen
+// open): the output ranks what its event owes before it reads the stored
+// places, and no other event; a ranking that fails ends the output with its
+// error and writes nothing.
+TEST_F(PrintWindowTest, AnOutputRanksTheOwedPlacesBeforeItReadsThem)
+{
+    TempFolder folder;
+    open();
+    showPage(4);
+    control<QRadioButton>(window, QStringLiteral("ssoPresseliste_1"))->click();
+    auto *name = control<QLineEdit>(window, QStringLiteral("edtFilename"));
+    file->execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 2300000 WHERE WT_REF = 2"));
+    // A booking into the other event, which this output does not read.
+    file->execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 2000000 WHERE WT_REF = 9"));
+    const QString owed = QStringLiteral("SELECT COUNT(*) FROM PlatzierungOffen WHERE VA_REF = ?1");
+
+    file->execute(QStringLiteral("CREATE TEMP TRIGGER refuse_place BEFORE UPDATE OF WT_Platz ON Wertung "
+                                 "BEGIN SELECT RAISE(ABORT, 'voll'); END"));
+    name->setText(folder.file(QStringLiteral("Abgebrochen.txt")));
+    ui->answerError(QStringLiteral("w"), QStringLiteral("DoPrintOutput"));
+    press(window, QStringLiteral("cmdDrucken_8"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_FALSE(QFileInfo::exists(name->text()));
+    EXPECT_EQ(value(file.db(), owed, {1}).toInt(), 1);
+    file->execute(QStringLiteral("DROP TRIGGER refuse_place"));
+
+    name->setText(folder.file(QStringLiteral("Zeitung.txt")));
+    press(window, QStringLiteral("cmdDrucken_8"));
+    const QStringList lines = linesOf(readAll(name->text()));
+    ASSERT_EQ(lines.size(), 2 + 3);
+    QStringList placed;
+    for (qsizetype i = 2; i < lines.size(); ++i)
+        placed << lines[i].left(5).trimmed() + QLatin1Char(' ') + lines[i].mid(6, 30).trimmed();
+    EXPECT_EQ(placed, (QStringList{"0 Max, Fuchs", "1 Ole, Carstens", "2 Jan, Albers"}));
+    EXPECT_EQ(value(file.db(), owed, {1}).toInt(), 0);
+    EXPECT_EQ(value(file.db(), owed, {2}).toInt(), 1);
 }

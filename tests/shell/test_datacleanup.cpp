@@ -93,7 +93,10 @@ TEST_F(FullFile, DeleteAllLeavesOnlyTheDefaultRecordsWithTheKeysOfANewFile)
     ScriptedUiGuard ui;
     ui->answerMessage(ui::Yes, kAskAll).answerMessage(ui::Ok, kDoneAll);
     const int queries = count(db(), QStringLiteral("MSysQueryDefs"));
-    for (const char *table : {"Zwischenzeit", "Chip", "Urkundefeld", "Version", "Anmeldung", "Label", "VAZusatz"})
+    // A time booked without its ranking: its mark goes too and keeps nothing from going.
+    run(db(), "UPDATE Wertung SET WT_MillSek = 2300000 WHERE WT_REF = 2");
+    for (const char *table :
+         {"Zwischenzeit", "Chip", "Urkundefeld", "Version", "Anmeldung", "Label", "VAZusatz", "PlatzierungOffen"})
         ASSERT_GT(count(db(), QString::fromLatin1(table)), 0) << table;
 
     DB_DeleteAllData();

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -616,12 +617,162 @@ TEST_F(Startup, AStartAfterAnUncleanEndRanksTheCurrentEventAgain)
     }
 }
 
+namespace {
+
+// A file of two events, each with a race, a class and two runners whose
+// places are right and owe nothing: "Stadtlauf" (1, current) and "Waldlauf"
+// (2, an older one), race n of event n, entries 10n+1 and 10n+2. The first
+// start brought it to the program's schema.
+class OwedRankings : public Startup {
+protected:
+    QString twoEvents(const QString &name = QStringLiteral("Lauf.mdb"))
+    {
+        const QString path = useDatabase(name);
+        {
+            mdiMerix first;
+            MDIForm_Load(first);
+        }
+        closeWorkingDatabase();
+        auto db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
+        for (const char *sql : {
+                 "INSERT INTO Verein (VE_REF, VE_Name) VALUES (101, 'LG Nord')",
+                 "INSERT INTO Urkunde (UK_REF, UK_Name, UK_Beschreibung, UK_Orientation) VALUES (101, 'U', 'U', 0)",
+                 "INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF) VALUES (1, 'Stadtlauf', 101, 101)",
+                 "INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF) VALUES (2, 'Waldlauf', 101, 101)",
+             })
+            db->execute(QString::fromUtf8(sql));
+        for (int event : {1, 2}) {
+            for (const QString &sql :
+                 {QStringLiteral("INSERT INTO Lauf (LA_REF, LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) "
+                                 "VALUES (%1, '10 km', %1, 0, 1, 999)"),
+                  QStringLiteral("INSERT INTO Altersklasse (KL_REF, LA_REF, KL_Kz, KL_Beschreibung, KL_Geschlecht, "
+                                 "KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (%1, %1, 'M30', 'M30', 'm', 1900, 2020, 0)"),
+                  QStringLiteral("INSERT INTO Disziplin (DI_REF, DI_Kz, KL_REF, DI_Besch) VALUES (%1, 'D', %1, 'D')")})
+                db->execute(sql.arg(event));
+            for (int n = 1; n <= 2; ++n) {
+                const int key = event * 10 + n;
+                db->execute(QStringLiteral("INSERT INTO Teilnehmer (TN_REF, TN_Vorname, VE_REF, TN_Zuname, "
+                                           "TN_Jahrgang) VALUES (?1, 'Albers', 101, 'Jan', 1990)"),
+                            QVariantList{key});
+                db->execute(QStringLiteral("INSERT INTO Wertung (WT_REF, DI_REF, LA_REF, KL_REF, WT_StartNr, TN_REF, "
+                                           "WT_Platz, WT_Sekunden, WT_MillSek) VALUES (?1, ?2, ?2, ?2, ?3, ?1, ?3, "
+                                           "?4 / 1000, ?4)"),
+                            {key, event, n, 2'000'000 + n * 1000});
+            }
+        }
+        db->execute(QStringLiteral("DELETE FROM PlatzierungOffen"));
+        setLastUser(QStringLiteral("Default VA"), QStringLiteral("1"));
+        return path;
+    }
+
+    // A faster time for the second runner of the event, booked without its ranking.
+    static void bookWithoutRanking(dao::Database &db, int event)
+    {
+        db.execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 1900000, WT_Sekunden = 1900 WHERE WT_REF = ?1"),
+                   QVariantList{event * 10 + 2});
+    }
+
+    static QString placesOf(int event)
+    {
+        return rows(*gDatenbank, QStringLiteral("SELECT WT_Platz FROM Wertung WHERE LA_REF = ?1 ORDER BY WT_REF"),
+                    {event})
+            .join(u'|');
+    }
+};
+
+} // namespace
+
+// A place typed by hand into both events stays wherever no ranking is owed: a
+// start ranks the events the file marks, and after an unclean end the current
+// one; a copy of the file started on another computer (a settings folder that
+// knows only where the file is) ranks nothing.
+TEST_F(OwedRankings, AStartRanksWhatTheFileOwesAndNothingElse)
+{
+    const struct {
+        const char *name;
+        const char *unload; // nullptr: no settings of this computer
+        int booked;         // the event of a booking that was not ranked; 0 none
+        const char *current;
+        const char *older;
+    } cases[] = {
+        {"a clean end, nothing owed", "1", 0, "7|7", "7|7"},
+        {"an unclean end ranks the current event", "0", 0, "1|2", "7|7"},
+        {"a clean end after a booking into the older event", "1", 2, "7|7", "2|1"},
+        {"an unclean end after a booking into the older event", "0", 2, "1|2", "2|1"},
+        {"a clean end after a booking into the current event", "1", 1, "2|1", "7|7"},
+        {"a copy on another computer", nullptr, 0, "7|7", "7|7"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = twoEvents(QString::fromLatin1(c.name) + QStringLiteral(".mdb"));
+        {
+            auto db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
+            db->execute(QStringLiteral("UPDATE Wertung SET WT_Platz = 7"));
+            if (c.booked != 0)
+                bookWithoutRanking(*db, c.booked);
+        }
+        std::optional<TempFolder> otherComputer;
+        if (c.unload) {
+            setLastUser(QStringLiteral("Unload"), QString::fromLatin1(c.unload));
+        } else {
+            otherComputer.emplace();
+            setLastUser(QStringLiteral("Datenbank"), path);
+            setLastUser(QStringLiteral("Splashscreen"), QStringLiteral("0"));
+        }
+        mdiMerix main;
+        MDIForm_Load(main);
+        ASSERT_NE(gDatenbank, nullptr);
+        EXPECT_EQ(placesOf(1), QString::fromLatin1(c.current));
+        EXPECT_EQ(placesOf(2), QString::fromLatin1(c.older));
+        EXPECT_EQ(rowCount(QStringLiteral("SELECT COUNT(*) FROM PlatzierungOffen")), 0);
+        EXPECT_TRUE(ui->errors().empty());
+        closeWorkingDatabase();
+    }
+}
+
+// A fault of the file while the places are written: the marks stay, one
+// message names both events, the start goes on; the next start ranks them.
+TEST_F(OwedRankings, ARankingThatFailsAtStartKeepsItsMarkIsSaidOnceAndIsDoneNextTime)
+{
+    const QString path = twoEvents();
+    {
+        auto db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
+        bookWithoutRanking(*db, 1);
+        bookWithoutRanking(*db, 2);
+        db->execute(QStringLiteral("CREATE TRIGGER refuse_place BEFORE UPDATE OF WT_Platz ON Wertung "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }
+    ui->answerMessage(ui::Ok, QStringLiteral("Die Platzierungen der Veranstaltungen \"Waldlauf\", \"Stadtlauf\" "
+                                             "konnten nicht berechnet werden und sind noch nicht richtig."));
+    const size_t shownBefore = ui->shown().size();
+    {
+        mdiMerix main;
+        MDIForm_Load(main);
+        ASSERT_NE(gDatenbank, nullptr);
+        EXPECT_EQ(ui->shown().size() - shownBefore, 1u);
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(placesOf(1) + QLatin1Char('/') + placesOf(2), QStringLiteral("1|2/1|2"));
+        EXPECT_EQ(rows(*gDatenbank, QStringLiteral("SELECT DISTINCT VA_REF FROM PlatzierungOffen ORDER BY VA_REF")),
+                  (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+        gDatenbank->execute(QStringLiteral("DROP TRIGGER refuse_place"));
+    }
+    closeWorkingDatabase();
+
+    mdiMerix main;
+    MDIForm_Load(main);
+    ASSERT_NE(gDatenbank, nullptr);
+    EXPECT_EQ(ui->shown().size() - shownBefore, 1u);
+    EXPECT_EQ(placesOf(1) + QLatin1Char('/') + placesOf(2), QStringLiteral("2|1/2|1"));
+    EXPECT_EQ(rowCount(QStringLiteral("SELECT COUNT(*) FROM PlatzierungOffen")), 0);
+    EXPECT_TRUE(ui->errors().empty());
+}
+
 // A run killed while it booked times into an event that is not the current
 // one: the commit is in the write-ahead log beside the file, not yet in the
 // file (a reader kept the checkpoint back), and no class was ranked. The next
 // start on the file and its log as the kill left them opens it without a
-// word, compacts it and ranks every event.
-TEST_F(Startup, AStartAfterAKillBeforeTheCheckpointOpensTheFileAndRanksEveryEvent)
+// word, compacts it and ranks the event the booking marked.
+TEST_F(Startup, AStartAfterAKillBeforeTheCheckpointOpensTheFileAndRanksTheBookedEvent)
 {
     const QString path = useDatabase(QStringLiteral("Lauf.mdb"));
     {
@@ -648,8 +799,8 @@ TEST_F(Startup, AStartAfterAKillBeforeTheCheckpointOpensTheFileAndRanksEveryEven
                                  "KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (%1, %1, 'M30', 'M30', 'm', 1900, 2020, 0)"),
                   QStringLiteral("INSERT INTO Disziplin (DI_REF, DI_Kz, KL_REF, DI_Besch) VALUES (%1, 'D', %1, 'D')")})
                 db->execute(sql.arg(event));
-        const QString participant = QStringLiteral(
-            "INSERT INTO Teilnehmer (TN_REF, TN_Vorname, VE_REF, TN_Zuname, TN_Jahrgang) VALUES (?1, ?2, 101, 'Jan', 1990)");
+        const QString participant = QStringLiteral("INSERT INTO Teilnehmer (TN_REF, TN_Vorname, VE_REF, TN_Zuname, "
+                                                   "TN_Jahrgang) VALUES (?1, ?2, 101, 'Jan', 1990)");
         // Entries of event 1 and 2 as booked and ranked, their places right.
         const QString entry = QStringLiteral("INSERT INTO Wertung (WT_REF, DI_REF, LA_REF, KL_REF, WT_StartNr, "
                                              "TN_REF, WT_Platz, WT_Sekunden, WT_MillSek) "
@@ -694,9 +845,9 @@ TEST_F(Startup, AStartAfterAKillBeforeTheCheckpointOpensTheFileAndRanksEveryEven
     // The compaction ran: the pages of the dropped table are given back.
     EXPECT_EQ(rowCount(QStringLiteral("PRAGMA freelist_count")), 0);
     EXPECT_EQ(rowCount(QStringLiteral("SELECT COUNT(*) FROM Wertung WHERE LA_REF = 2")), kBooked);
-    EXPECT_EQ(rows(*gDatenbank, QStringLiteral("SELECT WT_Platz FROM Wertung WHERE LA_REF = 1 ORDER BY WT_REF"))
-                  .join(u'|'),
-              QStringLiteral("1|2"));
+    EXPECT_EQ(
+        rows(*gDatenbank, QStringLiteral("SELECT WT_Platz FROM Wertung WHERE LA_REF = 1 ORDER BY WT_REF")).join(u'|'),
+        QStringLiteral("1|2"));
     EXPECT_EQ(rowCount(QStringLiteral("SELECT COUNT(*) FROM Wertung WHERE LA_REF = 2 AND WT_Platz = %1 - WT_StartNr")
                            .arg(kBooked + 1)),
               kBooked);

@@ -39,6 +39,8 @@ void RaceDayFixture::addEntry(const Entry &e)
         {e.wt, e.di, e.la, e.kl, e.startNr, e.tn, e.platz, timeText(e.grossMs), wholeSeconds(e.grossMs),
          static_cast<double>(e.grossMs), e.paid ? -1 : 0, e.titleDefender ? -1 : 0, e.attrib, e.sonderKz, e.netMs,
          wholeSeconds(e.netMs), timeText(e.netMs)});
+    // The stored place is what the test gives: no ranking is owed for it.
+    run(db(), "DELETE FROM PlatzierungOffen", {});
 }
 
 void RaceDayFixture::addHalfMarathon(std::initializer_list<HalfMarathonClass> classes)

@@ -49,7 +49,8 @@ public:
     dao::Database &db() { return m_file.db(); }
     dao::Database *operator->() { return &m_file.db(); }
 
-    // One entry with the time texts and seconds derived from the milliseconds.
+    // One entry with the time texts and seconds derived from the milliseconds
+    // and the place given, which the file then owes no ranking for.
     struct Entry {
         int wt, la, kl, di, tn, startNr, platz;
         qint64 grossMs, netMs;
