@@ -4,6 +4,7 @@
 #include "core/errordialog.h"
 #include "core/nz.h"
 #include "core/programfolder.h"
+#include "db/workingdatabase.h"
 #include "gui/closemenu.h"
 #include "gui/controls.h"
 #include "gui/formlook.h"
@@ -554,8 +555,10 @@ void frmOnline::timUploadVAs_Timer()
         timUploadVAs->stop();
         return;
     }
-    // Another function or a live pass is at work: this line waits for the next tick.
-    if (m_running || m_liveLink.isRunning())
+    // Another function or a live pass is at work, or another window's run
+    // holds the file (a box or progress window lets timers fire): this line
+    // waits for the next tick.
+    if (m_running || m_liveLink.isRunning() || !workingDatabaseFree())
         return;
     runFunction(QStringLiteral("cmdUploadVAs_Click"), [this] { sendNextEventLine(); });
 }
@@ -601,9 +604,11 @@ void frmOnline::sliDirektInterval_Change(int seconds)
 
 void frmOnline::timDirekt_Timer()
 {
-    // A function at work (its requests wait in an event loop) or a pass still
-    // running: this pass waits for the next tick.
-    if (sliDirektInterval->value() <= 0 || m_running || m_liveLink.isRunning())
+    // A function at work (its requests wait in an event loop), a pass still
+    // running, or a transaction open on the file, whoever opened it (a box or
+    // a progress window lets timers fire inside it): this pass waits for the
+    // next tick. What it booked inside would be undone with that transaction.
+    if (sliDirektInterval->value() <= 0 || m_running || m_liveLink.isRunning() || !workingDatabaseFree())
         return;
     const QString path = stopwatchLogPath();
     edtDirektFilename->setText(path);
