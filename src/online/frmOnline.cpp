@@ -10,6 +10,7 @@
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "gui/rerankhook.h"
+#include "gui/runinputguard.h"
 #include "gui/usermessages.h"
 #include "online/layoutupload.h"
 #include "online/portal.h"
@@ -32,6 +33,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
@@ -327,10 +329,15 @@ void frmOnline::runFunction(const QString &procedure, const std::function<void()
         return;
     m_running = true;
     setFunctionsEnabled(false);
-    try {
-        function();
-    } catch (const AppError &e) {
-        PRJ_ShowError(e, QString(), procedure);
+    {
+        // Between records the window handles events; while the run holds the
+        // file, only its own stop takes the user's input.
+        const RunInputGuard guard(frame(), {cmdBeenden, findChild<QMenuBar *>(QStringLiteral("mnuBar"))});
+        try {
+            function();
+        } catch (const AppError &e) {
+            PRJ_ShowError(e, QString(), procedure);
+        }
     }
     m_running = false;
     setFunctionsEnabled(true);
