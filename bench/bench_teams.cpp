@@ -121,6 +121,7 @@ public:
     bool open(const QString &) override { return true; }
     void writeFooter(const QString &) override {}
     bool close() override { return true; }
+    void discard() override {}
     void writeTeams(const MannschaftsErgebnisse &, qint32 teamCount, qint32, qint32, const QString &,
                     const ListendruckEinstellungen &) override
     {

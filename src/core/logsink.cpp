@@ -110,6 +110,25 @@ void RecordLog::report(const Report &report)
     m_log.report(named);
 }
 
+void HeldReports::report(const Report &report)
+{
+    if (report.error && !refusesTheRecord(*report.error))
+        m_fileFault = true;
+    m_held.emplace_back(report);
+}
+
+void HeldReports::replay(LogSink &to)
+{
+    std::vector<std::variant<QString, Report>> held = std::move(m_held);
+    m_held.clear();
+    for (const auto &entry : held) {
+        if (const QString *line = std::get_if<QString>(&entry))
+            to.addLine(*line);
+        else
+            to.report(std::get<Report>(entry));
+    }
+}
+
 LogSink &userMessages()
 {
     static WarningOutput fallback;

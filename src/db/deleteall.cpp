@@ -57,26 +57,29 @@ void requireDefaults()
 
 // Runs the work in one transaction while the progress window shows its steps.
 // A refusal rolls everything back and is reported; otherwise the closing
-// message says it is done.
-bool deleteWhole(LogSink &report, int steps, const std::function<void(dao::Database &, ui::Progress &)> &work,
-                 const QString &done)
+// message says it is done. What the work's routines report is told after the
+// transaction has ended, before the closing message.
+bool deleteWhole(LogSink &report, int steps,
+                 const std::function<void(dao::Database &, ui::Progress &, LogSink &held)> &work, const QString &done)
 {
     if (!gDatenbank)
         return false;
     dao::Database &db = *gDatenbank;
     std::optional<AppError> failure;
+    HeldReports held;
     {
         ui::Progress progress(steps);
         try {
             // The whole file at once, or "in use" before the first step: never a
             // wait at every step behind another program's reading.
             dao::Transaction transaction(db, dao::Lock::Exclusive);
-            work(db, progress);
+            work(db, progress, held);
             transaction.commit();
         } catch (const AppError &e) {
             failure = e;
         }
     }
+    held.replay(report);
     if (failure) {
         report.report(
             Report::refusal(QStringLiteral("Die Daten konnten nicht gelöscht werden:\n%1\n\nEs wurde nichts gelöscht.")
@@ -94,7 +97,7 @@ bool deleteAllData(LogSink &report)
 {
     return deleteWhole(
         report, static_cast<int>(std::size(kDeleteAllQueries) + std::size(kDeleteAllPlain)),
-        [&report](dao::Database &db, ui::Progress &progress) {
+        [](dao::Database &db, ui::Progress &progress, LogSink &held) {
             for (const char *name : kDeleteAllQueries) {
                 db.queryDef(QString::fromLatin1(name)).execute();
                 progress.step();
@@ -104,7 +107,7 @@ bool deleteAllData(LogSink &report)
                 progress.step();
             }
             resetKeyCounters(db);
-            DB_CheckDefaults(gVeranstalterVerein, report);
+            DB_CheckDefaults(gVeranstalterVerein, held);
             requireDefaults();
         },
         QStringLiteral("Alle Daten erfolgreich gelöscht!"));
@@ -114,7 +117,7 @@ bool deleteUnusedData(LogSink &report)
 {
     return deleteWhole(
         report, 2,
-        [](dao::Database &db, ui::Progress &progress) {
+        [](dao::Database &db, ui::Progress &progress, LogSink &) {
             db.queryDef(QStringLiteral("pD_TN_clean")).execute();
             db.execute(QStringLiteral(
                 "DELETE FROM Chip WHERE NOT EXISTS (SELECT 1 FROM Teilnehmer WHERE Teilnehmer.TN_REF = Chip.TN_REF)"));

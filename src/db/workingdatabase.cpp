@@ -30,6 +30,11 @@ dao::QueryDef storedQuery(const char *name)
     return workingDatabase().queryDef(QString::fromLatin1(name));
 }
 
+bool workingDatabaseFree()
+{
+    return !gDatenbank || gDatenbank->transactionDepth() == 0;
+}
+
 std::unique_ptr<dao::Database> openProgramDatabase(const QString &path, PageCheck check)
 {
     installFieldLabels();

@@ -20,6 +20,13 @@ dao::Database &workingDatabase();
 // The stored query of that name on the working database.
 dao::QueryDef storedQuery(const char *name);
 
+// False while a transaction is open on the working database, whoever opened
+// it. A pass that writes on a timer waits for its next tick then: a progress
+// window or a box runs the event loop inside another run's transaction, and
+// what the pass booked would be undone with that run. True when no file is
+// open (the pass then fails on its own).
+bool workingDatabaseFree();
+
 // Opens the file at path with the program password as a database of this
 // program, ready for work. Throws AppError, one number for each kind of fault:
 // those of dao::Database::open (3024, 3044, 3031 an encrypted file our key does

@@ -6,6 +6,8 @@
 #include "platform/base/AppError.h"
 #include "platform/dao/dao.h"
 
+#include <optional>
+
 namespace {
 
 QString text(const dao::Recordset &rs, const char *field)
@@ -28,6 +30,11 @@ CopyOutcome copyEventStructure(qint32 sourceEvent, qint32 targetEvent,
     dao::Recordset rs = rowsOf("pS_KL_GetBy_VARef2", "iVA_REF", sourceEvent);
     if (rs.eof())
         return CopyOutcome::NoData;
+    // The routines' own messages wait until the copy is committed or rolled
+    // back: a box runs the event loop, and a live time booked meanwhile would
+    // become part of this copy.
+    HeldReports held;
+    std::optional<AppError> failure;
     QString row;
     try {
         // All or nothing: a copy broken off half way would leave a target no one asked for.
@@ -38,7 +45,7 @@ CopyOutcome copyEventStructure(qint32 sourceEvent, qint32 targetEvent,
             qint32 laRef = 0;
             if (!CheckLauf(text(rs, "LA_Name"), targetEvent, rs.field(QStringLiteral("LA_AutoStartNr")).toInt(),
                            rs.field(QStringLiteral("LA_NKG_von")).toInt(),
-                           rs.field(QStringLiteral("LA_NKG_bis")).toInt(), laRef))
+                           rs.field(QStringLiteral("LA_NKG_bis")).toInt(), laRef, held))
                 continue;
             const QVariant sortIndex = rs.field(QStringLiteral("KL_SortIndex"));
             const QVariant specialCode = rs.field(QStringLiteral("KL_SonderKz"));
@@ -47,17 +54,22 @@ CopyOutcome copyEventStructure(qint32 sourceEvent, qint32 targetEvent,
                                       text(rs, "KL_JGbis"), text(rs, "KL_Geschlecht"), text(rs, "KL_Startgeld"),
                                       sortIndex.isNull() ? QStringLiteral("0") : sortIndex.toString(),
                                       specialCode.isNull() ? QString() : specialCode.toString(),
-                                      rs.field(QStringLiteral("KL_MeisterZeit")), laRef, klRef))
+                                      rs.field(QStringLiteral("KL_MeisterZeit")), laRef, klRef, held))
                 continue;
             qint32 diRef = 0;
-            if (!DB_CheckDisziplin(text(rs, "DI_Besch"), text(rs, "DI_Kz"), klRef, diRef))
+            if (!DB_CheckDisziplin(text(rs, "DI_Besch"), text(rs, "DI_Kz"), klRef, diRef, held))
                 continue;
             log(row + QStringLiteral(" angelegt."));
         }
         transaction.commit();
     } catch (const AppError &e) {
-        log(QStringLiteral("-E- ") + row + QStringLiteral(": ") + e.description);
-        PRJ_ShowError(e, QString(), QStringLiteral("frmPrefsKL - cmdKopieren"));
+        failure = e;
+    }
+    if (failure)
+        log(QStringLiteral("-E- ") + row + QStringLiteral(": ") + failure->description);
+    held.replay(userMessages());
+    if (failure) {
+        PRJ_ShowError(*failure, QString(), QStringLiteral("frmPrefsKL - cmdKopieren"));
         return CopyOutcome::Failed;
     }
     return CopyOutcome::Copied;

@@ -21,7 +21,9 @@ enum class CopyOutcome {
 // copied discipline is logged as "<race>, <class>, <discipline> angelegt.". The
 // copy runs in one transaction: on a database error it is rolled back, the log
 // gets "-E- <race>, <class>, <discipline>: <error>" and the error goes to the
-// common error dialog under "frmPrefsKL - cmdKopieren".
+// common error dialog under "frmPrefsKL - cmdKopieren". The routines' own
+// messages (a refused row, a failure they caught) are shown once the
+// transaction has ended, before that dialog.
 CopyOutcome copyEventStructure(qint32 sourceEvent, qint32 targetEvent,
                                const std::function<void(const QString &line)> &log);
 

@@ -9,9 +9,9 @@
 
 // What the HTML and CSV ranking files share: the writer the team and relay
 // scoring frames, one file per scoring run. open() asks before an existing
-// file is replaced; close() puts the file in place. A failing step is passed
-// on once, for the scoring to report; after it nothing more is written and
-// close() drops the file, so the old one stays. A failure of close() itself is
+// file is replaced; close() puts the file in place, discard() drops it. A
+// failing step is passed on once, for the scoring to report; after it nothing
+// more is written and close() drops the file, so the old one stays. A failure of close() itself is
 // reported here, with the format's message under its source. close() answers
 // whether the file was put in place.
 template <class File, bool (File::*Open)(const QString &), void (File::*Close)()>
@@ -40,6 +40,8 @@ public:
             return false;
         }
     }
+
+    void discard() override { m_file.reset(); }
 
 protected:
     RankingFile(QString message, QString source) : m_message(std::move(message)), m_source(std::move(source)) {}

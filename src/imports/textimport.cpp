@@ -66,33 +66,6 @@ void addFaults(QStringList &faults, const QString &table, const std::vector<Fiel
     faults << fieldFaults(table, values);
 }
 
-// Reports a store makes, kept until its line is undone and the batch committed.
-class HeldReports final : public LogSink {
-public:
-    void addLine(const QString &line) override { lines << line; }
-    void report(const Report &report) override
-    {
-        reports.push_back(report);
-        if (report.error && !refusesTheRecord(*report.error))
-            fileFault = true;
-    }
-    bool empty() const { return lines.isEmpty() && reports.empty(); }
-    // A fault of the file (read-only, full, damaged) rather than of the line:
-    // every later line would meet it again.
-    bool fileFault = false;
-    void replay(LogSink &to) const
-    {
-        for (const QString &line : lines)
-            to.addLine(line);
-        for (const Report &report : reports)
-            to.report(report);
-    }
-
-private:
-    QStringList lines;
-    std::vector<Report> reports;
-};
-
 } // namespace
 
 std::optional<QStringList> readTextLines(const QString &path)
@@ -310,13 +283,15 @@ std::optional<int> importTextFile(const QString &path, const TextImportRun &run)
         }
         if (!batch)
             batch.emplace(db);
+        // A store's messages wait until its line is undone and the batch committed.
         HeldReports held;
         LineStored result = LineStored::Dropped;
         batch->record([&] {
             result = run.store(checked.record, held);
             return result == LineStored::Stored;
         });
-        if (held.fileFault)
+        // A fault of the file rather than of the line: every later line would meet it again.
+        if (held.fileFault())
             result = LineStored::EndRun; // one message for the run, not one per line
         if (!held.empty()) {
             commitBatch();

@@ -278,6 +278,9 @@ bool SaveLabelzeile(qint32 layoutKey, const LabelzeileSatz &line, const LabelShe
     }
     if (alreadyStored(layoutKey, line, sheet))
         return true;
+    // A refusal is told once the transaction has ended: a box runs the event
+    // loop, and a live time booked meanwhile would become part of this save.
+    HeldReports held;
     bool stored = true;
     if (line.LBZ_Zeile > 0) {
         try {
@@ -289,16 +292,16 @@ bool SaveLabelzeile(qint32 layoutKey, const LabelzeileSatz &line, const LabelShe
                 lineQuery("pU_LBZ_byZeile", layoutKey, line).execute();
             }
         } catch (const AppError &e) {
-            refuse(report, QStringLiteral("Labelzeile %1 konnte nicht gespeichert werden!\n%2")
-                               .arg(line.LBZ_Zeile)
-                               .arg(e.number == err::RelatedRecordRequired
-                                        ? QStringLiteral("Bitte zuerst ein Etikett auswählen!")
-                                        : e.description));
+            refuse(held, QStringLiteral("Labelzeile %1 konnte nicht gespeichert werden!\n%2")
+                             .arg(line.LBZ_Zeile)
+                             .arg(e.number == err::RelatedRecordRequired
+                                      ? QStringLiteral("Bitte zuerst ein Etikett auswählen!")
+                                      : e.description));
             stored = false;
         }
     }
     // Sheet values that reach no layout (none chosen, or deleted meanwhile) are
-    // not stored: the window keeps them as typed. Said after the transaction.
+    // not stored: the window keeps them as typed.
     QString sheetRefused;
     try {
         dao::QueryDef query = storedQuery("pU_LABEL_byRef2");
@@ -317,12 +320,15 @@ bool SaveLabelzeile(qint32 layoutKey, const LabelzeileSatz &line, const LabelShe
         try {
             transaction->commit();
         } catch (const AppError &e) {
+            transaction.reset(); // rolled back before anything is told
+            held.replay(report);
             refuse(report, QStringLiteral("Labelzeile %1 konnte nicht gespeichert werden!\n%2")
                                .arg(line.LBZ_Zeile)
                                .arg(e.description));
             return false;
         }
     }
+    held.replay(report);
     if (sheetRefused.isEmpty())
         return stored;
     // A refused line has said so already; one message per save.

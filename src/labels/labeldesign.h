@@ -57,7 +57,8 @@ bool GetLabelzeile(qint32 lineNumber, qint32 layoutKey, LabelzeileSatz &line);
 // Stores the line into the layout when its number is above 0 (inserted, or
 // rewritten when the layout has that number), then the layout's four sheet
 // values. A line refused for another reason is reported, and so are sheet
-// values that find no layout or fail; false then.
+// values that find no layout or fail, once the save has been committed or
+// rolled back; false then.
 bool SaveLabelzeile(qint32 layoutKey, const LabelzeileSatz &line, const LabelSheet &sheet,
                     LogSink &report = userMessages());
 

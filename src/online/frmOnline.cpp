@@ -4,11 +4,13 @@
 #include "core/errordialog.h"
 #include "core/nz.h"
 #include "core/programfolder.h"
+#include "db/workingdatabase.h"
 #include "gui/closemenu.h"
 #include "gui/controls.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "gui/rerankhook.h"
+#include "gui/runinputguard.h"
 #include "gui/usermessages.h"
 #include "online/layoutupload.h"
 #include "online/portal.h"
@@ -31,6 +33,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
@@ -329,10 +332,15 @@ void frmOnline::runFunction(const QString &procedure, const std::function<void()
         return;
     m_running = true;
     setFunctionsEnabled(false);
-    try {
-        function();
-    } catch (const AppError &e) {
-        PRJ_ShowError(e, QString(), procedure);
+    {
+        // Between records the window handles events; while the run holds the
+        // file, only its own stop takes the user's input.
+        const RunInputGuard guard(frame(), {cmdBeenden, findChild<QMenuBar *>(QStringLiteral("mnuBar"))});
+        try {
+            function();
+        } catch (const AppError &e) {
+            PRJ_ShowError(e, QString(), procedure);
+        }
     }
     m_running = false;
     setFunctionsEnabled(true);
@@ -559,8 +567,10 @@ void frmOnline::timUploadVAs_Timer()
         timUploadVAs->stop();
         return;
     }
-    // Another function or a live pass is at work: this line waits for the next tick.
-    if (m_running || m_liveLink.isRunning())
+    // Another function or a live pass is at work, or another window's run
+    // holds the file (a box or progress window lets timers fire): this line
+    // waits for the next tick.
+    if (m_running || m_liveLink.isRunning() || !workingDatabaseFree())
         return;
     runFunction(QStringLiteral("cmdUploadVAs_Click"), [this] { sendNextEventLine(); });
 }
@@ -606,9 +616,11 @@ void frmOnline::sliDirektInterval_Change(int seconds)
 
 void frmOnline::timDirekt_Timer()
 {
-    // A function at work (its requests wait in an event loop) or a pass still
-    // running: this pass waits for the next tick.
-    if (sliDirektInterval->value() <= 0 || m_running || m_liveLink.isRunning())
+    // A function at work (its requests wait in an event loop), a pass still
+    // running, or a transaction open on the file, whoever opened it (a box or
+    // a progress window lets timers fire inside it): this pass waits for the
+    // next tick. What it booked inside would be undone with that transaction.
+    if (sliDirektInterval->value() <= 0 || m_running || m_liveLink.isRunning() || !workingDatabaseFree())
         return;
     const QString path = stopwatchLogPath();
     edtDirektFilename->setText(path);

@@ -32,7 +32,8 @@ class DataGrid;
 //
 // While a function runs its buttons are disabled and the window processes
 // events between records; closing the window then ends the run after the
-// current record, and the window closes when the run has ended.
+// current record, and the window closes when the run has ended. While the run
+// holds the file's write transaction, no other window takes the user's input.
 class frmOnline : public MdiChild {
     Q_OBJECT
 public:

@@ -52,6 +52,9 @@ public:
     // Puts the file in place; false when that failed or the file was dropped
     // after a failure (the writer has said why).
     virtual bool close() = 0;
+    // Drops the open file unwritten, for a run that failed on its way: the old
+    // file stays as it was.
+    virtual void discard() = 0;
 };
 
 class TeamFileWriter : public virtual RankingFileWriter {

@@ -341,15 +341,23 @@ void PL_Mannschaftswertung(vsp::Document &printer, ListPrintState &state, const 
     } else {
         printer.StartDoc();
     }
+    bool failed = false;
     try {
         TeamRun run(printer, state, page, vaRef, filter, done, mode, writer);
         for (const Definition &definition : definitions)
             run.score(definition);
     } catch (const AppError &error) {
         PRJ_ShowError(error, QStringLiteral("Fehler bei der Mannschaftswertung."), kProcedure);
+        failed = true;
     }
     if (!toFile) {
         printer.EndDoc();
+        return;
+    }
+    // The rankings before the failure alone would look like the whole file.
+    if (failed) {
+        writer->discard();
+        done = false;
         return;
     }
     try {

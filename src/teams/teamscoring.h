@@ -53,12 +53,14 @@ const char *teamMemberQuery(qint32 scoringMode);
 // filter.
 //
 // done becomes true when a ranking reached the list or the file (certificates:
-// when a page was printed); it is never set back. Messages: "Mannschaft nicht
+// when a page was printed); it is set back only when a file run fails, which
+// drops its file and keeps the old one. Messages: "Mannschaft nicht
 // gefunden!" (no definition; nothing opened), "Keine Wertungen für Mannschaft
 // >…< gefunden!" (no member, or a mode other than 0-2), "Habe für die
 // Mannschaft … keine Teilnehmer gefunden!" (no complete team). A file that is
 // not opened ends the run before scoring. Database failures are reported
-// through the common error dialog; the document or file is closed all the same.
+// through the common error dialog; the document is closed all the same, a
+// file is dropped and the old one stays.
 void PL_Mannschaftswertung(vsp::Document &printer, ListPrintState &state, const RankingPageValues &page, qint32 vaRef,
                            qint32 maRef, const ListFilter &filter, bool &done, const QString &mode,
                            const QString &fileName, TeamFileWriter *writer);

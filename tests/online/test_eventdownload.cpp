@@ -1,6 +1,8 @@
+#include "db/workingdatabase.h"
 #include "downloadtesting.h"
 #include "imports/registrationtesting.h"
 #include "online/bookdownload.h"
+#include "gui/MdiChild.h"
 #include "onlinetesting.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
@@ -8,11 +10,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <sys/inotify.h>
 #include <unistd.h>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -705,6 +710,113 @@ TEST_F(OnlineWindowTest, ATakenBackRegistrationBookingIsNamedAndNeverCalledASucc
             EXPECT_FALSE(message.contains(QStringLiteral("abgeglichen"))) << message.toStdString();
         EXPECT_EQ(count(race.db(), "Anmeldung"), waiting + 1);
     }
+}
+
+namespace {
+
+// Counts the presses and keys that reach a control.
+class InputCount : public QObject {
+public:
+    explicit InputCount(QWidget *control) { control->installEventFilter(this); }
+    int received = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+            ++received;
+        return false;
+    }
+};
+
+// Input as the window system hands it on: queued, delivered where the program
+// next handles its events.
+void postClick(QWidget *control)
+{
+    const QPointF at(control->rect().center());
+    const QPointF global(control->mapToGlobal(control->rect().center()));
+    QCoreApplication::postEvent(
+        control, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        control, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+void postKeys(QWidget *control, const QString &text)
+{
+    for (const QChar c : text) {
+        QCoreApplication::postEvent(control, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QString(c)));
+        QCoreApplication::postEvent(control, new QKeyEvent(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QString(c)));
+    }
+}
+
+} // namespace
+
+// GIVEN a download that holds the file's write transaction and handles events
+// between its records, WHEN the user clicks and types meanwhile, THEN nothing
+// reaches another window or the online window's own boxes (a save there would
+// become part of the download), and a click on "&Beenden" ends the download
+// after its current record, keeping what it booked.
+TEST_F(OnlineWindowTest, WhileADownloadHoldsTheFileOnlyItsStopTakesInput)
+{
+    portal.serveEvent(QStringLiteral("portallauf"), portalReply(wholeEvent()));
+    control<QLineEdit>(window, QStringLiteral("edtVALink"))->setText(portal.eventKey(QStringLiteral("portallauf")));
+    auto *other = new MdiChild;
+    auto *otherBox = new QLineEdit(other);
+    auto *otherButton = new QPushButton(QStringLiteral("Speichern"), other);
+    other->body()->addWidget(otherBox);
+    other->body()->addWidget(otherButton);
+    host.area.addSubWindow(other);
+    other->show();
+    int saves = 0;
+    QObject::connect(otherButton, &QPushButton::clicked, [&saves] { ++saves; });
+    auto *ownBox = control<QLineEdit>(window, QStringLiteral("edtDirektLink"));
+
+    struct Input {
+        const char *name;
+        QWidget *control;
+        bool click;
+        bool reaches;
+    };
+    const Input inputs[] = {
+        {"a box of another window", otherBox, false, false},
+        {"a button of another window", otherButton, true, false},
+        {"a box of the online window", ownBox, false, false},
+        {"the online window's stop", control<QPushButton>(window, QStringLiteral("cmdBeenden")), true, true},
+    };
+    std::vector<std::unique_ptr<InputCount>> counts;
+    for (const Input &input : inputs)
+        counts.push_back(std::make_unique<InputCount>(input.control));
+    // Posted as the event record comes to the log: handled after it is booked.
+    bool heldWhilePosted = false;
+    auto *log = control<widgets::DataGrid>(window, QStringLiteral("dbgOutput"));
+    QObject::connect(
+        log->view()->model(), &QAbstractItemModel::rowsInserted, window,
+        [&] {
+            if (heldWhilePosted)
+                return;
+            heldWhilePosted = !workingDatabaseFree();
+            for (const Input &input : inputs) {
+                if (input.click)
+                    postClick(input.control);
+                else
+                    postKeys(input.control, QStringLiteral("xy"));
+            }
+        },
+        Qt::DirectConnection);
+    press(window, QStringLiteral("cmdRetrVA"));
+
+    EXPECT_TRUE(heldWhilePosted);
+    for (std::size_t i = 0; i < std::size(inputs); ++i)
+        EXPECT_EQ(counts[i]->received > 0, inputs[i].reaches) << inputs[i].name;
+    EXPECT_TRUE(otherBox->text().isEmpty());
+    EXPECT_EQ(saves, 0);
+    EXPECT_TRUE(ownBox->text().isEmpty());
+    // Stopped after the event record: the event is booked, its race is not.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(count(race.db(), "Veranstaltung WHERE VA_Name = 'Portallauf 2026'"), 1);
+    EXPECT_EQ(count(race.db(), "Lauf JOIN Veranstaltung USING (VA_REF) WHERE VA_Name = 'Portallauf 2026'"), 0);
+    EXPECT_EQ(race->transactionDepth(), 0);
 }
 
 // What the user sees of a reply that is no whole portal reply, and of one with

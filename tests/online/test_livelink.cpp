@@ -307,6 +307,43 @@ TEST_F(LiveLinkTest, WithoutAResultsScreenTheBookedClassStaysOwedAndTheUploadRan
     EXPECT_EQ(count(race.db(), "PlatzierungOffen"), 0);
 }
 
+// Another run holds the file, and its box or progress window lets the timer
+// fire: the pass books nothing inside that run's transaction, whether the run
+// is taken back or committed, and books the line at the first tick after it.
+TEST_F(LiveLinkTest, APassWaitsWhileAnotherRunHoldsTheFile)
+{
+    const struct {
+        const char *name;
+        QByteArray line;
+        bool committed;
+        QString booked;
+    } runs[] = {
+        {"taken back", "7;183500;182500;57;T1\r\n", false, QStringLiteral("183500|182500|00:03:04|00:03:02|184|182")},
+        {"committed", "7;190000;189000;57;T2\r\n", true, QStringLiteral("190000|189000|00:03:10|00:03:09|190|189")},
+    };
+    writeLog("");
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.name);
+        const QString before = entry(10);
+        const QStringList marksBefore = doneMarks();
+        const qsizetype sentBefore = portal.liveRequests().size();
+        appendLog(run.line);
+        {
+            dao::Transaction other(race.db());
+            pass();
+            EXPECT_EQ(entry(10), before);
+            EXPECT_EQ(doneMarks(), marksBefore);
+            EXPECT_EQ(portal.liveRequests().size(), sentBefore);
+            if (run.committed)
+                other.commit();
+        }
+        pass();
+        EXPECT_EQ(entry(10), run.booked);
+        EXPECT_EQ(doneMarks().size(), marksBefore.size() + 1);
+        EXPECT_EQ(portal.liveRequests().size(), sentBefore + 1);
+    }
+}
+
 TEST(LiveLine, FieldsAndTheirLimits)
 {
     const LiveLine read = readLiveLine("  7;183500.5;182500;057;T 1  ");

@@ -285,3 +285,23 @@ TEST_F(OnlineWindowTest, EventLinesArePacedByTheTimerWithTheWindowAtHand)
     EXPECT_EQ(portal.records(kEventsEndpoint).size(), 4);
     EXPECT_TRUE(button->isEnabled());
 }
+
+// A tick while another run holds the file (its box or progress window lets the
+// timer fire) sends nothing; the first tick after it sends the next line.
+TEST_F(OnlineWindowTest, AnEventLineWaitsWhileAnotherRunHoldsTheFile)
+{
+    const TestModeGuard testing(true);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("veranstaltungen.txt"));
+    writePlain(path, "e1|b|X|d|e|f|g|p q|i|j|k|l|m|n\r\ne2|b|c|x|e|f|g|p q|i|j|k|l|m|n\r\n");
+    ui->answerFile(path);
+    press(window, QStringLiteral("cmdUploadVAs"));
+    ASSERT_EQ(portal.records(kEventsEndpoint).size(), 1);
+    {
+        const dao::Transaction other(race.db());
+        window->timUploadVAs_Timer();
+        EXPECT_EQ(portal.records(kEventsEndpoint).size(), 1);
+    }
+    window->timUploadVAs_Timer();
+    EXPECT_EQ(portal.records(kEventsEndpoint).size(), 2);
+}

@@ -145,6 +145,7 @@ public:
     }
     void writeFooter(const QString &) override {}
     bool close() override { return true; }
+    void discard() override {}
     void writeTeams(const MannschaftsErgebnisse &, qint32, qint32, qint32, const QString &title,
                     const ListendruckEinstellungen &) override
     {

@@ -1,5 +1,7 @@
 #include "ScriptedUi.h"
 
+#include "db/workingdatabase.h"
+
 #include <gtest/gtest.h>
 
 ScriptedUi &ScriptedUi::answerMessage(ui::Answer answer, const QString &textContains)
@@ -78,9 +80,12 @@ ScriptedUi &ScriptedUi::answerError(const QString &answer, const QString &proced
 
 QString ScriptedUi::showError(const ui::ErrorReport &report)
 {
+    expectFileFree(QStringLiteral("error"), report.procedure + QStringLiteral(": ") + report.description);
     m_errors.push_back(report);
     m_shown.push_back({QStringLiteral("error"), report.procedure + QStringLiteral(": ") + report.message, 0,
                        QString::number(report.number)});
+    if (whileErrorShows)
+        whileErrorShows(report.procedure);
     auto a = take(QStringLiteral("error"), report.procedure);
     const QString answer = a && a->text ? *a->text : QStringLiteral("w");
     if (answer != QStringLiteral("w"))
@@ -116,8 +121,18 @@ std::optional<ScriptedUi::Answer> ScriptedUi::take(const QString &kind, const QS
     return a;
 }
 
+void ScriptedUi::expectFileFree(const QString &kind, const QString &shownText)
+{
+    // A dialog runs the event loop: a timer's pass would write into the open
+    // transaction, and the user may wait at it while the file stays locked.
+    if (!workingDatabaseFree())
+        ADD_FAILURE() << kind.toStdString()
+                      << " dialog shown inside a transaction of the working database: " << shownText.toStdString();
+}
+
 ui::Answer ScriptedUi::messageBox(const QString &text, int style, const QString &title)
 {
+    expectFileFree(QStringLiteral("message"), text);
     m_shown.push_back({QStringLiteral("message"), text, style, title});
     if (whileMessageShows)
         whileMessageShows(text);
@@ -129,6 +144,7 @@ ui::Answer ScriptedUi::messageBox(const QString &text, int style, const QString 
 
 std::optional<QString> ScriptedUi::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
+    expectFileFree(QStringLiteral("input"), prompt);
     m_shown.push_back({QStringLiteral("input"), prompt, 0, title, defaultText});
     auto a = take(QStringLiteral("input"), prompt);
     return a ? a->text : std::nullopt;
@@ -136,6 +152,7 @@ std::optional<QString> ScriptedUi::inputBox(const QString &prompt, const QString
 
 std::optional<QString> ScriptedUi::passwordBox(const QString &prompt, const QString &title)
 {
+    expectFileFree(QStringLiteral("password"), prompt);
     m_shown.push_back({QStringLiteral("password"), prompt, 0, title});
     auto a = take(QStringLiteral("password"), prompt);
     return a ? a->text : std::nullopt;
@@ -143,6 +160,7 @@ std::optional<QString> ScriptedUi::passwordBox(const QString &prompt, const QStr
 
 QString ScriptedUi::openFileName(const QString &caption, const QString &startPath, const QString &)
 {
+    expectFileFree(QStringLiteral("open"), caption);
     m_shown.push_back({QStringLiteral("open"), startPath, 0, caption});
     auto a = take(QStringLiteral("file"), caption);
     return a && a->text ? *a->text : QString();
@@ -151,6 +169,7 @@ QString ScriptedUi::openFileName(const QString &caption, const QString &startPat
 QString ScriptedUi::saveFileName(const QString &caption, const QString &startPath, const QString &,
                                  bool confirmOverwrite)
 {
+    expectFileFree(QStringLiteral("save"), caption);
     m_shown.push_back({QStringLiteral("save"), startPath, confirmOverwrite ? 1 : 0, caption});
     auto a = take(QStringLiteral("file"), caption);
     return a && a->text ? *a->text : QString();
@@ -158,6 +177,7 @@ QString ScriptedUi::saveFileName(const QString &caption, const QString &startPat
 
 QString ScriptedUi::folderName(const QString &caption, const QString &startPath)
 {
+    expectFileFree(QStringLiteral("folder"), caption);
     m_shown.push_back({QStringLiteral("folder"), startPath, 0, caption});
     auto a = take(QStringLiteral("file"), caption);
     return a && a->text ? *a->text : QString();
@@ -165,6 +185,7 @@ QString ScriptedUi::folderName(const QString &caption, const QString &startPath)
 
 std::optional<QColor> ScriptedUi::chooseColor(const QColor &initial)
 {
+    expectFileFree(QStringLiteral("color"), initial.name());
     m_shown.push_back({QStringLiteral("color"), initial.name(), 0, QString()});
     auto a = take(QStringLiteral("color"), initial.name());
     return a ? a->color : std::nullopt;
@@ -172,6 +193,7 @@ std::optional<QColor> ScriptedUi::chooseColor(const QColor &initial)
 
 std::optional<ui::FontChoice> ScriptedUi::chooseFont(const ui::FontChoice &initial)
 {
+    expectFileFree(QStringLiteral("font"), initial.name);
     m_shown.push_back({QStringLiteral("font"), initial.name, 0, QString()});
     auto a = take(QStringLiteral("font"), initial.name);
     return a ? a->font : std::nullopt;
@@ -179,6 +201,7 @@ std::optional<ui::FontChoice> ScriptedUi::chooseFont(const ui::FontChoice &initi
 
 std::optional<QString> ScriptedUi::choosePrinter(const QString &current)
 {
+    expectFileFree(QStringLiteral("printer"), current);
     m_shown.push_back({QStringLiteral("printer"), current, 0, QString()});
     auto a = take(QStringLiteral("printer"), current);
     return a ? a->text : std::nullopt;

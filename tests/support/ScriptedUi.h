@@ -10,7 +10,8 @@
 
 // The scripted stand-in for ui::Services. A test queues the answers it expects
 // to give; a dialog with no queued answer fails the test. Everything shown is
-// recorded for assertions.
+// recorded for assertions. A dialog shown while the working database has a
+// transaction open fails the test too.
 class ScriptedUi final : public ui::Services {
 public:
     struct Shown {
@@ -40,6 +41,8 @@ public:
     // Called as each message box comes up, before it is answered: what the
     // windows show behind it can be looked at then.
     std::function<void(const QString &text)> whileMessageShows;
+    // The same for the common error dialog, with the procedure it names.
+    std::function<void(const QString &procedure)> whileErrorShows;
     // Called as the progress window opens: a run can be disturbed midway.
     std::function<void(int steps)> whileProgressStarts;
     std::vector<QString> messages() const;
@@ -100,6 +103,9 @@ private:
         std::optional<ui::FontChoice> font;
     };
     std::optional<Answer> take(const QString &kind, const QString &shownText);
+    // Fails the test when a dialog comes up while the working database has a
+    // transaction open.
+    void expectFileFree(const QString &kind, const QString &shownText);
 
     std::deque<Answer> m_queue;
     std::vector<Shown> m_shown;

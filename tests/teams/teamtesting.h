@@ -135,6 +135,7 @@ public:
         calls.push_back(QStringLiteral("close"));
         return true;
     }
+    void discard() override { calls.push_back(QStringLiteral("discard")); }
     void writeTeams(const MannschaftsErgebnisse &teams, qint32 teamCount, qint32, qint32, const QString &title,
                     const ListendruckEinstellungen &) override
     {

@@ -1,0 +1,75 @@
+#include "gui/runinputguard.h"
+#include "support/TestDatabase.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// Counts the presses and keys that reach a control.
+class InputCount : public QObject {
+public:
+    explicit InputCount(QWidget *control) { control->installEventFilter(this); }
+    int received = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+            ++received;
+        return false;
+    }
+};
+
+} // namespace
+
+// A run's window (its frame holding a box and the stop button) and another
+// window: with a transaction open only the stop and the frame itself take a
+// click or a key; with none open, all of them do, as if no run held anything.
+TEST(RunInputGuard, OnlyTheStopAndTheFrameTakeInputWhileTheFileIsHeld)
+{
+    TestDatabase file;
+    QWidget frame;
+    auto *runBox = new QLineEdit(&frame);
+    auto *stop = new QPushButton(QStringLiteral("&Beenden"), &frame);
+    auto *frameLayout = new QVBoxLayout(&frame);
+    frameLayout->addWidget(runBox);
+    frameLayout->addWidget(stop);
+    QWidget other;
+    auto *otherBox = new QLineEdit(&other);
+    auto *otherButton = new QPushButton(QStringLiteral("Speichern"), &other);
+    auto *otherLayout = new QVBoxLayout(&other);
+    otherLayout->addWidget(otherBox);
+    otherLayout->addWidget(otherButton);
+    frame.show();
+    other.show();
+
+    const struct {
+        const char *name;
+        QWidget *control;
+        bool takesWhileHeld;
+    } controls[] = {
+        {"a box of another window", otherBox, false},     {"a button of another window", otherButton, false},
+        {"a box of the run's own window", runBox, false}, {"the run's stop", stop, true},
+        {"the frame of the run's window", &frame, true},
+    };
+    for (const bool held : {true, false}) {
+        const RunInputGuard guard(&frame, {stop});
+        std::optional<dao::Transaction> run;
+        if (held)
+            run.emplace(file.db());
+        for (const auto &c : controls) {
+            SCOPED_TRACE(std::string(c.name) + (held ? ", file held" : ", file free"));
+            const InputCount count(c.control);
+            QTest::mouseClick(c.control, Qt::LeftButton);
+            QTest::keyClick(c.control, Qt::Key_X);
+            EXPECT_EQ(count.received, held && !c.takesWhileHeld ? 0 : 2);
+        }
+    }
+    EXPECT_EQ(otherBox->text(), QStringLiteral("x"));
+}

@@ -1,0 +1,137 @@
+#include "db/layoutsdefaults.h"
+#include "eventdata/eventstructure.h"
+#include "labels/labeldesign.h"
+#include "online/frmOnline.h"
+#include "online/livelink.h"
+#include "online/resultsupload.h"
+#include "platform/base/settings.h"
+#include "shell/datacleanup.h"
+#include "support/RaceDayFixture.h"
+#include "support/ScriptedUi.h"
+#include "support/tablereads.h"
+#include "support/testhelpers.h"
+#include "support/windowtesting.h"
+
+#include <QPointer>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <functional>
+
+namespace {
+
+// The live link on while the user works in another window: the stopwatch log
+// holds a finish time for start number 105 (entry 5, no time yet), and every
+// box that comes up lets the link's timer tick, as a box's event loop does.
+class LiveLinkWhileAWriteAsks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        race->execute(QStringLiteral("INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF, VA_Ort) "
+                                     "VALUES (3, 'Stadtlauf 2025', 2, 1, '21244/Buchholz')"));
+        const QString log = folder.filePath(QStringLiteral("stoppuhr.log"));
+        writePlain(log, "7;183500;182500;105;T1\r\n");
+        settings::SaveSetting(kStopwatchTitle, kStopwatchSection, kStopwatchLogKey, log);
+        online = new frmOnline;
+        host.area.addSubWindow(online);
+        online->show();
+        control<QSlider>(online, QStringLiteral("sliDirektInterval"))->setValue(5);
+        ui->whileErrorShows = [this](const QString &) { tick(); };
+    }
+    void TearDown() override
+    {
+        ui->whileMessageShows = nullptr;
+        ui->whileErrorShows = nullptr;
+    }
+
+    void tick()
+    {
+        if (online)
+            online->timDirekt_Timer();
+    }
+    qint64 bookedTime()
+    {
+        return value(race.db(), QStringLiteral("SELECT WT_MillSek FROM Wertung WHERE WT_REF = 5")).toLongLong();
+    }
+
+    QTemporaryDir folder;
+    ScriptedUiGuard ui;
+    RaceDayFixture race;
+    WindowHost host;
+    QPointer<frmOnline> online;
+};
+
+// Keeps the organiser text of a test from leaking into the next one.
+struct OrganiserGuard {
+    OrganiserGuard() : previous(gVeranstalterVerein) { gVeranstalterVerein = QStringLiteral("LG Nordheide"); }
+    ~OrganiserGuard() { gVeranstalterVerein = previous; }
+    QString previous;
+};
+
+} // namespace
+
+// GIVEN a write that shows a box (a refusal, a failure of its own) and may
+// then be rolled back, WHEN the live link's timer fires while that box is
+// open, THEN the box comes only after the write's transaction has ended (the
+// scripted boxes fail the test otherwise), and the time the link booked is in
+// the file after the write and the next tick.
+TEST_F(LiveLinkWhileAWriteAsks, ATimeBookedWhileAWriteAsksStaysInTheFile)
+{
+    const struct {
+        const char *name;
+        std::function<void()> run;
+    } writes[] = {
+        {"structure copy: a race refused, the program ended at its error dialog",
+         [this] {
+             race->execute(QStringLiteral("CREATE TRIGGER refuse_race BEFORE INSERT ON Lauf WHEN NEW.LA_Name = "
+                                          "'5 km' BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+             ui->answerError(QStringLiteral("e"), QStringLiteral("CheckLauf"));
+             EXPECT_THROW(copyEventStructure(1, 3, [](const QString &) {}), ui::ProgramEnded);
+             // Ending the program at the box no longer takes the copy back.
+             EXPECT_EQ(value(race.db(), QStringLiteral("SELECT COUNT(*) FROM Lauf WHERE VA_REF = 3")).toInt(), 1);
+         }},
+        {"label designer: a line for a layout that is gone",
+         [this] {
+             LabelzeileSatz orphan;
+             orphan.LBZ_Zeile = 1;
+             ui->answerMessage(ui::Ok, QStringLiteral("Labelzeile 1 konnte nicht gespeichert werden!"));
+             EXPECT_FALSE(SaveLabelzeile(999, orphan, {}));
+         }},
+        {"label designer: a line the file refuses at the commit",
+         [this] {
+             // The layout's key is checked only as the save commits.
+             race->execute(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
+             LabelzeileSatz orphan;
+             orphan.LBZ_Zeile = 1;
+             ui->answerMessage(ui::Ok, QStringLiteral("Labelzeile 1 konnte nicht gespeichert werden!"));
+             EXPECT_FALSE(SaveLabelzeile(999, orphan, {}));
+             EXPECT_EQ(value(race.db(), QStringLiteral("SELECT COUNT(*) FROM Labelzeilen")).toInt(), 0);
+         }},
+        {"delete all: the default layout refused",
+         [this] {
+             const OrganiserGuard organiser;
+             // The question comes before anything is written; the link ticks at the boxes after it.
+             ui->whileMessageShows = [this](const QString &text) {
+                 if (!text.startsWith(QLatin1String("Wirkliche")))
+                     tick();
+             };
+             race->execute(QStringLiteral("CREATE TRIGGER refuse_layout BEFORE INSERT ON Urkunde "
+                                          "BEGIN SELECT RAISE(IGNORE); END"));
+             ui->answerMessage(ui::Yes, QStringLiteral("Wirkliche alle Daten löschen?"))
+                 .answerMessage(ui::Ok, QStringLiteral("Urkunde (Default Urkunde) konnte nicht angelegt werden!"))
+                 .answerMessage(ui::Ok, QStringLiteral("Es wurde nichts gelöscht."));
+             DB_DeleteAllData();
+             EXPECT_EQ(value(race.db(), QStringLiteral("SELECT COUNT(*) FROM Wertung")).toInt(), 9);
+         }},
+    };
+    for (const auto &write : writes) {
+        SCOPED_TRACE(write.name);
+        ui->whileMessageShows = [this](const QString &) { tick(); };
+        race->execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 0 WHERE WT_REF = 5"));
+        deleteUploadMarks();
+        write.run();
+        tick();
+        EXPECT_EQ(race->transactionDepth(), 0);
+        EXPECT_EQ(bookedTime(), 183500);
+        EXPECT_TRUE(ui->allAnswersUsed());
+    }
+}
