@@ -427,7 +427,7 @@ TEST_F(AgeClassWindow, AClassFileWithAnAgeOutsideZeroTo150IsNotLoaded)
     struct Case {
         const char *from, *to;
         bool loaded;
-        const char *firstYear, *lastYear;
+        const char *firstYear = nullptr, *lastYear = nullptr;
     };
     // Ages stand in columns 40-42 and 45-47. "9e9" is read as nine billion, which
     // became -2147483648 as a 32-bit age and overflowed the birth year.

@@ -38,7 +38,7 @@ TEST(Currency, EveryWindowShowsTheOneCurrency)
     // The age classes read the shipped predefinition files from the program folder.
     QTemporaryDir program;
     const QDir shipped(qEnvironmentVariable("MERIX_RESOURCE_DIR"));
-    for (const QString name : {QStringLiteral("Klassenliste.txt"), QStringLiteral("Diszipline.txt")})
+    for (const QString &name : {QStringLiteral("Klassenliste.txt"), QStringLiteral("Diszipline.txt")})
         ASSERT_TRUE(QFile::copy(shipped.filePath(name), program.filePath(name))) << name.toStdString();
     setProgramFolder(program.path());
     for (const auto &c : cases) {
