@@ -431,8 +431,11 @@ TEST_F(AgeClassWindow, AClassFileWithAnAgeOutsideZeroTo150IsNotLoaded)
     };
     // Ages stand in columns 40-42 and 45-47. "9e9" is read as nine billion, which
     // became -2147483648 as a 32-bit age and overflowed the birth year.
-    const Case cases[] = {{"9e9", "39", false}, {"35", "9e9", false}, {"-1", "39", false},
-                          {"35", "151", false}, {"0", "150", true, "1874", "2024"}};
+    const Case cases[] = {{"9e9", "39", false},
+                          {"35", "9e9", false},
+                          {"-1", "39", false},
+                          {"35", "151", false},
+                          {"0", "150", true, "1874", "2024"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.from) + "-" + c.to);
         writePlain(program.filePath(QStringLiteral("Klassenliste.txt")),
