@@ -1,8 +1,8 @@
 #include "db/workingdatabase.h"
 #include "downloadtesting.h"
+#include "gui/MdiChild.h"
 #include "imports/registrationtesting.h"
 #include "online/bookdownload.h"
-#include "gui/MdiChild.h"
 #include "onlinetesting.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
@@ -15,9 +15,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QVBoxLayout>
 #include <sys/inotify.h>
 #include <unistd.h>
-#include <QVBoxLayout>
 
 namespace {
 
