@@ -114,12 +114,14 @@ AND Lauf.VA_REF = iVA_REF
 AND Wertung.WT_StartNr = iWT_StartNr
 AND Wertung.LA_REF <> iLA_REF;)"},
 
+    // Found by the participant's few entries: on the race's index each call
+    // would read every entry of the race.
     {102, "pS_CheckWertung§ "
           R"(
 PARAMETERS iLA_REF Long, iTN_REF Long;
 SELECT Wertung.*
 FROM Wertung
-WHERE Wertung.LA_REF = iLA_REF
+WHERE +Wertung.LA_REF = iLA_REF
 AND Wertung.TN_REF = iTN_REF;)"},
 
     {119, "pU_WT_by_WTRef§ "

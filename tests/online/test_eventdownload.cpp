@@ -1,6 +1,7 @@
 #include "downloadtesting.h"
 #include "onlinetesting.h"
 #include "platform/base/settingswrites.h"
+#include "support/queryplans.h"
 #include "support/tablereads.h"
 
 #include <QLineEdit>
@@ -158,6 +159,70 @@ TEST_F(EventDownloadTest, AWholeEventBecomesTheCurrentEventAndASecondDownloadAdd
               (QStringList{"Kruse|Hannes|M|150|1|00:41:40|2500000|0", "Lange|Mia|W|151|0|00:00:00|0|0"}));
 }
 
+// GIVEN a file whose race holds 3,000 entries, with 3,000 associations and
+// 3,000 registrations of another event WHEN a reply of 25 entries, 25
+// registrations, 25 associations and 25 athletes is downloaded THEN no
+// statement run for each record reads more than a few rows, so a run costs
+// the same per record however full the file is.
+TEST_F(EventDownloadTest, TheLookUpsOfEachRecordReadFewRowsOfAFullFile)
+{
+    constexpr int kFilled = 3000;
+    constexpr int kRecords = 25;
+    // A look-up of one row takes some dozens of steps and a write a few hundred;
+    // one read of the race or of every association takes thousands.
+    constexpr int kFewRowsSteps = 1000;
+    const QStringList structure = {
+        downloadEventRecord(QStringLiteral("Portallauf 2026")),
+        raceRecord(QStringLiteral("10 km"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("30000")),
+        classRecord(QStringLiteral("Alle"), QStringLiteral("A"), QStringLiteral("m")),
+        disciplineRecord(QStringLiteral("10 km Lauf"))};
+    ASSERT_EQ(download(structure).end, EventDownload::End::Done);
+    dao::Database &db = race.db();
+    const QVariantList keys = {value(db, QStringLiteral("SELECT MAX(DI_REF) FROM Disziplin")),
+                               value(db, QStringLiteral("SELECT MAX(KL_REF) FROM Altersklasse")),
+                               value(db, QStringLiteral("SELECT MAX(LA_REF) FROM Lauf"))};
+    {
+        dao::Transaction filling(db);
+        for (int i = 1; i <= kFilled; ++i) {
+            db.execute(QStringLiteral("INSERT INTO Teilnehmer (TN_Vorname, TN_Zuname, TN_Jahrgang, TN_Geschlecht, "
+                                      "VE_REF) VALUES (?, 'Vorname', 1985, 'm', 2)"),
+                       {QStringLiteral("Läufer %1").arg(i)});
+            db.execute(QStringLiteral("INSERT INTO Wertung (DI_REF, KL_REF, LA_REF, TN_REF, WT_StartNr, WT_Platz, "
+                                      "WT_Zeit, WT_MillSek, WT_Bezahlt, WT_Portobezahlt, WT_Titelverteidiger) VALUES "
+                                      "(?, ?, ?, ?, ?, 0, '00:00:00', 0, 0, 0, 0)"),
+                       keys + QVariantList{db.lastInsertId(), i});
+            db.execute(QStringLiteral("INSERT INTO Landesverband (LVA_Kz, LVA_Beschreibung) VALUES (?, 'Verband')"),
+                       {QStringLiteral("L%1").arg(i)});
+            db.execute(QStringLiteral("INSERT INTO Anmeldung (VA_REF, AM_Name, AM_Vorname, AM_Jahrgang, "
+                                      "AM_Geschlecht, AM_Verein, AM_Chipnummer, AM_StartpassNr, AM_EMail, AM_Lauf) "
+                                      "VALUES (2, ?, 'Vorname', 1985, 'm', 'TV Südstadt', 0, ' ', ' ', ' ')"),
+                       {QStringLiteral("Wartend %1").arg(i)});
+        }
+        filling.commit();
+    }
+    QStringList records = structure;
+    for (int i = 1; i <= kRecords; ++i) {
+        const QString year = QString::number(1980 + i % 20);
+        records << meldungRecord({QStringLiteral("Gemeldet %1").arg(i), QStringLiteral("Ida"), QStringLiteral("m"),
+                                  year, QString::number(kFilled + i), QStringLiteral("SV Portal")})
+                << meldungRecord({QStringLiteral("Angemeldet %1").arg(i), QStringLiteral("Ole"), QStringLiteral("m"),
+                                  year, QStringLiteral("0"), QStringLiteral("SV Portal")})
+                << portalRecord("#A", {QStringLiteral("Verband %1").arg(i), QStringLiteral("P%1").arg(i)})
+                << portalRecord("#S",
+                                {QStringLiteral("Athlet %1").arg(i), QStringLiteral("Eva"), QStringLiteral("w"), year,
+                                 QString(), QString::number(100000 + i), QString(), QStringLiteral("LG Nordheide")});
+    }
+    const int entries = count(db, "Wertung");
+
+    StatementRuns runs(db);
+    const EventDownload outcome = download(records);
+
+    ASSERT_EQ(outcome.end, EventDownload::End::Done);
+    EXPECT_EQ(errorLines(), QStringList());
+    EXPECT_EQ(count(db, "Wertung"), entries + 2 * kRecords);
+    EXPECT_EQ(runs.heavierThan(kFewRowsSteps, kRecords).join(QStringLiteral("\n\n")).toStdString(), "");
+}
+
 // The reply's frame: piece 0 counts when tagged, a piece 1 of 10 characters
 // makes the reply invalid and one of 11 valid, a reply without an event record
 // is invalid, a trailing "µ" is one more step; a last record that broke off is
@@ -167,8 +232,10 @@ TEST_F(EventDownloadTest, TheFrameOfTheReply)
     const QChar mu = kPortalRecordSeparator;
     const QString event = downloadEventRecord(QStringLiteral("Stadtlauf"));
     EXPECT_FALSE(isValidPortalReply(splitPortalReply(QStringLiteral("x#A§Ohne Trenner"))));
-    EXPECT_FALSE(isValidPortalReply(splitPortalReply(QStringLiteral("OK") + mu + QStringLiteral("x#I§123456") + mu + event)));
-    EXPECT_TRUE(isValidPortalReply(splitPortalReply(QStringLiteral("OK") + mu + QStringLiteral("x#I§1234567") + mu + event)));
+    EXPECT_FALSE(
+        isValidPortalReply(splitPortalReply(QStringLiteral("OK") + mu + QStringLiteral("x#I§123456") + mu + event)));
+    EXPECT_TRUE(
+        isValidPortalReply(splitPortalReply(QStringLiteral("OK") + mu + QStringLiteral("x#I§1234567") + mu + event)));
     EXPECT_FALSE(isValidPortalReply(splitPortalReply(QStringLiteral("OK") + mu + QStringLiteral("x#I§1234567"))));
 
     const struct {
@@ -257,8 +324,8 @@ TEST_F(EventDownloadTest, ANewEventRaceOrClassClearsTheKeysBeneathIt)
     const QString eventA = downloadEventRecord(QStringLiteral("Portallauf A"));
     const QString eventB = downloadEventRecord(QStringLiteral("Portallauf B"));
     const QString race10 = raceRecord(QStringLiteral("Portal 10 km"));
-    const QString race5 = raceRecord(QStringLiteral("Portal 5 km"), QStringLiteral("1"), QStringLiteral("300"),
-                                     QStringLiteral("399"));
+    const QString race5 =
+        raceRecord(QStringLiteral("Portal 5 km"), QStringLiteral("1"), QStringLiteral("300"), QStringLiteral("399"));
     const QString men = classRecord(QStringLiteral("Männer 30"), QStringLiteral("PM30"), QStringLiteral("m"));
     const QString women = classRecord(QStringLiteral("Frauen 30"), QStringLiteral("PW30"), QStringLiteral("w"));
     const QString discipline = disciplineRecord(QStringLiteral("Portal Lauf"));
@@ -600,8 +667,8 @@ TEST_F(OnlineWindowTest, RepliesWithoutWholeRecordsBookNothingAndRefusalsAreName
     const std::map<std::string, int> none;
     // A new event with its race, two classes, their disciplines, one club, two
     // entered runners and the third one's registration waiting no more.
-    const std::map<std::string, int> eightBooked = {{"Veranstaltung", 1}, {"Lauf", 1},   {"Altersklasse", 2},
-                                                    {"Disziplin", 2},     {"Verein", 2}, {"Teilnehmer", 2},
+    const std::map<std::string, int> eightBooked = {{"Veranstaltung", 1}, {"Lauf", 1},     {"Altersklasse", 2},
+                                                    {"Disziplin", 2},     {"Verein", 2},   {"Teilnehmer", 2},
                                                     {"Wertung", 2},       {"Anmeldung", 0}};
     struct Case {
         const char *name;
@@ -629,8 +696,8 @@ TEST_F(OnlineWindowTest, RepliesWithoutWholeRecordsBookNothingAndRefusalsAreName
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::map<std::string, int> expected;
-        for (const char *table : {"Veranstaltung", "Lauf", "Altersklasse", "Disziplin", "Verein", "Teilnehmer",
-                                  "Wertung", "Anmeldung"})
+        for (const char *table :
+             {"Veranstaltung", "Lauf", "Altersklasse", "Disziplin", "Verein", "Teilnehmer", "Wertung", "Anmeldung"})
             expected[table] = count(race.db(), table) + (c.added.count(table) ? c.added.at(table) : 0);
         const QString currentEvent = storedSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"));
         const QString event = QStringLiteral("fall%1").arg(++served);
