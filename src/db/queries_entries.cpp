@@ -199,15 +199,16 @@ AND (Wertung.LA_REF = iLA_REF OR iLA_REF = 0)
 AND (Verein.VE_REF = iVE_REF OR iVE_REF = 0)
 ORDER BY Wertung.WT_Startnr;)"},
 
+    // Each race's highest number is one step down the index of race and number;
+    // a join of the entries read every entry of the event on each call.
     {138, "pS_GetNextStartNr§ "
           R"(
 PARAMETERS iVA_Ref Long, iLA_Ref Long;
-SELECT MAX(Wertung.WT_StartNr) AS MaxStartNr
+SELECT MAX((SELECT MAX(Wertung.WT_StartNr) FROM Wertung WHERE Wertung.LA_REF = Lauf.LA_REF)) AS MaxStartNr
 FROM Veranstaltung
 INNER JOIN Lauf ON Veranstaltung.VA_REF = Lauf.VA_REF
-INNER JOIN Wertung ON Lauf.LA_REF = Wertung.LA_REF
 WHERE Veranstaltung.VA_REF = iVA_Ref
-AND (Wertung.LA_REF = iLA_Ref OR iLA_Ref = 0);)"},
+AND (Lauf.LA_REF = iLA_Ref OR iLA_Ref = 0);)"},
 
     {141, "pS_CountPlatzierungB§ "
           R"(

@@ -18,7 +18,12 @@ struct PlanCase {
 // the timing imports and the live link, the text and master-data imports) run
 // once per record find their rows by index, as the engine plans them on a file
 // after the start-up's upgrade: a scan, or a search by the race alone, would
-// make each run grow with the square of its records.
+// make each run grow with the square of its records. A race's highest number
+// (pS_GetNextStartNr) is one step down the index of race and number, which its
+// plan does not show: the bookings' tests count the work of each statement.
+// Left out: the relay import's look-up by baton (pS_WT_by_AttribExt) matches a
+// pattern that no index serves, once for each of at most 999 relays by five
+// legs; a certificate layout by name (pS_CheckUrkunde) reads the few layouts.
 TEST(QueryPlans, LookUpsRunOncePerRecordReadFewRows)
 {
     TestDatabase t(TestDatabase::Schema::Upgraded);
@@ -59,6 +64,17 @@ TEST(QueryPlans, LookUpsRunOncePerRecordReadFewRows)
          {"Lauf", "Altersklasse", "Disziplin"}},
         {"pS_WT_CheckStartNr", {{"iLA_REF", 1}, {"iWT_StartNr", 150}, {"iVA_REF", 1}}, {"Wertung"}},
         {"pS_WT_CheckStartNr", {{"iLA_REF", 0}, {"iWT_StartNr", 150}, {"iVA_REF", 1}}, {"Wertung"}},
+        {"pU_WT_3",
+         {{"iLA_Ref", 1},
+          {"iVA_REF", 1},
+          {"iWT_StartNr", 150},
+          {"iWT_Zeit", "00:41:40"},
+          {"iWT_Sekunden", 2500},
+          {"iWT_MillSek", 2500000},
+          {"iWT_ZeitNetto", "00:41:38"},
+          {"iWT_SekundenNetto", 2498},
+          {"iWT_MillSekNetto", 2498000}},
+         {"Wertung"}},
         {"pU_WT_3",
          {{"iLA_Ref", 0},
           {"iVA_REF", 1},
