@@ -237,9 +237,6 @@ TEST_F(Booking, TheLookUpsOfEachRegistrationReadFewRowsOfAFullEvent)
 {
     constexpr int kFilled = 3000;
     constexpr int kRegistrations = 25;
-    // A look-up of one row takes some dozens of steps and a write a few hundred;
-    // one read of the event's entries takes thousands.
-    constexpr int kFewRowsSteps = 1000;
     {
         dao::Transaction filling(file.db());
         for (int i = 1; i <= kFilled; ++i) {

@@ -168,9 +168,6 @@ TEST_F(EventDownloadTest, TheLookUpsOfEachRecordReadFewRowsOfAFullFile)
 {
     constexpr int kFilled = 3000;
     constexpr int kRecords = 25;
-    // A look-up of one row takes some dozens of steps and a write a few hundred;
-    // one read of the race or of every association takes thousands.
-    constexpr int kFewRowsSteps = 1000;
     const QStringList structure = {
         downloadEventRecord(QStringLiteral("Portallauf 2026")),
         raceRecord(QStringLiteral("10 km"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("30000")),

@@ -39,8 +39,7 @@ QString planText(const std::vector<PlanStep> &plan);
 
 // Watches the statements run on the database while the object lives: how
 // often each runs and the most work one run of it took, in the engine's
-// virtual machine steps. A look-up that reads a few rows takes some dozens; one
-// that reads a table or a race of thousands of rows takes thousands.
+// virtual machine steps.
 class StatementRuns {
 public:
     explicit StatementRuns(dao::Database &db);
@@ -61,3 +60,8 @@ private:
     dao::Database &m_db;
     QHash<QString, Runs> m_runs;
 };
+
+// The most steps a statement run once per record may take: a look-up of one
+// row takes some dozens and a write a few hundred; one read of a race's
+// entries or of a table of thousands of rows takes thousands.
+inline constexpr int kFewRowsSteps = 1000;
