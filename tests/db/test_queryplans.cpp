@@ -1,4 +1,3 @@
-#include "db/upgrade.h"
 #include "support/TestDatabase.h"
 #include "support/queryplans.h"
 
