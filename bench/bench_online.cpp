@@ -255,14 +255,14 @@ QStringList portalRaceClassDiscipline()
         portalRecord("#D", {QStringLiteral("Lauf"), QStringLiteral("L")})};
 }
 
-// Registration i without a start number.
-QString portalRegistration(int i)
+// Registration i without a start number; with one, an entry.
+QString portalRegistration(int i, int startNr = 0)
 {
     QStringList fields{QStringLiteral("Läufer %1").arg(i),
                        QStringLiteral("Vorname"),
                        QStringLiteral("m"),
                        QString::number(1950 + i % 50),
-                       QStringLiteral("0"),
+                       QString::number(startNr),
                        QStringLiteral("Verein %1").arg(i % 200),
                        QString(),
                        QString(),
@@ -467,6 +467,143 @@ void BM_EventDownloadBigReply(benchmark::State &state)
     gDatenbank = previous;
 }
 BENCHMARK(BM_EventDownloadBigReply)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// --- event download of entries with start numbers: 2,000, 20,000 and
+// 100,000 "#R" records of new participants in 200 clubs, all entered into the
+// one race of the event, against a bare loop of the same look-ups and inserts
+// with a savepoint per record. A start number is 16 bits and the race numbers
+// 0 to 30,000: the numbers run from 1 to 30,000 and begin again, as the
+// download books a number it is given without asking whether it is taken.
+// Each run starts on a fresh database file; the time per entry must not grow
+// with the race.
+
+int numberedEntryNumber(int i)
+{
+    return 1 + i % 30000;
+}
+
+QString numberedEntriesReply(int entries)
+{
+    QStringList records = QStringList{portalEvent()} + portalRaceClassDiscipline();
+    for (int i = 0; i < entries; ++i)
+        records << portalRegistration(i, numberedEntryNumber(i));
+    return QStringLiteral("OK") + kPortalRecord + records.join(kPortalRecord);
+}
+
+void BM_EventDownloadNumberedEntries(benchmark::State &state)
+{
+    const int entries = int(state.range(0));
+    const QString reply = numberedEntriesReply(entries);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<OwnFileAndSettings> own(std::in_place);
+        std::optional<QTemporaryDir> folder(std::in_place);
+        std::unique_ptr<dao::Database> db = bench::openBenchDatabase(*folder);
+        DroppedLines log;
+        state.ResumeTiming();
+        const EventDownload outcome = downloadEvent(
+            Base64_Encode(QStringLiteral("http://127.0.0.1/va/x")), false, log, [] { return true; },
+            [&reply](const QString &) { return reply; });
+        state.PauseTiming();
+        state.counters["booked"] = outcome.counts.booked;
+        if (db->openRecordset(QStringLiteral("SELECT COUNT(*) FROM Wertung")).field(0).toInt() != entries)
+            state.SkipWithError("not every entry was booked");
+        own.reset();
+        db.reset();
+        folder.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * entries);
+}
+BENCHMARK(BM_EventDownloadNumberedEntries)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EventDownloadNumberedEntries)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The baseline: per record the club looked up (inserted and looked up again
+// when new), the participant looked up, inserted and looked up again, race,
+// class and discipline checked together, the participant's entry in the race
+// looked up, inserted and looked up again, in a savepoint of its own; all in
+// one transaction.
+void BM_EventDownloadNumberedEntriesBare(benchmark::State &state)
+{
+    const int entries = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<OwnFileAndSettings> own(std::in_place);
+        std::optional<QTemporaryDir> folder(std::in_place);
+        std::unique_ptr<dao::Database> db = bench::openBenchDatabase(*folder);
+        state.ResumeTiming();
+        dao::Transaction t(*db, dao::Lock::Write);
+        auto key = [&](const QString &sql, const QVariantList &values) {
+            const dao::Recordset found = db->openRecordset(sql, values);
+            return found.eof() ? QVariant() : found.field(0);
+        };
+        db->execute(QStringLiteral("INSERT INTO Verein (VE_Nummer, VE_Name, VE_Landesverbände) VALUES (1, 'LG "
+                                   "Portal', '/NLV')"));
+        db->execute(QStringLiteral("INSERT INTO Veranstaltung (VA_Name, VE_REF, UK_REF, VA_Ort) VALUES ('Portallauf', "
+                                   "?, ?, '21244/Buchholz')"),
+                    QVariantList{db->lastInsertId(), defaultLayoutKey(true)});
+        db->execute(QStringLiteral("INSERT INTO Lauf (LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) VALUES "
+                                   "('10 km', ?, -1, 0, 30000)"),
+                    QVariantList{db->lastInsertId()});
+        const QVariant race = db->lastInsertId();
+        db->execute(QStringLiteral("INSERT INTO Altersklasse (KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, "
+                                   "KL_Geschlecht, KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (1, ?, 'A', 'Alle', 'm', "
+                                   "1900, 2020, 10)"),
+                    QVariantList{race});
+        const QVariant ageClass = db->lastInsertId();
+        db->execute(QStringLiteral("INSERT INTO Disziplin (DI_Kz, KL_REF, DI_Besch) VALUES ('L', ?, 'Lauf')"),
+                    QVariantList{ageClass});
+        const QVariant discipline = db->lastInsertId();
+        const QString clubByName = QStringLiteral("SELECT VE_REF FROM Verein WHERE VE_Name = ?");
+        const QString personByName = QStringLiteral("SELECT TN_REF FROM Teilnehmer WHERE TN_Vorname = ? AND TN_Zuname "
+                                                    "= ? AND TN_Jahrgang = ? AND TN_Geschlecht = ? AND VE_REF = ?");
+        const QString together = QStringLiteral(
+            "SELECT 1 FROM Disziplin INNER JOIN Altersklasse ON Altersklasse.KL_REF = Disziplin.KL_REF INNER JOIN "
+            "Lauf ON Lauf.LA_REF = Altersklasse.LA_REF WHERE Disziplin.DI_REF = ? AND Altersklasse.KL_REF = ? AND "
+            "Lauf.LA_REF = ?");
+        const QString entryOf = QStringLiteral("SELECT WT_REF FROM Wertung WHERE TN_REF = ? AND +LA_REF = ?");
+        const QString savepoint = QStringLiteral("SAVEPOINT record"), release = QStringLiteral("RELEASE record");
+        for (int i = 0; i < entries; ++i) {
+            db->execute(savepoint);
+            const QString club = QStringLiteral("Verein %1").arg(i % 200);
+            QVariant clubKey = key(clubByName, {club});
+            if (clubKey.isNull()) {
+                db->execute(QStringLiteral("INSERT INTO Verein (VE_Nummer, VE_Name, VE_Landesverbände) VALUES (0, ?, "
+                                           "' ')"),
+                            QVariantList{club});
+                clubKey = key(clubByName, {club});
+            }
+            const QVariantList person{QStringLiteral("Läufer %1").arg(i), QStringLiteral("Vorname"), 1950 + i % 50,
+                                      QStringLiteral("m"), clubKey};
+            QVariant personKey = key(personByName, person);
+            if (personKey.isNull()) {
+                db->execute(QStringLiteral("INSERT INTO Teilnehmer (TN_Vorname, TN_Zuname, TN_Jahrgang, "
+                                           "TN_Geschlecht, VE_REF) VALUES (?, ?, ?, ?, ?)"),
+                            person);
+                personKey = key(personByName, person);
+            }
+            if (key(together, {discipline, ageClass, race}).isNull())
+                state.SkipWithError("race, class and discipline do not belong together");
+            if (key(entryOf, {personKey, race}).isNull()) {
+                db->execute(QStringLiteral("INSERT INTO Wertung (DI_REF, LA_REF, KL_REF, WT_StartNr, TN_REF, "
+                                           "WT_Platz, WT_Zeit, WT_MillSek, WT_Bezahlt, WT_Portobezahlt, "
+                                           "WT_Titelverteidiger) VALUES (?, ?, ?, ?, ?, 0, '00:00:00', 0, 0, 0, 0)"),
+                            QVariantList{discipline, race, ageClass, numberedEntryNumber(i), personKey});
+                key(entryOf, {personKey, race});
+            }
+            db->execute(release);
+        }
+        t.commit();
+        state.PauseTiming();
+        own.reset();
+        db.reset();
+        folder.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * entries);
+}
+BENCHMARK(BM_EventDownloadNumberedEntriesBare)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EventDownloadNumberedEntriesBare)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // --- master data and the live link: the uploads of 10,000 start-pass rows and
 // of every athlete of the race day with the transport a recorder, each

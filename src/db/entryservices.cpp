@@ -333,8 +333,7 @@ QString SplitTimesByGrossTime::field(qint32 wtRef, const QVariant &grossTime)
         for (; m_onRow && rowTime() == time; m_onRow = m_rows->next())
             m_read.emplace_back(qint32(m_rows->integer(1)), m_rows->value(2));
         // Each entry's times together, still in recorded order.
-        std::stable_sort(m_read.begin(), m_read.end(),
-                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::stable_sort(m_read.begin(), m_read.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         for (auto it = m_read.cbegin(); it != m_read.cend();) {
             Held held{it->first, QString()};
             for (int taken = 0; it != m_read.cend() && it->first == held.entry; ++it) {
@@ -375,22 +374,11 @@ qint32 DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef, qin
 {
     qint64 result = 0;
     try {
-        dao::QueryDef def = storedQuery("pS_GetNextStartNr");
-        // For one race the highest number comes straight from the index on race and
-        // number: the stored query's "every race" form reads every entry of the race,
-        // which a booking of thousands of registrations pays once per registration.
         // A race of another event has no entry within this one.
-        dao::Recordset rs;
-        dao::Database &db = workingDatabase();
-        if (laRef != 0) {
-            rs = db.openRecordset(QStringLiteral("SELECT MAX(WT_StartNr) FROM Wertung WHERE LA_REF = ?1 AND ?1 IN "
-                                                 "(SELECT LA_REF FROM Lauf WHERE VA_REF = ?2)"),
-                                  {laRef, vaRef});
-        } else {
-            def.setParameter(QStringLiteral("iVA_Ref"), vaRef);
-            def.setParameter(QStringLiteral("iLA_Ref"), laRef);
-            rs = def.openRecordset();
-        }
+        dao::QueryDef def = storedQuery("pS_GetNextStartNr");
+        def.setParameter(QStringLiteral("iVA_Ref"), vaRef);
+        def.setParameter(QStringLiteral("iLA_Ref"), laRef);
+        const dao::Recordset rs = def.openRecordset();
         if (!rs.eof()) {
             const QVariant highest = rs.field(0);
             if (highest.isNull())

@@ -114,12 +114,14 @@ AND Lauf.VA_REF = iVA_REF
 AND Wertung.WT_StartNr = iWT_StartNr
 AND Wertung.LA_REF <> iLA_REF;)"},
 
+    // Found by the participant's few entries: on the race's index each call
+    // would read every entry of the race.
     {102, "pS_CheckWertung§ "
           R"(
 PARAMETERS iLA_REF Long, iTN_REF Long;
 SELECT Wertung.*
 FROM Wertung
-WHERE Wertung.LA_REF = iLA_REF
+WHERE +Wertung.LA_REF = iLA_REF
 AND Wertung.TN_REF = iTN_REF;)"},
 
     {119, "pU_WT_by_WTRef§ "
@@ -197,15 +199,16 @@ AND (Wertung.LA_REF = iLA_REF OR iLA_REF = 0)
 AND (Verein.VE_REF = iVE_REF OR iVE_REF = 0)
 ORDER BY Wertung.WT_Startnr;)"},
 
+    // Each race's highest number is one step down the index of race and number;
+    // a join of the entries read every entry of the event on each call.
     {138, "pS_GetNextStartNr§ "
           R"(
 PARAMETERS iVA_Ref Long, iLA_Ref Long;
-SELECT MAX(Wertung.WT_StartNr) AS MaxStartNr
+SELECT MAX((SELECT MAX(Wertung.WT_StartNr) FROM Wertung WHERE Wertung.LA_REF = Lauf.LA_REF)) AS MaxStartNr
 FROM Veranstaltung
 INNER JOIN Lauf ON Veranstaltung.VA_REF = Lauf.VA_REF
-INNER JOIN Wertung ON Lauf.LA_REF = Wertung.LA_REF
 WHERE Veranstaltung.VA_REF = iVA_Ref
-AND (Wertung.LA_REF = iLA_Ref OR iLA_Ref = 0);)"},
+AND (Lauf.LA_REF = iLA_Ref OR iLA_Ref = 0);)"},
 
     {141, "pS_CountPlatzierungB§ "
           R"(

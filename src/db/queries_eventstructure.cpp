@@ -176,12 +176,18 @@ WHERE Lauf.VA_REF = iVA_Ref
   AND Altersklasse.KL_Geschlecht = iKL_Gesch
   AND Altersklasse.KL_JGvon <= iJahrgang
   AND Altersklasse.KL_JGbis >= iJahrgang)"},
-    // The race key -1 (not 0) searches every race.
+    // The race key -1 (not 0) searches every race. Each case is a select of its
+    // own on the index of race, code and description: the race test inside an
+    // OR read every class of the file.
     {103, "pS_CheckAltersklasse§ \n"
           R"(PARAMETERS iKL_Besch Text, iKL_Kz Text, iLA_Ref Long;
 SELECT * FROM Altersklasse
-WHERE KL_Beschreibung = iKL_Besch AND KL_Kz = iKL_Kz
-  AND (LA_REF = iLA_Ref OR iLA_Ref = -1))"},
+WHERE LA_REF = iLA_Ref AND KL_Kz = iKL_Kz AND KL_Beschreibung = iKL_Besch
+UNION ALL
+SELECT * FROM Altersklasse
+WHERE iLA_Ref = -1 AND LA_REF IN (SELECT LA_REF FROM Lauf)
+  AND KL_Kz = iKL_Kz AND KL_Beschreibung = iKL_Besch
+ORDER BY KL_REF)"},
     {197, "pS_KL_GetBy_KzBesch§ \n"
           R"(PARAMETERS iLA_Ref Long, iKL_Kz Text, iKL_Beschreibung Text;
 SELECT * FROM Altersklasse

@@ -103,9 +103,10 @@ void addField(dao::Database &db, const char *tableName, const char *fieldName)
     }
 }
 
-// Indexes of our own for the look-ups every save of race day runs: an entry by
-// race and start number, a participant by pass number. Without them each save
-// reads every entry of the race and every participant of the file.
+// Indexes of our own for the look-ups every save of race day and every record
+// of a download runs: an entry by race and start number, a participant by pass
+// number, an association by its code. Without them each look-up reads every
+// entry of the race, every participant or association of the file.
 void addLookupIndexes(dao::Database &db)
 {
     const struct {
@@ -115,6 +116,7 @@ void addLookupIndexes(dao::Database &db)
     } indexes[] = {
         {"WT_Index_LaufStartNr", "Wertung", "LA_REF, WT_StartNr"},
         {"TN_Index_StartpassNr", "Teilnehmer", "TN_StartpassNr"},
+        {"LVA_Index_Kz", "Landesverband", "LVA_Kz"},
     };
     for (const auto &index : indexes)
         tryAction([&] {

@@ -23,10 +23,11 @@ void DB_UpgradeSonderKz(dao::Database &db);
 void DB_UpgradeNetto(dao::Database &db);
 
 // The start-up sequence: reads the version row (inserting 1.0 when the table is
-// empty), runs the four steps, adds the indexes the look-ups of race day need
-// (an entry by race and start number, a participant by pass number) and the
-// table of owed rankings with its triggers (owedrankings.h) where they are
-// missing, and writes 1.4, keeping the row's date. Writes
+// empty), runs the four steps, adds the indexes the look-ups of race day and
+// of bulk runs need (an entry by race and start number, a participant by pass
+// number, an association by code) and the table of owed rankings with its
+// triggers (owedrankings.h) where they are missing, and writes 1.4, keeping
+// the row's date. Writes
 // 1.4 only when every table and field of 1.4 is present afterwards and the row
 // does not read 1.4 already (a file that needs nothing is not written); otherwise
 // throws AppError naming what is missing and leaves the row as it was. Errors of

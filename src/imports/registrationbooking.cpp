@@ -96,12 +96,10 @@ std::optional<BookingRace> chooseRace(qint32 vaRef, const AnmeldeSatz &r, const 
 
 bool alreadyEntered(const BookingRace &race, qint32 tnRef)
 {
-    // By the participant's few entries: the index on the race would read every
-    // entry of the race, once per registration.
-    return !workingDatabase()
-                .openRecordset(QStringLiteral("SELECT 1 FROM Wertung WHERE TN_REF = ?1 AND +LA_REF = ?2"),
-                               {tnRef, race.LA_REF})
-                .eof();
+    dao::QueryDef check = storedQuery("pS_CheckWertung");
+    check.setParameter(QStringLiteral("iLA_REF"), race.LA_REF);
+    check.setParameter(QStringLiteral("iTN_REF"), tnRef);
+    return !check.openRecordset().eof();
 }
 
 bool startNumberTaken(const BookingRace &race, qint32 startNumber)

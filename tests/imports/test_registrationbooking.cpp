@@ -1,6 +1,7 @@
 #include "imports/registrationbooking.h"
 #include "imports/registrationfiles.h"
 #include "registrationtesting.h"
+#include "support/queryplans.h"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +270,48 @@ TEST_F(Booking, RacesWithoutAutomaticNumbersFollowTheCallersRule)
         EXPECT_EQ(entriesOf(file.db(), 11).last().section(QLatin1Char('|'), 0, 1),
                   QString::fromLatin1(c.number) + QStringLiteral("|Kern"));
     }
+}
+
+// GIVEN race 11, which hands out no numbers, holding 3,000 entries, and 3,000
+// registrations waiting for another event WHEN 25 men and 25 women of the
+// Citylauf are booked by the CSV rule THEN no statement run for each
+// registration reads more than a few rows, so a booking costs the same per
+// registration however full the event is.
+TEST_F(Booking, TheLookUpsOfEachRegistrationReadFewRowsOfAFullEvent)
+{
+    constexpr int kFilled = 3000;
+    constexpr int kRegistrations = 25;
+    {
+        dao::Transaction filling(file.db());
+        for (int i = 1; i <= kFilled; ++i) {
+            file->execute(QStringLiteral("INSERT INTO Teilnehmer (TN_Vorname, VE_REF, TN_Zuname, TN_Jahrgang, "
+                                         "TN_Geschlecht) VALUES (?, 2, 'Udo', 1950, 'm')"),
+                          {QStringLiteral("Läufer %1").arg(i)});
+            file->execute(QStringLiteral("INSERT INTO Wertung (DI_REF, LA_REF, KL_REF, WT_StartNr, TN_REF, WT_Platz, "
+                                         "WT_Zeit, WT_MillSek, WT_Bezahlt, WT_Portobezahlt, WT_Titelverteidiger) "
+                                         "VALUES (31, 11, 21, ?, ?, 0, '00:00:00', 0, 0, 0, 0)"),
+                          {i, file->lastInsertId()});
+            addRegistration(file.db(), 2, QStringLiteral("Wartend %1").arg(i), QStringLiteral("Eva"), 1980,
+                            QStringLiteral("w"), QStringLiteral("TV Südstadt"));
+        }
+        for (int i = 1; i <= kRegistrations; ++i) {
+            addRegistration(file.db(), 3, QStringLiteral("Mann %1").arg(i), QStringLiteral("Tom"), 1980,
+                            QStringLiteral("m"), QStringLiteral("SV"));
+            addRegistration(file.db(), 3, QStringLiteral("Frau %1").arg(i), QStringLiteral("Ida"), 1980,
+                            QStringLiteral("w"), QStringLiteral("SV"));
+        }
+        filling.commit();
+    }
+
+    StatementRuns runs(file.db());
+    book(3, csvStartNumber);
+
+    EXPECT_TRUE(booked);
+    const QStringList men = entriesOf(file.db(), 11);
+    EXPECT_EQ(men.size(), kFilled + kRegistrations);
+    EXPECT_EQ(men.last().section(QLatin1Char('|'), 0, 0), QStringLiteral("3025"));
+    EXPECT_EQ(entriesOf(file.db(), 10).size(), kRegistrations);
+    EXPECT_EQ(runs.heavierThan(kFewRowsSteps, kRegistrations).join(QStringLiteral("\n\n")).toStdString(), "");
 }
 
 // Start numbers are 16-bit: once the event's highest is 32767, the CSV rule

@@ -6,6 +6,7 @@
 #include "onlinetesting.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
+#include "support/queryplans.h"
 #include "support/tablereads.h"
 
 #include <QDir>
@@ -206,6 +207,67 @@ TEST_F(EventDownloadTest, AWholeEventBecomesTheCurrentEventAndASecondDownloadAdd
     EXPECT_TRUE(log.lines.contains(QStringLiteral("-E- Teilnehmer Mia, Lange ist bereits eingebucht!")));
     EXPECT_EQ(rows(race.db(), entries, {event}),
               (QStringList{"Kruse|Hannes|M|150|1|00:41:40|2500000|0", "Lange|Mia|W|151|0|00:00:00|0|0"}));
+}
+
+// GIVEN a file whose race holds 3,000 entries, with 3,000 associations and
+// 3,000 registrations of another event WHEN a reply of 25 entries, 25
+// registrations, 25 associations and 25 athletes is downloaded THEN no
+// statement run for each record reads more than a few rows, so a run costs
+// the same per record however full the file is.
+TEST_F(EventDownloadTest, TheLookUpsOfEachRecordReadFewRowsOfAFullFile)
+{
+    constexpr int kFilled = 3000;
+    constexpr int kRecords = 25;
+    const QStringList structure = {
+        downloadEventRecord(QStringLiteral("Portallauf 2026")),
+        raceRecord(QStringLiteral("10 km"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("30000")),
+        classRecord(QStringLiteral("Alle"), QStringLiteral("A"), QStringLiteral("m")),
+        disciplineRecord(QStringLiteral("10 km Lauf"))};
+    ASSERT_EQ(download(structure).end, EventDownload::End::Done);
+    dao::Database &db = race.db();
+    const QVariantList keys = {value(db, QStringLiteral("SELECT MAX(DI_REF) FROM Disziplin")),
+                               value(db, QStringLiteral("SELECT MAX(KL_REF) FROM Altersklasse")),
+                               value(db, QStringLiteral("SELECT MAX(LA_REF) FROM Lauf"))};
+    {
+        dao::Transaction filling(db);
+        for (int i = 1; i <= kFilled; ++i) {
+            db.execute(QStringLiteral("INSERT INTO Teilnehmer (TN_Vorname, TN_Zuname, TN_Jahrgang, TN_Geschlecht, "
+                                      "VE_REF) VALUES (?, 'Vorname', 1985, 'm', 2)"),
+                       {QStringLiteral("Läufer %1").arg(i)});
+            db.execute(QStringLiteral("INSERT INTO Wertung (DI_REF, KL_REF, LA_REF, TN_REF, WT_StartNr, WT_Platz, "
+                                      "WT_Zeit, WT_MillSek, WT_Bezahlt, WT_Portobezahlt, WT_Titelverteidiger) VALUES "
+                                      "(?, ?, ?, ?, ?, 0, '00:00:00', 0, 0, 0, 0)"),
+                       keys + QVariantList{db.lastInsertId(), i});
+            db.execute(QStringLiteral("INSERT INTO Landesverband (LVA_Kz, LVA_Beschreibung) VALUES (?, 'Verband')"),
+                       {QStringLiteral("L%1").arg(i)});
+            db.execute(QStringLiteral("INSERT INTO Anmeldung (VA_REF, AM_Name, AM_Vorname, AM_Jahrgang, "
+                                      "AM_Geschlecht, AM_Verein, AM_Chipnummer, AM_StartpassNr, AM_EMail, AM_Lauf) "
+                                      "VALUES (2, ?, 'Vorname', 1985, 'm', 'TV Südstadt', 0, ' ', ' ', ' ')"),
+                       {QStringLiteral("Wartend %1").arg(i)});
+        }
+        filling.commit();
+    }
+    QStringList records = structure;
+    for (int i = 1; i <= kRecords; ++i) {
+        const QString year = QString::number(1980 + i % 20);
+        records << meldungRecord({QStringLiteral("Gemeldet %1").arg(i), QStringLiteral("Ida"), QStringLiteral("m"),
+                                  year, QString::number(kFilled + i), QStringLiteral("SV Portal")})
+                << meldungRecord({QStringLiteral("Angemeldet %1").arg(i), QStringLiteral("Ole"), QStringLiteral("m"),
+                                  year, QStringLiteral("0"), QStringLiteral("SV Portal")})
+                << portalRecord("#A", {QStringLiteral("Verband %1").arg(i), QStringLiteral("P%1").arg(i)})
+                << portalRecord("#S",
+                                {QStringLiteral("Athlet %1").arg(i), QStringLiteral("Eva"), QStringLiteral("w"), year,
+                                 QString(), QString::number(100000 + i), QString(), QStringLiteral("LG Nordheide")});
+    }
+    const int entries = count(db, "Wertung");
+
+    StatementRuns runs(db);
+    const EventDownload outcome = download(records);
+
+    ASSERT_EQ(outcome.end, EventDownload::End::Done);
+    EXPECT_EQ(errorLines(), QStringList());
+    EXPECT_EQ(count(db, "Wertung"), entries + 2 * kRecords);
+    EXPECT_EQ(runs.heavierThan(kFewRowsSteps, kRecords).join(QStringLiteral("\n\n")).toStdString(), "");
 }
 
 // The reply's frame: piece 0 counts when tagged, a piece 1 of 10 characters
