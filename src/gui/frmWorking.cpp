@@ -86,6 +86,7 @@ void frmWorking::start(int steps)
     m_bar->setRange(0, m_maximum > 0 ? m_maximum : 1);
     m_bar->setValue(m_maximum > 0 ? 0 : 1);
     m_caption->setText(kWorking);
+    m_painted.invalidate();
 }
 
 void frmWorking::step()
@@ -95,7 +96,13 @@ void frmWorking::step()
     if (m_maximum > 0)
         m_bar->setValue(m_value);
     m_caption->setText(QStringLiteral("%1 (%2/%3)").arg(kWorking).arg(m_maximum).arg(m_value));
-    // Painted at once: the loop that steps keeps the event loop waiting.
+    // Painted at once, as the loop that steps keeps the event loop waiting; a
+    // few times a second is enough, and a run of short steps would otherwise
+    // spend more time painting than working.
+    constexpr qint64 kPaintEveryMs = 50;
+    if (m_painted.isValid() && m_painted.elapsed() < kPaintEveryMs && m_value < m_maximum)
+        return;
+    m_painted.start();
     panel()->repaint();
     raise();
 }

@@ -2,6 +2,8 @@
 
 #include "gui/PanelWindow.h"
 
+#include <QElapsedTimer>
+
 class QLabel;
 class QProgressBar;
 
@@ -31,6 +33,8 @@ private:
     QProgressBar *m_bar;
     int m_maximum = 0;
     int m_value = 0;
+    // When a step last painted the window; invalid before the first.
+    QElapsedTimer m_painted;
 };
 
 // Opens the progress window for a loop of stepCount steps (again open: the bar

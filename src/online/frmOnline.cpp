@@ -110,6 +110,9 @@ frmOnline::frmOnline(QWidget *parent) : MdiChild(parent)
     timUploadVAs = new QTimer(this);
     timUploadVAs->setObjectName(QStringLiteral("timUploadVAs"));
     timUploadVAs->setInterval(kEventPacingMs);
+    m_showLog = new QTimer(this);
+    m_showLog->setSingleShot(true);
+    m_showLog->setInterval(200);
 
     connect(ActiveBar1, &menu::CommandBar::toolClick, this, &frmOnline::ActiveBar1_ToolClick);
     connect(cmdBeenden, &QPushButton::clicked, this, [this] { ActiveBar1_ToolClick(cmd::ChildClose); });
@@ -122,6 +125,7 @@ frmOnline::frmOnline(QWidget *parent) : MdiChild(parent)
     connect(timUploadVAs, &QTimer::timeout, this, &frmOnline::timUploadVAs_Timer);
     connect(sliDirektInterval, &QSlider::valueChanged, this, &frmOnline::sliDirektInterval_Change);
     connect(timDirekt, &QTimer::timeout, this, &frmOnline::timDirekt_Timer);
+    connect(m_showLog, &QTimer::timeout, this, &frmOnline::showLog);
     if (QWidget *picture = findChild<QWidget *>(QStringLiteral("Picture1")))
         picture->installEventFilter(this);
 
@@ -343,6 +347,7 @@ void frmOnline::runFunction(const QString &procedure, const std::function<void()
         }
     }
     m_running = false;
+    showLog();
     setFunctionsEnabled(true);
     if (m_closeAsked)
         close();
@@ -350,12 +355,25 @@ void frmOnline::runFunction(const QString &procedure, const std::function<void()
 
 bool frmOnline::betweenRecords()
 {
-    if (dbgOutput->rowCount() > 0) {
-        dbgOutput->view()->scrollToBottom();
-        dbgOutput->view()->viewport()->repaint();
+    // Painting the log costs far more than booking a record: while a run goes
+    // on, its new rows are shown a few times a second (and under any box the
+    // run shows), not after each record. Events are handled after every
+    // record, so a stop is taken at the next record boundary.
+    QAbstractItemView *view = dbgOutput->view();
+    if (!m_showLog->isActive() && view->updatesEnabled()) {
+        view->setUpdatesEnabled(false);
+        m_showLog->start();
     }
     QCoreApplication::processEvents();
     return !m_closeAsked;
+}
+
+void frmOnline::showLog()
+{
+    m_showLog->stop();
+    dbgOutput->view()->setUpdatesEnabled(true);
+    if (dbgOutput->rowCount() > 0)
+        dbgOutput->view()->scrollToBottom();
 }
 
 // --- the functions

@@ -123,4 +123,7 @@ private:
     std::vector<std::pair<QWidget *, bool>> m_functions;
     bool m_running = false;
     bool m_closeAsked = false;
+    // Shows the log of a run, whose rows are not painted as they come.
+    QTimer *m_showLog = nullptr;
+    void showLog();
 };

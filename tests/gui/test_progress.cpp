@@ -5,6 +5,7 @@
 #include "platform/base/apptitle.h"
 #include "platform/base/ui.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -52,6 +53,37 @@ TEST(Progress, ThreeStepsCountTotalFirstAndClose)
     SD_CloseProgress();
     EXPECT_EQ(SD_ProgressWindow(), nullptr);
     EXPECT_TRUE(guard.isNull());
+}
+
+// A loop of many short steps: the count is right after every step, but the
+// window is painted now and then, and once more at the last step, instead of
+// after each (painting cost more than the work of a step).
+TEST(Progress, ManyShortStepsPaintNowAndThenAndTheLastStepShows)
+{
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    };
+    CloseProgressAfterTest cleanup;
+    constexpr int kSteps = 2000;
+    SD_InitProgress(kSteps);
+    frmWorking *w = SD_ProgressWindow();
+    ASSERT_NE(w, nullptr);
+    PaintCount painted;
+    w->panel()->installEventFilter(&painted);
+    for (int i = 1; i < kSteps; ++i)
+        SD_StepProgress();
+    EXPECT_EQ(w->caption(), QStringLiteral("Bearbeitung läuft ... (2000/1999)"));
+    EXPECT_LT(painted.paints, kSteps / 10);
+    const int before = painted.paints;
+    SD_StepProgress();
+    EXPECT_GT(painted.paints, before);
+    EXPECT_EQ(w->bar()->value(), kSteps);
 }
 
 TEST(Progress, ZeroAndNegativeStepCountsAreAccepted)

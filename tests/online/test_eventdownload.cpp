@@ -881,6 +881,52 @@ TEST_F(OnlineWindowTest, WhileADownloadHoldsTheFileOnlyItsStopTakesInput)
     EXPECT_EQ(race->transactionDepth(), 0);
 }
 
+// Paints of one widget.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A long download shows its log a few times a second, not after every record:
+// painting the log cost more than booking the record. Its last line is in view
+// when the run ends.
+TEST_F(OnlineWindowTest, ALongDownloadPaintsItsLogNowAndThenAndShowsItsEnd)
+{
+    constexpr int kEntries = 400;
+    QStringList records = {downloadEventRecord(QStringLiteral("Portallauf 2026")), raceRecord(QStringLiteral("10 km")),
+                           classRecord(QStringLiteral("Männer"), QStringLiteral("M"), QStringLiteral("m")),
+                           disciplineRecord(QStringLiteral("10 km Lauf"))};
+    for (int i = 1; i <= kEntries; ++i)
+        records << meldungRecord({QStringLiteral("Läufer %1").arg(i), QStringLiteral("Max"), QStringLiteral("m"),
+                                  QStringLiteral("1990"), QString::number(i), QStringLiteral("SV Portal")});
+    portal.serveEvent(QStringLiteral("lang"), portalReply(records));
+    control<QLineEdit>(window, QStringLiteral("edtVALink"))->setText(portal.eventKey(QStringLiteral("lang")));
+    auto *log = control<widgets::DataGrid>(window, QStringLiteral("dbgOutput"));
+    PaintCount painted(log->view()->viewport());
+    ui->answerMessage(ui::Ok, QStringLiteral("abgeglichen"));
+    press(window, QStringLiteral("cmdRetrVA"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(
+        count(race.db(),
+              "Wertung JOIN Lauf USING (LA_REF) JOIN Veranstaltung USING (VA_REF) WHERE VA_Name = 'Portallauf 2026'"),
+        kEntries);
+
+    EXPECT_LT(painted.paints, kEntries / 10);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(log->view()->updatesEnabled());
+    const QModelIndex last = log->view()->model()->index(log->rowCount() - 1, 0);
+    EXPECT_TRUE(log->view()->viewport()->rect().intersects(log->view()->visualRect(last)));
+}
+
 // What the user sees of a reply that is no whole portal reply, and of one with
 // a refused record: the tables, the current event, the log's last line and the
 // box. The cut reply comes as a server sends it that names no length.
