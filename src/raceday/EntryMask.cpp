@@ -591,6 +591,8 @@ MaskEntry EntryMask::maskEntry() const
     e.clubName = cboVerein->text();
     e.clubCodes = edtVE_Landesverbaende->text();
     e.eventKey = eventKey();
+    e.registrationEvent = m_registrationEvent;
+    e.registrationRef = m_registrationRef;
     if (const StoredEntry *stored = loadedEntry()) {
         if (e.grossTime == stored->values.grossTime)
             e.grossMs = stored->grossMs;
@@ -869,6 +871,8 @@ const std::vector<QStringList> &EntryMask::clubs()
 
 void EntryMask::takeParticipant(const ParticipantChoice &choice)
 {
+    m_registrationEvent = choice.registrationEvent;
+    m_registrationRef = choice.registrationRef;
     edtTN_Ref->setText(QString::number(choice.tnRef));
     edtTN_Name->setText(choice.surname);
     edtTN_Vorname->setText(choice.firstName);

@@ -125,7 +125,11 @@ private:
     bool loadEntry(qint32 wtRef);
     // The boxes a save writes, set to these values (only those that differ).
     void showValues(const MaskEntry &values);
-    void markShown() { m_shownEntry = maskEntry(); }
+    void markShown()
+    {
+        m_registrationEvent = m_registrationRef = 0;
+        m_shownEntry = maskEntry();
+    }
     MaskEntry maskEntry() const;
     // The entry as the file held it when the mask read it, while the mask
     // holds that entry; nullptr for a new entry.
@@ -177,6 +181,8 @@ private:
     // What the mask showed of the file: the values typed since differ from it.
     MaskEntry m_shownEntry;
     std::optional<StoredEntry> m_loaded;
+    // The waiting registration the participant panel took over; 0 for none.
+    qint32 m_registrationEvent = 0, m_registrationRef = 0;
 
     // The controls; each has its name in the window as object name.
     widgets::KeyBox *edtWT_Ref;

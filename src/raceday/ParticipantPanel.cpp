@@ -223,6 +223,7 @@ void ParticipantPanel::showFrame(int frame)
 void ParticipantPanel::open()
 {
     m_newShown = false;
+    m_registrationEvent = m_registrationRef = 0;
     showFrame(SearchFrame);
     PRJ_ShowPanel(this, parentWidget());
     // Each opening reads the participants as the file holds them now.
@@ -287,6 +288,7 @@ void ParticipantPanel::edtVorname_Change()
 
 void ParticipantPanel::cmdNewTN_Click()
 {
+    m_registrationEvent = m_registrationRef = 0;
     if (m_newTN->text() == kNewCaption) {
         m_newShown = true;
         showFrame(NewFrame);
@@ -402,6 +404,8 @@ void ParticipantPanel::takeNewParticipant()
     choice.veRef = club;
     choice.clubName = m_newClub->text();
     choice.clubCodes = m_newCodes->text();
+    choice.registrationEvent = m_registrationEvent;
+    choice.registrationRef = m_registrationRef;
     emit taken(choice);
     closePanel();
     emit closed(true);
@@ -498,6 +502,8 @@ void ParticipantPanel::cmdBearbeiten_Click()
         return;
     m_newShown = true;
     showFrame(NewFrame);
+    m_registrationEvent = PRJ_NzLong(m_registrations->cellText(row, 0));
+    m_registrationRef = PRJ_NzLong(m_registrations->cellText(row, 1));
     const int cells[] = {2, 3, 4, 5, 7, 8};
     for (int i = 0; i < 6; ++i)
         m_box[i]->setText(m_registrations->cellText(row, cells[i]));

@@ -25,6 +25,9 @@ struct ParticipantChoice {
     QString surname, firstName, year, sex, pass;
     qint32 veRef = 0;
     QString clubName, clubCodes;
+    // The waiting registration the new participant was taken over from, by
+    // its event and key; 0 for none.
+    qint32 registrationEvent = 0, registrationRef = 0;
 };
 
 // The participant panel sspTN "Welcher Teilnehmer ?" of the results screen. It
@@ -89,6 +92,8 @@ private:
 
     QStackedLayout *m_frames;
     bool m_newShown = false;
+    // The registration shown in the new-participant frame ("Bearbeiten").
+    qint32 m_registrationEvent = 0, m_registrationRef = 0;
     QLineEdit *m_search;
     widgets::DataGrid *m_found;
     widgets::RowSet *m_foundRows;

@@ -519,6 +519,13 @@ qint32 writeMaskEntry(const MaskEntry &entry, bool grossBasis)
         person.AM_Geschlecht = entry.sex;
         person.AM_Verein = entry.clubName;
         deleteRegistrations(2, person);
+        // By its key as well: its stored texts may carry blanks the boxes do not.
+        if (entry.registrationRef > 0) {
+            AnmeldeSatz taken;
+            taken.VA_REF = entry.registrationEvent;
+            taken.AM_REF = entry.registrationRef;
+            deleteRegistrations(1, taken);
+        }
     } catch (const AppError &e) {
         throw WriteRefused{registrationRefused, e};
     }

@@ -47,6 +47,9 @@ struct MaskEntry {
     QString surname, firstName, year, sex, pass, info;
     QString clubName, clubCodes;
     qint32 eventKey = 0; // the event whose waiting registration of the person goes
+    // The waiting registration taken over into the mask (its event and key),
+    // which goes with the save whatever the typing made of its texts; 0 for none.
+    qint32 registrationEvent = 0, registrationRef = 0;
     // The stored milliseconds behind a time box that shows the stored time: a
     // save keeps them, where a typed time is whole seconds.
     std::optional<qint64> grossMs, netMs;

@@ -302,6 +302,49 @@ TEST_F(Panel, ARegistrationIsTakenOverAndGoesWithTheSave)
     press(&mask, QStringLiteral("cmdAnmeldung"));
 }
 
+// A registration as the portal download stores it (its texts as received,
+// blanks at either end included) or as the user corrects it in the panel: the
+// one taken over goes with the save, and the other one waits.
+TEST_F(Panel, ATakenOverRegistrationGoesWithTheSaveWhateverItsTextsCarry)
+{
+    struct Case {
+        const char *name;
+        const char *surname, *firstName, *club; // as stored
+        const char *typedSurname;               // typed over in the panel; null: as taken over
+    };
+    const Case cases[] = {
+        {"as stored", "Otto", "Ina", "LG Nordheide", nullptr},
+        {"blank after the first name", "Otto", "Ina ", "LG Nordheide", nullptr},
+        {"blanks around surname and club", " Otto ", "Ina", " LG Nordheide ", nullptr},
+        {"surname corrected in the panel", "Ottoo", "Ina", "LG Nordheide", "Otto"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        file->execute(QStringLiteral("DELETE FROM Anmeldung"));
+        file->execute(QStringLiteral("INSERT INTO Anmeldung (VA_REF, AM_Name, AM_Vorname, AM_Jahrgang, AM_Geschlecht, "
+                                     "AM_Verein, AM_Chipnummer, AM_StartpassNr, AM_EMail, AM_Lauf) VALUES "
+                                     "(1, ?1, ?2, 1988, 'w', ?3, 0, ' ', ' ', ' '), "
+                                     "(1, 'Peters', 'Uwe', 1970, 'm', 'TV Südstadt', 0, ' ', ' ', ' ')"),
+                      {QString::fromUtf8(c.surname), QString::fromUtf8(c.firstName), QString::fromUtf8(c.club)});
+        mask.NewWertung();
+        press(&mask, QStringLiteral("cmdAnmeldung"));
+        auto *registrations = at<widgets::DataGrid>("dbgAnmeldungen");
+        ASSERT_EQ(registrations->rowCount(), 2);
+        for (int row = 0; row < registrations->rowCount(); ++row)
+            if (registrations->cellText(row, 4) == QStringLiteral("1988"))
+                registrations->setCurrentRow(row);
+        press(&mask, QStringLiteral("cmdBearbeiten"));
+        if (c.typedSurname)
+            at<QLineEdit>("edtTNeing1_0")->setText(QString::fromUtf8(c.typedSurname));
+        press(&mask, QStringLiteral("cmdTNok"));
+        ASSERT_EQ(text("edtLA_Ref"), QStringLiteral("1"));
+        mask.SaveWertung();
+        EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT AM_Name FROM Anmeldung")), QStringList{"Peters"});
+        file->execute(QStringLiteral("DELETE FROM Wertung WHERE TN_REF IN (SELECT TN_REF FROM Teilnehmer WHERE "
+                                     "TN_Jahrgang = 1988)"));
+    }
+}
+
 TEST_F(Panel, RelayDataRoundTripAndACommaIsRefused)
 {
     struct Case {
