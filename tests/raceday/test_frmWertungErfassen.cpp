@@ -16,8 +16,11 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <functional>
 
 namespace {
@@ -614,3 +617,39 @@ TEST_F(ResultsScreen, ColumnsFittedToAnEmptyFirstOpeningFitTheEntriesOfTheNext)
 }
 
 } // namespace
+
+// GIVEN the results screen behind another window, WHEN the user clicks into one
+// of its boxes and types, THEN the typing lands in that box: the activation's
+// load of the current row does not move the focus to "Einfügen", where the
+// keys went nowhere (and a blank would have started a new entry).
+TEST_F(ResultsScreen, AClickIntoABoxOfTheWindowBehindKeepsTheFocusThere)
+{
+    frmWertungErfassen *w = open();
+    auto *other = new QWidget;
+    new QLineEdit(other);
+    host.area.addSubWindow(other)->show();
+    const auto behind = [&] {
+        host.area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(other->parentWidget()));
+        QApplication::processEvents();
+        return host.area.activeSubWindow() != w->parentWidget();
+    };
+
+    struct Case {
+        const char *box;
+        bool plain; // a QPlainTextEdit rather than a QLineEdit
+    };
+    for (const Case &c : {Case{"edtTN_Zusatzinfo", true}, Case{"edtTN_Vorname", false}}) {
+        SCOPED_TRACE(c.box);
+        ASSERT_TRUE(behind());
+        QWidget *box = control<QWidget>(w, QString::fromUtf8(c.box));
+        QWidget *target = c.plain ? static_cast<QPlainTextEdit *>(box)->viewport() : box;
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(5, 5));
+        QApplication::processEvents();
+        ASSERT_EQ(host.area.activeSubWindow(), w->parentWidget());
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("XYZ"));
+        const QString typed =
+            c.plain ? static_cast<QPlainTextEdit *>(box)->toPlainText() : static_cast<QLineEdit *>(box)->text();
+        EXPECT_TRUE(typed.contains(QStringLiteral("XYZ"))) << typed.toStdString();
+    }
+}
