@@ -10,11 +10,13 @@
 #include "platform/base/ui.h"
 #include "platform/widgets/units.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFrame>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -75,7 +77,16 @@ void MdiChild::onSubWindowActivated(QMdiSubWindow *sub)
     if (m_active)
         return;
     m_active = true;
+    // A click into a box of a window behind gives that box the focus before
+    // the window becomes active; its activation (a refill, a row loaded into
+    // its mask) must not move the focus elsewhere, where what the user types
+    // next would go nowhere.
+    QWidget *focused = QApplication::focusWidget();
+    const QPointer<QWidget> clicked =
+        QGuiApplication::mouseButtons() != Qt::NoButton && isAncestorOf(focused) ? focused : nullptr;
     activated();
+    if (clicked && clicked->isVisible() && clicked->isEnabled() && QApplication::focusWidget() != clicked)
+        clicked->setFocus(Qt::MouseFocusReason);
 }
 
 bool MdiChild::hasTypedInput() const

@@ -24,11 +24,9 @@
 #include "raceday/entriesgrid.h"
 #include "raceday/entrymaskroutines.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -227,18 +225,12 @@ void frmWertungErfassen::Form_Load()
 
 void frmWertungErfassen::Form_Activate()
 {
-    // A click into a box of the window gives that box the focus before the
-    // window becomes active: the load below must not move it to "Einfügen",
-    // where what the user types next would go nowhere.
-    const QPointer<QWidget> chosen = isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : nullptr;
     step([&] { sizeWindow(); });
     step([&] { PRJ_ShowFormInfo(this); });
     // The refresh below loads the current row into the mask; coming back to the
     // window never takes away what the mask holds of its own.
     step([&] { layOutPanelGrids(this); });
     step([&] { onRefresh(); });
-    if (chosen && chosen->isVisible() && chosen->isEnabled())
-        chosen->setFocus();
 }
 
 bool frmWertungErfassen::queryUnload()
