@@ -2,6 +2,7 @@
 
 #include "db/workingdatabase.h"
 #include "platform/base/AtomicFile.h"
+#include "platform/base/lenienttime.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/maintenance.h"
@@ -102,7 +103,7 @@ QString datedCopyPath(const QString &path, const QDate &date)
     QString base = path;
     if (base.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
         base.chop(4);
-    return base + QLatin1Char('_') + date.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1String(".mdb");
+    return base + QLatin1Char('_') + date.toString(kGermanDateForm) + QLatin1String(".mdb");
 }
 
 void DB_CompactDatabase(LogSink &report)

@@ -13,6 +13,7 @@
 #include "platform/base/AtomicFile.h"
 #include "platform/base/codec1252.h"
 #include "platform/base/compression.h"
+#include "platform/base/lenienttime.h"
 #include "platform/base/ui.h"
 #include "platform/base/userfolders.h"
 
@@ -104,7 +105,7 @@ bool replaceConfirmed(ExchangeKind kind, const QString &target)
     const QString subject = kind == ExchangeKind::Teilnehmer ? QStringLiteral("Teilnehmer") : QStringLiteral("Vereine");
     const QString text = QStringLiteral("Es gibt schon ein Export File für die %1!\rSoll das File überschrieben "
                                         "werden?\r\rErstellungsdatum: %2")
-                             .arg(subject, PRJ_GetFileDate(target).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+                             .arg(subject, PRJ_GetFileDate(target).toString(kGermanDateTimeForm));
     return ui::MsgBox(text, ui::YesNo | ui::Critical) == ui::Yes;
 }
 
