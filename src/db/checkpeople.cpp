@@ -17,14 +17,19 @@ QString wholeNumberText(const QString &text)
 bool findOrCreateParticipant(const ParticipantRecord &record, const FoundParticipant &found, qint32 &tnRef,
                              LogSink &report)
 {
+    // The fields every statement over the participant takes alike.
+    auto withPerson = [&](const char *query, const QVariant &year) {
+        dao::QueryDef def = storedQuery(query);
+        def.setParameter(QStringLiteral("iVE_REF"), record.veRef);
+        def.setParameter(QStringLiteral("iTN_Vorname"), record.surname);
+        def.setParameter(QStringLiteral("iTN_Zuname"), record.firstName);
+        def.setParameter(QStringLiteral("iTN_Jahrgang"), year);
+        def.setParameter(QStringLiteral("iTN_Geschlecht"), record.sex);
+        return def;
+    };
     auto rewrite = [&](const dao::Recordset &row, qint32 key) {
-        dao::QueryDef update = storedQuery("pU_TN_by_TNRef");
+        dao::QueryDef update = withPerson("pU_TN_by_TNRef", record.year);
         update.setParameter(QStringLiteral("iTN_REF"), key);
-        update.setParameter(QStringLiteral("iVE_REF"), record.veRef);
-        update.setParameter(QStringLiteral("iTN_Vorname"), record.surname);
-        update.setParameter(QStringLiteral("iTN_Zuname"), record.firstName);
-        update.setParameter(QStringLiteral("iTN_Jahrgang"), record.year);
-        update.setParameter(QStringLiteral("iTN_Geschlecht"), record.sex);
         update.setParameter(QStringLiteral("iTN_Zusatzinfo"),
                             found.keepInfo ? row.field(QStringLiteral("TN_Zusatzinfo")) : QVariant(record.info));
         update.setParameter(QStringLiteral("iTN_StartpassNr"), found.keepStartPass
@@ -34,22 +39,9 @@ bool findOrCreateParticipant(const ParticipantRecord &record, const FoundPartici
     };
     using Update = std::function<dao::QueryDef(const dao::Recordset &, qint32)>;
     return findOrCreate({QStringLiteral("Teilnehmer"), record.name, "TN_REF",
+                         [&] { return withPerson("pS_CheckTeilnehmer", record.year).openRecordset(); },
                          [&] {
-                             dao::QueryDef def = storedQuery("pS_CheckTeilnehmer");
-                             def.setParameter(QStringLiteral("iTN_Vorname"), record.surname);
-                             def.setParameter(QStringLiteral("iTN_Zuname"), record.firstName);
-                             def.setParameter(QStringLiteral("iTN_Jahrgang"), record.year);
-                             def.setParameter(QStringLiteral("iTN_Geschlecht"), record.sex);
-                             def.setParameter(QStringLiteral("iVE_REF"), record.veRef);
-                             return def.openRecordset();
-                         },
-                         [&] {
-                             dao::QueryDef insert = storedQuery("pI_TN_OhneReferenz");
-                             insert.setParameter(QStringLiteral("iVE_REF"), record.veRef);
-                             insert.setParameter(QStringLiteral("iTN_Vorname"), record.surname);
-                             insert.setParameter(QStringLiteral("iTN_Zuname"), record.firstName);
-                             insert.setParameter(QStringLiteral("iTN_Jahrgang"), PRJ_NzLong(record.year));
-                             insert.setParameter(QStringLiteral("iTN_Geschlecht"), record.sex);
+                             dao::QueryDef insert = withPerson("pI_TN_OhneReferenz", PRJ_NzLong(record.year));
                              insert.setParameter(QStringLiteral("iTN_Straße"), record.street);
                              insert.setParameter(QStringLiteral("iTN_Plz"), record.postcode);
                              insert.setParameter(QStringLiteral("iTN_Ort"), record.town);
