@@ -1,6 +1,8 @@
 #include "core/helptexts.h"
 
+#include "core/nz.h"
 #include "core/programfolder.h"
+#include "core/textlines.h"
 #include "platform/base/AppError.h"
 #include "platform/base/codec1252.h"
 #include "platform/base/errors.h"
@@ -17,20 +19,8 @@ std::vector<HelpTopic> &table()
     return topics;
 }
 
-// Only blanks count: a tab at the start of a line is part of its text.
-QString trimBlanks(const QString &line)
-{
-    qsizetype from = 0;
-    qsizetype to = line.size();
-    while (from < to && line.at(from) == QLatin1Char(' '))
-        ++from;
-    while (to > from && line.at(to - 1) == QLatin1Char(' '))
-        --to;
-    return line.mid(from, to - from);
-}
-
 // The leading whole number of a marker line ("#12", "# 12 Veranstaltungen").
-bool markerNumber(const QString &rest, int &number)
+bool markerNumber(QStringView rest, int &number)
 {
     static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?\\d+)"));
     const auto m = leading.match(rest);
@@ -71,15 +61,12 @@ void loadHelpFile(const QString &path)
     if (bytes.isEmpty())
         return;
     ui::BusyCursor busy;
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = files::fromWindows1252(bytes).split(lineBreak);
-    // The break after the last line does not start another one.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    const QString text = files::fromWindows1252(bytes);
+    TextLines<QStringView> lines{QStringView(text)};
 
     int current = 0;
     QString gathered;
-    for (const QString &line : lines) {
+    for (QStringView line; lines.next(line);) {
         if (line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('#'))) {
@@ -95,7 +82,8 @@ void loadHelpFile(const QString &path)
             }
             continue;
         }
-        gathered += trimBlanks(line) + QStringLiteral("\r\n");
+        // Only blanks count: a tab at the start of a line is part of its text.
+        gathered += trimBlanks(line.toString()) + QStringLiteral("\r\n");
     }
     if (current != 0)
         topics.push_back({current, gathered});

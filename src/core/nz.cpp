@@ -3,6 +3,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/errors.h"
+#include "platform/base/lenienttime.h"
 #include "platform/base/rounding.h"
 
 #include <QDate>
@@ -59,14 +60,14 @@ QString valueText(const QVariant &value)
         return text.replace(u'.', u',');
     }
     case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        return value.toDate().toString(kGermanDateForm);
     case QMetaType::QTime:
-        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+        return value.toTime().toString(kTimeOfDayForm);
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
         if (dt.time() == QTime(0, 0))
-            return dt.date().toString(QStringLiteral("dd.MM.yyyy"));
-        return dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+            return dt.date().toString(kGermanDateForm);
+        return dt.toString(kGermanDateTimeForm);
     }
     default:
         return value.toString();

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+
+class QIODevice;
 
 // The one reading of text from outside files (registration files, the text
 // import, time files, the stopwatch's log): every valid UTF-8 sequence is read
@@ -41,8 +44,31 @@ public:
             ++m_at;
         return true;
     }
+    // How much of the text the lines read so far take, their ends included.
+    qsizetype taken() const { return m_at; }
 
 private:
     View m_text;
     qsizetype m_at = 0;
+};
+
+// The lines of a file read as they are needed, split as TextLines splits
+// them: a file sent at a pace is never read whole. A CR LF that two reads
+// cut apart is still one end.
+class DeviceLines {
+public:
+    explicit DeviceLines(QIODevice &device, qsizetype block = 64 * 1024) : m_device(device), m_block(block) {}
+    DeviceLines(const DeviceLines &) = delete;
+    DeviceLines &operator=(const DeviceLines &) = delete;
+
+    // The next line's bytes; false after the last (or when the device
+    // refuses to read on).
+    bool next(QByteArray &line);
+
+private:
+    QIODevice &m_device;
+    qsizetype m_block;
+    QByteArray m_buffer;
+    qsizetype m_at = 0;
+    bool m_ended = false;
 };

@@ -6,15 +6,15 @@
 #include "db/layoutsdefaults.h"
 #include "platform/base/AppError.h"
 #include "platform/base/errors.h"
+#include "platform/base/lenienttime.h"
 
 std::optional<QDateTime> parseEventDate(const QString &text)
 {
     const QString t = text.trimmed();
-    static const char *const dateForms[] = {"dd.MM.yyyy", "d.M.yyyy", "yyyy-MM-dd"};
     static const char *const timeForms[] = {"", " HH:mm:ss", " HH:mm", "THH:mm:ss"};
-    for (const char *date : dateForms) {
+    for (const QStringView date : kLenientDateForms) {
         for (const char *time : timeForms) {
-            const QString form = QString::fromLatin1(date) + QString::fromLatin1(time);
+            const QString form = date.toString() + QString::fromLatin1(time);
             if (*time == '\0') {
                 const QDate d = QDate::fromString(t, form);
                 if (d.isValid())

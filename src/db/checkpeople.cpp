@@ -14,57 +14,92 @@ QString wholeNumberText(const QString &text)
 
 } // namespace
 
+bool findOrCreateParticipant(const ParticipantRecord &record, const FoundParticipant &found, qint32 &tnRef,
+                             LogSink &report)
+{
+    // The fields every statement over the participant takes alike.
+    auto withPerson = [&](const char *query, const QVariant &year) {
+        dao::QueryDef def = storedQuery(query);
+        def.setParameter(QStringLiteral("iVE_REF"), record.veRef);
+        def.setParameter(QStringLiteral("iTN_Vorname"), record.surname);
+        def.setParameter(QStringLiteral("iTN_Zuname"), record.firstName);
+        def.setParameter(QStringLiteral("iTN_Jahrgang"), year);
+        def.setParameter(QStringLiteral("iTN_Geschlecht"), record.sex);
+        return def;
+    };
+    auto rewrite = [&](const dao::Recordset &row, qint32 key) {
+        dao::QueryDef update = withPerson("pU_TN_by_TNRef", record.year);
+        update.setParameter(QStringLiteral("iTN_REF"), key);
+        update.setParameter(QStringLiteral("iTN_Zusatzinfo"),
+                            found.keepInfo ? row.field(QStringLiteral("TN_Zusatzinfo")) : QVariant(record.info));
+        update.setParameter(QStringLiteral("iTN_StartpassNr"), found.keepStartPass
+                                                                   ? row.field(QStringLiteral("TN_StartpassNr"))
+                                                                   : QVariant(record.startPass));
+        return update;
+    };
+    using Update = std::function<dao::QueryDef(const dao::Recordset &, qint32)>;
+    return findOrCreate({QStringLiteral("Teilnehmer"), record.name, "TN_REF",
+                         [&] { return withPerson("pS_CheckTeilnehmer", record.year).openRecordset(); },
+                         [&] {
+                             dao::QueryDef insert = withPerson("pI_TN_OhneReferenz", PRJ_NzLong(record.year));
+                             insert.setParameter(QStringLiteral("iTN_Straße"), record.street);
+                             insert.setParameter(QStringLiteral("iTN_Plz"), record.postcode);
+                             insert.setParameter(QStringLiteral("iTN_Ort"), record.town);
+                             insert.setParameter(QStringLiteral("iTN_Tel"), record.phone);
+                             insert.setParameter(QStringLiteral("iTN_StartpassNr"), record.startPass);
+                             insert.setParameter(QStringLiteral("iTN_Zusatzinfo"), record.info);
+                             return insert;
+                         },
+                         found.rewrite ? Update(rewrite) : Update(), found.notChangedText},
+                        tnRef, report);
+}
+
+bool findOrCreateClub(const ClubRecord &record, qint32 &veRef, LogSink &report)
+{
+    return findOrCreate({QStringLiteral("Verein"), record.name, "VE_REF",
+                         [&] {
+                             dao::QueryDef def = storedQuery("pS_CheckVerein");
+                             def.setParameter(QStringLiteral("iVE_Name"), record.name);
+                             return def.openRecordset();
+                         },
+                         [&] {
+                             dao::QueryDef insert = storedQuery("pI_VE_OhneReferenz");
+                             insert.setParameter(QStringLiteral("iVE_Nummer"), PRJ_NzLong(record.number));
+                             insert.setParameter(QStringLiteral("iVE_Name"), record.name);
+                             insert.setParameter(QStringLiteral("iVE_Landesverbände"), record.associations);
+                             insert.setParameter(QStringLiteral("iVE_Ansprechpartner"), record.contact);
+                             insert.setParameter(QStringLiteral("iVE_Straße"), record.street);
+                             insert.setParameter(QStringLiteral("iVE_Plz"), record.postcode);
+                             insert.setParameter(QStringLiteral("iVE_Ort"), record.town);
+                             insert.setParameter(QStringLiteral("iVE_Tel"), record.phone);
+                             insert.setParameter(QStringLiteral("iVE_Fax"), record.fax);
+                             insert.setParameter(QStringLiteral("iVE_EMail"), record.email);
+                             insert.setParameter(QStringLiteral("iVE_Http"), record.web);
+                             return insert;
+                         }},
+                        veRef, report);
+}
+
 bool CheckTeilnehmer(const QString &surname, const QString &firstName, const QString &year, const QString &sex,
                      const QString &phone, const QString &startPass, qint32 veRef, const QString &info, qint32 &tnRef,
                      const ParticipantWrite &how, LogSink &report)
 {
     return reportingFailures(QStringLiteral("CheckTeilnehmer"), report, [&] {
-        const QString storedSurname = PRJ_NzStr(surname);
-        const QString storedFirstName = PRJ_NzStr(firstName);
-        const QString storedPass = !how.passAsText                 ? wholeNumberText(startPass)
-                                   : startPass.trimmed().isEmpty() ? QStringLiteral("-")
-                                                                   : startPass.trimmed();
-        auto rewrite = [&](const dao::Recordset &, qint32 key) {
-            dao::QueryDef update = storedQuery("pU_TN_by_TNRef");
-            update.setParameter(QStringLiteral("iTN_REF"), key);
-            update.setParameter(QStringLiteral("iVE_REF"), veRef);
-            update.setParameter(QStringLiteral("iTN_Vorname"), storedSurname);
-            update.setParameter(QStringLiteral("iTN_Zuname"), storedFirstName);
-            update.setParameter(QStringLiteral("iTN_Jahrgang"), year);
-            update.setParameter(QStringLiteral("iTN_Geschlecht"), storedText(sex));
-            update.setParameter(QStringLiteral("iTN_Zusatzinfo"), storedText(info));
-            update.setParameter(QStringLiteral("iTN_StartpassNr"), storedPass);
-            return update;
-        };
-        using Update = std::function<dao::QueryDef(const dao::Recordset &, qint32)>;
-        return findOrCreate({QStringLiteral("Teilnehmer"), surname + QLatin1Char(',') + firstName, "TN_REF",
-                             [&] {
-                                 dao::QueryDef def = storedQuery("pS_CheckTeilnehmer");
-                                 def.setParameter(QStringLiteral("iTN_Vorname"), storedSurname);
-                                 def.setParameter(QStringLiteral("iTN_Zuname"), storedFirstName);
-                                 def.setParameter(QStringLiteral("iTN_Jahrgang"), year);
-                                 def.setParameter(QStringLiteral("iTN_Geschlecht"), storedText(sex));
-                                 def.setParameter(QStringLiteral("iVE_REF"), veRef);
-                                 return def.openRecordset();
-                             },
-                             [&] {
-                                 dao::QueryDef insert = storedQuery("pI_TN_OhneReferenz");
-                                 insert.setParameter(QStringLiteral("iVE_REF"), veRef);
-                                 insert.setParameter(QStringLiteral("iTN_Vorname"), storedSurname);
-                                 insert.setParameter(QStringLiteral("iTN_Zuname"), storedFirstName);
-                                 insert.setParameter(QStringLiteral("iTN_Jahrgang"), PRJ_NzLong(year));
-                                 insert.setParameter(QStringLiteral("iTN_Geschlecht"), storedText(sex));
-                                 insert.setParameter(QStringLiteral("iTN_Straße"), QStringLiteral("-"));
-                                 insert.setParameter(QStringLiteral("iTN_Plz"), QStringLiteral("-"));
-                                 insert.setParameter(QStringLiteral("iTN_Ort"), QStringLiteral("-"));
-                                 insert.setParameter(QStringLiteral("iTN_Tel"),
-                                                     phone.isEmpty() ? QStringLiteral("-") : phone);
-                                 insert.setParameter(QStringLiteral("iTN_StartpassNr"), storedPass);
-                                 insert.setParameter(QStringLiteral("iTN_Zusatzinfo"), storedText(info));
-                                 return insert;
-                             },
-                             how.rewriteFound ? Update(rewrite) : Update()},
-                            tnRef, report);
+        const QString dash = QStringLiteral("-");
+        ParticipantRecord record;
+        record.surname = PRJ_NzStr(surname);
+        record.firstName = PRJ_NzStr(firstName);
+        record.year = year;
+        record.sex = storedText(sex);
+        record.veRef = veRef;
+        record.street = record.postcode = record.town = dash;
+        record.phone = phone.isEmpty() ? dash : phone;
+        record.startPass = !how.passAsText                 ? wholeNumberText(startPass)
+                           : startPass.trimmed().isEmpty() ? dash
+                                                           : startPass.trimmed();
+        record.info = storedText(info);
+        record.name = surname + QLatin1Char(',') + firstName;
+        return findOrCreateParticipant(record, {.rewrite = how.rewriteFound}, tnRef, report);
     });
 }
 
@@ -101,23 +136,19 @@ bool CheckVerein(const QString &name, const QString &number, const QString &asso
                  LogSink &report)
 {
     return reportingFailures(QStringLiteral("CheckVerein"), report, [&] {
-        return findOrCreate({QStringLiteral("Verein"), name, "VE_REF",
-                             [&] {
-                                 dao::QueryDef def = storedQuery("pS_CheckVerein");
-                                 def.setParameter(QStringLiteral("iVE_Name"), name);
-                                 return def.openRecordset();
-                             },
-                             [&] {
-                                 dao::QueryDef insert = storedQuery("pI_VE_OhneReferenz");
-                                 insert.setParameter(QStringLiteral("iVE_Nummer"), PRJ_NzLong(number));
-                                 insert.setParameter(QStringLiteral("iVE_Name"), name);
-                                 insert.setParameter(QStringLiteral("iVE_Landesverbände"), PRJ_NzStr(associations));
-                                 for (const char *field : {"iVE_Ansprechpartner", "iVE_Straße", "iVE_Plz", "iVE_Ort",
-                                                           "iVE_Tel", "iVE_Fax", "iVE_EMail", "iVE_Http"})
-                                     insert.setParameter(QString::fromUtf8(field), QStringLiteral("-"));
-                                 return insert;
-                             }},
-                            veRef, report);
+        const QString dash = QStringLiteral("-");
+        return findOrCreateClub({.name = name,
+                                 .number = number,
+                                 .associations = PRJ_NzStr(associations),
+                                 .contact = dash,
+                                 .street = dash,
+                                 .postcode = dash,
+                                 .town = dash,
+                                 .phone = dash,
+                                 .fax = dash,
+                                 .email = dash,
+                                 .web = dash},
+                                veRef, report);
     });
 }
 

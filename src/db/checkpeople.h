@@ -3,6 +3,7 @@
 #include "core/logsink.h"
 
 #include <QString>
+#include <QVariant>
 
 // Find-or-create of clubs, participants and registrations by natural key, and
 // the plain insert of a regional association. A find-or-create answers True and
@@ -19,6 +20,47 @@ struct ParticipantWrite {
     bool rewriteFound = true;
     bool passAsText = false;
 };
+
+// A participant as it is stored: every text in the form its caller stores it.
+struct ParticipantRecord {
+    QString surname;   // TN_Vorname
+    QString firstName; // TN_Zuname
+    QVariant year;     // looked up and rewritten as given, inserted as a whole number
+    QString sex;
+    qint32 veRef = 0;
+    QString street, postcode, town, phone, startPass, info;
+    // In the reports ("-E- Kann Teilnehmer: <name> nicht einfügen!").
+    QString name;
+};
+
+// What becomes of a participant that is found: taken as it is, or its club,
+// names, year, sex, additional info and start pass rewritten from the record
+// (the info or the start pass kept as stored where told).
+struct FoundParticipant {
+    bool rewrite = false;
+    bool keepInfo = false;
+    bool keepStartPass = false;
+    // Replaces the "… nicht ändern!" report of a rewrite that changed no row.
+    QString notChangedText = {};
+};
+
+// The one find-or-create of a participant: found by surname, first name,
+// year, sex and club, else inserted with every field of the record. Answers
+// and reports as findOrCreate; database errors pass to the caller.
+bool findOrCreateParticipant(const ParticipantRecord &record, const FoundParticipant &found, qint32 &tnRef,
+                             LogSink &report);
+
+// A club as it is stored: every text in the form its caller stores it.
+struct ClubRecord {
+    QString name;
+    QVariant number; // inserted as a whole number
+    QString associations, contact, street, postcode, town, phone, fax, email, web;
+};
+
+// The one find-or-create of a club: found by name (also in the reports), else
+// inserted with every field of the record; a found one is taken as it is.
+// Answers and reports as findOrCreate; database errors pass to the caller.
+bool findOrCreateClub(const ClubRecord &record, qint32 &veRef, LogSink &report);
 
 // Found by trimmed surname (TN_Vorname) and first name (TN_Zuname), year, sex
 // and club: then (unless told otherwise) its club, names, year, sex, additional

@@ -2,6 +2,7 @@
 
 #include "db/workingdatabase.h"
 #include "platform/base/AtomicFile.h"
+#include "platform/base/lenienttime.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/maintenance.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <optional>
 
 namespace {
@@ -28,24 +28,24 @@ void copyWhole(const QString &source, const QString &target)
         throw AppError(
             err::PathFileAccess, QStringLiteral("DB_CopyDatabase"),
             QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden (%2).").arg(shownSource, in.errorString()));
-    QSaveFile out(target);
+    files::AtomicFile out(target);
     auto fail = [&](const QString &reason) {
-        out.cancelWriting();
+        out.discard();
         throw AppError(
-            err::PathFileAccess, QStringLiteral("DB_CopyDatabase"),
+            out.diskFull() ? err::DiskFull : err::PathFileAccess, QStringLiteral("DB_CopyDatabase"),
             QStringLiteral("Die Sicherungskopie \"%1\" konnte nicht angelegt werden (%2).").arg(shownTarget, reason));
     };
-    if (!out.open(QIODevice::WriteOnly))
-        fail(out.errorString());
+    if (!out.open())
+        fail(out.reason());
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty()) {
-        if (out.write(chunk) != chunk.size())
-            fail(out.errorString());
+        if (!out.write(chunk))
+            fail(out.reason());
     }
     if (in.error() != QFileDevice::NoError)
         fail(in.errorString());
     if (!out.commit())
-        fail(out.errorString());
+        fail(out.reason());
 }
 
 // The rewrite works on the closed file; a connection of this program still open
@@ -103,7 +103,7 @@ QString datedCopyPath(const QString &path, const QDate &date)
     QString base = path;
     if (base.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
         base.chop(4);
-    return base + QLatin1Char('_') + date.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1String(".mdb");
+    return base + QLatin1Char('_') + date.toString(kGermanDateForm) + QLatin1String(".mdb");
 }
 
 void DB_CompactDatabase(LogSink &report)

@@ -9,6 +9,7 @@
 #include "gui/gridlook.h"
 #include "platform/base/AppError.h"
 #include "platform/base/errors.h"
+#include "platform/base/lenienttime.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
 #include "platform/widgets/DataCombo.h"
@@ -36,10 +37,10 @@ QString dateText(const QVariant &value)
         return QString();
     QDateTime d = value.toDateTime();
     if (!d.isValid())
-        d = QDateTime::fromString(value.toString().trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        d = QDateTime::fromString(value.toString().trimmed(), kStoredDateTimeForm);
     if (!d.isValid())
-        d = QDateTime(QDate::fromString(value.toString().trimmed(), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-    return d.isValid() ? d.date().toString(QStringLiteral("dd.MM.yyyy")) : QString();
+        d = QDateTime(QDate::fromString(value.toString().trimmed(), kStoredDateForm), QTime(0, 0));
+    return d.isValid() ? d.date().toString(kGermanDateForm) : QString();
 }
 
 int currentYear()

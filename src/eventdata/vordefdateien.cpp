@@ -3,6 +3,7 @@
 #include "core/errordialog.h"
 #include "core/nz.h"
 #include "core/programfolder.h"
+#include "core/textlines.h"
 #include "db/getters.h"
 #include "db/workingdatabase.h"
 #include "platform/base/AppError.h"
@@ -13,7 +14,6 @@
 #include "platform/dao/dao.h"
 #include "platform/widgets/DataCombo.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -116,10 +116,11 @@ QString vordefFilePath(VordefKind kind)
 
 std::vector<QStringList> parseVordefLines(VordefKind kind, const QByteArray &bytes)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     std::vector<QStringList> rows;
-    for (const QString &raw : files::fromWindows1252(bytes).split(lineBreak)) {
-        const QString line = trimBlanks(raw);
+    const QString text = files::fromWindows1252(bytes);
+    TextLines<QStringView> lines{QStringView(text)};
+    for (QStringView raw; lines.next(raw);) {
+        const QString line = trimBlanks(raw.toString());
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (kind == VordefKind::Klassen)

@@ -10,6 +10,7 @@
 #include "lists/finishers.h"
 #include "lists/listframe.h"
 #include "platform/base/AppError.h"
+#include "platform/base/lenienttime.h"
 #include "platform/base/ui.h"
 #include "printcenter/listfiles.h"
 
@@ -96,7 +97,7 @@ bool HTML_Gesamteinlauf(const ListFileRequest &request)
         page.HTML_EndTable();
         progress.reset();
         page.HTML_WriteFooter({QStringLiteral("Gesamteinlauf"), request.settings.Footertext,
-                               ui::services().now().toString(QStringLiteral("dd.MM.yyyy"))});
+                               ui::services().now().toString(kGermanDateForm)});
         page.HTML_WriteEnd();
         page.HTML_CloseFile();
         return true;
@@ -143,8 +144,7 @@ bool HTML_GenEinlaufliste(const ListFileRequest &request)
         if (!footer.isEmpty()) {
             const QDateTime now = ui::services().now();
             page.HTML_WriteFooter({footer, request.settings.Footertext,
-                                   now.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') +
-                                       now.toString(QStringLiteral("HH:mm:ss"))});
+                                   now.toString(kGermanDateForm) + QLatin1Char(' ') + now.toString(kTimeOfDayForm)});
         }
         page.HTML_WriteEnd();
         page.HTML_CloseFile();

@@ -8,6 +8,7 @@
 #include "lists/ResultRowReader.h"
 #include "lists/finishers.h"
 #include "platform/base/AppError.h"
+#include "platform/base/lenienttime.h"
 #include "platform/base/ui.h"
 #include "printcenter/listfiles.h"
 
@@ -62,9 +63,8 @@ bool writeStartList(const StartListFile &kind, const ListFileRequest &request)
         if (inTable)
             page.HTML_EndTable();
         const QDateTime now = ui::services().now();
-        page.HTML_WriteFooter(
-            {listName, request.settings.Footertext,
-             now.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') + now.toString(QStringLiteral("HH:mm:ss"))});
+        page.HTML_WriteFooter({listName, request.settings.Footertext,
+                               now.toString(kGermanDateForm) + QLatin1Char(' ') + now.toString(kTimeOfDayForm)});
         page.HTML_WriteEnd();
         page.HTML_CloseFile();
         return true;

@@ -2,6 +2,7 @@
 
 #include "gui/formlook.h"
 #include "platform/base/AtomicFile.h"
+#include "platform/base/lenienttime.h"
 #include "platform/base/ui.h"
 
 #include <QFileInfo>
@@ -9,7 +10,7 @@
 std::unique_ptr<files::AtomicFile> openListFileTarget(const QString &path, const QString &kind)
 {
     if (QFileInfo::exists(path)) {
-        const QString date = PRJ_GetFileDate(path).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        const QString date = PRJ_GetFileDate(path).toString(kGermanDateTimeForm);
         const QString question = QStringLiteral("Es gibt schon ein ") + kind +
                                  QStringLiteral(" File!\rSoll das File überschrieben werden?\r\r"
                                                 "Erstellungsdatum: ") +

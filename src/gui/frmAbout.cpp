@@ -3,6 +3,7 @@
 #include "core/appversion.h"
 #include "gui/formlook.h"
 #include "platform/base/apptitle.h"
+#include "platform/base/lenienttime.h"
 #include "platform/base/ui.h"
 
 #include <QCoreApplication>
@@ -107,7 +108,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
 
 QString frmAbout::fileTimeText(const QString &programFile)
 {
-    return PRJ_GetFileDate(programFile).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    return PRJ_GetFileDate(programFile).toString(kGermanDateTimeForm);
 }
 
 void frmAbout::StartSysInfo()

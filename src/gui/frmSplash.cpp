@@ -4,6 +4,7 @@
 #include "core/lastuser.h"
 #include "gui/formlook.h"
 #include "platform/base/apptitle.h"
+#include "platform/base/lenienttime.h"
 #include "platform/base/ui.h"
 
 #include <QApplication>
@@ -112,8 +113,8 @@ void frmSplash::fillTexts()
     version->setFont(vf);
 
     const QDateTime built = PRJ_GetFileDate(QCoreApplication::applicationFilePath());
-    QLabel *filetime = label(picture, QStringLiteral("lblFiletime"),
-                             built.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")), QRect(330, 234, 150, 16));
+    QLabel *filetime =
+        label(picture, QStringLiteral("lblFiletime"), built.toString(kGermanDateTimeForm), QRect(330, 234, 150, 16));
     QFont ff(QStringLiteral("MS Serif"));
     ff.setPointSizeF(6.75);
     filetime->setFont(ff);

@@ -2,7 +2,8 @@
 
 #include "core/errordialog.h"
 #include "core/nz.h"
-#include "db/workingdatabase.h"
+#include "db/checkpeople.h"
+#include "db/findorcreate.h"
 #include "gui/closemenu.h"
 #include "gui/controls.h"
 #include "gui/formlook.h"
@@ -10,7 +11,6 @@
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/base/userfolders.h"
-#include "platform/dao/dao.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -422,97 +422,58 @@ std::optional<int> frmImportFile::importClubFile(const QString &path, const Club
 
 bool frmImportFile::CheckVerein(const TeilnehmerVereinSatz &record, qint32 &veRef, LogSink &report)
 {
-    try {
-        const QString name = record.clubName.trimmed();
-        dao::QueryDef lookUp = storedQuery("pS_CheckVerein");
-        lookUp.setParameter(QStringLiteral("iVE_Name"), name);
-        const dao::Recordset found = lookUp.openRecordset();
-        if (!found.eof()) {
-            veRef = PRJ_NzLong(found.field(QStringLiteral("VE_REF")));
-            return true;
-        }
+    return reportingFailures(QStringLiteral("CheckVerein"), report, [&] {
         auto orDash = [](const QString &text) {
             const QString trimmed = text.trimmed();
             return trimmed.isEmpty() ? QStringLiteral("-") : trimmed;
         };
-        dao::QueryDef insert = storedQuery("pI_VE_OhneReferenz");
-        insert.setParameter(QStringLiteral("iVE_Nummer"), record.clubNumber);
-        insert.setParameter(QStringLiteral("iVE_Name"), name);
-        insert.setParameter(QStringLiteral("iVE_Landesverbände"), QStringLiteral("/"));
-        insert.setParameter(QStringLiteral("iVE_Ansprechpartner"), orDash(record.contact));
-        insert.setParameter(QStringLiteral("iVE_Straße"), orDash(record.street));
-        insert.setParameter(QStringLiteral("iVE_Plz"), orDash(record.postcode));
-        insert.setParameter(QStringLiteral("iVE_Ort"), orDash(record.town));
-        insert.setParameter(QStringLiteral("iVE_Tel"), orDash(record.phone));
-        for (const char *field : {"iVE_Fax", "iVE_EMail", "iVE_Http"})
-            insert.setParameter(QString::fromUtf8(field), QStringLiteral("-"));
-        if (insert.execute() == 0) {
-            report.report(Report::refusal(
-                QStringLiteral("-E- Kann Verein: ") + name + QStringLiteral(" nicht einfügen!"), ui::OkOnly));
-            return false;
-        }
-        veRef = qint32(workingDatabase().lastInsertId());
-        return true;
-    } catch (const AppError &e) {
-        report.report(Report::failure(e, QStringLiteral("CheckVerein")));
-        return false;
-    }
+        const QString dash = QStringLiteral("-");
+        return findOrCreateClub({.name = record.clubName.trimmed(),
+                                 .number = record.clubNumber,
+                                 .associations = QStringLiteral("/"),
+                                 .contact = orDash(record.contact),
+                                 .street = orDash(record.street),
+                                 .postcode = orDash(record.postcode),
+                                 .town = orDash(record.town),
+                                 .phone = orDash(record.phone),
+                                 .fax = dash,
+                                 .email = dash,
+                                 .web = dash},
+                                veRef, report);
+    });
 }
 
 bool frmImportFile::CheckTeilnehmer(const TeilnehmerVereinSatz &record, qint32 veRef, LogSink &report)
 {
-    try {
+    return reportingFailures(QStringLiteral("CheckTeilnehmer"), report, [&] {
         const QString surname = record.surname.trimmed();
         if (surname == QLatin1String("-"))
             return true;
         const QString firstName = record.firstName.trimmed();
-        const QString sex = record.sex.trimmed();
-        dao::QueryDef lookUp = storedQuery("pS_CheckTeilnehmer");
-        lookUp.setParameter(QStringLiteral("iTN_Vorname"), surname);
-        lookUp.setParameter(QStringLiteral("iTN_Zuname"), firstName);
-        lookUp.setParameter(QStringLiteral("iTN_Jahrgang"), record.birthYear);
-        lookUp.setParameter(QStringLiteral("iTN_Geschlecht"), sex);
-        lookUp.setParameter(QStringLiteral("iVE_REF"), veRef);
-        const dao::Recordset found = lookUp.openRecordset();
-        int affected = 0;
-        if (found.eof()) {
-            dao::QueryDef insert = storedQuery("pI_TN_OhneReferenz");
-            insert.setParameter(QStringLiteral("iVE_REF"), veRef);
-            insert.setParameter(QStringLiteral("iTN_Vorname"), surname);
-            insert.setParameter(QStringLiteral("iTN_Zuname"), firstName);
-            insert.setParameter(QStringLiteral("iTN_Jahrgang"), record.birthYear);
-            insert.setParameter(QStringLiteral("iTN_Geschlecht"), sex);
-            for (const char *field : {"iTN_Straße", "iTN_Plz", "iTN_Ort", "iTN_Tel", "iTN_Zusatzinfo"})
-                insert.setParameter(QString::fromUtf8(field), QStringLiteral("-"));
-            insert.setParameter(QStringLiteral("iTN_StartpassNr"), record.startPass);
-            affected = insert.execute();
-        } else {
-            // A re-import updates the person but undoes nothing: the additional
-            // info stays, and so does the start pass unless it is imported.
-            dao::QueryDef update = storedQuery("pU_TN_by_TNRef");
-            update.setParameter(QStringLiteral("iTN_REF"), found.field(QStringLiteral("TN_REF")));
-            update.setParameter(QStringLiteral("iVE_REF"), veRef);
-            update.setParameter(QStringLiteral("iTN_Vorname"), surname);
-            update.setParameter(QStringLiteral("iTN_Zuname"), firstName);
-            update.setParameter(QStringLiteral("iTN_Jahrgang"), record.birthYear);
-            update.setParameter(QStringLiteral("iTN_Geschlecht"), sex);
-            update.setParameter(QStringLiteral("iTN_Zusatzinfo"), found.field(QStringLiteral("TN_Zusatzinfo")));
-            update.setParameter(QStringLiteral("iTN_StartpassNr"), record.importStartPass
-                                                                       ? QVariant(record.startPass)
-                                                                       : found.field(QStringLiteral("TN_StartpassNr")));
-            affected = update.execute();
-        }
-        if (affected == 0) {
-            report.report(Report::refusal(QStringLiteral("-E- Kann Teilnehmer: ") + surname + QLatin1Char(',') +
-                                              firstName + QStringLiteral(" nicht einfügen!"),
-                                          ui::OkOnly));
-            return false;
-        }
-        return true;
-    } catch (const AppError &e) {
-        report.report(Report::failure(e, QStringLiteral("CheckTeilnehmer")));
-        return false;
-    }
+        const QString dash = QStringLiteral("-");
+        const QString name = surname + QLatin1Char(',') + firstName;
+        qint32 tnRef = 0;
+        // A re-import updates the person but undoes nothing: the additional
+        // info stays, and so does the start pass unless it is imported.
+        return findOrCreateParticipant(
+            {.surname = surname,
+             .firstName = firstName,
+             .year = record.birthYear,
+             .sex = record.sex.trimmed(),
+             .veRef = veRef,
+             .street = dash,
+             .postcode = dash,
+             .town = dash,
+             .phone = dash,
+             .startPass = record.startPass,
+             .info = dash,
+             .name = name},
+            {.rewrite = true,
+             .keepInfo = true,
+             .keepStartPass = !record.importStartPass,
+             .notChangedText = QStringLiteral("-E- Kann Teilnehmer: %1 nicht einfügen!").arg(name)},
+            tnRef, report);
+    });
 }
 
 bool frmImportFile::queryUnload()

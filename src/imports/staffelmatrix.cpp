@@ -1,6 +1,7 @@
 #include "imports/staffelmatrix.h"
 
 #include "core/timetext.h"
+#include "platform/base/lenienttime.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -9,7 +10,6 @@
 
 namespace {
 
-const QString kDateTimeForm = QStringLiteral("dd.MM.yyyy HH:mm:ss");
 const QString kError = QStringLiteral("ERROR");
 
 // A whole number of 32 bits, optionally signed; nullopt for anything else.
@@ -39,7 +39,7 @@ const LegCell &emptyCell()
 
 QString legDateTimeText(const std::optional<QDateTime> &dateTime)
 {
-    return dateTime && dateTime->isValid() ? dateTime->toString(kDateTimeForm) : QString();
+    return dateTime && dateTime->isValid() ? dateTime->toString(kGermanDateTimeForm) : QString();
 }
 
 std::optional<QDateTime> legDateTime(const QString &text)
@@ -48,8 +48,8 @@ std::optional<QDateTime> legDateTime(const QString &text)
     const QStringList parts = text.trimmed().split(u' ', Qt::SkipEmptyParts);
     if (parts.size() != 2)
         return std::nullopt;
-    const QDate date = QDate::fromString(parts[0], QStringLiteral("dd.MM.yyyy"));
-    const QTime time = QTime::fromString(parts[1], QStringLiteral("HH:mm:ss"));
+    const QDate date = QDate::fromString(parts[0], kGermanDateForm);
+    const QTime time = QTime::fromString(parts[1], kTimeOfDayForm);
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
     return QDateTime(date, time, Qt::UTC);

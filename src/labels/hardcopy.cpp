@@ -1,5 +1,6 @@
 #include "labels/hardcopy.h"
 
+#include "platform/base/lenienttime.h"
 #include "platform/base/ui.h"
 #include "platform/vsp/Document.h"
 #include "platform/vsp/PrintTarget.h"
@@ -97,8 +98,8 @@ void drawHardcopy(vsp::Document &page, const QImage &image, const QString &capti
     double y = page.CurrentY() + page.TextHeight(QStringLiteral("X"));
     const std::pair<QString, QString> lines[] = {
         {QStringLiteral("Titel:"), caption},
-        {QStringLiteral("Datum:"), when.date().toString(QStringLiteral("dd.MM.yyyy"))},
-        {QStringLiteral("Uhrzeit:"), when.time().toString(QStringLiteral("HH:mm:ss"))},
+        {QStringLiteral("Datum:"), when.date().toString(kGermanDateForm)},
+        {QStringLiteral("Uhrzeit:"), when.time().toString(kTimeOfDayForm)},
     };
     for (const auto &[label, value] : lines) {
         page.setFontBold(true);

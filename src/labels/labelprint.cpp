@@ -8,6 +8,7 @@
 #include "lists/ListPrintState.h"
 #include "lists/ResultRowReader.h"
 #include "platform/base/AppError.h"
+#include "platform/base/lenienttime.h"
 #include "platform/base/rounding.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
@@ -51,9 +52,7 @@ const QHash<QString, Rule> &valueRules()
         {QStringLiteral("TN Zusatzinfo"), [](const Row &r) { return r.TN_Zusatzinfo; }},
         // The stored date in one fixed form, whatever the system's; no date prints nothing.
         {QStringLiteral("VA Veranstaltungsdatum"),
-         [](const Row &r) {
-             return r.VA_Datum.isValid() ? r.VA_Datum.date().toString(QStringLiteral("dd.MM.yyyy")) : QString();
-         }},
+         [](const Row &r) { return r.VA_Datum.isValid() ? r.VA_Datum.date().toString(kGermanDateForm) : QString(); }},
         {QStringLiteral("VA Veranstaltungsname"), [](const Row &r) { return r.VA_Name; }},
         {QStringLiteral("VA Veranstaltungsort"), [](const Row &r) { return r.VA_Ort; }},
         {QStringLiteral("KL Altersklasse"), [](const Row &r) { return r.KL_Beschreibung; }},

@@ -7,6 +7,7 @@
 #include "db/layoutsdefaults.h"
 #include "db/workingdatabase.h"
 #include "lists/ListPrintState.h"
+#include "platform/base/lenienttime.h"
 #include "platform/base/ui.h"
 #include "platform/vsp/Document.h"
 #include "platform/vsp/PreviewWidget.h"
@@ -101,9 +102,9 @@ void ListPageFrame::setHeader(vsp::Document &printer, const QString &left, const
 void ListPageFrame::setFooter(vsp::Document &printer, bool withTime) const
 {
     const QDateTime now = ui::services().now();
-    QString when = now.toString(QStringLiteral("dd.MM.yyyy"));
+    QString when = now.toString(kGermanDateForm);
     if (withTime)
-        when += QLatin1Char(' ') + now.toString(QStringLiteral("HH:mm:ss"));
+        when += QLatin1Char(' ') + now.toString(kTimeOfDayForm);
     printer.setFooter(when + QLatin1Char('|') + vsp::richTextLiteral(m_state.mListSettings.Footertext) +
                       QStringLiteral("|Seite %d"));
 }

@@ -9,6 +9,7 @@
 #include "online/resultsupload.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
+#include "platform/base/lenienttime.h"
 #include "platform/base/settings.h"
 #include "platform/base/settingsnames.h"
 #include "platform/base/ui.h"
@@ -201,8 +202,7 @@ LiveLine readLiveLine(const QByteArray &raw)
 
 QString liveTimeAddress(const QString &link, const LiveTime &time, int measuringPoint)
 {
-    const QString stamp =
-        time.stamp.isEmpty() ? ui::services().now().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) : time.stamp;
+    const QString stamp = time.stamp.isEmpty() ? ui::services().now().toString(kGermanDateTimeForm) : time.stamp;
     return Base64_Decode(link.trimmed()) + QLatin1Char('/') + QString::number(time.startNr) + QLatin1Char('/') +
            QString::number(time.grossMs) + QLatin1Char('/') + QString::number(time.netMs) + QLatin1Char('/') +
            QString::number(measuringPoint) + QLatin1Char('/') + Base64_Encode(stamp);

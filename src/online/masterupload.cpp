@@ -197,16 +197,17 @@ bool EventFileUpload::open(const QString &path)
 {
     m_file.setFileName(path);
     m_base = portalUploadBase();
-    return !path.isEmpty() && m_file.open(QIODevice::ReadOnly);
+    if (path.isEmpty() || !m_file.open(QIODevice::ReadOnly))
+        return false;
+    m_lines = std::make_unique<DeviceLines>(m_file);
+    return true;
 }
 
 EventFileUpload::Step EventFileUpload::sendNext(LogSink &log, const PortalTransport &send)
 {
-    while (m_file.isOpen() && !m_file.atEnd()) {
-        QByteArray bytes = m_file.readLine();
+    QByteArray bytes;
+    while (m_file.isOpen() && m_lines->next(bytes)) {
         ++m_lineNumber;
-        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-            bytes.chop(1);
         const EventLine line = eventRecord(files::fromWindows1252(bytes));
         if (!line.fault.isEmpty())
             log.addLine(QStringLiteral("-E- Zeile %1: %2, nicht übertragen!").arg(m_lineNumber).arg(line.fault));

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/logsink.h"
+#include "core/textlines.h"
 #include "online/portal.h"
 
 #include <QFile>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -81,13 +83,14 @@ public:
         NoReply, // the portal gave an empty reply: the run ends
         End,     // no line left
     };
-    // Sends the next line that makes a record; blank lines are passed over,
-    // faulty ones get an "-E-" line.
+    // Sends the next line that makes a record (CR LF, LF or a lone CR end a
+    // line); blank lines are passed over, faulty ones get an "-E-" line.
     Step sendNext(LogSink &log, const PortalTransport &send);
     int sent() const { return m_sent; }
 
 private:
     QFile m_file;
+    std::unique_ptr<DeviceLines> m_lines;
     QString m_base;
     qint64 m_lineNumber = 0;
     int m_sent = 0;

@@ -3,6 +3,7 @@
 #include "core/nz.h"
 #include "core/programfolder.h"
 #include "platform/base/codec1252.h"
+#include "platform/base/lenienttime.h"
 #include "platform/base/settings.h"
 #include "platform/net/http.h"
 
@@ -172,5 +173,5 @@ QString portalFlag(const QVariant &value)
 QString portalDate(const QVariant &value)
 {
     const QDateTime date = value.toDateTime();
-    return date.isValid() ? date.date().toString(QStringLiteral("dd.MM.yyyy")) : portalText(value);
+    return date.isValid() ? date.date().toString(kGermanDateForm) : portalText(value);
 }

@@ -4,6 +4,7 @@
 #include "core/nz.h"
 #include "db/recordrun.h"
 #include "platform/base/AppError.h"
+#include "platform/base/lenienttime.h"
 #include "platform/base/settings.h"
 #include "platform/dao/dao.h"
 
@@ -34,7 +35,7 @@ QString placeText(const TeilnehmerErgebnis &row)
 
 QString dateText(const TeilnehmerErgebnis &row)
 {
-    return row.VA_Datum.isValid() ? row.VA_Datum.toString(QStringLiteral("dd.MM.yyyy")) : QStringLiteral(" ");
+    return row.VA_Datum.isValid() ? row.VA_Datum.toString(kGermanDateForm) : QStringLiteral(" ");
 }
 
 // The person as the series file keys it: names, birth year and club.

@@ -11,6 +11,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/codec1252.h"
+#include "platform/base/lenienttime.h"
 #include "platform/base/rounding.h"
 #include "platform/base/ui.h"
 #include "platform/base/userfolders.h"
@@ -64,7 +65,7 @@ bool mayReplace(const QString &path)
 {
     if (!QFileInfo::exists(path))
         return true;
-    const QString date = PRJ_GetFileDate(path).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    const QString date = PRJ_GetFileDate(path).toString(kGermanDateTimeForm);
     return ui::MsgBox(QStringLiteral("Es gibt schon ein Datei mit diesem Namen!!!\rSoll das File überschrieben "
                                      "werden?\r\rErstellungsdatum: ") +
                           date,
@@ -177,7 +178,7 @@ bool PL_SavePresseliste(qint32 laRef, const QString &sex, const ListFilter &filt
             if (i == 0) {
                 const TeilnehmerErgebnis &first = rows.front();
                 lines << (first.VA_Datum.isValid()
-                              ? first.VA_Name + QLatin1Char(' ') + first.VA_Datum.toString(QStringLiteral("dd.MM.yyyy"))
+                              ? first.VA_Name + QLatin1Char(' ') + first.VA_Datum.toString(kGermanDateForm)
                               : first.VA_Name);
                 lines << headingLine();
             }

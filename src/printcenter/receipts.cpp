@@ -10,6 +10,7 @@
 #include "lists/ListPrintState.h"
 #include "lists/listframe.h"
 #include "platform/base/AppError.h"
+#include "platform/base/lenienttime.h"
 #include "platform/base/rounding.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
@@ -135,8 +136,8 @@ void PL_PrintQuittung(vsp::Document &printer, const ListPrintState &state, const
             printer.setTableLineWidth(0);
             printer.setTableBorder(0);
             const QDateTime now = ui::services().now();
-            printer.setFooter(now.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QLatin1Char('|') +
-                              vsp::richTextLiteral(organiser) + QStringLiteral("|Seite %d"));
+            printer.setFooter(now.toString(kGermanDateTimeForm) + QLatin1Char('|') + vsp::richTextLiteral(organiser) +
+                              QStringLiteral("|Seite %d"));
             drawReceipt(printer, rows, options, receiptAmountText(amount), organiser);
 
             printer.setCurrentX(1000);

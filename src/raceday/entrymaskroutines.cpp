@@ -71,9 +71,9 @@ QString boxTime(const QVariant &stored)
     if (stored.isNull())
         return kNoTime;
     if (stored.typeId() == QMetaType::QDateTime)
-        return stored.toDateTime().time().toString(QStringLiteral("HH:mm:ss"));
+        return stored.toDateTime().time().toString(kTimeOfDayForm);
     const QTime t = lenientTimeOfDay(stored.toString().trimmed());
-    return t.isValid() ? t.toString(QStringLiteral("HH:mm:ss")) : kNoTime;
+    return t.isValid() ? t.toString(kTimeOfDayForm) : kNoTime;
 }
 
 // One value of the mask: a text or a flag of MaskEntry, how the question about

@@ -1,6 +1,7 @@
 #include "reports/statisticsprint.h"
 
 #include "gui/listprint.h"
+#include "platform/base/lenienttime.h"
 #include "platform/vsp/Document.h"
 
 void printStatistics(vsp::Document &printer, const ListendruckEinstellungen &look, const StatisticsPrintout &layout,
@@ -17,7 +18,7 @@ void printStatistics(vsp::Document &printer, const ListendruckEinstellungen &loo
     printer.setHdrFontBold(false);
     printer.setHdrFontItalic(false);
     printer.setHeaderRichText(false);
-    printer.setHeader(layout.title + QStringLiteral("||") + printedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+    printer.setHeader(layout.title + QStringLiteral("||") + printedAt.toString(kGermanDateTimeForm));
     printer.setFooter(QStringLiteral("|Seite %d|"));
     printer.setFontName(look.ListenFontnameKlein);
     printer.setFontSize(12);

@@ -2,6 +2,7 @@
 
 #include "core/nz.h"
 #include "core/textroutines.h"
+#include "db/checkpeople.h"
 #include "db/fieldcheck.h"
 #include "db/findorcreate.h"
 #include "db/getters.h"
@@ -12,6 +13,7 @@
 #include "platform/base/AtomicFile.h"
 #include "platform/base/codec1252.h"
 #include "platform/base/compression.h"
+#include "platform/base/lenienttime.h"
 #include "platform/base/ui.h"
 #include "platform/base/userfolders.h"
 
@@ -103,7 +105,7 @@ bool replaceConfirmed(ExchangeKind kind, const QString &target)
     const QString subject = kind == ExchangeKind::Teilnehmer ? QStringLiteral("Teilnehmer") : QStringLiteral("Vereine");
     const QString text = QStringLiteral("Es gibt schon ein Export File für die %1!\rSoll das File überschrieben "
                                         "werden?\r\rErstellungsdatum: %2")
-                             .arg(subject, PRJ_GetFileDate(target).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+                             .arg(subject, PRJ_GetFileDate(target).toString(kGermanDateTimeForm));
     return ui::MsgBox(text, ui::YesNo | ui::Critical) == ui::Yes;
 }
 
@@ -201,30 +203,18 @@ QStringList recordFaults(const StammdatenSatz &r, int currentYear)
 bool CheckVerein(const StammdatenSatz &r, qint32 &veRef, LogSink &log)
 {
     return reportingFailures(QStringLiteral("CheckVerein"), log, [&] {
-        const QString name = storedText(r.VE_Name);
-        return findOrCreate(
-            {QStringLiteral("Verein"), r.VE_Name, "VE_REF",
-             [&] {
-                 dao::QueryDef def = storedQuery("pS_CheckVerein");
-                 def.setParameter(QStringLiteral("iVE_Name"), name);
-                 return def.openRecordset();
-             },
-             [&] {
-                 dao::QueryDef insert = storedQuery("pI_VE_OhneReferenz");
-                 insert.setParameter(QStringLiteral("iVE_Nummer"), r.VE_Nummer);
-                 insert.setParameter(QStringLiteral("iVE_Name"), name);
-                 insert.setParameter(QStringLiteral("iVE_Landesverbände"), storedText(r.VE_Landesverbände));
-                 insert.setParameter(QStringLiteral("iVE_Ansprechpartner"), storedText(r.VE_Ansprechpartner));
-                 insert.setParameter(QStringLiteral("iVE_Straße"), storedText(r.VE_Straße));
-                 insert.setParameter(QStringLiteral("iVE_Plz"), storedText(r.VE_Plz));
-                 insert.setParameter(QStringLiteral("iVE_Ort"), storedText(r.VE_Ort));
-                 insert.setParameter(QStringLiteral("iVE_Tel"), storedText(r.VE_Tel));
-                 insert.setParameter(QStringLiteral("iVE_Fax"), storedText(r.VE_Fax));
-                 insert.setParameter(QStringLiteral("iVE_EMail"), storedText(r.VE_EMail));
-                 insert.setParameter(QStringLiteral("iVE_Http"), storedText(r.VE_Http));
-                 return insert;
-             }},
-            veRef, log);
+        return findOrCreateClub({.name = storedText(r.VE_Name),
+                                 .number = r.VE_Nummer,
+                                 .associations = storedText(r.VE_Landesverbände),
+                                 .contact = storedText(r.VE_Ansprechpartner),
+                                 .street = storedText(r.VE_Straße),
+                                 .postcode = storedText(r.VE_Plz),
+                                 .town = storedText(r.VE_Ort),
+                                 .phone = storedText(r.VE_Tel),
+                                 .fax = storedText(r.VE_Fax),
+                                 .email = storedText(r.VE_EMail),
+                                 .web = storedText(r.VE_Http)},
+                                veRef, log);
     });
 }
 
@@ -235,36 +225,20 @@ bool CheckTeilnehmer(const StammdatenSatz &r, qint32 veRef, LogSink &log)
     if (r.isClubOnly())
         return true;
     return reportingFailures(QStringLiteral("CheckTeilnehmer"), log, [&] {
-        const QString surname = storedText(r.TN_Vorname);
-        const QString firstName = storedText(r.TN_Zuname);
-        const QString sex = storedText(r.TN_Geschlecht);
         qint32 tnRef = 0;
-        return findOrCreate({QStringLiteral("Teilnehmer"), r.TN_Vorname + QLatin1Char(',') + r.TN_Zuname, "TN_REF",
-                             [&] {
-                                 dao::QueryDef def = storedQuery("pS_CheckTeilnehmer");
-                                 def.setParameter(QStringLiteral("iTN_Vorname"), surname);
-                                 def.setParameter(QStringLiteral("iTN_Zuname"), firstName);
-                                 def.setParameter(QStringLiteral("iTN_Jahrgang"), r.TN_Jahrgang);
-                                 def.setParameter(QStringLiteral("iTN_Geschlecht"), sex);
-                                 def.setParameter(QStringLiteral("iVE_REF"), veRef);
-                                 return def.openRecordset();
-                             },
-                             [&] {
-                                 dao::QueryDef insert = storedQuery("pI_TN_OhneReferenz");
-                                 insert.setParameter(QStringLiteral("iVE_REF"), veRef);
-                                 insert.setParameter(QStringLiteral("iTN_Vorname"), surname);
-                                 insert.setParameter(QStringLiteral("iTN_Zuname"), firstName);
-                                 insert.setParameter(QStringLiteral("iTN_Geschlecht"), sex);
-                                 insert.setParameter(QStringLiteral("iTN_Jahrgang"), r.TN_Jahrgang);
-                                 insert.setParameter(QStringLiteral("iTN_Straße"), storedText(r.TN_Straße));
-                                 insert.setParameter(QStringLiteral("iTN_Plz"), storedText(r.TN_Plz));
-                                 insert.setParameter(QStringLiteral("iTN_Ort"), storedText(r.TN_Ort));
-                                 insert.setParameter(QStringLiteral("iTN_Tel"), storedText(r.TN_Tel));
-                                 insert.setParameter(QStringLiteral("iTN_StartpassNr"), storedText(r.TN_StartpassNr));
-                                 insert.setParameter(QStringLiteral("iTN_Zusatzinfo"), storedText(r.TN_Zusatzinfo));
-                                 return insert;
-                             }},
-                            tnRef, log);
+        return findOrCreateParticipant({.surname = storedText(r.TN_Vorname),
+                                        .firstName = storedText(r.TN_Zuname),
+                                        .year = r.TN_Jahrgang,
+                                        .sex = storedText(r.TN_Geschlecht),
+                                        .veRef = veRef,
+                                        .street = storedText(r.TN_Straße),
+                                        .postcode = storedText(r.TN_Plz),
+                                        .town = storedText(r.TN_Ort),
+                                        .phone = storedText(r.TN_Tel),
+                                        .startPass = storedText(r.TN_StartpassNr),
+                                        .info = storedText(r.TN_Zusatzinfo),
+                                        .name = r.TN_Vorname + QLatin1Char(',') + r.TN_Zuname},
+                                       {}, tnRef, log);
     });
 }
 

@@ -9,6 +9,7 @@
 #include "gui/windowlist.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
+#include "platform/base/lenienttime.h"
 #include "platform/base/ui.h"
 #include "platform/menu/CommandBar.h"
 #include "platform/menu/MenuPresenter.h"
@@ -229,7 +230,7 @@ QString mdiMerix::panelText(int panel) const
 
 void mdiMerix::refreshDate()
 {
-    setPanelText(1, ui::services().now().date().toString(QStringLiteral("dd.MM.yyyy")));
+    setPanelText(1, ui::services().now().date().toString(kGermanDateForm));
 }
 
 QString mdiMerix::menuLayoutPath()

@@ -1,5 +1,7 @@
 #include "teams/entryrows.h"
 
+#include "platform/base/lenienttime.h"
+
 #include <iterator>
 
 ResultRowReader teamRowReader(const dao::Recordset &rows, bool gross)
@@ -40,5 +42,5 @@ TeilnehmerErgebnis memberRowOf(const TeilnehmerErgebnis &row)
 
 QString shortDateText(const QDateTime &date)
 {
-    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    return date.isValid() ? date.toString(kGermanDateForm) : QString();
 }

@@ -1,6 +1,7 @@
 #include "teams/rankingoutput.h"
 
 #include "core/nz.h"
+#include "platform/base/lenienttime.h"
 #include "platform/base/rounding.h"
 #include "platform/base/ui.h"
 
@@ -44,6 +45,6 @@ qint32 placeBoxValue(const QString &box)
 QString rankingFileFooter(const ListendruckEinstellungen &settings)
 {
     const QDateTime now = ui::services().now();
-    return now.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') + now.toString(QStringLiteral("HH:mm:ss")) +
-           QLatin1Char('|') + settings.Footertext + QLatin1Char('|');
+    return now.toString(kGermanDateForm) + QLatin1Char(' ') + now.toString(kTimeOfDayForm) + QLatin1Char('|') +
+           settings.Footertext + QLatin1Char('|');
 }

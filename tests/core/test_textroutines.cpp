@@ -4,6 +4,7 @@
 #include "support/TempFolder.h"
 #include "support/testhelpers.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
@@ -305,6 +306,19 @@ TEST(TextLines, EveryLineEndEndsOneLine)
         for (QStringView line; text.next(line);)
             fromText << line.toString();
         EXPECT_EQ(fromText, c.lines);
+
+        // Read from a device a few bytes at a time: a CR LF cut apart by two
+        // reads is still one end.
+        for (const qsizetype block : {1, 2, 64 * 1024}) {
+            QBuffer device;
+            device.setData(c.text);
+            ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+            DeviceLines read(device, block);
+            QStringList fromDevice;
+            for (QByteArray line; read.next(line);)
+                fromDevice << QString::fromLatin1(line);
+            EXPECT_EQ(fromDevice, c.lines) << "block " << block;
+        }
     }
 }
 

@@ -286,6 +286,33 @@ TEST_F(OnlineWindowTest, EventLinesArePacedByTheTimerWithTheWindowAtHand)
     EXPECT_TRUE(button->isEnabled());
 }
 
+// Every line end a file may have (CR LF, LF, a lone CR) ends one line: each
+// line goes as a record of its own, and a faulty line is named by its number.
+TEST_F(OnlineWindowTest, EveryLineEndEndsAnEventLine)
+{
+    const TestModeGuard testing(true);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("veranstaltungen.txt"));
+    const QByteArrayList lines{"e1|b|X|d|e|f|g|p q|i|j|k|l|m|n", "", "zu|kurz", "e2|b|c|x|e|f|g|p q|i|j|k|l|m|n",
+                               "e3|b|c|d|e|f|g|p q|i|j|k|l|m|n"};
+    for (const char *end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(QByteArray(end).toPercentEncoding().toStdString());
+        writePlain(path, lines.join(end));
+        const qsizetype before = portal.records(kEventsEndpoint).size();
+        EventFileUpload upload;
+        ASSERT_TRUE(upload.open(path));
+        LineLog log;
+        while (upload.sendNext(log, portalRequest) == EventFileUpload::Step::Sent) {
+        }
+        QStringList names;
+        for (const QStringList &fields : portal.records(kEventsEndpoint).mid(before))
+            names << fields.at(0);
+        EXPECT_EQ(names, (QStringList{"e1", "e2", "e3"}));
+        EXPECT_EQ(log.lines.filter(QStringLiteral("-E-")),
+                  QStringList{QStringLiteral("-E- Zeile 3: 2 Spalten statt 14, nicht übertragen!")});
+    }
+}
+
 // A tick while another run holds the file (its box or progress window lets the
 // timer fire) sends nothing; the first tick after it sends the next line.
 TEST_F(OnlineWindowTest, AnEventLineWaitsWhileAnotherRunHoldsTheFile)

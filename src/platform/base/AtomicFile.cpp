@@ -121,6 +121,7 @@ void AtomicFile::fail(const QString &reason)
         return;
     const QFileInfo info(m_path);
     m_errorNumber = info.absoluteDir().exists() ? err::PathFileAccess : err::PathNotFound;
+    m_reason = reason;
     m_error = QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden (%2).")
                   .arg(QDir::toNativeSeparators(m_path), reason);
 }
@@ -179,7 +180,7 @@ bool AtomicFile::open()
     return true;
 }
 
-bool AtomicFile::write(const QByteArray &bytes)
+bool AtomicFile::write(QByteArrayView bytes)
 {
     if (!m_open && !open())
         return false;
@@ -200,7 +201,7 @@ bool AtomicFile::write(const QByteArray &bytes)
     return true;
 }
 
-bool AtomicFile::writeBytes(const QByteArray &bytes)
+bool AtomicFile::writeBytes(QByteArrayView bytes)
 {
     if (!writeAll(m_fd, bytes.constData(), bytes.size())) {
         failWith(errno);
@@ -272,6 +273,21 @@ void AtomicFile::discard()
 void AtomicFile::raise() const
 {
     throw AppError(m_errorNumber != 0 ? m_errorNumber : err::PathFileAccess, source, m_error);
+}
+
+AtomicFileDevice::AtomicFileDevice(AtomicFile &file) : m_file(file)
+{
+    QIODevice::open(QIODevice::WriteOnly);
+}
+
+qint64 AtomicFileDevice::readData(char *, qint64)
+{
+    return -1;
+}
+
+qint64 AtomicFileDevice::writeData(const char *data, qint64 size)
+{
+    return m_file.write(QByteArrayView(data, size)) ? size : -1;
 }
 
 void writeFileAtomically(const QString &path, const QByteArray &bytes)

@@ -3,6 +3,8 @@
 #include "platform/base/errors.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QIODevice>
 #include <QString>
 
 // Writing a file so that it is either replaced whole or not at all: the bytes go
@@ -27,7 +29,7 @@ public:
 
     // Creates the temporary file; false (see errorString) when that is refused.
     bool open();
-    bool write(const QByteArray &bytes);
+    bool write(QByteArrayView bytes);
     // The text in Windows-1252 with CR LF line breaks.
     bool writeText(const QString &text);
     // Renames the temporary file over the target. False when any step failed;
@@ -40,6 +42,10 @@ public:
     QString path() const { return m_path; }
     // A German message naming the file and the reason of the first failure.
     QString errorString() const { return m_error; }
+    // The reason alone, for a caller that words its own message.
+    QString reason() const { return m_reason; }
+    // The first failure was a full disk (error 61).
+    bool diskFull() const { return m_errorNumber == err::DiskFull; }
     // Throws the first failure as AppError.
     [[noreturn]] void raise() const;
 
@@ -47,7 +53,7 @@ private:
     void fail(const QString &reason);
     // The system's error number as the reason; a full disk named as such.
     void failWith(int number);
-    bool writeBytes(const QByteArray &bytes);
+    bool writeBytes(QByteArrayView bytes);
     bool writePending();
 
     QString m_path;
@@ -58,7 +64,24 @@ private:
     bool m_endedWithCr = false;
     bool m_finished = false; // committed or discarded: the writer takes nothing more
     QString m_error;
+    QString m_reason;
     int m_errorNumber = 0;
+};
+
+// An AtomicFile for a writer that takes a QIODevice (the PDF writer): what it
+// writes goes into the file, whose commit() still decides. Open for writing
+// from the start; nothing is ever read back.
+class AtomicFileDevice final : public QIODevice {
+public:
+    explicit AtomicFileDevice(AtomicFile &file);
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 size) override;
+    qint64 writeData(const char *data, qint64 size) override;
+
+private:
+    AtomicFile &m_file;
 };
 
 // Replace the file at path with bytes; throws AppError (61 on a full disk, else

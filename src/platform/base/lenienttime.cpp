@@ -2,8 +2,9 @@
 
 QTime lenientTimeOfDay(const QString &text, SecondFraction fraction)
 {
-    for (const char *form : {"HH:mm:ss", "H:mm:ss", "HH:mm", "H:mm"}) {
-        const QTime time = QTime::fromString(text, QString::fromLatin1(form));
+    static constexpr QStringView forms[] = {kTimeOfDayForm, u"H:mm:ss", u"HH:mm", u"H:mm"};
+    for (const QStringView form : forms) {
+        const QTime time = QTime::fromString(text, form);
         if (time.isValid())
             return time;
     }
@@ -14,8 +15,8 @@ QTime lenientTimeOfDay(const QString &text, SecondFraction fraction)
 
 QDate lenientDate(const QString &text)
 {
-    for (const char *form : {"dd.MM.yyyy", "d.M.yyyy", "yyyy-MM-dd"}) {
-        const QDate date = QDate::fromString(text, QString::fromLatin1(form));
+    for (const QStringView form : kLenientDateForms) {
+        const QDate date = QDate::fromString(text, form);
         if (date.isValid())
             return date;
     }

@@ -1,4 +1,5 @@
 #include "platform/dao/cursor.h"
+#include "platform/base/lenienttime.h"
 #include "platform/dao/queryparser.h"
 #include "platform/dao/statementcolumns.h"
 
@@ -84,7 +85,7 @@ QVariant dateValue(const QString &text)
     const auto found = read.constFind(text);
     if (found != read.constEnd())
         return *found;
-    const QDateTime d = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime d = QDateTime::fromString(text, kStoredDateTimeForm);
     const QVariant value = d.isValid() ? QVariant(d) : QVariant(text);
     if (read.size() >= 256)
         read.clear();

@@ -39,10 +39,10 @@ bool parseNumber(const QString &text, double &out)
 QDateTime parseDateTime(const QString &text)
 {
     const QString t = text.trimmed();
-    static const char *const forms[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz",
-                                        "dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm",    "yyyy-MM-dd HH:mm"};
-    for (const char *f : forms) {
-        QDateTime d = QDateTime::fromString(t, QString::fromLatin1(f));
+    static constexpr QStringView forms[] = {kStoredDateTimeForm, u"yyyy-MM-ddTHH:mm:ss", u"yyyy-MM-dd HH:mm:ss.zzz",
+                                            kGermanDateTimeForm, u"dd.MM.yyyy HH:mm",    u"yyyy-MM-dd HH:mm"};
+    for (const QStringView f : forms) {
+        QDateTime d = QDateTime::fromString(t, f);
         if (d.isValid())
             return d;
     }
@@ -108,7 +108,7 @@ bool isNumber(const QVariant &v)
 
 QString dateTimeText(const QDateTime &value)
 {
-    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return value.toString(kStoredDateTimeForm);
 }
 
 FieldType parseTypeName(const QString &name)
@@ -230,9 +230,9 @@ QVariant convertValue(const QVariant &value, FieldType type)
         case QMetaType::QDateTime:
             return dateTimeText(value.toDateTime());
         case QMetaType::QDate:
-            return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+            return value.toDate().toString(kStoredDateForm);
         case QMetaType::QTime:
-            return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+            return value.toTime().toString(kTimeOfDayForm);
         case QMetaType::Double:
         case QMetaType::Float:
             return QString::number(value.toDouble(), 'g', 15);

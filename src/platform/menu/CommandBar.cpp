@@ -1,6 +1,7 @@
 #include "platform/menu/CommandBar.h"
 
 #include "platform/base/AppError.h"
+#include "platform/base/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <climits>
 
 namespace menu {
@@ -208,11 +208,11 @@ void CommandBar::saveLayout(const QString &path)
     root[QStringLiteral("bands")] = bands;
     root[QStringLiteral("dockState")] = QString::fromLatin1(m_dockState.toBase64());
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(root).toJson()) < 0 || !file.commit())
-        throw AppError(err::PathFileAccess, kSource,
-                       QStringLiteral("Die Menü-Layout-Datei %1 konnte nicht geschrieben werden: %2")
-                           .arg(path, file.errorString()));
+    files::AtomicFile file(path);
+    if (!file.write(QJsonDocument(root).toJson()) || !file.commit())
+        throw AppError(
+            file.diskFull() ? err::DiskFull : err::PathFileAccess, kSource,
+            QStringLiteral("Die Menü-Layout-Datei %1 konnte nicht geschrieben werden: %2").arg(path, file.reason()));
 }
 
 void CommandBar::loadLayout(const QString &path)

@@ -1,6 +1,7 @@
 #include "platform/vsp/renderer.h"
 
 #include "platform/base/AppError.h"
+#include "platform/base/AtomicFile.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/errors.h"
 
@@ -8,7 +9,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace vsp {
 
@@ -109,12 +109,16 @@ void printDocument(const Document &document, QPrinter &printer, int fromPage, in
 void writePdf(const Document &document, const QString &path, int fromPage, int toPage)
 {
     const Range range = clampRange(document, fromPage, toPage);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw AppError(err::PathFileAccess, QStringLiteral("writePdf"),
-                       QStringLiteral("Datei kann nicht geschrieben werden: %1").arg(path));
+    files::AtomicFile file(path);
+    const auto unwritten = [&] {
+        return AppError(file.diskFull() ? err::DiskFull : err::PathFileAccess, QStringLiteral("writePdf"),
+                        QStringLiteral("Datei kann nicht geschrieben werden: %1").arg(path));
+    };
+    if (!file.open())
+        throw unwritten();
     {
-        QPdfWriter writer(&file);
+        files::AtomicFileDevice device(file);
+        QPdfWriter writer(&device);
         // One device unit is one twip.
         writer.setResolution(int(kTwipsPerInch));
         writer.setCreator(appTitle());
@@ -128,8 +132,7 @@ void writePdf(const Document &document, const QString &path, int fromPage, int t
         painter.end();
     }
     if (!file.commit())
-        throw AppError(err::PathFileAccess, QStringLiteral("writePdf"),
-                       QStringLiteral("Datei kann nicht geschrieben werden: %1").arg(path));
+        throw unwritten();
 }
 
 } // namespace vsp

@@ -1,6 +1,7 @@
 #include "platform/widgets/RowSet.h"
 
 #include "platform/base/errors.h"
+#include "platform/base/lenienttime.h"
 #include "platform/dao/cursor.h"
 #include "platform/dao/dao.h"
 
@@ -87,10 +88,10 @@ QString valueText(const QVariant &v)
     if (v.typeId() == QMetaType::QDateTime) {
         const QDateTime dt = v.toDateTime();
         if (dt.date() == QDate(1899, 12, 30))
-            return dt.toString(QStringLiteral("HH:mm:ss"));
+            return dt.toString(kTimeOfDayForm);
         if (dt.time() == QTime(0, 0))
-            return dt.toString(QStringLiteral("dd.MM.yyyy"));
-        return dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+            return dt.toString(kGermanDateForm);
+        return dt.toString(kGermanDateTimeForm);
     }
     return v.toString();
 }

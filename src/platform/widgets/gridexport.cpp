@@ -4,6 +4,7 @@
 #include "platform/base/codec1252.h"
 #include "platform/base/errors.h"
 #include "platform/base/escaping.h"
+#include "platform/base/lenienttime.h"
 #include "platform/base/ui.h"
 #include "platform/vsp/Document.h"
 #include "platform/vsp/PrintTarget.h"
@@ -96,7 +97,7 @@ void DataGrid::exportRows(int kind, int rangeFlags, const QString &fileName, con
             files::htmlEscaped(m_caption.isEmpty() ? QFileInfo(fileName).completeBaseName() : m_caption);
         const QString table = htmlTable(rangeFlags);
         page.replace(QStringLiteral("{TITLE}"), title);
-        page.replace(QStringLiteral("{DATE}"), ui::services().now().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+        page.replace(QStringLiteral("{DATE}"), ui::services().now().toString(kGermanDateTimeForm));
         if (page.contains(QStringLiteral("{TABLE}"))) {
             page.replace(QStringLiteral("{TABLE}"), table);
         } else {
