@@ -308,6 +308,36 @@ void BM_EventDownloadRegistrations(benchmark::State &state)
 }
 BENCHMARK(BM_EventDownloadRegistrations)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The event a bare baseline books into, made with bare inserts: the organiser
+// club, the event, its race "10 km" (numbers 0 to 30000), one age class and
+// its discipline.
+struct BareEvent {
+    QVariant event, race, ageClass, discipline;
+};
+BareEvent insertBareEvent(dao::Database &db)
+{
+    BareEvent made;
+    db.execute(QStringLiteral("INSERT INTO Verein (VE_Nummer, VE_Name, VE_Landesverbände) VALUES (1, 'LG "
+                              "Portal', '/NLV')"));
+    db.execute(QStringLiteral("INSERT INTO Veranstaltung (VA_Name, VE_REF, UK_REF, VA_Ort) VALUES ('Portallauf', "
+                              "?, ?, '21244/Buchholz')"),
+               QVariantList{db.lastInsertId(), defaultLayoutKey(true)});
+    made.event = db.lastInsertId();
+    db.execute(QStringLiteral("INSERT INTO Lauf (LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) VALUES "
+                              "('10 km', ?, -1, 0, 30000)"),
+               QVariantList{made.event});
+    made.race = db.lastInsertId();
+    db.execute(QStringLiteral("INSERT INTO Altersklasse (KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, "
+                              "KL_Geschlecht, KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (1, ?, 'A', 'Alle', 'm', "
+                              "1900, 2020, 10)"),
+               QVariantList{made.race});
+    made.ageClass = db.lastInsertId();
+    db.execute(QStringLiteral("INSERT INTO Disziplin (DI_Kz, KL_REF, DI_Besch) VALUES ('L', ?, 'Lauf')"),
+               QVariantList{made.ageClass});
+    made.discipline = db.lastInsertId();
+    return made;
+}
+
 // The baseline: the same look-ups and inserts as bare statements in one
 // transaction. Per record the club looked up (inserted when new), the
 // participant and the registration each looked up and inserted; then per
@@ -328,24 +358,8 @@ void BM_EventDownloadBareStatements(benchmark::State &state)
             const dao::Recordset found = db->openRecordset(sql, values);
             return found.eof() ? QVariant() : found.field(0);
         };
-        db->execute(QStringLiteral("INSERT INTO Verein (VE_Nummer, VE_Name, VE_Landesverbände) VALUES (1, 'LG "
-                                   "Portal', '/NLV')"));
-        const QVariant organiser = key(QStringLiteral("SELECT MAX(VE_REF) FROM Verein"), {});
-        db->execute(QStringLiteral("INSERT INTO Veranstaltung (VA_Name, VE_REF, UK_REF, VA_Ort) VALUES ('Portallauf', "
-                                   "?, ?, '21244/Buchholz')"),
-                    QVariantList{organiser, defaultLayoutKey(true)});
-        const QVariant event = key(QStringLiteral("SELECT MAX(VA_REF) FROM Veranstaltung"), {});
-        db->execute(QStringLiteral("INSERT INTO Lauf (LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) VALUES "
-                                   "('10 km', ?, -1, 0, 30000)"),
-                    QVariantList{event});
-        const QVariant race = key(QStringLiteral("SELECT MAX(LA_REF) FROM Lauf"), {});
-        db->execute(QStringLiteral("INSERT INTO Altersklasse (KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, "
-                                   "KL_Geschlecht, KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (1, ?, 'A', 'Alle', 'm', "
-                                   "1900, 2020, 10)"),
-                    QVariantList{race});
-        const QVariant ageClass = key(QStringLiteral("SELECT MAX(KL_REF) FROM Altersklasse"), {});
-        db->execute(QStringLiteral("INSERT INTO Disziplin (DI_Kz, KL_REF, DI_Besch) VALUES ('L', ?, 'Lauf')"),
-                    QVariantList{ageClass});
+        const BareEvent made = insertBareEvent(*db);
+        const QVariant event = made.event, race = made.race, ageClass = made.ageClass;
         const QString clubByName = QStringLiteral("SELECT VE_REF FROM Verein WHERE VE_Name = ?");
         const QString personByName = QStringLiteral("SELECT TN_REF FROM Teilnehmer WHERE TN_Vorname = ? AND TN_Zuname "
                                                     "= ? AND TN_Jahrgang = ? AND TN_Geschlecht = ? AND VE_REF = ?");
@@ -537,23 +551,8 @@ void BM_EventDownloadNumberedEntriesBare(benchmark::State &state)
             const dao::Recordset found = db->openRecordset(sql, values);
             return found.eof() ? QVariant() : found.field(0);
         };
-        db->execute(QStringLiteral("INSERT INTO Verein (VE_Nummer, VE_Name, VE_Landesverbände) VALUES (1, 'LG "
-                                   "Portal', '/NLV')"));
-        db->execute(QStringLiteral("INSERT INTO Veranstaltung (VA_Name, VE_REF, UK_REF, VA_Ort) VALUES ('Portallauf', "
-                                   "?, ?, '21244/Buchholz')"),
-                    QVariantList{db->lastInsertId(), defaultLayoutKey(true)});
-        db->execute(QStringLiteral("INSERT INTO Lauf (LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) VALUES "
-                                   "('10 km', ?, -1, 0, 30000)"),
-                    QVariantList{db->lastInsertId()});
-        const QVariant race = db->lastInsertId();
-        db->execute(QStringLiteral("INSERT INTO Altersklasse (KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, "
-                                   "KL_Geschlecht, KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (1, ?, 'A', 'Alle', 'm', "
-                                   "1900, 2020, 10)"),
-                    QVariantList{race});
-        const QVariant ageClass = db->lastInsertId();
-        db->execute(QStringLiteral("INSERT INTO Disziplin (DI_Kz, KL_REF, DI_Besch) VALUES ('L', ?, 'Lauf')"),
-                    QVariantList{ageClass});
-        const QVariant discipline = db->lastInsertId();
+        const BareEvent made = insertBareEvent(*db);
+        const QVariant race = made.race, ageClass = made.ageClass, discipline = made.discipline;
         const QString clubByName = QStringLiteral("SELECT VE_REF FROM Verein WHERE VE_Name = ?");
         const QString personByName = QStringLiteral("SELECT TN_REF FROM Teilnehmer WHERE TN_Vorname = ? AND TN_Zuname "
                                                     "= ? AND TN_Jahrgang = ? AND TN_Geschlecht = ? AND VE_REF = ?");

@@ -4,6 +4,7 @@
 #include "gui/programwindows.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/ui.h"
+#include "support/windowtesting.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -60,29 +61,19 @@ TEST(Progress, ThreeStepsCountTotalFirstAndClose)
 // after each (painting cost more than the work of a step).
 TEST(Progress, ManyShortStepsPaintNowAndThenAndTheLastStepShows)
 {
-    struct PaintCount : QObject {
-        int paints = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Paint)
-                ++paints;
-            return false;
-        }
-    };
     CloseProgressAfterTest cleanup;
     constexpr int kSteps = 2000;
     SD_InitProgress(kSteps);
     frmWorking *w = SD_ProgressWindow();
     ASSERT_NE(w, nullptr);
-    PaintCount painted;
-    w->panel()->installEventFilter(&painted);
+    EventCount painted(w->panel(), {QEvent::Paint});
     for (int i = 1; i < kSteps; ++i)
         SD_StepProgress();
     EXPECT_EQ(w->caption(), QStringLiteral("Bearbeitung läuft ... (2000/1999)"));
-    EXPECT_LT(painted.paints, kSteps / 10);
-    const int before = painted.paints;
+    EXPECT_LT(painted.count, kSteps / 10);
+    const int before = painted.count;
     SD_StepProgress();
-    EXPECT_GT(painted.paints, before);
+    EXPECT_GT(painted.count, before);
     EXPECT_EQ(w->bar()->value(), kSteps);
 }
 

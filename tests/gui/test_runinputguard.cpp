@@ -1,5 +1,6 @@
 #include "gui/runinputguard.h"
 #include "support/TestDatabase.h"
+#include "support/windowtesting.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,25 +9,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
-
-namespace {
-
-// Counts the presses and keys that reach a control.
-class InputCount : public QObject {
-public:
-    explicit InputCount(QWidget *control) { control->installEventFilter(this); }
-    int received = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
-            ++received;
-        return false;
-    }
-};
-
-} // namespace
 
 // A run's window (its frame holding a box and the stop button) and another
 // window: with a transaction open only the stop and the frame itself take a
@@ -65,10 +47,10 @@ TEST(RunInputGuard, OnlyTheStopAndTheFrameTakeInputWhileTheFileIsHeld)
             run.emplace(file.db());
         for (const auto &c : controls) {
             SCOPED_TRACE(std::string(c.name) + (held ? ", file held" : ", file free"));
-            const InputCount count(c.control);
+            const auto count = inputCount(c.control);
             QTest::mouseClick(c.control, Qt::LeftButton);
             QTest::keyClick(c.control, Qt::Key_X);
-            EXPECT_EQ(count.received, held && !c.takesWhileHeld ? 0 : 2);
+            EXPECT_EQ(count->count, held && !c.takesWhileHeld ? 0 : 2);
         }
     }
     EXPECT_EQ(otherBox->text(), QStringLiteral("x"));

@@ -776,21 +776,6 @@ TEST_F(OnlineWindowTest, ATakenBackRegistrationBookingIsNamedAndNeverCalledASucc
 
 namespace {
 
-// Counts the presses and keys that reach a control.
-class InputCount : public QObject {
-public:
-    explicit InputCount(QWidget *control) { control->installEventFilter(this); }
-    int received = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
-            ++received;
-        return false;
-    }
-};
-
 // Input as the window system hands it on: queued, delivered where the program
 // next handles its events.
 void postClick(QWidget *control)
@@ -845,9 +830,9 @@ TEST_F(OnlineWindowTest, WhileADownloadHoldsTheFileOnlyItsStopTakesInput)
         {"a box of the online window", ownBox, false, false},
         {"the online window's stop", control<QPushButton>(window, QStringLiteral("cmdBeenden")), true, true},
     };
-    std::vector<std::unique_ptr<InputCount>> counts;
+    std::vector<std::unique_ptr<EventCount>> counts;
     for (const Input &input : inputs)
-        counts.push_back(std::make_unique<InputCount>(input.control));
+        counts.push_back(inputCount(input.control));
     // Posted as the event record comes to the log: handled after it is booked.
     bool heldWhilePosted = false;
     auto *log = control<widgets::DataGrid>(window, QStringLiteral("dbgOutput"));
@@ -869,7 +854,7 @@ TEST_F(OnlineWindowTest, WhileADownloadHoldsTheFileOnlyItsStopTakesInput)
 
     EXPECT_TRUE(heldWhilePosted);
     for (std::size_t i = 0; i < std::size(inputs); ++i)
-        EXPECT_EQ(counts[i]->received > 0, inputs[i].reaches) << inputs[i].name;
+        EXPECT_EQ(counts[i]->count > 0, inputs[i].reaches) << inputs[i].name;
     EXPECT_TRUE(otherBox->text().isEmpty());
     EXPECT_EQ(saves, 0);
     EXPECT_TRUE(ownBox->text().isEmpty());
@@ -880,21 +865,6 @@ TEST_F(OnlineWindowTest, WhileADownloadHoldsTheFileOnlyItsStopTakesInput)
     EXPECT_EQ(count(race.db(), "Lauf JOIN Veranstaltung USING (VA_REF) WHERE VA_Name = 'Portallauf 2026'"), 0);
     EXPECT_EQ(race->transactionDepth(), 0);
 }
-
-// Paints of one widget.
-class PaintCount : public QObject {
-public:
-    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // A long download shows its log a few times a second, not after every record:
 // painting the log cost more than booking the record. Its last line is in view
@@ -911,7 +881,7 @@ TEST_F(OnlineWindowTest, ALongDownloadPaintsItsLogNowAndThenAndShowsItsEnd)
     portal.serveEvent(QStringLiteral("lang"), portalReply(records));
     control<QLineEdit>(window, QStringLiteral("edtVALink"))->setText(portal.eventKey(QStringLiteral("lang")));
     auto *log = control<widgets::DataGrid>(window, QStringLiteral("dbgOutput"));
-    PaintCount painted(log->view()->viewport());
+    EventCount painted(log->view()->viewport(), {QEvent::Paint});
     ui->answerMessage(ui::Ok, QStringLiteral("abgeglichen"));
     press(window, QStringLiteral("cmdRetrVA"));
     EXPECT_TRUE(ui->allAnswersUsed());
@@ -920,7 +890,7 @@ TEST_F(OnlineWindowTest, ALongDownloadPaintsItsLogNowAndThenAndShowsItsEnd)
               "Wertung JOIN Lauf USING (LA_REF) JOIN Veranstaltung USING (VA_REF) WHERE VA_Name = 'Portallauf 2026'"),
         kEntries);
 
-    EXPECT_LT(painted.paints, kEntries / 10);
+    EXPECT_LT(painted.count, kEntries / 10);
     QCoreApplication::processEvents();
     EXPECT_TRUE(log->view()->updatesEnabled());
     const QModelIndex last = log->view()->model()->index(log->rowCount() - 1, 0);

@@ -2,6 +2,7 @@
 #include "db/placement.h"
 #include "raceday/entrymaskroutines.h"
 #include "raceday/quickentry.h"
+#include "raceentries.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
 #include "support/tablereads.h"
@@ -24,25 +25,9 @@ QStringList places(dao::Database &db)
 // Entry 2 of the race day in the mask, 41:40 made 30:00: faster than entry 1.
 MaskEntry fasterEntry2()
 {
-    MaskEntry e;
-    e.wtRef = QStringLiteral("2");
-    e.tnRef = QStringLiteral("3");
-    e.diRef = QStringLiteral("1");
-    e.klRef = QStringLiteral("1");
-    e.laRef = QStringLiteral("1");
-    e.veRef = QStringLiteral("3");
-    e.startNr = QStringLiteral("102");
-    e.platz = QStringLiteral("2");
+    MaskEntry e = storedMaskEntry();
     e.grossTime = QStringLiteral("00:30:00");
     e.netTime = QStringLiteral("00:29:40");
-    e.surname = QStringLiteral("Carstens");
-    e.firstName = QStringLiteral("Ole");
-    e.year = QStringLiteral("1992");
-    e.sex = QStringLiteral("m");
-    e.pass = QStringLiteral("1003");
-    e.clubName = QStringLiteral("TV Südstadt");
-    e.clubCodes = QStringLiteral("/WLV/BLV");
-    e.eventKey = 1;
     return e;
 }
 

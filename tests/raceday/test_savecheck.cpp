@@ -1,5 +1,6 @@
 #include "platform/base/ui.h"
 #include "raceday/entrymaskroutines.h"
+#include "raceentries.h"
 #include "support/RaceDayFixture.h"
 #include "support/tablereads.h"
 
@@ -8,37 +9,11 @@
 
 namespace {
 
-// Entry 2 of the race day as the mask shows it: Carstens, Ole, 1992, m, pass
-// 1003, club 3, race 1, class 1, discipline 1, number 102.
-MaskEntry storedEntry()
-{
-    MaskEntry e;
-    e.wtRef = QStringLiteral("2");
-    e.tnRef = QStringLiteral("3");
-    e.diRef = QStringLiteral("1");
-    e.klRef = QStringLiteral("1");
-    e.laRef = QStringLiteral("1");
-    e.veRef = QStringLiteral("3");
-    e.startNr = QStringLiteral("102");
-    e.platz = QStringLiteral("2");
-    e.grossTime = QStringLiteral("00:41:40");
-    e.netTime = QStringLiteral("00:39:40");
-    e.surname = QStringLiteral("Carstens");
-    e.firstName = QStringLiteral("Ole");
-    e.year = QStringLiteral("1992");
-    e.sex = QStringLiteral("m");
-    e.pass = QStringLiteral("1003");
-    e.clubName = QStringLiteral("TV Südstadt");
-    e.clubCodes = QStringLiteral("/WLV/BLV");
-    e.eventKey = 1;
-    return e;
-}
-
 // A new entry as the participant panel hands it over: Gerdes (entered in race 3
 // of event 2 only) into race 1, class M30, a number typed, no times yet.
 MaskEntry newEntry()
 {
-    MaskEntry e = storedEntry();
+    MaskEntry e = storedMaskEntry();
     e.wtRef.clear();
     e.tnRef = QStringLiteral("7");
     e.startNr = QStringLiteral("150");
@@ -226,7 +201,7 @@ TEST(SaveCheck, EachRefusalHasItsMessageAndBoxAndGoodEntriesPass)
         RaceDayFixture day;
         if (row.sql)
             day->execute(QString::fromUtf8(row.sql));
-        MaskEntry entry = row.isNew ? newEntry() : storedEntry();
+        MaskEntry entry = row.isNew ? newEntry() : storedMaskEntry();
         for (const auto &[field, text] : row.changes)
             entry.*field = QString::fromUtf8(text);
         const QStringList before = rows(day.db(), QStringLiteral("SELECT * FROM Wertung ORDER BY WT_REF"));

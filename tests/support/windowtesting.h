@@ -18,6 +18,36 @@
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+// Counts the events of the given types that reach a widget (or any object).
+class EventCount : public QObject {
+public:
+    EventCount(QObject *watched, std::initializer_list<QEvent::Type> types) : m_types(types)
+    {
+        watched->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (std::find(m_types.begin(), m_types.end(), event->type()) != m_types.end())
+            ++count;
+        return false;
+    }
+
+private:
+    std::vector<QEvent::Type> m_types;
+};
+// Presses and keys that reach a control.
+inline std::unique_ptr<EventCount> inputCount(QWidget *control)
+{
+    return std::make_unique<EventCount>(
+        control, std::initializer_list<QEvent::Type>{QEvent::MouseButtonPress, QEvent::KeyPress});
+}
 
 // A main window's MDI area and window list for the window tests, and small
 // helpers that drive a window through its named controls.
