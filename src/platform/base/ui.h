@@ -123,8 +123,11 @@ public:
     virtual void setBusy(bool busy) = 0;
     // Ends the run at once; never returns (throws ProgramEnded).
     [[noreturn]] virtual void endProgram(int exitCode) = 0;
-    // True when this is the only instance under that title running for this user
-    // (the lock lies in the user's settings folder).
+    // False when another instance under that title runs for this user (the
+    // lock lies in the user's settings folder); true otherwise, also when no
+    // lock can be made there (a full disk, a folder the user may not write):
+    // the start then names its fault itself instead of a copy that is not
+    // running.
     virtual bool acquireSingleInstance(const QString &appTitle) = 0;
 };
 

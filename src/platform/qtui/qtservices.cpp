@@ -417,7 +417,7 @@ public:
                 std::make_unique<QLockFile>(QDir(settings::storeFolder()).filePath(appTitle + QStringLiteral(".lock")));
             m_lock->setStaleLockTime(0);
         }
-        return m_lock->isLocked() || m_lock->tryLock(0);
+        return m_lock->isLocked() || m_lock->tryLock(0) || m_lock->error() != QLockFile::LockFailedError;
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/qtui/qtservices.h"
 #include "support/TempFolder.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 // The program runs once per user: the lock lies in the user's own settings
@@ -26,4 +27,20 @@ TEST(SingleInstance, OnePerSettingsFolder)
     running.reset(); // the first copy ends and gives the lock back
     auto later = ui::makeQtServices();
     EXPECT_TRUE(later->acquireSingleInstance(appTitle()));
+}
+
+// A settings folder where no lock can be made (here a file stands where the
+// folder should be; a full disk does the same) is no copy running: the start
+// goes on and names what is wrong itself, instead of " läuft bereits!".
+TEST(SingleInstance, NoLockToBeMadeIsNoOtherCopy)
+{
+    TempFolder user;
+    QFile blocker(user.file(QStringLiteral("keinOrdner")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    settings::setStoreFolder(user.file(QStringLiteral("keinOrdner/QuarvelMerix")));
+    auto first = ui::makeQtServices();
+    EXPECT_TRUE(first->acquireSingleInstance(appTitle()));
+    auto second = ui::makeQtServices();
+    EXPECT_TRUE(second->acquireSingleInstance(appTitle()));
 }
