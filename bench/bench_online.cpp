@@ -338,6 +338,43 @@ BareEvent insertBareEvent(dao::Database &db)
     return made;
 }
 
+// A fresh file of a bare baseline with its event, its look-ups as bare
+// statements; made and given back untimed.
+class BareFile {
+public:
+    BareFile() : m_db(bench::openBenchDatabase(m_folder)), m_event(insertBareEvent(*m_db)) {}
+    dao::Database &db() { return *m_db; }
+    const BareEvent &event() const { return m_event; }
+    // The first cell of the select's first row; Null without a row.
+    QVariant key(const QString &sql, const QVariantList &values)
+    {
+        const dao::Recordset found = m_db->openRecordset(sql, values);
+        return found.eof() ? QVariant() : found.field(0);
+    }
+    // The club of that name, inserted when new, as the download finds it.
+    QVariant club(const QString &name)
+    {
+        const QString byName = QStringLiteral("SELECT VE_REF FROM Verein WHERE VE_Name = ?");
+        QVariant found = key(byName, {name});
+        if (found.isNull()) {
+            m_db->execute(
+                QStringLiteral("INSERT INTO Verein (VE_Nummer, VE_Name, VE_Landesverbände) VALUES (0, ?, ' ')"),
+                QVariantList{name});
+            found = key(byName, {name});
+        }
+        return found;
+    }
+    static inline const QString personByName =
+        QStringLiteral("SELECT TN_REF FROM Teilnehmer WHERE TN_Vorname = ? AND TN_Zuname = ? AND TN_Jahrgang = ? AND "
+                       "TN_Geschlecht = ? AND VE_REF = ?");
+
+private:
+    OwnFileAndSettings m_own;
+    QTemporaryDir m_folder;
+    std::unique_ptr<dao::Database> m_db;
+    BareEvent m_event;
+};
+
 // The baseline: the same look-ups and inserts as bare statements in one
 // transaction. Per record the club looked up (inserted when new), the
 // participant and the registration each looked up and inserted; then per
@@ -349,20 +386,15 @@ void BM_EventDownloadBareStatements(benchmark::State &state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        std::optional<OwnFileAndSettings> own(std::in_place);
-        std::optional<QTemporaryDir> folder(std::in_place);
-        std::unique_ptr<dao::Database> db = bench::openBenchDatabase(*folder);
+        std::optional<BareFile> bare(std::in_place);
+        dao::Database *db = &bare->db();
         state.ResumeTiming();
         dao::Transaction t(*db, dao::Lock::Write);
-        auto key = [&](const QString &sql, const QVariantList &values) {
-            const dao::Recordset found = db->openRecordset(sql, values);
-            return found.eof() ? QVariant() : found.field(0);
-        };
-        const BareEvent made = insertBareEvent(*db);
+        auto key = [&](const QString &sql, const QVariantList &values) { return bare->key(sql, values); };
+        const BareEvent &made = bare->event();
         const QVariant event = made.event, race = made.race, ageClass = made.ageClass;
         const QString clubByName = QStringLiteral("SELECT VE_REF FROM Verein WHERE VE_Name = ?");
-        const QString personByName = QStringLiteral("SELECT TN_REF FROM Teilnehmer WHERE TN_Vorname = ? AND TN_Zuname "
-                                                    "= ? AND TN_Jahrgang = ? AND TN_Geschlecht = ? AND VE_REF = ?");
+        const QString &personByName = BareFile::personByName;
         const QString registrationByName =
             QStringLiteral("SELECT AM_REF FROM Anmeldung WHERE VA_REF = ? AND AM_Name = ? AND AM_Vorname = ? AND "
                            "AM_Jahrgang = ? AND AM_Geschlecht = ? AND AM_Verein = ?");
@@ -370,13 +402,7 @@ void BM_EventDownloadBareStatements(benchmark::State &state)
         for (int i = 0; i < kDownloadRecords; ++i) {
             db->execute(savepoint);
             const QString club = QStringLiteral("Verein %1").arg(i % 200);
-            QVariant clubKey = key(clubByName, {club});
-            if (clubKey.isNull()) {
-                db->execute(QStringLiteral("INSERT INTO Verein (VE_Nummer, VE_Name, VE_Landesverbände) VALUES (0, ?, "
-                                           "' ')"),
-                            QVariantList{club});
-                clubKey = key(clubByName, {club});
-            }
+            const QVariant clubKey = bare->club(club);
             const QVariantList person{QStringLiteral("Läufer %1").arg(i), QStringLiteral("Vorname"), 1950 + i % 50,
                                       QStringLiteral("m")};
             if (key(personByName, person + QVariantList{clubKey}).isNull())
@@ -420,9 +446,7 @@ void BM_EventDownloadBareStatements(benchmark::State &state)
         }
         t.commit();
         state.PauseTiming();
-        own.reset();
-        db.reset();
-        folder.reset();
+        bare.reset();
         state.ResumeTiming();
     }
 }
@@ -542,20 +566,15 @@ void BM_EventDownloadNumberedEntriesBare(benchmark::State &state)
     const int entries = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        std::optional<OwnFileAndSettings> own(std::in_place);
-        std::optional<QTemporaryDir> folder(std::in_place);
-        std::unique_ptr<dao::Database> db = bench::openBenchDatabase(*folder);
+        std::optional<BareFile> bare(std::in_place);
+        dao::Database *db = &bare->db();
         state.ResumeTiming();
         dao::Transaction t(*db, dao::Lock::Write);
-        auto key = [&](const QString &sql, const QVariantList &values) {
-            const dao::Recordset found = db->openRecordset(sql, values);
-            return found.eof() ? QVariant() : found.field(0);
-        };
-        const BareEvent made = insertBareEvent(*db);
+        auto key = [&](const QString &sql, const QVariantList &values) { return bare->key(sql, values); };
+        const BareEvent &made = bare->event();
         const QVariant race = made.race, ageClass = made.ageClass, discipline = made.discipline;
         const QString clubByName = QStringLiteral("SELECT VE_REF FROM Verein WHERE VE_Name = ?");
-        const QString personByName = QStringLiteral("SELECT TN_REF FROM Teilnehmer WHERE TN_Vorname = ? AND TN_Zuname "
-                                                    "= ? AND TN_Jahrgang = ? AND TN_Geschlecht = ? AND VE_REF = ?");
+        const QString &personByName = BareFile::personByName;
         const QString together = QStringLiteral(
             "SELECT 1 FROM Disziplin INNER JOIN Altersklasse ON Altersklasse.KL_REF = Disziplin.KL_REF INNER JOIN "
             "Lauf ON Lauf.LA_REF = Altersklasse.LA_REF WHERE Disziplin.DI_REF = ? AND Altersklasse.KL_REF = ? AND "
@@ -565,13 +584,7 @@ void BM_EventDownloadNumberedEntriesBare(benchmark::State &state)
         for (int i = 0; i < entries; ++i) {
             db->execute(savepoint);
             const QString club = QStringLiteral("Verein %1").arg(i % 200);
-            QVariant clubKey = key(clubByName, {club});
-            if (clubKey.isNull()) {
-                db->execute(QStringLiteral("INSERT INTO Verein (VE_Nummer, VE_Name, VE_Landesverbände) VALUES (0, ?, "
-                                           "' ')"),
-                            QVariantList{club});
-                clubKey = key(clubByName, {club});
-            }
+            const QVariant clubKey = bare->club(club);
             const QVariantList person{QStringLiteral("Läufer %1").arg(i), QStringLiteral("Vorname"), 1950 + i % 50,
                                       QStringLiteral("m"), clubKey};
             QVariant personKey = key(personByName, person);
@@ -594,9 +607,7 @@ void BM_EventDownloadNumberedEntriesBare(benchmark::State &state)
         }
         t.commit();
         state.PauseTiming();
-        own.reset();
-        db.reset();
-        folder.reset();
+        bare.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * entries);

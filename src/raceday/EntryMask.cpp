@@ -43,7 +43,6 @@
 
 namespace {
 
-const QString kNoTime = QStringLiteral("00:00:00");
 const QString kProcedure = QStringLiteral("frmErfassenWT - ");
 
 QString fieldText(const dao::Recordset &rs, const QString &name)
@@ -633,8 +632,9 @@ const StoredEntry *EntryMask::loadedEntry() const
     return &*m_loaded;
 }
 
-bool EntryMask::takeStoredMeanwhile()
+bool EntryMask::takeStoredMeanwhile(bool &asked)
 {
+    asked = false;
     const StoredEntry *loaded = loadedEntry();
     if (!loaded)
         return true;
@@ -649,6 +649,7 @@ bool EntryMask::takeStoredMeanwhile()
         edtDI_Beschreibung->setText(now->discipline);
     m_shownEntry = merge.shown;
     m_loaded = now;
+    asked = merge.asks;
     return !merge.asks ||
            ui::MsgBox(storedMeanwhileQuestion(merge), ui::YesNo | ui::Question, kResultsScreenCaption) == ui::Yes;
 }
@@ -659,12 +660,14 @@ bool EntryMask::SaveWertung()
     try {
         // Asked before anything is checked or written: no box while the save's
         // transaction is open.
-        if (!takeStoredMeanwhile())
+        bool boxShown = false;
+        if (!takeStoredMeanwhile(boxShown))
             return false;
         MaskEntry entry = maskEntry();
         SaveCheck check = checkMaskSave(entry, m_neueWertung);
         // The start-pass question alone: a Yes lets the save check on.
         if (check.onlyAsksAboutPass()) {
+            boxShown = true;
             if (showProblem(check.problems.front()) != ui::Yes)
                 return false;
             check = checkMaskSave(entry, m_neueWertung, true);
@@ -674,6 +677,7 @@ bool EntryMask::SaveWertung()
             edtWT_StartNr->setText(entry.startNr);
             edtWT_StartNr->selectAll();
         }
+        boxShown = boxShown || !check.problems.empty();
         for (const SaveProblem &problem : check.problems)
             showProblem(problem);
         if (check.alreadyEntered) {
@@ -686,7 +690,9 @@ bool EntryMask::SaveWertung()
         }
         if (!check.passed())
             return false;
-        saved = storeMaskEntry(entry, PRJ_IsBruttoWertung(), loadedEntry());
+        // The entry was held against the file above; only a box, whose event
+        // loop lets a timer book, can have let another writer in since.
+        saved = storeMaskEntry(entry, PRJ_IsBruttoWertung(), boxShown ? loadedEntry() : nullptr);
     } catch (const EntryChangedMeanwhile &) {
         // Stored again while the checks' boxes were open: taken and asked anew.
         return SaveWertung();

@@ -137,7 +137,8 @@ private:
     // Before a save: what another writer stored since the mask read its entry
     // goes into the boxes the user left alone, and the user is asked; an entry
     // deleted meanwhile is said. False: nothing is to be saved.
-    bool takeStoredMeanwhile();
+    // asked: the user was asked (a box ran the event loop).
+    bool takeStoredMeanwhile(bool &asked);
     // A message of the save's checks, the focus then on its box; the answer
     // given (Cancel for a refusal without a message).
     ui::Answer showProblem(const SaveProblem &problem);

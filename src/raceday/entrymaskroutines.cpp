@@ -62,8 +62,6 @@ void setParameter(dao::QueryDef &def, const char *name, const QVariant &value, c
     }
 }
 
-const QString kNoTime = QStringLiteral("00:00:00");
-
 // The stored time text as the time box takes it: "hh:mm:ss" when it reads as a
 // time of day, else no time.
 QString boxTime(const QVariant &stored)

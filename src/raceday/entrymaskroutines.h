@@ -55,6 +55,9 @@ struct MaskEntry {
     std::optional<qint64> grossMs, netMs;
 };
 
+// What a time box shows for no time.
+inline const QString kNoTime = QStringLiteral("00:00:00");
+
 // An entry as the file holds it, in the texts the mask shows (times
 // "hh:mm:ss", numbers as decimal text, flags 0 or 1), with what the boxes do
 // not show: the times' milliseconds and the names of its keys' rows.

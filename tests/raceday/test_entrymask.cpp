@@ -305,6 +305,35 @@ TEST_F(Mask, ATimeBookedWhileTheQuestionIsOpenIsAskedAboutAgain)
     EXPECT_EQ(file->transactionDepth(), 0);
 }
 
+// The save's own checks ask too (a start pass another runner holds): a time
+// booked while that box is open is caught when the save writes, asked about,
+// and kept.
+TEST_F(Mask, ATimeBookedWhileACheckAsksIsCaughtWhenTheSaveWrites)
+{
+    load(5);
+    set("edtTN_Vorname", QStringLiteral("Lenora"));
+    set("edtTN_StartpassNr", QStringLiteral("1001")); // Albers holds it
+    const QString passQuestion = QStringLiteral("Startpass Nummer bereits vorhanden!");
+    bool booked = false;
+    ui->whileMessageShows = [&](const QString &text) {
+        if (!booked && text.startsWith(passQuestion)) {
+            booked = true;
+            SaveSchnellZeit(5, QStringLiteral("00:42:00"), 2520, 0, false, [] { return true; });
+        }
+    };
+    ui->answerMessage(ui::Yes, passQuestion)
+        .answerMessage(ui::Yes, QStringLiteral("Zeit (brutto): 00:42:00"))
+        .answerMessage(ui::Yes, passQuestion);
+    EXPECT_TRUE(mask.SaveWertung());
+    ui->whileMessageShows = nullptr;
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(value(file.db(), QStringLiteral("SELECT WT_MillSek FROM Wertung WHERE WT_REF = 5")).toLongLong(),
+              2520001);
+    EXPECT_EQ(value(file.db(), QStringLiteral("SELECT TN_Zuname FROM Teilnehmer WHERE TN_REF = 4")).toString(),
+              QStringLiteral("Lenora"));
+    EXPECT_EQ(file->transactionDepth(), 0);
+}
+
 // Places move whenever the class is ranked; a save that finds only its place
 // changed takes it without a question.
 TEST_F(Mask, APlaceRankedMeanwhileIsTakenWithoutAQuestion)

@@ -50,6 +50,27 @@ struct ChooserVisit {
 
 class Startup : public ::testing::Test {
 protected:
+    // Two events of one club, "Stadtlauf" (1) and "Waldlauf" (2), each with
+    // race, age class M30 and discipline of its own number, and no entry.
+    static void insertTwoEvents(dao::Database &db)
+    {
+        for (const char *sql : {
+                 "INSERT INTO Verein (VE_REF, VE_Name) VALUES (101, 'LG Nord')",
+                 "INSERT INTO Urkunde (UK_REF, UK_Name, UK_Beschreibung, UK_Orientation) VALUES (101, 'U', 'U', 0)",
+                 "INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF) VALUES (1, 'Stadtlauf', 101, 101)",
+                 "INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF) VALUES (2, 'Waldlauf', 101, 101)",
+             })
+            db.execute(QString::fromUtf8(sql));
+        for (int event : {1, 2})
+            for (const QString &sql :
+                 {QStringLiteral("INSERT INTO Lauf (LA_REF, LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) "
+                                 "VALUES (%1, '10 km', %1, 0, 1, 999)"),
+                  QStringLiteral("INSERT INTO Altersklasse (KL_REF, LA_REF, KL_Kz, KL_Beschreibung, KL_Geschlecht, "
+                                 "KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (%1, %1, 'M30', 'M30', 'm', 1900, 2020, 0)"),
+                  QStringLiteral("INSERT INTO Disziplin (DI_REF, DI_Kz, KL_REF, DI_Besch) VALUES (%1, 'D', %1, 'D')")})
+                db.execute(sql.arg(event));
+    }
+
     void SetUp() override
     {
         setProgramFolder(folder.path());
@@ -634,21 +655,8 @@ protected:
         }
         closeWorkingDatabase();
         auto db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
-        for (const char *sql : {
-                 "INSERT INTO Verein (VE_REF, VE_Name) VALUES (101, 'LG Nord')",
-                 "INSERT INTO Urkunde (UK_REF, UK_Name, UK_Beschreibung, UK_Orientation) VALUES (101, 'U', 'U', 0)",
-                 "INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF) VALUES (1, 'Stadtlauf', 101, 101)",
-                 "INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF) VALUES (2, 'Waldlauf', 101, 101)",
-             })
-            db->execute(QString::fromUtf8(sql));
+        insertTwoEvents(*db);
         for (int event : {1, 2}) {
-            for (const QString &sql :
-                 {QStringLiteral("INSERT INTO Lauf (LA_REF, LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) "
-                                 "VALUES (%1, '10 km', %1, 0, 1, 999)"),
-                  QStringLiteral("INSERT INTO Altersklasse (KL_REF, LA_REF, KL_Kz, KL_Beschreibung, KL_Geschlecht, "
-                                 "KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (%1, %1, 'M30', 'M30', 'm', 1900, 2020, 0)"),
-                  QStringLiteral("INSERT INTO Disziplin (DI_REF, DI_Kz, KL_REF, DI_Besch) VALUES (%1, 'D', %1, 'D')")})
-                db->execute(sql.arg(event));
             for (int n = 1; n <= 2; ++n) {
                 const int key = event * 10 + n;
                 db->execute(QStringLiteral("INSERT INTO Teilnehmer (TN_REF, TN_Vorname, VE_REF, TN_Zuname, "
@@ -784,21 +792,7 @@ TEST_F(Startup, AStartAfterAKillBeforeTheCheckpointOpensTheFileAndRanksTheBooked
     const QString crashed = folder.file(QStringLiteral("Absturz.mdb"));
     {
         auto db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
-        for (const char *sql : {
-                 "INSERT INTO Verein (VE_REF, VE_Name) VALUES (101, 'LG Nord')",
-                 "INSERT INTO Urkunde (UK_REF, UK_Name, UK_Beschreibung, UK_Orientation) VALUES (101, 'U', 'U', 0)",
-                 "INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF) VALUES (1, 'Stadtlauf', 101, 101)",
-                 "INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF) VALUES (2, 'Waldlauf', 101, 101)",
-             })
-            db->execute(QString::fromUtf8(sql));
-        for (int event : {1, 2})
-            for (const QString &sql :
-                 {QStringLiteral("INSERT INTO Lauf (LA_REF, LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) "
-                                 "VALUES (%1, '10 km', %1, 0, 1, 999)"),
-                  QStringLiteral("INSERT INTO Altersklasse (KL_REF, LA_REF, KL_Kz, KL_Beschreibung, KL_Geschlecht, "
-                                 "KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (%1, %1, 'M30', 'M30', 'm', 1900, 2020, 0)"),
-                  QStringLiteral("INSERT INTO Disziplin (DI_REF, DI_Kz, KL_REF, DI_Besch) VALUES (%1, 'D', %1, 'D')")})
-                db->execute(sql.arg(event));
+        insertTwoEvents(*db);
         const QString participant = QStringLiteral("INSERT INTO Teilnehmer (TN_REF, TN_Vorname, VE_REF, TN_Zuname, "
                                                    "TN_Jahrgang) VALUES (?1, ?2, 101, 'Jan', 1990)");
         // Entries of event 1 and 2 as booked and ranked, their places right.
