@@ -283,27 +283,40 @@ QString downloadBenchReply()
     return QStringLiteral("OK") + kPortalRecord + records.join(kPortalRecord);
 }
 
+// One download of the reply as the user's, into a fresh file made and given
+// back untimed: what it booked and the entries the file then holds.
+struct FreshDownload {
+    EventDownload outcome;
+    int entries = 0;
+};
+FreshDownload downloadIntoFreshFile(benchmark::State &state, const QString &reply)
+{
+    state.PauseTiming();
+    std::optional<OwnFileAndSettings> own(std::in_place);
+    std::optional<QTemporaryDir> folder(std::in_place);
+    std::unique_ptr<dao::Database> db = bench::openBenchDatabase(*folder);
+    DroppedLines log;
+    state.ResumeTiming();
+    FreshDownload done;
+    done.outcome = downloadEvent(
+        Base64_Encode(QStringLiteral("http://127.0.0.1/va/x")), false, log, [] { return true; },
+        [&reply](const QString &) { return reply; });
+    state.PauseTiming();
+    done.entries = db->openRecordset(QStringLiteral("SELECT COUNT(*) FROM Wertung")).field(0).toInt();
+    own.reset();
+    db.reset();
+    folder.reset();
+    state.ResumeTiming();
+    return done;
+}
+
 void BM_EventDownloadRegistrations(benchmark::State &state)
 {
     const QString reply = downloadBenchReply();
     for (auto _ : state) {
-        state.PauseTiming();
-        std::optional<OwnFileAndSettings> own(std::in_place);
-        std::optional<QTemporaryDir> folder(std::in_place);
-        std::unique_ptr<dao::Database> db = bench::openBenchDatabase(*folder);
-        DroppedLines log;
-        state.ResumeTiming();
-        const EventDownload outcome = downloadEvent(
-            Base64_Encode(QStringLiteral("http://127.0.0.1/va/x")), false, log, [] { return true; },
-            [&reply](const QString &) { return reply; });
-        state.PauseTiming();
-        state.counters["booked"] = outcome.counts.booked;
-        state.counters["entries"] =
-            double(db->openRecordset(QStringLiteral("SELECT COUNT(*) FROM Wertung")).field(0).toInt());
-        own.reset();
-        db.reset();
-        folder.reset();
-        state.ResumeTiming();
+        const FreshDownload done = downloadIntoFreshFile(state, reply);
+        state.counters["booked"] = done.outcome.counts.booked;
+        state.counters["entries"] = double(done.entries);
     }
 }
 BENCHMARK(BM_EventDownloadRegistrations)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -533,23 +546,10 @@ void BM_EventDownloadNumberedEntries(benchmark::State &state)
     const int entries = int(state.range(0));
     const QString reply = numberedEntriesReply(entries);
     for (auto _ : state) {
-        state.PauseTiming();
-        std::optional<OwnFileAndSettings> own(std::in_place);
-        std::optional<QTemporaryDir> folder(std::in_place);
-        std::unique_ptr<dao::Database> db = bench::openBenchDatabase(*folder);
-        DroppedLines log;
-        state.ResumeTiming();
-        const EventDownload outcome = downloadEvent(
-            Base64_Encode(QStringLiteral("http://127.0.0.1/va/x")), false, log, [] { return true; },
-            [&reply](const QString &) { return reply; });
-        state.PauseTiming();
-        state.counters["booked"] = outcome.counts.booked;
-        if (db->openRecordset(QStringLiteral("SELECT COUNT(*) FROM Wertung")).field(0).toInt() != entries)
+        const FreshDownload done = downloadIntoFreshFile(state, reply);
+        state.counters["booked"] = done.outcome.counts.booked;
+        if (done.entries != entries)
             state.SkipWithError("not every entry was booked");
-        own.reset();
-        db.reset();
-        folder.reset();
-        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * entries);
 }
