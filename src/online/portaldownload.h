@@ -127,8 +127,10 @@ struct EventDownload {
 // assigned. The key (section frmOnline, "VALink") is saved with the settings of
 // the event records in one write. A reply with no event record or a cut last
 // record books nothing and says so in log's last line. The closing line of log
-// counts the records read, booked and refused, and names a registration
-// booking that was taken back with its reason.
+// (downloadEnding) counts the records read, booked and refused, and names a
+// registration booking that was taken back with its reason. A download that
+// between stops keeps what it booked, books no registration, assigns no place
+// and says what it did not read.
 EventDownload downloadEvent(const QString &key, bool masterData, LogSink &log, const std::function<bool()> &between,
                             const PortalTransport &transport = {});
 
