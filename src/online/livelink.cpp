@@ -232,7 +232,8 @@ void LiveLink::readMarks()
 LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, LogSink &log, const Hooks &hooks)
 {
     LivePassOutcome outcome;
-    // The re-rank's question lets the timer fire again: that pass waits for the next tick.
+    // A box opened inside a pass (a failure's) lets the timer fire again: that
+    // pass waits for the next tick.
     if (m_running)
         return outcome;
     m_running = true;
