@@ -10,6 +10,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/lenienttime.h"
+#include "platform/base/outsidetext.h"
 #include "platform/base/settings.h"
 #include "platform/base/settingsnames.h"
 #include "platform/base/ui.h"

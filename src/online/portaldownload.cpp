@@ -4,7 +4,6 @@
 #include "core/lastuser.h"
 #include "core/nz.h"
 #include "core/printsettings.h"
-#include "core/textlines.h"
 #include "core/textroutines.h"
 #include "core/timetext.h"
 #include "db/checkeventstructure.h"
@@ -17,6 +16,7 @@
 #include "db/workingdatabase.h"
 #include "online/bookdownload.h"
 #include "platform/base/AppError.h"
+#include "platform/base/outsidetext.h"
 #include "platform/base/settings.h"
 #include "platform/base/settingswrites.h"
 #include "platform/base/ui.h"
@@ -611,6 +611,15 @@ PortalRecordCounts bookPortalRecords(const QStringList &pieces, DownloadKeys &ke
                 ++counts.refused;
             else if (booked)
                 ++counts.booked;
+        } else if (i > 0 && !record.isEmpty() && tag != QLatin1String("#I")) {
+            // Whatever precedes the first separator may be the reply's lead; any
+            // later piece is a record, and one that cannot be booked is named.
+            ++counts.read;
+            ++counts.refused;
+            log.addLine(QStringLiteral("-E- Satz %1 (%2): Der Satz hat eine unbekannte Kennung und wurde nicht "
+                                       "gebucht: \"%3\"")
+                            .arg(i)
+                            .arg(tag, shown(record)));
         }
         progress.step();
         if (between && !between()) {

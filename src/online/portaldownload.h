@@ -82,7 +82,7 @@ bool ImportUrkunde(const QString &record, DownloadKeys &keys, LogSink &log);
 bool ImportTeilnehmer(const QString &record, DownloadKeys &keys, LogSink &log);
 
 struct PortalRecordCounts {
-    int read = 0; // records with a booking tag
+    int read = 0; // records with a booking tag or an unknown one
     int booked = 0;
     int refused = 0; // records that left an "-E-" line
     bool stopped = false;
@@ -91,12 +91,14 @@ struct PortalRecordCounts {
 
 // Books the pieces in order, each record in a savepoint of its own, the whole
 // pass in one transaction. Every tagged record is logged (the "#V" record with
-// its first character, the others without it); "#I" is only logged, any other
-// tag nothing. A fault of the file itself ends the pass (AppError) and leaves
-// the settings as they were. between runs after every piece; when it answers
-// false the pass stops there and keeps what it booked. The settings in keys
-// are written once at the end; a stopped pass writes the key only: a part of
-// an event does not become the current event.
+// its first character, the others without it); "#I" is only logged. A record
+// with any other tag after piece 0 (which may be the reply's lead) is read,
+// refused and named in an "-E-" line; an empty piece is no record. A fault of
+// the file itself ends the pass (AppError) and leaves the settings as they
+// were. between runs after every piece; when it answers false the pass stops
+// there and keeps what it booked. The settings in keys are written once at the
+// end; a stopped pass writes the key only: a part of an event does not become
+// the current event.
 PortalRecordCounts bookPortalRecords(const QStringList &pieces, DownloadKeys &keys, LogSink &log,
                                      const std::function<bool()> &between);
 

@@ -318,6 +318,77 @@ TEST_F(EventDownloadTest, TheFrameOfTheReply)
     EXPECT_EQ(ui->progressSteps, 3);
 }
 
+// No record of a reply goes without a word: the marks a reply pasted from
+// UTF-8 files carries go before it is read, so the record behind one is
+// booked; a record whose tag the program does not know is counted as refused
+// and named, and the run does not call itself a success.
+TEST_F(EventDownloadTest, NoRecordOfTheReplyGoesWithoutAWord)
+{
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const QChar mu = kPortalRecordSeparator;
+    // The event with its race, class and discipline, then Mia Lange's registration.
+    const auto head = [mu](const QString &event) {
+        return files::toWindows1252(
+            portalReplyText({downloadEventRecord(event), raceRecord(QStringLiteral("10 km")),
+                             classRecord(QStringLiteral("Frauen"), QStringLiteral("W"), QStringLiteral("w")),
+                             disciplineRecord(QStringLiteral("10 km Lauf"))}) +
+            mu);
+    };
+    const QByteArray registration =
+        files::toWindows1252(meldungRecord({QStringLiteral("Lange"), QStringLiteral("Mia"), QStringLiteral("w"),
+                                            QStringLiteral("1991"), QStringLiteral("0"), QStringLiteral("SV Portal")}));
+    const QByteArray unknown = files::toWindows1252(QStringLiteral("x#Q§Neue Satzart§1") + mu);
+    const struct {
+        const char *name;
+        QString event;
+        QByteArray reply;
+        int read, booked, refused;
+        QStringList errors;
+    } cases[] = {
+        {"marks before the reply and before a record",
+         QStringLiteral("Portallauf Marken"),
+         mark + head(QStringLiteral("Portallauf Marken")) + mark + registration,
+         5,
+         5,
+         0,
+         {}},
+        {"a record with an unknown tag",
+         QStringLiteral("Portallauf Kennung"),
+         head(QStringLiteral("Portallauf Kennung")) + unknown + registration,
+         6,
+         5,
+         1,
+         {QStringLiteral("-E- Satz 5 (#Q): Der Satz hat eine unbekannte Kennung und wurde nicht gebucht: "
+                         "\"x#Q§Neue Satzart§1\"")}},
+    };
+    int served = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        log.lines.clear();
+        const QString key = QStringLiteral("fall%1").arg(++served);
+        portal.serveEvent(key, c.reply);
+        const EventDownload outcome = downloadEvent(portal.eventKey(key), true, log, [] { return true; });
+        ASSERT_EQ(outcome.end, EventDownload::End::Done);
+        EXPECT_EQ(outcome.counts.read, c.read);
+        EXPECT_EQ(outcome.counts.booked, c.booked);
+        EXPECT_EQ(outcome.counts.refused, c.refused);
+        QStringList errors = errorLines();
+        errors.removeIf([](const QString &line) { return line.startsWith(QLatin1String("-E- Abgleich")); });
+        EXPECT_EQ(errors, c.errors);
+        EXPECT_EQ(log.lines.filter(QStringLiteral("ï»¿")), QStringList());
+        EXPECT_EQ(count(race.db(), QStringLiteral("Wertung JOIN Teilnehmer USING (TN_REF) JOIN Lauf USING (LA_REF) "
+                                                  "JOIN Veranstaltung USING (VA_REF) WHERE TN_Vorname = 'Lange' AND "
+                                                  "VA_Name = '%1'")
+                                       .arg(c.event)
+                                       .toUtf8()
+                                       .constData()),
+                  1);
+        ASSERT_FALSE(log.lines.isEmpty());
+        EXPECT_EQ(log.lines.last().startsWith(QLatin1String("-I- Abgleich erfolgreich!")), c.refused == 0)
+            << log.lines.last().toStdString();
+    }
+}
+
 TEST_F(EventDownloadTest, ResolutionsOfTheEventRecord)
 {
     struct Case {
