@@ -460,19 +460,13 @@ void frmOnline::cmdRetrVA_Click()
             break;
         case End::Stopped:
             break; // the window is closing
-        case End::Done:
+        case End::Done: {
             if (dbgOutput->rowCount() > 0)
                 dbgOutput->view()->scrollToBottom();
-            if (!outcome.bookingTakenBack.isEmpty())
-                ui::MsgBox(takenBackDownloadText(outcome), ui::OkOnly | ui::Critical);
-            else if (outcome.counts.refused == 0)
-                tell("Daten mit dem Rizurizadar abgeglichen!");
-            else
-                ui::MsgBox(QStringLiteral("Abgleich mit abgewiesenen Datensätzen!\r\r%1\r"
-                                          "Die abgewiesenen Datensätze stehen im Protokoll.")
-                               .arg(downloadCountsText(outcome.counts)),
-                           ui::OkOnly | ui::Exclamation);
+            const DownloadClosing closing = downloadClosing(outcome);
+            ui::MsgBox(closing.box, closing.style);
             break;
+        }
         }
     });
 }

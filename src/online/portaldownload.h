@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/logsink.h"
+#include "imports/registrationbooking.h"
 #include "online/portal.h"
 
 #include <QString>
@@ -116,6 +117,8 @@ struct EventDownload {
     // below it ("Buchung der Anmeldungen wurde zurückgenommen!\r…"); empty
     // when it was booked.
     QString bookingTakenBack;
+    // What the registration booking did with the event's waiting registrations.
+    RegistrationBooking registrations;
 };
 
 // The whole download of the key's event: the request sent direct, the records
@@ -124,11 +127,19 @@ struct EventDownload {
 // assigned. The key (section frmOnline, "VALink") is saved with the settings of
 // the event records in one write. A reply with no event record or a cut last
 // record books nothing and says so in log's last line. The closing line of log
-// counts the records read, booked and refused, and names a registration
-// booking that was taken back with its reason.
+// is downloadClosing's.
 EventDownload downloadEvent(const QString &key, bool masterData, LogSink &log, const std::function<bool()> &between,
                             const PortalTransport &transport = {});
 
-// The closing box of a download that was taken back in part: the booking's
-// message and the counts.
-QString takenBackDownloadText(const EventDownload &outcome);
+// How a download that read every record closes: the last line of its log and
+// its box with the box's buttons and icon. "Abgleich erfolgreich!" and
+// "Daten mit dem Rizurizadar abgeglichen!" only when no record was refused and
+// no registration was left waiting; registrations left waiting make it
+// "Abgleich mit Fehlern!" with the registrations counted; a registration
+// booking taken back is named with its reason.
+struct DownloadClosing {
+    QString line;
+    QString box;
+    int style = 0;
+};
+DownloadClosing downloadClosing(const EventDownload &outcome);
