@@ -206,6 +206,11 @@ QString trimBlanks(const QString &text)
     return text.mid(from, to - from);
 }
 
+QString outsideName(const QString &text)
+{
+    return text.trimmed();
+}
+
 QString PRJ_NzStr(const QVariant &value)
 {
     if (isNull(value))

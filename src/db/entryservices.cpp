@@ -365,35 +365,32 @@ std::unordered_map<qint32, QStringList> eventSplitTimeTexts(qint32 vaRef, int co
     return splitTimes;
 }
 
-qint32 DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef)
+std::optional<qint32> DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef)
 {
     return DB_GetNextStartNr(startNrFrom, startNrTo, laRef, currentEventKey());
 }
 
-qint32 DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef, qint32 vaRef)
+std::optional<qint32> DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef, qint32 vaRef)
 {
-    qint64 result = 0;
+    const qint64 lowest = std::max<qint64>(startNrFrom, 1);
+    qint64 next = qint64(startNrFrom) + 1;
     try {
-        // A race of another event has no entry within this one.
-        dao::QueryDef def = storedQuery("pS_GetNextStartNr");
-        def.setParameter(QStringLiteral("iVA_Ref"), vaRef);
-        def.setParameter(QStringLiteral("iLA_Ref"), laRef);
-        const dao::Recordset rs = def.openRecordset();
-        if (!rs.eof()) {
-            const QVariant highest = rs.field(0);
-            if (highest.isNull())
-                result = startNrFrom;
-            else if (highest.toLongLong() == 0)
-                result = 1;
-            else
-                result = highest.toLongLong();
-        }
+        // One step down the index of race and number; a race of another event
+        // has no entry within this one.
+        const dao::Recordset highest = workingDatabase().openRecordset(
+            QStringLiteral("SELECT MAX(Wertung.WT_StartNr) FROM Wertung WHERE Wertung.LA_REF = ?1 "
+                           "AND Wertung.WT_StartNr BETWEEN ?2 AND ?3 "
+                           "AND EXISTS (SELECT 1 FROM Lauf WHERE Lauf.LA_REF = ?1 AND Lauf.VA_REF = ?4)"),
+            {laRef, lowest, startNrTo, vaRef});
+        if (!highest.eof() && !highest.field(0).isNull())
+            next = highest.field(0).toLongLong() + 1;
     } catch (const AppError &) {
-        return 0;
+        return std::nullopt;
     }
-    if (result < 1 || result < startNrFrom || result >= startNrTo)
-        return 0;
-    return static_cast<qint32>(result);
+    next = std::max<qint64>(next, 1);
+    if (next > startNrTo)
+        return std::nullopt;
+    return static_cast<qint32>(next);
 }
 
 WertungSatz DB_WT_ByStartNr(qint32 vaRef, qint32 startNr)

@@ -128,13 +128,15 @@ private:
 // gives them.
 std::unordered_map<qint32, QStringList> eventSplitTimeTexts(qint32 vaRef, int count);
 
-// The highest start number of the race in the current event, so that the
-// callers propose one above it: the lower bound for a race without entries,
-// 1 when its entries have no numbers; 0 when the number lies outside
-// from..to-1 or nothing can be proposed. Never fails.
-qint32 DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef);
+// The next automatic start number of the race within the current event: one
+// above the highest number of its entries that lies in the range from..to, or
+// from + 1 when none does. Numbers outside the range (set by hand, chip
+// numbers) do not hold the numbering back, and 0 is no number: a range from 0
+// begins at 1. Nothing when that number would lie above to (the range is used
+// up) or the look-up fails; never 0.
+std::optional<qint32> DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef);
 // The same within the given event instead of the current one.
-qint32 DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef, qint32 vaRef);
+std::optional<qint32> DB_GetNextStartNr(qint32 startNrFrom, qint32 startNrTo, qint32 laRef, qint32 vaRef);
 
 // The entry of the event with that start number, respectively whose relay
 // attribute matches the pattern ("*" any text); the empty record unless exactly

@@ -258,9 +258,8 @@ void frmAnmeldedatei::importFile(const QString &path)
             notFound();
             return;
         }
-        if (!result.bookingFailed)
-            ui::MsgBox(QString::number(result.stored) + QStringLiteral(" Anmeldungen eingelesen!"),
-                       ui::OkOnly | ui::Information);
+        if (const std::optional<RegistrationReadClosing> closing = registrationReadClosing(result))
+            ui::MsgBox(closing->box, closing->style);
     } catch (const AppError &e) {
         PRJ_ShowError(e, QString(), QStringLiteral("cmdImport_Click"));
     }

@@ -22,8 +22,8 @@ constexpr int kPhoneWidth = 25; // TN_Tel, where a new participant keeps the e-m
 enum class Booked { Entered, AlreadyEntered, Waiting, NotDeleted };
 
 struct Person {
-    QString firstName; // V of the lines: AM_Vorname, trimmed
-    QString surname;   // N of the lines: AM_Name, trimmed
+    QString firstName; // V of the lines: AM_Vorname as an outside name
+    QString surname;   // N of the lines: AM_Name as an outside name
     QString line(const char *mark, const char *before, const char *after) const
     {
         return QString::fromUtf8(mark) + QString::fromUtf8(before) + firstName + QStringLiteral(", ") + surname +
@@ -39,13 +39,14 @@ QStringList registrationFaults(const AnmeldeSatz &r, const QString &phone)
     const QString year = birthYearFault(r.AM_Jahrgang, ui::services().now().date().year());
     if (!year.isEmpty())
         faults << year;
-    std::vector<FieldValue> participant = {{"TN_Vorname", r.AM_Name.trimmed()}, {"TN_Zuname", r.AM_Vorname.trimmed()}};
+    std::vector<FieldValue> participant = {{"TN_Vorname", outsideName(r.AM_Name)},
+                                           {"TN_Zuname", outsideName(r.AM_Vorname)}};
     if (!r.AM_Geschlecht.trimmed().isEmpty())
         participant.push_back({"TN_Geschlecht", r.AM_Geschlecht.trimmed()});
     if (!phone.isEmpty())
         participant.push_back({"TN_Tel", phone});
     faults += fieldFaults(QStringLiteral("Teilnehmer"), participant);
-    faults += fieldFaults(QStringLiteral("Verein"), {{"VE_Name", r.AM_Verein.trimmed()}});
+    faults += fieldFaults(QStringLiteral("Verein"), {{"VE_Name", outsideName(r.AM_Verein)}});
     return faults;
 }
 
@@ -148,7 +149,7 @@ bool deleteBooked(const AnmeldeSatz &r, const Person &person, LogSink &log)
 
 Booked bookOne(qint32 vaRef, const AnmeldeSatz &r, const StartNumberRule &startNumber, LogSink &log)
 {
-    const Person person{r.AM_Vorname.trimmed(), r.AM_Name.trimmed()};
+    const Person person{outsideName(r.AM_Vorname), outsideName(r.AM_Name)};
     const QString phone = r.AM_EMail.trimmed().left(kPhoneWidth);
     const QStringList faults = registrationFaults(r, phone);
     if (!faults.isEmpty()) {
@@ -157,7 +158,7 @@ Booked bookOne(qint32 vaRef, const AnmeldeSatz &r, const StartNumberRule &startN
         return Booked::Waiting;
     }
     qint32 veRef = 0;
-    if (!CheckVerein(r.AM_Verein.trimmed(), QStringLiteral("0"), QStringLiteral("/"), veRef, log))
+    if (!CheckVerein(outsideName(r.AM_Verein), QStringLiteral("0"), QStringLiteral("/"), veRef, log))
         return Booked::Waiting;
     // The participant keeps the surname in TN_Vorname; one found is taken as it is.
     qint32 tnRef = 0;
@@ -173,6 +174,14 @@ Booked bookOne(qint32 vaRef, const AnmeldeSatz &r, const StartNumberRule &startN
         return deleteBooked(r, person, log) ? Booked::AlreadyEntered : Booked::NotDeleted;
     }
     const StartNumber chosen = startNumber(r, *race);
+    if (chosen.usedUp) {
+        log.addLine(person.line("-E- ", "Teilnehmer ", ": Keine Startnummer ermittelbar! Startnummern-Bereich ") +
+                    QStringLiteral("%1 - %2 in Lauf: %3 prüfen!")
+                        .arg(race->LA_NKG_von)
+                        .arg(race->LA_NKG_bis)
+                        .arg(race->LA_Name));
+        return Booked::Waiting;
+    }
     const qint32 number = chosen.number;
     if (chosen.checkedFree && startNumberTaken(*race, number)) {
         log.addLine(person.line("-E- ", "Teilnehmer ", ": Startnummer ") + QString::number(number) +
@@ -199,23 +208,41 @@ Booked bookOne(qint32 vaRef, const AnmeldeSatz &r, const StartNumberRule &startN
 
 } // namespace
 
-qint32 rangeStartNumber(const BookingRace &race)
+StartNumber rangeStartNumber(const BookingRace &race)
 {
-    const qint32 highest = DB_GetNextStartNr(race.LA_NKG_von, race.LA_NKG_bis, race.LA_REF, race.VA_REF);
-    return highest > 0 ? highest + 1 : 0;
+    const std::optional<qint32> next = DB_GetNextStartNr(race.LA_NKG_von, race.LA_NKG_bis, race.LA_REF, race.VA_REF);
+    return next ? StartNumber(*next) : StartNumber::rangeUsedUp();
 }
 
-qint32 fixedWidthStartNumber(const AnmeldeSatz &, const BookingRace &race)
+StartNumber fixedWidthStartNumber(const AnmeldeSatz &, const BookingRace &race)
 {
-    return race.LA_AutoStartNr ? rangeStartNumber(race) : 0;
+    return race.LA_AutoStartNr ? rangeStartNumber(race) : StartNumber(0);
 }
 
-qint32 csvStartNumber(const AnmeldeSatz &, const BookingRace &race)
+StartNumber csvStartNumber(const AnmeldeSatz &, const BookingRace &race)
 {
-    return race.LA_AutoStartNr ? rangeStartNumber(race) : PRJ_GetMaxStartNr(race.VA_REF) + 1;
+    return race.LA_AutoStartNr ? rangeStartNumber(race) : StartNumber(PRJ_GetMaxStartNr(race.VA_REF) + 1);
 }
 
-bool BookAnmeldungen(qint32 vaRef, const StartNumberRule &startNumber, LogSink &log, LogSink &messages)
+QString registrationCountsText(const RegistrationBooking &booking)
+{
+    QString text =
+        QStringLiteral("Anmeldungen: %1 eingebucht, %2 nicht eingebucht").arg(booking.booked).arg(booking.waiting);
+    if (booking.notDeleted > 0)
+        text += QStringLiteral(" (%1 davon nicht gelöscht)").arg(booking.notDeleted);
+    return text + QLatin1Char('.');
+}
+
+QString registrationCountsBoxText(const RegistrationBooking &booking)
+{
+    QString text = registrationCountsText(booking);
+    if (booking.waiting > 0)
+        text += QStringLiteral("\rDie nicht eingebuchten Anmeldungen bleiben gespeichert, die Gründe stehen im "
+                               "Protokoll.");
+    return text;
+}
+
+RegistrationBooking BookAnmeldungen(qint32 vaRef, const StartNumberRule &startNumber, LogSink &log, LogSink &messages)
 {
     dao::Database &db = workingDatabase();
     try {
@@ -223,29 +250,35 @@ bool BookAnmeldungen(qint32 vaRef, const StartNumberRule &startNumber, LogSink &
         std::vector<AnmeldeSatz> all;
         qint32 count = 0;
         pS_Anmeldung(0, AnmeldeSatz{}, all, count, log);
-        int notDeleted = 0;
+        RegistrationBooking counts;
         for (qint32 i = 0; i < count; ++i) {
             const AnmeldeSatz &r = all[size_t(i)];
             if (r.VA_REF != vaRef)
                 continue;
             // A registration that waits takes its new club and participant back with it.
-            booking.record([&] {
-                const Booked booked = bookOne(vaRef, r, startNumber, log);
-                notDeleted += booked == Booked::NotDeleted ? 1 : 0;
+            Booked booked = Booked::Waiting;
+            const bool kept = booking.record([&] {
+                booked = bookOne(vaRef, r, startNumber, log);
                 return booked == Booked::Entered || booked == Booked::AlreadyEntered;
             });
+            if (kept) {
+                ++counts.booked;
+            } else {
+                ++counts.waiting;
+                counts.notDeleted += booked == Booked::NotDeleted ? 1 : 0;
+            }
         }
-        if (notDeleted > 0)
-            log.addLine(
-                QStringLiteral("-E- Nicht gelöschte und deshalb nicht gebuchte Anmeldungen: %1").arg(notDeleted));
+        if (counts.notDeleted > 0)
+            log.addLine(QStringLiteral("-E- Nicht gelöschte und deshalb nicht gebuchte Anmeldungen: %1")
+                            .arg(counts.notDeleted));
         booking.commit();
-        return true;
+        return counts;
     } catch (const AppError &e) {
         log.addLine(QStringLiteral("-E- Fehler beim Einbuchen der Anmeldungen: ") + e.description);
         // The box says why, as the log line does (a read-only file, a full disk).
         messages.report(
             Report::refusal(QStringLiteral("Buchung der Anmeldungen wurde zurückgenommen!\r") + e.description,
                             ui::OkOnly | ui::Critical));
-        return false;
+        return RegistrationBooking{.takenBack = true};
     }
 }

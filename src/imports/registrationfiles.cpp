@@ -61,7 +61,8 @@ QString sexCode(const QString &text)
 
 QString clubOrNone(const QString &club)
 {
-    return club.trimmed().isEmpty() ? kNoClub : club;
+    const QString name = outsideName(club);
+    return name.isEmpty() ? kNoClub : name;
 }
 
 // "Muster, Anna, 1990 ,w ,LG Nordheide": how the log names a registration.
@@ -74,7 +75,7 @@ QString lineText(const LineRead &line)
 }
 
 // Texts longer than their field are cut at its width; the sentences name each
-// field cut.
+// field cut. Names and the club are outside names before and after the cut.
 QStringList cutTexts(AnmeldeSatz &r)
 {
     QStringList cut;
@@ -82,8 +83,14 @@ QStringList cutTexts(AnmeldeSatz &r)
         {"AM_Name", &r.AM_Name},     {"AM_Vorname", &r.AM_Vorname},
         {"AM_Verein", &r.AM_Verein}, {"AM_StartpassNr", &r.AM_StartpassNr},
         {"AM_EMail", &r.AM_EMail},   {"AM_Lauf", &r.AM_Lauf}};
+    QString *const names[] = {&r.AM_Name, &r.AM_Vorname, &r.AM_Verein};
+    for (QString *name : names)
+        *name = outsideName(*name);
     for (const auto &[field, value] : texts)
         *value = cutToField(QStringLiteral("Anmeldung.") + QString::fromLatin1(field), *value, cut);
+    // A cut may end in a blank.
+    for (QString *name : names)
+        *name = outsideName(*name);
     return cut;
 }
 
@@ -157,8 +164,13 @@ RegistrationReadResult readRegistrations(const QString &path, const Registration
         }
         reading.commit();
     }
-    if (run.book)
-        result.bookingFailed = !BookAnmeldungen(run.vaRef, startNumber, log);
+    if (run.book) {
+        result.booking = BookAnmeldungen(run.vaRef, startNumber, log);
+        result.bookingFailed = result.booking->takenBack;
+        if (!result.bookingFailed)
+            log.addLine((result.booking->waiting > 0 ? QStringLiteral("-E- ") : QStringLiteral("-I- ")) +
+                        registrationCountsText(*result.booking));
+    }
     return result;
 }
 
@@ -231,6 +243,20 @@ std::optional<CsvColumns> csvColumns(const std::array<QString, 6> &boxes, QStrin
         }
     }
     return CsvColumns{numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]};
+}
+
+std::optional<RegistrationReadClosing> registrationReadClosing(const RegistrationReadResult &result)
+{
+    if (result.bookingFailed)
+        return std::nullopt;
+    RegistrationReadClosing closing{QString::number(result.stored) + QStringLiteral(" Anmeldungen eingelesen!"),
+                                    ui::OkOnly | ui::Information};
+    if (result.booking) {
+        closing.box += QStringLiteral("\r\r") + registrationCountsBoxText(*result.booking);
+        if (result.booking->waiting > 0)
+            closing.style = ui::OkOnly | ui::Exclamation;
+    }
+    return closing;
 }
 
 RegistrationReadResult ReadAnmeldedatei(const QString &path, const RegistrationRun &run, LogSink &log)

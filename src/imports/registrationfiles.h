@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/logsink.h"
+#include "imports/registrationbooking.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,7 +46,19 @@ struct RegistrationReadResult {
     bool opened = false; // false: the file could not be read, nothing was done
     int stored = 0;
     bool bookingFailed = false; // the booking was taken back
+    // What the booking did, when the run booked; its counts close the log.
+    std::optional<RegistrationBooking> booking;
 };
+
+// The closing box of a reading run: "n Anmeldungen eingelesen!", after a
+// booking with the registrations booked and left waiting; an information, or
+// an exclamation while registrations wait. Nothing after a booking taken back,
+// which has said so itself.
+struct RegistrationReadClosing {
+    QString box;
+    int style = 0;
+};
+std::optional<RegistrationReadClosing> registrationReadClosing(const RegistrationReadResult &result);
 
 // Fixed-width lines: surname 1-40, first name 41-80, birth year 81-84, sex 85,
 // club 86-125, start pass 126-140, chip number 141-155, race 156-195, e-mail
@@ -57,7 +70,8 @@ struct RegistrationReadResult {
 // at the field's width, with one "-I- …" line naming the fields cut. Each line
 // stored gets "-I- … - Anmeldung erfasst!", each refused one "-E- …" with the
 // reason. A fault of the database file ends the run with its AppError, nothing
-// of the file stored.
+// of the file stored. A run that books closes its log with the booking's
+// counts ("-I- Anmeldungen: …", "-E- …" while registrations wait).
 RegistrationReadResult ReadAnmeldedatei(const QString &path, const RegistrationRun &run, LogSink &log);
 RegistrationReadResult ReadCSVDatei(const QString &path, const CsvColumns &columns, const RegistrationRun &run,
                                     LogSink &log);

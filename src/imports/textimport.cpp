@@ -169,8 +169,9 @@ LineCheck participantLine(const QString &line, const ParticipantColumns &columns
     }
     if (r.surname.isEmpty() || r.firstName.isEmpty())
         faults << QStringLiteral("Name oder Vorname fehlt.");
-    r.surname = cutToField(QStringLiteral("Teilnehmer.TN_Vorname"), r.surname, check.cut);
-    r.firstName = cutToField(QStringLiteral("Teilnehmer.TN_Zuname"), r.firstName, check.cut);
+    // Names from outside; a cut may end in a blank.
+    r.surname = outsideName(cutToField(QStringLiteral("Teilnehmer.TN_Vorname"), r.surname, check.cut));
+    r.firstName = outsideName(cutToField(QStringLiteral("Teilnehmer.TN_Zuname"), r.firstName, check.cut));
 
     QString year = cutField(line, columns.year);
     if (year.size() == 2)
@@ -198,8 +199,8 @@ LineCheck participantLine(const QString &line, const ParticipantColumns &columns
     }
 
     const QString club = cutField(line, columns.club);
-    r.clubName =
-        cutToField(QStringLiteral("Verein.VE_Name"), club.isEmpty() ? QStringLiteral("ohne Verein") : club, check.cut);
+    r.clubName = outsideName(
+        cutToField(QStringLiteral("Verein.VE_Name"), club.isEmpty() ? QStringLiteral("ohne Verein") : club, check.cut));
 
     // A "-" surname stores no participant: only its club is checked then.
     if (r.surname != QLatin1String("-"))
@@ -213,7 +214,7 @@ LineCheck clubLine(const QString &line, const ClubColumns &columns)
 {
     LineCheck check;
     TeilnehmerVereinSatz &r = check.record;
-    r.clubName = cutToField(QStringLiteral("Verein.VE_Name"), cutField(line, columns.name), check.cut);
+    r.clubName = outsideName(cutToField(QStringLiteral("Verein.VE_Name"), cutField(line, columns.name), check.cut));
     if (r.clubName.isEmpty())
         check.faults << QStringLiteral("Der Vereinsname fehlt.");
 

@@ -4,10 +4,10 @@ StartNumber portalStartNumber(const AnmeldeSatz &registration, const BookingRace
 {
     if (registration.AM_Chipnummer != 0)
         return StartNumber::mustBeFree(registration.AM_Chipnummer);
-    return race.LA_AutoStartNr ? rangeStartNumber(race) : 0;
+    return race.LA_AutoStartNr ? rangeStartNumber(race) : StartNumber(0);
 }
 
-bool bookDownloadedRegistrations(qint32 vaRef, LogSink &log, LogSink &messages)
+RegistrationBooking bookDownloadedRegistrations(qint32 vaRef, LogSink &log, LogSink &messages)
 {
     return BookAnmeldungen(vaRef, portalStartNumber, log, messages);
 }

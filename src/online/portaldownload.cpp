@@ -324,11 +324,12 @@ bool ImportVeranstaltung(const QString &record, DownloadKeys &keys, LogSink &log
         f.whole(10);
         if (!f.text(2).trimmed().isEmpty() && !parseEventDate(f.text(2)))
             throw RecordFault{QStringLiteral("\"%1\" ist kein gültiges Datum.").arg(shown(f.text(2)))};
-        checkValues(QStringLiteral("Verein"), {{"VE_Name", f.text(3)}, {"VE_Landesverbände", f.text(11)}});
+        const QString club = outsideName(f.text(3));
+        checkValues(QStringLiteral("Verein"), {{"VE_Name", club}, {"VE_Landesverbände", f.text(11)}});
         checkValues(QStringLiteral("Veranstaltung"),
                     {{"VA_Name", f.text(1).trimmed()}, {"VA_Ort", f.text(8) + QLatin1Char('/') + f.text(9)}});
         qint32 veRef = 0;
-        if (!CheckVerein(f.text(3), f.text(10), f.text(11), veRef, log))
+        if (!CheckVerein(club, f.text(10), f.text(11), veRef, log))
             return false;
         qint32 vaRef = 0;
         if (!CheckVeranstaltung(f.text(1), f.text(2), f.text(8), f.text(9), veRef, vaRef, log))
@@ -456,11 +457,13 @@ bool ImportMeldung(const QString &record, DownloadKeys &keys, LogSink &log)
         const qint32 startNr = f.whole(5);
         f.whole(14);
         const bool registration = startNr == 0;
-        checkValues(QStringLiteral("Verein"), {{"VE_Name", f.text(6)}, {"VE_Landesverbände", f.text(15)}});
-        checkValues(QStringLiteral("Teilnehmer"), {{"TN_Vorname", f.text(1).trimmed()},
-                                                   {"TN_Zuname", f.text(2).trimmed()},
-                                                   {"TN_Geschlecht", f.text(3)},
-                                                   {"TN_Tel", f.text(7)}});
+        const QString surname = outsideName(f.text(1));
+        const QString firstName = outsideName(f.text(2));
+        const QString club = outsideName(f.text(6));
+        checkValues(QStringLiteral("Verein"), {{"VE_Name", club}, {"VE_Landesverbände", f.text(15)}});
+        checkValues(
+            QStringLiteral("Teilnehmer"),
+            {{"TN_Vorname", surname}, {"TN_Zuname", firstName}, {"TN_Geschlecht", f.text(3)}, {"TN_Tel", f.text(7)}});
         qint32 paid = 0;
         qint32 place = 0;
         qint32 ms = 0;
@@ -468,7 +471,7 @@ bool ImportMeldung(const QString &record, DownloadKeys &keys, LogSink &log)
         if (registration) {
             needParent(keys.VA_REF, "Die Veranstaltung");
             checkValues(QStringLiteral("Anmeldung"),
-                        {{"AM_Name", f.text(1)}, {"AM_Vorname", f.text(2)}, {"AM_Verein", f.text(6)}});
+                        {{"AM_Name", surname}, {"AM_Vorname", firstName}, {"AM_Verein", club}});
         } else {
             needParent(keys.LA_REF, "Der Lauf");
             needParent(keys.KL_REF, "Die Altersklasse");
@@ -486,17 +489,17 @@ bool ImportMeldung(const QString &record, DownloadKeys &keys, LogSink &log)
                                                     {"WT_SonderKz", f.text(20).trimmed()}});
         }
         qint32 veRef = 0;
-        if (!CheckVerein(f.text(6), f.text(14), f.text(15), veRef, log))
+        if (!CheckVerein(club, f.text(14), f.text(15), veRef, log))
             return false;
         qint32 tnRef = 0;
-        if (!CheckTeilnehmer(f.text(1), f.text(2), QString::number(year), f.text(3), f.text(7), f.text(8), veRef,
+        if (!CheckTeilnehmer(surname, firstName, QString::number(year), f.text(3), f.text(7), f.text(8), veRef,
                              QString(), tnRef, ParticipantWrite{}, log))
             return false;
         if (registration) {
             // The surname waits in AM_Name, as every other writer of registrations keeps it.
             qint32 amRef = 0;
-            return CheckAnmeldung(f.text(1), f.text(2), QString::number(year), f.text(3), f.text(6), f.text(7),
-                                  keys.VA_REF, amRef, log);
+            return CheckAnmeldung(surname, firstName, QString::number(year), f.text(3), club, f.text(7), keys.VA_REF,
+                                  amRef, log);
         }
         QString timeText = f.text(10);
         QString netTimeText = QStringLiteral(" ");
@@ -564,16 +567,18 @@ bool ImportTeilnehmer(const QString &record, DownloadKeys &, LogSink &log)
         const qint32 year = f.whole(4);
         checkBirthYear(year);
         f.whole(7);
-        checkValues(QStringLiteral("Verein"), {{"VE_Name", f.text(8)}});
-        checkValues(QStringLiteral("Teilnehmer"), {{"TN_Vorname", f.text(1).trimmed()},
-                                                   {"TN_Zuname", f.text(2).trimmed()},
-                                                   {"TN_Geschlecht", f.text(3)},
-                                                   {"TN_Tel", f.text(7)}});
+        const QString surname = outsideName(f.text(1));
+        const QString firstName = outsideName(f.text(2));
+        const QString club = outsideName(f.text(8));
+        checkValues(QStringLiteral("Verein"), {{"VE_Name", club}});
+        checkValues(
+            QStringLiteral("Teilnehmer"),
+            {{"TN_Vorname", surname}, {"TN_Zuname", firstName}, {"TN_Geschlecht", f.text(3)}, {"TN_Tel", f.text(7)}});
         qint32 veRef = 0;
-        if (!CheckVerein(f.text(8), f.text(7), QString(), veRef, log))
+        if (!CheckVerein(club, f.text(7), QString(), veRef, log))
             return false;
         qint32 tnRef = 0;
-        return CheckTeilnehmer(f.text(1), f.text(2), QString::number(year), f.text(3), f.text(7), f.text(6), veRef,
+        return CheckTeilnehmer(surname, firstName, QString::number(year), f.text(3), f.text(7), f.text(6), veRef,
                                QString(), tnRef, ParticipantWrite{}, log);
     });
 }
@@ -679,7 +684,8 @@ EventDownload downloadEvent(const QString &key, bool masterData, LogSink &log, c
         return outcome;
     }
     HeldMessage takenBack;
-    if (!bookDownloadedRegistrations(keys.VA_REF, log, takenBack))
+    outcome.registrations = bookDownloadedRegistrations(keys.VA_REF, log, takenBack);
+    if (outcome.registrations.takenBack)
         outcome.bookingTakenBack = takenBack.text;
     PRJ_SetPlatzierung(nullptr, false);
     outcome.end = EventDownload::End::Done;
@@ -689,53 +695,48 @@ EventDownload downloadEvent(const QString &key, bool masterData, LogSink &log, c
 
 DownloadEnding downloadEnding(const EventDownload &outcome)
 {
-    const PortalRecordCounts &c = outcome.counts;
-    DownloadEnding ending;
+    const QString counts = downloadCountsText(outcome.counts);
     switch (outcome.end) {
-    case EventDownload::End::Stopped: {
-        const QString unread = QStringLiteral("Nicht gelesen: %1.").arg(c.unread);
-        ending.line = QStringLiteral("-E- Abgleich abgebrochen! ") + downloadCountsText(c) + QLatin1Char(' ') + unread +
-                      QStringLiteral(" Die Anmeldungen wurden nicht eingebucht, die aktuelle Veranstaltung "
-                                     "bleibt unverändert.");
-        ending.box = QStringLiteral("Abgleich abgebrochen!\r\r") + downloadCountsText(c) + QLatin1Char('\r') + unread +
-                     QStringLiteral("\r\rDie gebuchten Datensätze bleiben gespeichert. Die Anmeldungen wurden nicht "
-                                    "eingebucht, die aktuelle Veranstaltung bleibt unverändert. Ein neuer Abgleich "
-                                    "bucht die übrigen Datensätze.");
-        ending.style = ui::OkOnly | ui::Exclamation;
-        break;
-    }
     case EventDownload::End::Done:
-        if (!outcome.bookingTakenBack.isEmpty()) {
-            ending.line = QStringLiteral("-E- ") +
-                          QString(outcome.bookingTakenBack).replace(QLatin1Char('\r'), QLatin1Char(' ')) +
-                          QLatin1Char(' ') + downloadCountsText(c);
-            ending.box = takenBackDownloadText(outcome);
-            ending.style = ui::OkOnly | ui::Critical;
-        } else if (c.refused == 0) {
-            ending.line = QStringLiteral("-I- Abgleich erfolgreich! ") + downloadCountsText(c);
-            ending.box = QStringLiteral("Daten mit dem Rizurizadar abgeglichen!");
-            ending.style = ui::OkOnly | ui::Information;
-        } else {
-            ending.line = QStringLiteral("-E- Abgleich mit abgewiesenen Datensätzen! ") + downloadCountsText(c);
-            ending.box = QStringLiteral("Abgleich mit abgewiesenen Datensätzen!\r\r%1\r"
-                                        "Die abgewiesenen Datensätze stehen im Protokoll.")
-                             .arg(downloadCountsText(c));
-            ending.style = ui::OkOnly | ui::Exclamation;
-        }
         break;
+    case EventDownload::End::Stopped: {
+        const QString unread = QStringLiteral("Nicht gelesen: %1.").arg(outcome.counts.unread);
+        return {QStringLiteral("-E- Abgleich abgebrochen! ") + counts + QLatin1Char(' ') + unread +
+                    QStringLiteral(" Die Anmeldungen wurden nicht eingebucht, die aktuelle Veranstaltung "
+                                   "bleibt unverändert."),
+                QStringLiteral("Abgleich abgebrochen!\r\r") + counts + QLatin1Char('\r') + unread +
+                    QStringLiteral("\r\rDie gebuchten Datensätze bleiben gespeichert. Die Anmeldungen wurden nicht "
+                                   "eingebucht, die aktuelle Veranstaltung bleibt unverändert. Ein neuer Abgleich "
+                                   "bucht die übrigen Datensätze."),
+                ui::OkOnly | ui::Exclamation};
+    }
     case EventDownload::End::NoKey:
     case EventDownload::End::NoData:
     case EventDownload::End::InvalidData:
     case EventDownload::End::Cut:
-        break;
+        return {};
     }
-    return ending;
-}
-
-QString takenBackDownloadText(const EventDownload &outcome)
-{
-    QString text = outcome.bookingTakenBack + QStringLiteral("\r\r") + downloadCountsText(outcome.counts);
-    if (outcome.counts.refused > 0)
-        text += QStringLiteral("\rDie abgewiesenen Datensätze stehen im Protokoll.");
-    return text;
+    const QString refusedNamed = QStringLiteral("\rDie abgewiesenen Datensätze stehen im Protokoll.");
+    const bool refused = outcome.counts.refused > 0;
+    if (!outcome.bookingTakenBack.isEmpty())
+        return {QStringLiteral("-E- ") +
+                    QString(outcome.bookingTakenBack).replace(QLatin1Char('\r'), QLatin1Char(' ')) + QLatin1Char(' ') +
+                    counts,
+                outcome.bookingTakenBack + QStringLiteral("\r\r") + counts + (refused ? refusedNamed : QString()),
+                ui::OkOnly | ui::Critical};
+    if (outcome.registrations.waiting > 0) {
+        const QString headline = QStringLiteral("Abgleich mit Fehlern!");
+        return {QStringLiteral("-E- ") + headline + QLatin1Char(' ') + counts + QLatin1Char(' ') +
+                    registrationCountsText(outcome.registrations),
+                headline + QStringLiteral("\r\r") + counts + QLatin1Char('\r') +
+                    registrationCountsBoxText(outcome.registrations) + (refused ? refusedNamed : QString()),
+                ui::OkOnly | ui::Exclamation};
+    }
+    if (refused) {
+        const QString headline = QStringLiteral("Abgleich mit abgewiesenen Datensätzen!");
+        return {QStringLiteral("-E- ") + headline + QLatin1Char(' ') + counts,
+                headline + QStringLiteral("\r\r") + counts + refusedNamed, ui::OkOnly | ui::Exclamation};
+    }
+    return {QStringLiteral("-I- Abgleich erfolgreich! ") + counts,
+            QStringLiteral("Daten mit dem Rizurizadar abgeglichen!"), ui::OkOnly | ui::Information};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/logsink.h"
+#include "imports/registrationbooking.h"
 #include "online/portal.h"
 
 #include <QString>
@@ -121,6 +122,8 @@ struct EventDownload {
     // below it ("Buchung der Anmeldungen wurde zurückgenommen!\r…"); empty
     // when it was booked.
     QString bookingTakenBack;
+    // What the registration booking did with the event's waiting registrations.
+    RegistrationBooking registrations;
 };
 
 // The whole download of the key's event: the request sent direct, the records
@@ -129,22 +132,23 @@ struct EventDownload {
 // assigned. The key (section frmOnline, "VALink") is saved with the settings of
 // the event records in one write. A reply with no event record or a cut last
 // record books nothing and says so in log's last line. The closing line of log
-// (downloadEnding) counts the records read, booked and refused, and names a
-// registration booking that was taken back with its reason. A download that
-// between stops keeps what it booked, books no registration, assigns no place
-// and says what it did not read.
+// (downloadEnding) counts the records read, booked and refused, names a
+// registration booking that was taken back with its reason and counts the
+// registrations left waiting. A download that between stops keeps what it
+// booked, books no registration, assigns no place and says what it did not
+// read.
 EventDownload downloadEvent(const QString &key, bool masterData, LogSink &log, const std::function<bool()> &between,
                             const PortalTransport &transport = {});
 
-// The closing box of a download that was taken back in part: the booking's
-// message and the counts.
-QString takenBackDownloadText(const EventDownload &outcome);
-
 // The last word of a download that booked (Done or Stopped): its log's last
-// line and its box with the box's buttons and icon (ui::Style). A stopped
-// download says what it read and booked, what it did not read, and that the
-// current event stayed as it was. Empty for the other ends, which say
-// their own.
+// line and its box with the box's buttons and icon (ui::Style).
+// "Abgleich erfolgreich!" and "Daten mit dem Rizurizadar abgeglichen!" only
+// when every record was read, none was refused and no registration was left
+// waiting; registrations left waiting make it "Abgleich mit Fehlern!" with the
+// registrations counted; a registration booking taken back is named with its
+// reason. A stopped download says what it read and booked, what it did not
+// read, and that the current event stayed as it was. Empty for the other ends,
+// which say their own.
 struct DownloadEnding {
     QString line;
     QString box;

@@ -951,14 +951,14 @@ void EntryMask::proposeStartNumber(qint32 laRef)
         if (!DB_LA_GetBy_LARef(laRef, race) || !race.LA_AutoStartNr)
             return;
         // The race's own event counts, whatever event is current.
-        const qint32 next = DB_GetNextStartNr(race.LA_NKG_von, race.LA_NKG_bis, laRef, race.VA_Ref);
-        if (next <= 0) {
+        const std::optional<qint32> next = DB_GetNextStartNr(race.LA_NKG_von, race.LA_NKG_bis, laRef, race.VA_Ref);
+        if (!next) {
             ui::MsgBox(QStringLiteral("Keine Startnummer ermittelbar!\rStartnummern-Bereich prüfen!"),
                        ui::OkOnly | ui::Critical);
             focusSelect(edtWT_StartNr);
             return;
         }
-        edtWT_StartNr->setText(QString::number(next + 1));
+        edtWT_StartNr->setText(QString::number(*next));
     } catch (const AppError &e) {
         PRJ_ShowError(e, QString(), kProcedure + QStringLiteral("cboLauf_Click"));
     }

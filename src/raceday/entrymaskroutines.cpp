@@ -469,14 +469,14 @@ SaveCheck checkMaskSave(const MaskEntry &entry, bool newEntry, bool passKept)
             }
             // Numbers count within the race's own event, whatever event is current.
             if (raceRecord.LA_AutoStartNr) {
-                const qint32 next =
+                const std::optional<qint32> next =
                     DB_GetNextStartNr(raceRecord.LA_NKG_von, raceRecord.LA_NKG_bis, race, raceRecord.VA_Ref);
-                if (next < 1) {
+                if (!next) {
                     refuse(QStringLiteral("Keine Startnummer ermittelbar!\rStartnummern-Bereich prüfen!"),
                            MaskField::StartNr, ui::OkOnly | ui::Critical);
                     return check;
                 }
-                check.startNr = QString::number(next + 1);
+                check.startNr = QString::number(*next);
             } else if (entry.startNr.trimmed().isEmpty()) {
                 check.startNr = QString::number(PRJ_GetMaxStartNr(raceRecord.VA_Ref) + 1);
             }

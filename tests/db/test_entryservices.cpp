@@ -205,37 +205,45 @@ TEST_F(EntryServices, StartNumberIsFreeOnlyWhenNoOtherParticipantUsesIt)
     EXPECT_FALSE(DB_WT_CheckStartNr(0, 101, 1));
 }
 
-TEST_F(EntryServices, NextStartNumberStaysInsideTheRange)
+// The next automatic number: one above the highest number inside the range,
+// never 0, none once the range is used up. Race 1 holds 101 to 105, race 2
+// 201 to 203; race 4 has entries without numbers, race 5 none.
+TEST_F(EntryServices, NextStartNumberStaysInsideTheRangeAndIsNeverZero)
 {
-    // Race 4 of the current event, entries without numbers; race 5 without entries.
     day->execute(QStringLiteral("INSERT INTO Lauf (LA_REF, LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis)"
                                 " VALUES (4, 'Bambini', 1, -1, 1, 50), (5, 'Staffel', 1, -1, 500, 599)"));
     day.addEntry({.wt = 21, .la = 4, .kl = 3, .di = 4, .tn = 7, .startNr = 0, .platz = 0, .grossMs = 0, .netMs = 0});
     struct Case {
         const char *label;
-        qint32 from, to, race, expected;
+        qint32 from, to, race;
+        std::optional<qint32> expected;
+        const char *setup = nullptr; // SQL run first, taken back after the case
     };
     const Case cases[] = {
-        {"highest in use", 100, 199, 1, 105},
-        {"highest just below the top", 100, 106, 1, 105},
-        {"highest at the top", 100, 105, 1, 0},
-        {"highest below the range", 106, 199, 1, 0},
-        {"highest at the bottom", 105, 199, 1, 105},
-        {"other race", 200, 299, 2, 203},
-        {"empty race", 500, 599, 5, 500},
-        {"empty race from 0", 0, 599, 5, 0},
-        {"empty race with an empty range", 500, 500, 5, 0},
-        {"only numbers 0", 1, 50, 4, 1},
-        {"only numbers 0, range from 2", 2, 50, 4, 0},
-        {"race of another event", 100, 199, 3, 100},
-        {"race 0: whole current event", 100, 299, 0, 203},
+        {"highest in use", 100, 199, 1, 106},
+        {"highest just below the top", 100, 106, 1, 106},
+        {"highest at the top: the range is used up", 100, 105, 1, std::nullopt},
+        {"a number above the range set by hand", 100, 199, 1, 106,
+         "UPDATE Wertung SET WT_StartNr = 900 WHERE WT_REF = 3"},
+        {"every number below the range", 106, 199, 1, 107},
+        {"the highest at the bottom", 105, 199, 1, 106},
+        {"other race", 200, 299, 2, 204},
+        {"empty race", 500, 599, 5, 501},
+        {"empty race from 0", 0, 599, 5, 1},
+        {"empty race with an empty range", 500, 500, 5, std::nullopt},
+        {"only numbers 0", 1, 50, 4, 2},
+        {"only numbers 0, range from 0", 0, 50, 4, 1},
+        {"only numbers 0, range from 2", 2, 50, 4, 3},
+        {"race of another event", 100, 199, 3, 101},
+        {"the look-up fails", 100, 199, 1, std::nullopt, "ALTER TABLE Wertung RENAME TO Wertung_alt"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
+        dao::Transaction scope(day.db());
+        if (c.setup)
+            day->execute(QString::fromLatin1(c.setup));
         EXPECT_EQ(DB_GetNextStartNr(c.from, c.to, c.race), c.expected);
     }
-    day->deleteQueryDef(QStringLiteral("pS_GetNextStartNr"));
-    EXPECT_EQ(DB_GetNextStartNr(100, 199, 1), 0);
 }
 
 // ---- finish position

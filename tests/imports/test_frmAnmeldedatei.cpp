@@ -139,7 +139,8 @@ TEST_F(RegistrationWindow, AFixedWidthFileIsReadAndBookedWithTheTick)
                            QStringLiteral("-E- Für Teilnehmer Udo, Alt kein Lauf gefunden!"),
                            QStringLiteral("-I- Für Teilnehmer Anna, Muster wurde ein Lauf gefunden!"),
                            QStringLiteral("-I- Teilnehmer Anna, Muster mit Startnummer: 106 in Lauf: 10 km "
-                                          "eingebucht!")}));
+                                          "eingebucht!"),
+                           QStringLiteral("-E- Anmeldungen: 1 eingebucht, 1 nicht eingebucht.")}));
     EXPECT_EQ(log->rowStyle(2), QStringLiteral("Red"));
     EXPECT_EQ(log->rowStyle(4), QStringLiteral("Green"));
     EXPECT_EQ(waiting(file.db()), QStringList{QStringLiteral("1|Alt|Udo|1950|m|SV||0||")});
@@ -153,6 +154,50 @@ TEST_F(RegistrationWindow, AFixedWidthFileIsReadAndBookedWithTheTick)
     log->removeAll();
     ui->answerMessage(ui::Ok, QStringLiteral("Nicht zum drucken gefunden!"));
     press(w, QStringLiteral("cmdDrucken"));
+}
+
+// A reading run that books closes its log and its box with what the booking
+// did; registrations left waiting make the box a warning, never a plain
+// success.
+TEST_F(RegistrationWindow, TheLogAndTheBoxCountTheBookedAndTheWaitingRegistrations)
+{
+    struct Case {
+        const char *name;
+        QStringList lines; // of the file
+        QString lastLine;
+        QString box;
+        int style;
+    };
+    const QString waitingNote =
+        QStringLiteral("\rDie nicht eingebuchten Anmeldungen bleiben gespeichert, die Gründe stehen im Protokoll.");
+    const Case cases[] = {
+        {"every registration booked",
+         {fixedWidthLine({"Muster", "Anna", "1990", "w", "SV", "", "", "", ""}),
+          fixedWidthLine({"Brandt", "Eva", "1988", "w", "LG Nordheide", "", "", "", ""})},
+         QStringLiteral("-I- Anmeldungen: 2 eingebucht, 0 nicht eingebucht."),
+         QStringLiteral("2 Anmeldungen eingelesen!\r\rAnmeldungen: 2 eingebucht, 0 nicht eingebucht."),
+         ui::OkOnly | ui::Information},
+        {"one finds no race, one several",
+         {fixedWidthLine({"Lind", "Ole", "1990", "m", "SV", "", "", "", ""}),
+          fixedWidthLine({"Muster", "Anna", "1990", "w", "SV", "", "", "", ""}),
+          fixedWidthLine({"Alt", "Udo", "1950", "m", "SV", "", "", "", ""})},
+         QStringLiteral("-E- Anmeldungen: 1 eingebucht, 2 nicht eingebucht."),
+         QStringLiteral("3 Anmeldungen eingelesen!\r\rAnmeldungen: 1 eingebucht, 2 nicht eingebucht.") + waitingNote,
+         ui::OkOnly | ui::Exclamation},
+    };
+    // In turn: the second file finds Anna Muster entered already.
+    frmAnmeldedatei *w = open();
+    control<QCheckBox>(w, QStringLiteral("sscBuchen"))->setChecked(true);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.file(QStringLiteral("anmeldung.txt"));
+        writePlain(path, fileOf(c.lines));
+        import(w, path, c.box);
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(ui->messages().back(), c.box);
+        EXPECT_EQ(ui->shown().back().style, c.style);
+        EXPECT_EQ(logLines(w).last(), c.lastLine);
+    }
 }
 
 TEST_F(RegistrationWindow, ImportRefusesWhatItCannotRead)

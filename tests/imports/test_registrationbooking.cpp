@@ -15,7 +15,8 @@ protected:
     {
         LineLog log;
         const int depth = file->transactionDepth();
-        booked = BookAnmeldungen(event, rule, log);
+        outcome = BookAnmeldungen(event, rule, log);
+        booked = !outcome.takenBack;
         EXPECT_EQ(file->transactionDepth(), depth);
         return log.lines;
     }
@@ -38,6 +39,7 @@ protected:
     ScriptedUiGuard ui;
     RaceDayFixture file;
     bool booked = false;
+    RegistrationBooking outcome;
 };
 
 TEST_F(Booking, TheSurnameGoesIntoTnVornameAndTheLinesNameTheFirstNameFirst)
@@ -226,8 +228,68 @@ TEST_F(Booking, ARegistrationThatCannotBeDeletedKeepsNothingOfItsBooking)
     }
 }
 
-// Race 10 numbers from 100 to 200 and has no entries yet.
-TEST_F(Booking, AutomaticNumbersRunThroughTheRangeAndThenGiveZero)
+// The pass counts what left the store and what waits; its callers close with
+// these counts.
+TEST_F(Booking, ThePassCountsWhatItBookedAndWhatWaits)
+{
+    struct Registration {
+        const char *surname, *firstName;
+        int year;
+        const char *sex;
+    };
+    struct Case {
+        const char *name;
+        std::vector<Registration> registrations;
+        bool deletesNothing;
+        int booked, waiting, notDeleted;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"booked now and entered already",
+         {{"Muster", "Anna", 1990, "w"}, {"Brandt", "Eva", 1988, "w"}},
+         false,
+         2,
+         0,
+         0,
+         "Anmeldungen: 2 eingebucht, 0 nicht eingebucht."},
+        {"no race and several races",
+         {{"Muster", "Anna", 1990, "w"}, {"Lind", "Ole", 1970, "w"}, {"Lind", "Ole", 1990, "m"}},
+         false,
+         1,
+         2,
+         0,
+         "Anmeldungen: 1 eingebucht, 2 nicht eingebucht."},
+        {"a delete that removes nothing",
+         {{"Muster", "Anna", 1990, "w"}, {"Lind", "Ole", 1970, "w"}},
+         true,
+         0,
+         2,
+         1,
+         "Anmeldungen: 0 eingebucht, 2 nicht eingebucht (1 davon nicht gelöscht)."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dao::Transaction scope(file.db());
+        for (const Registration &r : c.registrations)
+            addRegistration(file.db(), 1, QString::fromUtf8(r.surname), QString::fromUtf8(r.firstName), r.year,
+                            QString::fromLatin1(r.sex), QStringLiteral("LG Nordheide"));
+        if (c.deletesNothing)
+            ignoreWrites(file.db(), "Anmeldung", "DELETE");
+        book(1);
+        EXPECT_FALSE(outcome.takenBack);
+        EXPECT_EQ(outcome.booked, c.booked);
+        EXPECT_EQ(outcome.waiting, c.waiting);
+        EXPECT_EQ(outcome.notDeleted, c.notDeleted);
+        EXPECT_EQ(count(file.db(), "Anmeldung"), c.waiting);
+        EXPECT_EQ(registrationCountsText(outcome), QString::fromUtf8(c.text));
+        if (c.deletesNothing)
+            file->execute(QStringLiteral("DROP TRIGGER temp.ignore_Anmeldung_DELETE"));
+    }
+}
+
+// Race 10 numbers from 100 to 200 and has no entries yet: the range's numbers
+// in the order of the names, then the rest wait, each with its line.
+TEST_F(Booking, AutomaticNumbersRunThroughTheRangeAndTheRestWait)
 {
     dao::Transaction registrations(file.db());
     for (int n = 1; n <= 102; ++n)
@@ -240,11 +302,82 @@ TEST_F(Booking, AutomaticNumbersRunThroughTheRangeAndThenGiveZero)
     QStringList numbers;
     for (const QString &entry : entriesOf(file.db(), 10))
         numbers << entry.section(QLatin1Char('|'), 0, 0);
-    ASSERT_EQ(numbers.size(), 102);
+    ASSERT_EQ(numbers.size(), 100);
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ(numbers[i], QString::number(101 + i));
-    EXPECT_EQ(numbers.mid(100), (QStringList{"0", "0"}));
     EXPECT_EQ(entriesOf(file.db(), 10).front(), QStringLiteral("101|Frau001|Ida|20|30"));
+    for (const char *name : {"Frau101", "Frau102"})
+        EXPECT_TRUE(lines.contains(QStringLiteral("-E- Teilnehmer Ida, %1: Keine Startnummer ermittelbar! "
+                                                  "Startnummern-Bereich 100 - 200 in Lauf: Hauptlauf prüfen!")
+                                       .arg(QString::fromLatin1(name))))
+            << name;
+    EXPECT_EQ(waiting(file.db()), (QStringList{"3|Frau101|Ida|1980|w|SV||0||", "3|Frau102|Ida|1980|w|SV||0||"}));
+    EXPECT_EQ(outcome.booked, 100);
+    EXPECT_EQ(outcome.waiting, 2);
+}
+
+// No automatic number is 0, whatever stands in the race: a registration that
+// finds no number in its race's range waits with its line and leaves nothing.
+TEST_F(Booking, NoAutomaticNumberIsZero)
+{
+    const QString usedUp = QStringLiteral("-E- Teilnehmer Ida, %1: Keine Startnummer ermittelbar! "
+                                          "Startnummern-Bereich %2 in Lauf: Hauptlauf prüfen!");
+    struct Case {
+        const char *name;
+        const char *from, *to; // the range of race 10
+        int handSet;           // an entry of Udo Alt in race 10 with this number; 0: none
+        QStringList numbers;   // race 10 after the booking
+        QStringList waitingLines;
+    };
+    const Case cases[] = {
+        {"a used-up range",
+         "100",
+         "102",
+         0,
+         {"101", "102"},
+         {usedUp.arg("Frau3", "100 - 102"), usedUp.arg("Frau4", "100 - 102")}},
+        {"a number above the range set by hand", "100", "200", 500, {"500", "101", "102", "103", "104"}, {}},
+        {"a number below the range set by hand", "100", "200", 7, {"7", "101", "102", "103", "104"}, {}},
+        {"a range from 0", "0", "200", 0, {"1", "2", "3", "4"}, {}},
+        {"a range from 0 used up",
+         "0",
+         "2",
+         0,
+         {"1", "2"},
+         {usedUp.arg("Frau3", "0 - 2"), usedUp.arg("Frau4", "0 - 2")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dao::Transaction scope(file.db());
+        file->execute(QStringLiteral("UPDATE Lauf SET LA_NKG_von = %1, LA_NKG_bis = %2 WHERE LA_REF = 10")
+                          .arg(QString::fromLatin1(c.from), QString::fromLatin1(c.to)));
+        if (c.handSet > 0) {
+            file->execute(QStringLiteral("INSERT INTO Teilnehmer (TN_REF, TN_Vorname, VE_REF, TN_Zuname, TN_Jahrgang, "
+                                         "TN_Geschlecht) VALUES (30, 'Alt', 2, 'Udo', 1950, 'm')"));
+            file->execute(QStringLiteral("INSERT INTO Wertung (DI_REF, LA_REF, KL_REF, WT_StartNr, TN_REF, WT_Platz, "
+                                         "WT_Zeit, WT_MillSek, WT_Bezahlt, WT_Portobezahlt, WT_Titelverteidiger) "
+                                         "VALUES (30, 10, 20, ?, 30, 0, '00:00:00', 0, 0, 0, 0)"),
+                          QVariantList{c.handSet});
+        }
+        for (int n = 1; n <= 4; ++n)
+            addRegistration(file.db(), 3, QStringLiteral("Frau%1").arg(n), QStringLiteral("Ida"), 1980,
+                            QStringLiteral("w"), QStringLiteral("SV Neu %1").arg(n));
+        const QStringList lines = book(3);
+        QStringList numbers;
+        for (const QString &entry : entriesOf(file.db(), 10))
+            numbers << entry.section(QLatin1Char('|'), 0, 0);
+        EXPECT_EQ(numbers, c.numbers);
+        EXPECT_EQ(lines.filter(QStringLiteral("-E- ")), c.waitingLines);
+        EXPECT_EQ(outcome.waiting, c.waitingLines.size());
+        EXPECT_EQ(outcome.booked, 4 - c.waitingLines.size());
+        // Those that wait leave no club or participant behind.
+        const int booked = 4 - int(c.waitingLines.size());
+        EXPECT_EQ(value(file.db(), QStringLiteral("SELECT COUNT(*) FROM Verein WHERE VE_Name LIKE 'SV Neu %'")).toInt(),
+                  booked);
+        EXPECT_EQ(
+            value(file.db(), QStringLiteral("SELECT COUNT(*) FROM Teilnehmer WHERE TN_Vorname LIKE 'Frau%'")).toInt(),
+            booked);
+    }
 }
 
 // Race 11 hands out no numbers; the event's highest number is 57.

@@ -254,6 +254,47 @@ TEST_F(RegistrationFiles, AByteOrderMarkAtTheStartIsDropped)
     }
 }
 
+// The same person twice in a file, once with white space at the ends of the
+// names and the club: one registration waits, and the booking makes it one
+// participant in one club.
+TEST_F(RegistrationFiles, WhiteSpaceAtTheEndsOfANameOrClubIsNoSecondRegistration)
+{
+    addCitylauf(file.db());
+    const QByteArray nbsp = "\xC2\xA0";
+    const QString nbspText = QStringLiteral("\u00A0");
+    struct Case {
+        const char *name;
+        bool csv;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"CSV: blanks and no-break spaces", true,
+         "Neumann;Jan;1990;m;LG Portal;\r\n Neumann ;Jan" + nbsp + ";1990;m;" + nbsp + "LG Portal ;\r\n"},
+        {"fixed width: no-break spaces after the first name and before the club", false,
+         fileOf({fixedWidthLine({"Neumann", "Jan", "1990", "m", "LG Portal", "", "", "", ""}),
+                 fixedWidthLine({"Neumann", "Jan" + nbspText, "1990", "m", nbspText + "LG Portal", "", "", "", ""})})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dao::Transaction scope(file.db());
+        const Reading r = read(c.bytes, c.csv, kColumns, 3);
+        EXPECT_EQ(r.result.stored, 1);
+        EXPECT_EQ(r.lines.last(),
+                  QStringLiteral("-E- Neumann, Jan, 1990 ,m ,LG Portal - Fehler bzw. Anmeldung schon da!"));
+        // Asked without the blanks the store pads its fields with; any other white space shows.
+        EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT '[' || TRIM(AM_Name) || '|' || TRIM(AM_Vorname) || '|' || "
+                                                 "TRIM(AM_Verein) || ']' FROM Anmeldung")),
+                  QStringList{QStringLiteral("[Neumann|Jan|LG Portal]")});
+        LineLog log;
+        EXPECT_EQ(BookAnmeldungen(3, csvStartNumber, log).booked, 1);
+        EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT '[' || TN_Vorname || '|' || TN_Zuname || '|' || VE_Name || "
+                                                 "']' FROM Teilnehmer INNER JOIN Verein ON Verein.VE_REF = "
+                                                 "Teilnehmer.VE_REF WHERE TN_Vorname LIKE '%Neumann%'")),
+                  QStringList{QStringLiteral("[Neumann|Jan|LG Portal]")});
+        EXPECT_EQ(count(file.db(), "Anmeldung"), 0);
+    }
+}
+
 TEST_F(RegistrationFiles, NoFileReadsNothingAndNoEventStoresNothing)
 {
     const Reading missing = readPath(folder.file(QStringLiteral("fehlt.txt")), false);
@@ -330,7 +371,7 @@ TEST_F(RegistrationFiles, AByteOrderMarkAnywhereIsNoPartOfANameAndTheBookingEmpt
         EXPECT_EQ(waiting(file.db()), QStringList());
 
         LineLog again;
-        EXPECT_TRUE(BookAnmeldungen(3, csvStartNumber, again));
+        EXPECT_FALSE(BookAnmeldungen(3, csvStartNumber, again).takenBack);
         EXPECT_EQ(again.lines, QStringList());
         EXPECT_EQ(count(file.db(), "Wertung"), 9 + c.participants.size());
     }

@@ -14,7 +14,7 @@ protected:
     QStringList book(qint32 event = 3)
     {
         LineLog log;
-        booked = bookDownloadedRegistrations(event, log, messages);
+        booked = !bookDownloadedRegistrations(event, log, messages).takenBack;
         return log.lines;
     }
     // An entry of the race day's Udo Alt in race 10 with this start number.
@@ -35,6 +35,11 @@ protected:
                      {surname})
             .toString();
     }
+    int participant(const QString &surname)
+    {
+        return value(file.db(), QStringLiteral("SELECT COUNT(*) FROM Teilnehmer WHERE TN_Vorname = ?"), {surname})
+            .toInt();
+    }
     QStringList everything()
     {
         QStringList all;
@@ -51,14 +56,16 @@ protected:
 
 } // namespace
 
-// Automatic numbers run from one above the range's start to its end, then 0.
+// Automatic numbers run from one above the range's start to its end; a number
+// above the range (a chip number) holds none of them back; once the range is
+// used up the registration waits with its line, and no entry has number 0.
 TEST_F(PortalBooking, AutomaticNumbersAtTheEdgesOfTheRange)
 {
     struct Case {
-        int highest; // 0: the race has no entry
-        const char *number;
+        int highest;        // 0: the race has no entry
+        const char *number; // nullptr: the registration waits
     };
-    const Case cases[] = {{0, "101"}, {150, "151"}, {199, "200"}, {200, "0"}};
+    const Case cases[] = {{0, "101"}, {150, "151"}, {199, "200"}, {200, nullptr}, {4711, "101"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.highest);
         dao::Transaction scope(file.db());
@@ -66,9 +73,18 @@ TEST_F(PortalBooking, AutomaticNumbersAtTheEdgesOfTheRange)
             enterNumber(c.highest);
         addRegistration(file.db(), 3, QStringLiteral("Lange"), QStringLiteral("Mia"), 1991, QStringLiteral("w"),
                         QStringLiteral("SV Portal"));
-        book();
+        const QStringList lines = book();
         EXPECT_TRUE(booked);
-        EXPECT_EQ(numberOf(QStringLiteral("Lange")), QString::fromLatin1(c.number));
+        if (c.number) {
+            EXPECT_EQ(numberOf(QStringLiteral("Lange")), QString::fromLatin1(c.number));
+            EXPECT_EQ(count(file.db(), "Anmeldung"), 0);
+        } else {
+            EXPECT_EQ(lines.last(), QStringLiteral("-E- Teilnehmer Mia, Lange: Keine Startnummer ermittelbar! "
+                                                   "Startnummern-Bereich 100 - 200 in Lauf: Hauptlauf prüfen!"));
+            EXPECT_EQ(count(file.db(), "Anmeldung"), 1);
+            EXPECT_EQ(participant(QStringLiteral("Lange")), 0);
+        }
+        EXPECT_EQ(value(file.db(), QStringLiteral("SELECT COUNT(*) FROM Wertung WHERE WT_StartNr = 0")).toInt(), 0);
     }
 }
 

@@ -523,7 +523,7 @@ TEST_F(EventDownloadTest, ARegistrationIsBookedAndLeavesTheStoreWhateverItsTexts
             keys, log, {});
         EXPECT_EQ(namesWithByteOrderMark(race.db()), QStringList());
         EXPECT_EQ(count(race.db(), "Anmeldung"), 1);
-        EXPECT_TRUE(bookDownloadedRegistrations(keys.VA_REF, log));
+        EXPECT_FALSE(bookDownloadedRegistrations(keys.VA_REF, log).takenBack);
         EXPECT_EQ(errorLines(), QStringList());
         EXPECT_EQ(rows(race.db(),
                        QStringLiteral("SELECT TRIM(TN_Vorname), TRIM(TN_Zuname), TRIM(VE_Name) FROM Wertung "
@@ -535,8 +535,63 @@ TEST_F(EventDownloadTest, ARegistrationIsBookedAndLeavesTheStoreWhateverItsTexts
         EXPECT_EQ(count(race.db(), "Anmeldung"), 0);
 
         LineLog again;
-        EXPECT_TRUE(bookDownloadedRegistrations(keys.VA_REF, again));
+        EXPECT_FALSE(bookDownloadedRegistrations(keys.VA_REF, again).takenBack);
         EXPECT_EQ(again.lines, QStringList());
+    }
+}
+
+// GIVEN a portal registration (and an athlete record) whose name or club
+// carries white space at one end WHEN it is downloaded THEN it is booked onto
+// the one participant "Neumann, Jan" of the one club "LG Portal", which the
+// event record brings without it: one person stays one participant, one club
+// one club.
+TEST_F(EventDownloadTest, WhiteSpaceAtTheEndsOfANameOrClubBooksNoSecondPersonOrClub)
+{
+    const QString nbsp = QStringLiteral("\u00A0");
+    struct Case {
+        const char *name;
+        QString surname, firstName, club;
+        bool athlete = false; // the person comes as an athlete record with the blank too
+    };
+    const Case cases[] = {
+        {"a blank after the club", "Neumann", "Jan", "LG Portal "},
+        {"a blank before the club", "Neumann", "Jan", " LG Portal"},
+        {"a no-break space after the first name", "Neumann", "Jan" + nbsp, "LG Portal"},
+        {"a no-break space around the surname", nbsp + "Neumann" + nbsp, "Jan", "LG Portal"},
+        {"a tab after the surname", "Neumann\t", "Jan", "LG Portal"},
+        {"an athlete record with a no-break space after the club", "Neumann", "Jan", "LG Portal" + nbsp, true},
+    };
+    int served = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        log.lines.clear();
+        QStringList records = {downloadEventRecord(QStringLiteral("Portallauf %1").arg(++served)),
+                               raceRecord(QStringLiteral("10 km")),
+                               classRecord(QStringLiteral("Männer"), QStringLiteral("M"), QStringLiteral("m")),
+                               disciplineRecord(QStringLiteral("10 km Lauf"))};
+        if (c.athlete)
+            records << portalRecord("#S", {c.surname, c.firstName, QStringLiteral("m"), QStringLiteral("1990"),
+                                           QString(), QString(), QString(), c.club});
+        records << meldungRecord(
+            {c.surname, c.firstName, QStringLiteral("m"), QStringLiteral("1990"), QStringLiteral("0"), c.club});
+        const EventDownload outcome = download(records);
+        ASSERT_EQ(outcome.end, EventDownload::End::Done);
+        EXPECT_EQ(errorLines(), QStringList());
+        EXPECT_EQ(rows(race.db(), QStringLiteral("SELECT '[' || VE_Name || ']' FROM Verein WHERE VE_Name LIKE "
+                                                 "'%LG Portal%'")),
+                  QStringList{QStringLiteral("[LG Portal]")});
+        EXPECT_EQ(rows(race.db(), QStringLiteral("SELECT '[' || TN_Vorname || '|' || TN_Zuname || '|' || VE_Name || "
+                                                 "']' FROM Teilnehmer INNER JOIN Verein ON Verein.VE_REF = "
+                                                 "Teilnehmer.VE_REF WHERE TN_Vorname LIKE '%Neumann%'")),
+                  QStringList{QStringLiteral("[Neumann|Jan|LG Portal]")});
+        EXPECT_EQ(value(race.db(),
+                        QStringLiteral("SELECT COUNT(*) FROM Wertung INNER JOIN Teilnehmer ON Teilnehmer.TN_REF = "
+                                       "Wertung.TN_REF INNER JOIN Lauf ON Lauf.LA_REF = Wertung.LA_REF WHERE "
+                                       "TN_Vorname LIKE '%Neumann%' AND Lauf.VA_REF = ?"),
+                        {outcome.vaRef})
+                      .toInt(),
+                  1);
+        EXPECT_EQ(count(race.db(), "Anmeldung"), 0);
     }
 }
 
@@ -899,6 +954,83 @@ TEST_F(OnlineWindowTest, ATakenBackRegistrationBookingIsNamedAndNeverCalledASucc
         for (const QString &message : ui->messages())
             EXPECT_FALSE(message.contains(QStringLiteral("abgeglichen"))) << message.toStdString();
         EXPECT_EQ(count(race.db(), "Anmeldung"), waiting + 1);
+    }
+}
+
+// GIVEN downloads whose registrations the booking leaves waiting (no race
+// fits, several do, the race's range is used up) WHEN each is downloaded
+// through the window THEN the log's last line and the box count the
+// registrations booked and left waiting and say "Abgleich mit Fehlern!",
+// never a success, and the registration still waits.
+TEST_F(OnlineWindowTest, ADownloadWhoseRegistrationsWaitIsNeverCalledASuccess)
+{
+    const QString waitingNote =
+        QStringLiteral("\rDie nicht eingebuchten Anmeldungen bleiben gespeichert, die Gründe stehen im Protokoll.");
+    const QString young = meldungRecord({QStringLiteral("Jung"), QStringLiteral("Vorname"), QStringLiteral("m"),
+                                         QStringLiteral("2010"), QStringLiteral("0"), QStringLiteral("SV Portal")});
+    QStringList usedUp = wholeEvent();
+    usedUp[1] = raceRecord(QStringLiteral("10 km"), QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("150"));
+    struct Case {
+        const char *name;
+        QStringList records; // after the event record
+        QString reason;      // the waiting registration's line
+        QString counts;
+        QString registrations;
+        QString refused = {}; // the box's line about refused records
+    };
+    const Case cases[] = {
+        {"no race fits", wholeEvent().mid(1) + QStringList{young},
+         QStringLiteral("-E- Für Teilnehmer Vorname, Jung kein Lauf gefunden!"),
+         QStringLiteral("Datensätze: 12 gelesen, 12 gebucht, 0 abgewiesen."),
+         QStringLiteral("Anmeldungen: 1 eingebucht, 1 nicht eingebucht.")},
+        {"several races fit",
+         wholeEvent().mid(1) +
+             QStringList{raceRecord(QStringLiteral("5 km")),
+                         classRecord(QStringLiteral("Männer 5"), QStringLiteral("M5"), QStringLiteral("m")),
+                         disciplineRecord(QStringLiteral("5 km Lauf")),
+                         meldungRecord({QStringLiteral("Melder 0"), QStringLiteral("Vorname"), QStringLiteral("m"),
+                                        QStringLiteral("1990"), QStringLiteral("0"), QStringLiteral("SV Portal")})},
+         QStringLiteral("-E- Teilnehmer Vorname, Melder 0 kann mehreren Läufen zugeordnet werden!"),
+         QStringLiteral("Datensätze: 15 gelesen, 15 gebucht, 0 abgewiesen."),
+         QStringLiteral("Anmeldungen: 1 eingebucht, 1 nicht eingebucht.")},
+        {"the race's range is used up", usedUp.mid(1),
+         QStringLiteral("-E- Teilnehmer Mia, Lange: Keine Startnummer ermittelbar! Startnummern-Bereich 100 - 150 in "
+                        "Lauf: 10 km prüfen!"),
+         QStringLiteral("Datensätze: 11 gelesen, 11 gebucht, 0 abgewiesen."),
+         QStringLiteral("Anmeldungen: 0 eingebucht, 1 nicht eingebucht.")},
+        {"a record refused too",
+         wholeEvent().mid(1) + QStringList{young, meldungRecord({QStringLiteral("Jansen"), QStringLiteral("Ute"),
+                                                                 QStringLiteral("w"), QStringLiteral("neunzehn"),
+                                                                 QStringLiteral("0"), QStringLiteral("SV Portal")})},
+         QStringLiteral("-E- Für Teilnehmer Vorname, Jung kein Lauf gefunden!"),
+         QStringLiteral("Datensätze: 13 gelesen, 12 gebucht, 1 abgewiesen."),
+         QStringLiteral("Anmeldungen: 1 eingebucht, 1 nicht eingebucht."),
+         QStringLiteral("\rDie abgewiesenen Datensätze stehen im Protokoll.")},
+    };
+    auto *key = control<QLineEdit>(window, QStringLiteral("edtVALink"));
+    int served = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString event = QStringLiteral("wartend%1").arg(++served);
+        portal.serveEvent(
+            event,
+            portalReply(QStringList{downloadEventRecord(QStringLiteral("Portallauf %1").arg(served))} + c.records));
+        key->setText(portal.eventKey(event));
+        const int waiting = count(race.db(), "Anmeldung");
+        const QString box = QStringLiteral("Abgleich mit Fehlern!\r\r") + c.counts + QLatin1Char('\r') +
+                            c.registrations + waitingNote + c.refused;
+        ui->answerMessage(ui::Ok, box);
+        press(window, QStringLiteral("cmdRetrVA"));
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(ui->messages().back(), box);
+        EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Exclamation);
+        const QStringList lines = logLines();
+        EXPECT_TRUE(lines.contains(c.reason)) << lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(lines.last(),
+                  QStringLiteral("-E- Abgleich mit Fehlern! ") + c.counts + QLatin1Char(' ') + c.registrations);
+        EXPECT_TRUE(lines.filter(QStringLiteral("erfolgreich")).isEmpty());
+        EXPECT_EQ(count(race.db(), "Anmeldung"), waiting + 1);
+        EXPECT_EQ(value(race.db(), QStringLiteral("SELECT COUNT(*) FROM Wertung WHERE WT_StartNr = 0")).toInt(), 0);
     }
 }
 

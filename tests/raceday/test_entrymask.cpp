@@ -574,6 +574,11 @@ TEST_F(Mask, AutomaticNumbersCountTheRacesOwnEntriesWhateverEventIsCurrent)
         {"start of the range", {"DELETE FROM Zwischenzeit", "DELETE FROM Wertung WHERE LA_REF = 1"}, "101"},
         {"middle of the range", {}, "106"},
         {"end of the range", {"UPDATE Wertung SET WT_StartNr = 199 WHERE WT_REF = 5"}, nullptr},
+        {"a number above the range set by hand", {"UPDATE Wertung SET WT_StartNr = 500 WHERE WT_REF = 5"}, "105"},
+        {"a range from 0",
+         {"DELETE FROM Zwischenzeit", "DELETE FROM Wertung WHERE LA_REF = 1",
+          "UPDATE Lauf SET LA_NKG_von = 0 WHERE LA_REF = 1"},
+         "1"},
     };
     for (const char *current : {"1", "2"}) {
         for (const Case &c : cases) {
