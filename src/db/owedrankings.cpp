@@ -2,7 +2,9 @@
 
 #include "platform/dao/dao.h"
 
+#include <QHash>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -25,34 +27,48 @@ QString timed(const char *side)
     return QStringLiteral("(%1.WT_MillSek > 1000 OR %1.WT_MillSekNetto > 1000)").arg(QLatin1String(side));
 }
 
+// Every event and class with a timed entry, as the triggers would have marked them.
+QString timedClassesSql()
+{
+    return QStringLiteral("SELECT DISTINCT Lauf.VA_REF, Altersklasse.KL_REF FROM Wertung "
+                          "INNER JOIN Lauf ON Lauf.LA_REF = Wertung.LA_REF "
+                          "INNER JOIN Altersklasse ON Altersklasse.KL_REF = Wertung.KL_REF WHERE %1")
+        .arg(timed("Wertung"));
+}
+
+enum class Kind { Table, Index, Trigger };
+
 struct Object {
+    Kind kind;
     const char *name;
+    // As the engine keeps it in sqlite_master, so that a file made by this
+    // program compares equal.
     QString sql;
 };
 
 const std::vector<Object> &objects()
 {
     static const std::vector<Object> all = {
-        {"PlatzierungOffen",
-         QStringLiteral("CREATE TABLE IF NOT EXISTS PlatzierungOffen (\n"
+        {Kind::Table, "PlatzierungOffen",
+         QStringLiteral("CREATE TABLE PlatzierungOffen (\n"
                         "  VA_REF INTEGER NOT NULL REFERENCES Veranstaltung (VA_REF) ON DELETE CASCADE,\n"
                         "  KL_REF INTEGER NOT NULL REFERENCES Altersklasse (KL_REF) ON DELETE CASCADE,\n"
                         "  PRIMARY KEY (VA_REF, KL_REF)\n"
                         ")")},
         // A deleted class looks its marks up by class.
-        {"PO_Index_KL", QStringLiteral("CREATE INDEX IF NOT EXISTS PO_Index_KL ON PlatzierungOffen (KL_REF)")},
-        {"PlatzierungOffen:Wertung:i",
-         QStringLiteral("CREATE TRIGGER IF NOT EXISTS \"PlatzierungOffen:Wertung:i\" AFTER INSERT ON Wertung "
+        {Kind::Index, "PO_Index_KL", QStringLiteral("CREATE INDEX PO_Index_KL ON PlatzierungOffen (KL_REF)")},
+        {Kind::Trigger, "PlatzierungOffen:Wertung:i",
+         QStringLiteral("CREATE TRIGGER \"PlatzierungOffen:Wertung:i\" AFTER INSERT ON Wertung "
                         "WHEN %1 BEGIN %2 END")
              .arg(timed("NEW"), markSide("NEW"))},
-        {"PlatzierungOffen:Wertung:d",
-         QStringLiteral("CREATE TRIGGER IF NOT EXISTS \"PlatzierungOffen:Wertung:d\" AFTER DELETE ON Wertung "
+        {Kind::Trigger, "PlatzierungOffen:Wertung:d",
+         QStringLiteral("CREATE TRIGGER \"PlatzierungOffen:Wertung:d\" AFTER DELETE ON Wertung "
                         "WHEN %1 BEGIN %2 END")
              .arg(timed("OLD"), markSide("OLD"))},
         // A rewrite of the same values (a save that changed nothing of them)
         // moves no place; the place itself is what a ranking writes.
-        {"PlatzierungOffen:Wertung:u",
-         QStringLiteral("CREATE TRIGGER IF NOT EXISTS \"PlatzierungOffen:Wertung:u\" "
+        {Kind::Trigger, "PlatzierungOffen:Wertung:u",
+         QStringLiteral("CREATE TRIGGER \"PlatzierungOffen:Wertung:u\" "
                         "AFTER UPDATE OF LA_REF, KL_REF, WT_MillSek, WT_MillSekNetto ON Wertung "
                         "WHEN (OLD.LA_REF IS NOT NEW.LA_REF OR OLD.KL_REF IS NOT NEW.KL_REF "
                         "OR OLD.WT_MillSek IS NOT NEW.WT_MillSek OR OLD.WT_MillSekNetto IS NOT NEW.WT_MillSekNetto) "
@@ -62,6 +78,38 @@ const std::vector<Object> &objects()
     return all;
 }
 
+// The stored texts of the objects the file has, by name: one read.
+QHash<QString, QString> storedObjects(dao::Database &db)
+{
+    QStringList names;
+    QVariantList values;
+    for (const Object &o : objects()) {
+        names << QStringLiteral("?%1").arg(names.size() + 1);
+        values << QString::fromLatin1(o.name);
+    }
+    const dao::Recordset rs = db.select(
+        QStringLiteral("SELECT name, sql FROM sqlite_master WHERE name IN (%1)").arg(names.join(QLatin1Char(','))),
+        values);
+    QHash<QString, QString> stored;
+    for (const auto &row : rs.rows())
+        stored.insert(row[0].toString(), row[1].toString());
+    return stored;
+}
+
+// The index only speeds up a deletion; the table and its triggers keep the marks.
+bool keepsMarks(const Object &o)
+{
+    return o.kind != Kind::Index;
+}
+
+bool marksKnown(const QHash<QString, QString> &stored)
+{
+    for (const Object &o : objects())
+        if (keepsMarks(o) && !stored.contains(QString::fromLatin1(o.name)))
+            return false;
+    return true;
+}
+
 bool hasMarkTable(dao::Database &db)
 {
     return db.tableExists(kOwedRankingTable);
@@ -69,29 +117,51 @@ bool hasMarkTable(dao::Database &db)
 
 } // namespace
 
-void addOwedRankingMarks(dao::Database &db)
+bool owedRankingsKnown(dao::Database &db)
 {
-    QStringList names;
-    for (const Object &o : objects())
-        names << QString::fromLatin1(o.name);
-    const dao::Recordset present =
-        db.select(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN (?1, ?2, ?3, ?4, ?5)"),
-                  {names[0], names[1], names[2], names[3], names[4]});
-    if (present.field(0).toInt() == int(objects().size()))
+    return marksKnown(storedObjects(db));
+}
+
+void addOwedRankingMarks(dao::Database &db, bool lastEndUnclean)
+{
+    const QHash<QString, QString> stored = storedObjects(db);
+    const auto differs = [&](const Object &o) {
+        const auto it = stored.constFind(QString::fromLatin1(o.name));
+        // The table holds the marks and is never made anew.
+        return it == stored.constEnd() || (o.kind != Kind::Table && *it != o.sql);
+    };
+    if (std::none_of(objects().begin(), objects().end(), differs))
         return;
+    const bool known = marksKnown(stored);
+    // One transaction: a kill leaves the old triggers or the new ones, never none.
     dao::Transaction transaction(db);
-    for (const Object &o : objects())
+    for (const Object &o : objects()) {
+        if (!differs(o))
+            continue;
+        if (stored.contains(QString::fromLatin1(o.name)))
+            db.execute(QStringLiteral("DROP %1 \"%2\"")
+                           .arg(o.kind == Kind::Index ? QStringLiteral("INDEX") : QStringLiteral("TRIGGER"),
+                                QString::fromLatin1(o.name)));
         db.execute(o.sql);
+    }
+    // What the last run booked and did not rank is unknown: the file owes
+    // every class with a time, in the transaction that starts its marks.
+    if (!known && lastEndUnclean)
+        db.execute(QStringLiteral("INSERT OR IGNORE INTO PlatzierungOffen (VA_REF, KL_REF) ") + timedClassesSql());
     transaction.commit();
 }
 
-QList<qint32> owedRankingEvents(dao::Database &db)
+QList<qint32> owedRankingEvents(dao::Database &db, bool lastEndUnclean)
 {
     QList<qint32> events;
-    if (!hasMarkTable(db))
+    QString sql;
+    if (owedRankingsKnown(db))
+        sql = QStringLiteral("SELECT DISTINCT VA_REF FROM PlatzierungOffen ORDER BY VA_REF");
+    else if (lastEndUnclean)
+        sql = QStringLiteral("SELECT DISTINCT VA_REF FROM (%1) ORDER BY VA_REF").arg(timedClassesSql());
+    else
         return events;
-    const dao::Recordset rs =
-        db.select(QStringLiteral("SELECT DISTINCT VA_REF FROM PlatzierungOffen ORDER BY VA_REF"), {});
+    const dao::Recordset rs = db.select(sql, {});
     for (const auto &row : rs.rows())
         events << row[0].toInt();
     return events;

@@ -21,13 +21,25 @@ class Database;
 
 inline const QString kOwedRankingTable = QStringLiteral("PlatzierungOffen");
 
-// Adds the table and its triggers where the file lacks any of them (the
-// schema upgrade); a file that has them is not written. Throws AppError.
-void addOwedRankingMarks(dao::Database &db);
+// Whether the file keeps its owed rankings: it has the table and its three
+// triggers. A file without them (an older one, or one whose upgrade could not
+// add them) has kept no marks, so what it owes is unknown.
+bool owedRankingsKnown(dao::Database &db);
 
-// The events that owe a ranking, by key, in key order; none in a file without
-// the table (one the upgrade could not reach).
-QList<qint32> owedRankingEvents(dao::Database &db);
+// The schema upgrade, at every start: makes what the file lacks of the table,
+// its index and its triggers, and replaces an index or trigger whose stored
+// text is not the program's, in one transaction (a kill leaves the old ones or
+// the new ones); the table keeps its rows. A file that has them all as the
+// program makes them is read once and not written. Where the marks were unknown
+// and the last run did not end cleanly (lastEndUnclean), every class with a
+// timed entry is marked in the same transaction: what that run left unranked
+// is owed, even if this start is killed before it ranks. Throws AppError.
+void addOwedRankingMarks(dao::Database &db, bool lastEndUnclean);
+
+// The events that owe a ranking, by key, in key order: those the file marks;
+// in a file whose marks are unknown every event with a timed entry after an
+// unclean end (lastEndUnclean), else none.
+QList<qint32> owedRankingEvents(dao::Database &db, bool lastEndUnclean);
 // The age classes of the event that owe their places.
 QSet<qint32> owedRankingClasses(dao::Database &db, qint32 eventKey);
 // Clears the event's marks; call it inside the transaction that ranks it.

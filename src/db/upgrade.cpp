@@ -178,7 +178,7 @@ const schema::FieldDef *upgradeField(const QString &table, const QString &field)
     return nullptr;
 }
 
-void DB_UpgradeSchema(dao::Database &db)
+void DB_UpgradeSchema(dao::Database &db, bool lastEndUnclean, std::optional<AppError> *owedMarksFailure)
 {
     VersionRecord version;
     version.VER_Database = 1.0;
@@ -192,7 +192,14 @@ void DB_UpgradeSchema(dao::Database &db)
     DB_UpgradeSonderKz(db);
     DB_UpgradeNetto(db);
     addLookupIndexes(db);
-    tryAction([&] { addOwedRankingMarks(db); });
+    // Our own table, not part of 1.4: a file without it is still 1.4, and the
+    // caller says that its owed rankings are unknown.
+    try {
+        addOwedRankingMarks(db, lastEndUnclean);
+    } catch (const AppError &e) {
+        if (owedMarksFailure)
+            *owedMarksFailure = e;
+    }
 
     // A step that failed must not leave a file that claims 1.4.
     QStringList missing;

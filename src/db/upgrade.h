@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/base/AppError.h"
+
 #include <QString>
+#include <optional>
 
 namespace dao {
 class Database;
@@ -26,13 +29,17 @@ void DB_UpgradeNetto(dao::Database &db);
 // empty), runs the four steps, adds the indexes the look-ups of race day and
 // of bulk runs need (an entry by race and start number, a participant by pass
 // number, an association by code) and the table of owed rankings with its
-// triggers (owedrankings.h) where they are missing, and writes 1.4, keeping
+// triggers (addOwedRankingMarks, owedrankings.h: lastEndUnclean says that the
+// last run of the program did not end cleanly), and writes 1.4, keeping
 // the row's date. Writes
 // 1.4 only when every table and field of 1.4 is present afterwards and the row
 // does not read 1.4 already (a file that needs nothing is not written); otherwise
 // throws AppError naming what is missing and leaves the row as it was. Errors of
-// the version row pass to the caller.
-void DB_UpgradeSchema(dao::Database &db);
+// the version row pass to the caller. The table of owed rankings is not part of
+// 1.4: when it or its triggers cannot be added or put right, the upgrade goes on
+// and owedMarksFailure, when given, receives the error.
+void DB_UpgradeSchema(dao::Database &db, bool lastEndUnclean = false,
+                      std::optional<AppError> *owedMarksFailure = nullptr);
 
 // A field the upgrade adds to a table of an older file (the table of
 // certificate fields included); nullptr for any other.

@@ -13,6 +13,7 @@
 #include "platform/base/ui.h"
 #include "platform/menu/CommandBar.h"
 #include "platform/menu/MenuPresenter.h"
+#include "shell/startup.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -284,7 +285,9 @@ void mdiMerix::MDIForm_Unload()
     } catch (const AppError &) {
         // a layout that cannot be saved does not keep the clean-end mark from being written
     }
-    saveCleanEndMark(true);
+    // A ranking the start could not do and the file does not keep owed is
+    // kept owed by the mark of an unclean end.
+    saveCleanEndMark(!rankingsOwedAfterThisRun());
 }
 
 bool mdiMerix::event(QEvent *event)

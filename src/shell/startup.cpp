@@ -36,6 +36,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -163,44 +164,86 @@ QString eventName(qint32 vaRef)
     return QStringLiteral("Nr. %1").arg(vaRef);
 }
 
+// Set by the start when a ranking it owed failed and no mark in the file keeps
+// it owed (a file without marks, the current event after an unclean end).
+bool &unmarkedRankingsOwed()
+{
+    static bool owed = false;
+    return owed;
+}
+
 // The places the file owes: a booking that committed before its ranking (a
 // run that ended in between, a ranking that failed, the live link with no
 // results screen open) left its classes marked. Every start ranks those events;
-// after an unclean end the current event too. No other event is touched: a
-// file from another computer keeps the places its events were given there. A
-// ranking that fails keeps its marks for the next start and is said once.
-void rankOwedAtStart(bool endedCleanly)
+// after an unclean end the current event too, and every event of a file that
+// keeps no marks, whose debts are unknown. No other event is touched: a file
+// from another computer keeps the places its events were given there. A
+// ranking that fails keeps its marks for the next start and is said once, in
+// the one message that also says that the marks could not be added
+// (marksFailure, MDI_UpgradeSchema).
+void rankOwedAtStart(bool endedCleanly, const std::optional<AppError> &marksFailure)
 {
     dao::Database &db = workingDatabase();
     // A file that may not be written keeps what it holds.
     if (db.isReadOnly())
         return;
     const qint32 current = currentEventKey();
-    QList<qint32> events = owedRankingEvents(db);
+    QList<qint32> events = owedRankingEvents(db, !endedCleanly);
     // The current event last: the ranking this run then knows is its own.
     const bool currentOwed = events.removeAll(current) > 0;
     if (currentOwed || (!endedCleanly && current != 0))
         events << current;
-    QStringList failed;
+    QList<qint32> failed;
     QString reason;
     for (const qint32 event : std::as_const(events)) {
         try {
             PRJ_SetPlatzierung(nullptr, false, event);
         } catch (const AppError &e) {
-            failed << eventName(event);
+            failed << event;
             if (reason.isEmpty())
                 reason = e.description;
         }
     }
-    if (failed.isEmpty())
-        return;
-    const QString which = failed.size() == 1
-                              ? QStringLiteral("der Veranstaltung %1").arg(failed.first())
-                              : QStringLiteral("der Veranstaltungen %1").arg(failed.join(QStringLiteral(", ")));
-    ui::MsgBox(QStringLiteral("Die Platzierungen %1 konnten nicht berechnet werden und sind noch nicht richtig.\n\n"
-                              "%2\n\nSie werden beim nächsten Start wieder berechnet.")
-                   .arg(which, reason),
-               ui::OkOnly | ui::Exclamation);
+    // What no mark keeps owed, the run's end keeps: it is not marked clean.
+    QList<qint32> marked;
+    try {
+        marked = owedRankingEvents(db, false);
+    } catch (const AppError &) {
+    }
+    unmarkedRankingsOwed() =
+        std::any_of(failed.begin(), failed.end(), [&](qint32 event) { return !marked.contains(event); });
+
+    const QString marksText = QStringLiteral("Die Datenbank \"%1\" konnte nicht erweitert werden, damit sie sich "
+                                             "offene Platzierungen merkt")
+                                  .arg(shownPath());
+    QString message;
+    if (failed.isEmpty()) {
+        if (!marksFailure)
+            return;
+        message = QStringLiteral("%1.\n\n%2\n\nBeim nächsten Start wird es wieder versucht; bis dahin werden nach "
+                                 "einem Absturz die Platzierungen aller Veranstaltungen neu berechnet.")
+                      .arg(marksText, marksFailure->description);
+    } else {
+        QStringList names;
+        for (const qint32 event : std::as_const(failed))
+            names << eventName(event);
+        const QString which = names.size() == 1
+                                  ? QStringLiteral("der Veranstaltung %1").arg(names.first())
+                                  : QStringLiteral("der Veranstaltungen %1").arg(names.join(QStringLiteral(", ")));
+        const QString places =
+            QStringLiteral("Platzierungen %1 konnten nicht berechnet werden und sind noch nicht richtig").arg(which);
+        if (marksFailure) {
+            QString reasons = marksFailure->description;
+            if (reason != reasons)
+                reasons += QLatin1Char('\n') + reason;
+            message = QStringLiteral("%1, und die %2.\n\n%3\n\nBeides wird beim nächsten Start wieder versucht.")
+                          .arg(marksText, places, reasons);
+        } else {
+            message =
+                QStringLiteral("Die %1.\n\n%2\n\nSie werden beim nächsten Start wieder berechnet.").arg(places, reason);
+        }
+    }
+    ui::MsgBox(message, ui::OkOnly | ui::Exclamation);
 }
 
 // A fault outside our own errors (a bad index, no memory) as the error dialog shows it.
@@ -266,15 +309,30 @@ void MDI_ReadSQLQueries()
     }
 }
 
-void MDI_UpgradeSchema()
+std::optional<AppError> MDI_UpgradeSchema(bool lastEndUnclean)
 {
-    DB_UpgradeSchema(*gDatenbank);
+    dao::Database &db = *gDatenbank;
+    std::optional<AppError> marksFailure;
+    DB_UpgradeSchema(db, lastEndUnclean, &marksFailure);
+    // A read-only file was named as such already; a trigger that could not be
+    // replaced left the old one, which still marks.
+    if (db.isReadOnly() || owedRankingsKnown(db))
+        marksFailure.reset();
+    return marksFailure;
+}
+
+bool rankingsOwedAfterThisRun()
+{
+    return unmarkedRankingsOwed();
 }
 
 void MDIForm_Load(mdiMerix &main)
 {
     // Read before anything of this run can set it.
     const bool endedCleanly = cleanEndMark();
+    // Said by the ranking step, in one message with its own failures.
+    std::optional<AppError> marksFailure;
+    unmarkedRankingsOwed() = false;
     const std::vector<Step> steps = {
         {[] {
             if (!ui::services().acquireSingleInstance(kApp)) {
@@ -303,7 +361,7 @@ void MDIForm_Load(mdiMerix &main)
         // No workspace of its own: transactions run on the open database.
         {[] { openDatabaseAtStart(); }},
         {[] { MDI_ReadSQLQueries(); }, true},
-        {[] { MDI_UpgradeSchema(); }, true},
+        {[endedCleanly, &marksFailure] { marksFailure = MDI_UpgradeSchema(!endedCleanly); }, true},
         {[&main] { main.setPanelText(2, QDir::toNativeSeparators(gDatenbankPfad)); }, true},
         {[] {
             if (splashScreenSetting()) {
@@ -314,7 +372,7 @@ void MDIForm_Load(mdiMerix &main)
         {[&main] { main.setWindowTitle(kApp + QStringLiteral(" V ") + versionText()); }},
         {[] { GetWinVersion(); }},
         {[] { ensureDefaultRecords(); }, true},
-        {[endedCleanly] { rankOwedAtStart(endedCleanly); }, true},
+        {[endedCleanly, &marksFailure] { rankOwedAtStart(endedCleanly, marksFailure); }, true},
         {[&main] {
             if (QFileInfo::exists(mdiMerix::menuLayoutPath()))
                 main.loadMenuLayout();

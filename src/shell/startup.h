@@ -1,10 +1,12 @@
 #pragma once
 
 #include "gui/windowregistry.h"
+#include "platform/base/AppError.h"
 #include "shell/dispatcher.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class mdiMerix;
@@ -36,8 +38,15 @@ bool MDI_ShowGetDatabase(int mode);
 void MDI_StartupMaintenance();
 // Installs the stored queries into the open database; failures are passed over.
 void MDI_ReadSQLQueries();
-// The schema upgrade of the open database; failures pass to the caller.
-void MDI_UpgradeSchema();
+// The schema upgrade of the open database (lastEndUnclean: the last run did not
+// end cleanly; DB_UpgradeSchema); failures pass to the caller, except that the
+// table of owed rankings or its triggers could not be added to a file that may
+// be written: that error is returned, and the start says it.
+std::optional<AppError> MDI_UpgradeSchema(bool lastEndUnclean = false);
+// True when a ranking this start owed failed and no mark in the file keeps it
+// owed (a file without marks, the current event after an unclean end): the end
+// of the run is then not marked clean, so that the next start ranks again.
+bool rankingsOwedAfterThisRun();
 // 0: this program never runs on the old platform family it asked for.
 short GetWinVersion();
 

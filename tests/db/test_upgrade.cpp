@@ -1,13 +1,22 @@
+#include "db/owedrankings.h"
 #include "db/querycatalog.h"
 #include "db/querydefs.h"
 #include "db/upgrade.h"
 #include "db/version.h"
+#include "db/workingdatabase.h"
 #include "support/ScriptedUi.h"
+#include "support/TempFolder.h"
 #include "support/TestDatabase.h"
+#include "support/faultyfiles.h"
 #include "support/queryplans.h"
+#include "support/tablereads.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -339,4 +348,199 @@ TEST(Upgrade, AnOlderFileGetsTheIndexedStartNumberLookUpAtStart)
     EXPECT_TRUE(plan.contains(QStringLiteral("WT_Index_LaufStartNr"))) << plan.toStdString();
     EXPECT_FALSE(plan.contains(QStringLiteral("SCAN"))) << plan.toStdString();
     EXPECT_FALSE(plan.contains(QStringLiteral("LIST SUBQUERY"))) << plan.toStdString();
+}
+
+namespace {
+
+// What the file holds of the owed rankings: each object's stored text by name.
+QStringList markObjects(dao::Database &db)
+{
+    return rows(db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE name LIKE 'PlatzierungOffen%' "
+                                   "OR name = 'PO_Index_KL' ORDER BY name"));
+}
+
+QStringList marks(dao::Database &db)
+{
+    return rows(db, QStringLiteral("SELECT VA_REF || ':' || KL_REF FROM PlatzierungOffen ORDER BY VA_REF, KL_REF"));
+}
+
+// Beside the race day of event 1 (class 1, one entry with a time): class 2 of
+// race 1 with an entry without a time, and event 2 with class 3 and a time.
+void insertTwoEventsWithTimes(dao::Database &db)
+{
+    insertRaceDay(db);
+    for (const char *sql : {
+             "INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF) VALUES (2, 'VB', 1, 1)",
+             "INSERT INTO Lauf (LA_REF, LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) "
+             "VALUES (2, 'L', 2, 0, 0, 0)",
+             "INSERT INTO Altersklasse (KL_REF, LA_REF, KL_Kz, KL_Beschreibung, KL_Geschlecht, KL_JGvon, KL_JGbis, "
+             "KL_Startgeld) VALUES (2, 1, 'W', 'W', 'w', 1900, 2000, 0), (3, 2, 'M', 'M', 'm', 1900, 2000, 0)",
+             "INSERT INTO Disziplin (DI_REF, DI_Kz, KL_REF, DI_Besch) VALUES (2, 'D', 2, 'D'), (3, 'D', 3, 'D')",
+             "INSERT INTO Wertung (DI_REF, LA_REF, KL_REF, TN_REF, WT_Platz, WT_MillSek) VALUES (1, 1, 1, 1, 0, "
+             "2000000), (2, 1, 2, 1, 0, 0), (3, 2, 3, 1, 0, 0)",
+             "UPDATE Wertung SET WT_MillSekNetto = 1990000 WHERE KL_REF = 3",
+         })
+        db.execute(QString::fromUtf8(sql));
+}
+
+void dropMarkObjects(dao::Database &db, const QStringList &names)
+{
+    for (const QString &name : names)
+        db.execute(
+            QStringLiteral("DROP %1 \"%2\"")
+                .arg(name == QLatin1String("PlatzierungOffen") ? QStringLiteral("TABLE") : QStringLiteral("TRIGGER"),
+                     name));
+}
+
+const QStringList kTriggers = {"PlatzierungOffen:Wertung:i", "PlatzierungOffen:Wertung:d",
+                               "PlatzierungOffen:Wertung:u"};
+
+} // namespace
+
+// A file that kept no marks (from before them, or one whose upgrade could not
+// add them) gets them; what it owes is unknown, so after a run that did not
+// end cleanly every class with a time owes its places, in the transaction
+// that adds the marks. A file that kept its marks owes what they say.
+TEST(Upgrade, AFileWithoutMarksOwesEveryTimedClassAfterAnUncleanEnd)
+{
+    const struct {
+        const char *name;
+        QStringList dropped;
+        bool lastEndUnclean;
+        QStringList owedEvents; // before the upgrade
+        QStringList marks;      // after it
+    } cases[] = {
+        {"from before the marks, after an unclean end",
+         kTriggers + QStringList{"PlatzierungOffen"},
+         true,
+         {"1", "2"},
+         {"1:1", "2:3"}},
+        {"from before the marks, after a clean end", kTriggers + QStringList{"PlatzierungOffen"}, false, {}, {}},
+        {"a trigger lost, after an unclean end", {"PlatzierungOffen:Wertung:u"}, true, {"1", "2"}, {"1:1", "2:3"}},
+        {"its marks kept, after an unclean end", {}, true, {}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDatabase t(TestDatabase::Schema::Upgraded);
+        dao::Database &db = t.db();
+        const QStringList made = markObjects(db);
+        // Ranked, and then the marks gone as the case says.
+        insertTwoEventsWithTimes(db);
+        db.execute(QStringLiteral("DELETE FROM PlatzierungOffen"));
+        dropMarkObjects(db, c.dropped);
+        EXPECT_EQ(owedRankingsKnown(db), c.dropped.isEmpty());
+        QStringList owed;
+        for (const qint32 event : owedRankingEvents(db, c.lastEndUnclean))
+            owed << QString::number(event);
+        EXPECT_EQ(owed, c.owedEvents);
+
+        std::optional<AppError> failure;
+        DB_UpgradeSchema(db, c.lastEndUnclean, &failure);
+
+        EXPECT_FALSE(failure.has_value());
+        EXPECT_EQ(markObjects(db), made);
+        EXPECT_TRUE(owedRankingsKnown(db));
+        EXPECT_EQ(marks(db), c.marks);
+    }
+}
+
+namespace {
+
+// Counts the engine's steps on a connection; at step killAt (when positive)
+// the process dies there, as a kill -9 would take it.
+class KillAtStep {
+public:
+    KillAtStep(dao::Database &db, qint64 killAt) : m_db(db.handle()), m_killAt(killAt)
+    {
+        sqlite3_progress_handler(m_db, 1, &KillAtStep::onStep, this);
+    }
+    ~KillAtStep() { sqlite3_progress_handler(m_db, 0, nullptr, nullptr); }
+    KillAtStep(const KillAtStep &) = delete;
+    KillAtStep &operator=(const KillAtStep &) = delete;
+    qint64 steps() const { return m_steps; }
+
+private:
+    static int onStep(void *self)
+    {
+        auto *counter = static_cast<KillAtStep *>(self);
+        if (++counter->m_steps == counter->m_killAt)
+            ::raise(SIGKILL);
+        return 0;
+    }
+    sqlite3 *m_db;
+    qint64 m_killAt;
+    qint64 m_steps = 0;
+};
+
+} // namespace
+
+// A file upgraded before a trigger's text was corrected gets today's text at
+// the next start, keeping its marks; a start killed while it replaces them
+// leaves the old triggers or the new ones, never none and never a mix.
+TEST(Upgrade, ATriggerOfAnOlderTextIsReplacedAtStartAndAKillLeavesOldOrNew)
+{
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("Lauf.mdb"));
+    QStringList today;
+    {
+        TestDatabase t(TestDatabase::Schema::Upgraded);
+        insertTwoEventsWithTimes(t.db());
+        today = markObjects(t.db());
+        // An earlier text: net times unwatched, the mark by the entry's own class.
+        t.db().execute(QStringLiteral("DROP TRIGGER \"PlatzierungOffen:Wertung:u\""));
+        t.db().execute(QStringLiteral(
+            "CREATE TRIGGER \"PlatzierungOffen:Wertung:u\" AFTER UPDATE OF KL_REF, WT_MillSek ON Wertung "
+            "WHEN NEW.WT_MillSek > 1000 BEGIN INSERT OR IGNORE INTO PlatzierungOffen (VA_REF, KL_REF) "
+            "SELECT Lauf.VA_REF, NEW.KL_REF FROM Lauf WHERE Lauf.LA_REF = NEW.LA_REF; END"));
+        t.db().execute(QStringLiteral("DROP INDEX PO_Index_KL"));
+        t.db().execute(QStringLiteral("CREATE INDEX PO_Index_KL ON PlatzierungOffen (KL_REF, VA_REF)"));
+        t.db().execute(QStringLiteral("DELETE FROM PlatzierungOffen"));
+        t.db().execute(QStringLiteral("INSERT INTO PlatzierungOffen (VA_REF, KL_REF) VALUES (1, 2)"));
+        t.db().close();
+        ASSERT_TRUE(QFile::copy(t.path(), path));
+    }
+    const QString copy = folder.file(QStringLiteral("Kopie.mdb"));
+    const auto freshCopy = [&] {
+        for (const char *side : {"", "-wal", "-shm"})
+            QFile::remove(copy + QLatin1String(side));
+        return QFile::copy(path, copy);
+    };
+    QStringList before;
+    qint64 steps = 0;
+    {
+        ASSERT_TRUE(freshCopy());
+        auto db = openProgramDatabase(copy, PageCheck::Whole);
+        before = markObjects(*db);
+        ASSERT_NE(before, today);
+        KillAtStep counter(*db, 0);
+        addOwedRankingMarks(*db, false);
+        steps = counter.steps();
+    }
+    ASSERT_GT(steps, 0);
+
+    for (int i = 1; i <= 24; ++i) {
+        const qint64 killAt = steps * i / 25;
+        SCOPED_TRACE(killAt);
+        ASSERT_TRUE(freshCopy());
+        const int result = inChildProcess([&] {
+            auto db = openProgramDatabase(copy, PageCheck::Whole);
+            KillAtStep kill(*db, killAt);
+            addOwedRankingMarks(*db, false);
+            return 0;
+        });
+        EXPECT_EQ(result, -1);
+        auto db = openProgramDatabase(copy, PageCheck::Whole);
+        const QStringList after = markObjects(*db);
+        EXPECT_TRUE(after == before || after == today) << after.join(u'\n').toStdString();
+        EXPECT_EQ(marks(*db), QStringList{"1:2"});
+    }
+
+    // The whole start: today's texts, the mark kept, and the net time watched.
+    ASSERT_TRUE(freshCopy());
+    auto db = openProgramDatabase(copy, PageCheck::Whole);
+    DB_UpgradeSchema(*db);
+    EXPECT_EQ(markObjects(*db), today);
+    EXPECT_EQ(marks(*db), QStringList{"1:2"});
+    db->execute(QStringLiteral("UPDATE Wertung SET WT_MillSekNetto = 1980000 WHERE KL_REF = 3"));
+    EXPECT_EQ(marks(*db), (QStringList{"1:2", "2:3"}));
 }

@@ -1,6 +1,7 @@
 #include "core/programfolder.h"
 #include "db/createdatabase.h"
 #include "db/maintenance.h"
+#include "db/owedrankings.h"
 #include "db/workingdatabase.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
@@ -20,9 +21,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sqlcipher/sqlite3.h>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -686,6 +689,37 @@ protected:
                     {event})
             .join(u'|');
     }
+
+    // The file as one that never had the marks, or lost some: the objects
+    // named go (the table last).
+    static void dropMarks(const QString &path, const QStringList &names)
+    {
+        auto db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
+        for (const QString &name : names)
+            db->execute(QStringLiteral("DROP %1 \"%2\"")
+                            .arg(name == QLatin1String("PlatzierungOffen") ? QStringLiteral("TABLE")
+                                                                           : QStringLiteral("TRIGGER"),
+                                 name));
+    }
+    static QStringList allMarks()
+    {
+        return {QStringLiteral("PlatzierungOffen:Wertung:i"), QStringLiteral("PlatzierungOffen:Wertung:d"),
+                QStringLiteral("PlatzierungOffen:Wertung:u"), QStringLiteral("PlatzierungOffen")};
+    }
+
+    // A run that booked a faster time into the event and was killed before it
+    // ranked it; the settings say the run did not end cleanly.
+    static void bookAndKill(const QString &path, int event)
+    {
+        EXPECT_EQ(inChildProcess([&] {
+                      auto db = openProgramDatabase(path, PageCheck::Whole);
+                      bookWithoutRanking(*db, event);
+                      ::raise(SIGKILL);
+                      return 0;
+                  }),
+                  -1);
+        setLastUser(QStringLiteral("Unload"), QStringLiteral("0"));
+    }
 };
 
 } // namespace
@@ -773,6 +807,146 @@ TEST_F(OwedRankings, ARankingThatFailsAtStartKeepsItsMarkIsSaidOnceAndIsDoneNext
     EXPECT_EQ(placesOf(1) + QLatin1Char('/') + placesOf(2), QStringLiteral("2|1/2|1"));
     EXPECT_EQ(rowCount(QStringLiteral("SELECT COUNT(*) FROM PlatzierungOffen")), 0);
     EXPECT_TRUE(ui->errors().empty());
+}
+
+// A file that kept no marks (from before them, or one whose upgrade could not
+// add one of them) after a run killed between a booking into an event that is
+// not the current one and its ranking: what that run owes is unknown, so the
+// start ranks every event; the file gets its marks and owes nothing after.
+TEST_F(OwedRankings, AFileWithoutMarksHasEveryEventRankedAfterAnUncleanEnd)
+{
+    const struct {
+        const char *name;
+        QStringList dropped;
+    } cases[] = {
+        {"a file from before the marks", allMarks()},
+        {"a file that lost a trigger", {QStringLiteral("PlatzierungOffen:Wertung:u")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = twoEvents(QString::fromLatin1(c.name) + QStringLiteral(".mdb"));
+        dropMarks(path, c.dropped);
+        bookAndKill(path, 2);
+
+        mdiMerix main;
+        MDIForm_Load(main);
+        ASSERT_NE(gDatenbank, nullptr);
+        EXPECT_EQ(placesOf(1), QStringLiteral("1|2"));
+        EXPECT_EQ(placesOf(2), QStringLiteral("2|1"));
+        EXPECT_TRUE(owedRankingsKnown(*gDatenbank));
+        EXPECT_EQ(rowCount(QStringLiteral("SELECT COUNT(*) FROM PlatzierungOffen")), 0);
+        EXPECT_TRUE(ui->shown().empty());
+        EXPECT_TRUE(ui->errors().empty());
+        closeWorkingDatabase();
+    }
+}
+
+namespace {
+
+void killNow(sqlite3_context *, int, sqlite3_value **)
+{
+    ::raise(SIGKILL);
+}
+
+// Gives every connection the process opens the function test_kill(), which
+// ends the process as a kill -9 would.
+int addKillFunction(sqlite3 *db, char **, const sqlite3_api_routines *)
+{
+    return sqlite3_create_function(db, "test_kill", 0, SQLITE_UTF8, nullptr, &killNow, nullptr, nullptr);
+}
+
+} // namespace
+
+// The same file, and the start killed again as it writes the first place:
+// the unclean end it found is not lost with it. The file owes every event
+// from the moment its marks exist, and the start after ranks them all.
+TEST_F(OwedRankings, AStartKilledBeforeItRanksAFileWithoutMarksLeavesTheDebtInTheFile)
+{
+    const QString path = twoEvents();
+    dropMarks(path, allMarks());
+    bookAndKill(path, 2);
+    {
+        auto db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
+        db->execute(QStringLiteral("CREATE TRIGGER kill_at_place BEFORE UPDATE OF WT_Platz ON Wertung "
+                                   "BEGIN SELECT test_kill(); END"));
+    }
+    EXPECT_EQ(inChildProcess([] {
+                  sqlite3_auto_extension(reinterpret_cast<void (*)()>(&addKillFunction));
+                  mdiMerix main;
+                  MDIForm_Load(main);
+                  return 0;
+              }),
+              -1);
+    {
+        auto db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
+        db->execute(QStringLiteral("DROP TRIGGER kill_at_place"));
+        EXPECT_EQ(rows(*db, QStringLiteral("SELECT DISTINCT VA_REF FROM PlatzierungOffen ORDER BY VA_REF")),
+                  (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    }
+
+    mdiMerix main;
+    MDIForm_Load(main);
+    ASSERT_NE(gDatenbank, nullptr);
+    EXPECT_EQ(placesOf(1) + QLatin1Char('/') + placesOf(2), QStringLiteral("1|2/2|1"));
+    EXPECT_EQ(rowCount(QStringLiteral("SELECT COUNT(*) FROM PlatzierungOffen")), 0);
+    EXPECT_TRUE(ui->shown().empty());
+    EXPECT_TRUE(ui->errors().empty());
+}
+
+// A disk with room for the file to open but neither for the marks nor for the
+// places of the event the killed run booked into: the start says both in one
+// message and goes on; the run's end is not marked clean, since nothing in the
+// file keeps that ranking owed; the next start with room adds the marks and
+// ranks every event.
+TEST_F(OwedRankings, AStartThatCannotAddTheMarksSaysSoOnceAndTheNextStartWithRoomAddsThem)
+{
+    const QString path = twoEvents();
+    dropMarks(path, allMarks());
+    bookAndKill(path, 2);
+    // What the killed run left in the log goes into the file, which alone is copied.
+    dao::Database::open(path, QString::fromLatin1(dao::kPassword))->close();
+    const QString roomy = folder.file(QStringLiteral("Platz.mdb"));
+    const int result = onAFullDisk(path, 32 * 1024, [&](const QString &copy) {
+        setLastUser(QStringLiteral("Datenbank"), copy);
+        ui->answerMessage(ui::Ok, QStringLiteral("konnte nicht erweitert werden, damit sie sich offene Platzierungen "
+                                                 "merkt, und die Platzierungen der Veranstaltung \"Waldlauf\" "
+                                                 "konnten nicht berechnet werden"));
+        const size_t shownBefore = ui->shown().size();
+        {
+            mdiMerix main;
+            MDIForm_Load(main);
+            if (!gDatenbank)
+                return 1;
+            if (ui->shown().size() - shownBefore != 1 || !ui->allAnswersUsed() || !ui->errors().empty())
+                return 2;
+            if (owedRankingsKnown(*gDatenbank))
+                return 3;
+            if (placesOf(1) + QLatin1Char('/') + placesOf(2) != QStringLiteral("1|2/1|2"))
+                return 4;
+            main.MDIForm_Unload();
+            if (lastUser(QStringLiteral("Unload")) != QStringLiteral("0"))
+                return 5;
+        }
+        closeWorkingDatabase();
+        // The file as that run left it, for a start where there is room.
+        return QFile::copy(copy, roomy) ? 0 : 6;
+    });
+    if (result == kNoFullDiskHere)
+        GTEST_SKIP() << "no disk of its own can be made here";
+    ASSERT_EQ(result, 0);
+
+    setLastUser(QStringLiteral("Datenbank"), roomy);
+    const size_t shownBefore = ui->shown().size();
+    mdiMerix main;
+    MDIForm_Load(main);
+    ASSERT_NE(gDatenbank, nullptr);
+    EXPECT_EQ(ui->shown().size(), shownBefore);
+    EXPECT_TRUE(ui->errors().empty());
+    EXPECT_TRUE(owedRankingsKnown(*gDatenbank));
+    EXPECT_EQ(rowCount(QStringLiteral("SELECT COUNT(*) FROM PlatzierungOffen")), 0);
+    EXPECT_EQ(placesOf(1) + QLatin1Char('/') + placesOf(2), QStringLiteral("1|2/2|1"));
+    main.MDIForm_Unload();
+    EXPECT_EQ(lastUser(QStringLiteral("Unload")), QStringLiteral("1"));
 }
 
 // A run killed while it booked times into an event that is not the current
