@@ -11,6 +11,7 @@
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
+#include "support/faultyfiles.h"
 #include "support/testhelpers.h"
 
 #include <QApplication>
@@ -167,6 +168,39 @@ TEST_F(ListPrintingDialog, EveryKeyRoundTripsUnchanged)
     EXPECT_TRUE(window.isNull() || !window->isVisible());
     for (const KeyValue &kv : values)
         EXPECT_EQ(stored(QString::fromUtf8(kv.key)), QString::fromUtf8(kv.value)) << kv.key;
+}
+
+// Settings that do not reach the file are not taken as saved: "Beenden"
+// says so and why, the dialog stays open with them, and the lists go on with
+// what the file holds.
+TEST_F(ListPrintingDialog, SettingsThatDidNotReachTheFileKeepTheDialogOpen)
+{
+    store(QStringLiteral("Gruppen Fontname"), QStringLiteral("Tahoma"));
+    open();
+    type(QStringLiteral("edtFontname_101"), QStringLiteral("Liberation Serif"));
+    const struct {
+        const char *name;
+        UnwritableSettings kind;
+        const char *reason;
+    } cases[] = {
+        {"read-only folder", UnwritableSettings::ReadOnlyFolder, "konnte nicht geschrieben werden"},
+        {"full disk", UnwritableSettings::FullDisk, "(der Datenträger ist voll)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int result = withUnwritableSettings(c.kind, [&] {
+            ui->answerMessage(ui::Ok, QStringLiteral("Die Einstellungen wurden nicht gespeichert!"));
+            window->findChild<QPushButton *>(QStringLiteral("cmdBeenden"))->click();
+            if (!ui->allAnswersUsed() || !ui->shown().back().text.contains(QString::fromUtf8(c.reason)))
+                return 1;
+            if (window.isNull() || !window->isVisible())
+                return 2;
+            return stored(QStringLiteral("Gruppen Fontname")) == QStringLiteral("Tahoma") ? 0 : 3;
+        });
+        if (result == kNoFullDiskHere)
+            GTEST_SKIP() << "no disk of its own can be made here"; // the last case
+        EXPECT_EQ(result, 0);
+    }
 }
 
 TEST_F(ListPrintingDialog, EditedControlsAreStoredAndShownAgain)
