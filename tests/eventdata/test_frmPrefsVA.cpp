@@ -243,35 +243,20 @@ TEST_F(EventsWindow, ACurrentEventThatDidNotReachTheSettingsFileIsNotConfirmed)
     storeSetting(QStringLiteral("Listendruck"), QStringLiteral("Headertext"), QStringLiteral("Kopf vorher"));
     frmPrefsVA *w = open();
     clickRow(grid, 1);
-    const struct {
-        const char *name;
-        UnwritableSettings kind;
-        const char *reason;
-    } cases[] = {
-        {"read-only folder", UnwritableSettings::ReadOnlyFolder, "konnte nicht geschrieben werden"},
-        {"full disk", UnwritableSettings::FullDisk, "(der Datenträger ist voll)"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const int result = withUnwritableSettings(c.kind, [&] {
-            ui->answerMessage(ui::Ok, QStringLiteral("> Herbstlauf < ist nicht die neue default Veranstaltung"));
-            const size_t shownBefore = ui->shown().size();
-            press(w, QStringLiteral("SSCommand1_3"));
-            if (ui->shown().size() - shownBefore != 1 || !ui->allAnswersUsed())
-                return 1;
-            if (!ui->shown().back().text.contains(QString::fromUtf8(c.reason)) ||
-                ui->shown().back().style != (ui::OkOnly | ui::Exclamation))
-                return 2;
-            return setting(QStringLiteral("LastUser"), QStringLiteral("Default VA")) == QStringLiteral("1") &&
-                           setting(QStringLiteral("Listendruck"), QStringLiteral("Headertext")) ==
-                               QStringLiteral("Kopf vorher")
-                       ? 0
-                       : 3;
-        });
-        if (result == kNoFullDiskHere)
-            GTEST_SKIP() << "no disk of its own can be made here"; // the last case
-        EXPECT_EQ(result, 0);
-    }
+    forEachUnwritableSettings([&](const UnwritableSettingsCase &way) {
+        ui->answerMessage(ui::Ok, QStringLiteral("> Herbstlauf < ist nicht die neue default Veranstaltung"));
+        const size_t shownBefore = ui->shown().size();
+        press(w, QStringLiteral("SSCommand1_3"));
+        if (ui->shown().size() - shownBefore != 1 || !ui->allAnswersUsed())
+            return 1;
+        if (!ui->shown().back().text.contains(way.reason) || ui->shown().back().style != (ui::OkOnly | ui::Exclamation))
+            return 2;
+        return setting(QStringLiteral("LastUser"), QStringLiteral("Default VA")) == QStringLiteral("1") &&
+                       setting(QStringLiteral("Listendruck"), QStringLiteral("Headertext")) ==
+                           QStringLiteral("Kopf vorher")
+                   ? 0
+                   : 3;
+    });
 }
 
 TEST_F(EventsWindow, DefaultClubModeOffersOnlyDefaultVereinAndGivesNewEventsItsKey)

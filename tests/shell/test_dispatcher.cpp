@@ -187,35 +187,21 @@ TEST_F(Dispatcher, AMaintenanceMarkThatDidNotReachTheSettingsFileIsNotConfirmed)
         {20020, "Die Datenbank wird beim nächsten Programmstart nicht komprimiert: "},
         {20025, "Beim nächsten Programmstart wird keine Sicherungskopie der Datenbank angelegt: "},
     };
-    const struct {
-        const char *name;
-        UnwritableSettings kind;
-        const char *reason;
-    } cases[] = {
-        {"read-only folder", UnwritableSettings::ReadOnlyFolder, "konnte nicht geschrieben werden"},
-        {"full disk", UnwritableSettings::FullDisk, "(der Datenträger ist voll)"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const int result = withUnwritableSettings(c.kind, [&] {
-            for (const auto &command : commands) {
-                ui->answerMessage(ui::Ok, QString::fromUtf8(command.notDone));
-                const size_t shownBefore = ui->shown().size();
-                main->commandBar()->click(command.id);
-                if (ui->shown().size() - shownBefore != 1 || !ui->allAnswersUsed())
-                    return 1;
-                if (!ui->shown().back().text.contains(QString::fromUtf8(c.reason)) ||
-                    ui->shown().back().style != (ui::OkOnly | ui::Exclamation))
-                    return 2;
-                if (lastUser(QStringLiteral("DBStartupAction")) != QStringLiteral("0"))
-                    return 3;
-            }
-            return 0;
-        });
-        if (result == kNoFullDiskHere)
-            GTEST_SKIP() << "no disk of its own can be made here"; // the last case
-        EXPECT_EQ(result, 0);
-    }
+    forEachUnwritableSettings([&](const UnwritableSettingsCase &way) {
+        for (const auto &command : commands) {
+            ui->answerMessage(ui::Ok, QString::fromUtf8(command.notDone));
+            const size_t shownBefore = ui->shown().size();
+            main->commandBar()->click(command.id);
+            if (ui->shown().size() - shownBefore != 1 || !ui->allAnswersUsed())
+                return 1;
+            if (!ui->shown().back().text.contains(way.reason) ||
+                ui->shown().back().style != (ui::OkOnly | ui::Exclamation))
+                return 2;
+            if (lastUser(QStringLiteral("DBStartupAction")) != QStringLiteral("0"))
+                return 3;
+        }
+        return 0;
+    });
 }
 
 TEST_F(Dispatcher, ReinstallingTheStoredQueriesBringsBackALostOne)

@@ -207,39 +207,25 @@ TEST_F(Chooser, AChoiceThatDidNotReachTheSettingsFileKeepsTheChooserOpen)
     const QString existing = existingFile();
     settings::SaveSetting(kApp, QStringLiteral("LastUser"), QStringLiteral("Datenbank"),
                           QStringLiteral("/daten/Alt.mdb"));
-    const struct {
-        const char *name;
-        UnwritableSettings kind;
-        const char *reason;
-    } cases[] = {
-        {"read-only folder", UnwritableSettings::ReadOnlyFolder, "konnte nicht geschrieben werden"},
-        {"full disk", UnwritableSettings::FullDisk, "(der Datenträger ist voll)"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const int result = withUnwritableSettings(c.kind, [&] {
-            for (const char *mode : {"0", "1"}) {
-                frmGetDatabase chooser;
-                chooser.setMode(QString::fromLatin1(mode));
-                chooser.edtDatabase()->setText(existing);
-                ui->answerMessage(ui::Ok, QStringLiteral("Die gewählte Datenbank wird nicht verwendet: "));
-                const size_t shownBefore = ui->shown().size();
-                chooser.cmdOK_Click();
-                if (ui->shown().size() - shownBefore != 1 || !ui->allAnswersUsed())
-                    return 1;
-                if (!ui->shown().back().text.contains(QString::fromUtf8(c.reason)))
-                    return 2;
-                if (chooser.confirmed() || chooser.endRequested() || chooser.result() == int(QDialog::Accepted))
-                    return 3;
-                if (lastUser(QStringLiteral("Datenbank")) != QStringLiteral("/daten/Alt.mdb"))
-                    return 4;
-            }
-            return 0;
-        });
-        if (result == kNoFullDiskHere)
-            GTEST_SKIP() << "no disk of its own can be made here"; // the last case
-        EXPECT_EQ(result, 0);
-    }
+    forEachUnwritableSettings([&](const UnwritableSettingsCase &way) {
+        for (const char *mode : {"0", "1"}) {
+            frmGetDatabase chooser;
+            chooser.setMode(QString::fromLatin1(mode));
+            chooser.edtDatabase()->setText(existing);
+            ui->answerMessage(ui::Ok, QStringLiteral("Die gewählte Datenbank wird nicht verwendet: "));
+            const size_t shownBefore = ui->shown().size();
+            chooser.cmdOK_Click();
+            if (ui->shown().size() - shownBefore != 1 || !ui->allAnswersUsed())
+                return 1;
+            if (!ui->shown().back().text.contains(way.reason))
+                return 2;
+            if (chooser.confirmed() || chooser.endRequested() || chooser.result() == int(QDialog::Accepted))
+                return 3;
+            if (lastUser(QStringLiteral("Datenbank")) != QStringLiteral("/daten/Alt.mdb"))
+                return 4;
+        }
+        return 0;
+    });
 }
 
 TEST_F(Chooser, PathWhoseFileCannotBeMadeIsNotStored)

@@ -178,29 +178,15 @@ TEST_F(ListPrintingDialog, SettingsThatDidNotReachTheFileKeepTheDialogOpen)
     store(QStringLiteral("Gruppen Fontname"), QStringLiteral("Tahoma"));
     open();
     type(QStringLiteral("edtFontname_101"), QStringLiteral("Liberation Serif"));
-    const struct {
-        const char *name;
-        UnwritableSettings kind;
-        const char *reason;
-    } cases[] = {
-        {"read-only folder", UnwritableSettings::ReadOnlyFolder, "konnte nicht geschrieben werden"},
-        {"full disk", UnwritableSettings::FullDisk, "(der Datenträger ist voll)"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const int result = withUnwritableSettings(c.kind, [&] {
-            ui->answerMessage(ui::Ok, QStringLiteral("Die Einstellungen wurden nicht gespeichert!"));
-            window->findChild<QPushButton *>(QStringLiteral("cmdBeenden"))->click();
-            if (!ui->allAnswersUsed() || !ui->shown().back().text.contains(QString::fromUtf8(c.reason)))
-                return 1;
-            if (window.isNull() || !window->isVisible())
-                return 2;
-            return stored(QStringLiteral("Gruppen Fontname")) == QStringLiteral("Tahoma") ? 0 : 3;
-        });
-        if (result == kNoFullDiskHere)
-            GTEST_SKIP() << "no disk of its own can be made here"; // the last case
-        EXPECT_EQ(result, 0);
-    }
+    forEachUnwritableSettings([&](const UnwritableSettingsCase &way) {
+        ui->answerMessage(ui::Ok, QStringLiteral("Die Einstellungen wurden nicht gespeichert!"));
+        window->findChild<QPushButton *>(QStringLiteral("cmdBeenden"))->click();
+        if (!ui->allAnswersUsed() || !ui->shown().back().text.contains(way.reason))
+            return 1;
+        if (window.isNull() || !window->isVisible())
+            return 2;
+        return stored(QStringLiteral("Gruppen Fontname")) == QStringLiteral("Tahoma") ? 0 : 3;
+    });
 }
 
 TEST_F(ListPrintingDialog, EditedControlsAreStoredAndShownAgain)

@@ -475,29 +475,15 @@ TEST_F(BasicSettings, SettingsThatDidNotReachTheFileKeepTheDialogOpen)
     store(QStringLiteral("LastUser"), QStringLiteral("AnzZZ"), QStringLiteral("1"));
     open();
     type(QStringLiteral("edtAnzZwischenzeiten"), QStringLiteral("3"));
-    const struct {
-        const char *name;
-        UnwritableSettings kind;
-        const char *reason;
-    } cases[] = {
-        {"read-only folder", UnwritableSettings::ReadOnlyFolder, "konnte nicht geschrieben werden"},
-        {"full disk", UnwritableSettings::FullDisk, "(der Datenträger ist voll)"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const int result = withUnwritableSettings(c.kind, [&] {
-            ui->answerMessage(ui::Ok, QStringLiteral("Die Einstellungen wurden nicht gespeichert!"));
-            control<QPushButton>(QStringLiteral("cmdBeenden"))->click();
-            if (!ui->allAnswersUsed() || !ui->shown().back().text.contains(QString::fromUtf8(c.reason)))
-                return 1;
-            if (!window->isVisible() || text(QStringLiteral("edtAnzZwischenzeiten")) != QStringLiteral("3"))
-                return 2;
-            return stored(QStringLiteral("LastUser"), QStringLiteral("AnzZZ")) == QStringLiteral("1") ? 0 : 3;
-        });
-        if (result == kNoFullDiskHere)
-            GTEST_SKIP() << "no disk of its own can be made here"; // the last case
-        EXPECT_EQ(result, 0);
-    }
+    forEachUnwritableSettings([&](const UnwritableSettingsCase &way) {
+        ui->answerMessage(ui::Ok, QStringLiteral("Die Einstellungen wurden nicht gespeichert!"));
+        control<QPushButton>(QStringLiteral("cmdBeenden"))->click();
+        if (!ui->allAnswersUsed() || !ui->shown().back().text.contains(way.reason))
+            return 1;
+        if (!window->isVisible() || text(QStringLiteral("edtAnzZwischenzeiten")) != QStringLiteral("3"))
+            return 2;
+        return stored(QStringLiteral("LastUser"), QStringLiteral("AnzZZ")) == QStringLiteral("1") ? 0 : 3;
+    });
 }
 
 // "..." takes the currency symbol the system names; a system whose locale

@@ -1,6 +1,7 @@
 #include "support/faultyfiles.h"
 
 #include "platform/base/apptitle.h"
+#include "platform/base/errors.h"
 #include "platform/base/settings.h"
 
 #include <QDir>
@@ -230,4 +231,20 @@ int withUnwritableSettings(UnwritableSettings kind, const std::function<int()> &
     const int result = inChildProcess(body, true);
     ::chmod(name.constData(), 0755);
     return result;
+}
+
+void forEachUnwritableSettings(const std::function<int(const UnwritableSettingsCase &way)> &body)
+{
+    const UnwritableSettingsCase ways[] = {
+        {"read-only folder", UnwritableSettings::ReadOnlyFolder, err::PathFileAccess,
+         QStringLiteral("konnte nicht geschrieben werden")},
+        {"full disk", UnwritableSettings::FullDisk, err::DiskFull, QStringLiteral("(der Datenträger ist voll)")},
+    };
+    for (const UnwritableSettingsCase &way : ways) {
+        SCOPED_TRACE(way.name);
+        const int result = withUnwritableSettings(way.kind, [&] { return body(way); });
+        if (result == kNoFullDiskHere)
+            GTEST_SKIP() << "no disk of its own can be made here";
+        EXPECT_EQ(result, 0);
+    }
 }

@@ -79,3 +79,13 @@ void allowEveryone(const QString &folder);
 // the disk's filler is "Fueller" beside the copy: removed, it leaves room).
 enum class UnwritableSettings { ReadOnlyFolder, FullDisk };
 int withUnwritableSettings(UnwritableSettings kind, const std::function<int()> &body);
+// Each way, with the error number and a text of the message that names it.
+struct UnwritableSettingsCase {
+    const char *name;
+    UnwritableSettings kind;
+    int number;
+    QString reason;
+};
+// Runs body for each way (withUnwritableSettings) and expects 0 from it; the
+// full disk, the last, is skipped where none can be made.
+void forEachUnwritableSettings(const std::function<int(const UnwritableSettingsCase &way)> &body);

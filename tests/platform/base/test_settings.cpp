@@ -89,62 +89,47 @@ TEST(Settings, CheckedWritesReachTheFileTogetherAtTheCommit)
 
 // A store whose file cannot be written: the check names why (a full disk as
 // one), the values written under it go back to what the file holds, and no
-// later write takes them there. A plain write that failed before does not
-// make a later check fail once there is room again.
+// later write takes them there. A plain write the file could not take is
+// kept, and goes with the next write that finds room.
 TEST(Settings, ACheckedWriteThatMissedTheFileIsNamedAndTakenBack)
 {
-    const struct {
-        const char *name;
-        UnwritableSettings kind;
-        int number;
-        const char *reason;
-    } cases[] = {
-        {"read-only folder", UnwritableSettings::ReadOnlyFolder, err::PathFileAccess, "("},
-        {"full disk", UnwritableSettings::FullDisk, err::DiskFull, "(der Datenträger ist voll)"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        TempFolder tmp;
-        SaveSetting(appTitle(), "LastUser", "Default VA", "1");
-        const int result = withUnwritableSettings(c.kind, [&] {
-            const QByteArray before = storeFile();
-            // A plain write the file cannot take: kept and read as written, said to no one.
-            SaveSetting(appTitle(), "Grid", "FontName", "Arial");
-            if (GetSetting(appTitle(), "Grid", "FontName") != QStringLiteral("Arial"))
-                return 7;
-            CheckedWrites writes;
-            SaveSetting(appTitle(), "LastUser", "Default VA", "2");
-            SaveSetting(appTitle(), "LastUser", "DBStartupAction", "2"); // a key not there before
-            const std::optional<AppError> fault = writes.commit();
-            if (!fault)
-                return 1;
-            if (fault->number != c.number || !fault->description.contains(QString::fromUtf8(c.reason)) ||
-                !fault->description.contains(appTitle() + QStringLiteral(".ini")))
-                return 2;
-            if (GetSetting(appTitle(), "LastUser", "Default VA") != QStringLiteral("1") ||
-                GetSetting(appTitle(), "LastUser", "DBStartupAction", "keiner") != QStringLiteral("keiner"))
-                return 3;
-            if (storeFile() != before)
-                return 4;
-            if (c.kind != UnwritableSettings::FullDisk)
-                return 0;
-            // Room again: the next check reaches the file with the plain write
-            // kept, and what was taken back stays out of it.
-            QFile::remove(QDir(storeFolder()).filePath(QStringLiteral("Fueller")));
-            CheckedWrites again;
-            SaveSetting(appTitle(), "LastUser", "AutoKomp", "0");
-            if (again.commit())
-                return 5;
-            const QByteArray after = storeFile();
-            return after.contains("Default%20VA=1") && !after.contains("DBStartupAction") &&
-                           after.contains("AutoKomp=0") && after.contains("FontName=Arial")
-                       ? 0
-                       : 6;
-        });
-        if (result == kNoFullDiskHere)
-            GTEST_SKIP() << "no disk of its own can be made here"; // the last case
-        EXPECT_EQ(result, 0);
-    }
+    TempFolder tmp;
+    SaveSetting(appTitle(), "LastUser", "Default VA", "1");
+    forEachUnwritableSettings([&](const UnwritableSettingsCase &way) {
+        const QByteArray before = storeFile();
+        // A plain write the file cannot take: kept and read as written, said to no one.
+        SaveSetting(appTitle(), "Grid", "FontName", "Arial");
+        if (GetSetting(appTitle(), "Grid", "FontName") != QStringLiteral("Arial"))
+            return 7;
+        CheckedWrites writes;
+        SaveSetting(appTitle(), "LastUser", "Default VA", "2");
+        SaveSetting(appTitle(), "LastUser", "DBStartupAction", "2"); // a key not there before
+        const std::optional<AppError> fault = writes.commit();
+        if (!fault)
+            return 1;
+        if (fault->number != way.number || !fault->description.contains(way.reason) ||
+            !fault->description.contains(appTitle() + QStringLiteral(".ini")))
+            return 2;
+        if (GetSetting(appTitle(), "LastUser", "Default VA") != QStringLiteral("1") ||
+            GetSetting(appTitle(), "LastUser", "DBStartupAction", "keiner") != QStringLiteral("keiner"))
+            return 3;
+        if (storeFile() != before)
+            return 4;
+        if (way.kind != UnwritableSettings::FullDisk)
+            return 0;
+        // Room again: the next check reaches the file with the plain write
+        // kept, and what was taken back stays out of it.
+        QFile::remove(QDir(storeFolder()).filePath(QStringLiteral("Fueller")));
+        CheckedWrites again;
+        SaveSetting(appTitle(), "LastUser", "AutoKomp", "0");
+        if (again.commit())
+            return 5;
+        const QByteArray after = storeFile();
+        return after.contains("Default%20VA=1") && !after.contains("DBStartupAction") && after.contains("AutoKomp=0") &&
+                       after.contains("FontName=Arial")
+                   ? 0
+                   : 6;
+    });
 }
 
 // A disk with room for a part of the file: Qt's save would replace the file
