@@ -22,6 +22,14 @@ public:
     void report(const Report &report) override { addLine(report.logLine()); }
 };
 
+// An error of the file rather than the record ends the run: every later
+// record would meet it again.
+void passFileFaultOn(const Report &report)
+{
+    if (report.error && !refusesTheRecord(*report.error))
+        throw *report.error;
+}
+
 LogSink *&installed()
 {
     static LogSink *sink = nullptr;
@@ -98,8 +106,7 @@ bool refusesTheRecord(const AppError &error)
 
 void LogSink::report(const Report &report)
 {
-    if (report.error && !refusesTheRecord(*report.error))
-        throw *report.error;
+    passFileFaultOn(report);
     addLine(report.logLine());
 }
 
@@ -112,8 +119,7 @@ void RecordLog::report(const Report &report)
 
 void HeldReports::report(const Report &report)
 {
-    if (report.error && !refusesTheRecord(*report.error))
-        m_fileFault = true;
+    passFileFaultOn(report);
     m_held.emplace_back(report);
 }
 

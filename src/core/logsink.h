@@ -81,21 +81,19 @@ public:
 
 // What routines report while their caller holds a transaction open, kept to
 // be told once it has ended: a message box runs the event loop, where a
-// timer's pass would write into the open transaction. Every report is held,
-// a fault of the file (in use, read-only, full, damaged) too; fileFault() says
-// whether one came, for a run that ends on it.
+// timer's pass would write into the open transaction. A fault of the file (in
+// use, read-only, full, damaged) is not kept but thrown on, as every log does:
+// the run ends at once, its transaction rolls back, and its caller says it once.
 class HeldReports final : public LogSink {
 public:
     void addLine(const QString &line) override { m_held.emplace_back(line); }
     void report(const Report &report) override;
     bool empty() const { return m_held.empty(); }
-    bool fileFault() const { return m_fileFault; }
     // Hands the held lines and reports on in the order they came, and forgets them.
     void replay(LogSink &to);
 
 private:
     std::vector<std::variant<QString, Report>> m_held;
-    bool m_fileFault = false;
 };
 
 // The sink of a window's call: the user. The window library installs its

@@ -1,6 +1,7 @@
 #include "eventdata/eventstructure.h"
 
 #include "core/errordialog.h"
+#include "core/logsink.h"
 #include "db/checkeventstructure.h"
 #include "db/workingdatabase.h"
 #include "platform/base/AppError.h"
@@ -24,41 +25,76 @@ dao::Recordset rowsOf(const char *query, const char *parameter, qint32 key)
 
 } // namespace
 
-CopyOutcome copyEventStructure(qint32 sourceEvent, qint32 targetEvent,
-                               const std::function<void(const QString &line)> &log)
+namespace {
+
+// Passes a row's reports on to be held and keeps the last one: it says why
+// the row was refused.
+class RowReports final : public LogSink {
+public:
+    explicit RowReports(LogSink &held) : m_held(held) {}
+    void addLine(const QString &line) override { m_held.addLine(line); }
+    void report(const Report &report) override
+    {
+        m_held.report(report);
+        m_last = report;
+    }
+    // "-E- <row>: <why>", and forgets the reason for the next row.
+    QString refusedLine(const QString &row)
+    {
+        Report named = m_last.value_or(Report::refusal(QStringLiteral("nicht kopiert"), 0));
+        m_last.reset();
+        return named.about(row).logLine();
+    }
+
+private:
+    LogSink &m_held;
+    std::optional<Report> m_last;
+};
+
+} // namespace
+
+StructureCopy copyEventStructure(qint32 sourceEvent, qint32 targetEvent,
+                                 const std::function<void(const QString &line)> &log)
 {
+    StructureCopy result;
     dao::Recordset rs = rowsOf("pS_KL_GetBy_VARef2", "iVA_REF", sourceEvent);
     if (rs.eof())
-        return CopyOutcome::NoData;
+        return result;
     // The routines' own messages wait until the copy is committed or rolled
     // back: a box runs the event loop, and a live time booked meanwhile would
-    // become part of this copy.
+    // become part of this copy. A fault of the file is thrown on by the held
+    // reports, so the copy ends at that row with one message.
     HeldReports held;
+    RowReports reports(held);
     std::optional<AppError> failure;
     QString row;
     try {
         // All or nothing: a copy broken off half way would leave a target no one asked for.
         dao::Transaction transaction(workingDatabase());
         for (; !rs.eof(); rs.moveNext()) {
+            ++result.read;
             row = text(rs, "LA_Name") + QStringLiteral(", ") + text(rs, "KL_Beschreibung") + QStringLiteral(", ") +
                   text(rs, "DI_Besch");
-            qint32 laRef = 0;
-            if (!CheckLauf(text(rs, "LA_Name"), targetEvent, rs.field(QStringLiteral("LA_AutoStartNr")).toInt(),
-                           rs.field(QStringLiteral("LA_NKG_von")).toInt(),
-                           rs.field(QStringLiteral("LA_NKG_bis")).toInt(), laRef, held))
-                continue;
             const QVariant sortIndex = rs.field(QStringLiteral("KL_SortIndex"));
             const QVariant specialCode = rs.field(QStringLiteral("KL_SonderKz"));
+            qint32 laRef = 0;
             qint32 klRef = 0;
-            if (!DB_CheckAltersklasse(text(rs, "KL_Beschreibung"), text(rs, "KL_Kz"), text(rs, "KL_JGvon"),
-                                      text(rs, "KL_JGbis"), text(rs, "KL_Geschlecht"), text(rs, "KL_Startgeld"),
-                                      sortIndex.isNull() ? QStringLiteral("0") : sortIndex.toString(),
-                                      specialCode.isNull() ? QString() : specialCode.toString(),
-                                      rs.field(QStringLiteral("KL_MeisterZeit")), laRef, klRef, held))
-                continue;
             qint32 diRef = 0;
-            if (!DB_CheckDisziplin(text(rs, "DI_Besch"), text(rs, "DI_Kz"), klRef, diRef, held))
+            const bool copied =
+                CheckLauf(text(rs, "LA_Name"), targetEvent, rs.field(QStringLiteral("LA_AutoStartNr")).toInt(),
+                          rs.field(QStringLiteral("LA_NKG_von")).toInt(),
+                          rs.field(QStringLiteral("LA_NKG_bis")).toInt(), laRef, reports) &&
+                DB_CheckAltersklasse(text(rs, "KL_Beschreibung"), text(rs, "KL_Kz"), text(rs, "KL_JGvon"),
+                                     text(rs, "KL_JGbis"), text(rs, "KL_Geschlecht"), text(rs, "KL_Startgeld"),
+                                     sortIndex.isNull() ? QStringLiteral("0") : sortIndex.toString(),
+                                     specialCode.isNull() ? QString() : specialCode.toString(),
+                                     rs.field(QStringLiteral("KL_MeisterZeit")), laRef, klRef, reports) &&
+                DB_CheckDisziplin(text(rs, "DI_Besch"), text(rs, "DI_Kz"), klRef, diRef, reports);
+            if (!copied) {
+                log(reports.refusedLine(row));
                 continue;
+            }
+            ++result.copied;
             log(row + QStringLiteral(" angelegt."));
         }
         transaction.commit();
@@ -70,9 +106,12 @@ CopyOutcome copyEventStructure(qint32 sourceEvent, qint32 targetEvent,
     held.replay(userMessages());
     if (failure) {
         PRJ_ShowError(*failure, QString(), QStringLiteral("frmPrefsKL - cmdKopieren"));
-        return CopyOutcome::Failed;
+        result.outcome = CopyOutcome::Failed;
+        result.copied = 0;
+        return result;
     }
-    return CopyOutcome::Copied;
+    result.outcome = CopyOutcome::Copied;
+    return result;
 }
 
 void shiftBirthYears(qint32 vaRef, int step)

@@ -14,18 +14,28 @@ enum class CopyOutcome {
     Failed, // a database error: everything this copy made or changed is undone
 };
 
+// What a copy came to: its outcome and its rows.
+struct StructureCopy {
+    CopyOutcome outcome = CopyOutcome::NoData;
+    int read = 0;   // rows of the source gone through
+    int copied = 0; // rows copied whole and kept
+    int refused() const { return outcome == CopyOutcome::Copied ? read - copied : 0; }
+};
+
 // Carries every race, class and discipline of the source event into the target
 // event, row by row of pS_KL_GetBy_VARef2, through CheckLauf (a race of the same
 // name is used as it is), DB_CheckAltersklasse (a class of the same description
 // and code is rewritten with the source's values) and DB_CheckDisziplin. Each
-// copied discipline is logged as "<race>, <class>, <discipline> angelegt.". The
-// copy runs in one transaction: on a database error it is rolled back, the log
-// gets "-E- <race>, <class>, <discipline>: <error>" and the error goes to the
-// common error dialog under "frmPrefsKL - cmdKopieren". The routines' own
-// messages (a refused row, a failure they caught) are shown once the
-// transaction has ended, before that dialog.
-CopyOutcome copyEventStructure(qint32 sourceEvent, qint32 targetEvent,
-                               const std::function<void(const QString &line)> &log);
+// copied discipline is logged as "<race>, <class>, <discipline> angelegt.", a
+// row a routine refused as "-E- <race>, <class>, <discipline>: <why>". The
+// copy runs in one transaction: on a database error, and on a fault of the
+// file a routine reports, it is rolled back, the log gets "-E- <race>, <class>,
+// <discipline>: <error>" and the error goes to the common error dialog under
+// "frmPrefsKL - cmdKopieren", once. The routines' own messages (a refused row,
+// a failure of the row they caught) are shown once the transaction has ended,
+// before that dialog.
+StructureCopy copyEventStructure(qint32 sourceEvent, qint32 targetEvent,
+                                 const std::function<void(const QString &line)> &log);
 
 // Moves the birth years (from and to) of every class of the event by step, in
 // one transaction: all of them or, when the database refuses one, none (the

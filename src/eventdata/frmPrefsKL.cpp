@@ -647,16 +647,24 @@ void frmPrefsKL::cmdKopieren_Click()
         PRJ_ShowError(e, QString(), QStringLiteral("frmPrefsKL - cmdKopieren"));
         return;
     }
-    const CopyOutcome outcome = copyEventStructure(source, target, [this](const QString &line) {
+    const StructureCopy copy = copyEventStructure(source, target, [this](const QString &line) {
         dbgOutput->addRow(QStringList{line});
         dbgOutput->repaint();
     });
+    const CopyOutcome outcome = copy.outcome;
     if (outcome == CopyOutcome::Failed)
         return;
     if (outcome == CopyOutcome::NoData)
         ui::MsgBox(QStringLiteral("Keine Daten zum kopieren gefunden!"), ui::OkOnly | ui::Critical);
-    else
+    else if (copy.refused() == 0)
         ui::MsgBox(QStringLiteral("Daten kopiert!"), ui::OkOnly | ui::Information);
+    else // the refused rows are named in the log
+        ui::MsgBox(QStringLiteral("Kopieren mit abgewiesenen Datensätzen!\r\rDatensätze: %1 gelesen, %2 kopiert, "
+                                  "%3 abgewiesen.")
+                       .arg(copy.read)
+                       .arg(copy.copied)
+                       .arg(copy.refused()),
+                   ui::OkOnly | ui::Exclamation);
     // New races of the event shown become choosable at once.
     if (outcome == CopyOutcome::Copied && target == boxNumber(3))
         step([&] { FillComboLauf(target); });

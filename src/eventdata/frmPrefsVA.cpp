@@ -7,6 +7,7 @@
 #include "gui/fieldinput.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
+#include "gui/usermessages.h"
 #include "platform/base/AppError.h"
 #include "platform/base/errors.h"
 #include "platform/base/lenienttime.h"
@@ -396,9 +397,16 @@ void frmPrefsVA::makeDefaultEvent()
         ui::MsgBox(QStringLiteral("Bitte eine Veranstaltung auswählen!"), ui::OkOnly | ui::Information);
         return;
     }
+    const EventListTexts texts = LoadVAZusatz(key);
+    // The event and its list header and footer reach the settings file
+    // together or not at all; only then is it confirmed.
+    settings::CheckedWrites writes;
     saveCurrentEvent(key);
+    SaveListHeaderFooter(texts.headerText, texts.footerText);
+    if (!settingsSaved(writes, QStringLiteral("> ") + box(2) +
+                                   QStringLiteral(" < ist nicht die neue default Veranstaltung: die Einstellung "
+                                                  "konnte nicht gespeichert werden!")))
+        return;
     ui::MsgBox(QStringLiteral("> ") + box(2) + QStringLiteral(" < ist die neue default Veranstaltung!"),
                ui::OkOnly | ui::Information);
-    const EventListTexts texts = LoadVAZusatz(key);
-    SaveListHeaderFooter(texts.headerText, texts.footerText);
 }

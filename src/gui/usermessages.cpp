@@ -41,3 +41,12 @@ void printLogGrid(widgets::DataGrid &log, const QString &procedure)
         PRJ_ShowError(e, QString(), procedure);
     }
 }
+
+bool settingsSaved(settings::CheckedWrites &writes, const QString &notSaved)
+{
+    const std::optional<AppError> fault = writes.commit();
+    if (!fault)
+        return true;
+    ui::MsgBox(notSaved + QStringLiteral("\r\r") + fault->description, ui::OkOnly | ui::Exclamation);
+    return false;
+}

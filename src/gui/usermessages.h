@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/logsink.h"
+#include "platform/base/settings.h"
 
 namespace widgets {
 class DataGrid;
@@ -36,3 +37,8 @@ private:
 // Prints a window's log grid as it stands; an empty log gets "Nicht zum drucken
 // gefunden!" instead, a printing failure the error dialog naming `procedure`.
 void printLogGrid(widgets::DataGrid &log, const QString &procedure);
+
+// Ends a save of settings the user is told about: true when every value
+// reached the file; else the values are taken back and notSaved is shown with
+// the reason under it (a full disk named as one), and false.
+bool settingsSaved(settings::CheckedWrites &writes, const QString &notSaved);

@@ -288,13 +288,17 @@ std::optional<int> importTextFile(const QString &path, const TextImportRun &run)
         // A store's messages wait until its line is undone and the batch committed.
         HeldReports held;
         LineStored result = LineStored::Dropped;
-        batch->record([&] {
-            result = run.store(checked.record, held);
-            return result == LineStored::Stored;
-        });
-        // A fault of the file rather than of the line: every later line would meet it again.
-        if (held.fileFault())
-            result = LineStored::EndRun; // one message for the run, not one per line
+        try {
+            batch->record([&] {
+                result = run.store(checked.record, held);
+                return result == LineStored::Stored;
+            });
+        } catch (const AppError &) {
+            // A fault of the file rather than of the line ends the run: the line
+            // is undone, the lines stored before it stay, and the caller says it once.
+            commitBatch();
+            throw;
+        }
         if (!held.empty()) {
             commitBatch();
             held.replay(userMessages());

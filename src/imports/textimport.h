@@ -105,9 +105,10 @@ enum class LineStored { Stored, Dropped, EndRun };
 // transaction with a savepoint per line, so a line is stored whole or not at
 // all; it is committed before every question and every report store makes
 // (which are held until the line is undone), so no answer takes a stored line
-// back. A fault of the database file that a store reports ends the run after
-// its one message. Returns the number of stored lines, nullopt when the file cannot be
-// opened ("Keine Datei gefunden!" shown).
+// back. A fault of the database file that a store reports ends the run: its
+// line is undone, the lines before it are committed and the AppError passes
+// to the caller, which says it once. Returns the number of stored lines,
+// nullopt when the file cannot be opened ("Keine Datei gefunden!" shown).
 struct TextImportRun {
     QString title; // of the questions
     std::function<LineCheck(const QString &line)> check;

@@ -6,6 +6,7 @@
 #include "db/querydefs.h"
 #include "db/workingdatabase.h"
 #include "gui/frmAbout.h"
+#include "gui/usermessages.h"
 #include "gui/windowlist.h"
 #include "platform/base/ui.h"
 #include "platform/vsp/PrintTarget.h"
@@ -18,10 +19,14 @@
 
 namespace {
 
-void scheduleAction(StartupAction action, const QString &message)
+// The work is confirmed only once its mark is in the settings file: the next
+// start reads it from there.
+void scheduleAction(StartupAction action, const QString &message, const QString &notSaved)
 {
+    settings::CheckedWrites writes;
     saveStartupAction(action);
-    ui::MsgBox(message, ui::OkOnly | ui::Information);
+    if (settingsSaved(writes, notSaved + QStringLiteral(": die Einstellung konnte nicht gespeichert werden!")))
+        ui::MsgBox(message, ui::OkOnly | ui::Information);
 }
 
 // The chooser from the menu: it only changes the stored path, so the user may go
@@ -54,16 +59,20 @@ void installDispatcher(mdiMerix &main, DispatcherServices services)
 
     main.registerCommand(cmd::RepairNextStart, [] {
         scheduleAction(StartupAction::Repair,
-                       QStringLiteral("Beim nächsten Programmstart wird die Datenbank repariert!"));
+                       QStringLiteral("Beim nächsten Programmstart wird die Datenbank repariert!"),
+                       QStringLiteral("Die Datenbank wird beim nächsten Programmstart nicht repariert"));
     });
     main.registerCommand(cmd::CompactNextStart, [] {
         scheduleAction(StartupAction::Compact,
-                       QStringLiteral("Beim nächsten Programmstart wird die Datenbank komprimiert!"));
+                       QStringLiteral("Beim nächsten Programmstart wird die Datenbank komprimiert!"),
+                       QStringLiteral("Die Datenbank wird beim nächsten Programmstart nicht komprimiert"));
     });
     main.registerCommand(cmd::BackupNextStart, [] {
         scheduleAction(StartupAction::Copy,
                        QStringLiteral("Beim nächsten Programmstart wird eine Sicherungskopie der Datenbank "
-                                      "angelegt!"));
+                                      "angelegt!"),
+                       QStringLiteral("Beim nächsten Programmstart wird keine Sicherungskopie der Datenbank "
+                                      "angelegt"));
     });
     main.registerCommand(cmd::ReinstallQueries, [] {
         if (gDatenbank && CreateQueryDefs(*gDatenbank)) {

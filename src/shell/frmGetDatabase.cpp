@@ -5,6 +5,7 @@
 #include "core/nz.h"
 #include "db/createdatabase.h"
 #include "gui/formlook.h"
+#include "gui/usermessages.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/ui.h"
@@ -220,8 +221,14 @@ void frmGetDatabase::cmdOK_Click()
         if (!made)
             return;
     }
+    // The choice counts once it is in the settings file, where the start-up
+    // reads it; else the chooser stays open for another try.
+    settings::CheckedWrites writes;
     saveDatabasePath(path);
     saveQueriesInstalledMark(false);
+    if (!settingsSaved(writes, QStringLiteral("Die gewählte Datenbank wird nicht verwendet: die Einstellung konnte "
+                                              "nicht gespeichert werden!")))
+        return;
     m_confirmed = true;
     if (!onRequest()) {
         ui::MsgBox(QStringLiteral("Quarvel Merix wird jetzt beendet, bitte neu starten!"),

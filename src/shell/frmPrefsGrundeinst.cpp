@@ -9,6 +9,7 @@
 #include "db/getters.h"
 #include "db/workingdatabase.h"
 #include "gui/controls.h"
+#include "gui/usermessages.h"
 #include "platform/base/AppError.h"
 #include "platform/base/errors.h"
 #include "platform/base/settings.h"
@@ -524,6 +525,9 @@ bool frmPrefsGrundeinst::SaveAllSettings()
         m_tabs->setCurrentWidget(m_gridLook);
         return false;
     }
+    // The settings reach the file together; when they cannot, the dialog
+    // stays open with them.
+    settings::CheckedWrites writes;
     saveDatabasePath(m_edtDatabase->text());
     saveAppSetting(kLastUser, kSeriesDatabaseKeyName, m_edtDatabaseSer->text());
     m_gridLook->saveSettings();
@@ -548,7 +552,7 @@ bool frmPrefsGrundeinst::SaveAllSettings()
     saveAppSetting(kCsv, kShowFileKeyName, flag(m_sscCSVAnzeiger->isChecked()));
     saveAppSetting(kCsv, kHeadingKeyName, flag(m_sscCSVTableHeader->isChecked()));
     saveAppSetting(kCsv, kFieldSeparatorKeyName, m_edtCSVFielsSep->text());
-    return true;
+    return settingsSaved(writes, kSettingsNotSaved);
 }
 
 // --- commands

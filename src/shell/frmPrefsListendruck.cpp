@@ -5,6 +5,7 @@
 #include "core/printsettings.h"
 #include "core/textroutines.h"
 #include "core/timetext.h"
+#include "gui/usermessages.h"
 #include "platform/base/AppError.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
@@ -204,6 +205,9 @@ bool frmPrefsListendruck::saveSettings()
         sizes.push_back(m_rows.at(r.index).size);
     if (!checkFontSizes(sizes))
         return false;
+    // The settings reach the file together; when they cannot, the dialog
+    // stays open with them.
+    settings::CheckedWrites writes;
     for (const FontRow &r : kFontRows) {
         const Row &row = m_rows.at(r.index);
         saveAppSetting(kSection, text(r.keys.name), row.name->text());
@@ -215,7 +219,7 @@ bool frmPrefsListendruck::saveSettings()
     if (const auto code = m_resolution->code())
         saveAppSetting(kSection, kResolutionKeyName, *code);
     saveListGridSetting(m_optGitterJa->isChecked());
-    return true;
+    return settingsSaved(writes, kSettingsNotSaved);
 }
 
 void frmPrefsListendruck::cmdBeenden_Click()

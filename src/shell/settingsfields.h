@@ -24,6 +24,10 @@ class CommandBar;
 // Small pieces the settings dialogs share: store access under the program's
 // title, colour fields, font sizes as the user types them, window positions.
 
+// What a settings dialog says when its save did not reach the settings file
+// (the reason follows); the dialog then stays open.
+inline const QString kSettingsNotSaved = QStringLiteral("Die Einstellungen wurden nicht gespeichert!");
+
 // A stored colour number; absent gives the default. A stored text that is no
 // whole number throws AppError 13.
 qint64 colourSetting(const QString &section, const QString &key, qint64 defaultValue);

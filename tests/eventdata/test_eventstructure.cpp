@@ -1,11 +1,14 @@
 #include "core/programfolder.h"
+#include "db/workingdatabase.h"
 #include "eventdata/eventstructure.h"
 #include "eventdata/frmPrefsKL.h"
 #include "eventdata/frmVEuebersicht.h"
 #include "gui/windowhardcopy.h"
+#include "platform/base/errors.h"
 #include "platform/widgets/Outline.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
+#include "support/faultyfiles.h"
 #include "support/testhelpers.h"
 #include "support/windowtesting.h"
 
@@ -27,9 +30,10 @@ protected:
         file->execute(QStringLiteral("INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF, VA_Ort) "
                                      "VALUES (3, 'Stadtlauf 2025', 2, 1, '21244/Buchholz')"));
     }
+    // On the working database: the fixture's file, or a copy a test works on.
     int count(const QString &sql, const QVariantList &values = {})
     {
-        return file->openRecordset(sql, values).field(0).toInt();
+        return workingDatabase().openRecordset(sql, values).field(0).toInt();
     }
     // Races, classes and disciplines of an event.
     std::tuple<int, int, int> structureOf(int vaRef)
@@ -44,12 +48,14 @@ protected:
     std::vector<QString> copy(int from, int to)
     {
         std::vector<QString> lines;
-        outcome = copyEventStructure(from, to, [&](const QString &line) { lines.push_back(line); });
+        result = copyEventStructure(from, to, [&](const QString &line) { lines.push_back(line); });
+        outcome = result.outcome;
         return lines;
     }
 
     ScriptedUiGuard ui;
     RaceDayFixture file;
+    StructureCopy result;
     CopyOutcome outcome = CopyOutcome::Copied;
 };
 
@@ -130,14 +136,60 @@ TEST_F(EventStructure, ADatabaseErrorUndoesTheWholeCopyARoutinesOwnRefusalOnlyIt
         << log.back().toStdString();
     file->execute(QStringLiteral("DROP TRIGGER stop_mhk"));
 
-    // DB_CheckDisziplin reports its own failure; that row stays undone, the rest is copied.
-    file->execute(QStringLiteral("CREATE TRIGGER stop_walking BEFORE INSERT ON Disziplin "
-                                 "WHEN NEW.DI_Besch = '10 km Walking' BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+    // DB_CheckDisziplin reports its own refusal of the row (a duplicate); that
+    // row stays undone and is named in the log, the rest is copied and counted.
+    file->execute(QStringLiteral("CREATE UNIQUE INDEX one_walking ON Disziplin (DI_Besch) "
+                                 "WHERE DI_Besch = '10 km Walking'"));
     ui->answerError(QStringLiteral("w"), QStringLiteral("DB_CheckDisziplin"));
-    EXPECT_EQ(copy(1, 3).size(), 3u);
+    const std::vector<QString> refused = copy(1, 3);
+    ASSERT_EQ(refused.size(), 4u);
+    EXPECT_EQ(std::count_if(refused.begin(), refused.end(),
+                            [](const QString &line) { return line.endsWith(QStringLiteral(" angelegt.")); }),
+              3);
+    EXPECT_NE(std::find_if(refused.begin(), refused.end(),
+                           [](const QString &line) {
+                               return line.startsWith(QStringLiteral("-E- 10 km, Männer 30, 10 km Walking: "));
+                           }),
+              refused.end());
     EXPECT_EQ(outcome, CopyOutcome::Copied);
+    EXPECT_EQ(result.read, 4);
+    EXPECT_EQ(result.copied, 3);
+    EXPECT_EQ(result.refused(), 1);
     EXPECT_EQ(structureOf(3), Structure(2, 3, 3));
     EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+// A fault of the file itself, which every later row would meet again, ends
+// the copy at its first row: one message, one log line, nothing copied.
+TEST_F(EventStructure, AFaultOfTheFileEndsTheCopyWithOneMessageAndNothingCopied)
+{
+    const auto copyOnFaultyFile = [&](int number) {
+        ui->answerError(QStringLiteral("w"), QStringLiteral("frmPrefsKL - cmdKopieren"));
+        const size_t shownBefore = ui->shown().size();
+        const size_t errorsBefore = ui->errors().size();
+        const std::vector<QString> log = copy(1, 3);
+        if (outcome != CopyOutcome::Failed)
+            return 1;
+        if (ui->shown().size() - shownBefore != 1 || ui->errors().size() - errorsBefore != 1 ||
+            ui->errors().back().number != number)
+            return 2;
+        if (log.size() != 1 || !log.front().startsWith(QStringLiteral("-E- ")))
+            return 3;
+        return structureOf(3) == Structure(0, 0, 0) && ui->allAnswersUsed() ? 0 : 4;
+    };
+
+    file->execute(QStringLiteral("PRAGMA query_only = 1"));
+    EXPECT_EQ(copyOnFaultyFile(err::DatabaseReadOnly), 0) << "read-only file";
+    file->execute(QStringLiteral("PRAGMA query_only = 0"));
+
+    const int result = onAFullDisk(gDatenbankPfad, 0, [&](const QString &copy) {
+        auto onDisk = dao::Database::open(copy, QString::fromLatin1(dao::kPassword));
+        gDatenbank = onDisk.get();
+        return copyOnFaultyFile(err::DiskFull);
+    });
+    if (result == kNoFullDiskHere)
+        GTEST_SKIP() << "no disk of its own can be made here";
+    EXPECT_EQ(result, 0) << "full disk";
 }
 
 TEST_F(EventStructure, BirthYearsMoveTogetherOrNotAtAll)
@@ -280,6 +332,36 @@ TEST_F(StructureWindows, TheCopyPanelCopiesLogsAndStaysOpen)
     press(w, QStringLiteral("cmdAbbrechen"));
     EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+// The target event deleted after it was chosen: every row is refused, and
+// the closing box counts that instead of "Daten kopiert!".
+TEST_F(StructureWindows, ACopyIntoADeletedEventSaysWhatWasRefused)
+{
+    auto *w = new frmPrefsKL;
+    PRJ_ShowDialogWindow(40030, w);
+    press(w, QStringLiteral("cmdCopy"));
+    pick(control<widgets::DataCombo>(w, QStringLiteral("cboVeranstaltung_2")), 0);
+    pick(control<widgets::DataCombo>(w, QStringLiteral("cboVeranstaltung_3")), 2);
+    file->execute(QStringLiteral("DELETE FROM Veranstaltung WHERE VA_REF = 3"));
+    for (int row = 0; row < 4; ++row)
+        ui->answerError(QStringLiteral("w"), QStringLiteral("CheckLauf"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Kopieren mit abgewiesenen Datensätzen!"));
+    press(w, QStringLiteral("cmdKopieren"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(ui->errors().back().number, err::RelatedRecordRequired);
+    EXPECT_EQ(ui->shown().back().text, QStringLiteral("Kopieren mit abgewiesenen Datensätzen!\r\rDatensätze: 4 "
+                                                      "gelesen, 0 kopiert, 4 abgewiesen."));
+    EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Exclamation);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Lauf WHERE VA_REF = 3")), 0);
+    // Each refused row is named in the log, red.
+    auto *output = control<widgets::DataGrid>(w, QStringLiteral("dbgOutput"));
+    ASSERT_EQ(output->rowCount(), 4);
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_TRUE(output->cellText(row, 0).startsWith(QStringLiteral("-E- "))) << row;
+        EXPECT_EQ(output->rowStyle(row).isEmpty() ? output->cellStyle(row, 0) : output->rowStyle(row),
+                  QStringLiteral("Red"));
+    }
 }
 
 TEST_F(StructureWindows, TheOverviewShowsTheTreeAndKeepsItsChoice)

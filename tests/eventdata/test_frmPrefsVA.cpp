@@ -5,6 +5,7 @@
 #include "platform/base/settings.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
+#include "support/faultyfiles.h"
 #include "support/testhelpers.h"
 #include "support/windowtesting.h"
 
@@ -232,6 +233,30 @@ TEST_F(EventsWindow, MakingAnEventCurrentWritesItsKeyAndListHeaderAndFooter)
     EXPECT_EQ(setting(QStringLiteral("LastUser"), QStringLiteral("Default VA")), QStringLiteral("1"));
     EXPECT_EQ(setting(QStringLiteral("Listendruck"), QStringLiteral("Headertext")),
               QStringLiteral("Stadtlauf Buchholz"));
+}
+
+// A settings file that cannot be written: the window says the event did not
+// become current and why, instead of confirming it; the current event and the
+// list header stay as the file holds them.
+TEST_F(EventsWindow, ACurrentEventThatDidNotReachTheSettingsFileIsNotConfirmed)
+{
+    storeSetting(QStringLiteral("Listendruck"), QStringLiteral("Headertext"), QStringLiteral("Kopf vorher"));
+    frmPrefsVA *w = open();
+    clickRow(grid, 1);
+    forEachUnwritableSettings([&](const UnwritableSettingsCase &way) {
+        ui->answerMessage(ui::Ok, QStringLiteral("> Herbstlauf < ist nicht die neue default Veranstaltung"));
+        const size_t shownBefore = ui->shown().size();
+        press(w, QStringLiteral("SSCommand1_3"));
+        if (ui->shown().size() - shownBefore != 1 || !ui->allAnswersUsed())
+            return 1;
+        if (!ui->shown().back().text.contains(way.reason) || ui->shown().back().style != (ui::OkOnly | ui::Exclamation))
+            return 2;
+        return setting(QStringLiteral("LastUser"), QStringLiteral("Default VA")) == QStringLiteral("1") &&
+                       setting(QStringLiteral("Listendruck"), QStringLiteral("Headertext")) ==
+                           QStringLiteral("Kopf vorher")
+                   ? 0
+                   : 3;
+    });
 }
 
 TEST_F(EventsWindow, DefaultClubModeOffersOnlyDefaultVereinAndGivesNewEventsItsKey)

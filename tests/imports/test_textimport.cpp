@@ -364,7 +364,7 @@ TEST_F(TextImportWindow, AFailedParticipantLeavesNoHalfLineAndStoredLinesStay)
     race->execute(QStringLiteral("CREATE TEMP TRIGGER refuse_second BEFORE INSERT ON Teilnehmer "
                                  "WHEN NEW.TN_Vorname = 'Zweiter' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     // "&beenden" in the error dialog ends the program at once: the line before stays.
-    ui->answerError(QStringLiteral("e"), QStringLiteral("CheckTeilnehmer"));
+    ui->answerError(QStringLiteral("e"), QStringLiteral("ImportTeilnehmer"));
     EXPECT_THROW(window->ImportTeilnehmer(), ui::ProgramEnded);
     EXPECT_EQ(participants(QStringLiteral("Erster")).size(), 1);
     EXPECT_EQ(count(race.db(), "Teilnehmer"), 8);
@@ -394,7 +394,7 @@ TEST_F(TextImportWindow, AReadOnlyFileEndsTheRunWithOneMessage)
     const int clubs = count(race.db(), "Verein");
     const int participants = count(race.db(), "Teilnehmer");
     race->execute(QStringLiteral("PRAGMA query_only = 1"));
-    ui->answerError(QStringLiteral("w"), QStringLiteral("CheckVerein"));
+    ui->answerError(QStringLiteral("w"), QStringLiteral("ImportTeilnehmer"));
     press(window, QStringLiteral("cmdImport"));
     race->execute(QStringLiteral("PRAGMA query_only = 0"));
     EXPECT_EQ(ui->errors().size(), 1u);

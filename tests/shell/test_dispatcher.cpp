@@ -14,6 +14,7 @@
 #include "shell/mdiMerix.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDatabase.h"
+#include "support/faultyfiles.h"
 #include "support/testhelpers.h"
 
 #include <QAction>
@@ -170,6 +171,37 @@ TEST_F(Dispatcher, MaintenanceCommandsOnlyScheduleTheNextStart)
         EXPECT_NO_THROW(clubCount());
         EXPECT_FALSE(QFile::exists(db.path() + QStringLiteral("_new")));
     }
+}
+
+// A maintenance mark that does not reach the settings file is not confirmed:
+// the next start would not do the work. The command says so and why.
+TEST_F(Dispatcher, AMaintenanceMarkThatDidNotReachTheSettingsFileIsNotConfirmed)
+{
+    install();
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("DBStartupAction"), QStringLiteral("0"));
+    const struct {
+        int id;
+        const char *notDone;
+    } commands[] = {
+        {20010, "Die Datenbank wird beim nächsten Programmstart nicht repariert: "},
+        {20020, "Die Datenbank wird beim nächsten Programmstart nicht komprimiert: "},
+        {20025, "Beim nächsten Programmstart wird keine Sicherungskopie der Datenbank angelegt: "},
+    };
+    forEachUnwritableSettings([&](const UnwritableSettingsCase &way) {
+        for (const auto &command : commands) {
+            ui->answerMessage(ui::Ok, QString::fromUtf8(command.notDone));
+            const size_t shownBefore = ui->shown().size();
+            main->commandBar()->click(command.id);
+            if (ui->shown().size() - shownBefore != 1 || !ui->allAnswersUsed())
+                return 1;
+            if (!ui->shown().back().text.contains(way.reason) ||
+                ui->shown().back().style != (ui::OkOnly | ui::Exclamation))
+                return 2;
+            if (lastUser(QStringLiteral("DBStartupAction")) != QStringLiteral("0"))
+                return 3;
+        }
+        return 0;
+    });
 }
 
 TEST_F(Dispatcher, ReinstallingTheStoredQueriesBringsBackALostOne)

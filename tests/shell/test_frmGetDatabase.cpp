@@ -8,6 +8,7 @@
 #include "shell/frmGetDatabase.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
+#include "support/faultyfiles.h"
 #include "support/testhelpers.h"
 
 #include <QCoreApplication>
@@ -196,6 +197,35 @@ TEST_F(Chooser, ConfirmStoresThePathAndEndsTheRunOnlyAfterAFailedStart)
         EXPECT_EQ(lastUser(QStringLiteral("Abfragen Filetime")), QStringLiteral("0"));
         EXPECT_TRUE(opensAsDatabase(c.stored));
     }
+}
+
+// A choice that does not reach the settings file is not confirmed: the
+// chooser says so and why, stays open for another try, and the program does
+// not end on a path the next start would not read.
+TEST_F(Chooser, AChoiceThatDidNotReachTheSettingsFileKeepsTheChooserOpen)
+{
+    const QString existing = existingFile();
+    settings::SaveSetting(kApp, QStringLiteral("LastUser"), QStringLiteral("Datenbank"),
+                          QStringLiteral("/daten/Alt.mdb"));
+    forEachUnwritableSettings([&](const UnwritableSettingsCase &way) {
+        for (const char *mode : {"0", "1"}) {
+            frmGetDatabase chooser;
+            chooser.setMode(QString::fromLatin1(mode));
+            chooser.edtDatabase()->setText(existing);
+            ui->answerMessage(ui::Ok, QStringLiteral("Die gewählte Datenbank wird nicht verwendet: "));
+            const size_t shownBefore = ui->shown().size();
+            chooser.cmdOK_Click();
+            if (ui->shown().size() - shownBefore != 1 || !ui->allAnswersUsed())
+                return 1;
+            if (!ui->shown().back().text.contains(way.reason))
+                return 2;
+            if (chooser.confirmed() || chooser.endRequested() || chooser.result() == int(QDialog::Accepted))
+                return 3;
+            if (lastUser(QStringLiteral("Datenbank")) != QStringLiteral("/daten/Alt.mdb"))
+                return 4;
+        }
+        return 0;
+    });
 }
 
 TEST_F(Chooser, PathWhoseFileCannotBeMadeIsNotStored)

@@ -11,6 +11,7 @@
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
+#include "support/faultyfiles.h"
 #include "support/testhelpers.h"
 
 #include <QApplication>
@@ -167,6 +168,25 @@ TEST_F(ListPrintingDialog, EveryKeyRoundTripsUnchanged)
     EXPECT_TRUE(window.isNull() || !window->isVisible());
     for (const KeyValue &kv : values)
         EXPECT_EQ(stored(QString::fromUtf8(kv.key)), QString::fromUtf8(kv.value)) << kv.key;
+}
+
+// Settings that do not reach the file are not taken as saved: "Beenden"
+// says so and why, the dialog stays open with them, and the lists go on with
+// what the file holds.
+TEST_F(ListPrintingDialog, SettingsThatDidNotReachTheFileKeepTheDialogOpen)
+{
+    store(QStringLiteral("Gruppen Fontname"), QStringLiteral("Tahoma"));
+    open();
+    type(QStringLiteral("edtFontname_101"), QStringLiteral("Liberation Serif"));
+    forEachUnwritableSettings([&](const UnwritableSettingsCase &way) {
+        ui->answerMessage(ui::Ok, QStringLiteral("Die Einstellungen wurden nicht gespeichert!"));
+        window->findChild<QPushButton *>(QStringLiteral("cmdBeenden"))->click();
+        if (!ui->allAnswersUsed() || !ui->shown().back().text.contains(way.reason))
+            return 1;
+        if (window.isNull() || !window->isVisible())
+            return 2;
+        return stored(QStringLiteral("Gruppen Fontname")) == QStringLiteral("Tahoma") ? 0 : 3;
+    });
 }
 
 TEST_F(ListPrintingDialog, EditedControlsAreStoredAndShownAgain)

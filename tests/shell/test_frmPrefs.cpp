@@ -8,6 +8,7 @@
 #include "shell/settingsfields.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
+#include "support/faultyfiles.h"
 #include "support/testhelpers.h"
 
 #include <QCheckBox>
@@ -464,6 +465,25 @@ TEST_F(BasicSettings, GridFontSizeThatIsNoNumberIsRefusedOnSave)
     EXPECT_EQ(stored(QStringLiteral("Urkundendruck"), QStringLiteral("Währung")), kAbsent);
     EXPECT_EQ(stored(QStringLiteral("Grid"), QStringLiteral("HeadFontSize")), kAbsent);
     EXPECT_EQ(listTextRows(), 0);
+}
+
+// Settings that do not reach the file are not taken as saved: "Beenden"
+// says so and why, the dialog stays open with them, and the program goes on
+// with what the file holds.
+TEST_F(BasicSettings, SettingsThatDidNotReachTheFileKeepTheDialogOpen)
+{
+    store(QStringLiteral("LastUser"), QStringLiteral("AnzZZ"), QStringLiteral("1"));
+    open();
+    type(QStringLiteral("edtAnzZwischenzeiten"), QStringLiteral("3"));
+    forEachUnwritableSettings([&](const UnwritableSettingsCase &way) {
+        ui->answerMessage(ui::Ok, QStringLiteral("Die Einstellungen wurden nicht gespeichert!"));
+        control<QPushButton>(QStringLiteral("cmdBeenden"))->click();
+        if (!ui->allAnswersUsed() || !ui->shown().back().text.contains(way.reason))
+            return 1;
+        if (!window->isVisible() || text(QStringLiteral("edtAnzZwischenzeiten")) != QStringLiteral("3"))
+            return 2;
+        return stored(QStringLiteral("LastUser"), QStringLiteral("AnzZZ")) == QStringLiteral("1") ? 0 : 3;
+    });
 }
 
 // "..." takes the currency symbol the system names; a system whose locale

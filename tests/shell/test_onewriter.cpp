@@ -93,8 +93,8 @@ TEST_F(LiveLinkWhileAWriteAsks, ATimeBookedWhileAWriteAsksStaysInTheFile)
     } writes[] = {
         {"structure copy: a race refused, the program ended at its error dialog",
          [this] {
-             race->execute(QStringLiteral("CREATE TRIGGER refuse_race BEFORE INSERT ON Lauf WHEN NEW.LA_Name = "
-                                          "'5 km' BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+             // A second "5 km" is refused as a duplicate: the row's refusal, not a fault of the file.
+             race->execute(QStringLiteral("CREATE UNIQUE INDEX one_5km ON Lauf (LA_Name) WHERE LA_Name = '5 km'"));
              ui->answerError(QStringLiteral("e"), QStringLiteral("CheckLauf"));
              EXPECT_THROW(copyEventStructure(1, 3, [](const QString &) {}), ui::ProgramEnded);
              // Ending the program at the box no longer takes the copy back.

@@ -1,13 +1,17 @@
 #include "support/faultyfiles.h"
 
+#include "platform/base/apptitle.h"
+#include "platform/base/errors.h"
+#include "platform/base/settings.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
-#include <sqlcipher/sqlite3.h>
-#include <QDir>
 #include <algorithm>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sched.h>
+#include <sqlcipher/sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -191,4 +195,56 @@ int onAFullDisk(const QString &path, qint64 freeBytes, const std::function<int(c
 void allowEveryone(const QString &folder)
 {
     ::chmod(QFile::encodeName(folder).constData(), 0777);
+}
+
+int withUnwritableSettings(UnwritableSettings kind, const std::function<int()> &body)
+{
+    const QString folder = settings::storeFolder();
+    const QString file = QDir(folder).filePath(appTitle() + QStringLiteral(".ini"));
+    QDir().mkpath(folder);
+    if (!QFileInfo::exists(file)) {
+        QFile made(file);
+        if (!made.open(QIODevice::WriteOnly))
+            return -3;
+    }
+    if (kind == UnwritableSettings::FullDisk) {
+        // Room for the settings once the filler goes: it takes all of it now.
+        constexpr qint64 kRoomLater = 512 * 1024;
+        return onAFullDisk(file, kRoomLater, [&](const QString &copy) {
+            const QString folder = QFileInfo(copy).absolutePath();
+            const int fd =
+                ::open(QFile::encodeName(folder + QStringLiteral("/Fueller")).constData(), O_WRONLY | O_APPEND);
+            const QByteArray block(4096, 'x');
+            while (fd >= 0 && ::write(fd, block.constData(), size_t(block.size())) > 0) {
+            }
+            while (fd >= 0 && ::write(fd, block.constData(), 1) > 0) {
+            }
+            if (fd >= 0)
+                ::close(fd);
+            settings::setStoreFolder(folder);
+            return body();
+        });
+    }
+    allowEveryone(QFileInfo(folder).absolutePath());
+    const QByteArray name = QFile::encodeName(folder);
+    ::chmod(name.constData(), 0555);
+    const int result = inChildProcess(body, true);
+    ::chmod(name.constData(), 0755);
+    return result;
+}
+
+void forEachUnwritableSettings(const std::function<int(const UnwritableSettingsCase &way)> &body)
+{
+    const UnwritableSettingsCase ways[] = {
+        {"read-only folder", UnwritableSettings::ReadOnlyFolder, err::PathFileAccess,
+         QStringLiteral("konnte nicht geschrieben werden")},
+        {"full disk", UnwritableSettings::FullDisk, err::DiskFull, QStringLiteral("(der Datenträger ist voll)")},
+    };
+    for (const UnwritableSettingsCase &way : ways) {
+        SCOPED_TRACE(way.name);
+        const int result = withUnwritableSettings(way.kind, [&] { return body(way); });
+        if (result == kNoFullDiskHere)
+            GTEST_SKIP() << "no disk of its own can be made here";
+        EXPECT_EQ(result, 0);
+    }
 }

@@ -70,3 +70,22 @@ constexpr int kNoFullDiskHere = 77;
 int onAFullDisk(const QString &path, qint64 freeBytes, const std::function<int(const QString &copy)> &body);
 // Opens the folder (and its parents' search rights stay as they are) to every user.
 void allowEveryone(const QString &folder);
+
+// Runs body in a child process (as inChildProcess) whose settings store cannot
+// be written, and returns its exit code: a store folder the user may not
+// write (the child runs as another user when the tests run as root; the
+// folder's parent is opened to every user), or a full disk that holds a copy
+// of the program's settings file (kNoFullDiskHere when the system allows none;
+// the disk's filler is "Fueller" beside the copy: removed, it leaves room).
+enum class UnwritableSettings { ReadOnlyFolder, FullDisk };
+int withUnwritableSettings(UnwritableSettings kind, const std::function<int()> &body);
+// Each way, with the error number and a text of the message that names it.
+struct UnwritableSettingsCase {
+    const char *name;
+    UnwritableSettings kind;
+    int number;
+    QString reason;
+};
+// Runs body for each way (withUnwritableSettings) and expects 0 from it; the
+// full disk, the last, is skipped where none can be made.
+void forEachUnwritableSettings(const std::function<int(const UnwritableSettingsCase &way)> &body);

@@ -32,6 +32,24 @@ bool isDiskFull(int systemError)
     return systemError == ENOSPC || systemError == EDQUOT;
 }
 
+// A full disk is named as the database's opening names it: the user needs
+// room, not another name.
+QString reasonOf(int systemErrorNumber)
+{
+    return isDiskFull(systemErrorNumber) ? QStringLiteral("der Datenträger ist voll") : systemError(systemErrorNumber);
+}
+
+int pathFault(const QString &path)
+{
+    return QFileInfo(path).absoluteDir().exists() ? err::PathFileAccess : err::PathNotFound;
+}
+
+QString failureText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden (%2).")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
 // Writes every byte, going on after a short write (the disk may take a part,
 // then refuse the rest); false with errno set when the system refuses.
 bool writeAll(int fd, const char *data, qsizetype size)
@@ -119,24 +137,18 @@ void AtomicFile::fail(const QString &reason)
 {
     if (m_errorNumber != 0)
         return;
-    const QFileInfo info(m_path);
-    m_errorNumber = info.absoluteDir().exists() ? err::PathFileAccess : err::PathNotFound;
+    m_errorNumber = pathFault(m_path);
     m_reason = reason;
-    m_error = QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden (%2).")
-                  .arg(QDir::toNativeSeparators(m_path), reason);
+    m_error = failureText(m_path, reason);
 }
 
 void AtomicFile::failWith(int number)
 {
     if (m_errorNumber != 0)
         return;
-    if (!isDiskFull(number)) {
-        fail(systemError(number));
-        return;
-    }
-    // Named as the database's opening names it: the user needs room, not another name.
-    fail(QStringLiteral("der Datenträger ist voll"));
-    m_errorNumber = err::DiskFull;
+    fail(reasonOf(number));
+    if (isDiskFull(number))
+        m_errorNumber = err::DiskFull;
 }
 
 bool AtomicFile::open()
@@ -288,6 +300,12 @@ qint64 AtomicFileDevice::readData(char *, qint64)
 qint64 AtomicFileDevice::writeData(const char *data, qint64 size)
 {
     return m_file.write(QByteArrayView(data, size)) ? size : -1;
+}
+
+AppError writeError(const QString &path, int systemErrorNumber)
+{
+    return AppError(isDiskFull(systemErrorNumber) ? err::DiskFull : pathFault(path), source,
+                    failureText(path, reasonOf(systemErrorNumber)));
 }
 
 void writeFileAtomically(const QString &path, const QByteArray &bytes)

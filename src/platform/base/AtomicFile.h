@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/AppError.h"
 #include "platform/base/errors.h"
 
 #include <QByteArray>
@@ -83,6 +84,11 @@ protected:
 private:
     AtomicFile &m_file;
 };
+
+// The error of a file that could not be written, for a writer that got the
+// system's error number of it, worded as AtomicFile words its own: 61 when
+// the disk is full (named as such), else 75, or 76 when its folder is missing.
+AppError writeError(const QString &path, int systemErrorNumber);
 
 // Replace the file at path with bytes; throws AppError (61 on a full disk, else
 // 75, 76) on failure and keeps the old file.

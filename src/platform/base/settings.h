@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/base/AppError.h"
+
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,6 +32,34 @@ std::vector<std::pair<QString, QString>> GetAllSettings(const QString &appTitle,
 // thousands of records).
 void SaveSettings(const QString &appTitle, const QString &section,
                   const std::vector<std::pair<QString, QString>> &values);
+
+// The store's writes made while one lives, for a save the user is told about:
+// they reach the file together at commit(), with one write of it. When they
+// do not (a disk without room, a folder that may not be written), they are
+// taken back, so the program goes on as the file stands and no later write
+// takes them there, and commit() names why: AppError 61 on a full disk (named
+// as one), else 75 or 76, naming the file. Destroyed without commit(), it
+// takes its writes back too. Not nested.
+//
+// Every write of the store, checked or not, is handed to the file only when
+// its disk has room for it: Qt's save reports success on a disk without room
+// while it leaves the file empty or cut short. A plain write the disk cannot
+// take yet is kept and read as written, and goes to the file with the next
+// write that finds room.
+class CheckedWrites {
+public:
+    CheckedWrites();
+    ~CheckedWrites();
+    CheckedWrites(const CheckedWrites &) = delete;
+    CheckedWrites &operator=(const CheckedWrites &) = delete;
+
+    // nullopt when every value reached the file.
+    std::optional<AppError> commit();
+
+private:
+    void end();
+    void takeBack();
+};
 
 // Flags are stored "-1"/"0"; read back a number (non-zero is true) or "True"/"False".
 bool toBool(const QString &stored, bool defaultValue = false);

@@ -1,7 +1,14 @@
 #include "platform/base/apptitle.h"
+#include "platform/base/errors.h"
 #include "platform/base/settings.h"
+#include "platform/base/settingswrites.h"
 #include "support/TempFolder.h"
+#include "support/faultyfiles.h"
+#include "support/testhelpers.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace settings;
@@ -52,4 +59,126 @@ TEST(Settings, FlagsReadAsBooleans)
     EXPECT_TRUE(toBool("kaputt", true));
     EXPECT_EQ(fromBool(true), "-1");
     EXPECT_EQ(fromBool(false), "0");
+}
+
+namespace {
+
+// The store's file as it lies on the disk (the store's own reads may come
+// from what it holds in memory).
+QByteArray storeFile()
+{
+    return readAll(QDir(storeFolder()).filePath(appTitle() + QStringLiteral(".ini")));
+}
+
+} // namespace
+
+// Values written under a check reach the file together, at its commit.
+TEST(Settings, CheckedWritesReachTheFileTogetherAtTheCommit)
+{
+    TempFolder tmp;
+    SaveSetting(appTitle(), "LastUser", "Default VA", "1");
+    CheckedWrites writes;
+    SaveSetting(appTitle(), "LastUser", "Default VA", "2");
+    SaveSettings(appTitle(), "Listendruck", {{"Headertext", "Stadtlauf Buchholz"}});
+    EXPECT_FALSE(storeFile().contains("Stadtlauf Buchholz"));
+    EXPECT_FALSE(writes.commit().has_value());
+    EXPECT_TRUE(storeFile().contains("Default%20VA=2"));
+    EXPECT_TRUE(storeFile().contains("Headertext=Stadtlauf Buchholz"));
+    EXPECT_EQ(GetSetting(appTitle(), "LastUser", "Default VA"), "2");
+}
+
+// A store whose file cannot be written: the check names why (a full disk as
+// one), the values written under it go back to what the file holds, and no
+// later write takes them there. A plain write the file could not take is
+// kept, and goes with the next write that finds room.
+TEST(Settings, ACheckedWriteThatMissedTheFileIsNamedAndTakenBack)
+{
+    TempFolder tmp;
+    SaveSetting(appTitle(), "LastUser", "Default VA", "1");
+    forEachUnwritableSettings([&](const UnwritableSettingsCase &way) {
+        const QByteArray before = storeFile();
+        // A plain write the file cannot take: kept and read as written, said to no one.
+        SaveSetting(appTitle(), "Grid", "FontName", "Arial");
+        if (GetSetting(appTitle(), "Grid", "FontName") != QStringLiteral("Arial"))
+            return 7;
+        CheckedWrites writes;
+        SaveSetting(appTitle(), "LastUser", "Default VA", "2");
+        SaveSetting(appTitle(), "LastUser", "DBStartupAction", "2"); // a key not there before
+        const std::optional<AppError> fault = writes.commit();
+        if (!fault)
+            return 1;
+        if (fault->number != way.number || !fault->description.contains(way.reason) ||
+            !fault->description.contains(appTitle() + QStringLiteral(".ini")))
+            return 2;
+        if (GetSetting(appTitle(), "LastUser", "Default VA") != QStringLiteral("1") ||
+            GetSetting(appTitle(), "LastUser", "DBStartupAction", "keiner") != QStringLiteral("keiner"))
+            return 3;
+        if (storeFile() != before)
+            return 4;
+        if (way.kind != UnwritableSettings::FullDisk)
+            return 0;
+        // Room again: the next check reaches the file with the plain write
+        // kept, and what was taken back stays out of it.
+        QFile::remove(QDir(storeFolder()).filePath(QStringLiteral("Fueller")));
+        CheckedWrites again;
+        SaveSetting(appTitle(), "LastUser", "AutoKomp", "0");
+        if (again.commit())
+            return 5;
+        const QByteArray after = storeFile();
+        return after.contains("Default%20VA=1") && !after.contains("DBStartupAction") && after.contains("AutoKomp=0") &&
+                       after.contains("FontName=Arial")
+                   ? 0
+                   : 6;
+    });
+}
+
+// A disk with room for a part of the file: Qt's save would replace the file
+// with what fit (nothing, here) and call it done. The store does not hand it
+// the write: the file keeps every setting, the value is kept for a later
+// write, and a check names the full disk.
+TEST(Settings, ADiskWithRoomForAPartNeverCutsTheFile)
+{
+    TempFolder tmp;
+    std::vector<std::pair<QString, QString>> marks;
+    for (int i = 0; i < 400; ++i)
+        marks.emplace_back(QStringLiteral("WT%1").arg(i), QStringLiteral("2024-05-12 10:%1").arg(i));
+    SaveSettings(appTitle(), "Hochgeladen", marks);
+    const QString file = QDir(storeFolder()).filePath(appTitle() + QStringLiteral(".ini"));
+    const int result = onAFullDisk(file, 8192, [&](const QString &copy) {
+        setStoreFolder(QFileInfo(copy).absolutePath());
+        const QByteArray before = storeFile();
+        SaveSetting(appTitle(), "LastUser", "Default VA", "2");
+        if (storeFile() != before)
+            return 1;
+        if (GetSetting(appTitle(), "LastUser", "Default VA") != QStringLiteral("2") ||
+            GetAllKeys(appTitle(), "Hochgeladen").size() != 400)
+            return 2;
+        CheckedWrites writes;
+        SaveSetting(appTitle(), "LastUser", "DBStartupAction", "2");
+        const std::optional<AppError> fault = writes.commit();
+        if (!fault || fault->number != err::DiskFull)
+            return 3;
+        return storeFile() == before ? 0 : 4;
+    });
+    if (result == kNoFullDiskHere)
+        GTEST_SKIP() << "no disk of its own can be made here";
+    EXPECT_EQ(result, 0);
+}
+
+// A check left without its commit (a step after the writes failed) takes its values back.
+TEST(Settings, ACheckLeftWithoutItsCommitTakesItsValuesBack)
+{
+    TempFolder tmp;
+    SaveSetting(appTitle(), "LastUser", "Default VA", "1");
+    {
+        CheckedWrites writes;
+        SaveSetting(appTitle(), "LastUser", "Default VA", "2");
+        DeleteSetting(appTitle(), "LastUser", "Default VA");
+        SaveSettings(appTitle(), {{"Listendruck", "Headertext", "neu"}});
+    }
+    EXPECT_EQ(GetSetting(appTitle(), "LastUser", "Default VA"), "1");
+    EXPECT_EQ(GetSetting(appTitle(), "Listendruck", "Headertext", "keiner"), "keiner");
+    SaveSetting(appTitle(), "Grid", "FontSize", "8");
+    EXPECT_TRUE(storeFile().contains("Default%20VA=1"));
+    EXPECT_FALSE(storeFile().contains("Headertext"));
 }
