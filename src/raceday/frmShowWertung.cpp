@@ -210,6 +210,9 @@ void frmShowWertung::setInfo(const QString &text)
 
 bool frmShowWertung::ShowTeilnehmer(qint32 vaRef, qint32 laRef, qint32 startNr)
 {
+    // The place shown is right even for a time booked while no results
+    // screen was open.
+    m_owedPlaces.rankEvent(vaRef);
     dao::QueryDef def = storedQuery("pS_WT_by_WTStartNr");
     def.setParameter(QStringLiteral("iVA_Ref"), vaRef);
     def.setParameter(QStringLiteral("iWT_StartNr"), startNr);
