@@ -5,6 +5,10 @@
 
 #include <QList>
 
+namespace dao {
+class Recordset;
+}
+
 class QListWidget;
 class QTextEdit;
 
@@ -20,6 +24,10 @@ public:
     // number, after the places the event owes are ranked; False, changing
     // nothing, when there is none.
     bool ShowTeilnehmer(qint32 vaRef, qint32 laRef, qint32 startNr);
+    // What the look-up reads: the entries of the event (race 0: any race)
+    // with the start number, the first of which it shows, once the places the
+    // event owes are ranked.
+    dao::Recordset readEntry(qint32 vaRef, qint32 laRef, qint32 startNr);
 
 protected:
     void Form_Activate() override;
