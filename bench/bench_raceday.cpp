@@ -629,7 +629,7 @@ void BM_QuickTimeStore(benchmark::State &state)
     int n = 0;
     for (auto _ : state) {
         const auto &[text, seconds] = times[n++ % 2];
-        benchmark::DoNotOptimize(SaveSchnellZeit(entry, text, seconds, 0, false, [] { return true; }));
+        benchmark::DoNotOptimize(SaveSchnellZeit(entry, text, seconds, 0, false, [](const QString &) { return true; }));
     }
 }
 BENCHMARK(BM_QuickTimeStore)->Unit(benchmark::kMicrosecond);

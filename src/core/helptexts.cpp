@@ -4,8 +4,8 @@
 #include "core/programfolder.h"
 #include "core/textlines.h"
 #include "platform/base/AppError.h"
-#include "platform/base/codec1252.h"
 #include "platform/base/errors.h"
+#include "platform/base/outsidetext.h"
 #include "platform/base/ui.h"
 
 #include <QFile>
@@ -44,7 +44,8 @@ void HLP_LoadHilfe(LogSink &report)
     loadHelpFile(path);
 }
 
-// File format: a line starting with ";" is a comment; a line "#n" starts topic n;
+// File format (read as every outside text is, decodeOutsideText): a line
+// starting with ";" is a comment; a line "#n" starts topic n;
 // every other line (empty ones too) is a text line of the current topic, trimmed
 // of blanks. Lines before the first marker belong to the first topic; a marker
 // repeating the current number continues it; "#0" closes the current topic and
@@ -61,7 +62,7 @@ void loadHelpFile(const QString &path)
     if (bytes.isEmpty())
         return;
     ui::BusyCursor busy;
-    const QString text = files::fromWindows1252(bytes);
+    const QString text = decodeOutsideText(bytes);
     TextLines<QStringView> lines{QStringView(text)};
 
     int current = 0;

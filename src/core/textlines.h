@@ -7,18 +7,6 @@
 
 class QIODevice;
 
-// The one reading of text from outside files (registration files, the text
-// import, time files, the stopwatch's log): every valid UTF-8 sequence is read
-// as UTF-8 and every other byte as Windows-1252, so a file saved in either
-// code, or pasted together from both, reads right whatever mark stands before
-// it. A byte-order mark is no text: it is dropped wherever it stands (the
-// start of the file, of a pasted second file, inside a field).
-QString decodeOutsideText(QByteArrayView bytes);
-
-// U+FEFF is no part of a name or any other text from outside (portal replies
-// included): the text without it, wherever it stands.
-QString withoutByteOrderMarks(QString text);
-
 // A file's text line by line: CR LF, CR and LF each end a line; a last line
 // without an end counts, and nothing after the last end makes no line. The
 // lines are views into the text, which must outlive them. View is

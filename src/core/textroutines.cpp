@@ -1,6 +1,6 @@
 #include "core/textroutines.h"
 
-#include "core/textlines.h"
+#include "platform/base/outsidetext.h"
 
 #include "platform/base/AtomicFile.h"
 #include "platform/base/codec1252.h"

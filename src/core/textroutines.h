@@ -36,7 +36,7 @@ bool PRJ_RedimVariantArray(QVariant &value, qint32 count);
 // PRJ_UTF8ToString reads them.
 QString PRJ_URLDecode(const QString &text);
 // The first byteCount bytes as outside text is read (decodeOutsideText,
-// core/textlines.h): UTF-8, other bytes as Windows-1252, no byte-order mark.
+// platform/base/outsidetext.h): UTF-8, other bytes as Windows-1252, no byte-order mark.
 QString PRJ_UTF8ToString(const QByteArray &bytes, qint32 byteCount);
 
 // "Win" when the file holds CR LF anywhere, else "Unix" for LF, "Mac" for CR, else "".

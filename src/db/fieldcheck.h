@@ -14,7 +14,7 @@
 // the field by its label; empty when the value may be stored. Texts: no control
 // character (a NUL included) and no U+FEFF, which every reader of outside
 // text drops wherever it stands (decodeOutsideText, withoutByteOrderMarks in
-// core/textlines.h), not longer than the field, not blank where the
+// platform/base/outsidetext.h), not longer than the field, not blank where the
 // field must hold a text (Required, no zero-length text). Whole numbers (Byte,
 // Integer, Long): a whole number within the type's range. Null counts as empty.
 // A field the schema does not know throws AppError ItemNotFound.

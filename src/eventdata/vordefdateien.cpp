@@ -8,8 +8,8 @@
 #include "db/workingdatabase.h"
 #include "platform/base/AppError.h"
 #include "platform/base/AtomicFile.h"
-#include "platform/base/codec1252.h"
 #include "platform/base/errors.h"
+#include "platform/base/outsidetext.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
 #include "platform/widgets/DataCombo.h"
@@ -117,7 +117,7 @@ QString vordefFilePath(VordefKind kind)
 std::vector<QStringList> parseVordefLines(VordefKind kind, const QByteArray &bytes)
 {
     std::vector<QStringList> rows;
-    const QString text = files::fromWindows1252(bytes);
+    const QString text = decodeOutsideText(bytes);
     TextLines<QStringView> lines{QStringView(text)};
     for (QStringView raw; lines.next(raw);) {
         const QString line = trimBlanks(raw.toString());

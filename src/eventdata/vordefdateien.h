@@ -32,7 +32,8 @@ QString vordefFilePath(VordefKind kind);
 
 // --- reading
 
-// The fields of every data line of a file's bytes, in file order:
+// The fields of every data line of a file's bytes, in file order (read as
+// every outside text is, decodeOutsideText; columns count characters):
 // Klassen: code (columns 1-9), description (10-34), sex (36, lower case), age
 // from (40-42), age to (45-47); Diszipline and Landesverbaende: code (1-8),
 // description (9 to the end of the line).

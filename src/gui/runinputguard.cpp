@@ -5,10 +5,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QShortcut>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 namespace {
 
@@ -50,22 +52,72 @@ QWidget *widgetOf(const QWindow *window)
     return nullptr;
 }
 
+// The window a close request asks to close, when the user sees it as one: a
+// window of the program's own (not a menu, a tip, nor a box, whose close is
+// its answer) or a window in the main window's area. A request of the window
+// system reaches the window's handle first.
+QWidget *windowClosing(QObject *receiver)
+{
+    QWidget *widget = nullptr;
+    if (const auto *window = qobject_cast<const QWindow *>(receiver))
+        widget = widgetOf(window);
+    else
+        widget = qobject_cast<QWidget *>(receiver);
+    if (!widget)
+        return nullptr;
+    if (widget->isWindow()) {
+        const Qt::WindowType type = widget->windowType();
+        if ((type != Qt::Window && type != Qt::Dialog) || widget->windowModality() != Qt::NonModal)
+            return nullptr;
+        return widget;
+    }
+    if (qobject_cast<QMdiSubWindow *>(widget) || qobject_cast<QMdiSubWindow *>(widget->parentWidget()))
+        return widget;
+    return nullptr;
+}
+
 } // namespace
 
-RunInputGuard::RunInputGuard(QWidget *frame, const std::vector<QWidget *> &stops) : m_frame(frame)
+RunInputGuard::RunInputGuard(QWidget *frame, const std::vector<QWidget *> &stops, std::function<void()> stop)
+    : m_frame(frame), m_stop(std::move(stop))
 {
-    for (QWidget *stop : stops)
-        m_stops.emplace_back(stop);
+    for (QWidget *s : stops)
+        m_stops.emplace_back(s);
     qApp->installEventFilter(this);
 }
 
 RunInputGuard::~RunInputGuard()
 {
     qApp->removeEventFilter(this);
+    // The run has ended and said so. Queued: the run's window is still on its
+    // way out of the run, and would refuse to close.
+    for (const QPointer<QWidget> &window : m_heldCloses)
+        if (window)
+            QMetaObject::invokeMethod(
+                window, [window] { window->close(); }, Qt::QueuedConnection);
+}
+
+bool RunInputGuard::holdsClose(QObject *receiver, QEvent *event)
+{
+    QWidget *window = windowClosing(receiver);
+    // The run's own window: its close is a stop, which the run takes itself.
+    if (!window || (m_frame && (window == m_frame || m_frame->isAncestorOf(window))))
+        return false;
+    const bool takesTheRunAlong = m_frame && window == m_frame->window();
+    if (!takesTheRunAlong && workingDatabaseFree())
+        return false;
+    event->ignore();
+    if (std::find(m_heldCloses.begin(), m_heldCloses.end(), window) == m_heldCloses.end())
+        m_heldCloses.emplace_back(window);
+    if (m_stop)
+        m_stop();
+    return true;
 }
 
 bool RunInputGuard::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Close)
+        return holdsClose(watched, event);
     if (!isUserInput(event->type()) || workingDatabaseFree() || takesInput(watched, event))
         return false;
     const bool press = event->type() == QEvent::MouseButtonPress ||

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -14,9 +15,16 @@ class QWidget;
 // saved meanwhile would become part of the run's transaction and go with it.
 // A refused press rings the bell. Painting, timers and network replies go on;
 // with no transaction open every input passes as before.
+//
+// A close request is held the same way: while the transaction is open, that
+// of any window but the run's own (the main window's close box, Alt+F4, a
+// menu's "&Ende"); during the whole run, that of the window the run's window
+// lives in, which would take it along. The run is asked to stop (stop), and
+// when the guard ends (the run has ended and said so) each held window is
+// closed, asking its own questions outside any transaction.
 class RunInputGuard final : public QObject {
 public:
-    RunInputGuard(QWidget *frame, const std::vector<QWidget *> &stops);
+    RunInputGuard(QWidget *frame, const std::vector<QWidget *> &stops, std::function<void()> stop = {});
     ~RunInputGuard() override;
     RunInputGuard(const RunInputGuard &) = delete;
     RunInputGuard &operator=(const RunInputGuard &) = delete;
@@ -27,7 +35,10 @@ protected:
 private:
     bool takesInput(QObject *receiver, QEvent *event) const;
     bool isStop(const QWidget *widget) const;
+    bool holdsClose(QObject *receiver, QEvent *event);
 
     QPointer<QWidget> m_frame;
     std::vector<QPointer<QWidget>> m_stops;
+    std::function<void()> m_stop;
+    std::vector<QPointer<QWidget>> m_heldCloses;
 };

@@ -10,6 +10,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/codec1252.h"
+#include "platform/base/outsidetext.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
 

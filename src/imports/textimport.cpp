@@ -5,6 +5,7 @@
 #include "db/fieldcheck.h"
 #include "db/recordrun.h"
 #include "db/workingdatabase.h"
+#include "platform/base/outsidetext.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
 

@@ -8,6 +8,7 @@
 #include "db/workingdatabase.h"
 #include "imports/zeitmesssatz.h"
 #include "platform/base/AppError.h"
+#include "platform/base/outsidetext.h"
 #include "platform/dao/dao.h"
 
 #include <QFile>

@@ -292,6 +292,14 @@ bool frmOnline::queryUnload()
         m_closeAsked = true;
         return false;
     }
+    if (m_eventUpload) {
+        // The paced events upload ends with the window; its timer must not
+        // send another line under the box.
+        timUploadVAs->stop();
+        const int sent = m_eventUpload->sent();
+        m_eventUpload.reset();
+        sayUploadStopped(QStringLiteral("Veranstaltungen"), sent);
+    }
     saveSettings();
     return true;
 }
@@ -335,11 +343,14 @@ void frmOnline::runFunction(const QString &procedure, const std::function<void()
     if (m_running)
         return;
     m_running = true;
+    m_stopAsked = false;
     setFunctionsEnabled(false);
     {
         // Between records the window handles events; while the run holds the
-        // file, only its own stop takes the user's input.
-        const RunInputGuard guard(frame(), {cmdBeenden, findChild<QMenuBar *>(QStringLiteral("mnuBar"))});
+        // file, only its own stop takes the user's input, and another window's
+        // close stops the run and waits for it to end.
+        const RunInputGuard guard(frame(), {cmdBeenden, findChild<QMenuBar *>(QStringLiteral("mnuBar"))},
+                                  [this] { m_stopAsked = true; });
         try {
             function();
         } catch (const AppError &e) {
@@ -365,7 +376,19 @@ bool frmOnline::betweenRecords()
         m_showLog->start();
     }
     QCoreApplication::processEvents();
-    return !m_closeAsked;
+    return !m_closeAsked && !m_stopAsked;
+}
+
+void frmOnline::sayUploadStopped(const QString &what, int sent)
+{
+    const QString counts = QStringLiteral("%1: %2 gesendet").arg(what).arg(sent);
+    GridLog(*dbgOutput)
+        .addLine(QStringLiteral("-E- Übertragung abgebrochen! ") + counts +
+                 QStringLiteral(", die übrigen nicht gesendet."));
+    showLog();
+    ui::MsgBox(QStringLiteral("Übertragung abgebrochen!\r\r") + counts +
+                   QStringLiteral(".\rDie übrigen wurden nicht gesendet."),
+               ui::OkOnly | ui::Exclamation);
 }
 
 void frmOnline::showLog()
@@ -412,7 +435,8 @@ void frmOnline::cmdUpload_Click()
                        ui::OkOnly | ui::Critical);
             break;
         case End::Stopped:
-            break; // the window is closing
+            sayUploadStopped(QStringLiteral("Wertungen"), outcome.sent);
+            break;
         case End::Done:
             if (dbgOutput->rowCount() > 0)
                 dbgOutput->view()->scrollToBottom();
@@ -459,20 +483,13 @@ void frmOnline::cmdRetrVA_Click()
                        ui::OkOnly | ui::Exclamation);
             break;
         case End::Stopped:
-            break; // the window is closing
-        case End::Done:
-            if (dbgOutput->rowCount() > 0)
-                dbgOutput->view()->scrollToBottom();
-            if (!outcome.bookingTakenBack.isEmpty())
-                ui::MsgBox(takenBackDownloadText(outcome), ui::OkOnly | ui::Critical);
-            else if (outcome.counts.refused == 0)
-                tell("Daten mit dem Rizurizadar abgeglichen!");
-            else
-                ui::MsgBox(QStringLiteral("Abgleich mit abgewiesenen Datensätzen!\r\r%1\r"
-                                          "Die abgewiesenen Datensätze stehen im Protokoll.")
-                               .arg(downloadCountsText(outcome.counts)),
-                           ui::OkOnly | ui::Exclamation);
+        case End::Done: {
+            // The box outlives the window, whose log goes when it closes.
+            showLog();
+            const DownloadEnding ending = downloadEnding(outcome);
+            ui::MsgBox(ending.box, ending.style);
             break;
+        }
         }
     });
 }
@@ -501,8 +518,11 @@ void frmOnline::cmdUploadTN_Click()
     runFunction(QStringLiteral("cmdUploadTN_Click"), [this] {
         dbgOutput->removeAll();
         GridLog log(*dbgOutput);
-        if (uploadAthletes(log, portalRequest, [this] { return betweenRecords(); }).noReply)
+        const UploadRun run = uploadAthletes(log, portalRequest, [this] { return betweenRecords(); });
+        if (run.noReply)
             ui::MsgBox(kNoReplyMessage, ui::OkOnly | ui::Information);
+        else if (run.stopped)
+            sayUploadStopped(QStringLiteral("Athleten"), run.sent);
     });
 }
 
@@ -534,6 +554,8 @@ void frmOnline::cmdStartpassUpload_Click()
         });
         if (run.noReply)
             ui::MsgBox(kNoReplyMessage, ui::OkOnly | ui::Information);
+        else if (run.stopped)
+            sayUploadStopped(QStringLiteral("Startpässe"), run.sent);
     });
 }
 
@@ -550,15 +572,19 @@ void frmOnline::cmdUploadUK_Click()
         dbgOutput->removeAll();
         GridLog log(*dbgOutput);
         using End = LayoutUploadOutcome::End;
-        switch (uploadCertificateLayouts(*event, log, portalRequest, [this] { return betweenRecords(); }).end) {
+        const LayoutUploadOutcome outcome =
+            uploadCertificateLayouts(*event, log, portalRequest, [this] { return betweenRecords(); });
+        switch (outcome.end) {
         case End::NoLines:
             ui::MsgBox(QStringLiteral("Keine Wertungen zur Übertragung gefunden!"), ui::OkOnly | ui::Information);
             break;
         case End::NoReply:
             ui::MsgBox(kNoReplyMessage, ui::OkOnly | ui::Information);
             break;
-        case End::Done:
         case End::Stopped:
+            sayUploadStopped(QStringLiteral("Urkundenzeilen"), outcome.sent);
+            break;
+        case End::Done:
             break;
         }
     });

@@ -32,8 +32,11 @@ class DataGrid;
 //
 // While a function runs its buttons are disabled and the window processes
 // events between records; closing the window then ends the run after the
-// current record, and the window closes when the run has ended. While the run
-// holds the file's write transaction, no other window takes the user's input.
+// current record, and the window closes when the run has ended and said what
+// it did. While the run holds the file's write transaction, no other window
+// takes the user's input or closes; a close of another window, and the main
+// window's close at any time of the run, ends the run the same way and
+// follows when it has ended.
 class frmOnline : public MdiChild {
     Q_OBJECT
 public:
@@ -82,8 +85,12 @@ private:
     // close asked for meanwhile follows when it has ended.
     void runFunction(const QString &procedure, const std::function<void()> &function);
     // Between two records: the log shows its last line, pending events are
-    // handled; false when the window is to close.
+    // handled; false when the window is to close or the run to stop.
     bool betweenRecords();
+    // The last word of an upload stopped before its end: how many of its
+    // records (of what: "Wertungen") were sent, that the rest were not, in the
+    // log's last line and in a box.
+    void sayUploadStopped(const QString &what, int sent);
     void setFunctionsEnabled(bool enabled);
     // The members of the athletes file into dbgStartpass.
     void loadStartPassGrid();
@@ -123,6 +130,9 @@ private:
     std::vector<std::pair<QWidget *, bool>> m_functions;
     bool m_running = false;
     bool m_closeAsked = false;
+    // Another window's close waits for the run (RunInputGuard): it stops at
+    // its next record.
+    bool m_stopAsked = false;
     // Shows the log of a run, whose rows are not painted as they come.
     QTimer *m_showLog = nullptr;
     void showLog();

@@ -10,6 +10,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/lenienttime.h"
+#include "platform/base/outsidetext.h"
 #include "platform/base/settings.h"
 #include "platform/base/settingsnames.h"
 #include "platform/base/ui.h"
@@ -232,7 +233,8 @@ void LiveLink::readMarks()
 LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, LogSink &log, const Hooks &hooks)
 {
     LivePassOutcome outcome;
-    // The re-rank's question lets the timer fire again: that pass waits for the next tick.
+    // A box opened inside a pass (a failure's) lets the timer fire again: that
+    // pass waits for the next tick.
     if (m_running)
         return outcome;
     m_running = true;

@@ -4,7 +4,7 @@
 #include "db/entryroutines.h"
 #include "db/workingdatabase.h"
 #include "platform/base/AppError.h"
-#include "platform/base/codec1252.h"
+#include "platform/base/outsidetext.h"
 #include "platform/base/settings.h"
 #include "platform/dao/cursor.h"
 #include "platform/dao/dao.h"
@@ -208,7 +208,7 @@ EventFileUpload::Step EventFileUpload::sendNext(LogSink &log, const PortalTransp
     QByteArray bytes;
     while (m_file.isOpen() && m_lines->next(bytes)) {
         ++m_lineNumber;
-        const EventLine line = eventRecord(files::fromWindows1252(bytes));
+        const EventLine line = eventRecord(decodeOutsideText(bytes));
         if (!line.fault.isEmpty())
             log.addLine(QStringLiteral("-E- Zeile %1: %2, nicht übertragen!").arg(m_lineNumber).arg(line.fault));
         if (line.fields.isEmpty())

@@ -4,7 +4,6 @@
 #include "core/lastuser.h"
 #include "core/nz.h"
 #include "core/printsettings.h"
-#include "core/textlines.h"
 #include "core/textroutines.h"
 #include "core/timetext.h"
 #include "db/checkeventstructure.h"
@@ -17,6 +16,7 @@
 #include "db/workingdatabase.h"
 #include "online/bookdownload.h"
 #include "platform/base/AppError.h"
+#include "platform/base/outsidetext.h"
 #include "platform/base/settings.h"
 #include "platform/base/settingswrites.h"
 #include "platform/base/ui.h"
@@ -611,15 +611,32 @@ PortalRecordCounts bookPortalRecords(const QStringList &pieces, DownloadKeys &ke
                 ++counts.refused;
             else if (booked)
                 ++counts.booked;
+        } else if (i > 0 && !record.isEmpty() && tag != QLatin1String("#I")) {
+            // Whatever precedes the first separator may be the reply's lead; any
+            // later piece is a record, and one that cannot be booked is named.
+            ++counts.read;
+            ++counts.refused;
+            log.addLine(QStringLiteral("-E- Satz %1 (%2): Der Satz hat eine unbekannte Kennung und wurde nicht "
+                                       "gebucht: \"%3\"")
+                            .arg(i)
+                            .arg(tag, shown(record)));
         }
         progress.step();
         if (between && !between()) {
             counts.stopped = true;
+            counts.unread = int(std::count_if(pieces.begin() + i + 1, pieces.end(),
+                                              [](const QString &piece) { return parserOf(tagOf(piece)); }));
             break;
         }
     }
     all.commit();
-    saveDownloadSettings(keys.settings);
+    if (counts.stopped) {
+        DownloadSettings keyOnly;
+        keyOnly.link = keys.settings.link;
+        saveDownloadSettings(keyOnly);
+    } else {
+        saveDownloadSettings(keys.settings);
+    }
     return counts;
 }
 
@@ -658,23 +675,61 @@ EventDownload downloadEvent(const QString &key, bool masterData, LogSink &log, c
     outcome.vaRef = keys.VA_REF;
     if (outcome.counts.stopped) {
         outcome.end = EventDownload::End::Stopped;
+        log.addLine(downloadEnding(outcome).line);
         return outcome;
     }
     HeldMessage takenBack;
     if (!bookDownloadedRegistrations(keys.VA_REF, log, takenBack))
         outcome.bookingTakenBack = takenBack.text;
     PRJ_SetPlatzierung(nullptr, false);
-    const PortalRecordCounts &c = outcome.counts;
-    if (!outcome.bookingTakenBack.isEmpty())
-        log.addLine(QStringLiteral("-E- ") +
-                    QString(outcome.bookingTakenBack).replace(QLatin1Char('\r'), QLatin1Char(' ')) + QLatin1Char(' ') +
-                    downloadCountsText(c));
-    else if (c.refused == 0)
-        log.addLine(QStringLiteral("-I- Abgleich erfolgreich! ") + downloadCountsText(c));
-    else
-        log.addLine(QStringLiteral("-E- Abgleich mit abgewiesenen Datensätzen! ") + downloadCountsText(c));
     outcome.end = EventDownload::End::Done;
+    log.addLine(downloadEnding(outcome).line);
     return outcome;
+}
+
+DownloadEnding downloadEnding(const EventDownload &outcome)
+{
+    const PortalRecordCounts &c = outcome.counts;
+    DownloadEnding ending;
+    switch (outcome.end) {
+    case EventDownload::End::Stopped: {
+        const QString unread = QStringLiteral("Nicht gelesen: %1.").arg(c.unread);
+        ending.line = QStringLiteral("-E- Abgleich abgebrochen! ") + downloadCountsText(c) + QLatin1Char(' ') + unread +
+                      QStringLiteral(" Die Anmeldungen wurden nicht eingebucht, die aktuelle Veranstaltung "
+                                     "bleibt unverändert.");
+        ending.box = QStringLiteral("Abgleich abgebrochen!\r\r") + downloadCountsText(c) + QLatin1Char('\r') + unread +
+                     QStringLiteral("\r\rDie gebuchten Datensätze bleiben gespeichert. Die Anmeldungen wurden nicht "
+                                    "eingebucht, die aktuelle Veranstaltung bleibt unverändert. Ein neuer Abgleich "
+                                    "bucht die übrigen Datensätze.");
+        ending.style = ui::OkOnly | ui::Exclamation;
+        break;
+    }
+    case EventDownload::End::Done:
+        if (!outcome.bookingTakenBack.isEmpty()) {
+            ending.line = QStringLiteral("-E- ") +
+                          QString(outcome.bookingTakenBack).replace(QLatin1Char('\r'), QLatin1Char(' ')) +
+                          QLatin1Char(' ') + downloadCountsText(c);
+            ending.box = takenBackDownloadText(outcome);
+            ending.style = ui::OkOnly | ui::Critical;
+        } else if (c.refused == 0) {
+            ending.line = QStringLiteral("-I- Abgleich erfolgreich! ") + downloadCountsText(c);
+            ending.box = QStringLiteral("Daten mit dem Rizurizadar abgeglichen!");
+            ending.style = ui::OkOnly | ui::Information;
+        } else {
+            ending.line = QStringLiteral("-E- Abgleich mit abgewiesenen Datensätzen! ") + downloadCountsText(c);
+            ending.box = QStringLiteral("Abgleich mit abgewiesenen Datensätzen!\r\r%1\r"
+                                        "Die abgewiesenen Datensätze stehen im Protokoll.")
+                             .arg(downloadCountsText(c));
+            ending.style = ui::OkOnly | ui::Exclamation;
+        }
+        break;
+    case EventDownload::End::NoKey:
+    case EventDownload::End::NoData:
+    case EventDownload::End::InvalidData:
+    case EventDownload::End::Cut:
+        break;
+    }
+    return ending;
 }
 
 QString takenBackDownloadText(const EventDownload &outcome)

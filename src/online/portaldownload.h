@@ -82,18 +82,23 @@ bool ImportUrkunde(const QString &record, DownloadKeys &keys, LogSink &log);
 bool ImportTeilnehmer(const QString &record, DownloadKeys &keys, LogSink &log);
 
 struct PortalRecordCounts {
-    int read = 0; // records with a booking tag
+    int read = 0; // records with a booking tag or an unknown one
     int booked = 0;
     int refused = 0; // records that left an "-E-" line
     bool stopped = false;
+    int unread = 0; // records with a booking tag after the piece a stop came at
 };
 
 // Books the pieces in order, each record in a savepoint of its own, the whole
 // pass in one transaction. Every tagged record is logged (the "#V" record with
-// its first character, the others without it); "#I" is only logged, any other
-// tag nothing. A fault of the file itself ends the pass (AppError) and leaves
-// the settings as they were. between runs after every piece; when it answers
-// false the pass stops there. The settings in keys are written once at the end.
+// its first character, the others without it); "#I" is only logged. A record
+// with any other tag after piece 0 (which may be the reply's lead) is read,
+// refused and named in an "-E-" line; an empty piece is no record. A fault of
+// the file itself ends the pass (AppError) and leaves the settings as they
+// were. between runs after every piece; when it answers false the pass stops
+// there and keeps what it booked. The settings in keys are written once at the
+// end; a stopped pass writes the key only: a part of an event does not become
+// the current event.
 PortalRecordCounts bookPortalRecords(const QStringList &pieces, DownloadKeys &keys, LogSink &log,
                                      const std::function<bool()> &between);
 
@@ -106,7 +111,7 @@ struct EventDownload {
         NoData,      // "Keine Daten empfangen!"
         InvalidData, // "Keine gültigen Daten empfangen!"
         Cut,         // the last record broke off: nothing booked
-        Stopped,     // the window is closing
+        Stopped,     // stopped between two records: what was booked stays
         Done,        // every record read; counts.refused of them refused
     };
     End end = End::NoKey;
@@ -124,11 +129,25 @@ struct EventDownload {
 // assigned. The key (section frmOnline, "VALink") is saved with the settings of
 // the event records in one write. A reply with no event record or a cut last
 // record books nothing and says so in log's last line. The closing line of log
-// counts the records read, booked and refused, and names a registration
-// booking that was taken back with its reason.
+// (downloadEnding) counts the records read, booked and refused, and names a
+// registration booking that was taken back with its reason. A download that
+// between stops keeps what it booked, books no registration, assigns no place
+// and says what it did not read.
 EventDownload downloadEvent(const QString &key, bool masterData, LogSink &log, const std::function<bool()> &between,
                             const PortalTransport &transport = {});
 
 // The closing box of a download that was taken back in part: the booking's
 // message and the counts.
 QString takenBackDownloadText(const EventDownload &outcome);
+
+// The last word of a download that booked (Done or Stopped): its log's last
+// line and its box with the box's buttons and icon (ui::Style). A stopped
+// download says what it read and booked, what it did not read, and that the
+// current event stayed as it was. Empty for the other ends, which say
+// their own.
+struct DownloadEnding {
+    QString line;
+    QString box;
+    int style = 0;
+};
+DownloadEnding downloadEnding(const EventDownload &outcome);

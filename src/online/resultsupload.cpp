@@ -286,7 +286,7 @@ ResultsUploadOutcome sendResults(bool loadAll, LogSink &log, const PortalTranspo
             const QString reply = send(portalAddress(base, kResultsEndpoint, payload.text));
             ++outcome.sent;
             if (reply.isEmpty()) {
-                log.addLine(QStringLiteral("-E- Keine Daten aus dem Internet empfangen!"));
+                log.addLine(QStringLiteral("-E- Startnummer %1: Keine Daten aus dem Internet empfangen!").arg(startNr));
             } else if (const std::optional<QString> line = portalConfirmation(reply)) {
                 log.addLine(*line);
                 marks.confirm(wtRef);

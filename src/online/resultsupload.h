@@ -38,8 +38,9 @@ struct ResultsUploadOutcome {
 // skipping entries already marked done, with their stored places (what the
 // event owes is ranked first: rankOwedPlaces). Each request goes through send; the
 // record sent last carries "Y" in its last field. The log gets the portal's
-// line of each confirmation and an "-E-" line for an empty reply, a reply
-// without confirmation and each field that had to be changed to travel.
+// line of each confirmation and an "-E-" line naming the entry's start number
+// for an empty reply, a reply without confirmation and each field that had to
+// be changed to travel.
 // After each entry goOn is asked; false ends the run there. A fault of the
 // file (the selection or the split times cannot be read) ends the run: the
 // log's last line says so, no mark of the run is written, and the AppError

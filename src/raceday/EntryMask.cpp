@@ -98,12 +98,42 @@ widgets::KeyBox *namedKeyBox(const QString &name, QWidget *parent)
     return b;
 }
 
+// The text a box of the value table shows: a line, a text area or a combo.
+QString shownText(const QWidget *box)
+{
+    if (const auto *combo = qobject_cast<const widgets::DataCombo *>(box))
+        return combo->text();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(box))
+        return plain->toPlainText();
+    return qobject_cast<const QLineEdit *>(box)->text();
+}
+
+// Sets only a text that differs: an unchanged box keeps its caret and runs no
+// change handler.
+void showText(QWidget *box, const QString &text)
+{
+    if (auto *combo = qobject_cast<widgets::DataCombo *>(box)) {
+        if (combo->text() != text)
+            combo->setText(text);
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(box)) {
+        if (plain->toPlainText() != text)
+            plain->setPlainText(text);
+    } else if (auto *line = qobject_cast<QLineEdit *>(box); line->text() != text) {
+        line->setText(text);
+    }
+}
+
 } // namespace
 
 EntryMask::EntryMask(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("EntryMask"));
     buildControls();
+    for (const MaskValue &value : maskValueTable()) {
+        QWidget *box = findChild<QWidget *>(QString::fromUtf8(value.box));
+        Q_ASSERT(box);
+        m_valueBoxes.push_back({&value, box});
+    }
     connectControls();
     markShown();
 }
@@ -497,40 +527,14 @@ bool EntryMask::loadEntry(qint32 wtRef)
 
 void EntryMask::showValues(const MaskEntry &v)
 {
-    auto set = [](QLineEdit *box, const QString &text) {
-        if (box->text() != text)
-            box->setText(text);
-    };
-    auto setPlain = [](QPlainTextEdit *box, const QString &text) {
-        if (box->toPlainText() != text)
-            box->setPlainText(text);
-    };
-    // The keys first: their change handlers show the names of their rows, and
-    // the club's handler its name and codes, which the values then give.
-    set(edtWT_Ref, v.wtRef);
-    set(edtTN_Ref, v.tnRef);
-    set(edtVE_Ref, v.veRef);
-    set(edtLA_Ref, v.laRef);
-    set(edtKL_Ref, v.klRef);
-    set(edtDI_Ref, v.diRef);
-    set(edtWT_StartNr, v.startNr);
-    set(mskWT_Zeit[0], v.grossTime);
-    set(mskWT_Zeit[1], v.netTime);
-    set(edtWT_Platz, v.platz);
-    chkWT_Bezahlt->setChecked(v.bezahlt != 0);
-    chkWT_Portobezahlt->setChecked(v.portobezahlt != 0);
-    chkWT_Titelverteidiger->setChecked(v.titelverteidiger != 0);
-    setPlain(edtWT_AttribExt, v.attribExt);
-    set(edtWT_SonderKz, v.sonderKz);
-    set(edtTN_StartpassNr, v.pass);
-    set(edtTN_Name, v.surname);
-    set(edtTN_Vorname, v.firstName);
-    set(edtTN_Jahrgang, v.year);
-    set(edtTN_Geschlecht, v.sex);
-    setPlain(edtTN_Zusatzinfo, v.info);
-    if (cboVerein->text() != v.clubName)
-        cboVerein->setText(v.clubName);
-    set(edtVE_Landesverbaende, v.clubCodes);
+    // The keys come first: their change handlers show the names of their rows,
+    // and the club's handler its name and codes, which the values then give.
+    for (const auto &[value, box] : m_valueBoxes) {
+        if (value->flag)
+            qobject_cast<QCheckBox *>(box)->setChecked(v.*(value->flag) != 0);
+        else
+            showText(box, v.*(value->text));
+    }
 }
 
 qint32 EntryMask::entryKey() const
@@ -566,29 +570,12 @@ void EntryMask::showNoEntry()
 MaskEntry EntryMask::maskEntry() const
 {
     MaskEntry e;
-    e.wtRef = edtWT_Ref->text();
-    e.tnRef = edtTN_Ref->text();
-    e.diRef = edtDI_Ref->text();
-    e.klRef = edtKL_Ref->text();
-    e.laRef = edtLA_Ref->text();
-    e.veRef = edtVE_Ref->text();
-    e.startNr = edtWT_StartNr->text();
-    e.platz = edtWT_Platz->text();
-    e.bezahlt = chkWT_Bezahlt->isChecked() ? 1 : 0;
-    e.portobezahlt = chkWT_Portobezahlt->isChecked() ? 1 : 0;
-    e.titelverteidiger = chkWT_Titelverteidiger->isChecked() ? 1 : 0;
-    e.attribExt = edtWT_AttribExt->toPlainText();
-    e.sonderKz = edtWT_SonderKz->text();
-    e.grossTime = mskWT_Zeit[0]->text();
-    e.netTime = mskWT_Zeit[1]->text();
-    e.surname = edtTN_Name->text();
-    e.firstName = edtTN_Vorname->text();
-    e.year = edtTN_Jahrgang->text();
-    e.sex = edtTN_Geschlecht->text();
-    e.pass = edtTN_StartpassNr->text();
-    e.info = edtTN_Zusatzinfo->toPlainText();
-    e.clubName = cboVerein->text();
-    e.clubCodes = edtVE_Landesverbaende->text();
+    for (const auto &[value, box] : m_valueBoxes) {
+        if (value->flag)
+            e.*(value->flag) = qobject_cast<const QCheckBox *>(box)->isChecked() ? 1 : 0;
+        else
+            e.*(value->text) = shownText(box);
+    }
     e.eventKey = eventKey();
     e.registrationEvent = m_registrationEvent;
     e.registrationRef = m_registrationRef;
@@ -632,9 +619,8 @@ const StoredEntry *EntryMask::loadedEntry() const
     return &*m_loaded;
 }
 
-bool EntryMask::takeStoredMeanwhile(bool &asked)
+bool EntryMask::takeStoredMeanwhile()
 {
-    asked = false;
     const StoredEntry *loaded = loadedEntry();
     if (!loaded)
         return true;
@@ -649,7 +635,6 @@ bool EntryMask::takeStoredMeanwhile(bool &asked)
         edtDI_Beschreibung->setText(now->discipline);
     m_shownEntry = merge.shown;
     m_loaded = now;
-    asked = merge.asks;
     return !merge.asks ||
            ui::MsgBox(storedMeanwhileQuestion(merge), ui::YesNo | ui::Question, kResultsScreenCaption) == ui::Yes;
 }
@@ -660,14 +645,12 @@ bool EntryMask::SaveWertung()
     try {
         // Asked before anything is checked or written: no box while the save's
         // transaction is open.
-        bool boxShown = false;
-        if (!takeStoredMeanwhile(boxShown))
+        if (!takeStoredMeanwhile())
             return false;
         MaskEntry entry = maskEntry();
         SaveCheck check = checkMaskSave(entry, m_neueWertung);
         // The start-pass question alone: a Yes lets the save check on.
         if (check.onlyAsksAboutPass()) {
-            boxShown = true;
             if (showProblem(check.problems.front()) != ui::Yes)
                 return false;
             check = checkMaskSave(entry, m_neueWertung, true);
@@ -677,7 +660,6 @@ bool EntryMask::SaveWertung()
             edtWT_StartNr->setText(entry.startNr);
             edtWT_StartNr->selectAll();
         }
-        boxShown = boxShown || !check.problems.empty();
         for (const SaveProblem &problem : check.problems)
             showProblem(problem);
         if (check.alreadyEntered) {
@@ -690,11 +672,11 @@ bool EntryMask::SaveWertung()
         }
         if (!check.passed())
             return false;
-        // The entry was held against the file above; only a box, whose event
-        // loop lets a timer book, can have let another writer in since.
-        saved = storeMaskEntry(entry, PRJ_IsBruttoWertung(), boxShown ? loadedEntry() : nullptr);
+        // Held against the file once more inside the write: a box's event loop
+        // lets a timer book, and another program may write at any time.
+        saved = storeMaskEntry(entry, PRJ_IsBruttoWertung(), loadedEntry());
     } catch (const EntryChangedMeanwhile &) {
-        // Stored again while the checks' boxes were open: taken and asked anew.
+        // Stored again since the values were held against the file: taken and asked anew.
         return SaveWertung();
     } catch (const WriteRefused &refused) {
         if (refused.error)
@@ -751,33 +733,27 @@ void EntryMask::NewWertung()
 void EntryMask::ClearMask()
 {
     m_loaded.reset();
-    edtWT_Ref->clear();
-    edtWT_StartNr->clear();
-    mskWT_Zeit[0]->setText(kNoTime);
-    mskWT_Zeit[1]->setText(kNoTime);
+    for (const auto &[value, box] : m_valueBoxes) {
+        // The special code stays: a new entry starts with the one shown last.
+        if (value->text == &MaskEntry::sonderKz)
+            continue;
+        if (value->flag)
+            qobject_cast<QCheckBox *>(box)->setChecked(false);
+        else if (value->reads == MaskColumn::Time)
+            qobject_cast<widgets::MaskedEdit *>(box)->setText(kNoTime);
+        else if (auto *combo = qobject_cast<widgets::DataCombo *>(box))
+            combo->setText(QString());
+        else if (auto *plain = qobject_cast<QPlainTextEdit *>(box))
+            plain->clear();
+        else
+            qobject_cast<QLineEdit *>(box)->clear();
+    }
+    // The boxes beside the values: what the mask shows of the times and keys.
     edtWT_MillSek->clear();
     edtWT_Sekunden[0]->clear();
     edtWT_Sekunden[1]->clear();
-    edtWT_Platz->clear();
-    edtWT_AttribExt->clear();
-    chkWT_Bezahlt->setChecked(false);
-    chkWT_Portobezahlt->setChecked(false);
-    chkWT_Titelverteidiger->setChecked(false);
-    edtTN_Ref->clear();
-    edtTN_StartpassNr->clear();
-    edtTN_Name->clear();
-    edtTN_Vorname->clear();
-    edtTN_Jahrgang->clear();
-    edtTN_Geschlecht->clear();
-    edtTN_Zusatzinfo->clear();
-    edtVE_Ref->clear();
-    edtVE_Landesverbaende->clear();
-    cboVerein->setText(QString());
-    edtLA_Ref->clear();
     cboLauf->setText(QString());
-    edtKL_Ref->clear();
     cboAltersklasse->setText(QString());
-    edtDI_Ref->clear();
     edtDI_Beschreibung->clear();
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -137,8 +138,7 @@ private:
     // Before a save: what another writer stored since the mask read its entry
     // goes into the boxes the user left alone, and the user is asked; an entry
     // deleted meanwhile is said. False: nothing is to be saved.
-    // asked: the user was asked (a box ran the event loop).
-    bool takeStoredMeanwhile(bool &asked);
+    bool takeStoredMeanwhile();
     // A message of the save's checks, the focus then on its box; the answer
     // given (Cancel for a refusal without a message).
     ui::Answer showProblem(const SaveProblem &problem);
@@ -179,6 +179,8 @@ private:
     bool m_neueWertung = false;
     qint32 m_selWTRef = 0;
     QString m_bruttoZeitGeladen;
+    // The box of each value of maskValueTable, in its order.
+    std::vector<std::pair<const MaskValue *, QWidget *>> m_valueBoxes;
     // What the mask showed of the file: the values typed since differ from it.
     MaskEntry m_shownEntry;
     std::optional<StoredEntry> m_loaded;

@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QTime>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -74,42 +75,88 @@ QString boxTime(const QVariant &stored)
     return t.isValid() ? t.toString(kTimeOfDayForm) : kNoTime;
 }
 
-// One value of the mask: a text or a flag of MaskEntry, how the question about
-// values stored meanwhile names it, and, for a key, the name of its row.
-struct MaskValue {
-    QString MaskEntry::*text = nullptr;
-    int MaskEntry::*flag = nullptr;
-    const char *label = nullptr; // nullptr: named by another value (the club by its name)
-    QString StoredEntry::*rowName = nullptr;
-    bool asks = true; // false: taken without a question (the place, which every save ranks anew)
-};
-
-// Every value a save writes, in the order of maskValues; the entry's own key
-// comes first and never changes under the mask.
+// In the order of maskValues. Participant and club are read through the
+// entry's keys: the surname's column is TN_Vorname, the first name's TN_Zuname.
 const MaskValue kMaskValues[] = {
-    {&MaskEntry::wtRef, nullptr, nullptr, nullptr, false},
-    {&MaskEntry::tnRef, nullptr, "Teilnehmer", &StoredEntry::participant},
-    {&MaskEntry::diRef, nullptr, "Disziplin", &StoredEntry::discipline},
-    {&MaskEntry::klRef, nullptr, "Altersklasse", &StoredEntry::className},
-    {&MaskEntry::laRef, nullptr, "Lauf", &StoredEntry::raceName},
-    {&MaskEntry::veRef},
-    {&MaskEntry::startNr, nullptr, "Startnummer"},
-    {&MaskEntry::grossTime, nullptr, "Zeit (brutto)"},
-    {&MaskEntry::netTime, nullptr, "Zeit (netto)"},
-    {&MaskEntry::platz, nullptr, "Platz", nullptr, false},
-    {&MaskEntry::sonderKz, nullptr, "SoWe Kz"},
-    {&MaskEntry::pass, nullptr, "Startpass Nr."},
-    {&MaskEntry::surname, nullptr, "Name"},
-    {&MaskEntry::firstName, nullptr, "Vorname"},
-    {&MaskEntry::year, nullptr, "Jahrgang"},
-    {&MaskEntry::sex, nullptr, "Geschlecht"},
-    {&MaskEntry::clubCodes, nullptr, "Landesverbände"},
-    {&MaskEntry::attribExt, nullptr, "Staffel"},
-    {&MaskEntry::info, nullptr, "Infos"},
-    {&MaskEntry::clubName, nullptr, "Verein"},
-    {nullptr, &MaskEntry::bezahlt, "Startgebühr bezahlt"},
-    {nullptr, &MaskEntry::portobezahlt, "Porto bezahlt"},
-    {nullptr, &MaskEntry::titelverteidiger, "Titelverteidiger"},
+    {.text = &MaskEntry::wtRef, .box = "edtWT_Ref", .column = "WT_Ref", .reads = MaskColumn::Number, .asks = false},
+    {.text = &MaskEntry::tnRef,
+     .box = "edtTN_Ref",
+     .column = "Wertung.TN_Ref",
+     .reads = MaskColumn::Number,
+     .label = "Teilnehmer",
+     .rowName = &StoredEntry::participant},
+    {.text = &MaskEntry::diRef,
+     .box = "edtDI_Ref",
+     .column = "Wertung.DI_Ref",
+     .reads = MaskColumn::Number,
+     .label = "Disziplin",
+     .rowName = &StoredEntry::discipline},
+    {.text = &MaskEntry::klRef,
+     .box = "edtKL_Ref",
+     .column = "Wertung.KL_Ref",
+     .reads = MaskColumn::Number,
+     .label = "Altersklasse",
+     .rowName = &StoredEntry::className},
+    {.text = &MaskEntry::laRef,
+     .box = "edtLA_Ref",
+     .column = "Wertung.LA_Ref",
+     .reads = MaskColumn::Number,
+     .label = "Lauf",
+     .rowName = &StoredEntry::raceName},
+    {.text = &MaskEntry::veRef, .box = "edtVE_Ref", .column = "Teilnehmer.VE_Ref", .reads = MaskColumn::Number},
+    {.text = &MaskEntry::startNr,
+     .box = "edtWT_StartNr",
+     .column = "WT_StartNr",
+     .reads = MaskColumn::Number,
+     .label = "Startnummer"},
+    {.text = &MaskEntry::grossTime,
+     .box = "mskWT_Zeit_0",
+     .column = "WT_Zeit",
+     .reads = MaskColumn::Time,
+     .label = "Zeit (brutto)"},
+    {.text = &MaskEntry::netTime,
+     .box = "mskWT_Zeit_1",
+     .column = "WT_ZeitNetto",
+     .reads = MaskColumn::Time,
+     .label = "Zeit (netto)"},
+    {.text = &MaskEntry::platz,
+     .box = "edtWT_Platz",
+     .column = "WT_Platz",
+     .reads = MaskColumn::Number,
+     .label = "Platz",
+     .asks = false},
+    {.text = &MaskEntry::sonderKz, .box = "edtWT_SonderKz", .column = "WT_SonderKz", .label = "SoWe Kz"},
+    {.text = &MaskEntry::pass, .box = "edtTN_StartpassNr", .column = "TN_StartpassNr", .label = "Startpass Nr."},
+    {.text = &MaskEntry::surname, .box = "edtTN_Name", .column = "TN_Vorname", .label = "Name"},
+    {.text = &MaskEntry::firstName, .box = "edtTN_Vorname", .column = "TN_Zuname", .label = "Vorname"},
+    {.text = &MaskEntry::year,
+     .box = "edtTN_Jahrgang",
+     .column = "TN_Jahrgang",
+     .reads = MaskColumn::Number,
+     .label = "Jahrgang"},
+    {.text = &MaskEntry::sex, .box = "edtTN_Geschlecht", .column = "TN_Geschlecht", .label = "Geschlecht"},
+    {.text = &MaskEntry::clubCodes,
+     .box = "edtVE_Landesverbände",
+     .column = "VE_Landesverbände",
+     .label = "Landesverbände"},
+    {.text = &MaskEntry::attribExt, .box = "edtWT_AttribExt", .column = "WT_AttribExt", .label = "Staffel"},
+    {.text = &MaskEntry::info, .box = "edtTN_Zusatzinfo", .column = "TN_Zusatzinfo", .label = "Infos"},
+    {.text = &MaskEntry::clubName, .box = "cboVerein", .column = "VE_Name", .label = "Verein"},
+    {.flag = &MaskEntry::bezahlt,
+     .box = "chkWT_Bezahlt",
+     .column = "WT_Bezahlt",
+     .reads = MaskColumn::Flag,
+     .label = "Startgebühr bezahlt"},
+    {.flag = &MaskEntry::portobezahlt,
+     .box = "chkWT_Portobezahlt",
+     .column = "WT_Portobezahlt",
+     .reads = MaskColumn::Flag,
+     .label = "Porto bezahlt"},
+    {.flag = &MaskEntry::titelverteidiger,
+     .box = "chkWT_Titelverteidiger",
+     .column = "WT_Titelverteidiger",
+     .reads = MaskColumn::Flag,
+     .label = "Titelverteidiger"},
 };
 
 QString valueOf(const MaskEntry &entry, const MaskValue &value)
@@ -231,6 +278,11 @@ qint32 GetWTRefByStartNr(const QString &laRef, const QString &startNr, qint32 va
     return found.eof() ? 0 : PRJ_NzLong(found.field(QStringLiteral("WT_REF")));
 }
 
+std::span<const MaskValue> maskValueTable()
+{
+    return kMaskValues;
+}
+
 std::optional<StoredEntry> readStoredEntry(qint32 wtRef)
 {
     dao::QueryDef def = storedQuery("pS_WertErf_Alles");
@@ -238,44 +290,36 @@ std::optional<StoredEntry> readStoredEntry(qint32 wtRef)
     const dao::Recordset rs = def.openRecordset();
     if (rs.eof())
         return std::nullopt;
-    auto text = [&](const char *field) { return PRJ_NzStr(rs.field(QString::fromUtf8(field))); };
-    auto number = [&](const char *field) { return QString::number(PRJ_NzLong(rs.field(QString::fromUtf8(field)))); };
-    auto flag = [&](const char *field) { return PRJ_NzLong(rs.field(QString::fromUtf8(field))) != 0 ? 1 : 0; };
-    auto ms = [&](const char *field) {
-        const QVariant v = rs.field(QString::fromUtf8(field));
+    auto field = [&](const char *name) { return rs.field(QString::fromUtf8(name)); };
+    auto ms = [&](const char *name) {
+        const QVariant v = field(name);
         return v.isNull() ? qint64(0) : v.toLongLong();
     };
     StoredEntry stored;
     MaskEntry &e = stored.values;
-    e.wtRef = number("WT_Ref");
-    e.tnRef = number("Wertung.TN_Ref");
-    e.diRef = number("Wertung.DI_Ref");
-    e.klRef = number("Wertung.KL_Ref");
-    e.laRef = number("Wertung.LA_Ref");
-    e.veRef = number("Teilnehmer.VE_Ref");
-    e.startNr = number("WT_StartNr");
-    e.platz = number("WT_Platz");
-    e.bezahlt = flag("WT_Bezahlt");
-    e.portobezahlt = flag("WT_Portobezahlt");
-    e.titelverteidiger = flag("WT_Titelverteidiger");
-    e.attribExt = text("WT_AttribExt");
-    e.sonderKz = text("WT_SonderKz");
-    e.grossTime = boxTime(rs.field(QStringLiteral("WT_Zeit")));
-    e.netTime = boxTime(rs.field(QStringLiteral("WT_ZeitNetto")));
-    e.surname = text("TN_Vorname");
-    e.firstName = text("TN_Zuname");
-    e.year = number("TN_Jahrgang");
-    e.sex = text("TN_Geschlecht");
-    e.pass = text("TN_StartpassNr");
-    e.info = text("TN_Zusatzinfo");
-    e.clubName = text("VE_Name");
-    e.clubCodes = text("VE_Landesverbände");
+    for (const MaskValue &value : kMaskValues) {
+        const QVariant v = field(value.column);
+        switch (value.reads) {
+        case MaskColumn::Text:
+            e.*(value.text) = PRJ_NzStr(v);
+            break;
+        case MaskColumn::Number:
+            e.*(value.text) = QString::number(PRJ_NzLong(v));
+            break;
+        case MaskColumn::Flag:
+            e.*(value.flag) = PRJ_NzLong(v) != 0 ? 1 : 0;
+            break;
+        case MaskColumn::Time:
+            e.*(value.text) = boxTime(v);
+            break;
+        }
+    }
     stored.grossMs = ms("WT_MillSek");
     stored.netMs = ms("WT_MillSekNetto");
     stored.participant = e.surname.trimmed() + QLatin1Char(' ') + e.firstName.trimmed();
-    stored.raceName = text("LA_Name");
-    stored.className = text("KL_Beschreibung");
-    stored.discipline = text("DI_Besch");
+    stored.raceName = PRJ_NzStr(field("LA_Name"));
+    stored.className = PRJ_NzStr(field("KL_Beschreibung"));
+    stored.discipline = PRJ_NzStr(field("DI_Besch"));
     return stored;
 }
 
@@ -324,18 +368,32 @@ MaskMerge mergeWithStored(const StoredEntry &loaded, const MaskEntry &shown, con
     return merge;
 }
 
-QString storedMeanwhileQuestion(const MaskMerge &merge)
+QString storedMeanwhileQuestion(const QStringList &changed, const QStringList &typedOver, const QString &question)
 {
     QString text = QStringLiteral("Die Wertung wurde inzwischen anderweitig gespeichert.\r");
-    if (!merge.changed.isEmpty())
-        text +=
-            QStringLiteral("Gespeichert ist jetzt:\r") + merge.changed.join(QLatin1Char('\r')) + QStringLiteral("\r");
-    if (!merge.typedOver.isEmpty())
-        text += QStringLiteral("\rIhre Eingabe ersetzt davon:\r") + merge.typedOver.join(QLatin1Char('\r')) +
+    if (!changed.isEmpty())
+        text += QStringLiteral("Gespeichert ist jetzt:\r") + changed.join(QLatin1Char('\r')) + QStringLiteral("\r");
+    if (!typedOver.isEmpty())
+        text += QStringLiteral("\rIhre Eingabe ersetzt davon:\r") + typedOver.join(QLatin1Char('\r')) +
                 QStringLiteral("\r");
     else
         text += QStringLiteral("\rDie Maske zeigt diese Werte; Ihre Eingaben bleiben erhalten.\r");
-    return text + QStringLiteral("\rSoll die Wertung so gespeichert werden?");
+    return text + QStringLiteral("\r") + question;
+}
+
+QString storedMeanwhileQuestion(const MaskMerge &merge)
+{
+    return storedMeanwhileQuestion(merge.changed, merge.typedOver,
+                                   QStringLiteral("Soll die Wertung so gespeichert werden?"));
+}
+
+QString namedTime(bool gross, const QVariant &stored)
+{
+    QString MaskEntry::*const time = gross ? &MaskEntry::grossTime : &MaskEntry::netTime;
+    const auto value = std::ranges::find(kMaskValues, time, &MaskValue::text);
+    StoredEntry named;
+    named.values.*time = boxTime(stored);
+    return namedValue(named, *value);
 }
 
 QString maskFieldProblem(const MaskEntry &entry)
@@ -537,7 +595,9 @@ MaskSaved storeMaskEntry(const MaskEntry &entry, bool grossBasis, const StoredEn
     // and after it.
     ClassKeys touched;
     {
-        dao::Transaction transaction(workingDatabase());
+        // Taken for writing at once: no other program writes between the
+        // comparison and the write.
+        dao::Transaction transaction(workingDatabase(), dao::Lock::Write);
         if (expected) {
             const std::optional<StoredEntry> now = readStoredEntry(maskNumber(expected->values.wtRef));
             if (!now || storedEntryChanged(*expected, *now))

@@ -5,7 +5,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
+#include <span>
 #include <vector>
 
 // The checks and writes behind the entry mask of the results screen. They take
@@ -68,6 +70,30 @@ struct StoredEntry {
     QString participant, raceName, className, discipline;
 };
 
+// How a value reads from its column of the stored entry: text (Null empty), a
+// whole number as decimal text, a flag 0 or 1, a time as its box shows it.
+enum class MaskColumn { Text, Number, Flag, Time };
+
+// One value of the mask: where MaskEntry holds it (a text or a flag), the box
+// that shows it (its object name in the mask), the column of the stored entry
+// it is read from, how the question about values stored meanwhile names it,
+// and for a key the name of its row.
+struct MaskValue {
+    QString MaskEntry::*text = nullptr;
+    int MaskEntry::*flag = nullptr;
+    const char *box = nullptr;
+    const char *column = nullptr;
+    MaskColumn reads = MaskColumn::Text;
+    const char *label = nullptr; // nullptr: named by another value (the club by its name)
+    QString StoredEntry::*rowName = nullptr;
+    bool asks = true; // false: taken without a question (the place, which every save ranks anew)
+};
+
+// Every value a save writes, each once: the mask loads, shows, gathers and
+// empties its boxes by it, and a save holds them against the file by it. The
+// entry's own key comes first and never changes under the mask.
+std::span<const MaskValue> maskValueTable();
+
 // The entry of that key as the mask loads it; nullopt when the file has none.
 std::optional<StoredEntry> readStoredEntry(qint32 wtRef);
 
@@ -101,6 +127,13 @@ MaskMerge mergeWithStored(const StoredEntry &loaded, const MaskEntry &shown, con
                           const StoredEntry &now);
 // The question before a save over values stored meanwhile (Ja saves).
 QString storedMeanwhileQuestion(const MaskMerge &merge);
+// The same for any writer: what is stored now, what of it the user's input
+// replaces (none: the mask shows what is stored, the typing kept), and the
+// question it ends with.
+QString storedMeanwhileQuestion(const QStringList &changed, const QStringList &typedOver, const QString &question);
+// "Zeit (brutto): 00:42:00": a stored time text (WT_Zeit, or WT_ZeitNetto when
+// not gross) as that question names it.
+QString namedTime(bool gross, const QVariant &stored);
 inline const QString kEntryGoneMeanwhile =
     QStringLiteral("Die Wertung wurde inzwischen gelöscht und kann nicht mehr gespeichert werden!\r"
                    "Die Eingaben bleiben in der Maske stehen.");

@@ -74,7 +74,7 @@ frmWertungErfassen::frmWertungErfassen(QWidget *parent) : frmStammdaten(resultsS
     // Times booked elsewhere (the live link) re-rank the screen while it shows.
     registerReRank(this, [this] {
         if (isVisible())
-            SSCommand1_Click(NeuWerten);
+            reRankBooked();
     });
     Form_Load();
 }
@@ -657,6 +657,17 @@ void frmWertungErfassen::reRank()
     }
     PRJ_SetPlatzierung(nullptr, false);
     reloadAfterStoredChange();
+}
+
+void frmWertungErfassen::reRankBooked()
+{
+    // Called on the live link's timer, in front of a user who may be typing:
+    // nothing is asked, the split times stay split times, and an empty list is
+    // not said. A failure goes back to the caller, whose log names it.
+    PRJ_SetPlatzierung(nullptr, false);
+    if (!m_mask->holdsInput())
+        m_mask->setSelWTRef(currentEntryKey());
+    FillGrid(false);
 }
 
 void frmWertungErfassen::reloadAfterStoredChange()

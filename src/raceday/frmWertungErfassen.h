@@ -28,8 +28,7 @@ public:
 
     explicit frmWertungErfassen(QWidget *parent = nullptr);
 
-    // The button row by index, as a click on SSCommand1(index); a re-rank
-    // hook call (the live link) presses NeuWerten.
+    // The button row by index, as a click on SSCommand1(index).
     void SSCommand1_Click(int index);
 
     // The grid's columns for the split-time count and scoring basis of now.
@@ -78,6 +77,9 @@ private:
     void DeleteWertungen();
     void DeleteLaufZeiten();
     void reRank();
+    // The re-rank hook's (times booked by the live link): ranks and refills
+    // as "Neu werten" does, without its question.
+    void reRankBooked();
     void reloadAfterStoredChange();
     void ShowZwischenzeiten();
     void headClick(int column);

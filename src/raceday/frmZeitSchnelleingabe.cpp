@@ -223,10 +223,8 @@ void frmZeitSchnelleingabe::store()
     const bool split = chkZwischenzeit->isChecked();
     QuickStore result = QuickStore::Declined;
     try {
-        result = SaveSchnellZeit(chosenEntry(), mskZeit->text(), seconds, typedMs, split, [] {
-            return ui::MsgBox(QStringLiteral("Der Teilnehmer hat bereits eine Zeit!\r\rSoll die Zeit überschrieben "
-                                             "werden?"),
-                              ui::YesNo | ui::Information) == ui::Yes;
+        result = SaveSchnellZeit(chosenEntry(), mskZeit->text(), seconds, typedMs, split, [](const QString &question) {
+            return ui::MsgBox(question, ui::YesNo | ui::Information) == ui::Yes;
         });
     } catch (const AppError &e) {
         PRJ_ShowError(e, QStringLiteral("Die Zeit wurde nicht gespeichert!"), QStringLiteral("SaveSchnellZeit"));

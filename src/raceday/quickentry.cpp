@@ -7,6 +7,7 @@
 #include "platform/base/errors.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
+#include "raceday/entrymaskroutines.h"
 
 #include <QRegularExpression>
 #include <limits>
@@ -34,6 +35,45 @@ int writeTimes(qint32 wtRef, const dao::Recordset &entry, bool gross, const Time
     trio(gross, "WT_Zeit", "WT_Sekunden", "WT_MillSek");
     trio(!gross, "WT_ZeitNetto", "WT_SekundenNetto", "WT_MillSekNetto");
     return update.execute(true);
+}
+
+dao::Recordset readEntry(qint32 wtRef)
+{
+    dao::QueryDef read = storedQuery("pS_WT_SchnellZeit");
+    read.setParameter(QStringLiteral("iWT_Ref"), wtRef);
+    return read.openRecordset();
+}
+
+// The stored gross or net trio: time text, whole seconds, milliseconds.
+QVariantList storedTrio(const dao::Recordset &entry, bool gross)
+{
+    const QString suffix = gross ? QString() : QStringLiteral("Netto");
+    return {entry.field(QStringLiteral("WT_Zeit") + suffix), entry.field(QStringLiteral("WT_Sekunden") + suffix),
+            entry.field(QStringLiteral("WT_MillSek") + suffix)};
+}
+
+// Both trios, as a question about the entry's time saw them.
+struct StoredTimes {
+    QVariantList gross, net;
+    bool operator==(const StoredTimes &) const = default;
+};
+
+StoredTimes storedTimes(const dao::Recordset &entry)
+{
+    return {storedTrio(entry, true), storedTrio(entry, false)};
+}
+
+// The question again after times were stored since the last one: it names
+// them and the typed time that replaces one of them.
+QString askedAgain(const StoredTimes &asked, const StoredTimes &now, bool gross, const QString &typed)
+{
+    QStringList changed;
+    if (now.gross != asked.gross)
+        changed << namedTime(true, now.gross.first());
+    if (now.net != asked.net)
+        changed << namedTime(false, now.net.first());
+    return storedMeanwhileQuestion(changed, {namedTime(gross, typed)},
+                                   QStringLiteral("Soll die Zeit überschrieben werden?"));
 }
 
 } // namespace
@@ -87,53 +127,67 @@ qint64 GetNextMillSek(qint32 laRef, qint64 seconds, bool gross)
 }
 
 QuickStore SaveSchnellZeit(qint32 wtRef, const QString &timeText, qint64 seconds, qint64 typedMs, bool split,
-                           const std::function<bool()> &overwrite)
+                           const std::function<bool(const QString &question)> &overwrite)
 {
-    dao::QueryDef read = storedQuery("pS_WT_SchnellZeit");
-    read.setParameter(QStringLiteral("iWT_Ref"), wtRef);
-    const dao::Recordset entry = read.openRecordset();
-    if (entry.eof())
-        return QuickStore::EntryGone;
     const bool gross = PRJ_IsBruttoWertung();
-    if (!split) {
-        const QVariant stored = entry.field(gross ? QStringLiteral("WT_Sekunden") : QStringLiteral("WT_SekundenNetto"));
-        if (wholeOf(stored) > 0 && !(overwrite && overwrite()))
-            return QuickStore::Declined;
-    }
-    const qint32 laRef = PRJ_NzLong(entry.field(QStringLiteral("LA_REF")));
     dao::Database &db = workingDatabase();
-    dao::Transaction transaction(db);
-    const qint64 ms = typedMs != 0 ? seconds * 1000 + typedMs : GetNextMillSek(laRef, seconds, gross);
-    int changed = 0;
-    if (split) {
-        dao::QueryDef insert = storedQuery("pI_ZZ_OhneReferenz");
-        insert.setParameter(QStringLiteral("iWT_REF"), wtRef);
-        insert.setParameter(QStringLiteral("iZZ_MillSek"), ms);
-        changed = insert.execute(true);
-    } else {
-        changed = writeTimes(wtRef, entry, gross, TimeForms{ms, seconds, timeText});
+    // The stored times the user agreed to write over; none before a question.
+    std::optional<StoredTimes> agreed;
+    for (;;) {
+        QString question;
+        StoredTimes now;
+        {
+            // Read inside the write: a question's box lets a timer book (the
+            // live link), so a time read before it is never written back.
+            dao::Transaction transaction(db, dao::Lock::Write);
+            const dao::Recordset entry = readEntry(wtRef);
+            if (entry.eof())
+                return QuickStore::EntryGone;
+            if (!split) {
+                now = storedTimes(entry);
+                const QVariant stored =
+                    entry.field(gross ? QStringLiteral("WT_Sekunden") : QStringLiteral("WT_SekundenNetto"));
+                if (wholeOf(stored) > 0 && now != agreed)
+                    question = agreed ? askedAgain(*agreed, now, gross, timeText) : kQuickOverwriteQuestion;
+            }
+            if (question.isEmpty()) {
+                const qint32 laRef = PRJ_NzLong(entry.field(QStringLiteral("LA_REF")));
+                const qint64 ms = typedMs != 0 ? seconds * 1000 + typedMs : GetNextMillSek(laRef, seconds, gross);
+                int changed = 0;
+                if (split) {
+                    dao::QueryDef insert = storedQuery("pI_ZZ_OhneReferenz");
+                    insert.setParameter(QStringLiteral("iWT_REF"), wtRef);
+                    insert.setParameter(QStringLiteral("iZZ_MillSek"), ms);
+                    changed = insert.execute(true);
+                } else {
+                    changed = writeTimes(wtRef, entry, gross, TimeForms{ms, seconds, timeText});
+                }
+                transaction.commit();
+                return changed > 0 ? QuickStore::Stored : QuickStore::NothingChanged;
+            }
+        }
+        // Asked with the file free: nothing of this store is written yet.
+        if (!overwrite || !overwrite(question))
+            return QuickStore::Declined;
+        agreed = now;
     }
-    transaction.commit();
-    return changed > 0 ? QuickStore::Stored : QuickStore::NothingChanged;
 }
 
 std::optional<QuickStore> SaveStrafZeit(qint32 wtRef, double misses, double penalty)
 {
-    dao::QueryDef read = storedQuery("pS_WT_SchnellZeit");
-    read.setParameter(QStringLiteral("iWT_Ref"), wtRef);
-    const dao::Recordset entry = read.openRecordset();
+    const bool gross = PRJ_IsBruttoWertung();
+    // Read inside the write, as the quick time is: what it passes on is what
+    // the file holds.
+    dao::Transaction transaction(workingDatabase(), dao::Lock::Write);
+    const dao::Recordset entry = readEntry(wtRef);
     if (entry.eof())
         return std::nullopt;
-    const bool gross = PRJ_IsBruttoWertung();
     const qint64 base = wholeOf(entry.field(gross ? QStringLiteral("WT_MillSek") : QStringLiteral("WT_MillSekNetto")));
     const double sum = roundHalfEven(penalty * misses * 1000.0 + double(base));
     if (sum < double(std::numeric_limits<qint32>::min()) || sum > double(std::numeric_limits<qint32>::max()))
         throw AppError(err::Overflow, QStringLiteral("SaveStrafZeit"),
                        QStringLiteral("Die Zeit mit Strafsekunden ist zu groß!"));
     const TimeForms time = timeForms(qint64(sum));
-
-    dao::Database &db = workingDatabase();
-    dao::Transaction transaction(db);
     const int changed = writeTimes(wtRef, entry, gross, time);
     transaction.commit();
     return changed > 0 ? QuickStore::Stored : QuickStore::NothingChanged;

@@ -36,10 +36,15 @@ enum class QuickStore { Stored, NothingChanged, EntryGone, Declined };
 // Stores a time typed as "hh:mm:ss" (seconds its whole seconds) with the
 // milliseconds typed (0: the next free millisecond of the second). A split
 // time adds one split row; a finish time writes the gross or the net trio by
-// the scoring basis and keeps the other. overwrite is asked when the entry
-// already has a time on that basis; any answer but true stores nothing.
+// the scoring basis and keeps the other as stored. The entry is read inside
+// the write: when it has a time on that basis, the write is left and
+// overwrite is asked with the question to show; after a true the entry is read
+// again inside the write, and times stored since the question are asked about
+// again, the question naming them. Any answer but true stores nothing.
 QuickStore SaveSchnellZeit(qint32 wtRef, const QString &timeText, qint64 seconds, qint64 typedMs, bool split,
-                           const std::function<bool()> &overwrite);
+                           const std::function<bool(const QString &question)> &overwrite);
+inline const QString kQuickOverwriteQuestion =
+    QStringLiteral("Der Teilnehmer hat bereits eine Zeit!\r\rSoll die Zeit überschrieben werden?");
 
 // Adds misses × penalty seconds to the entry's time on the scoring basis (a
 // missing net time counts as 0). Returns nullopt when the entry is gone; throws

@@ -5,6 +5,7 @@
 #include "core/updatesettings.h"
 #include "gui/frmAbout.h"
 #include "platform/base/compression.h"
+#include "platform/base/outsidetext.h"
 #include "platform/base/ui.h"
 #include "platform/net/http.h"
 
@@ -26,6 +27,7 @@ const QString kProgramFileName = QStringLiteral("merix");
 // This program's row in the version list; the other numbers belong to other programs of the maker.
 constexpr double kProductId = 0;
 
+const QString kNoVersionOffered = QStringLiteral("Keine Versionsinformationen für dieses Programm gefunden!");
 const QString kKept = QStringLiteral("\rDie installierte Programmversion bleibt erhalten.");
 
 void inform(const QString &text)
@@ -200,7 +202,9 @@ bool PRJ_CheckUpdate()
     QString reply;
     {
         const ui::BusyCursor busy;
-        reply = PRJ_HttpGet(base + kVersionList);
+        // Read as every outside text: a list saved as UTF-8 with a byte-order
+        // mark would hide this program's row behind it.
+        reply = decodeOutsideText(net::httpGetBytes(base + kVersionList));
     }
     if (reply.isEmpty()) {
         inform(QStringLiteral("Keine Versionsinformationen im Internet gefunden!"));
@@ -213,10 +217,12 @@ bool PRJ_CheckUpdate()
     QStringList lines;
     PRJ_Split(reply, lines, QStringLiteral("\n"));
     bool installed = false;
+    bool offered = false;
     for (const QString &line : lines) {
         const std::optional<QString> version = offeredVersion(line);
         if (!version)
             continue;
+        offered = true;
         if (ui::MsgBox(QStringLiteral("Auf unserer Homepage steht die Version ") + *version +
                            QStringLiteral(" für Sie bereit!\rSoll diese Programm Version installiert werden?"),
                        ui::YesNo | ui::Information) != ui::Yes)
@@ -224,6 +230,8 @@ bool PRJ_CheckUpdate()
         if (installPackage(base + kPackage))
             installed = true;
     }
+    if (!offered)
+        inform(kNoVersionOffered);
     return installed;
 }
 

@@ -29,10 +29,11 @@ QString programBackupPath(const QString &programFile, const QDateTime &at);
 // and its folder can be written.
 bool hasInstallRights(const QString &programFile);
 
-// Reads the version list and offers every version listed for this program; each
-// one the user accepts is downloaded, unpacked and installed. Every failure is
-// told and leaves the installed program file as it was. True when a new program
-// file was installed.
+// Reads the version list (as every outside text is read) and offers every
+// version listed for this program; each one the user accepts is downloaded,
+// unpacked and installed. A list without a row of this program says so. Every
+// failure is told and leaves the installed program file as it was. True when a
+// new program file was installed.
 bool PRJ_CheckUpdate();
 
 // The about window's "neue Version?": refused without install rights; after an

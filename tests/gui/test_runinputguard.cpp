@@ -2,10 +2,16 @@
 #include "support/TestDatabase.h"
 #include "support/windowtesting.h"
 
+#include <QCloseEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -54,4 +60,69 @@ TEST(RunInputGuard, OnlyTheStopAndTheFrameTakeInputWhileTheFileIsHeld)
         }
     }
     EXPECT_EQ(otherBox->text(), QStringLiteral("x"));
+}
+
+// A run's window in a main window, beside another window there, and two
+// windows of their own (another main window, a tip): while the run holds the
+// file a close request of any of them but the run's own (its close is its
+// stop) and a tip's is held and asks the run to stop; the main window's is
+// held for the whole run, which it would take along. When the run has ended,
+// every held window closes.
+TEST(RunInputGuard, ACloseWaitsForTheRunWhichIsAskedToStop)
+{
+    TestDatabase file;
+    enum class Held { Never, WhileTheFileIsHeld, Always };
+    const struct {
+        const char *name;
+        Held held;
+    } cases[] = {
+        {"the main window, by the window system", Held::Always},
+        {"another window of the program, by the window system", Held::WhileTheFileIsHeld},
+        {"another window in the main window", Held::WhileTheFileIsHeld},
+        {"the run's own window", Held::Never},
+        {"a tip", Held::Never},
+    };
+    for (const bool fileHeld : {true, false})
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const auto &c = cases[i];
+            SCOPED_TRACE(std::string(c.name) + (fileHeld ? ", file held" : ", file free"));
+            QMdiArea main;
+            QPointer<QMdiSubWindow> run = main.addSubWindow(new QWidget);
+            QPointer<QMdiSubWindow> other = main.addSubWindow(new QWidget);
+            main.show();
+            QWidget own;
+            own.show();
+            QLabel tip(QStringLiteral("Tipp"), nullptr, Qt::ToolTip);
+            tip.show();
+            const std::function<void()> close[] = {
+                [&] {
+                    QCloseEvent request;
+                    QCoreApplication::sendEvent(main.windowHandle(), &request);
+                },
+                [&] {
+                    QCloseEvent request;
+                    QCoreApplication::sendEvent(own.windowHandle(), &request);
+                },
+                [&] { other->close(); },
+                [&] { run->close(); },
+                [&] { tip.close(); },
+            };
+            const QPointer<QWidget> target = std::vector<QWidget *>{&main, &own, other, run, &tip}[i];
+            const auto closed = [&target] { return !target || !target->isVisible(); };
+            int stops = 0;
+            const bool held = c.held == Held::Always || (c.held == Held::WhileTheFileIsHeld && fileHeld);
+            {
+                const RunInputGuard guard(run, {}, [&stops] { ++stops; });
+                std::optional<dao::Transaction> transaction;
+                if (fileHeld)
+                    transaction.emplace(file.db());
+                close[i]();
+                EXPECT_EQ(closed(), !held);
+                EXPECT_EQ(stops, held ? 1 : 0);
+                QCoreApplication::sendPostedEvents();
+                EXPECT_EQ(closed(), !held) << "nothing closes before the run has ended";
+            }
+            QCoreApplication::sendPostedEvents();
+            EXPECT_TRUE(closed());
+        }
 }

@@ -318,6 +318,77 @@ TEST_F(EventDownloadTest, TheFrameOfTheReply)
     EXPECT_EQ(ui->progressSteps, 3);
 }
 
+// No record of a reply goes without a word: the marks a reply pasted from
+// UTF-8 files carries go before it is read, so the record behind one is
+// booked; a record whose tag the program does not know is counted as refused
+// and named, and the run does not call itself a success.
+TEST_F(EventDownloadTest, NoRecordOfTheReplyGoesWithoutAWord)
+{
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const QChar mu = kPortalRecordSeparator;
+    // The event with its race, class and discipline, then Mia Lange's registration.
+    const auto head = [mu](const QString &event) {
+        return files::toWindows1252(
+            portalReplyText({downloadEventRecord(event), raceRecord(QStringLiteral("10 km")),
+                             classRecord(QStringLiteral("Frauen"), QStringLiteral("W"), QStringLiteral("w")),
+                             disciplineRecord(QStringLiteral("10 km Lauf"))}) +
+            mu);
+    };
+    const QByteArray registration =
+        files::toWindows1252(meldungRecord({QStringLiteral("Lange"), QStringLiteral("Mia"), QStringLiteral("w"),
+                                            QStringLiteral("1991"), QStringLiteral("0"), QStringLiteral("SV Portal")}));
+    const QByteArray unknown = files::toWindows1252(QStringLiteral("x#Q§Neue Satzart§1") + mu);
+    const struct {
+        const char *name;
+        QString event;
+        QByteArray reply;
+        int read, booked, refused;
+        QStringList errors;
+    } cases[] = {
+        {"marks before the reply and before a record",
+         QStringLiteral("Portallauf Marken"),
+         mark + head(QStringLiteral("Portallauf Marken")) + mark + registration,
+         5,
+         5,
+         0,
+         {}},
+        {"a record with an unknown tag",
+         QStringLiteral("Portallauf Kennung"),
+         head(QStringLiteral("Portallauf Kennung")) + unknown + registration,
+         6,
+         5,
+         1,
+         {QStringLiteral("-E- Satz 5 (#Q): Der Satz hat eine unbekannte Kennung und wurde nicht gebucht: "
+                         "\"x#Q§Neue Satzart§1\"")}},
+    };
+    int served = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        log.lines.clear();
+        const QString key = QStringLiteral("fall%1").arg(++served);
+        portal.serveEvent(key, c.reply);
+        const EventDownload outcome = downloadEvent(portal.eventKey(key), true, log, [] { return true; });
+        ASSERT_EQ(outcome.end, EventDownload::End::Done);
+        EXPECT_EQ(outcome.counts.read, c.read);
+        EXPECT_EQ(outcome.counts.booked, c.booked);
+        EXPECT_EQ(outcome.counts.refused, c.refused);
+        QStringList errors = errorLines();
+        errors.removeIf([](const QString &line) { return line.startsWith(QLatin1String("-E- Abgleich")); });
+        EXPECT_EQ(errors, c.errors);
+        EXPECT_EQ(log.lines.filter(QStringLiteral("ï»¿")), QStringList());
+        EXPECT_EQ(count(race.db(), QStringLiteral("Wertung JOIN Teilnehmer USING (TN_REF) JOIN Lauf USING (LA_REF) "
+                                                  "JOIN Veranstaltung USING (VA_REF) WHERE TN_Vorname = 'Lange' AND "
+                                                  "VA_Name = '%1'")
+                                       .arg(c.event)
+                                       .toUtf8()
+                                       .constData()),
+                  1);
+        ASSERT_FALSE(log.lines.isEmpty());
+        EXPECT_EQ(log.lines.last().startsWith(QLatin1String("-I- Abgleich erfolgreich!")), c.refused == 0)
+            << log.lines.last().toStdString();
+    }
+}
+
 TEST_F(EventDownloadTest, ResolutionsOfTheEventRecord)
 {
     struct Case {
@@ -528,6 +599,63 @@ TEST_F(EventDownloadTest, ADownloadWritesTheSettingsOnce)
     EXPECT_EQ(watch.writes(), 1);
     EXPECT_EQ(storedSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA")), QStringLiteral("1"));
     EXPECT_EQ(storedSetting(kOnlineSection, QStringLiteral("VALink")), portal.eventKey(QStringLiteral("portallauf")));
+}
+
+// GIVEN a download stopped between two records (the window closing) WHEN it
+// ends THEN what it booked stays, each record whole, the rest is not read and
+// the registrations wait; the last line says so; the event does not become
+// the current one and the event's settings stay as they were: only the key is
+// kept.
+TEST_F(EventDownloadTest, AStoppedDownloadKeepsWhatItBookedAndSaysWhatItDidNotRead)
+{
+    const std::map<std::pair<QString, QString>, QString> settingsBefore = {{{"LastUser", "Default VA"}, "1"},
+                                                                           {{"LastUser", "Auflösung"}, "Sek"},
+                                                                           {{"Listendruck", "Auflösung"}, "Sek"},
+                                                                           {{"LastUser", "AnzZZ"}, "0"}};
+    const struct {
+        const char *name;
+        int stopAfter; // pieces booked, the leading piece "OK" counted
+        int read;
+        int entriesAdded;
+    } cases[] = {
+        {"after the event record", 2, 1, 0},
+        {"after the first entry", 7, 6, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        race->execute(QStringLiteral("DELETE FROM Veranstaltung WHERE VA_Name = 'Portallauf 2026'"));
+        for (const auto &[key, value] : settingsBefore)
+            storeSetting(key.first, key.second, value);
+        const int events = count(race.db(), "Veranstaltung");
+        const int entries = count(race.db(), "Wertung");
+        const int waiting = count(race.db(), "Anmeldung");
+        portal.serveEvent(QStringLiteral("portallauf"), portalReply(wholeEvent()));
+        int pieces = 0;
+        log.lines.clear();
+        const EventDownload outcome = downloadEvent(portal.eventKey(QStringLiteral("portallauf")), true, log,
+                                                    [&] { return ++pieces < c.stopAfter; });
+
+        EXPECT_EQ(outcome.end, EventDownload::End::Stopped);
+        EXPECT_EQ(outcome.counts.read, c.read);
+        EXPECT_EQ(outcome.counts.booked, c.read);
+        EXPECT_EQ(outcome.counts.unread, int(wholeEvent().size()) - c.read);
+        EXPECT_EQ(race->transactionDepth(), 0);
+        EXPECT_EQ(count(race.db(), "Veranstaltung"), events + 1);
+        EXPECT_EQ(count(race.db(), "Wertung"), entries + c.entriesAdded);
+        EXPECT_EQ(count(race.db(), "Anmeldung"), waiting);
+        const QString counts = QStringLiteral("Datensätze: %1 gelesen, %1 gebucht, 0 abgewiesen. Nicht gelesen: %2.")
+                                   .arg(c.read)
+                                   .arg(outcome.counts.unread);
+        ASSERT_FALSE(log.lines.isEmpty());
+        EXPECT_EQ(log.lines.last(), QStringLiteral("-E- Abgleich abgebrochen! ") + counts +
+                                        QStringLiteral(" Die Anmeldungen wurden nicht eingebucht, die aktuelle "
+                                                       "Veranstaltung bleibt unverändert."));
+        for (const auto &[key, value] : settingsBefore)
+            EXPECT_EQ(storedSetting(key.first, key.second), value)
+                << key.first.toStdString() << "/" << key.second.toStdString();
+        EXPECT_EQ(storedSetting(kOnlineSection, QStringLiteral("VALink")),
+                  portal.eventKey(QStringLiteral("portallauf")));
+    }
 }
 
 // Two "#T" after one "#K" list the class once; class 12 joins a list of 112.
@@ -802,7 +930,8 @@ void postKeys(QWidget *control, const QString &text)
 // between its records, WHEN the user clicks and types meanwhile, THEN nothing
 // reaches another window or the online window's own boxes (a save there would
 // become part of the download), and a click on "&Beenden" ends the download
-// after its current record, keeping what it booked.
+// after its current record, keeping what it booked and saying so in a box
+// before the window goes; the event does not become the current one.
 TEST_F(OnlineWindowTest, WhileADownloadHoldsTheFileOnlyItsStopTakesInput)
 {
     portal.serveEvent(QStringLiteral("portallauf"), portalReply(wholeEvent()));
@@ -850,8 +979,17 @@ TEST_F(OnlineWindowTest, WhileADownloadHoldsTheFileOnlyItsStopTakesInput)
             }
         },
         Qt::DirectConnection);
+    ui->answerMessage(ui::Ok, QStringLiteral("Abgleich abgebrochen!"));
     press(window, QStringLiteral("cmdRetrVA"));
 
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(ui->messages().back(),
+              QStringLiteral("Abgleich abgebrochen!\r\rDatensätze: 1 gelesen, 1 gebucht, 0 abgewiesen.\r"
+                             "Nicht gelesen: 10.\r\rDie gebuchten Datensätze bleiben gespeichert. Die Anmeldungen "
+                             "wurden nicht eingebucht, die aktuelle Veranstaltung bleibt unverändert. Ein neuer "
+                             "Abgleich bucht die übrigen Datensätze."));
+    EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Exclamation);
+    EXPECT_EQ(storedSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA")), QStringLiteral("1"));
     EXPECT_TRUE(heldWhilePosted);
     for (std::size_t i = 0; i < std::size(inputs); ++i)
         EXPECT_EQ(counts[i]->count > 0, inputs[i].reaches) << inputs[i].name;

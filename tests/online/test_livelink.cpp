@@ -1,7 +1,9 @@
 #include "onlinetesting.h"
 
 #include "core/timetext.h"
+#include "gui/rerankhook.h"
 #include "online/livelink.h"
+#include "raceday/entriesgrid.h"
 #include "raceday/frmWertungErfassen.h"
 #include "support/tablereads.h"
 
@@ -200,38 +202,56 @@ TEST_F(LiveLinkTest, TheSliderSwitchesTheTimerAndZeroRunsNoPass)
     EXPECT_TRUE(logLines().isEmpty());
 }
 
-TEST_F(LiveLinkTest, AVisibleResultsScreenReRanksOncePerLineAndNoPassRunsInsideAnother)
+// The results screen open with two split times counted: each booked line
+// ranks the event and refills the screen without a question (the user may be
+// typing, and a "Ja" would make every entry's split times its finish times),
+// and the other entries keep their times. A hidden screen does nothing.
+TEST_F(LiveLinkTest, AVisibleResultsScreenReRanksEachLineWithoutAQuestion)
 {
-    storeSetting(QStringLiteral("LastUser"), QStringLiteral("AnzZZ"), QStringLiteral("1"));
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("AnzZZ"), QStringLiteral("2"));
     auto *screen = new frmWertungErfassen;
     QMdiSubWindow *frame = host.area.addSubWindow(screen);
     screen->show();
+    auto *grid = control<widgets::DataGrid>(screen, QStringLiteral("dbgWT"));
+    const auto shownGross = [&] {
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->cellText(r, ColRef) == QStringLiteral("10"))
+                return grid->cellText(r, ColZeit);
+        return QString();
+    };
+    const auto place = [&] {
+        return value(race.db(), QStringLiteral("SELECT WT_Platz FROM Wertung WHERE WT_REF = 10")).toInt();
+    };
+    const auto otherTimes = [&] {
+        return rows(race.db(), QStringLiteral("SELECT WT_REF, WT_Zeit, WT_MillSek, WT_ZeitNetto, WT_MillSekNetto "
+                                              "FROM Wertung WHERE WT_REF <> 10 ORDER BY WT_REF"));
+    };
+    const QStringList before = otherTimes();
+    // A tick while a pass runs (a box of a failure lets the timer fire)
+    // starts no second pass.
+    QObject tick;
+    int ticks = 0;
+    registerReRank(&tick, [&] {
+        ++ticks;
+        pass();
+    });
 
-    // Hidden: no re-rank, so no question.
     frame->hide();
     writeLog("7;183500;182500;57;T1\r\n");
     pass();
-    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(place(), 0) << "a hidden screen ranks nothing";
 
-    // Visible: the re-rank's question for each of two lines; a tick while it
-    // is open starts no second pass.
     frame->show();
     appendLog("7;190000;189000;57;T2\r\n7;195000;194000;57;T3\r\n");
-    ui->answerMessage(ui::No, QStringLiteral("Zwischenwertungen zusammenfassen?"));
-    ui->answerMessage(ui::No, QStringLiteral("Zwischenwertungen zusammenfassen?"));
-    int ticks = 0;
-    ui->whileMessageShows = [&](const QString &) {
-        ++ticks;
-        pass();
-    };
     pass();
-    ui->whileMessageShows = nullptr;
-    EXPECT_EQ(ticks, 2);
-    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_TRUE(ui->shown().empty());
+    EXPECT_EQ(ticks, 3);
     EXPECT_EQ(splits(10).size(), 3);
     EXPECT_EQ(portal.liveRequests().size(), 3);
-    // The re-rank placed the entry in its class.
-    EXPECT_EQ(value(race.db(), QStringLiteral("SELECT WT_Platz FROM Wertung WHERE WT_REF = 10")).toInt(), 1);
+    EXPECT_EQ(entry(10), QStringLiteral("195000|194000|00:03:15|00:03:14|195|194"));
+    EXPECT_EQ(otherTimes(), before);
+    EXPECT_EQ(place(), 1);
+    EXPECT_EQ(shownGross(), QStringLiteral("00:03:15"));
 }
 
 // The results screen shows entry 10 (#57) with a first name typed over when

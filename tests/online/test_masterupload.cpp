@@ -1,5 +1,6 @@
 #include "onlinetesting.h"
 
+#include "online/layoutupload.h"
 #include "online/masterupload.h"
 #include "support/faultyfiles.h"
 #include "support/tablereads.h"
@@ -331,4 +332,72 @@ TEST_F(OnlineWindowTest, AnEventLineWaitsWhileAnotherRunHoldsTheFile)
     }
     window->timUploadVAs_Timer();
     EXPECT_EQ(portal.records(kEventsEndpoint).size(), 2);
+}
+
+// GIVEN an upload under way WHEN the online window is closed during its second
+// request THEN the upload ends after that record and says, in the log's last
+// line and in a box that outlives the window, how many records it sent and
+// that the rest were not; the paced events upload, closed between two lines,
+// says the same.
+TEST_F(MasterDataTest, AnUploadStoppedByACloseSaysHowManyItSent)
+{
+    useAthletesFile({{"Albers", "Jan", 1990, 1, "A1", "LG Nordheide"},
+                     {"Brandt", "Eva", 1988, 0, "B2", "LG Nordheide"},
+                     {"Carstens", "Ole", 1992, 1, "C3", "TV Südstadt"}});
+    const TestModeGuard testing(true);
+    for (int line = 1; line <= 3; ++line)
+        race->execute(QStringLiteral("INSERT INTO Urkundezeilen (UK_REF, UKZ_DBField, UKZ_Zeile, UKZ_Fontname, "
+                                     "UKZ_Fontbold, UKZ_Fontsize, UKZ_Farbe, UKZ_XPos, UKZ_YPos, UKZ_DefaultText) "
+                                     "VALUES (1, 'TN_Name', ?, 'Arial', 0, 12, 0, 100, 200, 'x')"),
+                      {QVariant(line)});
+    const QString eventsFile = folder.filePath(QStringLiteral("veranstaltungen.txt"));
+    writePlain(eventsFile, "e1|b|X|d|e|f|g|p q|i|j|k|l|m|n\r\n"
+                           "e2|b|c|x|e|f|g|p q|i|j|k|l|m|n\r\n"
+                           "e3|b|c|d|e|f|g|p q|i|j|k|l|m|n\r\n");
+    const struct {
+        const char *what;
+        const char *button;
+        QString endpoint;
+        int sent;
+    } cases[] = {
+        {"Wertungen", "cmdUpload", kResultsEndpoint, 2},
+        {"Athleten", "cmdUploadTN", kAthletesEndpoint, 2},
+        {"Startpässe", "cmdStartpassUpload", kStartPassEndpoint, 2},
+        {"Urkundenzeilen", "cmdUploadUK", kLayoutsEndpoint, 2},
+        {"Veranstaltungen", "cmdUploadVAs", kEventsEndpoint, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool paced = c.endpoint == kEventsEndpoint;
+        int requests = 0;
+        portal.whileRequestArrives = [&](const QString &) {
+            if (++requests == 2)
+                window->close();
+        };
+        if (c.endpoint == kResultsEndpoint)
+            ui->answerMessage(ui::Yes, QStringLiteral("Sollen alle Wertungen neu übertragen werden?"));
+        if (paced)
+            ui->answerFile(eventsFile);
+        else
+            ui->answerMessage(ui::Ok, QStringLiteral("Übertragung abgebrochen!"));
+        press(window, QString::fromLatin1(c.button));
+        if (paced) {
+            ui->answerMessage(ui::Ok, QStringLiteral("Übertragung abgebrochen!"));
+            window->close(); // between two lines
+        }
+        portal.whileRequestArrives = nullptr;
+
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(portal.records(c.endpoint).size(), c.sent);
+        const QString counts = QStringLiteral("%1: %2 gesendet").arg(QString::fromUtf8(c.what)).arg(c.sent);
+        EXPECT_EQ(ui->messages().back(), QStringLiteral("Übertragung abgebrochen!\r\r") + counts +
+                                             QStringLiteral(".\rDie übrigen wurden nicht gesendet."));
+        EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Exclamation);
+        ASSERT_FALSE(logLines().isEmpty());
+        EXPECT_EQ(logLines().last(), QStringLiteral("-E- Übertragung abgebrochen! ") + counts +
+                                         QStringLiteral(", die übrigen nicht gesendet."));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+        window = openWindow();
+    }
 }

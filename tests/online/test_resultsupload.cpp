@@ -12,7 +12,12 @@
 namespace {
 
 const QString kNotConfirmed103 = QStringLiteral("-E- Startnummer 103: Das Portal hat die Wertung nicht bestätigt!");
-const QString kNoData = QStringLiteral("-E- Keine Daten aus dem Internet empfangen!");
+// An empty reply's line names the entry, as the closing box sends the user to the log.
+QString noData(const QString &startNr)
+{
+    return QStringLiteral("-E- Startnummer %1: Keine Daten aus dem Internet empfangen!").arg(startNr);
+}
+const QString kNoData103 = noData(QStringLiteral("103"));
 
 // Event 1 sends these entries (those with a gross time), fastest first.
 const QStringList kTimedStartNumbers = {"103", "201", "203", "101", "102", "104"};
@@ -301,7 +306,7 @@ TEST_F(OnlineWindowTest, AnEmptyReplyIsLoggedAndTheNextEntryFollows)
 {
     portal.queue({""});
     upload(ui::No);
-    EXPECT_EQ(logLines(), (QStringList{kNoData, "-I- OK", "-I- OK", "-I- OK", "-I- OK", "-I- OK"}));
+    EXPECT_EQ(logLines(), (QStringList{kNoData103, "-I- OK", "-I- OK", "-I- OK", "-I- OK", "-I- OK"}));
     EXPECT_FALSE(marks().contains(QStringLiteral("3")));
     EXPECT_EQ(ui->messages().back(), QStringLiteral("Nicht alle Wertungen wurden bestätigt!\r\r5 von 6 bestätigt, 1 "
                                                     "nicht bestätigt.\rDie nicht bestätigten Wertungen stehen im "
@@ -326,8 +331,8 @@ TEST_F(OnlineWindowTest, RepliesWithoutConfirmationMarkNothing)
         {"only -I-", {"-I- gespeichert"}, kNotConfirmed103},
         {"-II- first", {"-II- Fehler -I-"}, kNotConfirmed103},
         {"error page", {"<html><body><h1>500 Internal Server Error</h1></body></html>", 500}, kNotConfirmed103},
-        {"beyond the size cap", {"-I- OK-II-" + QByteArray(300, ' ')}, kNoData},
-        {"empty body", {""}, kNoData},
+        {"beyond the size cap", {"-I- OK-II-" + QByteArray(300, ' ')}, kNoData103},
+        {"empty body", {""}, kNoData103},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -349,7 +354,10 @@ TEST_F(OnlineWindowTest, ARefusedConnectionSendsNothingAndMarksNothing)
     storeSetting(kOnlineSection, kPortalBaseKeyName,
                  QStringLiteral("http://127.0.0.1:%1/merix/").arg(LoopbackHttpServer::deadPort()));
     upload(ui::No);
-    EXPECT_EQ(logLines(), QStringList(6, kNoData));
+    QStringList lines;
+    for (const QString &startNr : kTimedStartNumbers)
+        lines << noData(startNr);
+    EXPECT_EQ(logLines(), lines);
     EXPECT_TRUE(marks().isEmpty());
     EXPECT_EQ(ui->messages().back(), QStringLiteral("Nicht alle Wertungen wurden bestätigt!\r\r0 von 6 bestätigt, 6 "
                                                     "nicht bestätigt.\rDie nicht bestätigten Wertungen stehen im "
@@ -458,7 +466,7 @@ TEST_F(OnlineWindowTest, AStalledPortalEndsInTheTimeOutWithTheWindowResponsive)
     upload(ui::No);
     EXPECT_TRUE(handledWhileWaiting);
     EXPECT_TRUE(buttonDisabled);
-    EXPECT_EQ(logLines().value(0), kNoData);
+    EXPECT_EQ(logLines().value(0), kNoData103);
     EXPECT_EQ(logLines().size(), 6);
     EXPECT_EQ(marks().size(), 5);
     EXPECT_FALSE(window->isRunning());
@@ -515,6 +523,7 @@ TEST_F(OnlineWindowTest, ClosingDuringARunEndsItAfterTheCurrentRecord)
     QTimer::singleShot(0, window, [&] { window->close(); });
     ui->answerMessage(ui::No, QStringLiteral("Sollen alle Wertungen neu übertragen werden?"));
     ui->answerPassword(QStringLiteral("geheim"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Übertragung abgebrochen!"));
     press(window, QStringLiteral("cmdUpload"));
     EXPECT_EQ(portal.requests().size(), 1);
     EXPECT_EQ(marks(), QStringList{QStringLiteral("3")});

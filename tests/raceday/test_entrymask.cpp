@@ -207,7 +207,7 @@ TEST_F(Mask, ATimeBookedWhileTheMaskHoldsTypingIsKeptAndAskedAbout)
     };
     // The quick time entry: the next free millisecond of the second.
     const auto quickEntry = [](RaceDayFixture &) {
-        ASSERT_EQ(SaveSchnellZeit(5, QStringLiteral("00:42:00"), 2520, 0, false, [] { return true; }),
+        ASSERT_EQ(SaveSchnellZeit(5, QStringLiteral("00:42:00"), 2520, 0, false, [](const QString &) { return true; }),
                   QuickStore::Stored);
     };
     // A booking as the live link writes it: both times and the split time.
@@ -287,11 +287,12 @@ TEST_F(Mask, ATimeBookedWhileTheQuestionIsOpenIsAskedAboutAgain)
 {
     load(5);
     set("edtTN_Vorname", QStringLiteral("Lenora"));
-    ASSERT_EQ(SaveSchnellZeit(5, QStringLiteral("00:42:00"), 2520, 0, false, [] { return true; }), QuickStore::Stored);
+    ASSERT_EQ(SaveSchnellZeit(5, QStringLiteral("00:42:00"), 2520, 0, false, [](const QString &) { return true; }),
+              QuickStore::Stored);
     int questions = 0;
     ui->whileMessageShows = [&](const QString &) {
         if (++questions == 1)
-            SaveSchnellZeit(5, QStringLiteral("00:43:00"), 2580, 0, false, [] { return true; });
+            SaveSchnellZeit(5, QStringLiteral("00:43:00"), 2580, 0, false, [](const QString &) { return true; });
     };
     ui->answerMessage(ui::Yes, QStringLiteral("Zeit (brutto): 00:42:00"));
     ui->answerMessage(ui::Yes, QStringLiteral("Zeit (brutto): 00:43:00"));
@@ -318,7 +319,7 @@ TEST_F(Mask, ATimeBookedWhileACheckAsksIsCaughtWhenTheSaveWrites)
     ui->whileMessageShows = [&](const QString &text) {
         if (!booked && text.startsWith(passQuestion)) {
             booked = true;
-            SaveSchnellZeit(5, QStringLiteral("00:42:00"), 2520, 0, false, [] { return true; });
+            SaveSchnellZeit(5, QStringLiteral("00:42:00"), 2520, 0, false, [](const QString &) { return true; });
         }
     };
     ui->answerMessage(ui::Yes, passQuestion)
@@ -332,6 +333,36 @@ TEST_F(Mask, ATimeBookedWhileACheckAsksIsCaughtWhenTheSaveWrites)
     EXPECT_EQ(value(file.db(), QStringLiteral("SELECT TN_Zuname FROM Teilnehmer WHERE TN_REF = 4")).toString(),
               QStringLiteral("Lenora"));
     EXPECT_EQ(file->transactionDepth(), 0);
+}
+
+// Another writer between the save's look at the file and its write, with no
+// box between them (another program, or a booking as the save gathers the
+// mask): the write holds the entry against the file once more, so the booking
+// is caught, asked about and kept.
+TEST_F(Mask, AWriterBetweenTheCheckAndTheWriteIsCaughtWithoutABox)
+{
+    load(5);
+    set("edtTN_Vorname", QStringLiteral("Lenora"));
+    // The mask asks its window for the event as it gathers its boxes, after
+    // it held them against the file.
+    bool booked = false;
+    EntryMask::Hooks hooks;
+    hooks.eventKey = [&] {
+        if (!booked) {
+            booked = true;
+            SaveSchnellZeit(5, QStringLiteral("00:42:00"), 2520, 0, false, [](const QString &) { return true; });
+        }
+        return 1;
+    };
+    mask.setHooks(hooks);
+    ui->answerMessage(ui::Yes, QStringLiteral("Zeit (brutto): 00:42:00"));
+    EXPECT_TRUE(mask.SaveWertung());
+    EXPECT_TRUE(booked);
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(value(file.db(), QStringLiteral("SELECT WT_MillSek FROM Wertung WHERE WT_REF = 5")).toLongLong(),
+              2520001);
+    EXPECT_EQ(value(file.db(), QStringLiteral("SELECT TN_Zuname FROM Teilnehmer WHERE TN_REF = 4")).toString(),
+              QStringLiteral("Lenora"));
 }
 
 // Places move whenever the class is ranked; a save that finds only its place

@@ -198,6 +198,63 @@ TEST_F(QuickEntry, SplitModeAddsSplitRowsOnly)
     EXPECT_EQ(times(1), QStringLiteral("00:40:00|2400|2400000|00:39:55|2395|2395000"));
 }
 
+// Entry 1 (#101, 00:40:00 / 00:39:55) has a time. While the question whether
+// to write over it is open, the live link books 00:43:20 / 00:43:10. The typed
+// 00:41:00 is stored only after a second question that names the booking, and
+// never with a time read before the first one: the booked other time stays.
+TEST_F(QuickEntry, ATimeBookedWhileTheOverwriteQuestionIsOpenIsAskedAboutAgain)
+{
+    const struct {
+        const char *name;
+        const char *basis; // LastUser scoring basis: 1 gross, 2 net
+        const char *named; // the second question names what is stored now and the typing
+        ui::Answer second;
+        const char *stored; // times(1) afterwards
+    } cases[] = {
+        {"gross basis, Ja", "1",
+         "Gespeichert ist jetzt:\rZeit (brutto): 00:43:20\rZeit (netto): 00:43:10\r\rIhre Eingabe ersetzt "
+         "davon:\rZeit (brutto): 00:41:00",
+         ui::Yes, "00:41:00|2460|2460001|00:43:10|2590|2590000"},
+        {"gross basis, Nein", "1", "Zeit (brutto): 00:43:20", ui::No, "00:43:20|2600|2600000|00:43:10|2590|2590000"},
+        {"net basis, Ja", "2", "Ihre Eingabe ersetzt davon:\rZeit (netto): 00:41:00", ui::Yes,
+         "00:43:20|2600|2600000|00:41:00|2460|2460001"},
+    };
+    open<frmZeitSchnelleingabe>(80030);
+    box("edtMillSek")->setText(QStringLiteral("0"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        file->execute(QStringLiteral("UPDATE Wertung SET WT_Zeit = '00:40:00', WT_Sekunden = 2400, WT_MillSek = "
+                                     "2400000, WT_ZeitNetto = '00:39:55', WT_SekundenNetto = 2395, WT_MillSekNetto = "
+                                     "2395000 WHERE WT_REF = 1"));
+        storeSetting(kLastUserSection, kScoringBasisKeyName, QString::fromLatin1(c.basis));
+        startNumber(QStringLiteral("101"));
+        typeInput(QStringLiteral("004100"));
+        int questions = 0;
+        ui->whileMessageShows = [&](const QString &) {
+            if (++questions == 1)
+                file->execute(QStringLiteral(
+                    "UPDATE Wertung SET WT_Zeit = '00:43:20', WT_Sekunden = 2600, WT_MillSek = 2600000, "
+                    "WT_ZeitNetto = '00:43:10', WT_SekundenNetto = 2590, WT_MillSekNetto = 2590000 WHERE WT_REF = 1"));
+        };
+        ui->answerMessage(ui::Yes, QStringLiteral("Der Teilnehmer hat bereits eine Zeit!"))
+            .answerMessage(c.second, QString::fromUtf8(c.named));
+        enter();
+        ui->whileMessageShows = nullptr;
+        EXPECT_EQ(questions, 2);
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(times(1), QString::fromLatin1(c.stored));
+    }
+
+    // Nothing booked meanwhile: one question, and the other time kept as stored.
+    storeSetting(kLastUserSection, kScoringBasisKeyName, QStringLiteral("1"));
+    startNumber(QStringLiteral("101"));
+    typeInput(QStringLiteral("004200"));
+    ui->answerMessage(ui::Yes, QStringLiteral("Der Teilnehmer hat bereits eine Zeit!"));
+    enter();
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(times(1), QStringLiteral("00:42:00|2520|2520001|00:41:00|2460|2460001"));
+}
+
 TEST_F(QuickEntry, NetModeWritesAndTieBreaksOnTheNetFields)
 {
     storeSetting(kLastUserSection, kScoringBasisKeyName, QStringLiteral("2"));

@@ -1,20 +1,31 @@
+#include "core/programfolder.h"
 #include "db/layoutsdefaults.h"
+#include "db/workingdatabase.h"
 #include "eventdata/eventstructure.h"
 #include "labels/labeldesign.h"
+#include "online/downloadtesting.h"
 #include "online/frmOnline.h"
 #include "online/livelink.h"
 #include "online/resultsupload.h"
 #include "platform/base/settings.h"
 #include "shell/datacleanup.h"
+#include "shell/mdiMerix.h"
+#include "support/FakePortal.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
+#include "support/TempFolder.h"
 #include "support/tablereads.h"
 #include "support/testhelpers.h"
 #include "support/windowtesting.h"
 
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMdiArea>
 #include <QPointer>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <functional>
 
 namespace {
@@ -134,4 +145,82 @@ TEST_F(LiveLinkWhileAWriteAsks, ATimeBookedWhileAWriteAsksStaysInTheFile)
         EXPECT_EQ(bookedTime(), 183500);
         EXPECT_TRUE(ui->allAnswersUsed());
     }
+}
+
+// GIVEN a window holding typed input (the results screen: "Meier" typed over
+// as "Meierneu", not saved) and an event download under way in the online
+// window, WHEN the main window is asked to close (its close box, Alt+F4) while
+// the download holds the file, THEN no box comes while the download runs (the
+// scripted boxes fail the test otherwise); the download stops at its next
+// record, keeps what it booked and says so; only then the windows close, and
+// the typed window's question, answered "Ja", saves on its own, not inside
+// the download's transaction.
+TEST(OneWriter, AMainWindowCloseWaitsForTheDownloadAndEachWindowAsksAfterIt)
+{
+    ScriptedUiGuard ui;
+    TempFolder folder;
+    setProgramFolder(folder.path());
+    RaceDayFixture race;
+    FakePortal portal;
+    race->execute(QStringLiteral("UPDATE Teilnehmer SET TN_Vorname = 'Meier' WHERE TN_REF = 1"));
+    QStringList records = {downloadEventRecord(QStringLiteral("Portallauf 2026")), raceRecord(QStringLiteral("10 km")),
+                           classRecord(QStringLiteral("Männer"), QStringLiteral("M"), QStringLiteral("m")),
+                           disciplineRecord(QStringLiteral("10 km Lauf"))};
+    constexpr int kEntries = 50;
+    for (int i = 1; i <= kEntries; ++i)
+        records << meldungRecord({QStringLiteral("Läufer %1").arg(i), QStringLiteral("Max"), QStringLiteral("m"),
+                                  QStringLiteral("1990"), QString::number(100 + i), QStringLiteral("SV Portal")});
+    portal.serveEvent(QStringLiteral("gross"), portalReply(records));
+    {
+        mdiMerix main;
+        main.resize(1000, 700);
+        main.show();
+        auto *typing = new MdiChild;
+        auto *surname = new QLineEdit(QStringLiteral("Meierneu"), typing);
+        typing->body()->addWidget(surname);
+        std::optional<int> depthAtSave;
+        typing->setTypedInput({[&] { return !depthAtSave; },
+                               [&] {
+                                   depthAtSave = race->transactionDepth();
+                                   race->execute(
+                                       QStringLiteral("UPDATE Teilnehmer SET TN_Vorname = ? WHERE TN_REF = 1"),
+                                       {surname->text()});
+                                   return true;
+                               },
+                               [] {}});
+        main.mdiArea()->addSubWindow(typing)->show();
+        QPointer<frmOnline> online = new frmOnline;
+        main.mdiArea()->addSubWindow(online)->show();
+        control<QLineEdit>(online, QStringLiteral("edtVALink"))->setText(portal.eventKey(QStringLiteral("gross")));
+
+        // Asked as the download opens its transaction: taken at its first record.
+        bool askedWhileHeld = false;
+        ui->whileProgressStarts = [&](int) {
+            askedWhileHeld = !workingDatabaseFree();
+            QCoreApplication::postEvent(main.windowHandle(), new QCloseEvent);
+        };
+        ui->answerMessage(ui::Ok, QStringLiteral("Abgleich abgebrochen!"))
+            .answerMessage(ui::Yes, QStringLiteral("Geänderte Daten speichern?"));
+        press(online, QStringLiteral("cmdRetrVA"));
+        ui->whileProgressStarts = nullptr;
+        EXPECT_TRUE(askedWhileHeld);
+        EXPECT_TRUE(main.isVisible()) << "the close follows the run";
+        QCoreApplication::sendPostedEvents();
+
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_FALSE(main.isVisible());
+        EXPECT_EQ(depthAtSave, std::optional<int>(0));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(value(race.db(), QStringLiteral("SELECT TN_Vorname FROM Teilnehmer WHERE TN_REF = 1")).toString(),
+              QStringLiteral("Meierneu"));
+    // Stopped at a record boundary: the event is booked, not all of its entries, and it is not the current one.
+    const int booked =
+        value(race.db(), QStringLiteral("SELECT COUNT(*) FROM Wertung JOIN Lauf USING (LA_REF) JOIN "
+                                        "Veranstaltung USING (VA_REF) WHERE VA_Name = 'Portallauf 2026'"))
+            .toInt();
+    EXPECT_LT(booked, kEntries);
+    EXPECT_EQ(storedSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA")), QStringLiteral("1"));
+    EXPECT_EQ(race->transactionDepth(), 0);
+    setProgramFolder(QString());
 }

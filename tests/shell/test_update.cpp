@@ -155,7 +155,10 @@ TEST_F(ProgramUpdate, NoUsableVersionListIsToldAndNothingChanges)
         {"no list on the server", std::nullopt, QString(), QStringLiteral("Keine Versions Informationen gefunden!")},
         {"error page with rows behind it", QByteArray("<title>404 not FOUND</title>\n0#5.1.0\n"), QString(),
          QStringLiteral("Keine Versions Informationen gefunden!")},
-        {"no row of this program", QByteArray("1#5.1.0\n2#3.0\n"), QString(), QString()},
+        {"no row of this program", QByteArray("1#5.1.0\n2#3.0\n"), QString(),
+         QStringLiteral("Keine Versionsinformationen für dieses Programm gefunden!")},
+        {"blank lines only", QByteArray("\xEF\xBB\xBF\r\n\r\n"), QString(),
+         QStringLiteral("Keine Versionsinformationen für dieses Programm gefunden!")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,13 +169,10 @@ TEST_F(ProgramUpdate, NoUsableVersionListIsToldAndNothingChanges)
         storeSetting(QStringLiteral("Update"), QStringLiteral("Basisadresse"),
                      c.base.isEmpty() ? server.url(QStringLiteral("quarvel/files/")) : c.base);
         ScriptedUiGuard script;
-        if (!c.message.isEmpty())
-            script->answerMessage(ui::Ok, c.message);
+        script->answerMessage(ui::Ok, c.message);
         EXPECT_FALSE(PRJ_CheckUpdate());
-        if (!c.message.isEmpty()) {
-            EXPECT_EQ(script->shown().back().text, c.message);
-        }
-        EXPECT_EQ(script->shown().size(), c.message.isEmpty() ? 0u : 1u);
+        ASSERT_EQ(script->shown().size(), 1u);
+        EXPECT_EQ(script->shown().back().text, c.message);
         expectUntouched();
     }
     EXPECT_EQ(packageRequests(), 0);

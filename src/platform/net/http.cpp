@@ -2,6 +2,7 @@
 
 #include "platform/base/AtomicFile.h"
 #include "platform/base/codec1252.h"
+#include "platform/base/outsidetext.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -149,7 +150,7 @@ void setLimits(const Limits &limits)
 namespace net {
 namespace {
 
-QString textOf(const QString &url, Route route)
+QByteArray bodyOf(const QString &url, Route route)
 {
     QByteArray body;
     const Outcome outcome = transfer(
@@ -159,10 +160,20 @@ QString textOf(const QString &url, Route route)
             return true;
         },
         route);
-    return outcome.complete ? files::fromWindows1252(body) : QString();
+    return outcome.complete ? body : QByteArray();
+}
+
+QString textOf(const QString &url, Route route)
+{
+    return files::fromWindows1252(withoutUtf8ByteOrderMarks(bodyOf(url, route)));
 }
 
 } // namespace
+
+QByteArray httpGetBytes(const QString &url)
+{
+    return bodyOf(url, Route::Direct);
+}
 
 QString httpGetViaSystemProxy(const QString &url)
 {

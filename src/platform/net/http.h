@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Fetching over HTTP: one plain GET per call, no proxy (the portal uploads
@@ -11,9 +12,11 @@
 // A transfer that cannot connect, breaks off, makes no progress for too long or
 // grows past its size limit is a failure: nothing of it reaches the caller.
 
-// The body of the reply as text, its bytes decoded as Windows-1252; "" on any
-// failure. The HTTP status is not looked at: an error page of the server comes
-// back as its text.
+// The body of the reply as text, its bytes decoded as Windows-1252 once the
+// UTF-8 byte-order marks are dropped from them, wherever they stand (a reply
+// pasted together from files saved with one would otherwise carry "ï»¿" in
+// front of a record); "" on any failure. The HTTP status is not looked at: an
+// error page of the server comes back as its text.
 QString PRJ_HttpGet(const QString &url);
 
 // Stores the body of the reply in the file at path. True only when the server
@@ -34,6 +37,10 @@ struct Limits {
 
 Limits limits();
 void setLimits(const Limits &limits);
+
+// The body of the reply as it came, direct, for a caller that decodes it
+// itself (the update list, read as every outside text is); "" on any failure.
+QByteArray httpGetBytes(const QString &url);
 
 // PRJ_HttpGet through the proxy the system's settings name for the address
 // (environment or desktop settings), with the same limits; addresses of this

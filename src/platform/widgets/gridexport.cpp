@@ -1,10 +1,10 @@
 // Print and export of a grid's rows.
 #include "platform/base/AppError.h"
 #include "platform/base/AtomicFile.h"
-#include "platform/base/codec1252.h"
 #include "platform/base/errors.h"
 #include "platform/base/escaping.h"
 #include "platform/base/lenienttime.h"
+#include "platform/base/outsidetext.h"
 #include "platform/base/ui.h"
 #include "platform/vsp/Document.h"
 #include "platform/vsp/PrintTarget.h"
@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace widgets {
@@ -59,6 +60,16 @@ constexpr const char *kPlainPage = "<!DOCTYPE html>\n<html>\n<head>\n"
                                    "<title>{TITLE}</title>\n</head>\n<body>\n<h1>{TITLE}</h1>\n{TABLE}\n"
                                    "</body>\n</html>\n";
 
+// The page is written in Windows-1252 whatever code its template was saved in,
+// so every charset its meta tags declare becomes that one: a page that said
+// utf-8 over bytes of Windows-1252 would show its umlauts as "�".
+QString declaredWindows1252(QString page)
+{
+    static const QRegularExpression charset(QStringLiteral("(<meta\\b[^>]*?\\bcharset\\s*=\\s*[\"']?)[^\"'\\s;/>]*"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return page.replace(charset, QStringLiteral("\\1windows-1252"));
+}
+
 } // namespace
 
 QString DataGrid::htmlTable(int rangeFlags) const
@@ -92,7 +103,7 @@ void DataGrid::exportRows(int kind, int rangeFlags, const QString &fileName, con
         QString page = QString::fromLatin1(kPlainPage);
         QFile templateFile(templatePath);
         if (!templatePath.isEmpty() && templateFile.open(QIODevice::ReadOnly))
-            page = files::fromWindows1252(templateFile.readAll());
+            page = declaredWindows1252(decodeOutsideText(templateFile.readAll()));
         const QString title =
             files::htmlEscaped(m_caption.isEmpty() ? QFileInfo(fileName).completeBaseName() : m_caption);
         const QString table = htmlTable(rangeFlags);

@@ -56,6 +56,22 @@ TEST(HttpGet, BytesAreReadAsWindows1252)
               QStringLiteral("1§Meier§Jürgen") + QStringLiteral("µ2§M€ller\r\n"));
 }
 
+// A reply pasted together from files saved as UTF-8 carries their marks: they
+// go before the bytes are read, direct and through the system's proxy, so no
+// "ï»¿" stands in front of a record. The bytes themselves come as they were.
+TEST(HttpGet, ByteOrderMarksGoBeforeTheReplyIsRead)
+{
+    LoopbackHttpServer server;
+    const QByteArray reply = "\xEF\xBB\xBFOK\xB5\xEF\xBB\xBFx#R\xA7M\xFCller\xB5\xEF\xBB\xBF";
+    server.serve(QStringLiteral("/portal"), reply);
+    const QString url = server.url(QStringLiteral("portal"));
+    const QString read = QStringLiteral("OKµx#R§Müller") + QStringLiteral("µ");
+    EXPECT_EQ(PRJ_HttpGet(url), read);
+    EXPECT_EQ(net::httpGetViaSystemProxy(url), read);
+    EXPECT_EQ(net::httpGetBytes(url), reply);
+    EXPECT_EQ(net::httpGetBytes(server.url(QStringLiteral("fehlt"))), LoopbackHttpServer::notFoundPage());
+}
+
 TEST(HttpGet, AnErrorPageIsTextButNoDownload)
 {
     LoopbackHttpServer server;

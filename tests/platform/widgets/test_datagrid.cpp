@@ -471,6 +471,41 @@ TEST_F(ExportGrid, HtmlExportPutsTheEscapedTableIntoTheTemplate)
                              "d&#378; &lt;PL&gt; &amp; \x80</td>"));
 }
 
+// The page is written in one code and declares that one, whatever code the
+// template was saved in and whatever it declared: the template's own umlauts,
+// the cells' and the declaration agree, and no byte-order mark goes along.
+TEST_F(ExportGrid, HtmlExportDeclaresTheCodeItWrites)
+{
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const struct {
+        const char *name;
+        QByteArray templateBytes;
+        QByteArray head; // what the page's head became
+    } cases[] = {
+        {"UTF-8 with a mark, meta charset", mark + "<head><meta charset=\"utf-8\"><title>K\xC3\xB6ln</title></head>",
+         "<head><meta charset=\"windows-1252\"><title>K\xF6ln</title></head>"},
+        {"UTF-8, http-equiv in capitals",
+         "<HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; CHARSET=UTF-8\"><TITLE>K\xC3\xB6ln</TITLE>",
+         "<HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; CHARSET=windows-1252\"><TITLE>K\xF6ln</TITLE>"},
+        {"unquoted, self-closed", "<head><meta charset=utf-8/><title>x</title></head>",
+         "<head><meta charset=windows-1252/><title>x</title></head>"},
+        {"Windows-1252 declared as such", "<head><meta charset='windows-1252'><title>K\xF6ln</title></head>",
+         "<head><meta charset='windows-1252'><title>K\xF6ln</title></head>"},
+        {"no declaration", "<head><title>K\xF6ln</title><meta name=\"charset\" content=\"x\"></head>",
+         "<head><title>K\xF6ln</title><meta name=\"charset\" content=\"x\"></head>"},
+    };
+    const QString templatePath = folder.file(QStringLiteral("Template.html"));
+    const QString path = folder.file(QStringLiteral("rows.html"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writePlain(templatePath, c.templateBytes + "\n<body>{TABLE}</body>\n");
+        grid.exportRows(widgets::ExportHtml, widgets::CurrentRow, path, templatePath);
+        const QByteArray html = readAll(path);
+        EXPECT_EQ(html.left(html.indexOf("\r\n")), c.head);
+        EXPECT_TRUE(html.contains("<td>M\xFCller; Hans</td><td>K\xF6ln</td>"));
+    }
+}
+
 TEST_F(ExportGrid, HtmlExportWithoutTemplateStillWritesAPageAndAFailedWriteKeepsTheOldFile)
 {
     const QString path = folder.file(QStringLiteral("rows.html"));
