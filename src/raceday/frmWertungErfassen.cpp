@@ -443,6 +443,14 @@ void frmWertungErfassen::InitGrid()
 
 void frmWertungErfassen::FillGrid(bool sayWhenEmpty)
 {
+    // The places the event owes (times booked while no screen was open) are
+    // ranked before the grid and the mask read them.
+    m_owedPlaces.rankEvent(selectedEvent());
+    fillRows(sayWhenEmpty);
+}
+
+void frmWertungErfassen::fillRows(bool sayWhenEmpty)
+{
     const QString sortField = mSortFeld;
     mSortFeld.clear();
     // Input of its own (a new entry, typed changes) stays in the mask; else the
@@ -450,9 +458,6 @@ void frmWertungErfassen::FillGrid(bool sayWhenEmpty)
     const bool keepMask = m_mask->holdsInput();
     if (!keepMask)
         m_mask->setNeueWertung(false);
-    // The places the event owes (times booked while no screen was open) are
-    // ranked before the grid and the mask read them.
-    m_owedPlaces.rankEvent(selectedEvent());
     widgets::RedrawOff redraw(*dbgWT);
     dbgWT->removeAll();
     // The split columns are those of the layout; the setting read now counts
@@ -667,7 +672,8 @@ void frmWertungErfassen::reRankBooked()
     PRJ_SetPlatzierung(nullptr, false);
     if (!m_mask->holdsInput())
         m_mask->setSelWTRef(currentEntryKey());
-    FillGrid(false);
+    // Only the rows: on a timer no other ranking runs, and none says a failure.
+    fillRows(false);
 }
 
 void frmWertungErfassen::reloadAfterStoredChange()

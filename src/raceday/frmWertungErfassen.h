@@ -61,6 +61,8 @@ private:
     void fillChoicesOfEvent();
     void followEvents();
     void refillKeepingEntry();
+    // FillGrid without the ranking before it.
+    void fillRows(bool sayWhenEmpty);
     void FillComboSelLauf(qint32 vaRef);
     void FillComboSelVerein(qint32 vaRef, qint32 laRef);
     void edtSelVA_Ref_Change();
