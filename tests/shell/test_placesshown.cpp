@@ -239,3 +239,29 @@ TEST(PlacesShown, EveryWindowAndRunRanksWhatItsEventOwesBeforeItShowsPlaces)
         EXPECT_TRUE(day.owedMarks().isEmpty());
     }
 }
+
+// GIVEN a ranking of what the event owes that fails (the file refuses the
+// places), WHEN the results screen opens, is activated and refreshed, THEN it
+// says so once and shows the places the file holds, the marks stay, and the
+// next refresh after the fault is gone shows the ranking.
+TEST(PlacesShown, ARankingThatFailsIsSaidOnceAndTheStoredPlacesShow)
+{
+    RaceDay day;
+    day.bookEvent1();
+    day.race->execute(QStringLiteral("CREATE TEMP TRIGGER refuse_place BEFORE UPDATE OF WT_Platz ON Wertung "
+                                     "BEGIN SELECT RAISE(ABORT, 'voll'); END"));
+    day.ui->answerMessage(ui::Ok, QStringLiteral("Die Platzierungen konnten nicht berechnet werden"));
+    frmWertungErfassen *w = day.open(40130, new frmWertungErfassen);
+    press(w, QStringLiteral("cmdRefresh"));
+    EXPECT_EQ(resultsScreenPlaces(w).join(QLatin1Char(',')).toStdString(), "2,1,0,1");
+    EXPECT_EQ(day.owedMarks().size(), 2);
+    ASSERT_TRUE(day.ui->allAnswersUsed());
+    // The reason follows the sentence, as the error dialog names it.
+    EXPECT_EQ(day.ui->messages().size(), 1u);
+    EXPECT_TRUE(day.ui->messages().back().contains(QStringLiteral("\n\nDatenbankfehler")));
+
+    day.race->execute(QStringLiteral("DROP TRIGGER refuse_place"));
+    press(w, QStringLiteral("cmdRefresh"));
+    EXPECT_EQ(resultsScreenPlaces(w).join(QLatin1Char(',')).toStdString(), "1,2,1,2");
+    EXPECT_TRUE(day.owedMarks().isEmpty());
+}
