@@ -680,9 +680,8 @@ void frmWertungErfassen::reloadAfterStoredChange()
 {
     // Times and places of the entry in the mask may have changed: the refill
     // reads it again, so a later save does not write back what the mask
-    // showed before. Input of the mask's own is kept. The event stays: a
-    // re-rank may come from a timer (the live link).
-    refillKeepingEntry();
+    // showed before. Input of the mask's own is kept.
+    onRefresh();
 }
 
 void frmWertungErfassen::ShowZwischenzeiten()
