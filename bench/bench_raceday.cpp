@@ -412,18 +412,32 @@ void BM_OpenResultsScreenOwingOneClass(benchmark::State &state)
 }
 BENCHMARK(BM_OpenResultsScreenOwingOneClass)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The quick look-up's read of a start number: the look whether the event owes
-// a ranking and the entry's rows read through their stored query. The numbers
-// go round the event's. Its pair is BM_LookUpBaseline.
-void BM_LookUpRead(benchmark::State &state)
+// Look-ups in the window of the quick look-up, the start numbers going round
+// the event's; owing: each after a booking of a time no screen ranked.
+template <typename LookUp> void measureLookUps(benchmark::State &state, bool owing, LookUp lookUp)
 {
     RaceDay &day = raceDay();
     rankOwedPlaces(qint32(day.event()));
     frmShowWertung window;
     const int numbers = raceSizes(day.entries()).front();
     int n = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(window.readEntry(qint32(day.event()), 0, 1 + n++ % numbers));
+    for (auto _ : state) {
+        if (owing) {
+            state.PauseTiming();
+            bookUnranked(day, n);
+            state.ResumeTiming();
+        }
+        lookUp(window, qint32(day.event()), 1 + n++ % numbers);
+    }
+}
+
+// The look-up's read: the look whether the event owes a ranking and the
+// entry's rows read through their stored query. Its pair is BM_LookUpBaseline.
+void BM_LookUpRead(benchmark::State &state)
+{
+    measureLookUps(state, false, [](frmShowWertung &window, qint32 event, qint32 number) {
+        benchmark::DoNotOptimize(window.readEntry(event, 0, number));
+    });
 }
 BENCHMARK(BM_LookUpRead)->Unit(benchmark::kMicrosecond);
 
@@ -431,30 +445,18 @@ BENCHMARK(BM_LookUpRead)->Unit(benchmark::kMicrosecond);
 // first entry.
 void BM_LookUp(benchmark::State &state)
 {
-    RaceDay &day = raceDay();
-    rankOwedPlaces(qint32(day.event()));
-    frmShowWertung window;
-    const int numbers = raceSizes(day.entries()).front();
-    int n = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(window.ShowTeilnehmer(qint32(day.event()), 0, 1 + n++ % numbers));
+    measureLookUps(state, false, [](frmShowWertung &window, qint32 event, qint32 number) {
+        benchmark::DoNotOptimize(window.ShowTeilnehmer(event, 0, number));
+    });
 }
 BENCHMARK(BM_LookUp)->Unit(benchmark::kMicrosecond);
 
-// The look-up's read after each booking of a time no screen ranked: the class
-// the event owes is ranked first.
+// The look-up's read after each booking: the class the event owes is ranked first.
 void BM_LookUpReadOwingOneClass(benchmark::State &state)
 {
-    RaceDay &day = raceDay();
-    frmShowWertung window;
-    const int numbers = raceSizes(day.entries()).front();
-    int n = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        bookUnranked(day, n);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(window.readEntry(qint32(day.event()), 0, 1 + n++ % numbers));
-    }
+    measureLookUps(state, true, [](frmShowWertung &window, qint32 event, qint32 number) {
+        benchmark::DoNotOptimize(window.readEntry(event, 0, number));
+    });
 }
 BENCHMARK(BM_LookUpReadOwingOneClass)->Unit(benchmark::kMicrosecond);
 
