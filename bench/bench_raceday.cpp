@@ -8,6 +8,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/MaskedEdit.h"
 #include "raceday/EntryMask.h"
+#include "raceday/frmShowWertung.h"
 #include "raceday/frmWertungErfassen.h"
 #include "raceday/quickentry.h"
 #include "support/benchmain.h"
@@ -382,6 +383,110 @@ void BM_RefillAfterSave(benchmark::State &state)
         window.FillGrid();
 }
 BENCHMARK(BM_RefillAfterSave)->Unit(benchmark::kMillisecond);
+
+// A time booked while no results screen was open: entry 1 made the fastest or
+// the slowest of its class in turn, so the class owes every place it has.
+void bookUnranked(RaceDay &day, int n)
+{
+    day.db().execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = ?1, WT_MillSekNetto = ?1 WHERE WT_REF = 1"),
+                     QVariantList{n % 2 ? 1'799'000 : 3'601'000});
+}
+
+// Opening the results screen after such a booking: the class the event owes is
+// ranked before the grid is filled. Its pair is BM_OpenResultsScreen, where
+// nothing is owed.
+void BM_OpenResultsScreenOwingOneClass(benchmark::State &state)
+{
+    RaceDay &day = raceDayWithSplits();
+    {
+        frmWertungErfassen first;
+    }
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bookUnranked(day, n++);
+        state.ResumeTiming();
+        frmWertungErfassen window;
+        benchmark::DoNotOptimize(window.mask());
+    }
+}
+BENCHMARK(BM_OpenResultsScreenOwingOneClass)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Look-ups in the window of the quick look-up, the start numbers going round
+// the event's; owing: each after a booking of a time no screen ranked.
+template <typename LookUp> void measureLookUps(benchmark::State &state, bool owing, LookUp lookUp)
+{
+    RaceDay &day = raceDay();
+    rankOwedPlaces(qint32(day.event()));
+    frmShowWertung window;
+    const int numbers = raceSizes(day.entries()).front();
+    int n = 0;
+    for (auto _ : state) {
+        if (owing) {
+            state.PauseTiming();
+            bookUnranked(day, n);
+            state.ResumeTiming();
+        }
+        lookUp(window, qint32(day.event()), 1 + n++ % numbers);
+    }
+}
+
+// The look-up's read: the look whether the event owes a ranking and the
+// entry's rows read through their stored query. Its pair is BM_LookUpBaseline.
+void BM_LookUpRead(benchmark::State &state)
+{
+    measureLookUps(state, false, [](frmShowWertung &window, qint32 event, qint32 number) {
+        benchmark::DoNotOptimize(window.readEntry(event, 0, number));
+    });
+}
+BENCHMARK(BM_LookUpRead)->Unit(benchmark::kMicrosecond);
+
+// The whole look-up of the window: the read and the boxes filled with the
+// first entry.
+void BM_LookUp(benchmark::State &state)
+{
+    measureLookUps(state, false, [](frmShowWertung &window, qint32 event, qint32 number) {
+        benchmark::DoNotOptimize(window.ShowTeilnehmer(event, 0, number));
+    });
+}
+BENCHMARK(BM_LookUp)->Unit(benchmark::kMicrosecond);
+
+// The look-up's read after each booking: the class the event owes is ranked first.
+void BM_LookUpReadOwingOneClass(benchmark::State &state)
+{
+    measureLookUps(state, true, [](frmShowWertung &window, qint32 event, qint32 number) {
+        benchmark::DoNotOptimize(window.readEntry(event, 0, number));
+    });
+}
+BENCHMARK(BM_LookUpReadOwingOneClass)->Unit(benchmark::kMicrosecond);
+
+// The look-up's read bare: the same select prepared once, every cell of the
+// rows of the number (one per race) read by its stored type.
+void BM_LookUpBaseline(benchmark::State &state)
+{
+    RaceDay &day = raceDay();
+    Statement read(day.db().handle(),
+                   "SELECT Lauf.*, Wertung.*, Teilnehmer.*, Verein.*, Disziplin.*, Disziplin.*, Altersklasse.*, "
+                   "Veranstaltung.*, Lauf.*, Verein.*, Teilnehmer.*, Wertung.*\n"
+                   "FROM Wertung\n"
+                   "INNER JOIN Teilnehmer ON Wertung.TN_REF = Teilnehmer.TN_REF\n"
+                   "INNER JOIN Verein ON Teilnehmer.VE_REF = Verein.VE_REF\n"
+                   "INNER JOIN Lauf ON Wertung.LA_REF = Lauf.LA_REF\n"
+                   "INNER JOIN Veranstaltung ON Lauf.VA_REF = Veranstaltung.VA_REF\n"
+                   "INNER JOIN Altersklasse ON Wertung.KL_REF = Altersklasse.KL_REF\n"
+                   "INNER JOIN Disziplin ON Wertung.DI_REF = Disziplin.DI_REF\n"
+                   "WHERE Veranstaltung.VA_REF = ?1 AND Wertung.WT_StartNr = ?2 "
+                   "AND (Wertung.LA_REF = ?3 OR ?3 = 0)");
+    const int numbers = raceSizes(day.entries()).front();
+    int n = 0;
+    for (auto _ : state) {
+        sqlite3_bind_int64(read, 1, day.event());
+        sqlite3_bind_int64(read, 2, 1 + n++ % numbers);
+        sqlite3_bind_int64(read, 3, 0);
+        benchmark::DoNotOptimize(readTyped(read));
+    }
+}
+BENCHMARK(BM_LookUpBaseline)->Unit(benchmark::kMicrosecond);
 
 // The widgets a window is made of, each as the stock Qt class nearest to it.
 // The parts Qt makes inside a view, a combo or a menu bar are not counted:

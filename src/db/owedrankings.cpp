@@ -1,5 +1,6 @@
 #include "db/owedrankings.h"
 
+#include "platform/base/AppError.h"
 #include "platform/dao/dao.h"
 
 #include <QHash>
@@ -183,4 +184,17 @@ void clearOwedRanking(dao::Database &db, qint32 eventKey)
 {
     if (hasMarkTable(db))
         db.run(QStringLiteral("DELETE FROM PlatzierungOffen WHERE VA_REF = ?1"), {eventKey}, true);
+}
+
+bool owesRanking(dao::Database &db, qint32 eventKey)
+{
+    try {
+        return !db.select(QStringLiteral("SELECT 1 FROM PlatzierungOffen WHERE VA_REF = ?1 LIMIT 1"), {eventKey}).eof();
+    } catch (const AppError &) {
+        // The table is looked for only when the read fails: asked where there
+        // is one, the answer costs one read.
+        if (!hasMarkTable(db))
+            return false;
+        throw;
+    }
 }

@@ -44,3 +44,8 @@ QList<qint32> owedRankingEvents(dao::Database &db, bool lastEndUnclean);
 QSet<qint32> owedRankingClasses(dao::Database &db, qint32 eventKey);
 // Clears the event's marks; call it inside the transaction that ranks it.
 void clearOwedRanking(dao::Database &db, qint32 eventKey);
+
+// Whether the event owes any ranking: one read of the marks by their key, so a
+// window may ask it each time it shows places. False in a file without the
+// table, as owedRankingClasses finds no class there.
+bool owesRanking(dao::Database &db, qint32 eventKey);

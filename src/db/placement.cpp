@@ -164,6 +164,28 @@ void rankWholeEvent(dao::Database &db, const RankingRule &rule, LogSink *log, bo
         rankedWholeUnder() = rule;
 }
 
+// Ranks the classes of the rule's event together with those the file marks as
+// owing their places, and clears the event's marks in the same transaction:
+// afterwards every place of the event is right.
+void rankClassesWithOwed(dao::Database &db, const RankingRule &rule, const ClassKeys &classes, LogSink *log,
+                         bool verbose)
+{
+    const QString sql = classRowsSql(rule.gross);
+    runRanking(db, log, verbose, [&](QStringList *lines) {
+        // Read inside the transaction: what is marked is what gets cleared.
+        const ClassKeys owed = owedRankingClasses(db, rule.event);
+        QList<qint32> keys(classes.begin(), classes.end());
+        for (const qint32 klRef : owed)
+            if (!classes.contains(klRef))
+                keys << klRef;
+        std::sort(keys.begin(), keys.end());
+        PlacePass pass(db, rule, verbose, lines);
+        for (const qint32 klRef : std::as_const(keys))
+            pass.rank(db.select(sql, {klRef, rule.event}));
+        clearOwedRanking(db, rule.event);
+    });
+}
+
 } // namespace
 
 void PRJ_SetPlatzierung(LogSink *log, bool verbose, std::optional<qint32> eventKey)
@@ -182,23 +204,8 @@ void PRJ_SetPlatzierung(const ClassKeys &classes, LogSink *log, bool verbose, st
         rankWholeEvent(db, rule, log, verbose);
         return;
     }
-    const QString sql = classRowsSql(rule.gross);
     try {
-        runRanking(db, log, verbose, [&](QStringList *lines) {
-            // The other classes the file says owe their places (a booking that
-            // was not ranked) are ranked with these: then every place of the
-            // event is right and its marks go.
-            const ClassKeys owed = owedRankingClasses(db, rule.event);
-            QList<qint32> keys(classes.begin(), classes.end());
-            for (const qint32 klRef : owed)
-                if (!classes.contains(klRef))
-                    keys << klRef;
-            std::sort(keys.begin(), keys.end());
-            PlacePass pass(db, rule, verbose, lines);
-            for (const qint32 klRef : std::as_const(keys))
-                pass.rank(db.select(sql, {klRef, rule.event}));
-            clearOwedRanking(db, rule.event);
-        });
+        rankClassesWithOwed(db, rule, classes, log, verbose);
     } catch (...) {
         // The change that asked for this ranking may stand without it: the next
         // ranking takes the whole event.
@@ -211,11 +218,28 @@ void rankOwedPlaces(qint32 eventKey)
 {
     dao::Database &db = workingDatabase();
     // A file that may not be written shows what it holds.
+    if (db.isReadOnly() || !owesRanking(db, eventKey))
+        return;
+    const RankingRule rule = ruleOfNow(db, eventKey);
+    // Only the classes owed: the file says the others are ranked. Where this
+    // run ranked the whole event under another basis or resolution, the
+    // others follow that rule, and the whole event takes the rule of now.
+    const std::optional<RankingRule> &known = rankedWholeUnder();
+    if (known && known->database == rule.database && known->path == rule.path && known->event == rule.event &&
+        *known != rule) {
+        rankWholeEvent(db, rule, nullptr, false);
+        return;
+    }
+    rankClassesWithOwed(db, rule, {}, nullptr, false);
+}
+
+void rankEveryOwedEvent()
+{
+    dao::Database &db = workingDatabase();
     if (db.isReadOnly())
         return;
-    const ClassKeys owed = owedRankingClasses(db, eventKey);
-    if (!owed.isEmpty())
-        PRJ_SetPlatzierung(owed, nullptr, false, eventKey);
+    for (const qint32 event : owedRankingEvents(db))
+        rankOwedPlaces(event);
 }
 
 qint32 entryClassKey(qint32 wtRef)

@@ -36,11 +36,18 @@ void PRJ_SetPlatzierung(LogSink *log, bool verbose, std::optional<qint32> eventK
 void PRJ_SetPlatzierung(const ClassKeys &classes, LogSink *log, bool verbose,
                         std::optional<qint32> eventKey = std::nullopt);
 
-// Ranks what the file says the event owes, so that a run reading its stored
-// places reads right ones. Call it before the run's reading, outside any
-// transaction of its own. Nothing owed, or a file that may not be written:
-// nothing is done. A failure throws the database's AppError; the marks stay.
+// Ranks what the file says the event owes, so that a run or a window reading
+// its stored places reads right ones: only the classes marked as owing their
+// places (owedrankings.h), in one transaction that clears the event's marks;
+// the whole event only where this run ranked it under another scoring basis or
+// ranking resolution than now. Call it before the reading, outside any
+// transaction of its own. Nothing owed (one read), or a file that may not be
+// written: nothing is done. A failure throws the database's AppError; the
+// marks stay.
 void rankOwedPlaces(qint32 eventKey);
+// The same for every event that owes a ranking (a window of the entries of
+// every event).
+void rankEveryOwedEvent();
 
 // The age class an entry has in the file now; 0 when there is no such entry.
 qint32 entryClassKey(qint32 wtRef);

@@ -275,6 +275,8 @@ void frmPrefsWT::cmdRefresh_Click()
 {
     if (!settlePendingRow(*datWT))
         return;
+    // The rows show the places of every event: each ranks what it owes first.
+    m_owedPlaces.rankEveryEvent();
     dao::QueryDef query = storedQuery("pS_WT_GetAllValues");
     widgets::RedrawOff redraw(*dbgWT);
     datWT->open(query);
@@ -287,6 +289,7 @@ void frmPrefsWT::dbgWT_HeadClick(int column)
     const QString field = dbgWT->column(column).field();
     if (field.isEmpty() || !settlePendingRow(*datWT))
         return;
+    m_owedPlaces.rankEveryEvent();
     widgets::RedrawOff redraw(*dbgWT);
     auto reported = [](const std::function<void()> &f) {
         try {

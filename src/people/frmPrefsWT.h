@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/frmStammdaten.h"
+#include "gui/owedplaces.h"
 
 #include <map>
 
@@ -19,7 +20,8 @@ class RowSet;
 // keys of the current row show as names (participant, event, race, discipline,
 // age class) and are set by choosing names. A raw editor: the time text is
 // stored as typed, nothing is recomputed or checked beyond the database's own
-// rules. Settings section "WT".
+// rules; only the places the events owe are ranked before the rows are read.
+// Settings section "WT".
 class frmPrefsWT : public frmStammdaten {
     Q_OBJECT
 public:
@@ -65,4 +67,5 @@ private:
     widgets::DataGrid *dbgTN;
     std::map<int, widgets::KeyBox *> edtDisplay;
     bool m_pickerRead = false;
+    OwedPlacesRanking m_owedPlaces;
 };

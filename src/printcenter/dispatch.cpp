@@ -62,6 +62,18 @@ void rankOwedPlacesOfRace(qint32 race)
     rankOwedPlaces(listEventKey(race));
 }
 
+// The labels read the chosen event, which need not be current (race 0: all
+// its races); without one, the race's event; with neither, every event.
+void rankOwedPlacesOfLabels(const LabelRun &labels)
+{
+    if (labels.event != 0)
+        rankOwedPlaces(labels.event);
+    else if (labels.race != 0)
+        rankOwedPlacesOfRace(labels.race);
+    else
+        rankEveryOwedEvent();
+}
+
 // A box of a selection set; the certificate page's when the set has none.
 widgets::KeyBox *boxOf(const std::map<int, widgets::KeyBox *> &boxes, int set)
 {
@@ -375,6 +387,7 @@ bool frmDruckerei::PrintUrkundenEtiketten(bool &printed, int sortKey, const QStr
     if (label != 0 && labelPrinter()) {
         const LabelRun labels{
             keyIn(boxOf(m_c.edtVA_Index, k)), race, ageClass, participant, label, page.placeFrom, page.placeTo};
+        rankOwedPlacesOfLabels(labels);
         labelPrinter()(*m_printer, m_state, labels, printed);
     }
     return true;

@@ -208,13 +208,21 @@ void frmShowWertung::setInfo(const QString &text)
     lblInfo->setPalette(p);
 }
 
-bool frmShowWertung::ShowTeilnehmer(qint32 vaRef, qint32 laRef, qint32 startNr)
+dao::Recordset frmShowWertung::readEntry(qint32 vaRef, qint32 laRef, qint32 startNr)
 {
+    // The place shown is right even for a time booked while no results
+    // screen was open.
+    m_owedPlaces.rankEvent(vaRef);
     dao::QueryDef def = storedQuery("pS_WT_by_WTStartNr");
     def.setParameter(QStringLiteral("iVA_Ref"), vaRef);
     def.setParameter(QStringLiteral("iWT_StartNr"), startNr);
     def.setParameter(QStringLiteral("iLA_Ref"), laRef);
-    const dao::Recordset rs = def.openRecordset();
+    return def.openRecordset();
+}
+
+bool frmShowWertung::ShowTeilnehmer(qint32 vaRef, qint32 laRef, qint32 startNr)
+{
+    const dao::Recordset rs = readEntry(vaRef, laRef, startNr);
     if (rs.eof())
         return false;
     // A field without a value shows an empty box, never the entry shown before.

@@ -1,23 +1,33 @@
 #pragma once
 
+#include "gui/owedplaces.h"
 #include "raceday/QuickEntryWindow.h"
 
 #include <QList>
+
+namespace dao {
+class Recordset;
+}
 
 class QListWidget;
 class QTextEdit;
 
 // "Schnellansicht Teilnehmer": everything stored for the entry with a start
 // number in the event, looked up by typing the number; the numbers found are
-// listed for another look. Writes nothing.
+// listed for another look. Writes nothing but the places its event owes.
 class frmShowWertung : public QuickEntryWindow {
     Q_OBJECT
 public:
     explicit frmShowWertung(QWidget *parent = nullptr);
 
     // Shows the first entry of the event (race 0: any race) with the start
-    // number; False, changing nothing, when there is none.
+    // number, after the places the event owes are ranked; False, changing
+    // nothing, when there is none.
     bool ShowTeilnehmer(qint32 vaRef, qint32 laRef, qint32 startNr);
+    // What the look-up reads: the entries of the event (race 0: any race)
+    // with the start number, the first of which it shows, once the places the
+    // event owes are ranked.
+    dao::Recordset readEntry(qint32 vaRef, qint32 laRef, qint32 startNr);
 
 protected:
     void Form_Activate() override;
@@ -43,4 +53,5 @@ private:
     QTextEdit *edtDisplay32;
     // edtDisplay(i) by index; the info text is edtDisplay32.
     QList<QPair<int, QLineEdit *>> m_boxes;
+    OwedPlacesRanking m_owedPlaces;
 };

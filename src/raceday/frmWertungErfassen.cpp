@@ -11,6 +11,7 @@
 #include "gui/controls.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
+#include "gui/owedplaces.h"
 #include "gui/rerankhook.h"
 #include "platform/base/AppError.h"
 #include "platform/base/ui.h"
@@ -205,22 +206,63 @@ void frmWertungErfassen::Form_Load()
         m_mask->setNeueWertung(false);
         if (!FillComboVeranstaltung())
             return;
-        m_mask->FillComboLauf(selectedEvent());
-        // Choosing all races refills the club choice for them; it is filled
-        // here only when the race choice showed all races already.
-        const bool raceChoiceFillsClubs = edtSelLA_Ref->text() != QStringLiteral("0");
-        FillComboSelLauf(selectedEvent());
-        if (!raceChoiceFillsClubs)
-            FillComboSelVerein(selectedEvent(), 0);
-        m_mask->FillComboVerein();
-        m_mask->FillComboAltersklasseLauf(0);
-        m_mask->FillComboKeineWertung();
+        m_currentTaken = currentEventKey();
+        fillChoicesOfEvent();
         // The activation that follows the opening fills again and says it once.
         FillGrid(false);
         m_commands[Zwischenzeit]->setVisible(splitTimeCount() > 0);
     } catch (const AppError &e) {
         PRJ_ShowError(e, QString(), kProcedure + QStringLiteral("Form_Load"));
     }
+}
+
+void frmWertungErfassen::fillChoicesOfEvent()
+{
+    m_mask->FillComboLauf(selectedEvent());
+    // Choosing all races refills the club choice for them; it is filled
+    // here only when the race choice showed all races already.
+    const bool raceChoiceFillsClubs = edtSelLA_Ref->text() != QStringLiteral("0");
+    FillComboSelLauf(selectedEvent());
+    if (!raceChoiceFillsClubs)
+        FillComboSelVerein(selectedEvent(), 0);
+    if (m_choicesFilled)
+        return;
+    m_mask->FillComboVerein();
+    m_mask->FillComboAltersklasseLauf(0);
+    m_mask->FillComboKeineWertung();
+    m_choicesFilled = true;
+}
+
+void frmWertungErfassen::followEvents()
+{
+    // Downloads add events and make another one current while the screen
+    // stays open: its list is read again, and the event made current since
+    // the screen last took it is shown.
+    bool any = false;
+    step([&] { any = readEventRows(); });
+    const qint32 current = currentEventKey();
+    if (!any || current == m_currentTaken)
+        return;
+    // Never in place of what the mask holds of its own: the next activation
+    // or refresh takes the event once it is saved or dropped.
+    if (m_mask->holdsInput())
+        return;
+    m_currentTaken = current;
+    if (current == selectedEvent() && m_choicesFilled)
+        return;
+    // An event that is no longer in the file is not followed.
+    const QString key = QString::number(current);
+    bool listed = false;
+    for (int r = 0; r < cboSelVer->rows() && !listed; ++r)
+        listed = cboSelVer->cellAt(r, QStringLiteral("REF")) == key;
+    if (!listed)
+        return;
+    // The same key again (a load that found no event) shows it anew.
+    if (edtSelVA_Ref->text() == key)
+        edtSelVA_Ref_Change();
+    else
+        edtSelVA_Ref->setText(key);
+    step([&] { fillChoicesOfEvent(); });
 }
 
 void frmWertungErfassen::Form_Activate()
@@ -259,17 +301,23 @@ qint32 frmWertungErfassen::selectedClub() const
 
 bool frmWertungErfassen::FillComboVeranstaltung()
 {
-    cboSelVer->removeAll();
-    dao::Recordset rs = storedQuery("pS_VA_GetAllValues").openRecordset();
-    if (rs.eof()) {
-        ui::MsgBox(QStringLiteral("Bitte zuerst einen Veranstaltung anlegen!"), ui::OkOnly | ui::Information);
-        return false;
-    }
-    for (; !rs.eof(); rs.moveNext())
-        cboSelVer->addRow({PRJ_NzStr(rs.field(QStringLiteral("VA_Name"))) + QLatin1Char(' ') +
-                               PRJ_NzStr(rs.field(QStringLiteral("VA_Ort"))),
-                           rs.field(QStringLiteral("VA_REF")).toString()});
-    return true;
+    if (readEventRows())
+        return true;
+    ui::MsgBox(QStringLiteral("Bitte zuerst einen Veranstaltung anlegen!"), ui::OkOnly | ui::Information);
+    return false;
+}
+
+bool frmWertungErfassen::readEventRows()
+{
+    std::vector<QStringList> rows;
+    for (dao::Recordset rs = storedQuery("pS_VA_GetAllValues").openRecordset(); !rs.eof(); rs.moveNext())
+        rows.push_back({PRJ_NzStr(rs.field(QStringLiteral("VA_Name"))) + QLatin1Char(' ') +
+                            PRJ_NzStr(rs.field(QStringLiteral("VA_Ort"))),
+                        rs.field(QStringLiteral("VA_REF")).toString()});
+    const bool any = !rows.empty();
+    // The same events leave the list as it is.
+    cboSelVer->setRows(std::move(rows));
+    return any;
 }
 
 void frmWertungErfassen::FillComboSelLauf(qint32 vaRef)
@@ -394,6 +442,14 @@ void frmWertungErfassen::InitGrid()
 }
 
 void frmWertungErfassen::FillGrid(bool sayWhenEmpty)
+{
+    // The places the event owes (times booked while no screen was open) are
+    // ranked before the grid and the mask read them.
+    m_owedPlaces.rankEvent(selectedEvent());
+    fillRows(sayWhenEmpty);
+}
+
+void frmWertungErfassen::fillRows(bool sayWhenEmpty)
 {
     const QString sortField = mSortFeld;
     mSortFeld.clear();
@@ -520,6 +576,12 @@ void frmWertungErfassen::SSCommand1_Click(int index)
 
 void frmWertungErfassen::onRefresh()
 {
+    followEvents();
+    refillKeepingEntry();
+}
+
+void frmWertungErfassen::refillKeepingEntry()
+{
     if (!m_mask->holdsInput())
         m_mask->setSelWTRef(currentEntryKey());
     FillGrid();
@@ -610,7 +672,8 @@ void frmWertungErfassen::reRankBooked()
     PRJ_SetPlatzierung(nullptr, false);
     if (!m_mask->holdsInput())
         m_mask->setSelWTRef(currentEntryKey());
-    FillGrid(false);
+    // Only the rows: on a timer no other ranking runs, and none says a failure.
+    fillRows(false);
 }
 
 void frmWertungErfassen::reloadAfterStoredChange()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/frmStammdaten.h"
+#include "gui/owedplaces.h"
 
 #include <QString>
 
@@ -33,7 +34,8 @@ public:
     // The grid's columns for the split-time count and scoring basis of now.
     void InitGrid();
     // Refills the grid with the entries of the selection and makes the entry
-    // remembered in the mask the current, marked row.
+    // remembered in the mask the current, marked row. What the event owes is
+    // ranked first.
     // No rows: "Keine Daten gefunden!", unless told to keep quiet.
     void FillGrid(bool sayWhenEmpty = true);
 
@@ -42,6 +44,8 @@ public:
 protected:
     void Form_Activate() override;
     void onCommand(int index) override { SSCommand1_Click(index); }
+    // "&Auffrischen" and every activation: the events read again (the event
+    // made current meanwhile shown), then the refill keeping the current entry.
     void onRefresh() override;
     bool queryUnload() override;
 
@@ -50,6 +54,15 @@ private:
     void connectControls();
     void Form_Load();
     bool FillComboVeranstaltung();
+    // The event list as the file holds it now; false when there is no event.
+    bool readEventRows();
+    // The lists that follow the event shown: the mask's races, the race and
+    // club choices; at the first call also the lists of every event.
+    void fillChoicesOfEvent();
+    void followEvents();
+    void refillKeepingEntry();
+    // FillGrid without the ranking before it.
+    void fillRows(bool sayWhenEmpty);
     void FillComboSelLauf(qint32 vaRef);
     void FillComboSelVerein(qint32 vaRef, qint32 laRef);
     void edtSelVA_Ref_Change();
@@ -96,4 +109,8 @@ private:
     QString mSortFeld;
     // Split columns of the layout built at load.
     int m_splitColumns = 0;
+    // The current event ("Default VA") as the screen last took it; -1: none yet.
+    qint32 m_currentTaken = -1;
+    bool m_choicesFilled = false;
+    OwedPlacesRanking m_owedPlaces;
 };

@@ -215,8 +215,11 @@ void StatisticsWindow::eventChanged()
 void StatisticsWindow::CountStatistik()
 {
     StatisticsShown shown;
+    const qint32 event = PRJ_NzLong(m_eventKey->text());
+    if (m_spec.readsPlaces)
+        m_owedPlaces.rankEvent(event);
     try {
-        shown = m_spec.count(PRJ_NzLong(m_eventKey->text()), currencySetting());
+        shown = m_spec.count(event, currencySetting());
     } catch (const AppError &error) {
         PRJ_ShowError(error, QStringLiteral("Die Statistik konnte nicht gezählt werden!"),
                       QStringLiteral("CountStatistik"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/MdiChild.h"
+#include "gui/owedplaces.h"
 #include "platform/widgets/DataGrid.h"
 #include "reports/statistics.h"
 #include "reports/statisticsprint.h"
@@ -39,6 +40,8 @@ struct StatisticsSpec {
     bool keyBoxShown = false;
     // The load counts also when no event is current.
     bool countWithoutEvent = true;
+    // The count reads stored places: what the event owes is ranked first.
+    bool readsPlaces = false;
     StatisticsPrintout printout;
     // Counts the event's entries; money with the currency.
     std::function<StatisticsShown(qint32 vaRef, const QString &currency)> count;
@@ -90,4 +93,5 @@ private:
     QPushButton *m_prevPage = nullptr;
     QPushButton *m_nextPage = nullptr;
     QLabel *m_page = nullptr;
+    OwedPlacesRanking m_owedPlaces;
 };

@@ -16,6 +16,8 @@ StatisticsSpec spec()
     s.moneyBox = QStringLiteral("");
     s.keyBoxShown = false;
     s.countWithoutEvent = true;
+    // A finisher is an entry with a place.
+    s.readsPlaces = true;
     s.printout = {QStringLiteral("Statistik Disziplin"),
                   QStringLiteral("<2900|<1250|<1250;"),
                   {QStringLiteral("Disziplin"), QStringLiteral("am Start"), QStringLiteral("im Ziel")},

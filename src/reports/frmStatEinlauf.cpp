@@ -12,6 +12,7 @@
 #include "gui/controls.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
+#include "gui/owedplaces.h"
 #include "platform/base/AppError.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
@@ -105,9 +106,11 @@ void frmStatEinlauf::buildControls()
 
     connect(m_races, &widgets::DataCombo::chosen, this, [this](int) {
         const QString key = m_races->cell(kRef);
-        if (m_raceKey->text() == key)
-            LoadEinlauf(); // the same race again: its rows as they are now
-        else
+        if (m_raceKey->text() == key) {
+            // the same race again: its rows as they are now
+            m_owedPlaces.rankEvent(eventKey());
+            LoadEinlauf();
+        } else
             m_raceKey->setText(key);
     });
     m_raceKey->setChangeHandler([this](int) { raceChanged(); });
@@ -173,7 +176,15 @@ void frmStatEinlauf::raceChanged()
         m_races->setText(kAllRaces);
         m_races->setFocus();
     }
+    // Opened or a race chosen: the places the event owes are ranked first.
+    // The timer's reloads only read.
+    m_owedPlaces.rankEvent(eventKey());
     LoadEinlauf();
+}
+
+qint32 frmStatEinlauf::eventKey() const
+{
+    return PRJ_NzLong(m_eventKey->text());
 }
 
 void frmStatEinlauf::LoadEinlauf()
@@ -188,8 +199,8 @@ void frmStatEinlauf::LoadEinlauf()
         m_tree->clear();
     }
     try {
-        FinishOrder order = loadFinishOrder(PRJ_NzLong(m_eventKey->text()), PRJ_NzLong(m_raceKey->text()),
-                                            m_tabs->currentIndex() != 0, PRJ_IsBruttoWertung());
+        FinishOrder order = loadFinishOrder(eventKey(), PRJ_NzLong(m_raceKey->text()), m_tabs->currentIndex() != 0,
+                                            PRJ_IsBruttoWertung());
         {
             widgets::RedrawOff quiet(*m_grid);
             std::vector<QVariantList> rows;
@@ -211,7 +222,8 @@ void frmStatEinlauf::LoadEinlauf()
 void frmStatEinlauf::cmdRefresh_Click()
 {
     try {
-        PRJ_SetPlatzierung(nullptr, false);
+        // The event the view shows, which need not be current any more.
+        PRJ_SetPlatzierung(nullptr, false, eventKey());
     } catch (const AppError &error) {
         PRJ_ShowError(error, QStringLiteral("Die Plätze konnten nicht vergeben werden!"),
                       QStringLiteral("cmdRefresh_Click"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/MdiChild.h"
+#include "gui/owedplaces.h"
 
 class QCheckBox;
 class QTabWidget;
@@ -18,11 +19,12 @@ class Outline;
 
 // "Statistik Einlauf": the finishers of one race of the current event, or of
 // all its races, in time order, as a grid ("Einlauf nach Zeit") and as a tree
-// of race, classes and entries ("Übersicht"). "&Auffrischen" assigns places
-// for the current event, then reloads; "autom. Auffrischen" reloads every 5
-// seconds without assigning places. The event is the one current at opening
-// (hidden box edtDisplay_3), the race key lives in the hidden box
-// edtDisplay_17 (0: all races). Position in section "frmStatEinlauf".
+// of race, classes and entries ("Übersicht"). The event is the one current at
+// opening (hidden box edtDisplay_3), the race key lives in the hidden box
+// edtDisplay_17 (0: all races). Opening and choosing a race rank what that
+// event owes before the load; "&Auffrischen" assigns places for the whole
+// event, then reloads; "autom. Auffrischen" reloads every 5 seconds without
+// assigning places. Position in section "frmStatEinlauf".
 class frmStatEinlauf : public MdiChild {
     Q_OBJECT
 public:
@@ -46,6 +48,7 @@ private:
     void FillComboLauf(qint32 vaRef);
     void raceChanged();
     void LoadEinlauf();
+    qint32 eventKey() const;
 
     menu::CommandBar *m_bar = nullptr;
     widgets::DataCombo *m_races = nullptr;
@@ -57,4 +60,5 @@ private:
     QCheckBox *m_autoRefresh = nullptr;
     QTimer *m_timer = nullptr;
     bool m_loading = false;
+    OwedPlacesRanking m_owedPlaces;
 };

@@ -594,6 +594,52 @@ TEST_F(ClassRanking, WhatIsOwedIsRankedAndNothingElse)
     EXPECT_TRUE(owedMarks(db()).isEmpty());
 }
 
+// What a window ranks before it shows places: the classes the event owes and
+// no other, also where a class form would take the whole event (the start of a
+// run, another event ranked last); the whole event only where this run ranked
+// it under another resolution or basis than now, whose places the others keep.
+TEST_F(ClassRanking, WhatIsOwedIsRankedAloneUnlessTheRunRankedTheEventUnderAnotherRule)
+{
+    const struct {
+        const char *name;
+        std::function<void()> before;
+        bool wholeEvent;
+    } cases[] = {
+        {"another event was ranked last, as at the start of a run",
+         [&] { PRJ_SetPlatzierung(nullptr, false, qint32(m_otherEvent)); }, false},
+        {"the event was ranked under the rule of now", [] { PRJ_SetPlatzierung(nullptr, false); }, false},
+        {"the resolution changed since the event was ranked",
+         [&] {
+             PRJ_SetPlatzierung(nullptr, false);
+             setSetting(QStringLiteral("Auflösung"), QStringLiteral("Sek"));
+         },
+         true},
+        {"the basis changed since the event was ranked",
+         [&] {
+             PRJ_SetPlatzierung(nullptr, false);
+             setSetting(QStringLiteral("Wertungsmodus"), QStringLiteral("2"));
+         },
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 20000, WT_MillSekNetto = 20000 WHERE WT_REF = ?1"),
+                     QVariantList{m_fast});
+        PRJ_SetPlatzierung(nullptr, false);
+        c.before();
+        // A booking nothing ranked; the place of class other is wrong besides,
+        // so only a ranking of that class puts it right.
+        db().execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 40000, WT_MillSekNetto = 40000 WHERE WT_REF = ?1"),
+                     QVariantList{m_fast});
+        db().execute(QStringLiteral("UPDATE Wertung SET WT_Platz = 99 WHERE WT_REF = ?1"), QVariantList{m_otherEntry});
+        ASSERT_EQ(owedMarks(db()), QStringList{QStringLiteral("%1:%2").arg(m_event).arg(m_mine)});
+        rankOwedPlaces(qint32(m_event));
+        EXPECT_EQ(placesOf({m_fast, m_slow}), (std::vector<int>{2, 1}));
+        EXPECT_EQ(placeOf(m_otherEntry) != 99, c.wholeEvent);
+        EXPECT_TRUE(owedMarks(db()).isEmpty());
+    }
+}
+
 // A mark never keeps a class from being deleted, nor outlives it (an event
 // goes only after its classes).
 TEST_F(ClassRanking, MarksGoWithTheirClass)

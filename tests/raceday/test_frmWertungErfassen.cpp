@@ -653,3 +653,66 @@ TEST_F(ResultsScreen, AClickIntoABoxOfTheWindowBehindKeepsTheFocusThere)
         EXPECT_TRUE(typed.contains(QStringLiteral("XYZ"))) << typed.toStdString();
     }
 }
+
+// GIVEN the results screen open while a download adds an event and makes it
+// current, WHEN the screen is activated or refreshed, THEN it lists every event
+// and shows the current one with its entries and races; typing in its mask is
+// never replaced by it, and an event the user chose stays while the current
+// event does not change.
+TEST_F(ResultsScreen, ActivationAndRefreshReadTheEventsAgainAndFollowTheEventMadeCurrent)
+{
+    frmWertungErfassen *w = open();
+    auto *events = control<widgets::DataCombo>(w, QStringLiteral("cboSelVer"));
+    auto *races = control<widgets::DataCombo>(w, QStringLiteral("cboSelLauf"));
+    ASSERT_EQ(events->rows(), 2);
+    auto *other = new QWidget;
+    host.area.addSubWindow(other)->show();
+    const auto activateAgain = [&] {
+        host.area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(other->parentWidget()));
+        host.area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
+        QApplication::processEvents();
+    };
+    // What a download books: event 3 with a race, a class and one entry, made current.
+    file->execute(QStringLiteral("INSERT INTO Veranstaltung (VA_REF, VA_Name, VA_Ort, VE_REF, UK_REF) VALUES "
+                                 "(3, 'Nachtlauf', '21244/Buchholz', 2, 1)"));
+    file->execute(QStringLiteral("INSERT INTO Lauf (LA_REF, LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) "
+                                 "VALUES (5, '8 km', 3, 0, 500, 599)"));
+    file->execute(QStringLiteral("INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, "
+                                 "KL_Geschlecht, KL_JGvon, KL_JGbis, KL_Startgeld) "
+                                 "VALUES (5, 1, 5, 'MHK', 'Männer', 'm', 1900, 2020, 0)"));
+    file->execute(QStringLiteral("INSERT INTO Disziplin (DI_REF, DI_Kz, KL_REF, DI_Besch) VALUES (6, '8', 5, '8 km')"));
+    file.addEntry({12, 5, 5, 6, 7, 501, 0, 0, 0});
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("3"));
+
+    // Typing in the mask: the list is read, the event shown stays with it.
+    QLineEdit *surname = control<QLineEdit>(w, QStringLiteral("edtTN_Vorname"));
+    surname->setText(QStringLiteral("Albers-Neu"));
+    activateAgain();
+    EXPECT_EQ(events->rows(), 3);
+    EXPECT_EQ(events->text(), QStringLiteral("Stadtlauf 21244/Buchholz"));
+    EXPECT_EQ(surname->text(), QStringLiteral("Albers-Neu"));
+    EXPECT_TRUE(startNumbers().contains(QStringLiteral("101")));
+
+    // Dropped at the refresh's question: the refresh shows the event made current.
+    ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
+    press(w, QStringLiteral("cmdRefresh"));
+    EXPECT_EQ(events->text(), QStringLiteral("Nachtlauf 21244/Buchholz"));
+    EXPECT_EQ(startNumbers(), QStringList{QStringLiteral("501")});
+    QStringList raceRows;
+    for (int r = 0; r < races->rows(); ++r)
+        raceRows << races->cellAt(r, QStringLiteral("Beschreibung"));
+    EXPECT_EQ(raceRows, (QStringList{QStringLiteral("Alle Läufe anzeigen"), QStringLiteral("8 km")}));
+
+    // The user's own choice stays while the current event stays.
+    pick(events, 0);
+    ASSERT_EQ(events->text(), QStringLiteral("Stadtlauf 21244/Buchholz"));
+    activateAgain();
+    EXPECT_EQ(events->text(), QStringLiteral("Stadtlauf 21244/Buchholz"));
+    EXPECT_TRUE(startNumbers().contains(QStringLiteral("101")));
+
+    // Another event made current is shown at the next activation.
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("2"));
+    activateAgain();
+    EXPECT_EQ(events->text(), QStringLiteral("Herbstlauf 70173/Stuttgart"));
+    EXPECT_EQ(startNumbers(), QStringList{QStringLiteral("101")});
+}

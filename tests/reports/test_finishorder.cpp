@@ -87,23 +87,22 @@ TEST_F(FinishOrderView, OnTheNetBasisRowsFollowTheNetTimeButShowTheGrossText)
     EXPECT_EQ(column(view, 1), (QStringList{"Männer 30", "Männer 30", "Männer 30", "Frauen 30"}));
 }
 
+// A time booked while the view is open (no results screen ranks it): the
+// timer's reloads show it with the place stored, only "&Auffrischen" ranks.
 TEST_F(FinishOrderView, PlacesChangeOnlyByRefreshNeverByTheTimer)
 {
-    run("UPDATE Wertung SET WT_MillSek = 2450000, WT_Sekunden = 2450, WT_Zeit = '00:40:50',"
-        " WT_MillSekNetto = 2450000 WHERE WT_REF = 5");
     auto *view = open<frmStatEinlauf>();
     chooseRace(view, 1);
-    EXPECT_EQ(column(view, 0),
-              (QStringList{"0 (00:00:01)", "1 (00:40:00)", "0 (00:40:50)", "2 (00:41:40)", "1 (00:45:00)"}));
-
     auto *automatic = control<QCheckBox>(view, QStringLiteral("chkRefresh"));
     automatic->click();
     ASSERT_TRUE(view->timer()->isActive());
     EXPECT_EQ(view->timer()->interval(), 5000);
-    run("UPDATE Wertung SET WT_StartNr = 155 WHERE WT_REF = 5");
+    run("UPDATE Wertung SET WT_MillSek = 2450000, WT_Sekunden = 2450, WT_Zeit = '00:40:50',"
+        " WT_MillSekNetto = 2450000, WT_StartNr = 155 WHERE WT_REF = 5");
     tick(view);
     EXPECT_EQ(column(view, 2), (QStringList{"103", "101", "155", "102", "104"}));
-    EXPECT_EQ(column(view, 0).at(2), QStringLiteral("0 (00:40:50)"));
+    EXPECT_EQ(column(view, 0),
+              (QStringList{"0 (00:00:01)", "1 (00:40:00)", "0 (00:40:50)", "2 (00:41:40)", "1 (00:45:00)"}));
 
     press(view, QStringLiteral("cmdRefresh"));
     EXPECT_EQ(column(view, 0),
@@ -121,9 +120,9 @@ TEST_F(FinishOrderView, TheTreeHeadsANewClassGroupAtEveryClassChange)
     EXPECT_EQ(treeLines(view),
               (QStringList{"1 10 km", "2 Männer 30", "3 0 (00:00:01) 103 - Fuchs, Max - 1986 - LG Nordheide",
                            "3 1 (00:40:00) 101 - Albers, Jan - 1990 - LG Nordheide", "2 Frauen 30",
-                           "3 0 (00:40:50) 105 - Dahl, Lena - 1991 - TV Südstadt", "2 Männer 30",
+                           "3 1 (00:40:50) 105 - Dahl, Lena - 1991 - TV Südstadt", "2 Männer 30",
                            "3 2 (00:41:40) 102 - Carstens, Ole - 1992 - TV Südstadt", "2 Frauen 30",
-                           "3 1 (00:45:00) 104 - Brandt, Eva - 1988 - LG Nordheide"}));
+                           "3 2 (00:45:00) 104 - Brandt, Eva - 1988 - LG Nordheide"}));
 }
 
 TEST_F(FinishOrderView, AFailingReloadStopsTheTimerWithOneMessage)
