@@ -42,11 +42,11 @@ void printLogGrid(widgets::DataGrid &log, const QString &procedure)
     }
 }
 
-bool settingsSaved(settings::CheckedWrites &writes, const QString &notSaved)
+bool settingsSaved(settings::CheckedWrites &writes, const QString &notSaved, const QString &title)
 {
     const std::optional<AppError> fault = writes.commit();
     if (!fault)
         return true;
-    ui::MsgBox(notSaved + QStringLiteral("\r\r") + fault->description, ui::OkOnly | ui::Exclamation);
+    ui::MsgBox(notSaved + QStringLiteral("\r\r") + fault->description, ui::OkOnly | ui::Exclamation, title);
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/logsink.h"
+#include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 
 namespace widgets {
@@ -40,5 +41,6 @@ void printLogGrid(widgets::DataGrid &log, const QString &procedure);
 
 // Ends a save of settings the user is told about: true when every value
 // reached the file; else the values are taken back and notSaved is shown with
-// the reason under it (a full disk named as one), and false.
-bool settingsSaved(settings::CheckedWrites &writes, const QString &notSaved);
+// the reason under it (a full disk named as one), in a box with the title,
+// and false.
+bool settingsSaved(settings::CheckedWrites &writes, const QString &notSaved, const QString &title = appTitle());

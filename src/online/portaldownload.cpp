@@ -640,7 +640,11 @@ PortalRecordCounts bookPortalRecords(const QStringList &pieces, DownloadKeys &ke
         keyOnly.link = keys.settings.link;
         saveDownloadSettings(keyOnly);
     } else {
+        // The run's closing line and box say the current event changed only
+        // once the settings file holds it.
+        settings::CheckedWrites writes;
         saveDownloadSettings(keys.settings);
+        counts.settingsNotSaved = writes.commit();
     }
     return counts;
 }
@@ -718,25 +722,44 @@ DownloadEnding downloadEnding(const EventDownload &outcome)
     }
     const QString refusedNamed = QStringLiteral("\rDie abgewiesenen Datensätze stehen im Protokoll.");
     const bool refused = outcome.counts.refused > 0;
+    // Settings the file did not take were taken back: the records stay booked,
+    // the current event stays as it was, and whatever else the run says, this
+    // follows it.
+    const std::optional<AppError> &notSaved = outcome.counts.settingsNotSaved;
+    const QString settingsLine =
+        notSaved ? QStringLiteral(" Die Einstellungen (aktuelle Veranstaltung, Auflösungen, Anzahl Zwischenzeiten) "
+                                  "wurden nicht gespeichert: ") +
+                       notSaved->description
+                 : QString();
+    const QString settingsBox =
+        notSaved ? QStringLiteral("\r\rDie gebuchten Datensätze bleiben gespeichert, aber die Einstellungen des "
+                                  "Abgleichs (aktuelle Veranstaltung, Auflösungen, Anzahl Zwischenzeiten) wurden "
+                                  "nicht gespeichert, die aktuelle Veranstaltung bleibt unverändert.\r") +
+                       notSaved->description
+                 : QString();
     if (!outcome.bookingTakenBack.isEmpty())
         return {QStringLiteral("-E- ") +
                     QString(outcome.bookingTakenBack).replace(QLatin1Char('\r'), QLatin1Char(' ')) + QLatin1Char(' ') +
-                    counts,
-                outcome.bookingTakenBack + QStringLiteral("\r\r") + counts + (refused ? refusedNamed : QString()),
+                    counts + settingsLine,
+                outcome.bookingTakenBack + QStringLiteral("\r\r") + counts + (refused ? refusedNamed : QString()) +
+                    settingsBox,
                 ui::OkOnly | ui::Critical};
-    if (outcome.registrations.waiting > 0) {
-        const QString headline = QStringLiteral("Abgleich mit Fehlern!");
-        return {QStringLiteral("-E- ") + headline + QLatin1Char(' ') + counts + QLatin1Char(' ') +
-                    registrationCountsText(outcome.registrations),
-                headline + QStringLiteral("\r\r") + counts + QLatin1Char('\r') +
-                    registrationCountsBoxText(outcome.registrations) + (refused ? refusedNamed : QString()),
+    const QString withErrors = QStringLiteral("Abgleich mit Fehlern!");
+    if (outcome.registrations.waiting > 0)
+        return {QStringLiteral("-E- ") + withErrors + QLatin1Char(' ') + counts + QLatin1Char(' ') +
+                    registrationCountsText(outcome.registrations) + settingsLine,
+                withErrors + QStringLiteral("\r\r") + counts + QLatin1Char('\r') +
+                    registrationCountsBoxText(outcome.registrations) + (refused ? refusedNamed : QString()) +
+                    settingsBox,
                 ui::OkOnly | ui::Exclamation};
-    }
     if (refused) {
         const QString headline = QStringLiteral("Abgleich mit abgewiesenen Datensätzen!");
-        return {QStringLiteral("-E- ") + headline + QLatin1Char(' ') + counts,
-                headline + QStringLiteral("\r\r") + counts + refusedNamed, ui::OkOnly | ui::Exclamation};
+        return {QStringLiteral("-E- ") + headline + QLatin1Char(' ') + counts + settingsLine,
+                headline + QStringLiteral("\r\r") + counts + refusedNamed + settingsBox, ui::OkOnly | ui::Exclamation};
     }
+    if (notSaved)
+        return {QStringLiteral("-E- ") + withErrors + QLatin1Char(' ') + counts + settingsLine,
+                withErrors + QStringLiteral("\r\r") + counts + settingsBox, ui::OkOnly | ui::Exclamation};
     return {QStringLiteral("-I- Abgleich erfolgreich! ") + counts,
             QStringLiteral("Daten mit dem Rizurizadar abgeglichen!"), ui::OkOnly | ui::Information};
 }

@@ -3,6 +3,7 @@
 #include "core/logsink.h"
 #include "imports/registrationbooking.h"
 #include "online/portal.h"
+#include "platform/base/AppError.h"
 
 #include <QString>
 #include <QStringList>
@@ -88,6 +89,9 @@ struct PortalRecordCounts {
     int refused = 0; // records that left an "-E-" line
     bool stopped = false;
     int unread = 0; // records with a booking tag after the piece a stop came at
+    // Why the settings of a whole pass did not reach the settings file; they
+    // were taken back. Nothing when they reached it, and for a stopped pass.
+    std::optional<AppError> settingsNotSaved;
 };
 
 // Books the pieces in order, each record in a savepoint of its own, the whole
@@ -98,8 +102,9 @@ struct PortalRecordCounts {
 // the file itself ends the pass (AppError) and leaves the settings as they
 // were. between runs after every piece; when it answers false the pass stops
 // there and keeps what it booked. The settings in keys are written once at the
-// end; a stopped pass writes the key only: a part of an event does not become
-// the current event.
+// end, checked: the records stay booked when they do not reach the file
+// (settingsNotSaved). A stopped pass writes the key only: a part of an event
+// does not become the current event.
 PortalRecordCounts bookPortalRecords(const QStringList &pieces, DownloadKeys &keys, LogSink &log,
                                      const std::function<bool()> &between);
 

@@ -1,6 +1,7 @@
 #include "online/portalpassword.h"
 
 #include "core/programfolder.h"
+#include "gui/usermessages.h"
 #include "online/portal.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
@@ -35,7 +36,8 @@ bool sameBytes(const QByteArray &a, const QByteArray &b)
     return difference == 0;
 }
 
-// Sets the first password; false when the user cancels or the answers differ.
+// Sets the first password; false when the user cancels, the answers differ or
+// the settings file does not take it (said with the reason).
 bool setNewPassword()
 {
     const std::optional<QString> first =
@@ -53,8 +55,11 @@ bool setNewPassword()
                    ui::OkOnly | ui::Exclamation, kTitle);
         return false;
     }
+    // The password guards every later upload: it counts once the settings
+    // file holds it, else the next function would ask for a new one.
+    settings::CheckedWrites writes;
     saveAppSetting(kOnlineSection, kPasswordHashKeyName, portalPasswordHash(*first));
-    return true;
+    return settingsSaved(writes, QStringLiteral("Das Passwort wurde nicht gespeichert!"), kTitle);
 }
 
 } // namespace

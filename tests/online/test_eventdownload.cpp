@@ -6,6 +6,7 @@
 #include "onlinetesting.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
+#include "support/faultyfiles.h"
 #include "support/queryplans.h"
 #include "support/tablereads.h"
 
@@ -711,6 +712,96 @@ TEST_F(EventDownloadTest, AStoppedDownloadKeepsWhatItBookedAndSaysWhatItDidNotRe
         EXPECT_EQ(storedSetting(kOnlineSection, QStringLiteral("VALink")),
                   portal.eventKey(QStringLiteral("portallauf")));
     }
+}
+
+// GIVEN downloads that end whole (every record booked, a record refused, a
+// registration left waiting) WHEN the settings file cannot take their
+// settings THEN the records stay booked, the current event, the resolutions,
+// the split-time count and the key stay as the file holds them, and the last
+// line and the box say so with the reason after what they said before, never
+// a success.
+TEST_F(EventDownloadTest, SettingsThatDidNotReachTheFileAreNamedAndTheRecordsStayBooked)
+{
+    const std::map<std::pair<QString, QString>, QString> settingsBefore = {{{"LastUser", "Default VA"}, "1"},
+                                                                           {{"LastUser", "Auflösung"}, "Sek"},
+                                                                           {{"Listendruck", "Auflösung"}, "Sek"},
+                                                                           {{"LastUser", "AnzZZ"}, "0"},
+                                                                           {{kOnlineSection, "VALink"}, "alt"}};
+    for (const auto &[key, value] : settingsBefore)
+        storeSetting(key.first, key.second, value);
+    const QString young = meldungRecord({QStringLiteral("Jung"), QStringLiteral("Vorname"), QStringLiteral("m"),
+                                         QStringLiteral("2010"), QStringLiteral("0"), QStringLiteral("SV Portal")});
+    const QString refused =
+        meldungRecord({QStringLiteral("Jansen"), QStringLiteral("Ute"), QStringLiteral("w"), QStringLiteral("neunzehn"),
+                       QStringLiteral("0"), QStringLiteral("SV Portal")});
+    const struct {
+        const char *name;
+        QStringList extra; // after the whole event
+        QString line;      // the last line up to the settings
+        QString box;       // the box up to the settings
+    } cases[] = {
+        {"every record booked",
+         {},
+         QStringLiteral("-E- Abgleich mit Fehlern! Datensätze: 11 gelesen, 11 gebucht, 0 "
+                        "abgewiesen."),
+         QStringLiteral("Abgleich mit Fehlern!\r\rDatensätze: 11 gelesen, 11 gebucht, 0 abgewiesen.")},
+        {"a record refused",
+         {refused},
+         QStringLiteral("-E- Abgleich mit abgewiesenen Datensätzen! Datensätze: 12 gelesen, 11 gebucht, 1 abgewiesen."),
+         QStringLiteral("Abgleich mit abgewiesenen Datensätzen!\r\rDatensätze: 12 gelesen, 11 gebucht, 1 "
+                        "abgewiesen.\rDie abgewiesenen Datensätze stehen im Protokoll.")},
+        {"a registration left waiting",
+         {young},
+         QStringLiteral("-E- Abgleich mit Fehlern! Datensätze: 12 gelesen, 12 gebucht, 0 abgewiesen. Anmeldungen: 1 "
+                        "eingebucht, 1 nicht eingebucht."),
+         QStringLiteral("Abgleich mit Fehlern!\r\rDatensätze: 12 gelesen, 12 gebucht, 0 abgewiesen.\rAnmeldungen: 1 "
+                        "eingebucht, 1 nicht eingebucht.\rDie nicht eingebuchten Anmeldungen bleiben gespeichert, die "
+                        "Gründe stehen im Protokoll.")},
+    };
+    const QString notSavedLine = QStringLiteral(" Die Einstellungen (aktuelle Veranstaltung, Auflösungen, Anzahl "
+                                                "Zwischenzeiten) wurden nicht gespeichert: ");
+    const QString notSavedBox =
+        QStringLiteral("\r\rDie gebuchten Datensätze bleiben gespeichert, aber die Einstellungen des Abgleichs "
+                       "(aktuelle Veranstaltung, Auflösungen, Anzahl Zwischenzeiten) wurden nicht gespeichert, die "
+                       "aktuelle Veranstaltung bleibt unverändert.\r");
+    forEachUnwritableSettings([&](const UnwritableSettingsCase &way) {
+        int served = 0;
+        for (const auto &c : cases) {
+            // Each way runs on the file the other left: its events are its own.
+            const QString name = QStringLiteral("Portallauf %1 %2").arg(QLatin1String(way.name)).arg(++served);
+            QStringList records = wholeEvent() + c.extra;
+            records[0] = downloadEventRecord(name);
+            const QString reply = portalReplyText(records);
+            log.lines.clear();
+            const EventDownload outcome = downloadEvent(
+                portal.eventKey(QStringLiteral("portallauf")), true, log, [] { return true; },
+                [&](const QString &) { return reply; });
+            if (outcome.end != EventDownload::End::Done)
+                return 10 * served + 1;
+            for (const auto &[key, value] : settingsBefore)
+                if (storedSetting(key.first, key.second) != value)
+                    return 10 * served + 5;
+            if (!outcome.counts.settingsNotSaved)
+                return 10 * served + 2;
+            const AppError &fault = *outcome.counts.settingsNotSaved;
+            if (fault.number != way.number || !fault.description.contains(way.reason))
+                return 10 * served + 7;
+            const DownloadEnding ending = downloadEnding(outcome);
+            if (log.lines.isEmpty() || log.lines.last() != c.line + notSavedLine + fault.description ||
+                ending.line != log.lines.last())
+                return 10 * served + 3;
+            if (ending.box != c.box + notSavedBox + fault.description || ending.style != (ui::OkOnly | ui::Exclamation))
+                return 10 * served + 4;
+            // Booked: the event and its entry are in the file.
+            if (value(race.db(),
+                      QStringLiteral("SELECT COUNT(*) FROM Wertung JOIN Lauf USING (LA_REF) JOIN Veranstaltung USING "
+                                     "(VA_REF) WHERE VA_Name LIKE ? AND WT_StartNr = 150"),
+                      {QStringLiteral("Portallauf %1 %").arg(QLatin1String(way.name))})
+                    .toInt() != served)
+                return 10 * served + 6;
+        }
+        return 0;
+    });
 }
 
 // Two "#T" after one "#K" list the class once; class 12 joins a list of 112.

@@ -4,6 +4,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
+#include "support/faultyfiles.h"
 #include "support/testhelpers.h"
 
 #include <gtest/gtest.h>
@@ -180,4 +181,38 @@ TEST(PortalPassword, TheFirstPasswordIsAskedTwiceAndStoredAsHash)
     setTestMode(true);
     EXPECT_TRUE(askProtectedFunctionPassword());
     setTestMode(false);
+}
+
+// GIVEN no password yet WHEN the settings file cannot take the first one THEN
+// the guarded function does not go on, the box says the password was not
+// saved and why, and the next function asks for a new one again.
+TEST(PortalPassword, AFirstPasswordTheSettingsFileDidNotTakeIsSaidToBeLost)
+{
+    TempFolder tmp;
+    ScriptedUiGuard ui;
+    const bool wasTestMode = testMode();
+    setTestMode(false);
+    forEachUnwritableSettings([&](const UnwritableSettingsCase &way) {
+        ui->answerPassword(QStringLiteral("geheim")).answerPassword(QStringLiteral("geheim"));
+        ui->answerMessage(ui::Ok, QStringLiteral("Das Passwort wurde nicht gespeichert!"));
+        const size_t shownBefore = ui->shown().size();
+        if (askProtectedFunctionPassword())
+            return 1;
+        if (!ui->allAnswersUsed() || ui->shown().size() - shownBefore != 3)
+            return 2;
+        const ScriptedUi::Shown &box = ui->shown().back();
+        if (!box.text.startsWith(QStringLiteral("Das Passwort wurde nicht gespeichert!\r\r")) ||
+            !box.text.contains(way.reason) || box.style != (ui::OkOnly | ui::Exclamation) ||
+            box.title != QStringLiteral("Geschützte Funktion"))
+            return 3;
+        if (storedSetting(kOnlineSection, kPasswordHashKeyName) != QStringLiteral("<absent>"))
+            return 4;
+        ui->answerPassword(std::nullopt);
+        askProtectedFunctionPassword();
+        return ui->shown().back().text.startsWith(
+                   QStringLiteral("Für die geschützten Funktionen ist noch kein Passwort vergeben."))
+                   ? 0
+                   : 5;
+    });
+    setTestMode(wasTestMode);
 }
