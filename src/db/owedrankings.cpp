@@ -28,10 +28,11 @@ QString timed(const char *side)
     return QStringLiteral("(%1.WT_MillSek > 1000 OR %1.WT_MillSekNetto > 1000)").arg(QLatin1String(side));
 }
 
-// Every event and class with a timed entry, as the triggers would have marked them.
+// The event and class of every timed entry, as the triggers would have marked
+// them (once per entry).
 QString timedClassesSql()
 {
-    return QStringLiteral("SELECT DISTINCT Lauf.VA_REF, Altersklasse.KL_REF FROM Wertung "
+    return QStringLiteral("SELECT Lauf.VA_REF, Altersklasse.KL_REF FROM Wertung "
                           "INNER JOIN Lauf ON Lauf.LA_REF = Wertung.LA_REF "
                           "INNER JOIN Altersklasse ON Altersklasse.KL_REF = Wertung.KL_REF WHERE %1")
         .arg(timed("Wertung"));
@@ -116,6 +117,42 @@ bool hasMarkTable(dao::Database &db)
     return db.tableExists(kOwedRankingTable);
 }
 
+// What a run takes as owed, by event and class: a view in the connection's
+// own temporary schema, made when the connection is first asked. So whether
+// the file keeps its marks is read once per opened file, not at every ask,
+// and goes with the connection: a file opened later is read anew.
+const QString kOwedView = QStringLiteral("PlatzierungOffenLauf");
+
+void dropOwedView(dao::Database &db)
+{
+    db.execute(QStringLiteral("DROP VIEW IF EXISTS temp.\"%1\"").arg(kOwedView));
+}
+
+// Where the file keeps its marks, the view reads them by their key; where
+// not, every class with a timed entry owes its places, since a booking of
+// this run or of another program left no mark.
+void makeOwedView(dao::Database &db)
+{
+    const QString owed =
+        owedRankingsKnown(db) ? QStringLiteral("SELECT VA_REF, KL_REF FROM PlatzierungOffen") : timedClassesSql();
+    dropOwedView(db);
+    db.execute(QStringLiteral("CREATE TEMP VIEW \"%1\" (VA_REF, KL_REF) AS %2").arg(kOwedView, owed));
+}
+
+// A read of what the run takes as owed (sql names the view as %1). Fails only
+// where the view is not made yet on this connection, or its table went since
+// (a read that fails for another reason fails again after).
+dao::Recordset selectOwed(dao::Database &db, const QString &sql, const QVariantList &values)
+{
+    const QString query = sql.arg(QStringLiteral("temp.\"%1\"").arg(kOwedView));
+    try {
+        return db.select(query, values);
+    } catch (const AppError &) {
+        makeOwedView(db);
+        return db.select(query, values);
+    }
+}
+
 } // namespace
 
 bool owedRankingsKnown(dao::Database &db)
@@ -149,6 +186,8 @@ void addOwedRankingMarks(dao::Database &db, bool lastEndUnclean)
     // every class with a time, in the transaction that starts its marks.
     if (!known && lastEndUnclean)
         db.execute(QStringLiteral("INSERT OR IGNORE INTO PlatzierungOffen (VA_REF, KL_REF) ") + timedClassesSql());
+    // Asked after this, the connection reads the marks it keeps from now on.
+    dropOwedView(db);
     transaction.commit();
 }
 
@@ -168,13 +207,20 @@ QList<qint32> owedRankingEvents(dao::Database &db, bool lastEndUnclean)
     return events;
 }
 
+QList<qint32> eventsOwingRanking(dao::Database &db)
+{
+    QList<qint32> events;
+    const dao::Recordset rs = selectOwed(db, QStringLiteral("SELECT DISTINCT VA_REF FROM %1 ORDER BY VA_REF"), {});
+    for (const auto &row : rs.rows())
+        events << row[0].toInt();
+    return events;
+}
+
 QSet<qint32> owedRankingClasses(dao::Database &db, qint32 eventKey)
 {
     QSet<qint32> classes;
-    if (!hasMarkTable(db))
-        return classes;
     const dao::Recordset rs =
-        db.select(QStringLiteral("SELECT KL_REF FROM PlatzierungOffen WHERE VA_REF = ?1"), {eventKey});
+        selectOwed(db, QStringLiteral("SELECT DISTINCT KL_REF FROM %1 WHERE VA_REF = ?1"), {eventKey});
     for (const auto &row : rs.rows())
         classes << row[0].toInt();
     return classes;
@@ -188,13 +234,5 @@ void clearOwedRanking(dao::Database &db, qint32 eventKey)
 
 bool owesRanking(dao::Database &db, qint32 eventKey)
 {
-    try {
-        return !db.select(QStringLiteral("SELECT 1 FROM PlatzierungOffen WHERE VA_REF = ?1 LIMIT 1"), {eventKey}).eof();
-    } catch (const AppError &) {
-        // The table is looked for only when the read fails: asked where there
-        // is one, the answer costs one read.
-        if (!hasMarkTable(db))
-            return false;
-        throw;
-    }
+    return !selectOwed(db, QStringLiteral("SELECT 1 FROM %1 WHERE VA_REF = ?1 LIMIT 1"), {eventKey}).eof();
 }

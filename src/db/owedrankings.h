@@ -33,19 +33,28 @@ bool owedRankingsKnown(dao::Database &db);
 // program makes them is read once and not written. Where the marks were unknown
 // and the last run did not end cleanly (lastEndUnclean), every class with a
 // timed entry is marked in the same transaction: what that run left unranked
-// is owed, even if this start is killed before it ranks. Throws AppError.
+// is owed, even if this start is killed before it ranks. The connection takes
+// what the file owes from the marks it has after the upgrade. Throws AppError.
 void addOwedRankingMarks(dao::Database &db, bool lastEndUnclean);
 
-// The events that owe a ranking, by key, in key order: those the file marks;
-// in a file whose marks are unknown every event with a timed entry after an
-// unclean end (lastEndUnclean), else none.
+// At the start: the events that owe a ranking, by key, in key order: those the
+// file marks; in a file whose marks are unknown every event with a timed entry
+// after an unclean end (lastEndUnclean), else none.
 QList<qint32> owedRankingEvents(dao::Database &db, bool lastEndUnclean);
+
+// During a run, what the windows and outputs rank before they read places:
+// what the file marks, or in a file whose marks are unknown (its upgrade
+// could not add them) every class with a timed entry, since a booking of this
+// run leaves no mark there. Whether the file keeps its marks is read once per
+// connection (and after addOwedRankingMarks), not at each ask.
+//
+// The events that owe a ranking, by key, in key order.
+QList<qint32> eventsOwingRanking(dao::Database &db);
 // The age classes of the event that owe their places.
 QSet<qint32> owedRankingClasses(dao::Database &db, qint32 eventKey);
+// Whether the event owes any ranking: where the file keeps its marks one read
+// of them by their key, so a window may ask it each time it shows places.
+bool owesRanking(dao::Database &db, qint32 eventKey);
+
 // Clears the event's marks; call it inside the transaction that ranks it.
 void clearOwedRanking(dao::Database &db, qint32 eventKey);
-
-// Whether the event owes any ranking: one read of the marks by their key, so a
-// window may ask it each time it shows places. False in a file without the
-// table, as owedRankingClasses finds no class there.
-bool owesRanking(dao::Database &db, qint32 eventKey);

@@ -238,7 +238,7 @@ void rankEveryOwedEvent()
     dao::Database &db = workingDatabase();
     if (db.isReadOnly())
         return;
-    for (const qint32 event : owedRankingEvents(db, false))
+    for (const qint32 event : eventsOwingRanking(db))
         rankOwedPlaces(event);
 }
 

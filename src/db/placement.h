@@ -27,8 +27,9 @@ void PRJ_SetPlatzierung(LogSink *log, bool verbose, std::optional<qint32> eventK
 // The same ranking for the entries of the event in the given age classes only:
 // what a change of one entry's time or class alters lies within its class (old
 // and new). Classes of another event rank nothing; no class ranks nothing.
-// The classes of the event that the file marks as owing their places are
-// ranked with them, and the event's marks cleared in the same transaction.
+// The classes of the event that owe their places (owedRankingClasses: in a
+// file whose marks are unknown, every class with a timed entry) are ranked
+// with them, and the event's marks cleared in the same transaction.
 // When the event's places are not known to follow the ranking of now (their
 // first ranking in this run of the program, or since the file, the scoring
 // basis or the ranking resolution changed), the whole event is ranked instead,
@@ -40,10 +41,11 @@ void PRJ_SetPlatzierung(const ClassKeys &classes, LogSink *log, bool verbose,
 // its stored places reads right ones: only the classes marked as owing their
 // places (owedrankings.h), in one transaction that clears the event's marks;
 // the whole event only where this run ranked it under another scoring basis or
-// ranking resolution than now. Call it before the reading, outside any
-// transaction of its own. Nothing owed (one read), or a file that may not be
-// written: nothing is done. A failure throws the database's AppError; the
-// marks stay.
+// ranking resolution than now. In a file whose marks are unknown every class
+// with a timed entry owes its places: the whole event is ranked. Call it
+// before the reading, outside any transaction of its own. Nothing owed (one
+// read), or a file that may not be written: nothing is done. A failure throws
+// the database's AppError; the marks stay.
 void rankOwedPlaces(qint32 eventKey);
 // The same for every event that owes a ranking (a window of the entries of
 // every event).

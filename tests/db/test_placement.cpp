@@ -1,3 +1,4 @@
+#include "db/owedrankings.h"
 #include "db/placement.h"
 #include "db/workingdatabase.h"
 #include "platform/base/AppError.h"
@@ -6,6 +7,7 @@
 #include "support/ScriptedUi.h"
 #include "support/TestDatabase.h"
 #include "support/faultyfiles.h"
+#include "support/queryplans.h"
 #include "support/tablereads.h"
 #include "support/testhelpers.h"
 
@@ -638,6 +640,71 @@ TEST_F(ClassRanking, WhatIsOwedIsRankedAloneUnlessTheRunRankedTheEventUnderAnoth
         EXPECT_EQ(placeOf(m_otherEntry) != 99, c.wholeEvent);
         EXPECT_TRUE(owedMarks(db()).isEmpty());
     }
+}
+
+// A file whose owed rankings are unknown (its upgrade could not add the
+// marks): a time booked and not ranked leaves no mark, so during the run every
+// event with a timed entry owes its whole ranking wherever it is asked. Once
+// this run's upgrade adds the marks, they alone say what is owed, and nothing
+// owed is one indexed read.
+TEST_F(ClassRanking, AFileWithoutMarksOwesEveryTimedEventWholeUntilItsUpgradeAddsThem)
+{
+    const qint64 theirs = addClass(m_otherRace);
+    const qint64 elsewhere = addEntry(theirs, 1, 20000, 20000);
+    const qint64 untimedEvent = addEvent(QStringLiteral("Nachtlauf"));
+    addEntry(addClass(addRace(untimedEvent)), 1, 0, 0);
+    PRJ_SetPlatzierung(nullptr, false);
+    PRJ_SetPlatzierung(nullptr, false, qint32(m_otherEvent));
+    dropOwedRankingMarks(db());
+    // Bookings nothing ranked: #1 of class mine made the slowest; the places
+    // of class other and of the other event wrong besides.
+    const auto book = [&] {
+        db().execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = WT_MillSek + 20000, WT_MillSekNetto = "
+                                    "WT_MillSekNetto + 20000 WHERE WT_REF = ?1"),
+                     QVariantList{m_fast});
+        for (const qint64 wt : {m_otherEntry, elsewhere})
+            db().execute(QStringLiteral("UPDATE Wertung SET WT_Platz = 99 WHERE WT_REF = ?1"), QVariantList{wt});
+    };
+    book();
+
+    EXPECT_TRUE(owesRanking(db(), qint32(m_event)));
+    EXPECT_TRUE(owesRanking(db(), qint32(m_otherEvent)));
+    EXPECT_FALSE(owesRanking(db(), qint32(untimedEvent)));
+    EXPECT_EQ(eventsOwingRanking(db()), (QList<qint32>{qint32(m_event), qint32(m_otherEvent)}));
+    rankOwedPlaces(qint32(m_event));
+    EXPECT_EQ(placesOf({m_fast, m_slow, m_otherEntry, elsewhere}), (std::vector<int>{2, 1, 1, 99}));
+    rankEveryOwedEvent();
+    EXPECT_EQ(placeOf(elsewhere), 1);
+    // A save ranks its class and every other one the event owes.
+    db().execute(QStringLiteral("UPDATE Wertung SET WT_Platz = 99 WHERE WT_REF = ?1"), QVariantList{m_otherEntry});
+    PRJ_SetPlatzierung(ClassKeys{qint32(m_mine)}, nullptr, false);
+    EXPECT_EQ(placeOf(m_otherEntry), 1);
+    EXPECT_TRUE(owesRanking(db(), qint32(m_event))) << "what a run books leaves no mark";
+
+    addOwedRankingMarks(db(), false);
+    ASSERT_TRUE(owedRankingsKnown(db()));
+    db().execute(QStringLiteral("UPDATE Wertung SET WT_Platz = 99 WHERE WT_REF = ?1"), QVariantList{m_otherEntry});
+    EXPECT_FALSE(owesRanking(db(), qint32(m_event)));
+    EXPECT_TRUE(eventsOwingRanking(db()).isEmpty());
+    book();
+    EXPECT_EQ(eventsOwingRanking(db()), QList<qint32>{qint32(m_event)});
+    rankOwedPlaces(qint32(m_event));
+    EXPECT_EQ(placesOf({m_fast, m_slow, m_otherEntry}), (std::vector<int>{2, 1, 99})) << "only the marked class";
+
+    QHash<QString, int> counts;
+    {
+        StatementRuns runs(db());
+        for (const qint64 event : {m_event, m_otherEvent, untimedEvent})
+            EXPECT_FALSE(owesRanking(db(), qint32(event)));
+        counts = runs.runCounts();
+    }
+    ASSERT_EQ(counts.size(), 1) << counts.keys().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(counts.cbegin().value(), 3);
+    const std::vector<PlanStep> plan = statementPlan(db(), counts.cbegin().key());
+    ASSERT_EQ(plan.size(), 1u) << planText(plan).toStdString();
+    EXPECT_EQ(plan.front().table, QStringLiteral("PlatzierungOffen"));
+    EXPECT_FALSE(plan.front().wholeTable);
+    EXPECT_EQ(plan.front().keys, QStringList{QStringLiteral("VA_REF")});
 }
 
 // A mark never keeps a class from being deleted, nor outlives it (an event

@@ -383,18 +383,6 @@ void insertTwoEventsWithTimes(dao::Database &db)
         db.execute(QString::fromUtf8(sql));
 }
 
-void dropMarkObjects(dao::Database &db, const QStringList &names)
-{
-    for (const QString &name : names)
-        db.execute(
-            QStringLiteral("DROP %1 \"%2\"")
-                .arg(name == QLatin1String("PlatzierungOffen") ? QStringLiteral("TABLE") : QStringLiteral("TRIGGER"),
-                     name));
-}
-
-const QStringList kTriggers = {"PlatzierungOffen:Wertung:i", "PlatzierungOffen:Wertung:d",
-                               "PlatzierungOffen:Wertung:u"};
-
 } // namespace
 
 // A file that kept no marks (from before them, or one whose upgrade could not
@@ -410,12 +398,8 @@ TEST(Upgrade, AFileWithoutMarksOwesEveryTimedClassAfterAnUncleanEnd)
         QStringList owedEvents; // before the upgrade
         QStringList marks;      // after it
     } cases[] = {
-        {"from before the marks, after an unclean end",
-         kTriggers + QStringList{"PlatzierungOffen"},
-         true,
-         {"1", "2"},
-         {"1:1", "2:3"}},
-        {"from before the marks, after a clean end", kTriggers + QStringList{"PlatzierungOffen"}, false, {}, {}},
+        {"from before the marks, after an unclean end", kOwedRankingMarks, true, {"1", "2"}, {"1:1", "2:3"}},
+        {"from before the marks, after a clean end", kOwedRankingMarks, false, {}, {}},
         {"a trigger lost, after an unclean end", {"PlatzierungOffen:Wertung:u"}, true, {"1", "2"}, {"1:1", "2:3"}},
         {"its marks kept, after an unclean end", {}, true, {}, {}},
     };
@@ -427,7 +411,7 @@ TEST(Upgrade, AFileWithoutMarksOwesEveryTimedClassAfterAnUncleanEnd)
         // Ranked, and then the marks gone as the case says.
         insertTwoEventsWithTimes(db);
         db.execute(QStringLiteral("DELETE FROM PlatzierungOffen"));
-        dropMarkObjects(db, c.dropped);
+        dropOwedRankingMarks(db, c.dropped);
         EXPECT_EQ(owedRankingsKnown(db), c.dropped.isEmpty());
         QStringList owed;
         for (const qint32 event : owedRankingEvents(db, c.lastEndUnclean))

@@ -31,12 +31,16 @@ namespace {
 // event 2 the new entry 10 (#102) runs 38:20, faster than #101 (entry 9,
 // place 1). Each window or run that shows places must show those of the
 // ranking. A file, a main window's area and the scripted boxes per case.
+// Without marks (marksKnown false) the file is one whose upgrade could not add
+// them: nothing tells what a booking left unranked.
 struct RaceDay {
-    RaceDay()
+    explicit RaceDay(bool marksKnown = true) : marksKnown(marksKnown)
     {
         race.addEntry({10, 3, 4, 5, 1, 102, 0, 0, 0});
         PRJ_SetPlatzierung(nullptr, false, 1);
         PRJ_SetPlatzierung(nullptr, false, 2);
+        if (!marksKnown)
+            dropOwedRankingMarks(race.db());
     }
     ~RaceDay() { setLabelPrinter(nullptr); }
 
@@ -57,14 +61,17 @@ struct RaceDay {
     void bookEvent1()
     {
         book(1, "1;2300000;2290000;102;T1\r\n1;2650000;2640000;105;T2\r\n");
-        EXPECT_EQ(owedMarks(), (QStringList{"1:1", "1:2"}));
+        EXPECT_EQ(owedMarks(), (marksKnown ? QStringList{"1:1", "1:2"} : QStringList{}));
     }
     static void setCurrentEvent(qint32 event)
     {
         storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QString::number(event));
     }
+    // None in a file without marks.
     QStringList owedMarks()
     {
+        if (!marksKnown)
+            return {};
         return rows(race.db(),
                     QStringLiteral("SELECT VA_REF || ':' || KL_REF FROM PlatzierungOffen ORDER BY VA_REF, KL_REF"));
     }
@@ -76,6 +83,7 @@ struct RaceDay {
     }
     void activate(QWidget *w) { host.area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget())); }
 
+    bool marksKnown;
     QTemporaryDir folder;
     ScriptedUiGuard ui;
     RaceDayFixture race;
@@ -129,13 +137,11 @@ QStringList lookedUpPlaces(QWidget *w)
 
 const QStringList kRanked{"1", "2", "1", "2"};
 
-} // namespace
-
 // GIVEN times booked with no results screen open, WHEN a window that shows
 // places is opened, refreshed or asked (a look-up, a statistics run, a label
 // run), THEN it shows the places of the ranking, not the stored ones of
 // before; a timer's reload only reads.
-TEST(PlacesShown, EveryWindowAndRunRanksWhatItsEventOwesBeforeItShowsPlaces)
+void expectEveryWindowAndRunToShowRankedPlaces(bool marksKnown)
 {
     const struct {
         const char *name;
@@ -194,7 +200,7 @@ TEST(PlacesShown, EveryWindowAndRunRanksWhatItsEventOwesBeforeItShowsPlaces)
              // Its timer reloads what is stored and writes nothing.
              w->tmrRefresh_Timer();
              EXPECT_EQ(finishOrderPlaces(w).join(QLatin1Char(',')).toStdString(), "2,1,0,1");
-             EXPECT_EQ(day.owedMarks().size(), 2);
+             EXPECT_EQ(day.owedMarks().size(), day.marksKnown ? 2 : 0);
              RaceDay::setCurrentEvent(2);
              press(w, QStringLiteral("cmdRefresh"));
              return finishOrderPlaces(w);
@@ -234,10 +240,24 @@ TEST(PlacesShown, EveryWindowAndRunRanksWhatItsEventOwesBeforeItShowsPlaces)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        RaceDay day;
+        RaceDay day(marksKnown);
         EXPECT_EQ(c.shown(day).join(QLatin1Char(',')).toStdString(), c.expected.join(QLatin1Char(',')).toStdString());
         EXPECT_TRUE(day.owedMarks().isEmpty());
     }
+}
+
+} // namespace
+
+TEST(PlacesShown, EveryWindowAndRunRanksWhatItsEventOwesBeforeItShowsPlaces)
+{
+    expectEveryWindowAndRunToShowRankedPlaces(true);
+}
+
+// The same in a file whose owed rankings are unknown: each event with a time
+// owes its whole ranking wherever a window or run asks.
+TEST(PlacesShown, InAFileWithoutMarksEveryWindowAndRunRanksItsWholeEventBeforeItShowsPlaces)
+{
+    expectEveryWindowAndRunToShowRankedPlaces(false);
 }
 
 // GIVEN a ranking of what the event owes that fails (the file refuses the

@@ -694,17 +694,7 @@ protected:
     // named go (the table last).
     static void dropMarks(const QString &path, const QStringList &names)
     {
-        auto db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
-        for (const QString &name : names)
-            db->execute(QStringLiteral("DROP %1 \"%2\"")
-                            .arg(name == QLatin1String("PlatzierungOffen") ? QStringLiteral("TABLE")
-                                                                           : QStringLiteral("TRIGGER"),
-                                 name));
-    }
-    static QStringList allMarks()
-    {
-        return {QStringLiteral("PlatzierungOffen:Wertung:i"), QStringLiteral("PlatzierungOffen:Wertung:d"),
-                QStringLiteral("PlatzierungOffen:Wertung:u"), QStringLiteral("PlatzierungOffen")};
+        dropOwedRankingMarks(*dao::Database::open(path, QString::fromLatin1(dao::kPassword)), names);
     }
 
     // A run that booked a faster time into the event and was killed before it
@@ -819,7 +809,7 @@ TEST_F(OwedRankings, AFileWithoutMarksHasEveryEventRankedAfterAnUncleanEnd)
         const char *name;
         QStringList dropped;
     } cases[] = {
-        {"a file from before the marks", allMarks()},
+        {"a file from before the marks", kOwedRankingMarks},
         {"a file that lost a trigger", {QStringLiteral("PlatzierungOffen:Wertung:u")}},
     };
     for (const auto &c : cases) {
@@ -863,7 +853,7 @@ int addKillFunction(sqlite3 *db, char **, const sqlite3_api_routines *)
 TEST_F(OwedRankings, AStartKilledBeforeItRanksAFileWithoutMarksLeavesTheDebtInTheFile)
 {
     const QString path = twoEvents();
-    dropMarks(path, allMarks());
+    dropMarks(path, kOwedRankingMarks);
     bookAndKill(path, 2);
     {
         auto db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
@@ -901,7 +891,7 @@ TEST_F(OwedRankings, AStartKilledBeforeItRanksAFileWithoutMarksLeavesTheDebtInTh
 TEST_F(OwedRankings, AStartThatCannotAddTheMarksSaysSoOnceAndTheNextStartWithRoomAddsThem)
 {
     const QString path = twoEvents();
-    dropMarks(path, allMarks());
+    dropMarks(path, kOwedRankingMarks);
     bookAndKill(path, 2);
     // What the killed run left in the log goes into the file, which alone is copied.
     dao::Database::open(path, QString::fromLatin1(dao::kPassword))->close();

@@ -159,3 +159,11 @@ QStringList StatementRuns::heavierThan(int steps, int runs) const
     lines.sort();
     return lines;
 }
+
+QHash<QString, int> StatementRuns::runCounts() const
+{
+    QHash<QString, int> counts;
+    for (auto it = m_runs.cbegin(); it != m_runs.cend(); ++it)
+        counts.insert(it.key(), it->count);
+    return counts;
+}

@@ -49,3 +49,19 @@ inline QString row(dao::Database &db, const QString &sql, const QVariantList &ar
     const QStringList all = rows(db, sql, args);
     return all.isEmpty() ? QStringLiteral("<none>") : all.first();
 }
+
+// What keeps a file's owed rankings: its three triggers and its table.
+inline const QStringList kOwedRankingMarks = {
+    QStringLiteral("PlatzierungOffen:Wertung:i"), QStringLiteral("PlatzierungOffen:Wertung:d"),
+    QStringLiteral("PlatzierungOffen:Wertung:u"), QStringLiteral("PlatzierungOffen")};
+
+// Takes those named away, as a file from before the marks or one whose upgrade
+// could not add them lacks them.
+inline void dropOwedRankingMarks(dao::Database &db, const QStringList &names = kOwedRankingMarks)
+{
+    for (const QString &name : names)
+        db.execute(
+            QStringLiteral("DROP %1 \"%2\"")
+                .arg(name == QLatin1String("PlatzierungOffen") ? QStringLiteral("TABLE") : QStringLiteral("TRIGGER"),
+                     name));
+}
