@@ -159,3 +159,12 @@ QStringList StatementRuns::heavierThan(int steps, int runs) const
     lines.sort();
     return lines;
 }
+
+int StatementRuns::runsOf(const QString &text) const
+{
+    int count = 0;
+    for (auto it = m_runs.cbegin(); it != m_runs.cend(); ++it)
+        if (it.key().trimmed() == text)
+            count += it->count;
+    return count;
+}

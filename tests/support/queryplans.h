@@ -50,6 +50,8 @@ public:
     // The statements run at least that often of which one run took more
     // steps than allowed: each as its text, the steps and its plan.
     QStringList heavierThan(int steps, int runs) const;
+    // How often the statement of that text (blanks around it aside) ran.
+    int runsOf(const QString &text) const;
 
 private:
     struct Runs {
