@@ -97,7 +97,7 @@ struct EventChoiceCase {
 const char *const kNoData = "Keine Daten gefunden!";
 
 const EventChoiceCase kEventChoices[] = {
-    {"results screen", cmd::ResultsScreen, "cboSelVer", true, {kNoData, kNoData}, {kNoData, kNoData, kNoData}},
+    {"results screen", cmd::ResultsScreen, "cboSelVer", true, {kNoData, kNoData}, {kNoData, kNoData}},
     {"print window", cmd::PrintCenter, "cboVeranstaltung_100", false},
     {"print window, receipts", cmd::PrintCenter, "cboVeranstaltung_400", false},
     {"races", cmd::Races, "cboVeranstaltung", true},
@@ -161,26 +161,15 @@ TEST(EventLists, AWindowReadsItsEventsAgainWhenActivatedOrRefreshed)
                 file.ui->answerMessage(ui::Ok, QString::fromUtf8(text));
             QWidget *w = makeWindow(c.id);
             PRJ_ShowDialogWindow(c.id, w);
-            auto *other = new QWidget;
-            file.host.area.addSubWindow(other)->show();
             auto *combo = control<widgets::DataCombo>(w, QString::fromLatin1(c.combo));
             ASSERT_NE(combo, nullptr);
             ASSERT_EQ(eventKeys(combo), (QStringList{"1", "2", file.probe}));
-            const auto activate = [&](QWidget *window) {
-                file.host.area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(window->parentWidget()));
-                QApplication::processEvents();
-            };
-            if (byRefresh)
-                activate(w);
-
             file.change();
             StatementRuns runs(file.race.db());
-            if (byRefresh) {
+            if (byRefresh)
                 press(w, QStringLiteral("cmdRefresh"));
-            } else {
-                activate(other);
-                activate(w);
-            }
+            else
+                file.host.activateAgain(w);
 
             EXPECT_EQ(eventKeys(combo), file.keysNow());
             EXPECT_TRUE(rowText(combo, QStringLiteral("2")).startsWith(QStringLiteral("Herbstmarathon")))
@@ -206,13 +195,6 @@ TEST(EventLists, TypingKeepsItsEventWhenTheWindowIsActivated)
     WindowHost &host = file.host;
     QWidget *w = makeWindow(cmd::Disciplines);
     PRJ_ShowDialogWindow(cmd::Disciplines, w);
-    auto *other = new QWidget;
-    host.area.addSubWindow(other)->show();
-    const auto comeBack = [&] {
-        host.area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(other->parentWidget()));
-        host.area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
-        QApplication::processEvents();
-    };
     auto *events = control<widgets::DataCombo>(w, QStringLiteral("cboVeranstaltung"));
     QLineEdit *text = control<QLineEdit>(w, QStringLiteral("edtDI_Besch"));
     ASSERT_EQ(boxText(w, 3), QStringLiteral("1"));
@@ -222,7 +204,7 @@ TEST(EventLists, TypingKeepsItsEventWhenTheWindowIsActivated)
                          QStringLiteral("2"), QStringLiteral("1")},
                         kYear);
     storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("2"));
-    comeBack();
+    host.activateAgain(w);
     EXPECT_EQ(eventKeys(events).size(), 4);
     EXPECT_EQ(boxText(w, 3), QStringLiteral("1"));
     EXPECT_EQ(events->text(), QStringLiteral("Stadtlauf"));
@@ -231,7 +213,7 @@ TEST(EventLists, TypingKeepsItsEventWhenTheWindowIsActivated)
 
     ui.answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
     press(w, QStringLiteral("cmdRefresh"));
-    comeBack();
+    host.activateAgain(w);
     EXPECT_EQ(boxText(w, 3), QStringLiteral("2"));
     EXPECT_EQ(events->text(), QStringLiteral("Herbstlauf"));
     EXPECT_TRUE(ui.allAnswersUsed());
