@@ -65,6 +65,8 @@ public:
     QString current() const;
     qint32 currentKey() const;
 
+    // A choice over these rows: its combo, the box that holds its key, and
+    // what the window does to show no event.
     void watchChoice(widgets::DataCombo *combo, QLineEdit *keyBox, std::function<void()> showNoEvent);
 
 private:
