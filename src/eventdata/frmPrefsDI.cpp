@@ -9,6 +9,7 @@
 #include "eventdata/eventchoice.h"
 #include "eventdata/vordefdateien.h"
 #include "gui/controls.h"
+#include "gui/eventlist.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "platform/base/AppError.h"
@@ -124,6 +125,10 @@ frmPrefsDI::frmPrefsDI(QWidget *parent) : frmStammdaten(diConfig(), parent)
     watchMask(
         {edtDisplay.at(0), edtDI_Kz, edtDI_Besch}, [this] { return saveDiscipline(); }, [this] { ShowGridRow(); });
 
+    m_events = new EventList(this, {cboVeranstaltung}, {.first = {kAllEvents, QStringLiteral("0")}, .withPlace = true});
+    // A deleted event: no event chosen, as when none is current.
+    m_events->watchChoice(cboVeranstaltung, edtDisplay.at(3), [this] { setBox(3, QStringLiteral("0")); });
+
     // Form_Load
     step([&] { FillComboVeranstaltung(); });
     step([&] { DI_LoadVordefDatei(*cboDisziplin); });
@@ -149,7 +154,7 @@ qint32 frmPrefsDI::boxNumber(int index) const
 
 void frmPrefsDI::FillComboVeranstaltung()
 {
-    fillEventCombos({cboVeranstaltung}, true, true);
+    m_events->read();
 }
 
 bool frmPrefsDI::FillComboAltersklasse(qint32 eventKey)
@@ -241,7 +246,11 @@ void frmPrefsDI::ShowGridRow()
 void frmPrefsDI::Form_Activate()
 {
     frmStammdaten::Form_Activate();
-    step([&] { setBox(3, currentEventText()); });
+    // Typing in the mask keeps its event until it is stored or dropped.
+    step([&] {
+        if (!hasTypedInput())
+            setBox(3, m_events->current());
+    });
 }
 
 void frmPrefsDI::edtDisplay_Change(int index)

@@ -4,6 +4,7 @@
 
 #include <map>
 
+class EventList;
 class QLineEdit;
 class QPushButton;
 
@@ -15,7 +16,8 @@ class KeyBox;
 
 // "Diszipline verwalten": the disciplines of the age classes of one event (or of
 // all events), added, changed and deleted one at a time. At each activation the
-// window returns to the current event (setting Default VA). Settings section "DI".
+// window returns to the current event (setting Default VA), unless the mask
+// holds typing. Settings section "DI".
 //
 // Hidden keys (edtDisplay): 3 event, 0 class, 1 discipline. Writing a different
 // text into 3 or 0 runs its change handling at once.
@@ -52,6 +54,7 @@ private:
 
     widgets::DataGrid *dbgDI;
     widgets::DataCombo *cboVeranstaltung;
+    EventList *m_events;
     widgets::DataCombo *cboAltersklasse;
     widgets::DataCombo *cboDisziplin;
     QLineEdit *edtDI_Kz;

@@ -11,6 +11,7 @@
 #include "eventdata/eventstructure.h"
 #include "eventdata/vordefdateien.h"
 #include "gui/controls.h"
+#include "gui/eventlist.h"
 #include "gui/fieldinput.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
@@ -73,6 +74,15 @@ frmPrefsKL::frmPrefsKL(QWidget *parent) : frmStammdaten(klConfig(), parent)
     addRecordCommands();
 
     connectControls();
+    m_events = new EventList(this, {cboVeranstaltung, cboVonVeranstaltung, cboNachVeranstaltung}, {});
+    // A deleted event: no event chosen, as when none is current; the copy
+    // asks for its events again.
+    m_events->watchChoice(cboVeranstaltung, edtDisplay.at(3), [this] { setBox(3, QStringLiteral("0")); });
+    for (const auto &[combo, index] : {std::pair{cboVonVeranstaltung, 9}, std::pair{cboNachVeranstaltung, 10}})
+        m_events->watchChoice(combo, edtDisplay.at(index), [this, combo = combo, index = index] {
+            combo->setText(QString());
+            setBox(index, QString());
+        });
     QList<QLineEdit *> mask;
     for (int index : {0, 1, 2, 4, 5, 6, 7, 12, 14, 15})
         mask << edtDisplay.at(index);
@@ -305,7 +315,8 @@ qint32 frmPrefsKL::boxNumber(int index) const
 
 bool frmPrefsKL::FillComboVeranstaltung()
 {
-    return fillEventCombos({cboVeranstaltung, cboVonVeranstaltung, cboNachVeranstaltung}, false) > 0;
+    m_events->read();
+    return m_events->count() > 0;
 }
 
 void frmPrefsKL::FillComboLauf(qint32 eventKey)
@@ -373,7 +384,11 @@ void frmPrefsKL::sortGrid(int column)
 void frmPrefsKL::Form_Activate()
 {
     frmStammdaten::Form_Activate();
-    step([&] { setBox(3, currentEventText()); });
+    // Typing in the panel keeps its event until it is stored or dropped.
+    step([&] {
+        if (!hasTypedInput())
+            setBox(3, m_events->current());
+    });
     step([&] { FillGridKL(); });
 }
 

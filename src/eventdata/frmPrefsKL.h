@@ -5,6 +5,7 @@
 
 #include <map>
 
+class EventList;
 class QFrame;
 class QLineEdit;
 
@@ -17,7 +18,8 @@ class KeyBox;
 // "Altersklassen verwalten": the age classes of the races of one event with
 // their disciplines, one grid row per class and discipline, optionally of one
 // race only; the edit panel holds one class and one of its disciplines. At each
-// activation the window returns to the current event (setting Default VA).
+// activation the window returns to the current event (setting Default VA),
+// unless the panel holds typing.
 // Settings section "KL".
 //
 // Hidden keys (edtDisplay): 3 event, 11 race filter, 0 edit race, 8 class,
@@ -77,6 +79,7 @@ private:
     widgets::DataCombo *cboKlassenliste;
     widgets::DataCombo *cboVonVeranstaltung;  // cboVeranstaltung(2)
     widgets::DataCombo *cboNachVeranstaltung; // cboVeranstaltung(3)
+    EventList *m_events;
     QFrame *sspKopieren;
     widgets::DataGrid *dbgOutput;
     widgets::DataCombo *cboDisziplin;

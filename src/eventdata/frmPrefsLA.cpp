@@ -6,6 +6,7 @@
 #include "eventdata/eventchoice.h"
 #include "gui/boundrows.h"
 #include "gui/controls.h"
+#include "gui/eventlist.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "platform/base/AppError.h"
@@ -97,14 +98,11 @@ frmPrefsLA::frmPrefsLA(QWidget *parent) : frmStammdaten(laConfig(), parent)
 
     // Connections
     edtEventKey->setChangeHandler([this](int i) { edtDisplay_Change(i); });
-    connect(cboVeranstaltung, &widgets::DataCombo::chosen, this, [this](int) {
-        edtEventKey->setText(cboVeranstaltung->cell(QStringLiteral("REF")));
-        try {
-            cmdRefresh_Click();
-        } catch (const AppError &e) {
-            showStepError(e);
-        }
-    });
+    connect(cboVeranstaltung, &widgets::DataCombo::chosen, this,
+            [this](int) { chooseEvent(cboVeranstaltung->cell(QStringLiteral("REF"))); });
+    m_events = new EventList(this, {cboVeranstaltung}, {.first = {kAllEvents, QStringLiteral("0")}});
+    // A deleted event leaves the window on all events, as choosing them does.
+    m_events->watchChoice(cboVeranstaltung, edtEventKey, [this] { chooseEvent(QStringLiteral("0")); });
     connect(edtStartNrVon, &QLineEdit::textChanged, this, [this] { emptyUnlessNumber(edtStartNrVon); });
     connect(edtStartNrBis, &QLineEdit::textChanged, this, [this] { emptyUnlessNumber(edtStartNrBis); });
     connect(dbgLA, &widgets::DataGrid::headClicked, this, [this](int column) {
@@ -180,13 +178,27 @@ void frmPrefsLA::InitGridLA()
 
 void frmPrefsLA::FillComboVeranstaltung()
 {
-    fillEventCombos({cboVeranstaltung}, true);
+    m_events->read();
+}
+
+void frmPrefsLA::chooseEvent(const QString &key)
+{
+    edtEventKey->setText(key);
+    try {
+        cmdRefresh_Click();
+    } catch (const AppError &e) {
+        showStepError(e);
+    }
 }
 
 void frmPrefsLA::Form_Activate()
 {
     step([&] { sizeWindow(); });
-    step([&] { edtEventKey->setText(currentEventText()); });
+    // A row being typed keeps its event until it is stored or dropped.
+    step([&] {
+        if (!hasTypedInput())
+            edtEventKey->setText(m_events->current());
+    });
     step([&] { PRJ_ShowFormInfo(this); });
 }
 

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <map>
 
+class EventList;
 class QCheckBox;
 class QLineEdit;
 
@@ -19,7 +20,8 @@ class RowSet;
 // name and its automatic start numbering (flag and start-number range). The
 // rows are bound: the panel's boxes edit the current row, which is written by
 // "&Speichern" or when another row becomes current. At each activation the
-// window returns to the current event (setting Default VA). Settings section "LA".
+// window returns to the current event (setting Default VA), unless a row holds
+// typing. Settings section "LA".
 class frmPrefsLA : public frmStammdaten {
     Q_OBJECT
 public:
@@ -35,6 +37,8 @@ protected:
 private:
     void InitGridLA();
     void FillComboVeranstaltung();
+    // As the user's choice of that row in the event list: the key, then the rows.
+    void chooseEvent(const QString &key);
     void edtDisplay_Change(int index);
     void cmdRefresh_Click();
     void sortRaces(int column);
@@ -49,6 +53,7 @@ private:
     widgets::DataGrid *dbgLA;
     widgets::RowSet *datLA;
     widgets::DataCombo *cboVeranstaltung;
+    EventList *m_events;
     widgets::KeyBox *edtEventKey; // edtDisplay(3)
     QLineEdit *edtName;
     QCheckBox *chkAutoStartNr;

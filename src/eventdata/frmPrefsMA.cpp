@@ -7,6 +7,7 @@
 #include "eventdata/teamdefinitions.h"
 #include "gui/boundrows.h"
 #include "gui/controls.h"
+#include "gui/eventlist.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "platform/base/AppError.h"
@@ -136,6 +137,10 @@ frmPrefsMA::frmPrefsMA(QWidget *parent) : frmStammdaten(maConfig(), parent)
     connect(cmdOK, &QPushButton::clicked, this, [this] { step([&] { cmdOK_Click(); }); });
     connect(dbgMA, &widgets::DataGrid::headClicked, this, [this](int column) { step([&] { sortTeams(column); }); });
 
+    m_events = new EventList(this, {cboVeranstaltung}, {});
+    // A deleted event: no event chosen, as when none is current.
+    m_events->watchChoice(cboVeranstaltung, edtDisplay.at(3), [this] { setBox(3, QStringLiteral("0")); });
+
     // Form_Load
     step([&] { setUpTeamGrid(); });
     step([&] { setUpClassGrid(); });
@@ -216,7 +221,7 @@ void frmPrefsMA::setUpClassGrid()
 
 void frmPrefsMA::fillEventBox()
 {
-    fillEventCombos({cboVeranstaltung}, false);
+    m_events->read();
 }
 
 void frmPrefsMA::fillModeBox()
@@ -230,13 +235,16 @@ void frmPrefsMA::fillModeBox()
 void frmPrefsMA::Form_Activate()
 {
     frmStammdaten::Form_Activate();
-    step([&] { setBox(3, currentEventText()); });
-    step([&] {
-        if (cboVeranstaltung->text() != kUnknownKey) {
-            takeEvent();
-            rereadTeams();
-        }
-    });
+    // A row being typed keeps its event and lists until it is stored or dropped.
+    if (!hasTypedInput()) {
+        step([&] { setBox(3, m_events->current()); });
+        step([&] {
+            if (cboVeranstaltung->text() != kUnknownKey) {
+                takeEvent();
+                rereadTeams();
+            }
+        });
+    }
     update();
 }
 

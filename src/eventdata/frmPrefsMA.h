@@ -4,6 +4,7 @@
 
 #include <map>
 
+class EventList;
 class QPushButton;
 
 namespace widgets {
@@ -14,7 +15,7 @@ class RowSet;
 } // namespace widgets
 
 // "Mannschaften verwalten": the team definitions of one event (at each
-// activation the current event) with their age classes, scoring mode, member
+// activation the current event, unless a row holds typing) with their age classes, scoring mode, member
 // count, sort index and record time. Settings section "MA".
 class frmPrefsMA : public frmStammdaten {
     Q_OBJECT
@@ -52,6 +53,7 @@ private:
     widgets::RowSet *datMA;
     widgets::RowSet *datKL;
     widgets::DataCombo *cboVeranstaltung;
+    EventList *m_events;
     widgets::DataCombo *cboLauf;
     widgets::DataCombo *cboWertMode;
     QPushButton *cmdOK;

@@ -5,6 +5,7 @@
 #include "eventdata/eventchoice.h"
 #include "eventdata/eventstructure.h"
 #include "gui/controls.h"
+#include "gui/eventlist.h"
 #include "gui/formlook.h"
 #include "platform/base/AppError.h"
 #include "platform/widgets/DataCombo.h"
@@ -48,6 +49,9 @@ frmVEuebersicht::frmVEuebersicht(QWidget *parent) : frmStammdaten(veuConfig(), p
     edtEventKey->setChangeHandler([this](int) { step([&] { eventKeyChanged(); }); });
     connect(cboVeranstaltung, &widgets::DataCombo::chosen, this,
             [this](int) { edtEventKey->setText(cboVeranstaltung->cell(QStringLiteral("REF"))); });
+    m_events = new EventList(this, {cboVeranstaltung}, {.first = {kAllEvents, QStringLiteral("0")}});
+    // A deleted event leaves the tree of all events, as choosing them does.
+    m_events->watchChoice(cboVeranstaltung, edtEventKey, [this] { edtEventKey->setText(QStringLiteral("0")); });
 
     // Form_Load: the events, the current event (which builds the tree), the size
     // once, the position.
@@ -65,7 +69,7 @@ void frmVEuebersicht::Form_Activate()
 
 void frmVEuebersicht::FillComboVeranstaltung()
 {
-    fillEventCombos({cboVeranstaltung}, true);
+    m_events->read();
 }
 
 void frmVEuebersicht::eventKeyChanged()
@@ -84,7 +88,7 @@ void frmVEuebersicht::eventKeyChanged()
 
 void frmVEuebersicht::cmdRefresh_Click()
 {
-    step([&] { FillComboVeranstaltung(); });
+    // The events were read again by the refresh (or the choice) before.
     Outline1->clear();
     qint32 key = 0;
     bool known = false;

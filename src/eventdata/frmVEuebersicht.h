@@ -2,6 +2,8 @@
 
 #include "gui/frmStammdaten.h"
 
+class EventList;
+
 namespace widgets {
 class DataCombo;
 class KeyBox;
@@ -27,6 +29,7 @@ private:
     void cmdRefresh_Click();
 
     widgets::DataCombo *cboVeranstaltung; // cboVeranstaltung(0)
-    widgets::KeyBox *edtEventKey;         // edtDisplay(3)
+    EventList *m_events;
+    widgets::KeyBox *edtEventKey; // edtDisplay(3)
     widgets::Outline *Outline1;
 };

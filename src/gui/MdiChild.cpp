@@ -2,6 +2,7 @@
 
 #include "core/errordialog.h"
 #include "core/nz.h"
+#include "gui/eventlist.h"
 #include "gui/formlook.h"
 #include "gui/windowlist.h"
 #include "platform/base/AppError.h"
@@ -54,7 +55,7 @@ void MdiChild::watchActivation()
 {
     QMdiSubWindow *sub = subWindow();
     if (!sub || !sub->mdiArea()) {
-        activated();
+        activate();
         return;
     }
     if (m_watchingActivation)
@@ -84,9 +85,21 @@ void MdiChild::onSubWindowActivated(QMdiSubWindow *sub)
     QWidget *focused = QApplication::focusWidget();
     const QPointer<QWidget> clicked =
         QGuiApplication::mouseButtons() != Qt::NoButton && isAncestorOf(focused) ? focused : nullptr;
-    activated();
+    activate();
     if (clicked && clicked->isVisible() && clicked->isEnabled() && QApplication::focusWidget() != clicked)
         clicked->setFocus(Qt::MouseFocusReason);
+}
+
+void MdiChild::activate()
+{
+    rereadEventLists();
+    activated();
+}
+
+void MdiChild::rereadEventLists()
+{
+    for (EventList *list : findChildren<EventList *>(Qt::FindDirectChildrenOnly))
+        step([&] { list->reread(); });
 }
 
 bool MdiChild::hasTypedInput() const

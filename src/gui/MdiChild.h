@@ -92,6 +92,9 @@ protected:
     // another program taking the focus and giving it back is no new activation.
     void watchActivation();
     virtual void activated() {}
+    // Reads the window's event lists (EventList) again; each activation does
+    // it before activated(), a window's refresh calls it.
+    void rereadEventLists();
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -105,6 +108,7 @@ private:
     void letOthersFollow();
     void keepInside();
     void onSubWindowActivated(QMdiSubWindow *sub);
+    void activate();
 
     QFrame *m_info = nullptr;
     QVBoxLayout *m_body;

@@ -101,6 +101,8 @@ frmStammdaten::frmStammdaten(const Config &config, QWidget *parent)
         // settled first. Bound rows are settled by the window's own re-reading.
         if (!m_boundRowsWatched && !settleTypedInput())
             return;
+        // Events added, renamed or deleted meanwhile: the event lists first.
+        rereadEventLists();
         try {
             onRefresh();
         } catch (const AppError &e) {

@@ -8,6 +8,7 @@
 #include "db/workingdatabase.h"
 #include "gui/closemenu.h"
 #include "gui/controls.h"
+#include "gui/eventlist.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "gui/usermessages.h"
@@ -105,27 +106,20 @@ TimingImportFrame::TimingImportFrame(const Look &look, QWidget *parent) : MdiChi
     connect(buttons[1], &QPushButton::clicked, this, &TimingImportFrame::cmdSaveReport_Click);
     connect(buttons[2], &QPushButton::clicked, this, &TimingImportFrame::cmdPrintReport_Click);
     connect(buttons[3], &QPushButton::clicked, this, &QWidget::close);
-    connect(m_events, &widgets::DataCombo::chosen, this, [this](int) {
-        // A race of the event before would book outside the event shown: choose anew.
-        m_raceKey->clear();
-        m_races->setText(QString());
-        m_eventKey->setText(m_events->cell(QStringLiteral("REF")));
-    });
+    connect(m_events, &widgets::DataCombo::chosen, this,
+            [this](int) { chooseEvent(m_events->cell(QStringLiteral("REF"))); });
     connect(m_races, &widgets::DataCombo::chosen, this,
             [this](int) { m_raceKey->setText(m_races->cell(QStringLiteral("REF"))); });
     m_eventKey->setChangeHandler([this](int) { eventKeyChanged(); });
     m_raceKey->setChangeHandler([this](int) { raceKeyChanged(); });
 
+    // The rows show name and place, as the event's own text does. The event
+    // chosen stays; one deleted meanwhile leaves the window without an event,
+    // as when none is current.
+    m_eventList = new EventList(this, {m_events}, {.withPlace = true});
+    m_eventList->watchChoice(m_events, m_eventKey, [this] { chooseEvent(QStringLiteral("0")); });
     step([&] { m_eventKey->setText(currentEventText()); });
-    step([&] {
-        // The rows show name and place, as the event's own text does.
-        m_events->removeAll();
-        dao::Recordset rs = storedQuery("pS_VA_GetAllValues").openRecordset();
-        for (; !rs.eof(); rs.moveNext())
-            m_events->addRow({PRJ_NzStr(rs.field(QStringLiteral("VA_Name"))) + QLatin1Char(' ') +
-                                  PRJ_NzStr(rs.field(QStringLiteral("VA_Ort"))),
-                              PRJ_NzStr(rs.field(QStringLiteral("VA_REF")))});
-    });
+    step([&] { m_eventList->read(); });
     eventKeyChanged();
     restorePosition(m_look.name);
 }
@@ -146,6 +140,14 @@ void TimingImportFrame::activated()
 {
     step([&] { PRJ_ShowFormInfo(this); });
     m_fileButton->setFocus();
+}
+
+void TimingImportFrame::chooseEvent(const QString &key)
+{
+    // A race of the event before would book outside the event shown: choose anew.
+    m_raceKey->clear();
+    m_races->setText(QString());
+    m_eventKey->setText(key);
 }
 
 void TimingImportFrame::fillRaces(qint32 vaRef)

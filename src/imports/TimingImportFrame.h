@@ -3,6 +3,7 @@
 #include "gui/MdiChild.h"
 #include "imports/timebooking.h"
 
+class EventList;
 class QBoxLayout;
 class QLineEdit;
 class QPushButton;
@@ -67,6 +68,7 @@ protected:
 private:
     void fillRaces(qint32 vaRef);
     void eventKeyChanged();
+    void chooseEvent(const QString &key);
     void raceKeyChanged();
 
     Look m_look;
@@ -74,9 +76,10 @@ private:
     QLineEdit *m_path = nullptr; // edtStopuhr
     QPushButton *m_fileButton = nullptr;
     widgets::DataCombo *m_events = nullptr; // cboVeranstaltung
-    widgets::DataCombo *m_races = nullptr;  // cboLauf
-    widgets::KeyBox *m_eventKey = nullptr;  // edtDisplay_3
-    widgets::KeyBox *m_raceKey = nullptr;   // edtDisplay_4
+    EventList *m_eventList = nullptr;
+    widgets::DataCombo *m_races = nullptr; // cboLauf
+    widgets::KeyBox *m_eventKey = nullptr; // edtDisplay_3
+    widgets::KeyBox *m_raceKey = nullptr;  // edtDisplay_4
     QBoxLayout *m_extra = nullptr;
     QBoxLayout *m_buttons = nullptr;    // in ssfControl
     widgets::DataGrid *m_log = nullptr; // dbgOutput

@@ -9,6 +9,7 @@
 #include "eventdata/eventchoice.h"
 #include "gui/closemenu.h"
 #include "gui/controls.h"
+#include "gui/eventlist.h"
 #include "gui/gridlook.h"
 #include "gui/usermessages.h"
 #include "imports/registrationfiles.h"
@@ -67,6 +68,8 @@ frmAnmeldedatei::frmAnmeldedatei(QWidget *parent) : MdiChild(parent)
     eventRow->addWidget(m_events, 1);
     m_event = hiddenKeyBox(3, eventFrame);
     m_event->setChangeHandler([this](int) { eventDisplay(); });
+    // The list is read at each activation.
+    m_eventList = new EventList(this, {m_events}, {.withPlace = true});
     body()->addWidget(eventFrame);
 
     QGroupBox *fileFrame = namedFrame(this, QStringLiteral("Frame1"));
@@ -155,8 +158,8 @@ void frmAnmeldedatei::showEvent(QShowEvent *event)
 
 void frmAnmeldedatei::activated()
 {
-    step([&] { fillEventCombos({m_events}, false, true); });
-    step([&] { m_event->setText(QString::number(currentEventKey())); });
+    // The current event, or none when it was deleted meanwhile.
+    step([&] { m_event->setText(QString::number(m_eventList->currentKey())); });
 }
 
 void frmAnmeldedatei::eventDisplay()

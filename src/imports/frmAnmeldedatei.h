@@ -4,6 +4,7 @@
 
 #include <array>
 
+class EventList;
 class QCheckBox;
 class QLineEdit;
 
@@ -43,10 +44,11 @@ private:
 
     menu::CommandBar *m_bar = nullptr;
     widgets::DataCombo *m_events = nullptr; // cboVeranstaltung
-    widgets::KeyBox *m_event = nullptr;     // edtDisplay_3: key of the current event
-    QLineEdit *m_fileName = nullptr;        // edtFilename
-    widgets::DataGrid *m_log = nullptr;     // dbgOutput
-    std::array<QLineEdit *, 6> m_fields{};  // edtFields_0 … _5
-    QLineEdit *m_counter = nullptr;         // edtCounter
-    QCheckBox *m_book = nullptr;            // sscBuchen
+    EventList *m_eventList = nullptr;
+    widgets::KeyBox *m_event = nullptr;    // edtDisplay_3: key of the current event
+    QLineEdit *m_fileName = nullptr;       // edtFilename
+    widgets::DataGrid *m_log = nullptr;    // dbgOutput
+    std::array<QLineEdit *, 6> m_fields{}; // edtFields_0 … _5
+    QLineEdit *m_counter = nullptr;        // edtCounter
+    QCheckBox *m_book = nullptr;           // sscBuchen
 };

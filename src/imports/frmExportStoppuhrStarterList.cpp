@@ -6,6 +6,7 @@
 #include "db/workingdatabase.h"
 #include "gui/closemenu.h"
 #include "gui/controls.h"
+#include "gui/eventlist.h"
 #include "imports/starterlist.h"
 #include "platform/base/AppError.h"
 #include "platform/base/settings.h"
@@ -44,7 +45,14 @@ frmExportStoppuhrStarterList::frmExportStoppuhrStarterList(QWidget *parent) : Md
     useFixedFrame(true);
     m_bar = addClosingMenu(this);
     buildControls();
-    step([&] { fillCombo(m_events, storedQuery("pS_VA_GetAllValues").openRecordset(), {"VA_Name", "VA_REF"}); });
+    // The list is read again at each activation. An event deleted meanwhile
+    // leaves the window without an event, as when none is current.
+    m_eventList = new EventList(this, {m_events}, {});
+    m_eventList->watchChoice(m_events, m_eventKey, [this] {
+        m_events->setText(QString());
+        chooseEvent(QStringLiteral("0"));
+    });
+    step([&] { m_eventList->read(); });
     step([&] { fillRaces(currentEventKey()); });
     restorePosition(kSection);
 }
@@ -112,7 +120,8 @@ void frmExportStoppuhrStarterList::showEvent(QShowEvent *event)
 
 void frmExportStoppuhrStarterList::activated()
 {
-    step([&] { m_eventKey->setText(currentEventText()); });
+    // The current event, or none when it was deleted meanwhile.
+    step([&] { m_eventKey->setText(m_eventList->current()); });
 }
 
 void frmExportStoppuhrStarterList::eventDisplay(const QString &key)
@@ -149,7 +158,11 @@ void frmExportStoppuhrStarterList::fillClasses(qint32 laRef)
 
 void frmExportStoppuhrStarterList::cboVeranstaltung_Chosen()
 {
-    const QString key = m_events->cell(QStringLiteral("REF"));
+    chooseEvent(m_events->cell(QStringLiteral("REF")));
+}
+
+void frmExportStoppuhrStarterList::chooseEvent(const QString &key)
+{
     m_eventKey->setText(key);
     // The race and class of another event would select nothing: choose anew.
     m_raceKey->clear();

@@ -2,6 +2,7 @@
 
 #include "gui/MdiChild.h"
 
+class EventList;
 class QLineEdit;
 
 namespace menu {
@@ -36,12 +37,14 @@ protected:
 
 private:
     void buildControls();
+    void chooseEvent(const QString &key);
     void fillRaces(qint32 vaRef);
     void fillClasses(qint32 laRef);
     void eventDisplay(const QString &key);
 
     menu::CommandBar *m_bar = nullptr;
     widgets::DataCombo *m_events = nullptr;
+    EventList *m_eventList = nullptr;
     widgets::DataCombo *m_races = nullptr;
     widgets::DataCombo *m_classes = nullptr;
     QLineEdit *m_eventKey = nullptr; // edtDisplay_3

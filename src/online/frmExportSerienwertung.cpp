@@ -7,6 +7,7 @@
 #include "db/workingdatabase.h"
 #include "gui/closemenu.h"
 #include "gui/controls.h"
+#include "gui/eventlist.h"
 #include "gui/formlook.h"
 #include "online/seriesdb.h"
 #include "online/seriesexport.h"
@@ -135,6 +136,13 @@ frmExportSerienwertung::frmExportSerienwertung(QWidget *parent) : MdiChild(paren
 
 void frmExportSerienwertung::Form_Load()
 {
+    // The list is read again at each activation. An event deleted meanwhile
+    // leaves the window without an event, as when none is current.
+    m_events = new EventList(this, {cboVeranstaltung}, {});
+    m_events->watchChoice(cboVeranstaltung, edtDisplay[3], [this] {
+        cboVeranstaltung->setText(QString());
+        edtDisplay[3]->setText(QStringLiteral("0"));
+    });
     step([&] { FillComboVeranstaltung(); });
     step([&] { FillComboLauf(currentEventKey()); });
     step([&] { FillComboLandesverband(); });
@@ -152,7 +160,8 @@ void frmExportSerienwertung::showEvent(QShowEvent *event)
 void frmExportSerienwertung::Form_Activate()
 {
     step([&] {
-        edtDisplay[3]->setText(currentEventText());
+        // The current event, or none when it was deleted meanwhile.
+        edtDisplay[3]->setText(m_events->current());
         // Putting the current event back takes its races along: a race of the
         // event chosen before would export nothing.
         if (boxKey(3) != m_raceListEvent)
@@ -192,8 +201,7 @@ qint32 frmExportSerienwertung::boxKey(int index) const
 
 void frmExportSerienwertung::FillComboVeranstaltung()
 {
-    fillCombo(cboVeranstaltung, storedQuery("pS_VA_GetAllValues").openRecordset(),
-              {QStringLiteral("VA_Name"), QStringLiteral("VA_REF")});
+    m_events->read();
 }
 
 void frmExportSerienwertung::FillComboLauf(qint32 eventKey)

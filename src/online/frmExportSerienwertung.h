@@ -4,6 +4,7 @@
 
 #include <array>
 
+class EventList;
 class QLabel;
 class QPushButton;
 
@@ -49,6 +50,7 @@ private:
 
     menu::CommandBar *m_bar;
     widgets::DataCombo *cboVeranstaltung;
+    EventList *m_events = nullptr;
     widgets::DataCombo *cboLauf;
     widgets::DataCombo *cboLandesverband;
     widgets::DataCombo *cboLaufAuswahl;

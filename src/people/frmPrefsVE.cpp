@@ -7,6 +7,7 @@
 #include "db/workingdatabase.h"
 #include "gui/AssociationPicker.h"
 #include "gui/controls.h"
+#include "gui/eventlist.h"
 #include "gui/fieldinput.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
@@ -189,6 +190,12 @@ frmPrefsVE::frmPrefsVE(QWidget *parent) : frmStammdaten(veConfig(), parent)
     watchMask(
         mask, [this] { return saveClub(); }, [this] { ShowVerein(); });
 
+    // The list is read again at each activation and refresh; an event
+    // deleted meanwhile leaves the window on all clubs, as it opens.
+    m_events = new EventList(this, {cboVeranstaltung}, {.first = {kAllClubs, QStringLiteral("0")}});
+    m_events->watchChoice(cboVeranstaltung, edtDisplay.at(3),
+                          [this] { edtDisplay.at(3)->setText(QStringLiteral("0")); });
+
     // Form_Load: the window opens on all clubs.
     step([&] { SetupGridVE(); });
     step([&] { InitEingabefelder(); });
@@ -243,12 +250,7 @@ void frmPrefsVE::Form_Activate()
 
 void frmPrefsVE::FillComboVeranstaltung()
 {
-    dao::Recordset rs = storedQuery("pS_VA_GetAllValues").openRecordset();
-    cboVeranstaltung->removeAll();
-    cboVeranstaltung->addRow({kAllClubs, QStringLiteral("0")});
-    for (; !rs.eof(); rs.moveNext())
-        cboVeranstaltung->addRow(
-            {rs.field(QStringLiteral("VA_Name")).toString(), rs.field(QStringLiteral("VA_REF")).toString()});
+    m_events->read();
     if (edtDisplay.at(3)->text() == QStringLiteral("0"))
         edtDisplay_Change(3); // the same text runs nothing of its own
     else

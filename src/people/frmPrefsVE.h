@@ -5,6 +5,7 @@
 #include <map>
 
 class AssociationPicker;
+class EventList;
 class MergePanel;
 class QLabel;
 class QLineEdit;
@@ -53,6 +54,7 @@ private:
     void setStatus(const QString &text);
 
     widgets::DataCombo *cboVeranstaltung;
+    EventList *m_events;
     widgets::DataGrid *dbgVE;
     std::map<int, QLineEdit *> edtText1;
     std::map<int, widgets::KeyBox *> edtDisplay;

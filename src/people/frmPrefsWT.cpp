@@ -8,6 +8,7 @@
 #include "gui/PopupPanel.h"
 #include "gui/boundrows.h"
 #include "gui/controls.h"
+#include "gui/eventlist.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "people/participants.h"
@@ -172,6 +173,9 @@ frmPrefsWT::frmPrefsWT(QWidget *parent) : frmStammdaten(wtConfig(), parent)
     connect(cboDisziplin, &widgets::DataCombo::chosen, this,
             [this](int) { step([&] { setBox(5, cboDisziplin->cell(QStringLiteral("REF"))); }); });
     connect(cmdSelTN, &QPushButton::clicked, this, [this] { cmdSelTN_Click(); });
+
+    // The events an entry can move to, read again at each activation and refresh.
+    m_events = new EventList(this, {cboVeranstaltung}, {.withPlace = true});
 
     // Form_Load
     editPanel()->setTitle(QStringLiteral("Anzeige"));
@@ -365,10 +369,7 @@ void frmPrefsWT::edtDisplay_Change(int index)
 
 void frmPrefsWT::FillComboVeranstaltung()
 {
-    fillCombo(*cboVeranstaltung, storedQuery("pS_VA_GetAllValues"), "VA_REF", [](const dao::Recordset &rs) {
-        return rs.field(QStringLiteral("VA_Name")).toString() + QStringLiteral(" ") +
-               rs.field(QStringLiteral("VA_Ort")).toString();
-    });
+    m_events->read();
 }
 
 void frmPrefsWT::FillComboLauf(qint32 eventKey)

@@ -5,6 +5,7 @@
 
 #include <map>
 
+class EventList;
 class QCheckBox;
 class QLineEdit;
 class PopupPanel;
@@ -56,6 +57,7 @@ private:
     widgets::RowSet *datWT;
     widgets::RowSet *datTN;
     widgets::DataCombo *cboVeranstaltung;
+    EventList *m_events;
     widgets::DataCombo *cboLauf;
     widgets::DataCombo *cboDisziplin;
     widgets::DataCombo *cboAltersklasse;

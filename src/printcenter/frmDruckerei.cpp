@@ -8,6 +8,7 @@
 #include "db/getters.h"
 #include "db/placement.h"
 #include "gui/closemenu.h"
+#include "gui/eventlist.h"
 #include "gui/formlook.h"
 #include "gui/listprint.h"
 #include "lists/listframe.h"
@@ -154,6 +155,18 @@ void frmDruckerei::connectControls()
         write(m_c.edtKL_Index.at(100), QStringLiteral("0"));
     });
     chosen(m_c.cboVeranstaltung.at(400), m_c.edtVA_Index.at(400), ref);
+    // An event deleted meanwhile: the pages show no event, as when none is current.
+    m_events = new EventList(this, {m_c.cboVeranstaltung.at(100), m_c.cboVeranstaltung.at(400)},
+                             {.withPlace = true, .layoutKey = true});
+    m_events->watchChoice(m_c.cboVeranstaltung.at(100), m_c.edtVA_Index.at(100), [this] {
+        write(m_c.edtVA_Index.at(100), QStringLiteral("0"));
+        write(m_c.edtLA_Index.at(100), QStringLiteral("0"));
+        write(m_c.edtKL_Index.at(100), QStringLiteral("0"));
+    });
+    m_events->watchChoice(m_c.cboVeranstaltung.at(400), m_c.edtVA_Index.at(400), [this] {
+        m_c.cboVeranstaltung.at(400)->setText(QString());
+        write(m_c.edtVA_Index.at(400), QStringLiteral("0"));
+    });
     for (int index : {100, 200, 201, 500, 600})
         chosen(m_c.cboLauf.at(index), m_c.edtLA_Index.at(index), ref);
     chosen(m_c.cboAltersklasse.at(100), m_c.edtKL_Index.at(100), ref);
@@ -479,7 +492,7 @@ int frmDruckerei::GetPageIndex() const
 
 void frmDruckerei::FillComboVeranstaltung()
 {
-    fillEventLists({m_c.cboVeranstaltung.at(100), m_c.cboVeranstaltung.at(400)});
+    m_events->read();
 }
 
 void frmDruckerei::FillComboVerein()

@@ -20,6 +20,7 @@ class VSPrinter;
 namespace widgets {
 class KeyBox;
 }
+class EventList;
 class ParticipantPicker;
 class PrintSettingsBar;
 
@@ -166,6 +167,7 @@ private:
     PrintSettingsBar *m_bar;
     vsp::VSPrinter *m_printer;
     ParticipantPicker *m_picker;
+    EventList *m_events;
     menu::CommandBar *m_toolBar;
     QSize m_pendingSize;
     // Set for the loop of one click on "Alle Altersklassen (sortiert)".

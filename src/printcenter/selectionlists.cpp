@@ -60,14 +60,6 @@ QStringList fixedRow(const QString &text, const char *key)
 
 } // namespace
 
-void fillEventLists(PickLists lists)
-{
-    clear(lists);
-    const dao::Recordset rs = storedQuery("pS_VA_GetAllValues").openRecordset();
-    for (const QStringList &cells : rowsOf(rs, {"VA_Name", "VA_Ort", "VA_REF", "UK_REF"}))
-        addTo(lists, {cells[0] + QLatin1Char(' ') + cells[1], cells[2], cells[3]});
-}
-
 bool fillClubList(widgets::DataCombo &clubs, qint32 vaRef)
 {
     clubs.removeAll();

@@ -16,10 +16,6 @@ class DataCombo;
 
 using PickLists = std::initializer_list<widgets::DataCombo *>;
 
-// Every event: "VA_Name VA_Ort", VA_REF, UK_REF (a list of two columns drops
-// the layout key).
-void fillEventLists(PickLists lists);
-
 // "Alle Vereine", then each club with an entry in a race of the event (of any
 // event for 0), by name. True when the query found a club.
 bool fillClubList(widgets::DataCombo &clubs, qint32 vaRef);

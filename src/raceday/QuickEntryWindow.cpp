@@ -6,6 +6,7 @@
 #include "db/getters.h"
 #include "db/workingdatabase.h"
 #include "gui/controls.h"
+#include "gui/eventlist.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "platform/base/AppError.h"
@@ -67,6 +68,14 @@ QuickEntryWindow::QuickEntryWindow(const QString &caption, const QString &sectio
     edtDisplay3->setChangeHandler([this](int) { edtDisplay3_Change(); });
     connect(cboVeranstaltung, &widgets::DataCombo::chosen, this,
             [this](int) { edtDisplay3->setText(cboVeranstaltung->cell(QStringLiteral("REF"))); });
+    // The event chosen here stays; one deleted meanwhile leaves the window
+    // without an event, as when none is current.
+    m_events = new EventList(this, {cboVeranstaltung}, {});
+    m_events->watchChoice(cboVeranstaltung, edtDisplay3, [this] {
+        cboVeranstaltung->setText(QString());
+        edtDisplay3->setText(QStringLiteral("0"));
+        eventChanged();
+    });
 }
 
 QString QuickEntryWindow::statusText() const
@@ -84,12 +93,7 @@ void QuickEntryWindow::setStatus(const QString &text)
 
 void QuickEntryWindow::loadEvent()
 {
-    step([&] {
-        cboVeranstaltung->removeAll();
-        for (dao::Recordset rs = storedQuery("pS_VA_GetAllValues").openRecordset(); !rs.eof(); rs.moveNext())
-            cboVeranstaltung->addRow(
-                {PRJ_NzStr(rs.field(QStringLiteral("VA_Name"))), rs.field(QStringLiteral("VA_REF")).toString()});
-    });
+    step([&] { m_events->read(); });
     step([&] { PRJ_SetFormStyle(this); });
     step([&] { edtDisplay3->setText(currentEventText()); });
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class EventList;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -18,7 +19,8 @@ class KeyBox;
 
 // Base of the quick windows worked by start number: the info panel, a tool
 // menu where only "&Ende" acts, the event chooser (cboVeranstaltung(0) over the
-// hidden key edtDisplay(3), set from the current event at opening), a status
+// hidden key edtDisplay(3), set from the current event at opening; its list
+// read again at each activation), a status
 // bar, and the position in the window's own settings section.
 class QuickEntryWindow : public frmStammdaten {
     Q_OBJECT
@@ -50,6 +52,7 @@ private:
     void edtDisplay3_Change();
 
     QGridLayout *m_eventRow;
+    EventList *m_events;
     std::vector<std::pair<QObject *, std::function<void()>>> m_enter;
 };
 

@@ -9,6 +9,7 @@
 #include "db/placement.h"
 #include "db/workingdatabase.h"
 #include "gui/controls.h"
+#include "gui/eventlist.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "gui/owedplaces.h"
@@ -124,6 +125,10 @@ void frmWertungErfassen::buildControls()
 
 void frmWertungErfassen::connectControls()
 {
+    m_events = new EventList(this, {cboSelVer}, {.withPlace = true});
+    // An event deleted meanwhile shows as a key of no event, without the
+    // message a load of such a key gives: an event without races had no rows.
+    m_events->watchChoice(cboSelVer, edtSelVA_Ref, [this] { cboSelVer->setText(QStringLiteral("-?\?\?-")); });
     edtSelVA_Ref->setChangeHandler([this](int) { edtSelVA_Ref_Change(); });
     edtSelLA_Ref->setChangeHandler([this](int) { edtSelLA_Ref_Change(); });
     edtSelVE_Ref->setChangeHandler([this](int) { edtSelVE_Ref_Change(); });
@@ -236,12 +241,10 @@ void frmWertungErfassen::fillChoicesOfEvent()
 void frmWertungErfassen::followEvents()
 {
     // Downloads add events and make another one current while the screen
-    // stays open: its list is read again, and the event made current since
-    // the screen last took it is shown.
-    bool any = false;
-    step([&] { any = readEventRows(); });
+    // stays open: its list was read again (activation, refresh), and the
+    // event made current since the screen last took it is shown.
     const qint32 current = currentEventKey();
-    if (!any || current == m_currentTaken)
+    if (m_events->count() == 0 || current == m_currentTaken)
         return;
     // Never in place of what the mask holds of its own: the next activation
     // or refresh takes the event once it is saved or dropped.
@@ -251,12 +254,9 @@ void frmWertungErfassen::followEvents()
     if (current == selectedEvent() && m_choicesFilled)
         return;
     // An event that is no longer in the file is not followed.
-    const QString key = QString::number(current);
-    bool listed = false;
-    for (int r = 0; r < cboSelVer->rows() && !listed; ++r)
-        listed = cboSelVer->cellAt(r, QStringLiteral("REF")) == key;
-    if (!listed)
+    if (!m_events->lists(current))
         return;
+    const QString key = QString::number(current);
     // The same key again (a load that found no event) shows it anew.
     if (edtSelVA_Ref->text() == key)
         edtSelVA_Ref_Change();
@@ -301,23 +301,11 @@ qint32 frmWertungErfassen::selectedClub() const
 
 bool frmWertungErfassen::FillComboVeranstaltung()
 {
-    if (readEventRows())
+    m_events->read();
+    if (m_events->count() > 0)
         return true;
     ui::MsgBox(QStringLiteral("Bitte zuerst einen Veranstaltung anlegen!"), ui::OkOnly | ui::Information);
     return false;
-}
-
-bool frmWertungErfassen::readEventRows()
-{
-    std::vector<QStringList> rows;
-    for (dao::Recordset rs = storedQuery("pS_VA_GetAllValues").openRecordset(); !rs.eof(); rs.moveNext())
-        rows.push_back({PRJ_NzStr(rs.field(QStringLiteral("VA_Name"))) + QLatin1Char(' ') +
-                            PRJ_NzStr(rs.field(QStringLiteral("VA_Ort"))),
-                        rs.field(QStringLiteral("VA_REF")).toString()});
-    const bool any = !rows.empty();
-    // The same events leave the list as it is.
-    cboSelVer->setRows(std::move(rows));
-    return any;
 }
 
 void frmWertungErfassen::FillComboSelLauf(qint32 vaRef)

@@ -6,6 +6,7 @@
 #include <QString>
 
 class EntryMask;
+class EventList;
 class QPushButton;
 class SplitTimesPanel;
 
@@ -44,8 +45,9 @@ public:
 protected:
     void Form_Activate() override;
     void onCommand(int index) override { SSCommand1_Click(index); }
-    // "&Auffrischen" and every activation: the events read again (the event
-    // made current meanwhile shown), then the refill keeping the current entry.
+    // "&Auffrischen" and every activation: the event made current meanwhile
+    // shown (the events were read again before), then the refill keeping the
+    // current entry.
     void onRefresh() override;
     bool queryUnload() override;
 
@@ -54,8 +56,6 @@ private:
     void connectControls();
     void Form_Load();
     bool FillComboVeranstaltung();
-    // The event list as the file holds it now; false when there is no event.
-    bool readEventRows();
     // The lists that follow the event shown: the mask's races, the race and
     // club choices; at the first call also the lists of every event.
     void fillChoicesOfEvent();
@@ -113,4 +113,5 @@ private:
     qint32 m_currentTaken = -1;
     bool m_choicesFilled = false;
     OwedPlacesRanking m_owedPlaces;
+    EventList *m_events = nullptr;
 };

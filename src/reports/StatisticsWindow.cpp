@@ -9,6 +9,7 @@
 #include "eventdata/eventchoice.h"
 #include "gui/closemenu.h"
 #include "gui/controls.h"
+#include "gui/eventlist.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "gui/listprint.h"
@@ -158,6 +159,12 @@ void StatisticsWindow::buildControls()
         CountStatistik();
     });
     m_eventKey->setChangeHandler([this](int) { eventChanged(); });
+    // The first row is the one the window has always offered; its key 0
+    // counts no event. The event chosen stays; one deleted meanwhile leaves
+    // the window without an event, as when none is current.
+    m_eventList =
+        new EventList(this, {m_events}, {.first = {QStringLiteral("Alle Vereine anzeigen"), QStringLiteral("0")}});
+    m_eventList->watchChoice(m_events, m_eventKey, [this] { m_eventKey->setText(QStringLiteral("0")); });
     connect(m_print, &QPushButton::clicked, this, &StatisticsWindow::cmdDrucken_Click);
     connect(m_prevPage, &QPushButton::clicked, this, &StatisticsWindow::cmdPrevPage_Click);
     connect(m_nextPage, &QPushButton::clicked, this, &StatisticsWindow::cmdNextPage_Click);
@@ -180,9 +187,7 @@ void StatisticsWindow::activated()
 
 void StatisticsWindow::FillVAList()
 {
-    // The first row is the one the window has always offered; its key 0 counts no event.
-    fillCombo(m_events, storedQuery("pS_VA_GetAllValues").openRecordset(), {"VA_Name", "VA_REF"},
-              {{QStringLiteral("Alle Vereine anzeigen"), QStringLiteral("0")}});
+    m_eventList->read();
     m_eventKey->setText(QStringLiteral("0"));
 }
 
@@ -240,6 +245,7 @@ void StatisticsWindow::CountStatistik()
 
 void StatisticsWindow::cmdRefresh_Click()
 {
+    rereadEventLists();
     CountStatistik();
 }
 

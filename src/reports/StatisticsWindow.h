@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+class EventList;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -84,6 +85,7 @@ private:
     StatisticsSpec m_spec;
     menu::CommandBar *m_bar = nullptr;
     widgets::DataCombo *m_events = nullptr;
+    EventList *m_eventList = nullptr;
     widgets::KeyBox *m_eventKey = nullptr; // edtDisplay_3
     widgets::DataGrid *m_grid = nullptr;
     vsp::VSPrinter *m_printer = nullptr;

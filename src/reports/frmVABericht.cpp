@@ -7,6 +7,7 @@
 #include "eventdata/eventchoice.h"
 #include "gui/closemenu.h"
 #include "gui/controls.h"
+#include "gui/eventlist.h"
 #include "gui/fieldinput.h"
 #include "gui/formlook.h"
 #include "platform/base/AppError.h"
@@ -348,6 +349,14 @@ frmVABericht::frmVABericht(QWidget *parent) : MdiChild(parent)
         cmdRefresh_Click();
     });
     connect(cmdRefresh, &QPushButton::clicked, this, &frmVABericht::cmdRefresh_Click);
+    // The list is read at each activation; an event deleted meanwhile leaves
+    // the window without an event, as when none is current.
+    m_events = new EventList(this, {cboVeranstaltung}, {});
+    m_events->watchChoice(cboVeranstaltung, edtDisplay[3], [this] {
+        cboVeranstaltung->setText(QString());
+        setBox(3, QStringLiteral("0"));
+        setBox(63, QStringLiteral("0"));
+    });
     connect(cmdSpeichern, &QPushButton::clicked, this, &frmVABericht::cmdSpeichern_Click);
     connect(cmdLoeschen, &QPushButton::clicked, this, &frmVABericht::cmdLoeschen_Click);
     connect(cmdLogo, &QPushButton::clicked, this, &frmVABericht::cmdLogo_Click);
@@ -392,13 +401,15 @@ void frmVABericht::Form_Activate()
     step([&] { SetJahrgaenge(); });
     step([&] { repaint(); });
     step([&] {
+        // Typing stays with the event and report it was typed for.
+        if (hasTypedInput())
+            return;
         const QString before = box(3);
-        setBox(3, currentEventText());
+        setBox(3, m_events->current());
         // Another current event: its reports, and a new one until one is chosen.
         if (box(3) != before)
             setBox(63, QStringLiteral("0"));
     });
-    step([&] { FillComboVeranstaltung(); });
     step([&] {
         FillComboBericht();
         showChosenReport();
@@ -575,11 +586,6 @@ BerichtSatz frmVABericht::satz() const
     return s;
 }
 
-void frmVABericht::FillComboVeranstaltung()
-{
-    fillEventCombos({cboVeranstaltung}, false);
-}
-
 void frmVABericht::FillComboBericht()
 {
     dao::QueryDef query = storedQuery("pS_VB_byVA_Ref");
@@ -628,6 +634,7 @@ void frmVABericht::cmdRefresh_Click()
 {
     if (!settleTypedInput())
         return;
+    rereadEventLists();
     step([&] { ClearBericht(); });
     step([&] { FillBerichtHeader(boxKey(3)); });
     step([&] { CountTeilnehmer(boxKey(3)); });

@@ -6,6 +6,7 @@
 
 #include <array>
 
+class EventList;
 class QButtonGroup;
 class QPlainTextEdit;
 class QPushButton;
@@ -62,7 +63,6 @@ private:
     void edtDisplay_Change(int index);
     void sumRule();
     void eventKeyChanged();
-    void FillComboVeranstaltung();
     void FillComboBericht();
     void ClearBericht();
     void LoadBericht();
@@ -84,6 +84,7 @@ private:
 
     menu::CommandBar *m_bar;
     widgets::DataCombo *cboVeranstaltung;
+    EventList *m_events;
     widgets::DataCombo *cboVB_Beschreibung;
     std::array<widgets::KeyBox *, kBerichtBoxes> edtDisplay{}; // none for 32 and 62
     QPlainTextEdit *edtAdresse;                                // box 32

@@ -9,6 +9,7 @@
 #include "db/getters.h"
 #include "db/workingdatabase.h"
 #include "gui/controls.h"
+#include "gui/eventlist.h"
 #include "gui/usermessages.h"
 #include "platform/base/AppError.h"
 #include "platform/base/errors.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -168,6 +170,10 @@ void frmPrefsGrundeinst::buildEventTab(QWidget *tab)
     chooseLayout->addWidget(m_cboVeranstaltung, 1);
     m_keyBox = hiddenKeyBox(3, choose);
     chooseLayout->addWidget(m_keyBox);
+    // The events are read again at each activation: the choice stays, and an
+    // event deleted meanwhile leaves none chosen.
+    m_events = new EventList(this, {m_cboVeranstaltung}, {.withPlace = true});
+    m_events->watchChoice(m_cboVeranstaltung, m_keyBox, [this] { m_keyBox->setText(QStringLiteral("0")); });
     layout->addWidget(choose);
 
     auto *list = new QGroupBox(QStringLiteral("Einstellungen für den Listendruck"), tab);
@@ -403,15 +409,15 @@ void frmPrefsGrundeinst::InitSheetCSVListen()
 
 void frmPrefsGrundeinst::FillVACombo()
 {
-    m_cboVeranstaltung->removeAll();
-    if (!gDatenbank)
-        return;
-    dao::Recordset events = gDatenbank->queryDef(QStringLiteral("pS_VA_GetAllValues")).openRecordset();
-    for (; !events.eof(); events.moveNext()) {
-        const QString place = events.field(QStringLiteral("VA_Ort")).toString();
-        m_cboVeranstaltung->addRow({events.field(QStringLiteral("VA_Name")).toString() + QLatin1Char(' ') + place,
-                                    events.field(QStringLiteral("VA_REF")).toString()});
-    }
+    if (gDatenbank)
+        m_events->read();
+}
+
+void frmPrefsGrundeinst::showEvent(QShowEvent *event)
+{
+    MdiChild::showEvent(event);
+    if (!event->spontaneous())
+        watchActivation();
 }
 
 void frmPrefsGrundeinst::onKeyBoxChange()

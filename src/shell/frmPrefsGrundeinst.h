@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+class EventList;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -47,6 +48,7 @@ public:
 
 protected:
     bool queryUnload() override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildDatabaseTab(QWidget *tab);
@@ -86,6 +88,7 @@ private:
 
     widgets::DataCombo *m_cboVeranstaltung;
     widgets::KeyBox *m_keyBox;
+    EventList *m_events;
     QLineEdit *m_edtKopfzeile;
     QLineEdit *m_edtFusszeile;
     QLineEdit *m_edtHeadBitmap;

@@ -665,13 +665,6 @@ TEST_F(ResultsScreen, ActivationAndRefreshReadTheEventsAgainAndFollowTheEventMad
     auto *events = control<widgets::DataCombo>(w, QStringLiteral("cboSelVer"));
     auto *races = control<widgets::DataCombo>(w, QStringLiteral("cboSelLauf"));
     ASSERT_EQ(events->rows(), 2);
-    auto *other = new QWidget;
-    host.area.addSubWindow(other)->show();
-    const auto activateAgain = [&] {
-        host.area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(other->parentWidget()));
-        host.area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
-        QApplication::processEvents();
-    };
     // What a download books: event 3 with a race, a class and one entry, made current.
     file->execute(QStringLiteral("INSERT INTO Veranstaltung (VA_REF, VA_Name, VA_Ort, VE_REF, UK_REF) VALUES "
                                  "(3, 'Nachtlauf', '21244/Buchholz', 2, 1)"));
@@ -687,7 +680,7 @@ TEST_F(ResultsScreen, ActivationAndRefreshReadTheEventsAgainAndFollowTheEventMad
     // Typing in the mask: the list is read, the event shown stays with it.
     QLineEdit *surname = control<QLineEdit>(w, QStringLiteral("edtTN_Vorname"));
     surname->setText(QStringLiteral("Albers-Neu"));
-    activateAgain();
+    host.activateAgain(w);
     EXPECT_EQ(events->rows(), 3);
     EXPECT_EQ(events->text(), QStringLiteral("Stadtlauf 21244/Buchholz"));
     EXPECT_EQ(surname->text(), QStringLiteral("Albers-Neu"));
@@ -706,13 +699,13 @@ TEST_F(ResultsScreen, ActivationAndRefreshReadTheEventsAgainAndFollowTheEventMad
     // The user's own choice stays while the current event stays.
     pick(events, 0);
     ASSERT_EQ(events->text(), QStringLiteral("Stadtlauf 21244/Buchholz"));
-    activateAgain();
+    host.activateAgain(w);
     EXPECT_EQ(events->text(), QStringLiteral("Stadtlauf 21244/Buchholz"));
     EXPECT_TRUE(startNumbers().contains(QStringLiteral("101")));
 
     // Another event made current is shown at the next activation.
     storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("2"));
-    activateAgain();
+    host.activateAgain(w);
     EXPECT_EQ(events->text(), QStringLiteral("Herbstlauf 70173/Stuttgart"));
     EXPECT_EQ(startNumbers(), QStringList{QStringLiteral("101")});
 }

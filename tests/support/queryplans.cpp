@@ -167,3 +167,13 @@ QHash<QString, int> StatementRuns::runCounts() const
         counts.insert(it.key(), it->count);
     return counts;
 }
+
+int StatementRuns::runsOf(const QString &text) const
+{
+    int count = 0;
+    const QHash<QString, int> counts = runCounts();
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.key().trimmed() == text)
+            count += it.value();
+    return count;
+}

@@ -52,6 +52,8 @@ public:
     QStringList heavierThan(int steps, int runs) const;
     // How often each statement ran, by its text.
     QHash<QString, int> runCounts() const;
+    // How often the statement of that text (blanks around it aside) ran.
+    int runsOf(const QString &text) const;
 
 private:
     struct Runs {

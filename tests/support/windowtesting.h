@@ -68,6 +68,21 @@ struct WindowHost {
             delete sub;
         setWindowHost(nullptr, nullptr);
     }
+
+    // The user goes to another window and comes back: the window is activated anew.
+    void activateAgain(QWidget *window)
+    {
+        if (!elsewhere) {
+            elsewhere = new QWidget;
+            area.addSubWindow(elsewhere)->show();
+        }
+        area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(elsewhere->parentWidget()));
+        area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(window->parentWidget()));
+        QCoreApplication::processEvents();
+    }
+
+private:
+    QWidget *elsewhere = nullptr;
 };
 
 template <typename T> T *control(QWidget *window, const QString &name)

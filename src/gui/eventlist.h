@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+class MdiChild;
+class QLineEdit;
+
+namespace widgets {
+class DataCombo;
+}
+
+// The events a window offers in its event choices, read with pS_VA_GetAllValues
+// in the order returned. Downloads and the events window add, rename and
+// delete events while the window stays open: the window reads the list again
+// each time it is activated (before its own activation) and when the user
+// refreshes it (MdiChild::rereadEventLists). A read is one query; rows equal to
+// those shown leave the lists, and what the window filled below them, as they
+// are.
+//
+// A choice of the window is a combo with the box that holds its key. Once the
+// list no longer holds the chosen event (deleted meanwhile), the window shows
+// no event: it does what the choice gives for that (typically its key "0"),
+// quietly. A renamed event shows its new name where the choice showed its
+// row's text. Neither happens while the window holds typing
+// (MdiChild::hasTypedInput): the next activation or refresh does it.
+class EventList : public QObject {
+    Q_OBJECT
+public:
+    struct Rows {
+        // A row before the events, e.g. "Alle Veranstaltungen" with key "0".
+        QStringList first = {};
+        // "VA_Name VA_Ort" instead of VA_Name.
+        bool withPlace = false;
+        // A third cell: the event's certificate layout (UK_REF).
+        bool layoutKey = false;
+    };
+
+    // The list belongs to the window, which reads it again on activation.
+    EventList(MdiChild *window, std::initializer_list<widgets::DataCombo *> combos, Rows rows);
+
+    // Reads the events into the combos; true when the rows changed.
+    bool read();
+    // read(); then, unless the window holds typing, each choice whose event
+    // is gone shows no event, and a renamed one its new name.
+    void reread();
+
+    // The number of events listed (the first row not counted).
+    int count() const { return int(m_listed.size()); }
+    bool lists(qint32 vaRef) const { return m_listed.contains(vaRef); }
+    // An event this list offered and offers no more.
+    bool gone(qint32 vaRef) const { return !lists(vaRef) && m_seen.contains(vaRef); }
+
+    // The current event ("Default VA") as a window that follows it takes it:
+    // "0" (0) when it is an event the list offered and offers no more, so
+    // the window shows none instead of asking for one. A key the list never
+    // held comes as it is: the window says what it says of an unknown event.
+    QString current() const;
+    qint32 currentKey() const;
+
+    // A choice over these rows: its combo, the box that holds its key, and
+    // what the window does to show no event.
+    void watchChoice(widgets::DataCombo *combo, QLineEdit *keyBox, std::function<void()> showNoEvent);
+
+private:
+    struct Choice {
+        QPointer<widgets::DataCombo> combo;
+        QPointer<QLineEdit> keyBox;
+        std::function<void()> showNoEvent;
+    };
+
+    MdiChild *m_window;
+    std::vector<QPointer<widgets::DataCombo>> m_combos;
+    Rows m_form;
+    std::vector<QStringList> m_rows;
+    // Each listed event's text, now and as the choices last showed it.
+    QHash<qint32, QString> m_listed;
+    QHash<qint32, QString> m_shown;
+    QSet<qint32> m_seen;
+    bool m_readOnce = false;
+    std::vector<Choice> m_choices;
+};

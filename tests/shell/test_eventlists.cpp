@@ -1,0 +1,220 @@
+#include "core/commandids.h"
+#include "core/programfolder.h"
+#include "eventdata/eventdatawindows.h"
+#include "eventdata/events.h"
+#include "imports/importswindows.h"
+#include "online/onlinewindows.h"
+#include "people/peoplewindows.h"
+#include "platform/widgets/DataCombo.h"
+#include "platform/widgets/DataGrid.h"
+#include "printcenter/printcenterwindows.h"
+#include "raceday/racedaywindows.h"
+#include "reports/reportswindows.h"
+#include "shell/settingsdialogs.h"
+#include "support/RaceDayFixture.h"
+#include "support/ScriptedUi.h"
+#include "support/queryplans.h"
+#include "support/tablereads.h"
+#include "support/testhelpers.h"
+#include "support/windowtesting.h"
+
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kYear = 2026;
+
+// A window of the program made by its command id, as the main window makes it.
+QWidget *makeWindow(int id)
+{
+    for (const auto &list : {eventdataWindows(), importsWindows(), onlineWindows(), peopleWindows(),
+                             printcenterWindows(), racedayWindows(), reportsWindows(), settingsWindows()})
+        for (const WindowEntry &entry : list)
+            if (std::find(entry.ids.begin(), entry.ids.end(), id) != entry.ids.end())
+                return entry.factory();
+    ADD_FAILURE() << "no window for " << id;
+    return new QWidget;
+}
+
+// The race day with a third event "Probelauf" that nothing refers to yet, made
+// the current event: each window opens on it. The events window (or a
+// download) then adds "Nachtlauf", renames "Herbstlauf" to "Herbstmarathon"
+// and deletes "Probelauf" while the window stays open.
+struct EventsMeanwhile {
+    EventsMeanwhile()
+    {
+        InsertVeranstaltung({QString(), QStringLiteral("Probelauf"), QStringLiteral("21335/Lüneburg"), QString(),
+                             QStringLiteral("2"), QStringLiteral("1")},
+                            kYear);
+        probe = keyOf("Probelauf");
+        storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), probe);
+        // The files the windows read at opening: the predefined classes and
+        // disciplines, the series export's companion file.
+        setProgramFolder(folder.path());
+        writePlain(folder.filePath(QStringLiteral("Klassenliste.txt")), "M35      M\xe4nner 35   m   35   39\r\n");
+        writePlain(folder.filePath(QStringLiteral("Diszipline.txt")), "HM      Halbmarathon\r\n");
+        writePlain(folder.filePath(QStringLiteral("Serienwertung.mdb")), "");
+    }
+    ~EventsMeanwhile() { setProgramFolder(QString()); }
+    QString keyOf(const char *name)
+    {
+        return value(race.db(), QStringLiteral("SELECT VA_REF FROM Veranstaltung WHERE VA_Name = ?"),
+                     {QString::fromUtf8(name)})
+            .toString();
+    }
+    void change()
+    {
+        InsertVeranstaltung({QString(), QStringLiteral("Nachtlauf"), QStringLiteral("21244/Buchholz"), QString(),
+                             QStringLiteral("2"), QStringLiteral("1")},
+                            kYear);
+        UpdateVeranstaltung({QStringLiteral("2"), QStringLiteral("Herbstmarathon"), QStringLiteral("70173/Stuttgart"),
+                             QStringLiteral("03.10.2024"), QStringLiteral("3"), QStringLiteral("1")},
+                            kYear);
+        ASSERT_EQ(DeleteVeranstaltung(probe.toInt()), 1);
+    }
+    QStringList keysNow() { return {QStringLiteral("1"), QStringLiteral("2"), keyOf("Nachtlauf")}; }
+
+    QTemporaryDir folder;
+    ScriptedUiGuard ui;
+    RaceDayFixture race;
+    WindowHost host;
+    QString probe;
+};
+
+struct EventChoiceCase {
+    const char *window;
+    int id;
+    const char *combo;
+    // The window has "&Auffrischen" (cmdRefresh).
+    bool refresh;
+    // What the window says along the way of its own (an event without
+    // entries), answered with OK: activated, refreshed.
+    std::vector<const char *> saysActivated = {};
+    std::vector<const char *> saysRefreshed = {};
+};
+
+const char *const kNoData = "Keine Daten gefunden!";
+
+const EventChoiceCase kEventChoices[] = {
+    {"results screen", cmd::ResultsScreen, "cboSelVer", true, {kNoData, kNoData}, {kNoData, kNoData}},
+    {"print window", cmd::PrintCenter, "cboVeranstaltung_100", false},
+    {"print window, receipts", cmd::PrintCenter, "cboVeranstaltung_400", false},
+    {"races", cmd::Races, "cboVeranstaltung", true},
+    {"age classes", cmd::AgeClasses, "cboVeranstaltung_0", true},
+    {"age classes, copy from", cmd::AgeClasses, "cboVeranstaltung_2", true},
+    {"disciplines", cmd::Disciplines, "cboVeranstaltung", true},
+    {"teams", cmd::TeamDefinitions, "cboVeranstaltung_0", true},
+    {"event overview", cmd::EventOverview, "cboVeranstaltung_0", true},
+    {"quick time entry", cmd::QuickTimeEntry, "cboVeranstaltung_0", false},
+    {"quick missed shots", cmd::QuickMissedShots, "cboVeranstaltung_0", false},
+    {"quick look-up", cmd::QuickLookUp, "cboVeranstaltung_0", false},
+    {"finance statistics", cmd::FinanceStatistics, "cboVeranstaltung_0", true},
+    {"club statistics", cmd::ClubStatistics, "cboVeranstaltung_0", true},
+    {"discipline statistics", cmd::DisciplineStatistics, "cboVeranstaltung_0", true},
+    {"event report", cmd::EventReport, "cboVeranstaltung_0", true, {}, {kNoData}},
+    {"stopwatch import", cmd::StopwatchImport, "cboVeranstaltung", false},
+    {"relay stopwatch import", cmd::RelayStopwatchImport, "cboVeranstaltung", false},
+    {"time file import", cmd::TimeFileImport, "cboVeranstaltung", false},
+    {"registration file", cmd::RegistrationImport, "cboVeranstaltung", false},
+    {"stopwatch starter list", cmd::StarterListExport, "cboVeranstaltung_0", false},
+    {"series export", cmd::SeriesExport, "cboVeranstaltung", false},
+    {"clubs", cmd::Clubs, "cboVeranstaltung_0", true},
+    {"entry records", cmd::EntryRecords, "cboVeranstaltung", true},
+    {"basic settings", cmd::BasicSettings, "cboVeranstaltung_0", false},
+};
+
+// The keys of a combo's rows (the fixed first row "0" left out), and its row
+// of the key given.
+QStringList eventKeys(widgets::DataCombo *combo)
+{
+    QStringList keys;
+    for (int r = 0; r < combo->rows(); ++r)
+        if (combo->cellAt(r, QStringLiteral("REF")) != QStringLiteral("0"))
+            keys << combo->cellAt(r, QStringLiteral("REF"));
+    return keys;
+}
+QString rowText(widgets::DataCombo *combo, const QString &key)
+{
+    for (int r = 0; r < combo->rows(); ++r)
+        if (combo->cellAt(r, QStringLiteral("REF")) == key)
+            return combo->cellAt(r, QStringLiteral("Beschreibung"));
+    return QString();
+}
+
+} // namespace
+
+// GIVEN a window with an event choice open on the current event, WHEN events
+// are added, renamed and deleted (the current one among them) and the user
+// comes back to the window or refreshes it, THEN the choice offers the events
+// as the file holds them now, read with one query, and the window no longer
+// shows the deleted event, without a box.
+TEST(EventLists, AWindowReadsItsEventsAgainWhenActivatedOrRefreshed)
+{
+    for (const EventChoiceCase &c : kEventChoices) {
+        for (const bool byRefresh : {false, true}) {
+            if (byRefresh && !c.refresh)
+                continue;
+            SCOPED_TRACE(std::string(c.window) + (byRefresh ? ", refreshed" : ", activated"));
+            EventsMeanwhile file;
+            for (const char *text : byRefresh ? c.saysRefreshed : c.saysActivated)
+                file.ui->answerMessage(ui::Ok, QString::fromUtf8(text));
+            QWidget *w = makeWindow(c.id);
+            PRJ_ShowDialogWindow(c.id, w);
+            auto *combo = control<widgets::DataCombo>(w, QString::fromLatin1(c.combo));
+            ASSERT_NE(combo, nullptr);
+            ASSERT_EQ(eventKeys(combo), (QStringList{"1", "2", file.probe}));
+            file.change();
+            StatementRuns runs(file.race.db());
+            if (byRefresh)
+                press(w, QStringLiteral("cmdRefresh"));
+            else
+                file.host.activateAgain(w);
+
+            EXPECT_EQ(eventKeys(combo), file.keysNow());
+            EXPECT_TRUE(rowText(combo, QStringLiteral("2")).startsWith(QStringLiteral("Herbstmarathon")))
+                << rowText(combo, QStringLiteral("2")).toStdString();
+            EXPECT_FALSE(combo->text().contains(QStringLiteral("Probelauf"))) << combo->text().toStdString();
+            EXPECT_EQ(runs.runsOf(QStringLiteral("SELECT * FROM Veranstaltung")), 1);
+            EXPECT_TRUE(file.ui->allAnswersUsed());
+            delete w->parentWidget();
+        }
+    }
+}
+
+// GIVEN the disciplines window with typing in its mask, WHEN another event is
+// made current and added meanwhile and the user comes back to the window,
+// THEN the new event is offered but the window stays on the event the typing
+// belongs to and keeps it; once the typing is dropped, the window follows the
+// current event again.
+TEST(EventLists, TypingKeepsItsEventWhenTheWindowIsActivated)
+{
+    EventsMeanwhile file;
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("1"));
+    ScriptedUi &ui = *file.ui;
+    WindowHost &host = file.host;
+    QWidget *w = makeWindow(cmd::Disciplines);
+    PRJ_ShowDialogWindow(cmd::Disciplines, w);
+    auto *events = control<widgets::DataCombo>(w, QStringLiteral("cboVeranstaltung"));
+    QLineEdit *text = control<QLineEdit>(w, QStringLiteral("edtDI_Besch"));
+    ASSERT_EQ(boxText(w, 3), QStringLiteral("1"));
+    text->setText(QStringLiteral("10 km Nordic Walking"));
+
+    InsertVeranstaltung({QString(), QStringLiteral("Nachtlauf"), QStringLiteral("21244/Buchholz"), QString(),
+                         QStringLiteral("2"), QStringLiteral("1")},
+                        kYear);
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("2"));
+    host.activateAgain(w);
+    EXPECT_EQ(eventKeys(events).size(), 4);
+    EXPECT_EQ(boxText(w, 3), QStringLiteral("1"));
+    EXPECT_EQ(events->text(), QStringLiteral("Stadtlauf"));
+    EXPECT_EQ(text->text(), QStringLiteral("10 km Nordic Walking"));
+    EXPECT_TRUE(ui.allAnswersUsed());
+
+    ui.answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
+    press(w, QStringLiteral("cmdRefresh"));
+    host.activateAgain(w);
+    EXPECT_EQ(boxText(w, 3), QStringLiteral("2"));
+    EXPECT_EQ(events->text(), QStringLiteral("Herbstlauf"));
+    EXPECT_TRUE(ui.allAnswersUsed());
+}
