@@ -147,7 +147,13 @@ const MeanwhileCase kCases[] = {
      download,
      true,
      {{"Listendruck", "Auflösung", "HundSek"}}},
-    {"print window, basic settings", 70010, nullptr, {}, currency, false, {{"Urkundendruck", "Währung", "CHF"}}},
+    {"print window, basic settings",
+     cmd::PrintCenter,
+     nullptr,
+     {},
+     currency,
+     false,
+     {{"Urkundendruck", "Währung", "CHF"}}},
 };
 
 } // namespace
@@ -170,8 +176,9 @@ TEST_P(WritersMeanwhile, ASaveKeepsWhatAnotherWriterStoredWhileTheWindowWasOpen)
     press(w, QStringLiteral("cmdBeenden"));
 
     EXPECT_TRUE(ui->allAnswersUsed());
-    if (c.box)
+    if (c.box) {
         EXPECT_EQ(inFile(c.typed.section, c.typed.key), QString::fromUtf8(c.typed.value));
+    }
     for (const Setting &s : c.kept)
         EXPECT_EQ(inFile(s.section, s.key), QString::fromUtf8(s.value)) << s.section << "/" << s.key;
 }
