@@ -22,9 +22,9 @@ QString gridSetting(const char *key, const QString &defaultValue)
     return appSetting(kGridSection, QString::fromLatin1(key), defaultValue);
 }
 
-void saveGridSetting(const char *key, const QString &value)
+settings::Entry gridEntry(const QString &key, const QString &value)
 {
-    saveAppSetting(kGridSection, QString::fromLatin1(key), value);
+    return {kGridSection, key, value};
 }
 
 const QString kHeadFont3DKeyName = QStringLiteral("HeadFont3D");
@@ -38,12 +38,12 @@ GridFontSetting gridFontSetting(GridFont font)
             gridSetting(keys.style, QString())};
 }
 
-void saveGridFontSetting(GridFont font, const GridFontSetting &setting)
+std::vector<settings::Entry> gridFontEntries(GridFont font, const GridFontSetting &setting)
 {
     const FontKeys keys = fontKeys(font);
-    saveGridSetting(keys.name, setting.name);
-    saveGridSetting(keys.size, setting.size);
-    saveGridSetting(keys.style, setting.style);
+    return {gridEntry(QString::fromLatin1(keys.name), setting.name),
+            gridEntry(QString::fromLatin1(keys.size), setting.size),
+            gridEntry(QString::fromLatin1(keys.style), setting.style)};
 }
 
 QString gridColourKey(GridColour colour)
@@ -91,9 +91,9 @@ QString gridColourSetting(GridColour colour)
     return appSetting(kGridSection, gridColourKey(colour), QString::number(gridColourDefault(colour)));
 }
 
-void saveGridColourSetting(GridColour colour, qint64 number)
+settings::Entry gridColourEntry(GridColour colour, qint64 number)
 {
-    saveAppSetting(kGridSection, gridColourKey(colour), QString::number(number));
+    return gridEntry(gridColourKey(colour), QString::number(number));
 }
 
 QString gridHeadFont3DSetting()
@@ -101,7 +101,7 @@ QString gridHeadFont3DSetting()
     return appSetting(kGridSection, kHeadFont3DKeyName, QStringLiteral("3"));
 }
 
-void saveGridHeadFont3DSetting(const QString &code)
+settings::Entry gridHeadFont3DEntry(const QString &code)
 {
-    saveAppSetting(kGridSection, kHeadFont3DKeyName, code);
+    return gridEntry(kHeadFont3DKeyName, code);
 }

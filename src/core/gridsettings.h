@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/base/settingswrites.h"
+
 #include <QString>
+#include <vector>
 
 // The settings section "Grid": the look every data grid takes (gui/gridlook.h),
 // edited on the grid tab of the basic settings. Each key is named once here, in
@@ -18,7 +21,8 @@ struct GridFontSetting {
     QString style; // the style's name (PRJ_GetFontArtName); absent: ""
 };
 GridFontSetting gridFontSetting(GridFont font);
-void saveGridFontSetting(GridFont font, const GridFontSetting &setting);
+// The three keys with their values, as a save writes them.
+std::vector<settings::Entry> gridFontEntries(GridFont font, const GridFontSetting &setting);
 
 // The colours as colour numbers: the marked row, the grid's background, the
 // backgrounds of even and odd rows, the text and the text of even and odd rows.
@@ -30,8 +34,8 @@ QString gridColourKey(GridColour colour);
 qint64 gridColourDefault(GridColour colour);
 // The stored text; absent gives the default's text.
 QString gridColourSetting(GridColour colour);
-void saveGridColourSetting(GridColour colour, qint64 number);
+settings::Entry gridColourEntry(GridColour colour, qint64 number);
 
 // "HeadFont3D": the headings' effect 0 to 4 as text; absent "3".
 QString gridHeadFont3DSetting();
-void saveGridHeadFont3DSetting(const QString &code);
+settings::Entry gridHeadFont3DEntry(const QString &code);

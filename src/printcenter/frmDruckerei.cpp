@@ -607,7 +607,7 @@ void frmDruckerei::Form_Load()
     loadStep("LoadPrintSettings", [&] { m_bar->loadOrientations(); });
     m_bar->loadZoom(50);
     m_state.mZoom = m_bar->zoom();
-    m_c.edtWaehrung->setText(currencySetting());
+    showStoredCurrency();
     const qint32 eventKey = currentEventKey();
     loadStep("FillComboVeranstaltung", [&] { FillComboVeranstaltung(); });
     loadStep("FillComboVerein", [&] { FillComboVerein(); });
@@ -647,7 +647,19 @@ void frmDruckerei::SaveFormSettings()
     const QWidget *placed = frame();
     saveAppSetting(kSection, QStringLiteral("Form With"), QString::number(widgets::pixelsToTwips(placed->width())));
     saveAppSetting(kSection, QStringLiteral("Form Height"), QString::number(widgets::pixelsToTwips(placed->height())));
-    saveCurrencySetting(m_c.edtWaehrung->text());
+    if (const auto values = m_currencyShown.toWrite(shownCurrency()); !values.empty())
+        saveAppSettings(values);
+}
+
+std::vector<settings::Entry> frmDruckerei::shownCurrency() const
+{
+    return {{kCertificatePrintSection, kCurrencyKeyName, m_c.edtWaehrung->text()}};
+}
+
+void frmDruckerei::showStoredCurrency()
+{
+    m_c.edtWaehrung->setText(currencySetting());
+    m_currencyShown.filled(shownCurrency());
 }
 
 void frmDruckerei::Form_Activate()
@@ -661,6 +673,11 @@ void frmDruckerei::Form_Activate()
     step([&] { m_bar->applyPreviewSwitch(); });
     // Writers may have been installed since the window was last in front.
     step([&] { enableListFileButtons(); });
+    // The basic settings may have saved another currency meanwhile.
+    step([&] {
+        if (!m_currencyShown.changed(shownCurrency()))
+            showStoredCurrency();
+    });
 }
 
 void frmDruckerei::Form_Resize()

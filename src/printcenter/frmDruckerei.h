@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/MdiChild.h"
+#include "gui/shownsettings.h"
 #include "lists/ListPrintState.h"
 #include "lists/listfilter.h"
 #include "printcenter/druckereipages.h"
@@ -106,6 +107,10 @@ private:
     void SaveFormSettings();
     void Form_Activate();
     void Form_Resize();
+    // The receipts' currency box as the window writes it back at closing.
+    std::vector<settings::Entry> shownCurrency() const;
+    // The stored currency in the box, taken as shown.
+    void showStoredCurrency();
 
     // The fill routines and what each sets afterwards.
     void FillComboVeranstaltung();
@@ -170,6 +175,9 @@ private:
     EventList *m_events;
     menu::CommandBar *m_toolBar;
     QSize m_pendingSize;
+    // Only a currency the user changed here is written back: one the basic
+    // settings saved meanwhile stays.
+    ShownSettings m_currencyShown;
     // Set for the loop of one click on "Alle Altersklassen (sortiert)".
     bool m_allClasses = false;
     // The relay file the last relay output wrote.

@@ -145,15 +145,17 @@ void GridLookTab::InitSheetAnzeige()
         m_preview->addRow(QStringList{QStringLiteral("Das wird ist die %1. Zeile").arg(n)});
 }
 
-void GridLookTab::saveSettings() const
+void GridLookTab::addShownValues(std::vector<settings::Entry> &values) const
 {
     for (int i = 0; i < 2; ++i)
-        saveGridFontSetting(kFonts[i], {m_fontName[i]->text(), m_fontSize[i]->text(), m_fontBold[i]->text()});
+        for (settings::Entry &e :
+             gridFontEntries(kFonts[i], {m_fontName[i]->text(), m_fontSize[i]->text(), m_fontBold[i]->text()}))
+            values.push_back(std::move(e));
     for (const ColourField &c : kColourFields)
-        saveGridColourSetting(c.colour, m_colours.at(c.index)->number());
+        values.push_back(gridColourEntry(c.colour, m_colours.at(c.index)->number()));
     // Without a choice the stored effect stays: the combo only offers to change it.
     if (m_font3D->chosenRow() >= 0)
-        saveGridHeadFont3DSetting(m_font3D->cell(QStringLiteral("Code")));
+        values.push_back(gridHeadFont3DEntry(m_font3D->cell(QStringLiteral("Code"))));
 }
 
 bool GridLookTab::checkSizes() const

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/base/settingswrites.h"
+
 #include <QWidget>
 #include <map>
+#include <vector>
 
 class QLineEdit;
 class QPushButton;
@@ -14,7 +17,8 @@ class DataGrid;
 
 // The tab "Anzeige Bildschirm" of the basic settings: fonts and colours of every
 // data grid (section "Grid"), with a preview grid that takes each change at once.
-// The settings are written only when the dialog saves.
+// The settings are written only when the dialog saves, and only those the user
+// changed (ShownSettings).
 class GridLookTab : public QWidget {
     Q_OBJECT
 public:
@@ -24,9 +28,10 @@ public:
     // A stored colour that is no number throws AppError 13; the controls keep
     // what they had reached.
     void InitSheetAnzeige();
-    // Writes the keys in their fixed order. "HeadFont3D" only when a row of the
-    // 3D combo was chosen since the tab was loaded.
-    void saveSettings() const;
+    // Adds the keys with what the controls show, as a save writes them, in
+    // their fixed order. "HeadFont3D" only when a row of the 3D combo was
+    // chosen since the tab was loaded.
+    void addShownValues(std::vector<settings::Entry> &values) const;
     // False (after a message) when a size box holds no number.
     bool checkSizes() const;
 

@@ -33,6 +33,7 @@
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -173,7 +174,12 @@ void frmPrefsGrundeinst::buildEventTab(QWidget *tab)
     // The events are read again at each activation: the choice stays, and an
     // event deleted meanwhile leaves none chosen.
     m_events = new EventList(this, {m_cboVeranstaltung}, {.withPlace = true});
-    m_events->watchChoice(m_cboVeranstaltung, m_keyBox, [this] { m_keyBox->setText(QStringLiteral("0")); });
+    // Without a change of the user's the activation fills the window from the
+    // file instead.
+    m_events->watchChoice(m_cboVeranstaltung, m_keyBox, [this] {
+        if (holdsChanges())
+            m_keyBox->setText(QStringLiteral("0"));
+    });
     layout->addWidget(choose);
 
     auto *list = new QGroupBox(QStringLiteral("Einstellungen für den Listendruck"), tab);
@@ -345,22 +351,77 @@ void frmPrefsGrundeinst::load()
     } catch (const AppError &e) {
         PRJ_ShowError(e, QString(), kLoadProcedure);
     }
-    const std::pair<const char *, void (frmPrefsGrundeinst::*)()> steps[] = {
-        {"InitSheetGrundEinst", &frmPrefsGrundeinst::InitSheetGrundEinst},
-        {"InitSheetAnzeige", nullptr},
-        {"InitSheetAllgemein", &frmPrefsGrundeinst::InitSheetAllgemein},
-        {"InitSheetHTMLListen", &frmPrefsGrundeinst::InitSheetHTMLListen},
-        {"InitSheetCSVListen", &frmPrefsGrundeinst::InitSheetCSVListen}};
+    fill(true);
+}
+
+void frmPrefsGrundeinst::fill(bool opening)
+{
+    const std::pair<const char *, std::function<void()>> steps[] = {
+        {"InitSheetGrundEinst", [this] { InitSheetGrundEinst(); }},
+        {"InitSheetAnzeige", [this] { m_gridLook->InitSheetAnzeige(); }},
+        {"InitSheetAllgemein", [this, opening] { InitSheetAllgemein(opening); }},
+        {"InitSheetHTMLListen", [this] { InitSheetHTMLListen(); }},
+        {"InitSheetCSVListen", [this] { InitSheetCSVListen(); }}};
     for (const auto &[name, step] : steps) {
         try {
-            if (step)
-                (this->*step)();
-            else
-                m_gridLook->InitSheetAnzeige();
+            step();
         } catch (const AppError &e) {
-            PRJ_ShowError(e, QString::fromLatin1(name), kLoadProcedure);
+            // Said once, at the opening; a later fill leaves the boxes as far as they came.
+            if (opening)
+                PRJ_ShowError(e, QString::fromLatin1(name), kLoadProcedure);
         }
     }
+    m_shown.filled(shownValues());
+    m_picturesShown = rowPictures();
+}
+
+void frmPrefsGrundeinst::activated()
+{
+    // A download, the events window or the list-printing settings may have
+    // changed the file meanwhile; with nothing of the user's to lose the
+    // window shows it as it is now.
+    if (!holdsChanges())
+        fill(false);
+}
+
+std::vector<settings::Entry> frmPrefsGrundeinst::shownValues() const
+{
+    std::vector<settings::Entry> values = {{kLastUser, kDatabaseKeyName, m_edtDatabase->text()},
+                                           {kLastUser, kSeriesDatabaseKeyName, m_edtDatabaseSer->text()}};
+    m_gridLook->addShownValues(values);
+    values.push_back({kLastUser, kCurrentEventKeyName, m_keyBox->text()});
+    values.push_back({kLastUser, kAutoCompactKeyName, flag(m_autKompJa->isChecked())});
+    values.push_back({kLastUser, kSplitCountKeyName, m_edtAnzZwischenzeiten->text()});
+    if (const auto code = m_resolution->code())
+        values.push_back({kLastUser, kResolutionKeyName, *code});
+    if (m_optWertungsZeit[0]->isChecked())
+        values.push_back({kLastUser, kScoringBasisKeyName, QStringLiteral("1")});
+    else if (m_optWertungsZeit[1]->isChecked())
+        values.push_back({kLastUser, kScoringBasisKeyName, QStringLiteral("2")});
+    values.push_back({kCertificatePrintSection, kCurrencyKeyName, m_edtWaehrung->text()});
+    values.push_back({kListPrintSection, kHeaderTextKeyName, m_edtKopfzeile->text()});
+    values.push_back({kListPrintSection, kFooterTextKeyName, m_edtFusszeile->text()});
+    for (const HtmlColour &c : kHtmlColours)
+        values.push_back({kHtml, c.key, QString::number(m_htmlColours.at(c.index)->number())});
+    values.push_back({kHtml, kViewerKeyName, m_edtHTMLAnzeiger->text()});
+    values.push_back({kHtml, kShowFileKeyName, flag(m_sscHTMLAnzeiger->isChecked())});
+    values.push_back({kHtml, kStyleSheetKeyName, flag(m_optHTMLLayoutCSS->isChecked())});
+    values.push_back({kHtml, kStandardLayoutKeyName, flag(m_optHTMLLayoutStandart->isChecked())});
+    values.push_back({kCsv, kViewerKeyName, m_edtCSVAnzeiger->text()});
+    values.push_back({kCsv, kShowFileKeyName, flag(m_sscCSVAnzeiger->isChecked())});
+    values.push_back({kCsv, kHeadingKeyName, flag(m_sscCSVTableHeader->isChecked())});
+    values.push_back({kCsv, kFieldSeparatorKeyName, m_edtCSVFielsSep->text()});
+    return values;
+}
+
+QStringList frmPrefsGrundeinst::rowPictures() const
+{
+    return {m_edtHeadBitmap->text(), m_edtFooterBitmap->text()};
+}
+
+bool frmPrefsGrundeinst::holdsChanges() const
+{
+    return m_shown.changed(shownValues()) || rowPictures() != m_picturesShown;
 }
 
 void frmPrefsGrundeinst::InitSheetGrundEinst()
@@ -376,10 +437,16 @@ void frmPrefsGrundeinst::InitSheetGrundEinst()
         setOption(m_optWertungsZeit[1], true);
 }
 
-void frmPrefsGrundeinst::InitSheetAllgemein()
+void frmPrefsGrundeinst::InitSheetAllgemein(bool readEvents)
 {
-    FillVACombo();
-    m_keyBox->setText(currentEventText(QStringLiteral("1")));
+    // An activation has read the events already.
+    if (readEvents)
+        FillVACombo();
+    QString current = currentEventText(QStringLiteral("1"));
+    // An event deleted meanwhile shows as none, as the choice shows it.
+    if (m_events->gone(current.trimmed().toInt()))
+        current = QStringLiteral("0");
+    m_keyBox->setText(current);
     onKeyBoxChange();
     LoadListenSettings();
 
@@ -531,34 +598,7 @@ bool frmPrefsGrundeinst::SaveAllSettings()
         m_tabs->setCurrentWidget(m_gridLook);
         return false;
     }
-    // The settings reach the file together; when they cannot, the dialog
-    // stays open with them.
-    settings::CheckedWrites writes;
-    saveDatabasePath(m_edtDatabase->text());
-    saveAppSetting(kLastUser, kSeriesDatabaseKeyName, m_edtDatabaseSer->text());
-    m_gridLook->saveSettings();
-    saveAppSetting(kLastUser, kCurrentEventKeyName, m_keyBox->text());
-    saveAppSetting(kLastUser, kAutoCompactKeyName, flag(m_autKompJa->isChecked()));
-    saveAppSetting(kLastUser, kSplitCountKeyName, m_edtAnzZwischenzeiten->text());
-    if (const auto code = m_resolution->code())
-        saveAppSetting(kLastUser, kResolutionKeyName, *code);
-    if (m_optWertungsZeit[0]->isChecked())
-        saveAppSetting(kLastUser, kScoringBasisKeyName, QStringLiteral("1"));
-    else if (m_optWertungsZeit[1]->isChecked())
-        saveAppSetting(kLastUser, kScoringBasisKeyName, QStringLiteral("2"));
-    saveCurrencySetting(m_edtWaehrung->text());
-    saveListHeaderFooterSettings(m_edtKopfzeile->text(), m_edtFusszeile->text());
-    for (const HtmlColour &c : kHtmlColours)
-        saveAppSetting(kHtml, c.key, QString::number(m_htmlColours.at(c.index)->number()));
-    saveAppSetting(kHtml, kViewerKeyName, m_edtHTMLAnzeiger->text());
-    saveAppSetting(kHtml, kShowFileKeyName, flag(m_sscHTMLAnzeiger->isChecked()));
-    saveAppSetting(kHtml, kStyleSheetKeyName, flag(m_optHTMLLayoutCSS->isChecked()));
-    saveAppSetting(kHtml, kStandardLayoutKeyName, flag(m_optHTMLLayoutStandart->isChecked()));
-    saveAppSetting(kCsv, kViewerKeyName, m_edtCSVAnzeiger->text());
-    saveAppSetting(kCsv, kShowFileKeyName, flag(m_sscCSVAnzeiger->isChecked()));
-    saveAppSetting(kCsv, kHeadingKeyName, flag(m_sscCSVTableHeader->isChecked()));
-    saveAppSetting(kCsv, kFieldSeparatorKeyName, m_edtCSVFielsSep->text());
-    return settingsSaved(writes, kSettingsNotSaved);
+    return m_shown.save(shownValues(), kSettingsNotSaved);
 }
 
 // --- commands

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "gui/MdiChild.h"
+#include "gui/shownsettings.h"
 
+#include <QStringList>
 #include <map>
 #include <memory>
+#include <vector>
 
 class EventList;
 class QCheckBox;
@@ -28,7 +31,9 @@ class KeyBox;
 // with its list header and footer (table VAZusatz), tie resolution, split-time
 // count, ranking basis, currency, grid look, HTML and CSV list options. Nothing
 // takes effect before a save; "&Beenden" also stores the event's header and
-// footer row.
+// footer row. A save writes only what the user changed (ShownSettings): the
+// current event a download or the events window set meanwhile stays. Activated
+// without a change of the user's, the window shows the file as it is now.
 class frmPrefsGrundeinst : public MdiChild {
     Q_OBJECT
 public:
@@ -40,8 +45,8 @@ public:
 
     // The window's menu (tools 20001 "&Abbrechen", 20002 "&Speichern", 20003 "&Ende").
     void ActiveBar1_ToolClick(int id);
-    // Stores every key of the dialog; false (nothing written) when a font size
-    // holds no number.
+    // Stores the keys the user changed (see ShownSettings); false (nothing
+    // written) when a font size holds no number or the file did not take them.
     bool SaveAllSettings();
     // Stores the four header and footer boxes as the chosen event's row.
     void SaveListenSettings();
@@ -49,6 +54,7 @@ public:
 protected:
     bool queryUnload() override;
     void showEvent(QShowEvent *event) override;
+    void activated() override;
 
 private:
     void buildDatabaseTab(QWidget *tab);
@@ -61,14 +67,22 @@ private:
     void connectControls();
 
     void load();
+    // Fills every box from the file and takes what they show; at the opening
+    // a failing step is reported and the events are read.
+    void fill(bool opening);
     void InitSheetGrundEinst();
-    void InitSheetAllgemein();
+    void InitSheetAllgemein(bool readEvents);
     void InitSheetHTMLListen();
     void InitSheetCSVListen();
     void FillVACombo();
     void LoadListenSettings();
     void onKeyBoxChange();
     void onEventChosen(int row);
+    // The settings keys as a save writes them from the boxes.
+    std::vector<settings::Entry> shownValues() const;
+    // The picture boxes, stored only in the event's row.
+    QStringList rowPictures() const;
+    bool holdsChanges() const;
 
     void cmdBeenden_Click();
     void cmdSelDatabase_Click(int index);
@@ -108,4 +122,7 @@ private:
     QLineEdit *m_edtCSVFielsSep;
     QCheckBox *m_sscCSVAnzeiger;
     QLineEdit *m_edtCSVAnzeiger;
+
+    ShownSettings m_shown;
+    QStringList m_picturesShown;
 };

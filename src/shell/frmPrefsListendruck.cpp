@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -157,7 +158,8 @@ frmPrefsListendruck::frmPrefsListendruck(QWidget *parent) : MdiChild(parent)
 
     connect(addSettingsControlBar(this, body()), &QPushButton::clicked, this, &frmPrefsListendruck::cmdBeenden_Click);
 
-    load();
+    restorePosition(kSection);
+    fill();
     resize(widgets::twipsToPixels(6795), widgets::twipsToPixels(5775 + 350));
 }
 
@@ -169,9 +171,8 @@ void frmPrefsListendruck::buildMenu()
     connect(m_bar, &menu::CommandBar::toolClick, this, &frmPrefsListendruck::ActiveBar1_ToolClick);
 }
 
-void frmPrefsListendruck::load()
+void frmPrefsListendruck::fill()
 {
-    restorePosition(kSection);
     for (const FontRow &r : kFontRows) {
         Row &row = m_rows[r.index];
         // The editor's own defaults for an absent font (see listPrintSetting).
@@ -196,6 +197,40 @@ void frmPrefsListendruck::load()
         m_optGitterNein->setChecked(true);
 
     m_resolution->select(listResolutionCode());
+    m_shown.filled(shownValues());
+}
+
+void frmPrefsListendruck::showEvent(QShowEvent *event)
+{
+    MdiChild::showEvent(event);
+    if (!event->spontaneous())
+        watchActivation();
+}
+
+void frmPrefsListendruck::activated()
+{
+    // An event download sets the resolution, another window may have saved
+    // these keys meanwhile; with nothing of the user's to lose the window
+    // shows the file as it is now.
+    if (!m_shown.changed(shownValues()))
+        fill();
+}
+
+std::vector<settings::Entry> frmPrefsListendruck::shownValues() const
+{
+    std::vector<settings::Entry> values;
+    for (const FontRow &r : kFontRows) {
+        const Row &row = m_rows.at(r.index);
+        values.push_back({kSection, text(r.keys.name), row.name->text()});
+        values.push_back({kSection, text(r.keys.size), row.size->text()});
+        values.push_back({kSection, text(r.keys.style), row.style->text()});
+    }
+    values.push_back({kSection, kGroupColourKeyName, QString::number(m_shape1->number())});
+    values.push_back({kSection, kListHeadColourKeyName, QString::number(m_shape2->number())});
+    if (const auto code = m_resolution->code())
+        values.push_back({kSection, kResolutionKeyName, *code});
+    values.push_back({kSection, kGridKeyName, settings::fromBool(m_optGitterJa->isChecked())});
+    return values;
 }
 
 bool frmPrefsListendruck::saveSettings()
@@ -205,21 +240,7 @@ bool frmPrefsListendruck::saveSettings()
         sizes.push_back(m_rows.at(r.index).size);
     if (!checkFontSizes(sizes))
         return false;
-    // The settings reach the file together; when they cannot, the dialog
-    // stays open with them.
-    settings::CheckedWrites writes;
-    for (const FontRow &r : kFontRows) {
-        const Row &row = m_rows.at(r.index);
-        saveAppSetting(kSection, text(r.keys.name), row.name->text());
-        saveAppSetting(kSection, text(r.keys.size), row.size->text());
-        saveAppSetting(kSection, text(r.keys.style), row.style->text());
-    }
-    saveAppSetting(kSection, kGroupColourKeyName, QString::number(m_shape1->number()));
-    saveAppSetting(kSection, kListHeadColourKeyName, QString::number(m_shape2->number()));
-    if (const auto code = m_resolution->code())
-        saveAppSetting(kSection, kResolutionKeyName, *code);
-    saveListGridSetting(m_optGitterJa->isChecked());
-    return settingsSaved(writes, kSettingsNotSaved);
+    return m_shown.save(shownValues(), kSettingsNotSaved);
 }
 
 void frmPrefsListendruck::cmdBeenden_Click()

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "gui/MdiChild.h"
+#include "gui/shownsettings.h"
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class QLineEdit;
 class QRadioButton;
@@ -17,7 +19,10 @@ class CommandBar;
 // The look of printed lists (section "Listendruck"): fonts of the page header
 // and footer, table heading, column headings and rows, the two heading colours,
 // grid lines and the resolution of time texts. A save writes only these keys, so
-// the list header and footer that choosing the current event writes stay.
+// the list header and footer that choosing the current event writes stay, and
+// of these only what the user changed (ShownSettings), so the resolution an
+// event download sets meanwhile stays. Activated without a change of the
+// user's, the window shows the file as it is now.
 class frmPrefsListendruck : public MdiChild {
     Q_OBJECT
 public:
@@ -28,8 +33,8 @@ public:
 
     // Tools 20001 "&Abbrechen", 20002 "&Speichern", 20003 "&Ende".
     void ActiveBar1_ToolClick(int id);
-    // Writes every key of the dialog; false (nothing written) when a size box
-    // holds no number.
+    // Writes the keys the user changed (see ShownSettings); false (nothing
+    // written) when a size box holds no number or the file did not take them.
     bool saveSettings();
     // The small buttons: 100 to 104 open the font dialog of that row, 5 and 6 the
     // colour dialog of the table-heading and column-heading colour.
@@ -39,6 +44,8 @@ public:
 
 protected:
     bool queryUnload() override;
+    void showEvent(QShowEvent *event) override;
+    void activated() override;
 
 private:
     struct Row {
@@ -48,7 +55,10 @@ private:
     };
 
     void buildMenu();
-    void load();
+    // Fills the controls from the file and takes what they show.
+    void fill();
+    // The keys as a save writes them from the controls, in the dialog's order.
+    std::vector<settings::Entry> shownValues() const;
     void cmdBeenden_Click();
     void chooseFont(int row);
     void chooseColour(int index);
@@ -63,4 +73,5 @@ private:
     // What the font dialog keeps between uses: its bold and italic state.
     bool m_dialogBold = false;
     bool m_dialogItalic = false;
+    ShownSettings m_shown;
 };
