@@ -640,10 +640,13 @@ TEST_F(ResultsScreen, ColumnsFittedToOneEventWidenToTheLongerTextsOfTheEventChos
     const int columns[] = {ColName, ColVerein, ColDisziplin, ColLauf};
     std::vector<int> widths;
     for (const int c : columns) {
-        const int shown = grid->view()->horizontalHeader()->sectionSize(c);
+        QString widest;
         for (int r = 0; r < grid->rowCount(); ++r)
-            EXPECT_GE(shown, cells.horizontalAdvance(grid->cellText(r, c)) + widgets::twipsToPixels(200))
-                << "column " << c << ": " << grid->cellText(r, c).toStdString();
+            if (cells.horizontalAdvance(grid->cellText(r, c)) > cells.horizontalAdvance(widest))
+                widest = grid->cellText(r, c);
+        EXPECT_GE(grid->view()->horizontalHeader()->sectionSize(c),
+                  cells.horizontalAdvance(widest) + widgets::twipsToPixels(200))
+            << widest.toStdString();
         widths.push_back(grid->column(c).width());
     }
 

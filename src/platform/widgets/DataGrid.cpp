@@ -456,6 +456,8 @@ GridColumn &GridColumn::setCaption(const QString &caption)
 GridColumn &GridColumn::setField(const QString &field)
 {
     m_grid->col(m_index).field = field;
+    // Other cells: the rows measured tell nothing of them.
+    m_grid->m_measuredRows.clear();
     m_grid->applyColumn(m_index);
     return *this;
 }
@@ -466,6 +468,7 @@ GridColumn &GridColumn::setWidth(int twips)
     m_grid->col(m_index).fitted = false;
     // Narrower, the texts measured may no longer fit.
     m_grid->col(m_index).measuredNumbers.clear();
+    m_grid->m_measuredRows.clear();
     m_grid->applyColumn(m_index);
     return *this;
 }
@@ -516,6 +519,7 @@ GridColumn &GridColumn::setTextOf(std::function<QString(const QVariant &)> textO
 {
     m_grid->col(m_index).textOf = std::move(textOf);
     m_grid->col(m_index).measuredNumbers.clear();
+    m_grid->m_measuredRows.clear();
     // Other texts: the widths measured tell nothing of them. A column widened
     // for them is redrawn already.
     const bool widened = m_grid->col(m_index).fitted && m_grid->col(m_index).visible && m_grid->remeasure(m_index);
@@ -526,6 +530,7 @@ GridColumn &GridColumn::setTextOf(std::function<QString(const QVariant &)> textO
 GridColumn &GridColumn::setWidensWithRows(bool widens)
 {
     m_grid->col(m_index).widensWithRows = widens;
+    m_grid->m_measuredRows.clear();
     if (widens)
         m_grid->remeasure(m_index);
     return *this;
@@ -606,6 +611,7 @@ const DataGrid::Column &DataGrid::col(int index) const
 void DataGrid::removeColumns()
 {
     m_columns.clear();
+    m_measuredRows.clear();
     if (!m_rowSet)
         m_rows.clear();
     m_rowStyles.clear();
@@ -620,6 +626,7 @@ GridColumn DataGrid::addColumn(const QString &caption, const QString &field)
     c.caption = caption;
     c.field = field;
     m_columns.push_back(c);
+    m_measuredRows.clear();
     for (auto &row : m_rows)
         row.append(QVariant());
     resetModel();
@@ -636,6 +643,7 @@ void DataGrid::addColumns(const std::vector<ColumnSpec> &columns)
         c.visible = spec.visible;
         m_columns.push_back(c);
     }
+    m_measuredRows.clear();
     for (auto &row : m_rows)
         row.resize(columnCount());
     resetModel();
@@ -645,6 +653,7 @@ void DataGrid::setColumnCount(int count)
 {
     count = std::max(0, count);
     m_columns.resize(static_cast<size_t>(count));
+    m_measuredRows.clear();
     for (auto &row : m_rows) {
         while (row.size() < count)
             row.append(QVariant());
@@ -694,6 +703,7 @@ void DataGrid::onSectionResized(int index, int newPixels)
     c.sizedByUser = true;
     c.fitted = false;
     c.measuredNumbers.clear();
+    m_measuredRows.clear();
 }
 
 namespace {
@@ -921,10 +931,18 @@ std::vector<int> DataGrid::widestTexts(const std::vector<int> &columns, int firs
     };
     // Row by row, every column at once: a row's cells lie together, the rows do not.
     const QVariant none;
+    const int pending = m_rowSet && m_rowSet->hasCurrent() ? m_rowSet->position() : -1;
     for (int r = first; r < last; ++r) {
-        if (m_rowSet) {
+        if (r == pending) {
+            // The current row shows its changes not yet written.
             for (Fitted &f : fitted)
                 offer(f, r, m_rowSet->valueAt(r, f.field));
+            continue;
+        }
+        if (m_rowSet) {
+            const QVariantList &stored = m_rowSet->storedRow(r);
+            for (Fitted &f : fitted)
+                offer(f, r, f.field >= 0 && f.field < stored.size() ? stored.at(f.field) : none);
             continue;
         }
         const QVariantList &cells = m_rows[static_cast<size_t>(r)];
@@ -967,19 +985,44 @@ void DataGrid::fitWhenFilled(int first, int last)
 {
     if (rowCount() == 0)
         return;
-    bool fittedNow = false;
     if (m_fitPending) {
         m_fitPending = false;
         fitColumns(true);
-        fittedNow = true;
-        first = 0;
-        last = rowCount();
+        std::vector<int> widening;
+        for (const int c : wideningColumns())
+            if (m_columns[static_cast<size_t>(c)].widensWithRows)
+                widening.push_back(c);
+        widenColumns(widening, 0, rowCount());
+        return;
     }
-    std::vector<int> widening;
-    for (const int c : wideningColumns())
-        if (!fittedNow || m_columns[static_cast<size_t>(c)].widensWithRows)
-            widening.push_back(c);
-    widenColumns(widening, first, last);
+    if (m_rowSet && first == 0 && last == rowCount()) {
+        // Read anew: the rows the row set shares, in their order, with those
+        // measured last (a search narrowed from the same read) fit already.
+        first = firstRowNotMeasured();
+        if (first < last) {
+            widenColumns(wideningColumns(), first, last);
+            m_measuredRows.clear();
+            m_measuredRows.reserve(size_t(last));
+            for (int r = 0; r < last; ++r)
+                m_measuredRows.push_back(m_rowSet->storedRow(r));
+        }
+        return;
+    }
+    widenColumns(wideningColumns(), first, last);
+}
+
+int DataGrid::firstRowNotMeasured() const
+{
+    size_t known = 0;
+    for (int r = 0; r < rowCount(); ++r) {
+        const QVariant *row = m_rowSet->storedRow(r).constData();
+        while (known < m_measuredRows.size() && m_measuredRows[known].constData() != row)
+            ++known;
+        if (!row || known == m_measuredRows.size())
+            return r;
+        ++known;
+    }
+    return rowCount();
 }
 
 std::vector<int> DataGrid::wideningColumns() const
@@ -996,6 +1039,7 @@ std::vector<int> DataGrid::wideningColumns() const
 bool DataGrid::remeasure(int column)
 {
     col(column).measuredNumbers.clear();
+    m_measuredRows.clear();
     return widenColumns({column}, 0, rowCount());
 }
 
@@ -1023,6 +1067,7 @@ void DataGrid::fitColumns(bool unsizedOnly)
 {
     const QFontMetrics head(m_headFont);
     const int rows = rowCount();
+    m_measuredRows.clear();
     std::vector<int> fitted;
     for (int c = 0; c < columnCount(); ++c) {
         Column &column = m_columns[static_cast<size_t>(c)];
@@ -1248,6 +1293,7 @@ void DataGrid::setRowSet(RowSet *rowSet)
         disconnect(m_rowSet, nullptr, this, nullptr);
     m_rowSet = rowSet;
     m_rows.clear();
+    m_measuredRows.clear();
     if (m_rowSet) {
         connect(m_rowSet, &RowSet::rowsReset, this, &DataGrid::onRowSetReset);
         connect(m_rowSet, &RowSet::currentChanged, this, &DataGrid::onRowSetMoved);
@@ -1271,6 +1317,7 @@ void DataGrid::setRowSet(RowSet *rowSet)
         });
         connect(m_rowSet, &QObject::destroyed, this, [this] {
             m_rowSet = nullptr;
+            m_measuredRows.clear();
             resetModel();
         });
         bindColumnsToFields();
@@ -1475,6 +1522,7 @@ void DataGrid::setCellFont(const QFont &font)
     // Texts measured in another font.
     for (Column &column : m_columns)
         column.measuredNumbers.clear();
+    m_measuredRows.clear();
 }
 
 void DataGrid::applyLook()

@@ -346,6 +346,8 @@ private:
     // Rows first to last - 1 came: the first rows after fitUnsizedColumns fit
     // the unsized columns, later ones widen the widening columns.
     void fitWhenFilled(int first, int last);
+    // Bound: the first row not among the rows measured last, in their order.
+    int firstRowNotMeasured() const;
     // Widens each of the columns to its widest text in the rows first to last
     // - 1; true when one widened (and was redrawn).
     bool widenColumns(const std::vector<int> &columns, int first, int last);
@@ -371,6 +373,8 @@ private:
 
     std::vector<Column> m_columns;
     std::vector<QVariantList> m_rows;
+    // Bound: the row set's rows measured last, shared with it.
+    std::vector<QVariantList> m_measuredRows;
     QHash<QString, StyleSet> m_styles; // lower-case name
     QStringList m_styleOrder;
     QHash<int, QString> m_rowStyles;

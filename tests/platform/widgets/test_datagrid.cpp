@@ -342,6 +342,55 @@ TEST(DataGridLook, AFittedColumnWidensToTextsItHadNotMeasured)
     EXPECT_EQ(grid.column(0).width(), cells.horizontalAdvance(QStringLiteral("Albersneu-Wimmermann")) * 15 + 200);
 }
 
+// A bound grid passes over the rows a new read shares with the rows it
+// measured last, and measures every row whose texts it has not seen: those a
+// narrowed search had left out, and all of them once a column makes its
+// texts anew.
+TEST(DataGridLook, ABoundGridMeasuresEveryRowOfANewReadItHasNotSeen)
+{
+    const QString sql = QStringLiteral("SELECT Name, Zeit FROM Zeiten");
+    const widgets::ReadRows read{
+        {QStringLiteral("Name"), QStringLiteral("Zeit")},
+        {{QStringLiteral("Ehlers"), 1'500'000}, {QStringLiteral("Albersneu-Wimmermann"), 60'000}}};
+    const auto shortNames = [](const QVariantList &row) { return row.at(0).toString().size() < 10; };
+    const auto minutes = [](const QVariant &ms) { return QStringLiteral("%1").arg(ms.toLongLong() / 60'000); };
+    const auto longMinutes = [](const QVariant &ms) {
+        return QStringLiteral("%1 Minuten gelaufen").arg(ms.toLongLong() / 60'000);
+    };
+    const QFontMetrics cells(DataGrid().cellFont());
+    const auto fits = [&cells](const QString &text) { return cells.horizontalAdvance(text) * 15 + 200; };
+
+    {
+        SCOPED_TRACE("a narrowed search widened again");
+        DataGrid grid;
+        widgets::RowSet rowSet;
+        grid.addColumn(QStringLiteral("Name"), QStringLiteral("Name"));
+        grid.fitUnsizedColumns();
+        rowSet.setRows(read, sql, shortNames);
+        grid.setRowSet(&rowSet);
+        ASSERT_EQ(grid.column(0).width(),
+                  std::max(fits(QStringLiteral("Ehlers")),
+                           QFontMetrics(grid.headFont()).horizontalAdvance(QStringLiteral("Name")) * 15 + 200));
+        rowSet.setRows(read, sql);
+        EXPECT_EQ(grid.column(0).width(), fits(QStringLiteral("Albersneu-Wimmermann")));
+    }
+    {
+        SCOPED_TRACE("texts made anew between two reads");
+        DataGrid grid;
+        widgets::RowSet rowSet;
+        grid.addColumn(QStringLiteral("Zeit"), QStringLiteral("Zeit"))
+            .setWidth(300)
+            .setTextOf(minutes)
+            .setWidensWithRows(true);
+        rowSet.setRows(read, sql);
+        grid.setRowSet(&rowSet);
+        rowSet.setRows(read, sql);
+        grid.column(0).setTextOf(longMinutes);
+        rowSet.setRows(read, sql);
+        EXPECT_EQ(grid.column(0).width(), fits(QStringLiteral("25 Minuten gelaufen")));
+    }
+}
+
 TEST(DataGridLook, ColumnsAreFittedToTheTextsInTheGridsOwnCellFont)
 {
     // The same texts in grids of three cell fonts, the middle one again after
