@@ -373,7 +373,8 @@ void BM_OpenResultsScreen(benchmark::State &state)
 BENCHMARK(BM_OpenResultsScreen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The refill after a save. The user saves in a window whose event loop has
-// run since it opened, so the columns fitted to its first fill keep their widths.
+// run since it opened; the columns fitted to its first fill are only widened,
+// by texts of the refill that may not fit them.
 void BM_RefillAfterSave(benchmark::State &state)
 {
     raceDayWithSplits();

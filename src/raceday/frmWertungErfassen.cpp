@@ -427,6 +427,7 @@ void frmWertungErfassen::InitGrid()
     specs.push_back({QStringLiteral("Sonderwertung"), QStringLiteral("WT_SonderKz")});
     dbgWT->removeColumns();
     dbgWT->addColumns(specs);
+    m_timesShownAt = -1;
 }
 
 void frmWertungErfassen::FillGrid(bool sayWhenEmpty)
@@ -475,13 +476,17 @@ void frmWertungErfassen::fillRows(bool sayWhenEmpty)
             break;
         }
     dbgWT->setCaption(QStringLiteral("Bereits gemeldete Läufer: %1").arg(rows.size()));
-    // The times are shown at the list resolution of this fill.
+    // The times are shown at the list resolution of this fill. Set again only
+    // when it changed: other texts make the grid measure every time anew.
     const Resolution shown = listResolution();
-    const auto timeTexts = [shown](const QVariant &cell) { return entriesGridTimeText(cell, shown); };
-    dbgWT->column(ColZeit).setTextOf(timeTexts);
-    dbgWT->column(ColZeitNetto).setTextOf(timeTexts);
-    for (int j = 0; j < m_splitColumns; ++j)
-        dbgWT->column(ColFirstSplit + j).setTextOf(timeTexts);
+    if (m_timesShownAt != int(shown)) {
+        m_timesShownAt = int(shown);
+        const auto timeTexts = [shown](const QVariant &cell) { return entriesGridTimeText(cell, shown); };
+        dbgWT->column(ColZeit).setTextOf(timeTexts);
+        dbgWT->column(ColZeitNetto).setTextOf(timeTexts);
+        for (int j = 0; j < m_splitColumns; ++j)
+            dbgWT->column(ColFirstSplit + j).setTextOf(timeTexts);
+    }
     dbgWT->addRows(std::move(rows));
     dbgWT->clearSelection();
     if (current >= 0) {

@@ -109,6 +109,8 @@ private:
     QString mSortFeld;
     // Split columns of the layout built at load.
     int m_splitColumns = 0;
+    // The resolution the grid's time columns show (a Resolution); -1: none yet.
+    int m_timesShownAt = -1;
     // The current event ("Default VA") as the screen last took it; -1: none yet.
     qint32 m_currentTaken = -1;
     bool m_choicesFilled = false;

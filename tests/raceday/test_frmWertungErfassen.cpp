@@ -2,6 +2,7 @@
 #include "gui/windowlist.h"
 #include "platform/widgets/DataCombo.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/units.h"
 #include "raceday/EntryMask.h"
 #include "raceday/entriesgrid.h"
 #include "raceday/frmWertungErfassen.h"
@@ -614,6 +615,45 @@ TEST_F(ResultsScreen, ColumnsFittedToAnEmptyFirstOpeningFitTheEntriesOfTheNext)
         for (int r = 0; r < grid->rowCount(); ++r)
             EXPECT_GE(grid->column(column).width(), cells.horizontalAdvance(grid->cellText(r, column)) * 15)
                 << "column " << column << " row " << r;
+}
+
+// GIVEN the results screen opened on an event of short names, clubs,
+// disciplines and races, WHEN the user chooses an event of longer ones, THEN
+// the columns fitted to the first event widen so every cell of the second
+// reads whole; back on the first event they keep their width.
+TEST_F(ResultsScreen, ColumnsFittedToOneEventWidenToTheLongerTextsOfTheEventChosenNext)
+{
+    file->execute(QStringLiteral("UPDATE Teilnehmer SET TN_Vorname = 'Albersneu-Brandtmeier' WHERE TN_REF = 1"));
+    file->execute(QStringLiteral("UPDATE Verein SET VE_Name = 'Laufgemeinschaft Nordheide' WHERE VE_REF = 2"));
+    file->execute(QStringLiteral("UPDATE Disziplin SET DI_Besch = '10 km Lauf mit Walking' WHERE DI_REF = 1"));
+    file->execute(QStringLiteral("UPDATE Lauf SET LA_Name = '10 km Stadtlauf Buchholz' WHERE LA_REF = 1"));
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("2"));
+    frmWertungErfassen *w = open();
+    ASSERT_EQ(startNumbers(), QStringList{QStringLiteral("101")});
+    auto *events = control<widgets::DataCombo>(w, QStringLiteral("cboSelVer"));
+
+    pick(events, 0);
+    ASSERT_EQ(events->text(), QStringLiteral("Stadtlauf 21244/Buchholz"));
+    ASSERT_EQ(grid->rowCount(), 8);
+    // Each text with the room the grid leaves beside it.
+    const QFontMetrics cells(grid->cellFont());
+    const int columns[] = {ColName, ColVerein, ColDisziplin, ColLauf};
+    std::vector<int> widths;
+    for (const int c : columns) {
+        QString widest;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (cells.horizontalAdvance(grid->cellText(r, c)) > cells.horizontalAdvance(widest))
+                widest = grid->cellText(r, c);
+        EXPECT_GE(grid->view()->horizontalHeader()->sectionSize(c),
+                  cells.horizontalAdvance(widest) + widgets::twipsToPixels(200))
+            << widest.toStdString();
+        widths.push_back(grid->column(c).width());
+    }
+
+    pick(events, 1);
+    ASSERT_EQ(startNumbers(), QStringList{QStringLiteral("101")});
+    for (size_t i = 0; i < std::size(columns); ++i)
+        EXPECT_EQ(grid->column(columns[i]).width(), widths[i]) << "column " << columns[i];
 }
 
 } // namespace

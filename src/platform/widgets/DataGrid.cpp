@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -454,6 +456,8 @@ GridColumn &GridColumn::setCaption(const QString &caption)
 GridColumn &GridColumn::setField(const QString &field)
 {
     m_grid->col(m_index).field = field;
+    // Other cells: the rows measured tell nothing of them.
+    m_grid->m_measuredRows.clear();
     m_grid->applyColumn(m_index);
     return *this;
 }
@@ -461,21 +465,30 @@ GridColumn &GridColumn::setWidth(int twips)
 {
     m_grid->col(m_index).width = std::max(0, twips);
     m_grid->col(m_index).sized = true;
-    m_grid->col(m_index).fitting = false;
+    m_grid->col(m_index).fitted = false;
+    // Narrower, the texts measured may no longer fit.
+    m_grid->col(m_index).measuredNumbers.clear();
+    m_grid->m_measuredRows.clear();
     m_grid->applyColumn(m_index);
     return *this;
 }
 GridColumn &GridColumn::setSizedByUser(bool byUser)
 {
     m_grid->col(m_index).sizedByUser = byUser;
-    if (byUser)
+    if (byUser) {
         m_grid->col(m_index).sized = true;
+        m_grid->col(m_index).fitted = false;
+    }
     return *this;
 }
 GridColumn &GridColumn::setVisible(bool visible)
 {
+    const bool shown = visible && !m_grid->col(m_index).visible;
     m_grid->col(m_index).visible = visible;
     m_grid->applyColumn(m_index);
+    // A hidden column is not widened with the rows; shown, it catches up.
+    if (shown && m_grid->col(m_index).fitted)
+        m_grid->remeasure(m_index);
     return *this;
 }
 GridColumn &GridColumn::setLocked(bool locked)
@@ -505,13 +518,21 @@ GridColumn &GridColumn::setCheckBox(bool checkBox)
 GridColumn &GridColumn::setTextOf(std::function<QString(const QVariant &)> textOf)
 {
     m_grid->col(m_index).textOf = std::move(textOf);
-    m_grid->m_model->refreshColumn(m_index);
+    m_grid->col(m_index).measuredNumbers.clear();
+    m_grid->m_measuredRows.clear();
+    // Other texts: the widths measured tell nothing of them. A column widened
+    // for them is redrawn already.
+    const bool widened = m_grid->col(m_index).fitted && m_grid->col(m_index).visible && m_grid->remeasure(m_index);
+    if (!widened)
+        m_grid->m_model->refreshColumn(m_index);
     return *this;
 }
 GridColumn &GridColumn::setWidensWithRows(bool widens)
 {
     m_grid->col(m_index).widensWithRows = widens;
-    m_grid->fitWhenFilled(0, m_grid->rowCount());
+    m_grid->m_measuredRows.clear();
+    if (widens)
+        m_grid->remeasure(m_index);
     return *this;
 }
 
@@ -590,6 +611,7 @@ const DataGrid::Column &DataGrid::col(int index) const
 void DataGrid::removeColumns()
 {
     m_columns.clear();
+    m_measuredRows.clear();
     if (!m_rowSet)
         m_rows.clear();
     m_rowStyles.clear();
@@ -604,6 +626,7 @@ GridColumn DataGrid::addColumn(const QString &caption, const QString &field)
     c.caption = caption;
     c.field = field;
     m_columns.push_back(c);
+    m_measuredRows.clear();
     for (auto &row : m_rows)
         row.append(QVariant());
     resetModel();
@@ -620,6 +643,7 @@ void DataGrid::addColumns(const std::vector<ColumnSpec> &columns)
         c.visible = spec.visible;
         m_columns.push_back(c);
     }
+    m_measuredRows.clear();
     for (auto &row : m_rows)
         row.resize(columnCount());
     resetModel();
@@ -629,6 +653,7 @@ void DataGrid::setColumnCount(int count)
 {
     count = std::max(0, count);
     m_columns.resize(static_cast<size_t>(count));
+    m_measuredRows.clear();
     for (auto &row : m_rows) {
         while (row.size() < count)
             row.append(QVariant());
@@ -676,7 +701,9 @@ void DataGrid::onSectionResized(int index, int newPixels)
     c.width = pixelsToTwips(newPixels);
     c.sized = true;
     c.sizedByUser = true;
-    c.fitting = false;
+    c.fitted = false;
+    c.measuredNumbers.clear();
+    m_measuredRows.clear();
 }
 
 namespace {
@@ -717,6 +744,19 @@ private:
     QHash<char16_t, int> m_other;
 };
 
+// The whole number a cell of that typeId() holds; 0 for any other value.
+qint64 wholeNumberIn(const QVariant &cell, int type)
+{
+    switch (type) {
+    case QMetaType::Int:
+        return *static_cast<const int *>(cell.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong *>(cell.constData());
+    default:
+        return 0;
+    }
+}
+
 // Of the texts of one column, the few widest by estimate, the narrowest of
 // them first: a text drawn is a little narrower than its characters side by
 // side (kerning), never much wider, so only these are measured as drawn. A
@@ -727,31 +767,34 @@ public:
     static constexpr size_t kMeasured = 32;
     using TextOf = std::function<QString(const QVariant &)>;
 
-    void offer(CharWidths &chars, const QVariant &cell, const TextOf *textOf)
+    // Of that many rows: a few remember the text of the row before only.
+    explicit WidestTexts(int rows) : m_offered(rows >= 64 ? 256 : 1) {}
+
+    // Texts sure to fit this many pixels are passed over: a column that wide
+    // already needs no more room for them.
+    void setFloor(int pixels) { m_floor = pixels; }
+
+    // type: the cell's typeId().
+    void offer(CharWidths &chars, const QVariant &cell, int type, const TextOf *textOf)
     {
         if (textOf) {
             offerMade(chars, (*textOf)(cell));
             return;
         }
-        switch (cell.typeId()) {
+        switch (type) {
         case QMetaType::QString: {
             const QString &text = *static_cast<const QString *>(cell.constData());
-            // A text the row before shares (a race, a club) is as wide as it
-            // was; the cells hold their texts while the rows are measured.
-            if (text.isEmpty() || (text.constData() == m_previousCell && text.size() == m_previousSize))
+            if (text.isEmpty() || offeredBefore(text))
                 return;
-            m_previousCell = text.constData();
-            m_previousSize = text.size();
             const int estimate = chars.estimate(text);
-            if (among(estimate))
+            if (among(estimate, text.size()))
                 keep(estimate, text);
             return;
         }
         case QMetaType::Int:
         case QMetaType::LongLong: {
             // As QString::number writes it.
-            const qint64 value = cell.typeId() == QMetaType::Int ? *static_cast<const int *>(cell.constData())
-                                                                 : *static_cast<const qlonglong *>(cell.constData());
+            const qint64 value = wholeNumberIn(cell, type);
             char16_t digits[24];
             qsizetype at = std::size(digits);
             quint64 rest = value < 0 ? 0 - quint64(value) : quint64(value);
@@ -763,7 +806,7 @@ public:
                 digits[--at] = u'-';
             const QStringView text(digits + at, qsizetype(std::size(digits)) - at);
             const int estimate = chars.estimate(text);
-            if (among(estimate))
+            if (among(estimate, text.size()))
                 keep(estimate, text.toString());
             return;
         }
@@ -789,16 +832,33 @@ private:
     // A text made for the cell.
     void offerMade(CharWidths &chars, QString text)
     {
-        m_previousCell = nullptr;
         if (text.isEmpty() || text.isSharedWith(m_previousMade))
             return;
         m_previousMade = text;
         const int estimate = chars.estimate(text);
-        if (among(estimate))
+        if (among(estimate, text.size()))
             keep(estimate, std::move(text));
     }
 
-    bool among(int estimate) const { return m_widest.size() < kMeasured || estimate > m_widest.front().first; }
+    // A text many cells share (a race, a club, a class) is as wide as it was
+    // when first offered; the cells hold their texts while the rows are measured.
+    bool offeredBefore(const QString &text)
+    {
+        auto &slot = m_offered[(quintptr(text.constData()) >> 4) % m_offered.size()];
+        if (slot.first == text.constData() && slot.second == text.size())
+            return true;
+        slot = {text.constData(), text.size()};
+        return false;
+    }
+
+    bool among(int estimate, qsizetype length) const
+    {
+        // Each character's width is rounded on its own: drawn, the text may
+        // be up to half a pixel per character wider than estimated.
+        if (estimate + int(length + 1) / 2 + 1 <= m_floor)
+            return false;
+        return m_widest.size() < kMeasured || estimate > m_widest.front().first;
+    }
 
     void keep(int estimate, QString text)
     {
@@ -815,15 +875,15 @@ private:
         return a.first > b.first;
     }
 
-    const QChar *m_previousCell = nullptr;
-    qsizetype m_previousSize = 0;
+    int m_floor = std::numeric_limits<int>::min();
+    std::vector<std::pair<const QChar *, qsizetype>> m_offered;
     QString m_previousMade;
     std::vector<std::pair<int, QString>> m_widest;
 };
 
 } // namespace
 
-std::vector<int> DataGrid::widestTexts(const std::vector<int> &columns, int first, int last) const
+std::vector<int> DataGrid::widestTexts(const std::vector<int> &columns, int first, int last, bool beyondWidths)
 {
     // Measured widths are kept per font from one fill to the next: a refill or
     // the next window measures the same names, classes and times again.
@@ -842,26 +902,52 @@ std::vector<int> DataGrid::widestTexts(const std::vector<int> &columns, int firs
         int column;
         int field; // of the bound row set; -1 for none
         const std::function<QString(const QVariant &)> *textOf;
+        std::vector<MeasuredNumber> *numbers;
         WidestTexts widest;
     };
     std::vector<Fitted> fitted;
     fitted.reserve(columns.size());
     for (const int c : columns) {
-        const Column &column = m_columns[static_cast<size_t>(c)];
+        Column &column = m_columns[static_cast<size_t>(c)];
         const int field = m_rowSet && !column.field.isEmpty() ? m_rowSet->fieldIndex(column.field) : -1;
-        fitted.push_back({c, field, column.textOf ? &column.textOf : nullptr, {}});
+        fitted.push_back(
+            {c, field, column.textOf ? &column.textOf : nullptr, &column.measuredNumbers, WidestTexts(last - first)});
+        // Beyond its width: a text that fits the column as it is need not be measured.
+        if (beyondWidths)
+            fitted.back().widest.setFloor((column.width - 200) / kTwipsPerPixel);
     }
+    const auto offer = [&chars, last](Fitted &f, int row, const QVariant &cell) {
+        const int type = cell.typeId();
+        const MeasuredNumber number = MeasuredNumber::of(cell, type);
+        if (number.type != 0) {
+            if (int(f.numbers->size()) < last)
+                f.numbers->resize(size_t(last));
+            MeasuredNumber &measured = (*f.numbers)[size_t(row)];
+            if (number.type == measured.type && number.bits == measured.bits)
+                return;
+            measured = number;
+        }
+        f.widest.offer(*chars, cell, type, f.textOf);
+    };
     // Row by row, every column at once: a row's cells lie together, the rows do not.
     const QVariant none;
+    const int pending = m_rowSet && m_rowSet->hasCurrent() ? m_rowSet->position() : -1;
     for (int r = first; r < last; ++r) {
-        if (m_rowSet) {
+        if (r == pending) {
+            // The current row shows its changes not yet written.
             for (Fitted &f : fitted)
-                f.widest.offer(*chars, m_rowSet->valueAt(r, f.field), f.textOf);
+                offer(f, r, m_rowSet->valueAt(r, f.field));
+            continue;
+        }
+        if (m_rowSet) {
+            const QVariantList &stored = m_rowSet->storedRow(r);
+            for (Fitted &f : fitted)
+                offer(f, r, f.field >= 0 && f.field < stored.size() ? stored.at(f.field) : none);
             continue;
         }
         const QVariantList &cells = m_rows[static_cast<size_t>(r)];
         for (Fitted &f : fitted)
-            f.widest.offer(*chars, f.column < cells.size() ? cells.at(f.column) : none, f.textOf);
+            offer(f, r, f.column < cells.size() ? cells.at(f.column) : none);
     }
     const QFontMetrics metrics(m_cellFont);
     std::vector<int> drawn;
@@ -882,58 +968,115 @@ void DataGrid::fitUnsizedColumns()
     fitWhenFilled(0, rowCount());
 }
 
+DataGrid::MeasuredNumber DataGrid::MeasuredNumber::of(const QVariant &cell, int type)
+{
+    switch (type) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return {type, wholeNumberIn(cell, type)};
+    case QMetaType::Double:
+        return {type, std::bit_cast<qint64>(*static_cast<const double *>(cell.constData()))};
+    default:
+        return {};
+    }
+}
+
 void DataGrid::fitWhenFilled(int first, int last)
 {
     if (rowCount() == 0)
         return;
-    bool fittedNow = false;
     if (m_fitPending) {
         m_fitPending = false;
-        for (Column &column : m_columns)
-            column.fitting = !column.sized;
         fitColumns(true);
-        // Rows added one by one in the same fill widen the columns as well; once
-        // the window has shown them, the widths stay.
-        QTimer::singleShot(0, this, [this] {
-            for (Column &column : m_columns)
-                column.fitting = false;
-        });
-        fittedNow = true;
-        first = 0;
-        last = rowCount();
-    }
-    // Only the rows new since the last fitting are measured.
-    first = std::clamp(first, 0, rowCount());
-    last = std::clamp(last, first, rowCount());
-    if (first == last)
+        std::vector<int> widening;
+        for (const int c : wideningColumns())
+            if (m_columns[static_cast<size_t>(c)].widensWithRows)
+                widening.push_back(c);
+        widenColumns(widening, 0, rowCount());
         return;
-    std::vector<int> fitting;
+    }
+    if (m_rowSet && first == 0 && last == rowCount()) {
+        // Read anew: the rows the row set shares, in their order, with those
+        // measured last (a search narrowed from the same read) fit already.
+        first = firstRowNotMeasured();
+        if (first < last) {
+            widenColumns(wideningColumns(), first, last);
+            m_measuredRows.clear();
+            m_measuredRows.reserve(size_t(last));
+            for (int r = 0; r < last; ++r)
+                m_measuredRows.push_back(m_rowSet->storedRow(r));
+        }
+        return;
+    }
+    widenColumns(wideningColumns(), first, last);
+}
+
+int DataGrid::firstRowNotMeasured() const
+{
+    size_t known = 0;
+    for (int r = 0; r < rowCount(); ++r) {
+        const QVariant *row = m_rowSet->storedRow(r).constData();
+        while (known < m_measuredRows.size() && m_measuredRows[known].constData() != row)
+            ++known;
+        if (!row || known == m_measuredRows.size())
+            return r;
+        ++known;
+    }
+    return rowCount();
+}
+
+std::vector<int> DataGrid::wideningColumns() const
+{
+    std::vector<int> widening;
     for (int c = 0; c < columnCount(); ++c) {
         const Column &column = m_columns[static_cast<size_t>(c)];
-        if (column.widensWithRows || (column.fitting && !fittedNow))
-            fitting.push_back(c);
+        if (column.widensWithRows || (column.fitted && column.visible))
+            widening.push_back(c);
     }
-    if (fitting.empty())
-        return;
-    const std::vector<int> widest = widestTexts(fitting, first, last);
-    for (size_t i = 0; i < fitting.size(); ++i) {
-        Column &column = m_columns[static_cast<size_t>(fitting[i])];
+    return widening;
+}
+
+bool DataGrid::remeasure(int column)
+{
+    col(column).measuredNumbers.clear();
+    m_measuredRows.clear();
+    return widenColumns({column}, 0, rowCount());
+}
+
+bool DataGrid::widenColumns(const std::vector<int> &columns, int first, int last)
+{
+    first = std::clamp(first, 0, rowCount());
+    last = std::clamp(last, first, rowCount());
+    if (first == last || columns.empty())
+        return false;
+    const std::vector<int> widest = widestTexts(columns, first, last, true);
+    bool widened = false;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        Column &column = m_columns[static_cast<size_t>(columns[i])];
         const int width = std::max(column.width, pixelsToTwips(widest[i]) + 200);
         if (width != column.width) {
             column.width = width;
-            applyColumn(fitting[i]);
+            applyColumn(columns[i]);
+            widened = true;
         }
     }
+    return widened;
 }
 
 void DataGrid::fitColumns(bool unsizedOnly)
 {
     const QFontMetrics head(m_headFont);
     const int rows = rowCount();
+    m_measuredRows.clear();
     std::vector<int> fitted;
-    for (int c = 0; c < columnCount(); ++c)
-        if (!unsizedOnly || !m_columns[static_cast<size_t>(c)].sized)
+    for (int c = 0; c < columnCount(); ++c) {
+        Column &column = m_columns[static_cast<size_t>(c)];
+        if (!unsizedOnly || !column.sized) {
+            // A width fitted anew may be narrower than the one the numbers fitted.
+            column.measuredNumbers.clear();
             fitted.push_back(c);
+        }
+    }
     const std::vector<int> widest = rows > 0 ? widestTexts(fitted, 0, rows) : std::vector<int>(fitted.size(), 0);
     for (size_t i = 0; i < fitted.size(); ++i) {
         const int c = fitted[i];
@@ -943,8 +1086,9 @@ void DataGrid::fitColumns(bool unsizedOnly)
             width = std::max(width, pixelsToTwips(widest[i]) + 200);
         column.width = width;
         column.sizedByUser = false;
-        // Fitted to rows, the width stays while the rows change.
+        // Fitted to rows, the width only grows while the rows change.
         column.sized = rows > 0;
+        column.fitted = rows > 0;
         applyColumn(c);
     }
 }
@@ -1149,6 +1293,7 @@ void DataGrid::setRowSet(RowSet *rowSet)
         disconnect(m_rowSet, nullptr, this, nullptr);
     m_rowSet = rowSet;
     m_rows.clear();
+    m_measuredRows.clear();
     if (m_rowSet) {
         connect(m_rowSet, &RowSet::rowsReset, this, &DataGrid::onRowSetReset);
         connect(m_rowSet, &RowSet::currentChanged, this, &DataGrid::onRowSetMoved);
@@ -1172,6 +1317,7 @@ void DataGrid::setRowSet(RowSet *rowSet)
         });
         connect(m_rowSet, &QObject::destroyed, this, [this] {
             m_rowSet = nullptr;
+            m_measuredRows.clear();
             resetModel();
         });
         bindColumnsToFields();
@@ -1373,6 +1519,10 @@ void DataGrid::setCellFont(const QFont &font)
 {
     m_cellFont = font;
     m_view->setFont(font);
+    // Texts measured in another font.
+    for (Column &column : m_columns)
+        column.measuredNumbers.clear();
+    m_measuredRows.clear();
 }
 
 void DataGrid::applyLook()

@@ -125,11 +125,15 @@ public:
     int columnIndex(const QString &name) const;
     // Makes each column as wide as the widest of its caption (heading font) and
     // the texts of all its rows (cell font), plus 200 twips; hidden columns
-    // included. Fitted widths are not the user's.
+    // included. Fitted widths are not the user's and widen with later rows
+    // (as fitUnsizedColumns' do).
     void fitColumns();
     // The columns that have no width of their own are fitted to their contents
     // once the grid has rows: now, or when rows first come. A column fitted to
-    // rows counts as sized and keeps its width when the rows change.
+    // rows counts as sized; while it is shown it widens to a longer text of
+    // rows filled or added later (what the user can scroll to is never cut)
+    // and never narrows (no border jumps under the user's work). A width the
+    // window or the user sets ends that.
     void fitUnsizedColumns();
 
     // Asked before the user moves to another row by mouse or keys; false keeps
@@ -294,6 +298,14 @@ private:
     friend class GridModel;
     friend class GridView;
 
+    // A number a cell held, by its type and bits; type 0: no number.
+    struct MeasuredNumber {
+        int type = 0;
+        qint64 bits = 0;
+        // type: the cell's typeId().
+        static MeasuredNumber of(const QVariant &cell, int type);
+    };
+
     struct Column {
         QString name;
         QString caption;
@@ -306,8 +318,13 @@ private:
         bool checkBox = false;
         bool sized = false;
         bool sizedByUser = false;
-        bool fitting = false; // fitted to the rows of the fill still running
+        // Fitted to the rows by the program: widens to a longer text of later
+        // rows, never narrows, until given a width.
+        bool fitted = false;
         bool widensWithRows = false;
+        // The number each row held when its text was measured: a refill
+        // measures (or makes) the text again only where the number changed.
+        std::vector<MeasuredNumber> measuredNumbers;
         std::function<QString(const QVariant &)> textOf;
     };
 
@@ -326,12 +343,26 @@ private:
     void bindColumnsToFields();
     void dropRowStyles(int row);
     bool isChecked(const QVariant &value) const;
-    // Fits the columns being fitted to the rows first to last - 1 as well.
+    // Rows first to last - 1 came: the first rows after fitUnsizedColumns fit
+    // the unsized columns, later ones widen the widening columns.
     void fitWhenFilled(int first, int last);
+    // Bound: the first row not among the rows measured last, in their order.
+    int firstRowNotMeasured() const;
+    // Widens each of the columns to its widest text in the rows first to last
+    // - 1; true when one widened (and was redrawn).
+    bool widenColumns(const std::vector<int> &columns, int first, int last);
+    // The columns that widen to longer texts of rows filled or added: fitted
+    // and shown, or widening with the rows.
+    std::vector<int> wideningColumns() const;
+    // A column whose texts were not measured (hidden, new texts): widened to
+    // every row now; the numbers measured before no longer count. True when
+    // it widened.
+    bool remeasure(int column);
     void fitColumns(bool unsizedOnly);
     // The widest text of each of the columns in the rows first to last - 1, in
-    // pixels: every row the user can scroll to counted.
-    std::vector<int> widestTexts(const std::vector<int> &columns, int first, int last) const;
+    // pixels: every row the user can scroll to counted. Beyond widths: only
+    // texts that may not fit the column as wide as it is (0 when none).
+    std::vector<int> widestTexts(const std::vector<int> &columns, int first, int last, bool beyondWidths = false);
     // Asks the guard before the user moves to target; when the guard read the
     // rows again, target becomes the row of the same key (-1 when it is gone).
     bool mayLeaveRow(int &target);
@@ -342,6 +373,8 @@ private:
 
     std::vector<Column> m_columns;
     std::vector<QVariantList> m_rows;
+    // Bound: the row set's rows measured last, shared with it.
+    std::vector<QVariantList> m_measuredRows;
     QHash<QString, StyleSet> m_styles; // lower-case name
     QStringList m_styleOrder;
     QHash<int, QString> m_rowStyles;

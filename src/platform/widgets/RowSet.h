@@ -89,6 +89,9 @@ public:
     QVariant value(int row, const QString &field) const;
     // The same by the field's position (fieldIndex), for readers of many cells.
     QVariant valueAt(int row, int column) const;
+    // A row as read or written, without the current row's pending changes;
+    // a row set made from the rows of another shares them until one changes.
+    const QVariantList &storedRow(int row) const { return m_rows[static_cast<size_t>(row)]; }
 
     // --- position: -1 before the first row (BOF), rowCount() after the last (EOF)
     int position() const { return m_pos; }

@@ -2,6 +2,8 @@
 #include "platform/vsp/Document.h"
 #include "platform/vsp/PrintTarget.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/widgets/RowSet.h"
+#include "platform/widgets/units.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
 #include "support/testhelpers.h"
@@ -208,13 +210,185 @@ TEST(DataGridLook, ColumnsWithoutAWidthAreFittedOnceTheGridHasRows)
     // Rows added one by one in the same fill count as well.
     grid.addRow(QStringList{QString(), QStringLiteral("1990/91"), QString()});
     EXPECT_EQ(grid.column(1).width(), cells.horizontalAdvance(QStringLiteral("1990/91")) * 15 + 200);
+}
 
-    // Fitted once: a later fill with a longer value does not move the border.
-    QCoreApplication::processEvents();
-    const int fitted = grid.column(1).width();
+// A column the program fitted to its rows widens to the longer texts of a
+// later fill or of rows added (its cells' own texts and texts made for them),
+// and never narrows; a width the window gave or the user dragged or had
+// fitted stays as it is.
+TEST(DataGridLook, AFittedColumnWidensToLongerTextsOfLaterRowsWhileAGivenWidthStays)
+{
+    const QString fields[] = {QStringLiteral("Name"), QStringLiteral("Zeit")};
+    const auto rows = [](const QString &name, qint64 ms) { return std::vector<QVariantList>{{name, ms}}; };
+    const std::vector<QVariantList> first = rows(QStringLiteral("Ehlers"), 1'500'000);
+    const std::vector<QVariantList> longer = rows(QStringLiteral("Albersneu-Wimmermann"), 36'000'000);
+    const std::vector<QVariantList> shorter = rows(QStringLiteral("Dahl"), 60'000);
+    const auto minutes = [](const QVariant &ms) { return QStringLiteral("%1 min").arg(ms.toLongLong() / 60'000); };
+
+    struct Way {
+        const char *name;
+        bool bound;
+        std::function<void(DataGrid &, widgets::RowSet &, const std::vector<QVariantList> &)> fill;
+    };
+    const auto readRows = [&fields](const std::vector<QVariantList> &cells) {
+        return widgets::ReadRows{{fields[0], fields[1]}, cells};
+    };
+    const Way ways[] = {
+        {"refilled", false,
+         [](DataGrid &grid, widgets::RowSet &, const std::vector<QVariantList> &cells) {
+             grid.removeAll();
+             grid.addRows(cells);
+         }},
+        {"added", false,
+         [](DataGrid &grid, widgets::RowSet &, const std::vector<QVariantList> &cells) { grid.addRow(cells.front()); }},
+        {"read again bound", true,
+         [&readRows](DataGrid &, widgets::RowSet &rowSet, const std::vector<QVariantList> &cells) {
+             rowSet.setRows(readRows(cells), QStringLiteral("SELECT Name, Zeit FROM Zeiten"));
+         }},
+    };
+    struct Given {
+        const char *name;
+        bool widens;
+        std::function<void(DataGrid &)> before; // before the first fill
+        std::function<void(DataGrid &)> after;  // after it
+    };
+    const Given givens[] = {
+        {"fitted", true, [](DataGrid &) {}, [](DataGrid &) {}},
+        {"set by the window", false,
+         [](DataGrid &grid) {
+             grid.column(0).setWidth(900);
+             grid.column(1).setWidth(900);
+         },
+         [](DataGrid &) {}},
+        {"dragged by the user", false, [](DataGrid &) {},
+         [](DataGrid &grid) {
+             grid.view()->horizontalHeader()->resizeSection(0, 60);
+             grid.view()->horizontalHeader()->resizeSection(1, 60);
+         }},
+        {"fitted by the user's tool", false, [](DataGrid &) {},
+         [](DataGrid &grid) {
+             grid.fitColumns();
+             grid.column(0).setSizedByUser(true);
+             grid.column(1).setSizedByUser(true);
+         }},
+    };
+    for (const Way &way : ways) {
+        for (const Given &given : givens) {
+            SCOPED_TRACE(std::string(way.name) + ", " + given.name);
+            DataGrid grid;
+            widgets::RowSet rowSet;
+            grid.addColumn(fields[0], fields[0]);
+            grid.addColumn(fields[1], fields[1]).setTextOf(minutes);
+            given.before(grid);
+            grid.fitUnsizedColumns();
+            if (way.bound) {
+                rowSet.setRows(readRows(first), QStringLiteral("SELECT Name, Zeit FROM Zeiten"));
+                grid.setRowSet(&rowSet);
+            } else {
+                grid.addRows(first);
+            }
+            given.after(grid);
+            const int widths[] = {grid.column(0).width(), grid.column(1).width()};
+
+            way.fill(grid, rowSet, longer);
+            const QFontMetrics cells(grid.cellFont());
+            const int fitted[] = {cells.horizontalAdvance(QStringLiteral("Albersneu-Wimmermann")) * 15 + 200,
+                                  cells.horizontalAdvance(QStringLiteral("600 min")) * 15 + 200};
+            for (int c = 0; c < 2; ++c) {
+                EXPECT_EQ(grid.column(c).width(), given.widens ? fitted[c] : widths[c]) << fields[c].toStdString();
+                EXPECT_EQ(grid.view()->horizontalHeader()->sectionSize(c),
+                          widgets::twipsToPixels(grid.column(c).width()));
+                EXPECT_EQ(grid.column(c).isSizedByUser(), std::string(given.name).find("user") != std::string::npos);
+            }
+
+            // Shorter texts later: no border moves back.
+            const int widened[] = {grid.column(0).width(), grid.column(1).width()};
+            way.fill(grid, rowSet, shorter);
+            for (int c = 0; c < 2; ++c)
+                EXPECT_EQ(grid.column(c).width(), widened[c]) << fields[c].toStdString();
+        }
+    }
+}
+
+// Texts a fitted column has not measured yet widen it when they come: other
+// texts made for the same values, and the rows filled while it was hidden.
+TEST(DataGridLook, AFittedColumnWidensToTextsItHadNotMeasured)
+{
+    DataGrid grid;
+    grid.addColumn(QStringLiteral("Name"));
+    grid.addColumn(QStringLiteral("Zeit")).setTextOf([](const QVariant &ms) {
+        return QStringLiteral("%1").arg(ms.toLongLong() / 60'000);
+    });
+    grid.fitUnsizedColumns();
+    const std::vector<QVariantList> rows = {{QStringLiteral("Ehlers"), 1'500'000}, {QStringLiteral("Dahl"), 60'000}};
+    grid.addRows(rows);
+    const QFontMetrics cells(grid.cellFont());
+
+    // The same values shown another way, set between two fills as a refill
+    // does: the texts are measured again, though the values are the same.
     grid.removeAll();
-    grid.addRow(QStringList{QString(), QStringLiteral("1990 und ein sehr langer Text"), QString()});
-    EXPECT_EQ(grid.column(1).width(), fitted);
+    grid.column(1).setTextOf(
+        [](const QVariant &ms) { return QStringLiteral("%1 Minuten").arg(ms.toLongLong() / 60'000); });
+    grid.addRows(rows);
+    EXPECT_EQ(grid.column(1).width(), cells.horizontalAdvance(QStringLiteral("25 Minuten")) * 15 + 200);
+
+    // Hidden, a column is not widened; shown again, it fits what it shows.
+    const int hidden = grid.column(0).width();
+    grid.column(0).setVisible(false);
+    grid.removeAll();
+    grid.addRows({{QStringLiteral("Albersneu-Wimmermann"), 60'000}});
+    EXPECT_EQ(grid.column(0).width(), hidden);
+    grid.column(0).setVisible(true);
+    EXPECT_EQ(grid.column(0).width(), cells.horizontalAdvance(QStringLiteral("Albersneu-Wimmermann")) * 15 + 200);
+}
+
+// A bound grid passes over the rows a new read shares with the rows it
+// measured last, and measures every row whose texts it has not seen: those a
+// narrowed search had left out, and all of them once a column makes its
+// texts anew.
+TEST(DataGridLook, ABoundGridMeasuresEveryRowOfANewReadItHasNotSeen)
+{
+    const QString sql = QStringLiteral("SELECT Name, Zeit FROM Zeiten");
+    const widgets::ReadRows read{
+        {QStringLiteral("Name"), QStringLiteral("Zeit")},
+        {{QStringLiteral("Ehlers"), 1'500'000}, {QStringLiteral("Albersneu-Wimmermann"), 60'000}}};
+    const auto shortNames = [](const QVariantList &row) { return row.at(0).toString().size() < 10; };
+    const auto minutes = [](const QVariant &ms) { return QStringLiteral("%1").arg(ms.toLongLong() / 60'000); };
+    const auto longMinutes = [](const QVariant &ms) {
+        return QStringLiteral("%1 Minuten gelaufen").arg(ms.toLongLong() / 60'000);
+    };
+    const QFontMetrics cells(DataGrid().cellFont());
+    const auto fits = [&cells](const QString &text) { return cells.horizontalAdvance(text) * 15 + 200; };
+
+    {
+        SCOPED_TRACE("a narrowed search widened again");
+        DataGrid grid;
+        widgets::RowSet rowSet;
+        grid.addColumn(QStringLiteral("Name"), QStringLiteral("Name"));
+        grid.fitUnsizedColumns();
+        rowSet.setRows(read, sql, shortNames);
+        grid.setRowSet(&rowSet);
+        ASSERT_EQ(grid.column(0).width(),
+                  std::max(fits(QStringLiteral("Ehlers")),
+                           QFontMetrics(grid.headFont()).horizontalAdvance(QStringLiteral("Name")) * 15 + 200));
+        rowSet.setRows(read, sql);
+        EXPECT_EQ(grid.column(0).width(), fits(QStringLiteral("Albersneu-Wimmermann")));
+    }
+    {
+        SCOPED_TRACE("texts made anew between two reads");
+        DataGrid grid;
+        widgets::RowSet rowSet;
+        grid.addColumn(QStringLiteral("Zeit"), QStringLiteral("Zeit"))
+            .setWidth(300)
+            .setTextOf(minutes)
+            .setWidensWithRows(true);
+        rowSet.setRows(read, sql);
+        grid.setRowSet(&rowSet);
+        rowSet.setRows(read, sql);
+        grid.column(0).setTextOf(longMinutes);
+        rowSet.setRows(read, sql);
+        EXPECT_EQ(grid.column(0).width(), fits(QStringLiteral("25 Minuten gelaufen")));
+    }
 }
 
 TEST(DataGridLook, ColumnsAreFittedToTheTextsInTheGridsOwnCellFont)
@@ -247,16 +421,19 @@ TEST(DataGridLook, ColumnsAreFittedToEveryRowTheUserCanScrollTo)
         const char *name;
         std::function<void(DataGrid &, const std::vector<QVariantList> &)> fill;
     } ways[] = {
-        {"one fill", [](DataGrid &grid, const std::vector<QVariantList> &rows) {
+        {"one fill",
+         [](DataGrid &grid, const std::vector<QVariantList> &rows) {
              grid.fitUnsizedColumns();
              grid.addRows(rows);
          }},
-        {"row by row", [](DataGrid &grid, const std::vector<QVariantList> &rows) {
+        {"row by row",
+         [](DataGrid &grid, const std::vector<QVariantList> &rows) {
              grid.fitUnsizedColumns();
              for (const QVariantList &row : rows)
                  grid.addRow(row);
          }},
-        {"fitted after the fill", [](DataGrid &grid, const std::vector<QVariantList> &rows) {
+        {"fitted after the fill",
+         [](DataGrid &grid, const std::vector<QVariantList> &rows) {
              grid.addRows(rows);
              grid.fitColumns();
          }},
@@ -644,7 +821,8 @@ TEST(DataGridCells, AColumnsTextIsMadeWhenReadAndServesEveryReaderWhileTheCellKe
         ++made;
         return ms.isNull() ? QStringLiteral("ohne") : QStringLiteral("%1 s").arg(ms.toLongLong() / 1000);
     });
-    grid.addRows({{QStringLiteral("1"), qint64(65000)}, {QStringLiteral("2"), QVariant()},
+    grid.addRows({{QStringLiteral("1"), qint64(65000)},
+                  {QStringLiteral("2"), QVariant()},
                   {QStringLiteral("3"), qint64(3725000)}});
     EXPECT_EQ(made, 0); // nothing read yet
 
