@@ -630,6 +630,8 @@ TEST_F(ResultsScreen, ColumnsFittedToOneEventWidenToTheLongerTextsOfTheEventChos
     storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("2"));
     frmWertungErfassen *w = open();
     ASSERT_EQ(startNumbers(), QStringList{QStringLiteral("101")});
+    // The window shown and its first fill over, as before the user picks.
+    QCoreApplication::processEvents();
     auto *events = control<widgets::DataCombo>(w, QStringLiteral("cboSelVer"));
 
     pick(events, 0);
