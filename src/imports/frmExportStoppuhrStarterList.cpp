@@ -120,8 +120,14 @@ void frmExportStoppuhrStarterList::showEvent(QShowEvent *event)
 
 void frmExportStoppuhrStarterList::activated()
 {
-    // The current event, or none when it was deleted meanwhile.
-    step([&] { m_eventKey->setText(m_eventList->current()); });
+    // The current event, or none when it was deleted meanwhile. Another event
+    // than the one shown brings its own races: a race chosen before belongs
+    // to the other one.
+    step([&] {
+        const QString current = m_eventList->current();
+        if (current != m_eventKey->text())
+            chooseEvent(current);
+    });
 }
 
 void frmExportStoppuhrStarterList::eventDisplay(const QString &key)
@@ -166,6 +172,7 @@ void frmExportStoppuhrStarterList::chooseEvent(const QString &key)
     m_eventKey->setText(key);
     // The race and class of another event would select nothing: choose anew.
     m_raceKey->clear();
+    m_races->setText(QString());
     m_classKey->clear();
     m_classes->removeAll();
     m_classes->setText(QString());

@@ -198,6 +198,7 @@ TEST_F(StarterListWindow, AnotherEventClearsTheChosenRaceAndUnknownEventsShowMar
     pick(combo("cboVeranstaltung_0"), 1);
     EXPECT_EQ(boxText(window, 3), QStringLiteral("2"));
     EXPECT_EQ(boxText(window, 0), QString());
+    EXPECT_EQ(combo("cboLauf_0")->text(), QString());
     EXPECT_EQ(combo("cboLauf_0")->rows(), 2);
     ui->answerMessage(ui::Ok, QStringLiteral("Bitte einen Lauf auswählen!"));
     press(window, QStringLiteral("cmdExport"));
@@ -207,6 +208,33 @@ TEST_F(StarterListWindow, AnotherEventClearsTheChosenRaceAndUnknownEventsShowMar
 
     ui->answerMessage(ui::Ok, QStringLiteral("ToolID nicht definiert!"));
     window->commandBar()->click(4711);
+}
+
+// Another event made current while the window was in the background: at
+// its activation the window shows that event's races, and a race chosen for
+// the event before is no longer chosen.
+TEST_F(StarterList, AnotherEventMadeCurrentBringsItsOwnRacesAtActivation)
+{
+    WindowHost host;
+    auto *w = new frmExportStoppuhrStarterList;
+    host.area.addSubWindow(w)->show();
+    auto *races = control<widgets::DataCombo>(w, QStringLiteral("cboLauf_0"));
+    control<QLineEdit>(w, QStringLiteral("edtFilename"))->setText(file);
+    pick(races, 1);
+    ASSERT_EQ(boxText(w, 0), QStringLiteral("1"));
+    host.activateAgain(w);
+    EXPECT_EQ(boxText(w, 0), QStringLiteral("1")) << "the same event keeps the race chosen";
+
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("2"));
+    host.activateAgain(w);
+    EXPECT_EQ(boxText(w, 3), QStringLiteral("2"));
+    EXPECT_EQ(boxText(w, 0), QString());
+    EXPECT_EQ(races->rows(), 2); // "Alle Läufe" and the one race of event 2
+    EXPECT_EQ(races->text(), QString());
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte einen Lauf auswählen!"));
+    press(w, QStringLiteral("cmdExport"));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(ui->allAnswersUsed());
 }
 
 } // namespace
