@@ -115,6 +115,10 @@ bool MdiChild::settleTypedInput()
 {
     if (!hasTypedInput())
         return true;
+    comeToFront();
+    // Its activation may have settled the typing already.
+    if (!hasTypedInput())
+        return true;
     const ui::Answer answer = ui::MsgBox(QStringLiteral("Geänderte Daten speichern?"), ui::YesNoCancel | ui::Question);
     if (answer == ui::Yes)
         return saveTyped();
@@ -129,6 +133,18 @@ bool MdiChild::settleTypedInput()
         return true;
     }
     return false;
+}
+
+void MdiChild::comeToFront()
+{
+    // The main window's close asks window by window, whichever is in front:
+    // the question is answered with its own window in sight.
+    QMdiSubWindow *sub = subWindow();
+    if (!sub || !sub->mdiArea() || sub->mdiArea()->activeSubWindow() == sub)
+        return;
+    if (sub->isMinimized())
+        sub->showNormal();
+    sub->mdiArea()->setActiveSubWindow(sub);
 }
 
 bool MdiChild::storeTypedInput()

@@ -76,6 +76,9 @@ public:
     // they are left: pending input is stored, true when there was none or it
     // was stored; false after a refusal (the window has said why).
     bool storeTypedInput();
+    // Makes the window the active one, restored if minimised, before it asks
+    // the user about itself.
+    void comeToFront();
 
 protected:
     // The window keeps its designed size: its frame gets no maximise button, a

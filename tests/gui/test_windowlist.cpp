@@ -4,6 +4,7 @@
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/menu/CommandBar.h"
+#include "support/ScriptedUi.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -470,4 +471,39 @@ TEST_F(WindowList, HoverTestCountsTheEdgesAsInside)
         PRJ_CheckMouseOver(button, origin + c.local);
         EXPECT_EQ(gHoverControlName, c.over ? QStringLiteral("cmdSpeichern") : QStringLiteral("vorher"));
     }
+}
+
+// Closing every window at once (the main window's close) asks each window
+// with typing about it while that window is in front, so the user sees what
+// the question is about; a window without typing is closed without a word.
+TEST_F(WindowList, EachWindowAsksAboutItsTypingInFrontWhenAllAreClosed)
+{
+    ScriptedUiGuard ui;
+    const auto open = [](const QString &title, const QString &typed, int id) {
+        auto *w = new WorkingWindow(false);
+        w->setWindowTitle(title);
+        w->box->setText(typed);
+        w->setTypedInput({[w] { return !w->box->text().isEmpty(); }, [] { return true; }, [w] { w->box->clear(); }});
+        PRJ_ShowDialogWindow(id, w);
+        return w;
+    };
+    open(QStringLiteral("Ergebnisse"), QStringLiteral("Meierneu"), 40130);
+    open(QStringLiteral("Vereine"), QStringLiteral("LG Nord"), 40070);
+    open(QStringLiteral("Ruhig"), QString(), 40080);
+    ASSERT_EQ(area.activeSubWindow()->widget()->windowTitle(), QStringLiteral("Ruhig"));
+
+    QStringList inFront;
+    ui->whileMessageShows = [&](const QString &) {
+        QMdiSubWindow *active = area.activeSubWindow();
+        auto *w = active ? dynamic_cast<WorkingWindow *>(active->widget()) : nullptr;
+        // The window in front is the one whose typing is asked about.
+        inFront << (w && !w->box->text().isEmpty() ? w->windowTitle() : QStringLiteral("(keines)"));
+    };
+    ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
+    ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
+    area.closeAllSubWindows();
+    inFront.sort();
+    EXPECT_EQ(inFront.join(QStringLiteral(", ")).toStdString(), "Ergebnisse, Vereine");
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    EXPECT_TRUE(ui->allAnswersUsed());
 }

@@ -357,6 +357,8 @@ bool frmPrefsUKD::queryUnload()
     bool pending = false;
     for (const auto &source : sources)
         pending = pending || source.first->isDirty();
+    if (m_dataChanged || pending)
+        comeToFront();
     if ((m_dataChanged || pending) &&
         ui::MsgBox(QStringLiteral("Geänderte Daten speichern?"), ui::YesNo | ui::Information) == ui::Yes) {
         // Each row with pending edits is stored, whichever tab shows. A row
