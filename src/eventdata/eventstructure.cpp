@@ -101,8 +101,13 @@ StructureCopy copyEventStructure(qint32 sourceEvent, qint32 targetEvent,
     } catch (const AppError &e) {
         failure = e;
     }
-    if (failure)
+    if (failure) {
         log(QStringLiteral("-E- ") + row + QStringLiteral(": ") + failure->description);
+        // The rows logged as made went with the rollback.
+        if (result.copied > 0)
+            log(QStringLiteral("-E- Kopieren abgebrochen! Nichts angelegt: die %1 Zeilen oben sind zurückgenommen.")
+                    .arg(result.copied));
+    }
     held.replay(userMessages());
     if (failure) {
         PRJ_ShowError(*failure, QString(), QStringLiteral("frmPrefsKL - cmdKopieren"));

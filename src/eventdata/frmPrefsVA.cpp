@@ -198,11 +198,13 @@ void frmPrefsVA::Form_Activate()
 void frmPrefsVA::enterDefaultClubMode()
 {
     cboVerein->setEnabled(false);
-    const bool typed = hasTypedInput();
+    // A mask holding typing keeps its row's club: the rows are not read again
+    // then, so nothing would put the row's own club back before a save.
+    if (hasTypedInput())
+        return;
     setBox(12, QString::number(defaultClubKey()));
     // The club the program sets is nothing the user typed.
-    if (!typed)
-        maskShown();
+    maskShown();
 }
 
 void frmPrefsVA::RefreshGrid()

@@ -68,10 +68,16 @@ std::vector<settings::Entry> ShownSettings::toWrite(const std::vector<settings::
         const auto it = m_shown.find(key);
         // A box left as it was filled is written only over what it was filled
         // from: what another writer stored meanwhile stays.
-        if (it == m_shown.end() || it->second.value != e.value || storedValue(stored, key) == it->second.stored)
+        if (it == m_shown.end() || it->second.value != e.value ||
+            (!it->second.byWindow && storedValue(stored, key) == it->second.stored))
             values.push_back(e);
     }
     return values;
+}
+
+void ShownSettings::shownByWindow(const settings::Entry &value)
+{
+    m_shown[shownKey(value.section, value.key)] = {value.value, std::nullopt, true};
 }
 
 void ShownSettings::written(const std::vector<settings::Entry> &values)

@@ -28,11 +28,16 @@ public:
     // when it reached the file, else notSaved was shown with the reason and
     // the window keeps its boxes.
     bool save(const std::vector<settings::Entry> &now, const QString &notSaved);
+    // The window itself shows another value for the key (an event deleted
+    // meanwhile shows as none): no change of the user's, and never written
+    // unless the user changes it again.
+    void shownByWindow(const settings::Entry &value);
 
 private:
     struct Shown {
         QString value;
         std::optional<QString> stored; // nullopt: the file held no value
+        bool byWindow = false;
     };
     std::map<QString, Shown> m_shown; // by section and key as the store compares them
 };

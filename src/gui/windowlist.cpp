@@ -237,6 +237,16 @@ void keepInsideWorkspace(QWidget *child)
         sub->move(to);
 }
 
+bool closeEveryWindow(QMdiArea *area)
+{
+    for (QMdiSubWindow *sub : area->subWindowList(QMdiArea::CreationOrder)) {
+        const QPointer<QMdiSubWindow> window(sub);
+        if (!window->close() && window && window->isVisible())
+            return false;
+    }
+    return true;
+}
+
 void tileChildWindows(QMdiArea *area)
 {
     if (!area)

@@ -44,6 +44,12 @@ void keepInsideWorkspace(QWidget *child);
 // when it would reach past the bottom); the others share the height left.
 void tileChildWindows(QMdiArea *area);
 
+// The program's end: closes the area's windows one by one, each asking about
+// its own typing; the first that stays open (its user answered "Abbrechen")
+// ends the round, so no later window asks or drops anything. True when every
+// window closed.
+bool closeEveryWindow(QMdiArea *area);
+
 // The name of the control under the mouse, kept for the status-bar hover help.
 inline QString gHoverControlName;
 // Sets gHoverControlName to the control's name when the cursor (screen pixels)

@@ -70,6 +70,9 @@ frmAnmeldedatei::frmAnmeldedatei(QWidget *parent) : MdiChild(parent)
     m_event->setChangeHandler([this](int) { eventDisplay(); });
     // The list is read at each activation.
     m_eventList = new EventList(this, {m_events}, {.withPlace = true});
+    // The event chosen is the one the registrations go to.
+    connect(m_events, &widgets::DataCombo::chosen, this,
+            [this](int) { m_event->setText(m_events->cell(QStringLiteral("REF"))); });
     body()->addWidget(eventFrame);
 
     QGroupBox *fileFrame = namedFrame(this, QStringLiteral("Frame1"));

@@ -661,8 +661,10 @@ void frmWertungErfassen::reRankBooked()
 {
     // Called on the live link's timer, in front of a user who may be typing:
     // nothing is asked, the split times stay split times, and an empty list is
-    // not said. A failure goes back to the caller, whose log names it.
-    PRJ_SetPlatzierung(nullptr, false);
+    // not said. A failure goes back to the caller, whose log names it. The
+    // booking marked its class as owing its places: only that is ranked, not
+    // the whole event at every line.
+    rankOwedPlaces(selectedEvent());
     if (!m_mask->holdsInput())
         m_mask->setSelWTRef(currentEntryKey());
     // Only the rows: on a timer no other ranking runs, and none says a failure.

@@ -177,8 +177,10 @@ void frmPrefsGrundeinst::buildEventTab(QWidget *tab)
     // Without a change of the user's the activation fills the window from the
     // file instead.
     m_events->watchChoice(m_cboVeranstaltung, m_keyBox, [this] {
-        if (holdsChanges())
-            m_keyBox->setText(QStringLiteral("0"));
+        if (!holdsChanges())
+            return;
+        m_keyBox->setText(QStringLiteral("0"));
+        m_shown.shownByWindow({kLastUser, kCurrentEventKeyName, m_keyBox->text()});
     });
     layout->addWidget(choose);
 

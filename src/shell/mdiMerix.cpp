@@ -257,13 +257,11 @@ bool mdiMerix::deleteMenuLayout()
 void mdiMerix::closeEvent(QCloseEvent *event)
 {
     // The child windows go first, each leaving the window list; one that refuses
-    // keeps the program running.
-    m_area->closeAllSubWindows();
-    for (QMdiSubWindow *sub : m_area->subWindowList())
-        if (sub->isVisible()) {
-            event->ignore();
-            return;
-        }
+    // keeps the program running, and the windows after it as they are.
+    if (!closeEveryWindow(m_area)) {
+        event->ignore();
+        return;
+    }
     MDIForm_Unload();
     event->accept();
 }

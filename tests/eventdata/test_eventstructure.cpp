@@ -131,9 +131,16 @@ TEST_F(EventStructure, ADatabaseErrorUndoesTheWholeCopyARoutinesOwnRefusalOnlyIt
     const std::vector<QString> log = copy(1, 3);
     EXPECT_EQ(outcome, CopyOutcome::Failed);
     EXPECT_EQ(structureOf(3), Structure(0, 0, 0));
-    ASSERT_FALSE(log.empty());
-    EXPECT_TRUE(log.back().startsWith(QStringLiteral("-E- 5 km, Männer Hauptklasse, 5 km Lauf: ")))
-        << log.back().toStdString();
+    // The rows logged as made before the error are said to be undone.
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_TRUE(log[log.size() - 2].startsWith(QStringLiteral("-E- 5 km, Männer Hauptklasse, 5 km Lauf: ")))
+        << log[log.size() - 2].toStdString();
+    const auto made = std::count_if(log.begin(), log.end(),
+                                    [](const QString &line) { return line.endsWith(QStringLiteral(" angelegt.")); });
+    ASSERT_GT(made, 0);
+    EXPECT_EQ(
+        log.back(),
+        QStringLiteral("-E- Kopieren abgebrochen! Nichts angelegt: die %1 Zeilen oben sind zurückgenommen.").arg(made));
     file->execute(QStringLiteral("DROP TRIGGER stop_mhk"));
 
     // DB_CheckDisziplin reports its own refusal of the row (a duplicate); that

@@ -281,6 +281,22 @@ TEST_F(EventsWindow, DefaultClubModeOffersOnlyDefaultVereinAndGivesNewEventsItsK
     ui->answerMessage(ui::Ok, QStringLiteral("Speichern erfolgreich ..."));
     press(w, QStringLiteral("SSCommand1_1"));
     EXPECT_EQ(count(QStringLiteral("SELECT VE_REF FROM Veranstaltung WHERE VA_Name = 'Nikolauslauf'")), key);
+
+    // An event of another club with typing held: coming back to the window
+    // leaves its club as it is, and the save keeps it.
+    clickRow(grid, 0);
+    press(w, QStringLiteral("SSCommand1_4"));
+    const QString club = boxText(w, 12);
+    ASSERT_NE(club, QString::number(key));
+    typeInto(w, 3, QStringLiteral("21244/Buchholz-Ost"));
+    host.activateAgain(w);
+    EXPECT_EQ(boxText(w, 12), club);
+    ui->answerMessage(ui::Ok, QStringLiteral("Speichern erfolgreich ..."));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(QString::number(count(QStringLiteral("SELECT VE_REF FROM Veranstaltung WHERE VA_Ort = "
+                                                   "'21244/Buchholz-Ost'"))),
+              club);
+    EXPECT_TRUE(ui->allAnswersUsed());
 }
 
 TEST(EventsWindowEmpty, AnEmptyTableSaysSoAtEachActivation)

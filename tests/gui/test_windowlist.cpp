@@ -475,7 +475,8 @@ TEST_F(WindowList, HoverTestCountsTheEdgesAsInside)
 
 // Closing every window at once (the main window's close) asks each window
 // with typing about it while that window is in front, so the user sees what
-// the question is about; a window without typing is closed without a word.
+// the question is about; a window without typing is closed without a word,
+// and "Abbrechen" keeps every window as it is.
 TEST_F(WindowList, EachWindowAsksAboutItsTypingInFrontWhenAllAreClosed)
 {
     ScriptedUiGuard ui;
@@ -499,9 +500,18 @@ TEST_F(WindowList, EachWindowAsksAboutItsTypingInFrontWhenAllAreClosed)
         // The window in front is the one whose typing is asked about.
         inFront << (w && !w->box->text().isEmpty() ? w->windowTitle() : QStringLiteral("(keines)"));
     };
+    // "Abbrechen" to the first question ends the round: no other window asks,
+    // every window keeps its typing.
+    ui->answerMessage(ui::Cancel, QStringLiteral("Geänderte Daten speichern?"));
+    EXPECT_FALSE(closeEveryWindow(&area));
+    EXPECT_EQ(inFront.size(), 1);
+    EXPECT_EQ(area.subWindowList().size(), 3);
+    EXPECT_TRUE(ui->allAnswersUsed());
+
+    inFront.clear();
     ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
     ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
-    area.closeAllSubWindows();
+    EXPECT_TRUE(closeEveryWindow(&area));
     inFront.sort();
     EXPECT_EQ(inFront.join(QStringLiteral(", ")).toStdString(), "Ergebnisse, Vereine");
     EXPECT_TRUE(area.subWindowList().isEmpty());

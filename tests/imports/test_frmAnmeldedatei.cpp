@@ -82,6 +82,27 @@ TEST_F(RegistrationWindow, TheEventShownFollowsTheCurrentEvent)
               QStringLiteral("-?\?\?-"));
 }
 
+// The event chosen in the window is the one its registrations go to, not
+// the current event it showed before.
+TEST_F(RegistrationWindow, RegistrationsGoToTheEventChosen)
+{
+    frmAnmeldedatei *w = open();
+    auto *events = control<widgets::DataCombo>(w, QStringLiteral("cboVeranstaltung"));
+    int herbst = -1;
+    for (int r = 0; r < events->rows(); ++r)
+        if (events->cellAt(r, QStringLiteral("REF")) == QStringLiteral("2"))
+            herbst = r;
+    ASSERT_GE(herbst, 0);
+    pick(events, herbst);
+    EXPECT_TRUE(events->text().startsWith(QStringLiteral("Herbstlauf")));
+    setColumns(w, {"0", "1", "2", "3", "4", "5"});
+    const QString path = folder.file(QStringLiteral("herbst.csv"));
+    writePlain(path, "Muster;Anna;1990;w;SV;10 km\r\n");
+    import(w, path, QStringLiteral("1 Anmeldungen eingelesen!"));
+    EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT TRIM(AM_Name), VA_REF FROM Anmeldung")),
+              QStringList{QStringLiteral("Muster|2")});
+}
+
 // ".CSV" in capitals goes to the CSV reader; line feeds alone are read from
 // the copy with CR LF, which stays beside the file.
 TEST_F(RegistrationWindow, ACsvFileOfAnyCaseIsReadFromItsConvertedCopy)

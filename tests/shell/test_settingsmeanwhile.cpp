@@ -1,4 +1,5 @@
 #include "core/commandids.h"
+#include "eventdata/events.h"
 #include "eventdata/frmPrefsVA.h"
 #include "gui/windowlist.h"
 #include "online/portaldownload.h"
@@ -12,6 +13,7 @@
 #include "shell/frmPrefsListendruck.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
+#include "support/tablereads.h"
 #include "support/testhelpers.h"
 #include "support/windowtesting.h"
 
@@ -253,4 +255,30 @@ TEST_F(SettingsMeanwhile, ComingBackToAnUnchangedWindowShowsTheFileAsItIsNow)
             delete w->parentWidget();
         }
     }
+}
+
+// GIVEN the basic settings holding a change of the user's, WHEN the event they
+// show is deleted meanwhile and another made current, THEN coming back the
+// window shows no event, and its save writes the user's change but not the
+// "no event" the window showed by itself over the current event stored.
+TEST_F(SettingsMeanwhile, AShownEventDeletedMeanwhileIsNoChangeOfTheUsers)
+{
+    InsertVeranstaltung({QString(), QStringLiteral("Nachtlauf"), QStringLiteral("21244/Buchholz"), QString(),
+                         QStringLiteral("2"), QStringLiteral("1")},
+                        2026);
+    const QString night = value(file.db(), QStringLiteral("SELECT MAX(VA_REF) FROM Veranstaltung")).toString();
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), night);
+    QWidget *w = open(cmd::BasicSettings);
+    ASSERT_EQ(boxText(w, 3), night);
+    control<QLineEdit>(w, QStringLiteral("edtWährung"))->setText(QStringLiteral("CHF"));
+
+    file->execute(QStringLiteral("DELETE FROM Veranstaltung WHERE VA_REF = ") + night);
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("2"));
+    host.activateAgain(w);
+    EXPECT_EQ(boxText(w, 3), QStringLiteral("0"));
+    press(w, QStringLiteral("cmdBeenden"));
+
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(inFile("Urkundendruck", "Währung"), QStringLiteral("CHF"));
+    EXPECT_EQ(inFile("LastUser", "Default VA"), QStringLiteral("2"));
 }

@@ -1266,6 +1266,7 @@ void DataGrid::setCellValue(int row, int column, const QVariant &value)
     }
     m_rows[static_cast<size_t>(row)][column] = value;
     m_model->refreshRow(row);
+    fitWhenFilled(row, row + 1);
 }
 
 bool DataGrid::isChecked(const QVariant &value) const
@@ -1297,7 +1298,10 @@ void DataGrid::setRowSet(RowSet *rowSet)
     if (m_rowSet) {
         connect(m_rowSet, &RowSet::rowsReset, this, &DataGrid::onRowSetReset);
         connect(m_rowSet, &RowSet::currentChanged, this, &DataGrid::onRowSetMoved);
-        connect(m_rowSet, &RowSet::rowChanged, this, [this](int row) { m_model->refreshRow(row); });
+        connect(m_rowSet, &RowSet::rowChanged, this, [this](int row) {
+            m_model->refreshRow(row);
+            fitWhenFilled(row, row + 1);
+        });
         connect(m_rowSet, &RowSet::rowInserted, this, [this](int row) {
             m_model->rowInserted(row);
             emit rowLoaded(row);

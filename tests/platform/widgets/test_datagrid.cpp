@@ -213,7 +213,8 @@ TEST(DataGridLook, ColumnsWithoutAWidthAreFittedOnceTheGridHasRows)
 }
 
 // A column the program fitted to its rows widens to the longer texts of a
-// later fill or of rows added (its cells' own texts and texts made for them),
+// later fill, of rows added or of cells changed in place (its cells' own texts
+// and texts made for them),
 // and never narrows; a width the window gave or the user dragged or had
 // fitted stays as it is.
 TEST(DataGridLook, AFittedColumnWidensToLongerTextsOfLaterRowsWhileAGivenWidthStays)
@@ -241,6 +242,11 @@ TEST(DataGridLook, AFittedColumnWidensToLongerTextsOfLaterRowsWhileAGivenWidthSt
          }},
         {"added", false,
          [](DataGrid &grid, widgets::RowSet &, const std::vector<QVariantList> &cells) { grid.addRow(cells.front()); }},
+        {"changed in place", false,
+         [](DataGrid &grid, widgets::RowSet &, const std::vector<QVariantList> &cells) {
+             grid.setCellValue(0, 0, cells.front().at(0));
+             grid.setCellValue(0, 1, cells.front().at(1));
+         }},
         {"read again bound", true,
          [&readRows](DataGrid &, widgets::RowSet &rowSet, const std::vector<QVariantList> &cells) {
              rowSet.setRows(readRows(cells), QStringLiteral("SELECT Name, Zeit FROM Zeiten"));
