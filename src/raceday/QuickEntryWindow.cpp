@@ -283,9 +283,27 @@ qint32 StartNrSearchWindow::chosenEntry() const
     return quickStartNumber(edtWT_Ref->text()).value_or(0);
 }
 
+void StartNrSearchWindow::watchInput(QLineEdit *box)
+{
+    connect(box, &QLineEdit::textEdited, this, [this] { m_inputTyped = true; });
+    // "Ja" runs the window's own commit, which may refuse or ask; the typing
+    // stays until it is stored.
+    setTypedInput({[this] { return m_inputTyped; },
+                   [this] {
+                       // As Enter twice: a number not looked up yet is looked
+                       // up first, then its entry's input stored.
+                       commit();
+                       if (m_inputTyped && chosenEntry() != 0)
+                           commit();
+                       return !m_inputTyped;
+                   },
+                   [this] { m_inputTyped = false; }});
+}
+
 void StartNrSearchWindow::edtEingStartNr_Change()
 {
     resetInput();
+    m_inputTyped = false;
     setStatus(QString());
     edtWT_Ref->clear();
     dbgTN->removeAll();
@@ -325,7 +343,8 @@ void StartNrSearchWindow::commit()
     else if (selected.size() > 1)
         ui::MsgBox(QStringLiteral("Bitte nur einen Teilnehmer auswählen!"), ui::OkOnly | ui::Information);
     if (chosenEntry() != 0) {
-        store();
+        if (store())
+            m_inputTyped = false;
         edtEingStartNr->selectAll();
         edtEingStartNr->setFocus();
         return;

@@ -89,7 +89,11 @@ protected:
     virtual void startNumberEntered() = 0;
     // Steps before the look-up; false stops the commit.
     virtual bool inputReady() = 0;
-    virtual void store() = 0;
+    // True when the input reached the file.
+    virtual bool store() = 0;
+    // The window's input box: what the user types there and has not stored
+    // is asked about before the window closes.
+    void watchInput(QLineEdit *box);
 
     // A time stored on the entry: its class is ranked when the window closes.
     void timeStored(qint32 wtRef);
@@ -110,4 +114,6 @@ private:
 
     QGridLayout *m_inputRow;
     ClassKeys m_storedClasses;
+    // Typed into the input box since the last store or start number.
+    bool m_inputTyped = false;
 };

@@ -29,6 +29,7 @@ frmFehlerpunkteSchnelleingabe::frmFehlerpunkteSchnelleingabe(QWidget *parent)
     QFont big = edtEingStartNr->font();
     mskZeit = new widgets::MaskedEdit(frame);
     mskZeit->setObjectName(QStringLiteral("mskZeit"));
+    watchInput(mskZeit);
     mskZeit->setFont(big);
     mskZeit->setMaximumWidth(120);
     mskZeit->setMask(QStringLiteral("###"));
@@ -79,7 +80,7 @@ bool frmFehlerpunkteSchnelleingabe::inputReady()
     return true;
 }
 
-void frmFehlerpunkteSchnelleingabe::store()
+bool frmFehlerpunkteSchnelleingabe::store()
 {
     std::optional<QuickStore> result;
     try {
@@ -91,16 +92,17 @@ void frmFehlerpunkteSchnelleingabe::store()
                        ui::OkOnly | ui::Critical);
         else
             PRJ_ShowError(e, QStringLiteral("Die Zeit wurde nicht gespeichert!"), QStringLiteral("SaveStrafZeit"));
-        return;
+        return false;
     }
     if (!result) {
         ui::MsgBox(QStringLiteral("Startnummer in dieser Veranstaltung nicht gefunden!"), ui::OkOnly | ui::Information);
-        return;
+        return false;
     }
     if (*result == QuickStore::Stored)
         timeStored(chosenEntry());
     setStatus(*result == QuickStore::Stored ? QStringLiteral("Zeit gespeichert!")
                                             : QStringLiteral("Fehler beim speichern!"));
+    return *result == QuickStore::Stored;
 }
 
 bool frmFehlerpunkteSchnelleingabe::queryUnload()

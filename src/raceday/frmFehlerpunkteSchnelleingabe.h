@@ -20,7 +20,7 @@ protected:
     void resetInput() override;
     void startNumberEntered() override;
     bool inputReady() override;
-    void store() override;
+    bool store() override;
 
 private:
     widgets::MaskedEdit *mskZeit;

@@ -46,6 +46,7 @@ frmZeitSchnelleingabe::frmZeitSchnelleingabe(QWidget *parent)
     lblZeit->setObjectName(QStringLiteral("lblZeit"));
     mskZeit = new widgets::MaskedEdit(frame);
     mskZeit->setObjectName(QStringLiteral("mskZeit"));
+    watchInput(mskZeit);
     mskZeit->setFont(big);
     mskZeit->setMaximumWidth(200);
     mskZeit->setMask(QStringLiteral("##:##:##"));
@@ -216,7 +217,7 @@ bool frmZeitSchnelleingabe::inputReady()
     return true;
 }
 
-void frmZeitSchnelleingabe::store()
+bool frmZeitSchnelleingabe::store()
 {
     const qint64 seconds = edtWTSekunden->text().toLongLong();
     const qint64 typedMs = qint64(roundHalfEven(readLeadingNumber(edtMillSek->text())));
@@ -228,7 +229,7 @@ void frmZeitSchnelleingabe::store()
         });
     } catch (const AppError &e) {
         PRJ_ShowError(e, QStringLiteral("Die Zeit wurde nicht gespeichert!"), QStringLiteral("SaveSchnellZeit"));
-        return;
+        return false;
     }
     switch (result) {
     case QuickStore::EntryGone:
@@ -246,6 +247,7 @@ void frmZeitSchnelleingabe::store()
                         : QStringLiteral("Fehler beim speichern!"));
         break;
     }
+    return result == QuickStore::Stored;
 }
 
 bool frmZeitSchnelleingabe::eventFilter(QObject *watched, QEvent *event)

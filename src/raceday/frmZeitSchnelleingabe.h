@@ -26,7 +26,7 @@ protected:
     void resetInput() override;
     void startNumberEntered() override;
     bool inputReady() override;
-    void store() override;
+    bool store() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -137,6 +137,65 @@ TEST_F(QuickEntry, ClosingRanksTheClassesOfTheStoredTimes)
     }
 }
 
+// Typed into the time or misses box and not stored: closing the window asks.
+// "Ja" stores it as Enter would, "Nein" drops it, "Abbrechen" keeps the window
+// with the typing; what was stored or replaced by a new start number is not
+// asked about.
+TEST_F(QuickEntry, ClosingWithInputNotStoredAsksAboutIt)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> open;
+        const char *typed;
+        ui::Answer answer;
+        const char *timeAfter; // of entry 5 (#105)
+    } cases[] = {
+        {"time, Ja",
+         [this] {
+             open<frmZeitSchnelleingabe>(80030);
+             box("edtMillSek")->setText(QStringLiteral("0"));
+         },
+         "001000", ui::Yes, "00:10:00"},
+        {"time, Nein", [this] { open<frmZeitSchnelleingabe>(80030); }, "001000", ui::No, "00:00:00"},
+        {"misses, Ja", [this] { open<frmFehlerpunkteSchnelleingabe>(80040); }, "2", ui::Yes, "00:02:00"},
+    };
+    storeSetting(QStringLiteral("Fehlerschnelleingabe"), QStringLiteral("StrafSek"), QStringLiteral("60"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        file->execute(QStringLiteral("UPDATE Wertung SET WT_Zeit = '00:00:00', WT_Sekunden = 0, WT_MillSek = 0, "
+                                     "WT_Platz = 0 WHERE WT_REF = 5"));
+        const QString before = times(5);
+        c.open();
+        startNumber(QStringLiteral("105"));
+        QTest::keyClicks(box("mskZeit"), QString::fromLatin1(c.typed));
+
+        ui->answerMessage(ui::Cancel, QStringLiteral("Geänderte Daten speichern?"));
+        close();
+        ASSERT_EQ(host.area.subWindowList().size(), 1) << "Abbrechen keeps the window";
+        EXPECT_EQ(times(5), before);
+
+        ui->answerMessage(c.answer, QStringLiteral("Geänderte Daten speichern?"));
+        close();
+        EXPECT_TRUE(host.area.subWindowList().isEmpty());
+        EXPECT_TRUE(times(5).startsWith(QString::fromLatin1(c.timeAfter))) << times(5).toStdString();
+        EXPECT_TRUE(ui->allAnswersUsed());
+    }
+
+    // Stored, or dropped by a new start number: nothing to ask.
+    file->execute(QStringLiteral("UPDATE Wertung SET WT_Zeit = '00:00:00', WT_Sekunden = 0, WT_MillSek = 0 "
+                                 "WHERE WT_REF = 5"));
+    open<frmZeitSchnelleingabe>(80030);
+    box("edtMillSek")->setText(QStringLiteral("0"));
+    timeOf(QStringLiteral("105"), QStringLiteral("002000"));
+    EXPECT_EQ(status(), QStringLiteral("Zeit gespeichert!"));
+    startNumber(QStringLiteral("106"));
+    QTest::keyClicks(box("mskZeit"), QStringLiteral("003000"));
+    startNumber(QStringLiteral("105"));
+    close();
+    EXPECT_TRUE(host.area.subWindowList().isEmpty());
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
 TEST_F(QuickEntry, SixHoursPassOnlyWithoutMilliseconds)
 {
     open<frmZeitSchnelleingabe>(80030);
@@ -321,6 +380,7 @@ TEST_F(QuickEntry, PresetDigitAndPositionPlaceTheCaret)
     box("edtVorgabe")->setText(QStringLiteral("7"));
     EXPECT_EQ(box("edtVorgabe")->text(), QStringLiteral("0"));
     QTest::keyClicks(box("edtVorgabe"), QStringLiteral("x")); // no digit, not taken
+    ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
     close();
     EXPECT_EQ(storedSetting(QStringLiteral("Zeitschnelleingabe"), QStringLiteral("Default")), QStringLiteral("m"));
     EXPECT_EQ(storedSetting(QStringLiteral("Zeitschnelleingabe"), QStringLiteral("Vorgabe")), QStringLiteral("0"));
@@ -396,6 +456,8 @@ TEST_F(QuickEntry, MissedShotsAddThePenaltyOnTheScoringBasis)
     EXPECT_EQ(status(), QStringLiteral("Ungültige Eingabe!"));
     EXPECT_EQ(box("mskZeit")->text(), QStringLiteral("x"));
     EXPECT_EQ(times(5), QStringLiteral("00:22:35|1355|1354567|00:00:00|0|0"));
+    // The refused typing is asked about on closing.
+    ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
     close();
     EXPECT_EQ(place(5), 1);
 }

@@ -146,6 +146,8 @@ void MaskedEdit::replaceShown(const QString &text, int caret)
 {
     QLineEdit::setText(text);
     setCursorPosition(caret);
+    // The user's typing: told as a plain box tells it.
+    emit textEdited(text);
 }
 
 void MaskedEdit::clearRange(int from, int to)
