@@ -70,6 +70,8 @@ frmAnmeldedatei::frmAnmeldedatei(QWidget *parent) : MdiChild(parent)
     m_event->setChangeHandler([this](int) { eventDisplay(); });
     // The list is read at each activation.
     m_eventList = new EventList(this, {m_events}, {.withPlace = true});
+    // The event shows by name alone; one deleted meanwhile goes at activation.
+    m_eventList->watchChoice(m_events, m_event, {}, [this] { eventDisplay(); });
     body()->addWidget(eventFrame);
 
     QGroupBox *fileFrame = namedFrame(this, QStringLiteral("Frame1"));
