@@ -127,7 +127,13 @@ frmPrefsDI::frmPrefsDI(QWidget *parent) : frmStammdaten(diConfig(), parent)
 
     m_events = new EventList(this, {cboVeranstaltung}, {.first = {kAllEvents, QStringLiteral("0")}, .withPlace = true});
     // A deleted event: no event chosen, as when none is current.
-    m_events->watchChoice(cboVeranstaltung, edtDisplay.at(3), [this] { setBox(3, QStringLiteral("0")); });
+    // The window shows its event by name alone, not as the list's row.
+    m_events->watchChoice(
+        cboVeranstaltung, edtDisplay.at(3), [this] { setBox(3, QStringLiteral("0")); },
+        [this] {
+            if (const std::optional<EventNames> event = eventNames(PRJ_NzLong(box(3))))
+                cboVeranstaltung->setText(event->name);
+        });
 
     // Form_Load
     step([&] { FillComboVeranstaltung(); });

@@ -35,7 +35,7 @@ bool EventList::read()
     std::vector<QStringList> rows;
     if (!m_form.first.isEmpty())
         rows.push_back(m_form.first);
-    QHash<qint32, QString> listed;
+    QHash<qint32, Texts> listed;
     const dao::Recordset rs = storedQuery("pS_VA_GetAllValues").openRecordset();
     rows.reserve(rows.size() + std::size_t(rs.recordCount()));
     const int name = rs.fieldIndex(QStringLiteral("VA_Name"));
@@ -43,13 +43,13 @@ bool EventList::read()
     const int key = rs.fieldIndex(QStringLiteral("VA_REF"));
     const int layout = m_form.layoutKey ? rs.fieldIndex(QStringLiteral("UK_REF")) : -1;
     for (const std::vector<QVariant> &record : rs.rows()) {
-        QString text = cellOf(record[std::size_t(name)]);
-        if (m_form.withPlace)
-            text += QLatin1Char(' ') + cellOf(record[std::size_t(place)]);
+        const QString withPlace =
+            cellOf(record[std::size_t(name)]) + QLatin1Char(' ') + cellOf(record[std::size_t(place)]);
+        const QString text = m_form.withPlace ? withPlace : cellOf(record[std::size_t(name)]);
         QStringList cells{text, cellOf(record[std::size_t(key)])};
         if (layout >= 0)
             cells << cellOf(record[std::size_t(layout)]);
-        listed.insert(record[std::size_t(key)].toInt(), text);
+        listed.insert(record[std::size_t(key)].toInt(), {text, withPlace});
         rows.push_back(std::move(cells));
     }
     for (auto it = listed.cbegin(); it != listed.cend(); ++it)
@@ -58,6 +58,14 @@ bool EventList::read()
     if (!m_readOnce) {
         m_shown = m_listed;
         m_readOnce = true;
+    }
+    // Nothing can change the file before control is back in the event loop:
+    // a reread until then (the first activation of a window that reads its
+    // list while opening) takes these rows. Anything later reads again.
+    if (!m_justRead) {
+        m_justRead = true;
+        QMetaObject::invokeMethod(
+            this, [this] { m_justRead = false; }, Qt::QueuedConnection);
     }
     if (rows == m_rows)
         return false;
@@ -70,7 +78,9 @@ bool EventList::read()
 
 void EventList::reread()
 {
-    read();
+    if (!m_justRead)
+        read();
+    m_justRead = false;
     // What the window holds of its own stays with the event it belongs to.
     if (m_window->hasTypedInput())
         return;
@@ -85,8 +95,14 @@ void EventList::reread()
         }
         const auto now = m_listed.constFind(key);
         const auto before = m_shown.constFind(key);
-        if (now != m_listed.cend() && before != m_shown.cend() && *now != *before && choice.combo->text() == *before)
-            choice.combo->setText(*now);
+        if (now == m_listed.cend() || before == m_shown.cend() || *now == *before)
+            continue;
+        if (choice.showEventAgain)
+            choice.showEventAgain();
+        else if (choice.combo->text() == before->row)
+            choice.combo->setText(now->row);
+        else if (choice.combo->text() == before->withPlace)
+            choice.combo->setText(now->withPlace);
     }
     m_shown = m_listed;
 }
@@ -102,7 +118,8 @@ qint32 EventList::currentKey() const
     return gone(key) ? 0 : key;
 }
 
-void EventList::watchChoice(widgets::DataCombo *combo, QLineEdit *keyBox, std::function<void()> showNoEvent)
+void EventList::watchChoice(widgets::DataCombo *combo, QLineEdit *keyBox, std::function<void()> showNoEvent,
+                            std::function<void()> showEventAgain)
 {
-    m_choices.push_back({combo, keyBox, std::move(showNoEvent)});
+    m_choices.push_back({combo, keyBox, std::move(showNoEvent), std::move(showEventAgain)});
 }

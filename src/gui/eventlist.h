@@ -28,9 +28,14 @@ class DataCombo;
 // A choice of the window is a combo with the box that holds its key. Once the
 // list no longer holds the chosen event (deleted meanwhile), the window shows
 // no event: it does what the choice gives for that (typically its key "0"),
-// quietly. A renamed event shows its new name where the choice showed its
-// row's text. Neither happens while the window holds typing
+// quietly. A renamed event shows its new name: the window shows it again
+// where it says how, else the new text replaces the old where the choice
+// showed the row's text or the name with its place. Neither happens while the
+// window holds typing
 // (MdiChild::hasTypedInput): the next activation or refresh does it.
+//
+// The window reads the list while it opens and its first activation follows
+// at once: that reread takes the rows just read instead of a second query.
 class EventList : public QObject {
     Q_OBJECT
 public:
@@ -48,8 +53,9 @@ public:
 
     // Reads the events into the combos; true when the rows changed.
     bool read();
-    // read(); then, unless the window holds typing, each choice whose event
-    // is gone shows no event, and a renamed one its new name.
+    // read() (unless the rows were just read, within the same turn of the
+    // event loop); then, unless the window holds typing, each choice whose
+    // event is gone shows no event, and a renamed one its new name.
     void reread();
 
     // The number of events listed (the first row not counted).
@@ -65,25 +71,36 @@ public:
     QString current() const;
     qint32 currentKey() const;
 
-    // A choice over these rows: its combo, the box that holds its key, and
-    // what the window does to show no event.
-    void watchChoice(widgets::DataCombo *combo, QLineEdit *keyBox, std::function<void()> showNoEvent);
+    // A choice over these rows: its combo, the box that holds its key, what
+    // the window does to show no event and what it does to show its event
+    // again once renamed or moved (for a text of the window's own making).
+    void watchChoice(widgets::DataCombo *combo, QLineEdit *keyBox, std::function<void()> showNoEvent,
+                     std::function<void()> showEventAgain = {});
 
 private:
     struct Choice {
         QPointer<widgets::DataCombo> combo;
         QPointer<QLineEdit> keyBox;
         std::function<void()> showNoEvent;
+        std::function<void()> showEventAgain;
     };
 
     MdiChild *m_window;
     std::vector<QPointer<widgets::DataCombo>> m_combos;
     Rows m_form;
     std::vector<QStringList> m_rows;
-    // Each listed event's text, now and as the choices last showed it.
-    QHash<qint32, QString> m_listed;
-    QHash<qint32, QString> m_shown;
+    // Each listed event's row text and its name with its place, now and as
+    // the choices last showed them.
+    struct Texts {
+        QString row;
+        QString withPlace;
+        bool operator==(const Texts &) const = default;
+    };
+    QHash<qint32, Texts> m_listed;
+    QHash<qint32, Texts> m_shown;
     QSet<qint32> m_seen;
     bool m_readOnce = false;
+    // Rows read in this turn of the event loop, not yet taken by a reread.
+    bool m_justRead = false;
     std::vector<Choice> m_choices;
 };

@@ -73,6 +73,8 @@ frmAnmeldedatei::frmAnmeldedatei(QWidget *parent) : MdiChild(parent)
     // The event chosen is the one the registrations go to.
     connect(m_events, &widgets::DataCombo::chosen, this,
             [this](int) { m_event->setText(m_events->cell(QStringLiteral("REF"))); });
+    // The event shows by name alone; one deleted meanwhile goes at activation.
+    m_eventList->watchChoice(m_events, m_event, {}, [this] { eventDisplay(); });
     body()->addWidget(eventFrame);
 
     QGroupBox *fileFrame = namedFrame(this, QStringLiteral("Frame1"));

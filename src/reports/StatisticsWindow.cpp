@@ -161,10 +161,14 @@ void StatisticsWindow::buildControls()
     m_eventKey->setChangeHandler([this](int) { eventChanged(); });
     // The first row is the one the window has always offered; its key 0
     // counts no event. The event chosen stays; one deleted meanwhile leaves
-    // the window without an event, as when none is current.
+    // the window without an event, counted again so that no count of the
+    // deleted event stays under it.
     m_eventList =
         new EventList(this, {m_events}, {.first = {QStringLiteral("Alle Vereine anzeigen"), QStringLiteral("0")}});
-    m_eventList->watchChoice(m_events, m_eventKey, [this] { m_eventKey->setText(QStringLiteral("0")); });
+    m_eventList->watchChoice(m_events, m_eventKey, [this] {
+        m_eventKey->setText(QStringLiteral("0"));
+        CountStatistik();
+    });
     connect(m_print, &QPushButton::clicked, this, &StatisticsWindow::cmdDrucken_Click);
     connect(m_prevPage, &QPushButton::clicked, this, &StatisticsWindow::cmdPrevPage_Click);
     connect(m_nextPage, &QPushButton::clicked, this, &StatisticsWindow::cmdNextPage_Click);

@@ -2,6 +2,7 @@
 
 #include "core/commandids.h"
 #include "core/printsettings.h"
+#include "eventdata/events.h"
 #include "platform/vsp/PrintTarget.h"
 #include "platform/vsp/VSPrinter.h"
 #include "reports/frmStatDisziplin.h"
@@ -10,6 +11,7 @@
 #include "reports/reportswindows.h"
 #include "support/TempFolder.h"
 #include "support/pagereads.h"
+#include "support/tablereads.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -154,6 +156,37 @@ TEST_F(StatisticsWindows, ChoosingAnEventCountsItAndRefreshKeepsCountingIt)
     race.addEntry({.wt = 10, .la = 3, .kl = 4, .di = 5, .tn = 1, .startNr = 102, .platz = 0, .grossMs = 0, .netMs = 0});
     press(finance, QStringLiteral("cmdRefresh"));
     EXPECT_EQ(gridRows(grid(finance)), (std::vector<QStringList>{{"Männer 30", "2", "2", "1", "12,00 €", "24,00 €"}}));
+}
+
+// GIVEN each statistics window counting an event, WHEN the event is deleted
+// meanwhile and the user comes back to the window, THEN it shows no event, and
+// its grid, caption and totals are what it counts for no event.
+TEST_F(StatisticsWindows, AnEventDeletedMeanwhileIsNoLongerCounted)
+{
+    const auto shown = [](QWidget *w, const char *money) {
+        return std::tuple{gridRows(grid(w)), grid(w)->caption(), totals(w, money)};
+    };
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("2"));
+    const std::pair<QWidget *, const char *> windows[] = {{open<frmStatFinanzen>(), "edtSumme"},
+                                                          {open<frmStatVereine>(), "edtGeldSumme"},
+                                                          {open<frmStatDisziplin>(), "edtGeldSumme"}};
+    std::vector<decltype(shown(nullptr, ""))> counted;
+    for (const auto &[w, money] : windows)
+        counted.push_back(shown(w, money));
+
+    // Deleted behind the windows; the rows that refer to it do not count here.
+    run("PRAGMA foreign_keys = OFF");
+    run("DELETE FROM Veranstaltung WHERE VA_REF = 2");
+    for (std::size_t i = 0; i < std::size(windows); ++i) {
+        const auto &[w, money] = windows[i];
+        SCOPED_TRACE(w->objectName().toStdString());
+        host.activateAgain(w);
+        EXPECT_EQ(comboText(w), QStringLiteral("Alle Veranstaltungen"));
+        const auto afterDelete = shown(w, money);
+        EXPECT_NE(afterDelete, counted[i]);
+        press(w, QStringLiteral("cmdRefresh"));
+        EXPECT_EQ(afterDelete, shown(w, money));
+    }
 }
 
 TEST_F(StatisticsWindows, ColumnsAreFittedAtFirstAndAWidthTheUserSetIsKept)

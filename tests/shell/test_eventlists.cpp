@@ -2,6 +2,7 @@
 #include "core/programfolder.h"
 #include "eventdata/eventdatawindows.h"
 #include "eventdata/events.h"
+#include "gui/MdiChild.h"
 #include "imports/importswindows.h"
 #include "online/onlinewindows.h"
 #include "people/peoplewindows.h"
@@ -134,12 +135,17 @@ QStringList eventKeys(widgets::DataCombo *combo)
             keys << combo->cellAt(r, QStringLiteral("REF"));
     return keys;
 }
-QString rowText(widgets::DataCombo *combo, const QString &key)
+int rowOf(widgets::DataCombo *combo, const QString &key)
 {
     for (int r = 0; r < combo->rows(); ++r)
         if (combo->cellAt(r, QStringLiteral("REF")) == key)
-            return combo->cellAt(r, QStringLiteral("Beschreibung"));
-    return QString();
+            return r;
+    return -1;
+}
+QString rowText(widgets::DataCombo *combo, const QString &key)
+{
+    const int row = rowOf(combo, key);
+    return row < 0 ? QString() : combo->cellAt(row, QStringLiteral("Beschreibung"));
 }
 
 } // namespace
@@ -159,8 +165,14 @@ TEST(EventLists, AWindowReadsItsEventsAgainWhenActivatedOrRefreshed)
             EventsMeanwhile file;
             for (const char *text : byRefresh ? c.saysRefreshed : c.saysActivated)
                 file.ui->answerMessage(ui::Ok, QString::fromUtf8(text));
-            QWidget *w = makeWindow(c.id);
-            PRJ_ShowDialogWindow(c.id, w);
+            QWidget *w = nullptr;
+            {
+                // The list read while the window loads serves its first activation.
+                StatementRuns opening(file.race.db());
+                w = makeWindow(c.id);
+                PRJ_ShowDialogWindow(c.id, w);
+                EXPECT_EQ(opening.runsOf(QStringLiteral("SELECT * FROM Veranstaltung")), 1);
+            }
             auto *combo = control<widgets::DataCombo>(w, QString::fromLatin1(c.combo));
             ASSERT_NE(combo, nullptr);
             ASSERT_EQ(eventKeys(combo), (QStringList{"1", "2", file.probe}));
@@ -179,6 +191,42 @@ TEST(EventLists, AWindowReadsItsEventsAgainWhenActivatedOrRefreshed)
             EXPECT_TRUE(file.ui->allAnswersUsed());
             delete w->parentWidget();
         }
+    }
+}
+
+// GIVEN a window sitting on an event, WHEN the event is renamed meanwhile and
+// the user comes back to the window, THEN the choice shows the new name the
+// way the window shows its event (with its place where it shows one).
+TEST(EventLists, AWindowShowsTheNewNameOfItsEventWhenActivated)
+{
+    for (const EventChoiceCase &c : kEventChoices) {
+        SCOPED_TRACE(c.window);
+        EventsMeanwhile file;
+        storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("2"));
+        QWidget *w = makeWindow(c.id);
+        PRJ_ShowDialogWindow(c.id, w);
+        auto *combo = control<widgets::DataCombo>(w, QString::fromLatin1(c.combo));
+        ASSERT_NE(combo, nullptr);
+        // A window that opens on all events is put on it by the user.
+        if (!combo->text().startsWith(QStringLiteral("Herbstlauf")))
+            pick(combo, rowOf(combo, QStringLiteral("2")));
+        // A choice that is a field of the window's mask is typing now, which
+        // keeps what it shows (TypingKeepsItsEventWhenTheWindowIsActivated).
+        if (static_cast<MdiChild *>(w)->hasTypedInput()) {
+            delete w->parentWidget();
+            continue;
+        }
+        const QString shown = combo->text();
+        ASSERT_TRUE(shown.startsWith(QStringLiteral("Herbstlauf"))) << shown.toStdString();
+
+        UpdateVeranstaltung({QStringLiteral("2"), QStringLiteral("Herbstmarathon"), QStringLiteral("70173/Stuttgart"),
+                             QStringLiteral("03.10.2024"), QStringLiteral("3"), QStringLiteral("1")},
+                            kYear);
+        file.host.activateAgain(w);
+        EXPECT_EQ(combo->text(),
+                  QString(shown).replace(QStringLiteral("Herbstlauf"), QStringLiteral("Herbstmarathon")));
+        EXPECT_TRUE(file.ui->allAnswersUsed());
+        delete w->parentWidget();
     }
 }
 
