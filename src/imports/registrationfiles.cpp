@@ -167,8 +167,7 @@ RegistrationReadResult readRegistrations(const QString &path, const Registration
     if (run.book) {
         result.booking = BookAnmeldungen(run.vaRef, startNumber, log);
         if (!result.bookingFailed())
-            log.addLine((result.booking->waiting > 0 ? QStringLiteral("-E- ") : QStringLiteral("-I- ")) +
-                        registrationCountsText(*result.booking));
+            log.addLine(registrationCountsLine(*result.booking));
     }
     return result;
 }
