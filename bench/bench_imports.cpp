@@ -116,7 +116,7 @@ template <typename Reader> void registrationReadAndBook(benchmark::State &state,
         run.book = true;
         LineLog log;
         const RegistrationReadResult result = read(day, run, log);
-        if (result.stored != kRegistrationLines || result.bookingFailed)
+        if (result.stored != kRegistrationLines || result.bookingFailed())
             throw std::runtime_error("the registrations were not all read and booked");
     });
 }

@@ -74,6 +74,11 @@ QString seriesDatabasePath()
     return lastUser(kSeriesDatabaseKeyName, programFile(QStringLiteral("Serienwertung.mdb")));
 }
 
+settings::Entry seriesDatabasePathEntry(const QString &path)
+{
+    return {kLastUserSection, kSeriesDatabaseKeyName, path};
+}
+
 QString storedDatabasePath()
 {
     return lastUser(kDatabaseKeyName);
@@ -84,9 +89,14 @@ QString databasePathSetting()
     return lastUser(kDatabaseKeyName, programFile(QStringLiteral("Merix.mdb")));
 }
 
+settings::Entry databasePathEntry(const QString &path)
+{
+    return {kLastUserSection, kDatabaseKeyName, path};
+}
+
 void saveDatabasePath(const QString &path)
 {
-    saveLastUser(kDatabaseKeyName, path);
+    saveAppSettings({databasePathEntry(path)});
 }
 
 void saveQueriesInstalledMark(bool installed)

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/base/settingswrites.h"
+
 #include <QString>
 
 // The settings of section LastUser, each read in one place with its common
 // default: the current event, the scoring basis, the resolutions, the organiser,
 // the split-time count, the database paths and the marks of the start-up.
 // Windows that edit these keys (the basic settings dialog) write them under the
-// key names below.
+// key names below, the database paths through their entries.
 
 inline const QString kLastUserSection = QStringLiteral("LastUser");
 inline const QString kCurrentEventKeyName = QStringLiteral("Default VA");
@@ -43,12 +45,14 @@ int splitTimeCount();
 // "Datenbank Serienwertung": the path of the companion series-ranking
 // program's database; absent gives "Serienwertung.mdb" in the program folder.
 QString seriesDatabasePath();
+settings::Entry seriesDatabasePathEntry(const QString &path);
 
 // "Datenbank": the working database's path as stored, "" when absent (the
 // chooser proposes its own file then); databasePathSetting() gives "Merix.mdb"
 // in the program folder for an absent key, as the start-up opens it.
 QString storedDatabasePath();
 QString databasePathSetting();
+settings::Entry databasePathEntry(const QString &path);
 void saveDatabasePath(const QString &path);
 
 // "Abfragen Filetime": "1" once the stored-query catalogue was installed into

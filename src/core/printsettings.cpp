@@ -8,9 +8,9 @@ QString currencySetting()
     return appSetting(kCertificatePrintSection, kCurrencyKeyName, QStringLiteral("€"));
 }
 
-void saveCurrencySetting(const QString &currency)
+settings::Entry currencyEntry(const QString &currency)
 {
-    saveAppSetting(kCertificatePrintSection, kCurrencyKeyName, currency);
+    return {kCertificatePrintSection, kCurrencyKeyName, currency};
 }
 
 std::optional<int> zoomSetting()
@@ -45,10 +45,19 @@ QString listFooterTextSetting()
     return listPrintSetting(kFooterTextKeyName, QString());
 }
 
+settings::Entry listHeaderTextEntry(const QString &header)
+{
+    return {kListPrintSection, kHeaderTextKeyName, header};
+}
+
+settings::Entry listFooterTextEntry(const QString &footer)
+{
+    return {kListPrintSection, kFooterTextKeyName, footer};
+}
+
 void saveListHeaderFooterSettings(const QString &header, const QString &footer)
 {
-    saveAppSetting(kListPrintSection, kHeaderTextKeyName, header);
-    saveAppSetting(kListPrintSection, kFooterTextKeyName, footer);
+    saveAppSettings({listHeaderTextEntry(header), listFooterTextEntry(footer)});
 }
 
 bool listGridSetting()
@@ -56,7 +65,7 @@ bool listGridSetting()
     return settings::toBool(listPrintSetting(kGridKeyName, QStringLiteral("0")), false);
 }
 
-void saveListGridSetting(bool on)
+settings::Entry listGridEntry(bool on)
 {
-    saveAppSetting(kListPrintSection, kGridKeyName, settings::fromBool(on));
+    return {kListPrintSection, kGridKeyName, settings::fromBool(on)};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/settingswrites.h"
+
 #include <QString>
 #include <optional>
 
@@ -7,7 +9,8 @@
 // once, in the way core/lastuser.h does it for LastUser. A key whose default
 // all its readers share has a reader here with that default; where two windows
 // give one key different defaults, each caller keeps its own and the reader
-// says so. The windows that edit a section write under these key names.
+// says so. A key a window edits has an entry beside its reader: the window
+// shows and saves its values through it, in the form the reader reads.
 
 // ---- "Urkundendruck": the print window (frame, zoom), the certificate
 // designer (frame) and the currency of fees.
@@ -18,7 +21,7 @@ inline const QString kZoomKeyName = QStringLiteral("Zoom Slider Value");
 // "Währung" as stored, blanks and all; "€" when absent. Every window that shows
 // or edits a fee's currency reads it here, so one session shows one currency.
 QString currencySetting();
-void saveCurrencySetting(const QString &currency);
+settings::Entry currencyEntry(const QString &currency);
 
 // "Zoom Slider Value": the preview's zoom in percent; nullopt when absent or
 // no whole number.
@@ -59,8 +62,10 @@ QString listPrintSetting(const char *key, const QString &defaultValue);
 // "" when absent.
 QString listHeaderTextSetting();
 QString listFooterTextSetting();
+settings::Entry listHeaderTextEntry(const QString &header);
+settings::Entry listFooterTextEntry(const QString &footer);
 void saveListHeaderFooterSettings(const QString &header, const QString &footer);
 
 // "Gitter": grid lines in printed lists; off when absent.
 bool listGridSetting();
-void saveListGridSetting(bool on);
+settings::Entry listGridEntry(bool on);

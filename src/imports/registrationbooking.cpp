@@ -233,6 +233,11 @@ QString registrationCountsText(const RegistrationBooking &booking)
     return text + QLatin1Char('.');
 }
 
+QString registrationCountsLine(const RegistrationBooking &booking)
+{
+    return (booking.waiting > 0 ? QStringLiteral("-E- ") : QStringLiteral("-I- ")) + registrationCountsText(booking);
+}
+
 QString registrationCountsBoxText(const RegistrationBooking &booking)
 {
     QString text = registrationCountsText(booking);

@@ -75,6 +75,9 @@ struct RegistrationBooking {
 // boxes of the registration files and the download say it, with "(1 davon
 // nicht gelöscht)" before the stop when a delete removed nothing.
 QString registrationCountsText(const RegistrationBooking &booking);
+// The same as a log's closing line: "-E- …" while registrations wait, else
+// "-I- …".
+QString registrationCountsLine(const RegistrationBooking &booking);
 // The same for a box: below it, while registrations wait, "Die nicht
 // eingebuchten Anmeldungen bleiben gespeichert, die Gründe stehen im Protokoll."
 QString registrationCountsBoxText(const RegistrationBooking &booking);

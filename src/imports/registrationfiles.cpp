@@ -166,10 +166,8 @@ RegistrationReadResult readRegistrations(const QString &path, const Registration
     }
     if (run.book) {
         result.booking = BookAnmeldungen(run.vaRef, startNumber, log);
-        result.bookingFailed = result.booking->takenBack;
-        if (!result.bookingFailed)
-            log.addLine((result.booking->waiting > 0 ? QStringLiteral("-E- ") : QStringLiteral("-I- ")) +
-                        registrationCountsText(*result.booking));
+        if (!result.bookingFailed())
+            log.addLine(registrationCountsLine(*result.booking));
     }
     return result;
 }
@@ -247,7 +245,7 @@ std::optional<CsvColumns> csvColumns(const std::array<QString, 6> &boxes, QStrin
 
 std::optional<RegistrationReadClosing> registrationReadClosing(const RegistrationReadResult &result)
 {
-    if (result.bookingFailed)
+    if (result.bookingFailed())
         return std::nullopt;
     RegistrationReadClosing closing{QString::number(result.stored) + QStringLiteral(" Anmeldungen eingelesen!"),
                                     ui::OkOnly | ui::Information};

@@ -45,9 +45,10 @@ struct RegistrationRun {
 struct RegistrationReadResult {
     bool opened = false; // false: the file could not be read, nothing was done
     int stored = 0;
-    bool bookingFailed = false; // the booking was taken back
     // What the booking did, when the run booked; its counts close the log.
     std::optional<RegistrationBooking> booking;
+    // The run booked and the booking was taken back.
+    bool bookingFailed() const { return booking && booking->takenBack; }
 };
 
 // The closing box of a reading run: "n Anmeldungen eingelesen!", after a

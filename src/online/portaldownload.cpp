@@ -216,6 +216,15 @@ QString tagOf(const QString &piece)
     return piece.trimmed().mid(1, 2);
 }
 
+// A piece the reading counts as a record once it reaches it: one with a known
+// tag; after the first piece, which may be the reply's lead, any other but an
+// empty one or an "#I" note.
+bool isRecordPiece(qsizetype index, const QString &piece)
+{
+    const QString tag = tagOf(piece);
+    return parserOf(tag) || (index > 0 && !piece.trimmed().isEmpty() && tag != QLatin1String("#I"));
+}
+
 // A race, class or discipline found by name under another parent than the
 // download's would put the entry where it does not belong.
 void needTogether(const DownloadKeys &keys)
@@ -616,9 +625,8 @@ PortalRecordCounts bookPortalRecords(const QStringList &pieces, DownloadKeys &ke
                 ++counts.refused;
             else if (booked)
                 ++counts.booked;
-        } else if (i > 0 && !record.isEmpty() && tag != QLatin1String("#I")) {
-            // Whatever precedes the first separator may be the reply's lead; any
-            // later piece is a record, and one that cannot be booked is named.
+        } else if (isRecordPiece(i, record)) {
+            // A record that cannot be booked is named.
             ++counts.read;
             ++counts.refused;
             log.addLine(QStringLiteral("-E- Satz %1 (%2): Der Satz hat eine unbekannte Kennung und wurde nicht "
@@ -629,8 +637,8 @@ PortalRecordCounts bookPortalRecords(const QStringList &pieces, DownloadKeys &ke
         progress.step();
         if (between && !between()) {
             counts.stopped = true;
-            counts.unread = int(std::count_if(pieces.begin() + i + 1, pieces.end(),
-                                              [](const QString &piece) { return parserOf(tagOf(piece)); }));
+            for (qsizetype j = i + 1; j <= last; ++j)
+                counts.unread += isRecordPiece(j, pieces.at(j)) ? 1 : 0;
             break;
         }
     }

@@ -88,7 +88,7 @@ struct PortalRecordCounts {
     int booked = 0;
     int refused = 0; // records that left an "-E-" line
     bool stopped = false;
-    int unread = 0; // records with a booking tag after the piece a stop came at
+    int unread = 0; // records after the piece a stop came at, counted as a reading counts them
     // Why the settings of a whole pass did not reach the settings file; they
     // were taken back. Nothing when they reached it, and for a stopped pass.
     std::optional<AppError> settingsNotSaved;

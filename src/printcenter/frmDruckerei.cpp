@@ -653,7 +653,7 @@ void frmDruckerei::SaveFormSettings()
 
 std::vector<settings::Entry> frmDruckerei::shownCurrency() const
 {
-    return {{kCertificatePrintSection, kCurrencyKeyName, m_c.edtWaehrung->text()}};
+    return {currencyEntry(m_c.edtWaehrung->text())};
 }
 
 void frmDruckerei::showStoredCurrency()

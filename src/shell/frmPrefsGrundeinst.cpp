@@ -388,8 +388,8 @@ void frmPrefsGrundeinst::activated()
 
 std::vector<settings::Entry> frmPrefsGrundeinst::shownValues() const
 {
-    std::vector<settings::Entry> values = {{kLastUser, kDatabaseKeyName, m_edtDatabase->text()},
-                                           {kLastUser, kSeriesDatabaseKeyName, m_edtDatabaseSer->text()}};
+    std::vector<settings::Entry> values = {databasePathEntry(m_edtDatabase->text()),
+                                           seriesDatabasePathEntry(m_edtDatabaseSer->text())};
     m_gridLook->addShownValues(values);
     values.push_back({kLastUser, kCurrentEventKeyName, m_keyBox->text()});
     values.push_back({kLastUser, kAutoCompactKeyName, flag(m_autKompJa->isChecked())});
@@ -400,9 +400,9 @@ std::vector<settings::Entry> frmPrefsGrundeinst::shownValues() const
         values.push_back({kLastUser, kScoringBasisKeyName, QStringLiteral("1")});
     else if (m_optWertungsZeit[1]->isChecked())
         values.push_back({kLastUser, kScoringBasisKeyName, QStringLiteral("2")});
-    values.push_back({kCertificatePrintSection, kCurrencyKeyName, m_edtWaehrung->text()});
-    values.push_back({kListPrintSection, kHeaderTextKeyName, m_edtKopfzeile->text()});
-    values.push_back({kListPrintSection, kFooterTextKeyName, m_edtFusszeile->text()});
+    values.push_back(currencyEntry(m_edtWaehrung->text()));
+    values.push_back(listHeaderTextEntry(m_edtKopfzeile->text()));
+    values.push_back(listFooterTextEntry(m_edtFusszeile->text()));
     for (const HtmlColour &c : kHtmlColours)
         values.push_back({kHtml, c.key, QString::number(m_htmlColours.at(c.index)->number())});
     values.push_back({kHtml, kViewerKeyName, m_edtHTMLAnzeiger->text()});

@@ -229,7 +229,7 @@ std::vector<settings::Entry> frmPrefsListendruck::shownValues() const
     values.push_back({kSection, kListHeadColourKeyName, QString::number(m_shape2->number())});
     if (const auto code = m_resolution->code())
         values.push_back({kSection, kResolutionKeyName, *code});
-    values.push_back({kSection, kGridKeyName, settings::fromBool(m_optGitterJa->isChecked())});
+    values.push_back(listGridEntry(m_optGitterJa->isChecked()));
     return values;
 }
 

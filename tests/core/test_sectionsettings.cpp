@@ -81,15 +81,19 @@ TEST(SectionSettings, StoredValuesAreFoundUnderTheirNames)
     store("Urkundendruck", "Zoom Slider Value", "groß");
     EXPECT_FALSE(zoomSetting().has_value());
 
-    saveCurrencySetting(QStringLiteral("€"));
+    saveAppSettings({currencyEntry(QStringLiteral("€")), listGridEntry(false)});
     saveZoomSetting(120);
     saveListHeaderFooterSettings(QStringLiteral("Kopf"), QStringLiteral("Fuß"));
-    saveListGridSetting(false);
     EXPECT_EQ(stored("Urkundendruck", "Währung"), QStringLiteral("€"));
     EXPECT_EQ(stored("Urkundendruck", "Zoom Slider Value"), QStringLiteral("120"));
     EXPECT_EQ(stored("Listendruck", "Headertext"), QStringLiteral("Kopf"));
     EXPECT_EQ(stored("Listendruck", "Footertext"), QStringLiteral("Fuß"));
     EXPECT_EQ(stored("Listendruck", "Gitter"), settings::fromBool(false));
+    EXPECT_FALSE(listGridSetting());
+    saveAppSettings({listGridEntry(true), listHeaderTextEntry(QString()), listFooterTextEntry(QStringLiteral("Ende"))});
+    EXPECT_TRUE(listGridSetting());
+    EXPECT_EQ(listHeaderTextSetting(), QString());
+    EXPECT_EQ(listFooterTextSetting(), QStringLiteral("Ende"));
 }
 
 // The keys of LastUser the start-up, the main window, the chooser and the basic
@@ -129,6 +133,8 @@ TEST(SectionSettings, StartUpKeysOfLastUser)
     saveQueriesInstalledMark(true);
     saveProgramFolderMark();
     saveMainWindowPlace(150, 300, 12000, 9000);
+    saveAppSettings({seriesDatabasePathEntry(QStringLiteral("/daten/Serie.mdb"))});
+    saveDatabasePath(QStringLiteral("/daten/Neu.mdb"));
     EXPECT_EQ(stored("LastUser", "DBStartupAction"), QStringLiteral("1"));
     EXPECT_EQ(stored("LastUser", "Unload"), QStringLiteral("0"));
     EXPECT_EQ(stored("LastUser", "Abfragen Filetime"), QStringLiteral("1"));
@@ -137,5 +143,7 @@ TEST(SectionSettings, StartUpKeysOfLastUser)
     EXPECT_EQ(stored("LastUser", "MDILastTopPos"), QStringLiteral("300"));
     EXPECT_EQ(stored("LastUser", "MDILastWidth"), QStringLiteral("12000"));
     EXPECT_EQ(stored("LastUser", "MDILastHeight"), QStringLiteral("9000"));
+    EXPECT_EQ(stored("LastUser", "Datenbank Serienwertung"), QStringLiteral("/daten/Serie.mdb"));
+    EXPECT_EQ(stored("LastUser", "Datenbank"), QStringLiteral("/daten/Neu.mdb"));
     setProgramFolder(QString());
 }

@@ -504,8 +504,8 @@ TEST_F(Booking, EachReaderBooksWithItsOwnRule)
     writePlain(folder.file(QStringLiteral("a.txt")),
                fileOf({fixedWidthLine({"Lang", "Max", "1980", "m", "SV", "", "", "", ""})}));
     const RegistrationReadResult fixed = ReadAnmeldedatei(folder.file(QStringLiteral("a.txt")), run, log);
-    EXPECT_FALSE(csv.bookingFailed);
-    EXPECT_FALSE(fixed.bookingFailed);
+    EXPECT_FALSE(csv.bookingFailed());
+    EXPECT_FALSE(fixed.bookingFailed());
     EXPECT_EQ(entriesOf(file.db(), 11), (QStringList{"57|Alt|Udo|21|31", "58|Kern|Tom|21|31", "0|Lang|Max|21|31"}));
     EXPECT_EQ(count(file.db(), "Anmeldung"), 0);
 }

@@ -209,7 +209,7 @@ TEST_F(RegistrationFiles, TextsLongerThanTheirFieldAreCutNamedAndBooked)
     LineLog log;
     const RegistrationReadResult result = ReadCSVDatei(folder.file(QStringLiteral("lang.csv")), kColumns, run, log);
     EXPECT_EQ(result.stored, 2);
-    EXPECT_FALSE(result.bookingFailed);
+    EXPECT_FALSE(result.bookingFailed());
     const QString record = cutName + QStringLiteral(", Anna, 1990 ,w ,") + cutClub;
     EXPECT_EQ(log.lines.filter(QStringLiteral("abgeschnitten")),
               QStringList{QStringLiteral("-I- ") + record +
@@ -362,7 +362,7 @@ TEST_F(RegistrationFiles, AByteOrderMarkAnywhereIsNoPartOfANameAndTheBookingEmpt
         const RegistrationReadResult read =
             c.csv ? ReadCSVDatei(path, kColumns, run, log) : ReadAnmeldedatei(path, run, log);
         EXPECT_EQ(read.stored, c.participants.size());
-        EXPECT_FALSE(read.bookingFailed);
+        EXPECT_FALSE(read.bookingFailed());
         EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT TN_Vorname, TN_Zuname, VE_Name FROM Wertung INNER JOIN "
                                                  "Teilnehmer ON Teilnehmer.TN_REF = Wertung.TN_REF INNER JOIN Verein "
                                                  "ON Verein.VE_REF = Teilnehmer.VE_REF WHERE LA_REF = 10 ORDER BY 1")),

@@ -95,7 +95,7 @@ TEST_F(RegistrationFuzz, CsvLinesAreStoredOrLoggedAndBookedWhole)
     run.book = true;
     LineLog log;
     const RegistrationReadResult result = ReadCSVDatei(path, {0, 1, 2, 3, 4, 5}, run, log);
-    EXPECT_FALSE(result.bookingFailed);
+    EXPECT_FALSE(result.bookingFailed());
     expectEachLineAccountedFor(log.lines, kLines, result.stored);
     EXPECT_GT(result.stored, 0);
     expectBookingsWhole();
@@ -121,7 +121,7 @@ TEST_F(RegistrationFuzz, FixedWidthLinesAreStoredOrLoggedAndBookedWhole)
     run.book = true;
     LineLog log;
     const RegistrationReadResult result = ReadAnmeldedatei(path, run, log);
-    EXPECT_FALSE(result.bookingFailed);
+    EXPECT_FALSE(result.bookingFailed());
     expectEachLineAccountedFor(log.lines, kLines, result.stored);
     EXPECT_GT(result.stored, 0);
     expectBookingsWhole();

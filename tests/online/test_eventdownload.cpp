@@ -673,9 +673,19 @@ TEST_F(EventDownloadTest, AStoppedDownloadKeepsWhatItBookedAndSaysWhatItDidNotRe
         int stopAfter; // pieces booked, the leading piece "OK" counted
         int read;
         int entriesAdded;
+        QStringList after = {}; // pieces after the whole event, never reached
+        int unreadAfter = 0;    // of those, the ones a reading would count as records
     } cases[] = {
         {"after the event record", 2, 1, 0},
-        {"after the first entry", 7, 6, 1},
+        // A record of an unknown tag is read (and refused by name) when reached;
+        // an empty piece and a note are no records.
+        {"with an unknown record, an empty piece and a note to come",
+         2,
+         1,
+         0,
+         {portalRecord("#Q", {QStringLiteral("Quatsch")}), QString(), portalRecord("#I", {QStringLiteral("Hinweis")})},
+         1},
+        {"after the first entry", 7, 6, 1}, // last: its entry keeps the event from being deleted
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -685,7 +695,7 @@ TEST_F(EventDownloadTest, AStoppedDownloadKeepsWhatItBookedAndSaysWhatItDidNotRe
         const int events = count(race.db(), "Veranstaltung");
         const int entries = count(race.db(), "Wertung");
         const int waiting = count(race.db(), "Anmeldung");
-        portal.serveEvent(QStringLiteral("portallauf"), portalReply(wholeEvent()));
+        portal.serveEvent(QStringLiteral("portallauf"), portalReply(wholeEvent() + c.after));
         int pieces = 0;
         log.lines.clear();
         const EventDownload outcome = downloadEvent(portal.eventKey(QStringLiteral("portallauf")), true, log,
@@ -694,7 +704,7 @@ TEST_F(EventDownloadTest, AStoppedDownloadKeepsWhatItBookedAndSaysWhatItDidNotRe
         EXPECT_EQ(outcome.end, EventDownload::End::Stopped);
         EXPECT_EQ(outcome.counts.read, c.read);
         EXPECT_EQ(outcome.counts.booked, c.read);
-        EXPECT_EQ(outcome.counts.unread, int(wholeEvent().size()) - c.read);
+        EXPECT_EQ(outcome.counts.unread, int(wholeEvent().size()) - c.read + c.unreadAfter);
         EXPECT_EQ(race->transactionDepth(), 0);
         EXPECT_EQ(count(race.db(), "Veranstaltung"), events + 1);
         EXPECT_EQ(count(race.db(), "Wertung"), entries + c.entriesAdded);

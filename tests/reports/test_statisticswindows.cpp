@@ -109,7 +109,7 @@ TEST_F(StatisticsWindows, EachWindowShowsTheCurrentEventsCountWithItsCaptionAndT
 
 TEST_F(StatisticsWindows, TheStoredCurrencyShowsOnScreenAndOnPaper)
 {
-    saveCurrencySetting(QStringLiteral("CHF"));
+    saveAppSettings({currencyEntry(QStringLiteral("CHF"))});
     auto *clubs = open<frmStatVereine>();
     EXPECT_EQ(text(clubs, "edtGeldSumme"), QStringLiteral("75,50 CHF"));
     press(clubs, QStringLiteral("cmdDrucken"));
