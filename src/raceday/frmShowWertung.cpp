@@ -153,6 +153,10 @@ frmShowWertung::frmShowWertung(QWidget *parent)
 
 void frmShowWertung::eventChanged()
 {
+    // The runner shown and the numbers looked up belong to the event before.
+    clearShown();
+    lisStartnummern->clear();
+    setInfo(QString());
     step([&] { FillComboLauf(eventKey()); });
 }
 

@@ -518,6 +518,17 @@ TEST_F(QuickEntry, TheLookUpShowsListsAndMarksTitleDefenders)
     EXPECT_EQ(boxText(window, 10), QStringLiteral("5 km"));
     EXPECT_EQ(boxText(window, 9), QStringLiteral("Gerdes"));
     EXPECT_EQ(info->text(), QString());
+
+    // Another event chosen: the runner and the numbers looked up in the event
+    // before are no longer shown.
+    auto *events = control<widgets::DataCombo>(window, QStringLiteral("cboVeranstaltung_0"));
+    for (int r = 0; r < events->rows(); ++r)
+        if (events->cellAt(r, QStringLiteral("REF")) == QStringLiteral("2"))
+            pick(events, r);
+    ASSERT_TRUE(events->text().startsWith(QStringLiteral("Herbstlauf")));
+    for (int shown : {0, 9, 2, 1, 18, 11, 4, 10, 15, 13, 29, 19})
+        EXPECT_EQ(boxText(window, shown), QString()) << "edtDisplay_" << shown;
+    EXPECT_EQ(list->count(), 0);
 }
 
 TEST_F(QuickEntry, OnlyTheCloseToolActs)
