@@ -109,9 +109,11 @@ TEST_F(LiveBookingWithTheResultsScreen, KeepsTheKeyboardTheActiveWindowAndTheWin
         const QList<QMdiSubWindow *> order = host.area.subWindowList(QMdiArea::StackingOrder);
 
         QByteArray lines;
-        for (int i = 0; i < 3; ++i)
-            lines += QByteArray("7;") + QByteArray::number(1'800'000 + 1000 * ++stamp) + ";0;57;T" +
+        for (int i = 0; i < 3; ++i) {
+            ++stamp;
+            lines += QByteArray("7;") + QByteArray::number(1'800'000 + 1000 * stamp) + ";0;57;T" +
                      QByteArray::number(stamp) + "\r\n";
+        }
         writePlain(logPath(), lines);
         pass();
         EXPECT_EQ(shownGross(10), RaceDayFixture::timeText(1'800'000 + 1000 * stamp)) << "the screen was refilled";
