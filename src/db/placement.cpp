@@ -249,7 +249,7 @@ qint32 entryClassKey(qint32 wtRef)
     return rs.eof() ? 0 : PRJ_NzLong(rs.field(0));
 }
 
-QList<qint32> SumZwischenzeiten()
+QList<qint32> SumZwischenzeiten(std::optional<qint32> eventKey)
 {
     dao::Database &db = workingDatabase();
     dao::Transaction transaction(db);
@@ -262,7 +262,7 @@ QList<qint32> SumZwischenzeiten()
                                  "WHERE Lauf.VA_REF = ?1\n"
                                  "GROUP BY Wertung.WT_REF, Wertung.WT_StartNr\n"
                                  "ORDER BY Wertung.WT_REF"),
-                  {currentEventKey()});
+                  {eventKey.value_or(currentEventKey())});
     QList<qint32> leftOut;
     dao::QueryDef update = db.queryDef(QStringLiteral("pU_WT_Zeiten"));
     constexpr qint64 kDay = 24 * 3600;

@@ -54,11 +54,11 @@ void rankEveryOwedEvent();
 // The age class an entry has in the file now; 0 when there is no such entry.
 qint32 entryClassKey(qint32 wtRef);
 
-// Turns split times into finish times: every entry of the current event that has
-// split times gets their total (rounded halves to even) as gross and net time,
-// milliseconds, whole seconds (rounded halves to even) and "hh:mm:ss", each
-// entry written by its key, all in one transaction. Entries without split times
+// Turns split times into finish times: every entry of the event (by default
+// the current one) that has split times gets their total (rounded halves to
+// even) as gross and net time, milliseconds, whole seconds (rounded halves to
+// even) and "hh:mm:ss", each entry written by its key, all in one transaction. Entries without split times
 // keep their times; places are left to PRJ_SetPlatzierung. A total of 24 hours
 // or more is no time of day and is not written: the start numbers of those
 // entries come back. A failure throws the database's AppError and writes nothing.
-QList<qint32> SumZwischenzeiten();
+QList<qint32> SumZwischenzeiten(std::optional<qint32> eventKey = std::nullopt);

@@ -1,10 +1,12 @@
 #include "gui/runinputguard.h"
 
 #include "db/workingdatabase.h"
+#include "gui/windowlist.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QShortcut>
@@ -103,13 +105,17 @@ bool RunInputGuard::holdsClose(QObject *receiver, QEvent *event)
     // The run's own window: its close is a stop, which the run takes itself.
     if (!window || (m_frame && (window == m_frame || m_frame->isAncestorOf(window))))
         return false;
-    const bool takesTheRunAlong = m_frame && window == m_frame->window();
-    if (!takesTheRunAlong && workingDatabaseFree())
+    // The window the run's window lives in, or the main window, whose close
+    // ends the program: either would end the run, which is asked to stop.
+    const QMdiArea *workspace = windowHostArea();
+    const bool endsTheRun = (m_frame && window->isAncestorOf(m_frame)) || (workspace && window == workspace->window());
+    // Any other window waits only while the file is held, and the run goes on.
+    if (!endsTheRun && workingDatabaseFree())
         return false;
     event->ignore();
     if (std::find(m_heldCloses.begin(), m_heldCloses.end(), window) == m_heldCloses.end())
         m_heldCloses.emplace_back(window);
-    if (m_stop)
+    if (endsTheRun && m_stop)
         m_stop();
     return true;
 }

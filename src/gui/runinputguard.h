@@ -17,11 +17,13 @@ class QWidget;
 // with no transaction open every input passes as before.
 //
 // A close request is held the same way: while the transaction is open, that
-// of any window but the run's own (the main window's close box, Alt+F4, a
-// menu's "&Ende"); during the whole run, that of the window the run's window
-// lives in, which would take it along. The run is asked to stop (stop), and
-// when the guard ends (the run has ended and said so) each held window is
-// closed, asking its own questions outside any transaction.
+// of any window but the run's own (its close box, Alt+F4, a menu's "&Ende");
+// during the whole run, that of the window the run's window lives in, which
+// would take it along, and that of the main window, which would end the
+// program. Only these two ask the run to stop (stop); another window's close
+// only waits, and the run goes on. When the guard ends (the run has ended and
+// said so) each held window is closed, asking its own questions outside any
+// transaction.
 class RunInputGuard final : public QObject {
 public:
     RunInputGuard(QWidget *frame, const std::vector<QWidget *> &stops, std::function<void()> stop = {});

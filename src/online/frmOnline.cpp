@@ -348,7 +348,7 @@ void frmOnline::runFunction(const QString &procedure, const std::function<void()
     {
         // Between records the window handles events; while the run holds the
         // file, only its own stop takes the user's input, and another window's
-        // close stops the run and waits for it to end.
+        // close waits for the run to end. The main window's close stops it.
         const RunInputGuard guard(frame(), {cmdBeenden, findChild<QMenuBar *>(QStringLiteral("mnuBar"))},
                                   [this] { m_stopAsked = true; });
         try {

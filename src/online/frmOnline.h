@@ -34,9 +34,10 @@ class DataGrid;
 // events between records; closing the window then ends the run after the
 // current record, and the window closes when the run has ended and said what
 // it did. While the run holds the file's write transaction, no other window
-// takes the user's input or closes; a close of another window, and the main
-// window's close at any time of the run, ends the run the same way and
-// follows when it has ended.
+// takes the user's input or closes: a close of another window waits for the
+// run to end and follows then, while the run goes on; the main window's close,
+// at any time of the run, ends the run the same way and follows when it has
+// ended.
 class frmOnline : public MdiChild {
     Q_OBJECT
 public:
@@ -130,7 +131,7 @@ private:
     std::vector<std::pair<QWidget *, bool>> m_functions;
     bool m_running = false;
     bool m_closeAsked = false;
-    // Another window's close waits for the run (RunInputGuard): it stops at
+    // The main window's close waits for the run (RunInputGuard): it stops at
     // its next record.
     bool m_stopAsked = false;
     // Shows the log of a run, whose rows are not painted as they come.

@@ -486,11 +486,15 @@ void EntryMask::focusSelect(QLineEdit *box)
 
 // ---------------------------------------------------------------- loading
 
-void EntryMask::GridRowToMask()
+void EntryMask::GridRowToMask(Loading loading)
 {
     try {
         loadEntry(m_hooks.gridKey ? m_hooks.gridKey() : m_selWTRef);
     } catch (const AppError &e) {
+        // A box would come up in front of whatever the user does meanwhile:
+        // the timer's caller names the failure in its log.
+        if (loading == Loading::OnTimer)
+            throw;
         PRJ_ShowError(e, QString(), kProcedure + QStringLiteral("GridRowToMask"));
         return;
     }
@@ -498,7 +502,11 @@ void EntryMask::GridRowToMask()
         enableCommand(i, true);
     m_neueWertung = false;
     sscKLSpeichern->setChecked(false);
-    focusCommand(0);
+    // On a timer the keyboard stays where the user left it: the focus on a
+    // button here would make this window the active one and take what is
+    // typed into a box, of this window or another.
+    if (loading == Loading::ByUser)
+        focusCommand(0);
 }
 
 bool EntryMask::loadEntry(qint32 wtRef)

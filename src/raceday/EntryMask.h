@@ -67,8 +67,14 @@ public:
     // association picker) lie in, centred; without one, the mask itself.
     void setPanelHost(QWidget *host);
 
+    // Who loads the grid's row into the mask: the user (a row chosen, a refill
+    // the user caused), after which "&Einfügen" has the keyboard and a failed
+    // read shows the error dialog; or a timer's refill, which changes the
+    // boxes' values only (the keyboard, the active window and the window
+    // order stay as the user left them) and throws a failed read to its caller.
+    enum class Loading { ByUser, OnTimer };
     // Loads the entry of the grid's current row; keeps the mask when there is none.
-    void GridRowToMask();
+    void GridRowToMask(Loading loading = Loading::ByUser);
     // Checks the mask and writes it; see the routines of entrymaskroutines.h.
     // True when the entry was stored; false when a check or the database
     // refused it (the user was told why; the mask keeps what was typed).

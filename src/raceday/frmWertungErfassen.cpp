@@ -438,7 +438,7 @@ void frmWertungErfassen::FillGrid(bool sayWhenEmpty)
     fillRows(sayWhenEmpty);
 }
 
-void frmWertungErfassen::fillRows(bool sayWhenEmpty)
+void frmWertungErfassen::fillRows(bool sayWhenEmpty, EntryMask::Loading loading)
 {
     const QString sortField = mSortFeld;
     mSortFeld.clear();
@@ -501,7 +501,7 @@ void frmWertungErfassen::fillRows(bool sayWhenEmpty)
         dbgWT->setCurrentRow(0);
     }
     if (!keepMask)
-        m_mask->GridRowToMask();
+        m_mask->GridRowToMask(loading);
 }
 
 void frmWertungErfassen::panelMade(QWidget *panel)
@@ -640,9 +640,12 @@ void frmWertungErfassen::DeleteLaufZeiten()
 
 void frmWertungErfassen::reRank()
 {
+    // The event the screen shows, whichever is current: its rows are what the
+    // user asks to be ranked.
+    const qint32 shown = selectedEvent();
     if (splitTimeCount() > 0 &&
         ui::MsgBox(QStringLiteral("Zwischenwertungen zusammenfassen?"), ui::YesNo | ui::Question) == ui::Yes) {
-        const QList<qint32> leftOut = SumZwischenzeiten();
+        const QList<qint32> leftOut = SumZwischenzeiten(shown);
         if (!leftOut.isEmpty()) {
             QStringList numbers;
             for (qint32 n : leftOut)
@@ -653,22 +656,24 @@ void frmWertungErfassen::reRank()
                        ui::OkOnly | ui::Information);
         }
     }
-    PRJ_SetPlatzierung(nullptr, false);
+    PRJ_SetPlatzierung(nullptr, false, shown);
     reloadAfterStoredChange();
 }
 
 void frmWertungErfassen::reRankBooked()
 {
-    // Called on the live link's timer, in front of a user who may be typing:
-    // nothing is asked, the split times stay split times, and an empty list is
-    // not said. A failure goes back to the caller, whose log names it. The
-    // booking marked its class as owing its places: only that is ranked, not
-    // the whole event at every line.
+    // Called on the live link's timer, in front of a user who may be typing,
+    // here or in another window: nothing is asked, the split times stay split
+    // times, an empty list is not said, and the keyboard, the active window
+    // and the window order stay as they are. A failure of the ranking or of
+    // the reads goes back to the caller, whose log names it. The booking
+    // marked its class as owing its places: only that is ranked, not the
+    // whole event at every line.
     rankOwedPlaces(selectedEvent());
     if (!m_mask->holdsInput())
         m_mask->setSelWTRef(currentEntryKey());
     // Only the rows: on a timer no other ranking runs, and none says a failure.
-    fillRows(false);
+    fillRows(false, EntryMask::Loading::OnTimer);
 }
 
 void frmWertungErfassen::reloadAfterStoredChange()

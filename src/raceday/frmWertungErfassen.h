@@ -2,10 +2,10 @@
 
 #include "gui/frmStammdaten.h"
 #include "gui/owedplaces.h"
+#include "raceday/EntryMask.h"
 
 #include <QString>
 
-class EntryMask;
 class EventList;
 class QPushButton;
 class SplitTimesPanel;
@@ -19,7 +19,7 @@ class KeyBox;
 // "Teilnehmer für Veranstaltung anmelden", the results screen of race day: the
 // entries of an event, narrowed by race and club, in the grid dbgWT; one entry
 // in the entry mask below it; commands to add, save and delete entries, clear a
-// race's times, re-rank the current event and keep split times. Its layout
+// race's times, re-rank the event shown and keep split times. Its layout
 // lives in settings section "WTE".
 class frmWertungErfassen : public frmStammdaten {
     Q_OBJECT
@@ -61,8 +61,9 @@ private:
     void fillChoicesOfEvent();
     void followEvents();
     void refillKeepingEntry();
-    // FillGrid without the ranking before it.
-    void fillRows(bool sayWhenEmpty);
+    // FillGrid without the ranking before it; the row made current is loaded
+    // into the mask as given.
+    void fillRows(bool sayWhenEmpty, EntryMask::Loading loading = EntryMask::Loading::ByUser);
     void FillComboSelLauf(qint32 vaRef);
     void FillComboSelVerein(qint32 vaRef, qint32 laRef);
     void edtSelVA_Ref_Change();

@@ -63,24 +63,26 @@ TEST(RunInputGuard, OnlyTheStopAndTheFrameTakeInputWhileTheFileIsHeld)
 }
 
 // A run's window in a main window, beside another window there, and two
-// windows of their own (another main window, a tip): while the run holds the
-// file a close request of any of them but the run's own (its close is its
-// stop) and a tip's is held and asks the run to stop; the main window's is
-// held for the whole run, which it would take along. When the run has ended,
-// every held window closes.
-TEST(RunInputGuard, ACloseWaitsForTheRunWhichIsAskedToStop)
+// windows of their own (another window of the program such as the database
+// chooser, a tip): while the run holds the file a close request of any of them
+// but the run's own (its close is its stop) and a tip's is held; the main
+// window's is held for the whole run, which it would take along. Only that one
+// asks the run to stop: another window's close waits and the run goes on.
+// When the run has ended, every held window closes.
+TEST(RunInputGuard, ACloseWaitsForTheRunAndOnlyOneThatEndsItAsksItToStop)
 {
     TestDatabase file;
     enum class Held { Never, WhileTheFileIsHeld, Always };
     const struct {
         const char *name;
         Held held;
+        bool stops;
     } cases[] = {
-        {"the main window, by the window system", Held::Always},
-        {"another window of the program, by the window system", Held::WhileTheFileIsHeld},
-        {"another window in the main window", Held::WhileTheFileIsHeld},
-        {"the run's own window", Held::Never},
-        {"a tip", Held::Never},
+        {"the main window, by the window system", Held::Always, true},
+        {"another window of the program, by the window system", Held::WhileTheFileIsHeld, false},
+        {"another window in the main window", Held::WhileTheFileIsHeld, false},
+        {"the run's own window", Held::Never, false},
+        {"a tip", Held::Never, false},
     };
     for (const bool fileHeld : {true, false})
         for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -118,11 +120,33 @@ TEST(RunInputGuard, ACloseWaitsForTheRunWhichIsAskedToStop)
                     transaction.emplace(file.db());
                 close[i]();
                 EXPECT_EQ(closed(), !held);
-                EXPECT_EQ(stops, held ? 1 : 0);
+                EXPECT_EQ(stops, held && c.stops ? 1 : 0);
                 QCoreApplication::sendPostedEvents();
                 EXPECT_EQ(closed(), !held) << "nothing closes before the run has ended";
             }
             QCoreApplication::sendPostedEvents();
             EXPECT_TRUE(closed());
+            EXPECT_LE(stops, 1);
         }
+}
+
+// A run in a window of its own: the main window's close would end the program
+// and the run with it, so it waits for the whole run and asks it to stop.
+TEST(RunInputGuard, TheMainWindowsCloseStopsARunInAWindowOfItsOwn)
+{
+    TestDatabase file;
+    WindowHost host;
+    QWidget run;
+    run.show();
+    int stops = 0;
+    {
+        const RunInputGuard guard(&run, {}, [&stops] { ++stops; });
+        QCloseEvent request;
+        QCoreApplication::sendEvent(host.area.windowHandle(), &request);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(host.area.isVisible());
+        EXPECT_EQ(stops, 1);
+    }
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(host.area.isVisible());
 }

@@ -330,25 +330,56 @@ TEST_F(ResultsScreen, NoResultListShowsItsLongestChoiceWhole)
     box->hidePopup();
 }
 
-TEST_F(ResultsScreen, ReRankingSumsSplitTimesAndRanksTheCurrentEventWhateverIsShown)
+// GIVEN the screen showing event 2 while event 1 is current, every place
+// written wrong, WHEN "Neu werten" is pressed, THEN the event shown is summed
+// (when asked) and ranked, and event 1 keeps its times and places as they were.
+TEST_F(ResultsScreen, ReRankingSumsAndRanksTheEventShownAndLeavesTheCurrentOneAlone)
 {
-    splitTimes(3);
-    frmWertungErfassen *w = open();
-    pick(control<widgets::DataCombo>(w, QStringLiteral("cboSelVer")), 1); // shows event 2
-    file->execute(QStringLiteral("UPDATE Wertung SET WT_Platz = 9"));
-    ui->answerMessage(ui::Yes, QStringLiteral("Zwischenwertungen zusammenfassen?"));
-    w->SSCommand1_Click(frmWertungErfassen::NeuWerten);
-    // Event 1 (current) summed and ranked; event 2 untouched, its #101 keeps its time.
-    EXPECT_EQ(row(file.db(), QStringLiteral("SELECT WT_Zeit, WT_Platz FROM Wertung WHERE WT_REF = ?"), {1}),
-              QStringLiteral("00:40:00|2"));
-    EXPECT_EQ(row(file.db(), QStringLiteral("SELECT WT_Zeit, WT_Platz FROM Wertung WHERE WT_REF = ?"), {2}),
-              QStringLiteral("00:20:50|1"));
-    EXPECT_EQ(row(file.db(), QStringLiteral("SELECT WT_Zeit, WT_Platz FROM Wertung WHERE WT_REF = ?"), {9}),
-              QStringLiteral("00:40:50|9"));
-
-    // Without split times switched on nothing is asked.
-    splitTimes(0);
-    w->SSCommand1_Click(frmWertungErfassen::NeuWerten);
+    // Event 2: #101 (entry 9, 00:40:50, split times 00:36:40 in all) and #102
+    // (entry 12, 00:38:20) in the one class.
+    file.addEntry({12, 3, 4, 5, 5, 102, 0, 2'300'000, 2'300'000});
+    file->execute(QStringLiteral("INSERT INTO Zwischenzeit (ZZ_REF, WT_REF, ZZ_MillSek) VALUES "
+                                 "(6, 9, 1100000), (7, 9, 1100000)"));
+    const auto timesAndPlaces = [&](int event) {
+        return rows(file.db(),
+                    QStringLiteral("SELECT WT_REF, WT_Zeit, WT_Platz FROM Wertung INNER JOIN Lauf ON "
+                                   "Wertung.LA_REF = Lauf.LA_REF WHERE VA_REF = ? ORDER BY WT_REF"),
+                    {event});
+    };
+    struct Case {
+        const char *name;
+        int splits;             // AnzZZ
+        ui::Answer sum;         // to "Zwischenwertungen zusammenfassen?"
+        QStringList eventShown; // afterwards
+    };
+    const Case cases[] = {
+        {"no split times counted", 0, ui::No, {"9|00:40:50|2", "12|00:38:20|1"}},
+        {"split times not summed", 2, ui::No, {"9|00:40:50|2", "12|00:38:20|1"}},
+        {"split times summed", 2, ui::Yes, {"9|00:36:40|1", "12|00:38:20|2"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        splitTimes(c.splits);
+        file->execute(QStringLiteral("UPDATE Wertung SET WT_Zeit = '00:40:50', WT_Sekunden = 2450, "
+                                     "WT_MillSek = 2450000 WHERE WT_REF = 9"));
+        file->execute(QStringLiteral("UPDATE Wertung SET WT_Platz = 9"));
+        file->execute(QStringLiteral("DELETE FROM PlatzierungOffen"));
+        frmWertungErfassen *w = open();
+        pick(control<widgets::DataCombo>(w, QStringLiteral("cboSelVer")), 1);
+        ASSERT_EQ(startNumbers(), (QStringList{"101", "102"}));
+        const QStringList currentEvent = timesAndPlaces(1);
+        if (c.splits > 0)
+            ui->answerMessage(c.sum, QStringLiteral("Zwischenwertungen zusammenfassen?"));
+        w->SSCommand1_Click(frmWertungErfassen::NeuWerten);
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(timesAndPlaces(2), c.eventShown);
+        EXPECT_EQ(timesAndPlaces(1), currentEvent);
+        EXPECT_EQ(column(ColPlatz), (QStringList{c.eventShown[0].section(QLatin1Char('|'), 2),
+                                                 c.eventShown[1].section(QLatin1Char('|'), 2)}))
+            << "the grid shows the places ranked";
+        press(w, QStringLiteral("cmdBeenden"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(ResultsScreen, SplitTimesAreListedInTheOrderTakenChangedAndDeleted)
