@@ -94,7 +94,14 @@ void frmStatEinlauf::buildControls()
     m_autoRefresh = new QCheckBox(QStringLiteral("autom. Auffrischen"), control);
     m_autoRefresh->setObjectName(QStringLiteral("chkRefresh"));
     row->addWidget(m_autoRefresh);
-    row->addStretch(1);
+    m_status = new QLabel(control);
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+    // A long reason does not widen the window: the whole text is the line's tip.
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QPalette failureColour = m_status->palette();
+    failureColour.setColor(QPalette::WindowText, QColor(192, 0, 0));
+    m_status->setPalette(failureColour);
+    row->addWidget(m_status, 1);
     const auto buttons = buttonRow(control, row,
                                    {{QStringLiteral("cmdRefresh"), QStringLiteral("&Auffrischen")},
                                     {QStringLiteral("cmdBeenden"), QStringLiteral("&Beenden")}});
@@ -114,7 +121,6 @@ void frmStatEinlauf::buildControls()
             m_raceKey->setText(key);
     });
     m_raceKey->setChangeHandler([this](int) { raceChanged(); });
-    // Follows the box however it changes, also when a failing reload unticks it.
     connect(m_autoRefresh, &QCheckBox::toggled, this, &frmStatEinlauf::chkRefresh_Click);
     connect(m_timer, &QTimer::timeout, this, &frmStatEinlauf::tmrRefresh_Timer);
     connect(buttons[0], &QPushButton::clicked, this, &frmStatEinlauf::cmdRefresh_Click);
@@ -177,7 +183,6 @@ void frmStatEinlauf::raceChanged()
         m_races->setFocus();
     }
     // Opened or a race chosen: the places the event owes are ranked first.
-    // The timer's reloads only read.
     m_owedPlaces.rankEvent(eventKey());
     LoadEinlauf();
 }
@@ -187,22 +192,24 @@ qint32 frmStatEinlauf::eventKey() const
     return PRJ_NzLong(m_eventKey->text());
 }
 
-void frmStatEinlauf::LoadEinlauf()
+QString frmStatEinlauf::LoadEinlauf(Asked asked)
 {
     // A reload asked for while one runs (a timer tick behind a message) is dropped.
     if (m_loading || m_raceKey->text().trimmed().isEmpty())
-        return;
+        return {};
     m_loading = true;
-    {
-        widgets::RedrawOff quiet(*m_grid);
-        m_grid->removeAll();
-        m_tree->clear();
-    }
+    // What the user asks for is told in a box: the line speaks for the timer.
+    if (asked == Asked::ByUser)
+        showTimerFailure(QString());
+    QString failure;
     try {
+        // Read whole before the rows shown go: a timer's failing read leaves them.
         FinishOrder order = loadFinishOrder(eventKey(), PRJ_NzLong(m_raceKey->text()), m_tabs->currentIndex() != 0,
                                             PRJ_IsBruttoWertung());
         {
             widgets::RedrawOff quiet(*m_grid);
+            m_grid->removeAll();
+            m_tree->clear();
             std::vector<QVariantList> rows;
             rows.reserve(order.rows.size());
             for (const QStringList &cells : order.rows)
@@ -211,12 +218,37 @@ void frmStatEinlauf::LoadEinlauf()
         }
         m_tree->addItems(order.tree);
         m_tree->expandAll();
+        m_loadedAt = ui::services().now().time();
     } catch (const AppError &error) {
-        // Reported once: the timer stops before the message can be shown again.
-        m_autoRefresh->setChecked(false);
-        PRJ_ShowError(error, QStringLiteral("Der Einlauf konnte nicht geladen werden!"), QStringLiteral("LoadEinlauf"));
+        if (asked == Asked::ByTimer) {
+            failure = m_loadedAt.isValid()
+                          ? QStringLiteral("Der Einlauf konnte nicht aufgefrischt werden, er zeigt den Stand von "
+                                           "%1: %2")
+                                .arg(m_loadedAt.toString(QStringLiteral("hh:mm:ss")), error.description)
+                          : QStringLiteral("Der Einlauf konnte nicht geladen werden! ") + error.description;
+        } else {
+            {
+                widgets::RedrawOff quiet(*m_grid);
+                m_grid->removeAll();
+                m_tree->clear();
+            }
+            m_loadedAt = QTime();
+            PRJ_ShowError(error, QStringLiteral("Der Einlauf konnte nicht geladen werden!"),
+                          QStringLiteral("LoadEinlauf"));
+        }
     }
     m_loading = false;
+    return failure;
+}
+
+void frmStatEinlauf::showTimerFailure(const QString &failure)
+{
+    // One line, said once: the same failure on the next tick leaves it as it is.
+    const QString line = failure.simplified();
+    if (m_status->text() == line)
+        return;
+    m_status->setText(line);
+    m_status->setToolTip(line);
 }
 
 void frmStatEinlauf::cmdRefresh_Click()
@@ -241,7 +273,22 @@ void frmStatEinlauf::chkRefresh_Click()
 
 void frmStatEinlauf::tmrRefresh_Timer()
 {
-    LoadEinlauf();
+    // While a run holds the file (its progress window or box lets the timer
+    // fire) what it wrote may yet be taken back, and a ranking would join its
+    // transaction: the next tick looks again.
+    if (m_loading || !workingDatabaseFree())
+        return;
+    QString rankingFailure;
+    try {
+        // Nothing owed costs one indexed read.
+        rankOwedPlaces(eventKey());
+    } catch (const AppError &error) {
+        rankingFailure = QStringLiteral("Die Platzierungen konnten nicht berechnet werden; die angezeigten Plätze "
+                                        "sind noch nicht richtig. ") +
+                         error.description;
+    }
+    const QString loadFailure = LoadEinlauf(Asked::ByTimer);
+    showTimerFailure(loadFailure.isEmpty() ? rankingFailure : loadFailure);
 }
 
 void frmStatEinlauf::ActiveBar1_ToolClick(int id)

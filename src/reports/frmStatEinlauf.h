@@ -3,7 +3,10 @@
 #include "gui/MdiChild.h"
 #include "gui/owedplaces.h"
 
+#include <QTime>
+
 class QCheckBox;
+class QLabel;
 class QTabWidget;
 class QTimer;
 
@@ -23,8 +26,10 @@ class Outline;
 // opening (hidden box edtDisplay_3), the race key lives in the hidden box
 // edtDisplay_17 (0: all races). Opening and choosing a race rank what that
 // event owes before the load; "&Auffrischen" assigns places for the whole
-// event, then reloads; "autom. Auffrischen" reloads every 5 seconds without
-// assigning places. Position in section "frmStatEinlauf".
+// event, then reloads; "autom. Auffrischen" ranks what the event owes and
+// reloads every 5 seconds, while no run holds the file. A pass of the timer
+// shows no box and leaves focus and windows alone: its failure goes to the
+// window's status line, once. Position in section "frmStatEinlauf".
 class frmStatEinlauf : public MdiChild {
     Q_OBJECT
 public:
@@ -47,7 +52,12 @@ private:
     void InitGridEinlauf();
     void FillComboLauf(qint32 vaRef);
     void raceChanged();
-    void LoadEinlauf();
+    // A load the user asked for (opening, a race chosen, "&Auffrischen") says
+    // its failure in a box and leaves the view empty; the timer's keeps the
+    // rows shown and answers its failure's text. Empty when loaded.
+    enum class Asked { ByUser, ByTimer };
+    QString LoadEinlauf(Asked asked = Asked::ByUser);
+    void showTimerFailure(const QString &failure);
     qint32 eventKey() const;
 
     menu::CommandBar *m_bar = nullptr;
@@ -58,7 +68,10 @@ private:
     widgets::DataGrid *m_grid = nullptr;
     widgets::Outline *m_tree = nullptr;
     QCheckBox *m_autoRefresh = nullptr;
+    QLabel *m_status = nullptr;
     QTimer *m_timer = nullptr;
     bool m_loading = false;
+    // When the rows shown were read.
+    QTime m_loadedAt;
     OwedPlacesRanking m_owedPlaces;
 };

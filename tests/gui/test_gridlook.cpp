@@ -1,4 +1,6 @@
+#include "gui/formlook.h"
 #include "gui/gridlook.h"
+#include "gui/usermessages.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
@@ -8,6 +10,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPalette>
+#include <QTableView>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using widgets::DataGrid;
@@ -108,6 +112,63 @@ TEST(GridLayout, ApplyingAgainTakesNewValuesAndRefusedValuesLeaveThePropertyAsIt
     EXPECT_EQ(grid.backColorOdd(), QColor(0, 255, 0));
     EXPECT_EQ(grid.headFont3D(), 3);
     EXPECT_EQ(grid.backColorEven(), QColor(255, 255, 0));
+}
+
+// GIVEN a grid in a styled window, drawing in the window's font (the log
+// grids of the online and registration windows) or in the font of the "Grid"
+// section (the other grids), WHEN it shows a line with capital umlauts, THEN
+// its rows are at least the full height of the font the cells are drawn in and
+// the grid line: a lower row cut the dots off "Ömer".
+TEST(GridLayout, EveryRowFitsTheFullHeightOfTheFontItIsDrawnIn)
+{
+    struct Case {
+        const char *name;
+        bool logGrid;         // no grid look from the settings
+        double windowPoints;  // the window's font set after styling; 0: as it is
+        const char *gridFont; // name, size and style of the "Grid" section's cell font
+        const char *gridSize;
+        const char *gridStyle;
+    };
+    const Case cases[] = {
+        {"log grid in the program's font", true, 0, nullptr, nullptr, nullptr},
+        {"log grid in a larger font of the window", true, 14, nullptr, nullptr, nullptr},
+        {"grid in the default grid font", false, 0, nullptr, nullptr, nullptr},
+        {"grid in Arial 12 bold", false, 0, "Arial", "12", "Fett"},
+        {"grid in Times New Roman 16 italic", false, 0, "Times New Roman", "16", "Kursiv"},
+        {"grid in Courier New 24", false, 0, "Courier New", "24", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        if (c.gridFont) {
+            setGrid(QStringLiteral("FontName"), QString::fromUtf8(c.gridFont));
+            setGrid(QStringLiteral("FontSize"), QString::fromUtf8(c.gridSize));
+            setGrid(QStringLiteral("FontBold"), QString::fromUtf8(c.gridStyle));
+        }
+        QWidget window;
+        auto *grid = new DataGrid(&window);
+        (new QVBoxLayout(&window))->addWidget(grid);
+        grid->addColumn(QStringLiteral("InfoText"));
+        PU_InitGrid(*grid);
+        if (!c.logGrid)
+            PU_SetGridLayout(*grid);
+        PRJ_SetFormStyle(&window);
+        if (c.windowPoints > 0) {
+            QFont larger = window.font();
+            larger.setPointSizeF(c.windowPoints);
+            window.setFont(larger);
+        }
+        GridLog log(*grid);
+        log.addLine(QStringLiteral("-I- Ömer, Öhringen, Übel"));
+        log.addLine(QStringLiteral("-E- Äpfel"));
+        window.show();
+
+        const QFont drawn = grid->view()->font();
+        const int fullHeight = QFontMetrics(drawn).height();
+        for (int row = 0; row < grid->rowCount(); ++row)
+            EXPECT_GE(grid->view()->rowHeight(row), fullHeight + 1)
+                << drawn.toString().toStdString() << ", row " << row;
+    }
 }
 
 TEST(GridAutoWidth, EachColumnFitsItsCaptionOrAllItsCellsPlus200Twips)

@@ -1,12 +1,19 @@
 #include "reportstesting.h"
 
+#include "db/workingdatabase.h"
+#include "imports/timebooking.h"
 #include "platform/widgets/Outline.h"
 #include "reports/finishorder.h"
 #include "reports/frmStatEinlauf.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -38,6 +45,23 @@ QStringList treeLines(QWidget *window)
 void tick(frmStatEinlauf *view)
 {
     QMetaObject::invokeMethod(view->timer(), "timeout");
+}
+
+// What the window's status line says.
+QString statusLine(QWidget *window)
+{
+    const auto *line = control<QLabel>(window, QStringLiteral("lblStatus"));
+    return line ? line->text() : QStringLiteral("<no status line>");
+}
+
+// Gross and net time of the entry with that start number in event 1, written
+// as the live link writes a line: a transaction of its own, no ranking.
+void bookAsTheLiveLink(qint32 startNr, qint64 ms)
+{
+    TimeBooker booker(TimingTarget{1, 0});
+    dao::Transaction line(workingDatabase());
+    EXPECT_EQ(booker.bookTimes(startNr, timeForms(ms), timeForms(ms)), 1);
+    line.commit();
 }
 
 void chooseRace(QWidget *window, int row)
@@ -87,9 +111,14 @@ TEST_F(FinishOrderView, OnTheNetBasisRowsFollowTheNetTimeButShowTheGrossText)
     EXPECT_EQ(column(view, 1), (QStringList{"Männer 30", "Männer 30", "Männer 30", "Frauen 30"}));
 }
 
-// A time booked while the view is open (no results screen ranks it): the
-// timer's reloads show it with the place stored, only "&Auffrischen" ranks.
-TEST_F(FinishOrderView, PlacesChangeOnlyByRefreshNeverByTheTimer)
+// GIVEN the view with "autom. Auffrischen" while times are booked elsewhere as
+// the live link books them (no results screen open: their classes stay owed),
+// WHEN its timer fires, THEN it ranks what the event owes and shows the booked
+// runner on his place and the others of his class behind him; while a run
+// holds the file it waits for the next tick; with nothing owed it ranks
+// nothing; and it never takes the keyboard or the front from the window the
+// user types in.
+TEST_F(FinishOrderView, TheTimerShowsATimeBookedElsewhereOnItsRankedPlace)
 {
     auto *view = open<frmStatEinlauf>();
     chooseRace(view, 1);
@@ -97,18 +126,47 @@ TEST_F(FinishOrderView, PlacesChangeOnlyByRefreshNeverByTheTimer)
     automatic->click();
     ASSERT_TRUE(view->timer()->isActive());
     EXPECT_EQ(view->timer()->interval(), 5000);
-    run("UPDATE Wertung SET WT_MillSek = 2450000, WT_Sekunden = 2450, WT_Zeit = '00:40:50',"
-        " WT_MillSekNetto = 2450000, WT_StartNr = 155 WHERE WT_REF = 5");
-    tick(view);
-    EXPECT_EQ(column(view, 2), (QStringList{"103", "101", "155", "102", "104"}));
-    EXPECT_EQ(column(view, 0),
-              (QStringList{"0 (00:00:01)", "1 (00:40:00)", "0 (00:40:50)", "2 (00:41:40)", "1 (00:45:00)"}));
+    auto *typing = new QWidget;
+    auto *box = new QLineEdit(typing);
+    host.area.addSubWindow(typing)->show();
+    host.area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(typing->parentWidget()));
+    box->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    const auto expectShown = [&](const QStringList &numbers, const QStringList &places) {
+        EXPECT_EQ(column(view, 2), numbers);
+        EXPECT_EQ(column(view, 0), places);
+        EXPECT_EQ(statusLine(view), QString());
+        EXPECT_EQ(host.area.activeSubWindow(), typing->parentWidget());
+        EXPECT_EQ(QApplication::focusWidget(), box);
+    };
 
-    press(view, QStringLiteral("cmdRefresh"));
-    EXPECT_EQ(column(view, 0),
-              (QStringList{"0 (00:00:01)", "1 (00:40:00)", "1 (00:40:50)", "2 (00:41:40)", "2 (00:45:00)"}));
-    automatic->click();
-    EXPECT_FALSE(view->timer()->isActive());
+    // #105 finishes first in her class, ahead of #104.
+    bookAsTheLiveLink(105, 2450000);
+    tick(view);
+    const QStringList numbers{"103", "101", "105", "102", "104"};
+    expectShown(numbers, {"0 (00:00:01)", "1 (00:40:00)", "1 (00:40:50)", "2 (00:41:40)", "2 (00:45:00)"});
+
+    // A run holds the file: what it wrote may yet be taken back.
+    {
+        dao::Transaction held(race.db());
+        bookAsTheLiveLink(102, 2300000);
+        tick(view);
+        expectShown(numbers, {"0 (00:00:01)", "1 (00:40:00)", "1 (00:40:50)", "2 (00:41:40)", "2 (00:45:00)"});
+        held.commit();
+    }
+    tick(view);
+    expectShown({"103", "102", "101", "105", "104"},
+                {"0 (00:00:01)", "1 (00:38:20)", "2 (00:40:00)", "1 (00:40:50)", "2 (00:45:00)"});
+
+    // Nothing owed: the places stay as stored, even one that is wrong.
+    run("UPDATE Wertung SET WT_Platz = 9 WHERE WT_REF = 4");
+    run("CREATE TEMP TRIGGER refuse_place BEFORE UPDATE OF WT_Platz ON Wertung "
+        "BEGIN SELECT RAISE(ABORT, 'voll'); END");
+    tick(view);
+    expectShown({"103", "102", "101", "105", "104"},
+                {"0 (00:00:01)", "1 (00:38:20)", "2 (00:40:00)", "1 (00:40:50)", "9 (00:45:00)"});
+    EXPECT_TRUE(ui->shown().empty());
 }
 
 TEST_F(FinishOrderView, TheTreeHeadsANewClassGroupAtEveryClassChange)
@@ -125,17 +183,78 @@ TEST_F(FinishOrderView, TheTreeHeadsANewClassGroupAtEveryClassChange)
                            "3 2 (00:45:00) 104 - Brandt, Eva - 1988 - LG Nordheide"}));
 }
 
-TEST_F(FinishOrderView, AFailingReloadStopsTheTimerWithOneMessage)
+// GIVEN a read or a ranking that fails, WHEN the timer fires twice, THEN no
+// box shows (an unscripted one fails the test): the status line says it once
+// and the rows shown stay; the timer goes on, and its first pass after the
+// fault has gone clears the line. "&Auffrischen", asked by the user, says its
+// failure in a box.
+TEST_F(FinishOrderView, ATimerPassThatFailsSaysSoOnceInTheStatusLineNeverInABox)
 {
-    auto *view = open<frmStatEinlauf>();
-    control<QCheckBox>(view, QStringLiteral("chkRefresh"))->click();
-    race->deleteQueryDef(QStringLiteral("pS_GetGesEinlB"));
-    ui->answerError();
-    tick(view);
-    EXPECT_EQ(ui->errors().size(), 1u);
-    EXPECT_FALSE(view->timer()->isActive());
-    EXPECT_FALSE(control<QCheckBox>(view, QStringLiteral("chkRefresh"))->isChecked());
-    EXPECT_EQ(grid(view)->rowCount(), 0);
+    const QString query = QStringLiteral("pS_GetGesEinlB");
+    const QString querySql = race->queryDef(query).sql();
+    const struct {
+        const char *name;
+        std::function<void()> fault;
+        std::function<void()> mend;
+        QString line;
+        QStringList placesShown; // #101, #102, #104 while it fails
+    } cases[] = {
+        {"the read fails",
+         [&] { race->deleteQueryDef(query); },
+         [&] { race->createQueryDef(query, querySql); },
+         QStringLiteral("Der Einlauf konnte nicht aufgefrischt werden, er zeigt den Stand von 10:00:00: "),
+         {"1 (00:40:00)", "2 (00:41:40)", "1 (00:45:00)"}},
+        {"the ranking fails",
+         [&] {
+             run("CREATE TEMP TRIGGER refuse_place BEFORE UPDATE OF WT_Platz ON Wertung "
+                 "BEGIN SELECT RAISE(ABORT, 'voll'); END");
+         },
+         [&] { run("DROP TRIGGER refuse_place"); },
+         QStringLiteral("Die Platzierungen konnten nicht berechnet werden; die angezeigten Plätze sind noch nicht "
+                        "richtig. "),
+         // #102 booked faster than #101, not ranked: the stored places.
+         {"1 (00:40:00)", "2 (00:38:20)", "1 (00:45:00)"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *view = open<frmStatEinlauf>();
+        chooseRace(view, 1);
+        control<QCheckBox>(view, QStringLiteral("chkRefresh"))->click();
+        const auto placesOf = [&](const QStringList &numbers) {
+            QStringList places;
+            for (const QString &number : numbers)
+                places << column(view, 0).value(column(view, 2).indexOf(number));
+            return places;
+        };
+
+        const std::size_t boxesBefore = ui->shown().size() + ui->errors().size();
+        bookAsTheLiveLink(102, 2300000);
+        c.fault();
+        tick(view);
+        const QString said = statusLine(view);
+        ASSERT_TRUE(said.startsWith(c.line)) << said.toStdString();
+        EXPECT_FALSE(said.contains(QLatin1Char('\n')));
+        tick(view);
+        EXPECT_EQ(statusLine(view), said) << "said once";
+        EXPECT_EQ(placesOf({"101", "102", "104"}), c.placesShown);
+        EXPECT_EQ(ui->shown().size() + ui->errors().size(), boxesBefore);
+        EXPECT_TRUE(view->timer()->isActive());
+
+        c.mend();
+        tick(view);
+        EXPECT_EQ(statusLine(view), QString());
+        EXPECT_EQ(placesOf({"101", "102", "104"}), (QStringList{"2 (00:40:00)", "1 (00:38:20)", "1 (00:45:00)"}));
+
+        c.fault();
+        bookAsTheLiveLink(102, 2550000);
+        tick(view);
+        EXPECT_TRUE(statusLine(view).startsWith(c.line)) << "said again after it was mended";
+        ui->answerError();
+        press(view, QStringLiteral("cmdRefresh"));
+        EXPECT_TRUE(ui->allAnswersUsed()) << "the user's refresh says it in a box";
+        c.mend();
+        closeWindow(view);
+    }
 }
 
 TEST_F(FinishOrderView, WithoutACurrentEventNothingOfAnyEventShows)

@@ -138,9 +138,9 @@ QStringList lookedUpPlaces(QWidget *w)
 const QStringList kRanked{"1", "2", "1", "2"};
 
 // GIVEN times booked with no results screen open, WHEN a window that shows
-// places is opened, refreshed or asked (a look-up, a statistics run, a label
-// run), THEN it shows the places of the ranking, not the stored ones of
-// before; a timer's reload only reads.
+// places is opened, refreshed, asked (a look-up, a statistics run, a label
+// run) or reloaded by its timer, THEN it shows the places of the ranking, not
+// the stored ones of before.
 void expectEveryWindowAndRunToShowRankedPlaces(bool marksKnown)
 {
     const struct {
@@ -197,12 +197,17 @@ void expectEveryWindowAndRunToShowRankedPlaces(bool marksKnown)
          [](RaceDay &day) {
              frmStatEinlauf *w = day.open(80050, new frmStatEinlauf);
              day.bookEvent1();
-             // Its timer reloads what is stored and writes nothing.
-             w->tmrRefresh_Timer();
-             EXPECT_EQ(finishOrderPlaces(w).join(QLatin1Char(',')).toStdString(), "2,1,0,1");
-             EXPECT_EQ(day.owedMarks().size(), day.marksKnown ? 2 : 0);
              RaceDay::setCurrentEvent(2);
              press(w, QStringLiteral("cmdRefresh"));
+             return finishOrderPlaces(w);
+         },
+         kRanked},
+        {"the finish-order view's timer after another event was made current",
+         [](RaceDay &day) {
+             frmStatEinlauf *w = day.open(80050, new frmStatEinlauf);
+             day.bookEvent1();
+             RaceDay::setCurrentEvent(2);
+             w->tmrRefresh_Timer();
              return finishOrderPlaces(w);
          },
          kRanked},

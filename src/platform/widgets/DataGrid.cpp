@@ -241,6 +241,17 @@ private:
     mutable int m_rows = -1;
 };
 
+// The one rule for the rows' height: the height asked for, but never lower
+// than the cells' font. A cell shows its text in the row less the grid line
+// and clips it there: a row lower than the font cut the dots off capital
+// umlauts.
+static void fitRowHeight(QTableView *view, int twips)
+{
+    const int gridLine = 1;
+    const int fontHeight = QFontMetrics(view->font()).lineSpacing() + gridLine;
+    view->verticalHeader()->setDefaultSectionSize(std::max({1, twipsToPixels(twips), fontHeight}));
+}
+
 class GridView : public QTableView {
 public:
     explicit GridView(DataGrid *grid) : QTableView(grid), m_grid(grid)
@@ -254,6 +265,13 @@ public:
     }
 
 protected:
+    // The cells' font, set on the grid or taken from its window.
+    void changeEvent(QEvent *event) override
+    {
+        QTableView::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            fitRowHeight(this, m_grid->rowHeight());
+    }
     void mousePressEvent(QMouseEvent *event) override
     {
         const QModelIndex target = indexAt(event->position().toPoint());
@@ -559,8 +577,8 @@ DataGrid::DataGrid(QWidget *parent)
     m_view->setSortingEnabled(false);
     m_view->horizontalHeader()->setSectionsClickable(true);
     m_view->horizontalHeader()->setHighlightSections(false);
-    m_view->verticalHeader()->setDefaultSectionSize(twipsToPixels(m_rowHeight));
     m_view->verticalHeader()->setMinimumSectionSize(1);
+    applyRowHeight();
     m_headFont = m_view->horizontalHeader()->font();
     m_cellFont = m_view->font();
 
@@ -1577,7 +1595,12 @@ void DataGrid::setForeColorOdd(const QColor &color)
 void DataGrid::setRowHeight(int twips)
 {
     m_rowHeight = std::max(1, twips);
-    m_view->verticalHeader()->setDefaultSectionSize(std::max(1, twipsToPixels(m_rowHeight)));
+    applyRowHeight();
+}
+
+void DataGrid::applyRowHeight()
+{
+    fitRowHeight(m_view, m_rowHeight);
 }
 
 void DataGrid::addStyleSet(const QString &name, const StyleSet &style)

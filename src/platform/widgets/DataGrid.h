@@ -209,7 +209,10 @@ public:
     void setForeColorEven(const QColor &color);
     QColor foreColorOdd() const { return m_foreOdd; }
     void setForeColorOdd(const QColor &color);
-    int rowHeight() const { return m_rowHeight; } // twips
+    // The row height asked for, in twips. Rows are never lower than the cell
+    // font's full height and the grid line, so no accent or descender is cut
+    // off, whatever font the grid draws in.
+    int rowHeight() const { return m_rowHeight; }
     void setRowHeight(int twips);
 
     // Style sets by name (case-insensitive). addStyleSet refuses a name that exists
@@ -333,6 +336,9 @@ private:
     void columnsChanged();
     void applyColumn(int index);
     void applyLook();
+    // Sets the rows' height by the one rule (also at every change of the
+    // cells' font).
+    void applyRowHeight();
     void resetModel();
     void emitRowsLoaded(int first = 0);
     void onCurrentChanged(int row, int previous);
