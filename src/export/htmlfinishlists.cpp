@@ -73,7 +73,8 @@ bool HTML_Gesamteinlauf(const ListFileRequest &request)
             return false;
         }
         page.HTML_WriteHead(kPageTitle);
-        page.HTML_WriteHeader({eventCell(rows.front()), request.settings.Headertext, organiserCell()});
+        const ListPageTexts texts = listPageTexts(vaRef, request.settings);
+        page.HTML_WriteHeader({eventCell(rows.front()), texts.header, organiserCell()});
         const QStringList headings{fixedWidth(QStringLiteral("Platz"), 5), fixedWidth(QStringLiteral("Name"), 30),
                                    QStringLiteral("Jahrgang"), fixedWidth(QStringLiteral("Verein"), 35),
                                    fixedWidth(QStringLiteral("Zeit"), 12)};
@@ -96,8 +97,8 @@ bool HTML_Gesamteinlauf(const ListFileRequest &request)
         }
         page.HTML_EndTable();
         progress.reset();
-        page.HTML_WriteFooter({QStringLiteral("Gesamteinlauf"), request.settings.Footertext,
-                               ui::services().now().toString(kGermanDateForm)});
+        page.HTML_WriteFooter(
+            {QStringLiteral("Gesamteinlauf"), texts.footer, ui::services().now().toString(kGermanDateForm)});
         page.HTML_WriteEnd();
         page.HTML_CloseFile();
         return true;
@@ -119,7 +120,8 @@ bool HTML_GenEinlaufliste(const ListFileRequest &request)
             return false;
         page.HTML_WriteHead(kPageTitle);
         ui::Progress progress(int(rows.size()));
-        page.HTML_WriteHeader({eventCell(rows.front()), request.settings.Headertext, organiserCell()});
+        const ListPageTexts texts = listPageTexts(vaRef, request.settings);
+        page.HTML_WriteHeader({eventCell(rows.front()), texts.header, organiserCell()});
         QStringList headings{QStringLiteral(" "), QStringLiteral("Name, Vorname"), QStringLiteral("JG"),
                              QStringLiteral("Verein"), QStringLiteral("Zeit")};
         headings += columns.codes();
@@ -143,7 +145,7 @@ bool HTML_GenEinlaufliste(const ListFileRequest &request)
         const QString footer = sexFooter(request.sex);
         if (!footer.isEmpty()) {
             const QDateTime now = ui::services().now();
-            page.HTML_WriteFooter({footer, request.settings.Footertext,
+            page.HTML_WriteFooter({footer, texts.footer,
                                    now.toString(kGermanDateForm) + QLatin1Char(' ') + now.toString(kTimeOfDayForm)});
         }
         page.HTML_WriteEnd();

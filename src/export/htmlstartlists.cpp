@@ -7,6 +7,8 @@
 #include "export/startlistrows.h"
 #include "lists/ResultRowReader.h"
 #include "lists/finishers.h"
+#include "lists/listframe.h"
+#include "lists/startlistkind.h"
 #include "platform/base/AppError.h"
 #include "platform/base/lenienttime.h"
 #include "platform/base/ui.h"
@@ -29,7 +31,8 @@ bool writeStartList(const StartListFile &kind, const ListFileRequest &request)
 {
     const QString listName = QString::fromUtf8(kind.listName);
     try {
-        const dao::Recordset rows = openStartList(kind.list, request.race);
+        const qint32 vaRef = listEventKey(request.race);
+        const dao::Recordset rows = openListQuery(startListQuery(kind.list), vaRef, request.race);
         if (rows.recordCount() == 0) {
             ui::MsgBox(QStringLiteral("Keine Daten für die Startliste gefunden!"), ui::Information);
             return false;
@@ -42,7 +45,8 @@ bool writeStartList(const StartListFile &kind, const ListFileRequest &request)
         // The event of the first row read, whether the filter keeps it or not.
         const TeilnehmerErgebnis first =
             ResultRowReader(rows, 0, ResultRowReader::Texts::AsStored).read(rows.rows()[0]);
-        page.HTML_WriteHeader({first.VA_Name + QStringLiteral(" - ") + first.VA_Ort, request.settings.Headertext,
+        const ListPageTexts texts = listPageTexts(vaRef, request.settings);
+        page.HTML_WriteHeader({first.VA_Name + QStringLiteral(" - ") + first.VA_Ort, texts.header,
                                organiserClubName(organiserSetting())});
         // A table is open from its first row on, also for a group value that is empty.
         bool inTable = false;
@@ -63,8 +67,8 @@ bool writeStartList(const StartListFile &kind, const ListFileRequest &request)
         if (inTable)
             page.HTML_EndTable();
         const QDateTime now = ui::services().now();
-        page.HTML_WriteFooter({listName, request.settings.Footertext,
-                               now.toString(kGermanDateForm) + QLatin1Char(' ') + now.toString(kTimeOfDayForm)});
+        page.HTML_WriteFooter(
+            {listName, texts.footer, now.toString(kGermanDateForm) + QLatin1Char(' ') + now.toString(kTimeOfDayForm)});
         page.HTML_WriteEnd();
         page.HTML_CloseFile();
         return true;

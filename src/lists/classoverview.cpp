@@ -63,7 +63,7 @@ bool printClassOverview(bool landscape, vsp::Document &printer, ListPrintState &
         state.addTitleRow(printer, QStringLiteral("^") + QString::number(state.mGroupTitleWidth),
                           state.mGroupTitleKlassen);
         state.addColumnHeadings(printer);
-        const ListPageFrame frame(state);
+        const ListPageFrame frame(state, selection.event);
         const Resolution shown = listResolution();
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const TeilnehmerErgebnis &r = rows[i];

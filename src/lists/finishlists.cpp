@@ -31,8 +31,8 @@ bool printFinishersByClass(
 {
     beginList(state, printer, tag);
     try {
-        const TeilnehmerErgebnisse rows =
-            FinisherSelection::ofList(FinisherSelection::Kind::ByClass, laRef, filter).rows();
+        const FinisherSelection selection = FinisherSelection::ofList(FinisherSelection::Kind::ByClass, laRef, filter);
+        const TeilnehmerErgebnisse rows = selection.rows();
         if (rows.empty()) {
             ui::MsgBox(noData, ui::Information);
             return false;
@@ -40,7 +40,7 @@ bool printFinishersByClass(
         ui::Progress progress(int(rows.size()));
         startListDocument(state, printer, 0, 0, state.mListSettings.Gitter);
         headings();
-        const ListPageFrame frame(state);
+        const ListPageFrame frame(state, selection.event);
         const TeilnehmerErgebnis *previous = nullptr;
         for (const TeilnehmerErgebnis &r : rows) {
             progress.step();

@@ -20,6 +20,24 @@ qint32 listEventKey(qint32 laRef)
     return race.eof() ? 0 : PRJ_NzLong(race.field(QStringLiteral("VA_REF")));
 }
 
+ListPageTexts listPageTexts(qint32 vaRef, const ListendruckEinstellungen &settings)
+{
+    const ListPageTexts fromSettings{settings.Headertext, settings.Footertext};
+    // The settings hold the current event's texts, as typed: its lists stay as they were.
+    if (vaRef == 0 || vaRef == currentEventKey())
+        return fromSettings;
+    dao::QueryDef query = storedQuery("pS_VAZ");
+    query.setParameter(QStringLiteral("iVA_REF"), vaRef);
+    const dao::Recordset row = query.openRecordset();
+    if (row.eof())
+        return fromSettings;
+    auto text = [&row](const char *field) {
+        const QVariant value = row.field(QString::fromLatin1(field));
+        return value.isNull() ? QString() : value.toString();
+    };
+    return {text("VAZ_PrintHeaderText"), text("VAZ_PrintFooterText")};
+}
+
 dao::Recordset openListQuery(const char *name, qint32 vaRef, qint32 laRef)
 {
     dao::QueryDef query = storedQuery(name);
@@ -62,20 +80,21 @@ void setUpListDocument(const ListPrintState &state, vsp::Document &printer, int 
     printer.setTableAlign(tableAlign);
 }
 
-ListPageFrame::ListPageFrame(const ListPrintState &state)
-    : m_state(state), m_organiser(organiserClubName(organiserSetting()))
+ListPageFrame::ListPageFrame(const ListPrintState &state, qint32 vaRef)
+    : m_state(state), m_organiser(organiserClubName(organiserSetting())),
+      m_texts(listPageTexts(vaRef, state.mListSettings))
 {
 }
 
 void ListPageFrame::setForEvent(vsp::Document &printer, const QString &eventName, const QString &eventPlace) const
 {
-    setHeader(printer, eventPart(eventName, eventPlace), m_state.mListSettings.Headertext);
+    setHeader(printer, eventPart(eventName, eventPlace), m_texts.header);
     setFooter(printer, true);
 }
 
 void ListPageFrame::setWithoutEvent(vsp::Document &printer) const
 {
-    setHeader(printer, QString(), m_state.mListSettings.Headertext);
+    setHeader(printer, QString(), m_texts.header);
     setFooter(printer, true);
 }
 
@@ -105,8 +124,7 @@ void ListPageFrame::setFooter(vsp::Document &printer, bool withTime) const
     QString when = now.toString(kGermanDateForm);
     if (withTime)
         when += QLatin1Char(' ') + now.toString(kTimeOfDayForm);
-    printer.setFooter(when + QLatin1Char('|') + vsp::richTextLiteral(m_state.mListSettings.Footertext) +
-                      QStringLiteral("|Seite %d"));
+    printer.setFooter(when + QLatin1Char('|') + vsp::richTextLiteral(m_texts.footer) + QStringLiteral("|Seite %d"));
 }
 
 QString cellText(const QVariant &value)

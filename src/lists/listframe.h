@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/listprint.h"
 #include "platform/dao/dao.h"
 
 #include <QString>
@@ -26,6 +27,18 @@ class Document;
 // or a race that does not exist).
 qint32 listEventKey(qint32 laRef);
 
+// The header and footer texts of a list of the event: the centre parts of its
+// printed page header and footer, and of its list file's. The current event's
+// are the list-print settings' (settings, as the caller read them); another
+// event's are its own, its VAZusatz row (a field without a value is empty);
+// an event without that row takes the settings' texts. The one place a list's
+// texts are chosen: a list of another event never carries the current one's.
+struct ListPageTexts {
+    QString header;
+    QString footer;
+};
+ListPageTexts listPageTexts(qint32 vaRef, const ListendruckEinstellungen &settings);
+
 // A list's stored query opened with iVA_REF and iLA_REF.
 dao::Recordset openListQuery(const char *name, qint32 vaRef, qint32 laRef);
 
@@ -44,18 +57,19 @@ void startListDocument(const ListPrintState &state, vsp::Document &printer, int 
 void setUpListDocument(const ListPrintState &state, vsp::Document &printer, int orientation, int tableAlign,
                        bool gridLines);
 
-// The page header and footer of a list, set again for every drawn row. The
-// organiser text is read once, when the frame is made.
+// The page header and footer of a list of one event (vaRef), set again for
+// every drawn row. The organiser text and the event's header and footer texts
+// (listPageTexts) are read once, when the frame is made.
 class ListPageFrame {
 public:
-    explicit ListPageFrame(const ListPrintState &state);
+    ListPageFrame(const ListPrintState &state, qint32 vaRef);
 
-    // "{caption\line event - place}|Headertext|organiser" and
-    // "date time|Footertext|Seite %d". Every text prints as it stands.
+    // "{caption\line event - place}|header text|organiser" and
+    // "date time|footer text|Seite %d". Every text prints as it stands.
     void setForEvent(vsp::Document &printer, const QString &eventName, const QString &eventPlace) const;
-    // "|Headertext|organiser" and the footer with date and time.
+    // "|header text|organiser" and the footer with date and time.
     void setWithoutEvent(vsp::Document &printer) const;
-    // "{caption\line event - place}|race|organiser" and "date|Footertext|Seite %d".
+    // "{caption\line event - place}|race|organiser" and "date|footer text|Seite %d".
     void setForRace(vsp::Document &printer, const QString &eventName, const QString &eventPlace,
                     const QString &raceName) const;
 
@@ -66,6 +80,7 @@ private:
 
     const ListPrintState &m_state;
     QString m_organiser;
+    ListPageTexts m_texts;
 };
 
 // A field's text for a cell: "" for Null, else as the program shows values,

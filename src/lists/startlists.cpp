@@ -93,7 +93,8 @@ bool printStartList(const PrintedStartList &kind, vsp::Document &printer, ListPr
 {
     beginList(state, printer, QString::fromUtf8(kind.tag));
     try {
-        const dao::Recordset rs = openStartList(kind.list, laRef);
+        const qint32 vaRef = listEventKey(laRef);
+        const dao::Recordset rs = openListQuery(startListQuery(kind.list), vaRef, laRef);
         if (rs.recordCount() == 0) {
             ui::MsgBox(QStringLiteral("Keine Daten für die Startliste gefunden!"), ui::Information);
             return false;
@@ -102,7 +103,7 @@ bool printStartList(const PrintedStartList &kind, vsp::Document &printer, ListPr
         startListDocument(state, printer, 0, kind.tableAlign, state.mListSettings.Gitter);
         state.mHeadingFormat = QString::fromUtf8(kind.format);
         state.mHeadingText = QString::fromUtf8(kind.headings);
-        const ListPageFrame frame(state);
+        const ListPageFrame frame(state, vaRef);
         const QString titleFormat = QString::fromUtf8(kind.titleFormat);
         bool anyGroup = false;
         QString groupKey;
@@ -173,7 +174,8 @@ bool PL_PrintStartlisteStaffel(vsp::Document &printer, ListPrintState &state, qi
 {
     beginList(state, printer, QStringLiteral("StartlisteStaffel"));
     try {
-        const dao::Recordset rs = openListQuery("pS_GetStartlisteStaffel", listEventKey(laRef), laRef);
+        const qint32 vaRef = listEventKey(laRef);
+        const dao::Recordset rs = openListQuery("pS_GetStartlisteStaffel", vaRef, laRef);
         if (rs.recordCount() == 0) {
             ui::MsgBox(QStringLiteral("Keine Daten für die Startliste gefunden!"), ui::Information);
             return false;
@@ -183,7 +185,7 @@ bool PL_PrintStartlisteStaffel(vsp::Document &printer, ListPrintState &state, qi
         startListDocument(state, printer, 0, 1, state.mListSettings.Gitter);
         state.mHeadingFormat = QStringLiteral("^1000|<2500|^800|<2000|<1500|<2300;");
         state.mHeadingText = QStringLiteral("StNr.|Name, Vorname|JG|Staffelname|Starter|Info;");
-        const ListPageFrame frame(state);
+        const ListPageFrame frame(state, vaRef);
         const QString &code = filter.specialCode;
         QString relay;
         for (const TeilnehmerErgebnis &r : runners) {

@@ -517,6 +517,13 @@ void frmDruckerei::FillComboLauf(qint32 vaRef)
 
 void frmDruckerei::FillComboAK(qint32 laRef)
 {
+    // A class whose first finisher was booked without a ranking (the live link)
+    // has no stored place until its event is ranked. Race 0 lists the classes
+    // of every event.
+    if (laRef == 0)
+        m_owedPlaces.rankEveryEvent();
+    else
+        m_owedPlaces.rankEvent(listEventKey(laRef));
     fillClassList(*m_c.cboAltersklasse.at(100), laRef);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/MdiChild.h"
+#include "gui/owedplaces.h"
 #include "gui/shownsettings.h"
 #include "lists/ListPrintState.h"
 #include "lists/listfilter.h"
@@ -178,6 +179,9 @@ private:
     // Only a currency the user changed here is written back: one the basic
     // settings saved meanwhile stays.
     ShownSettings m_currencyShown;
+    // The class list holds the classes with a stored place: what bookings left
+    // owed is ranked before it is filled.
+    OwedPlacesRanking m_owedPlaces;
     // Set for the loop of one click on "Alle Altersklassen (sortiert)".
     bool m_allClasses = false;
     // The relay file the last relay output wrote.

@@ -28,6 +28,7 @@ qint32 fillRaceLists(PickLists lists, PickLists withAllRow, qint32 vaRef);
 
 // "Alle Altersklassen" (0), "Alle Altersklassen (sortiert)" (9999), then every
 // class with a placed entry in the race (in any race for 0), by sort index.
+// The places are read as stored: the caller ranks what is owed first.
 void fillClassList(widgets::DataCombo &classes, qint32 laRef);
 
 // "Keinen LV berücksichtigen" (-), then every regional association with its code.

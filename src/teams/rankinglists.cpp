@@ -72,8 +72,8 @@ void addTitleLine(ListPrintState &state, vsp::Document &printer, const QString &
     state.addTitleRow(printer, kTitleFormat, title);
 }
 
-void printRanking(vsp::Document &printer, ListPrintState &state, const MannschaftsErgebnisse &records, qsizetype count,
-                  const QString &maxBlocks, const RankingKind &kind)
+void printRanking(vsp::Document &printer, ListPrintState &state, qint32 vaRef, const MannschaftsErgebnisse &records,
+                  qsizetype count, const QString &maxBlocks, const RankingKind &kind)
 {
     PRJ_GetListSettings(state.mListSettings);
     beginList(state, printer, kind.tag);
@@ -97,7 +97,7 @@ void printRanking(vsp::Document &printer, ListPrintState &state, const Mannschaf
             lastPrinted = i;
 
     const qint32 perPage = blocksPerPage(maxBlocks);
-    const ListPageFrame frame(state);
+    const ListPageFrame frame(state, vaRef);
     qint32 blocks = 0;
     Ranking<> places;
     for (qsizetype i = 0; i < count; ++i) {
@@ -134,9 +134,9 @@ void printRanking(vsp::Document &printer, ListPrintState &state, const Mannschaf
 
 } // namespace
 
-void PL_PrintMannschaftswertung(vsp::Document &printer, ListPrintState &state, const MannschaftsErgebnisse &teams,
-                                qint32 teamCount, qint32 teamSize, qint32 scoringMode, const QString &title,
-                                const QString &maxBlocks)
+void PL_PrintMannschaftswertung(vsp::Document &printer, ListPrintState &state, qint32 vaRef,
+                                const MannschaftsErgebnisse &teams, qint32 teamCount, qint32 teamSize,
+                                qint32 scoringMode, const QString &title, const QString &maxBlocks)
 {
     RankingKind kind;
     kind.tag = QStringLiteral("Mannschaftswertung_Gesamt");
@@ -144,14 +144,14 @@ void PL_PrintMannschaftswertung(vsp::Document &printer, ListPrintState &state, c
     kind.title = title;
     kind.scoringMode = scoringMode;
     kind.memberCount = std::max<qsizetype>(teamSize, 0);
-    printRanking(printer, state, teams, teamCount, maxBlocks, kind);
+    printRanking(printer, state, vaRef, teams, teamCount, maxBlocks, kind);
 }
 
-void PL_PrintStaffelwertung(vsp::Document &printer, ListPrintState &state, const MannschaftsErgebnisse &relays,
-                            const QString &maxBlocks)
+void PL_PrintStaffelwertung(vsp::Document &printer, ListPrintState &state, qint32 vaRef,
+                            const MannschaftsErgebnisse &relays, const QString &maxBlocks)
 {
     RankingKind kind;
     kind.tag = QStringLiteral("Staffelwertung_Gesamt");
     kind.relayTimes = true;
-    printRanking(printer, state, relays, qsizetype(relays.size()), maxBlocks, kind);
+    printRanking(printer, state, vaRef, relays, qsizetype(relays.size()), maxBlocks, kind);
 }

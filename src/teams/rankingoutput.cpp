@@ -1,6 +1,7 @@
 #include "teams/rankingoutput.h"
 
 #include "core/nz.h"
+#include "lists/listframe.h"
 #include "platform/base/lenienttime.h"
 #include "platform/base/rounding.h"
 #include "platform/base/ui.h"
@@ -42,9 +43,10 @@ qint32 placeBoxValue(const QString &box)
     return leadingWholeNumber(box).value_or(0);
 }
 
-QString rankingFileFooter(const ListendruckEinstellungen &settings)
+QString rankingFileFooter(const ListendruckEinstellungen &settings, qint32 vaRef)
 {
+    const QString footer = listPageTexts(vaRef, settings).footer;
     const QDateTime now = ui::services().now();
-    return now.toString(kGermanDateForm) + QLatin1Char(' ') + now.toString(kTimeOfDayForm) + QLatin1Char('|') +
-           settings.Footertext + QLatin1Char('|');
+    return now.toString(kGermanDateForm) + QLatin1Char(' ') + now.toString(kTimeOfDayForm) + QLatin1Char('|') + footer +
+           QLatin1Char('|');
 }

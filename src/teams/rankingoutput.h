@@ -72,5 +72,6 @@ public:
     virtual void writeRelays(const MannschaftsErgebnisse &relays, const ListendruckEinstellungen &settings) = 0;
 };
 
-// The footer cells of a ranking file: "date time|Footertext|".
-QString rankingFileFooter(const ListendruckEinstellungen &settings);
+// The footer cells of a ranking file of the event vaRef: "date time|footer
+// text|", the event's footer text (listPageTexts).
+QString rankingFileFooter(const ListendruckEinstellungen &settings, qint32 vaRef);

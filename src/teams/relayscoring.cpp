@@ -120,7 +120,9 @@ void PL_Staffelwertung(vsp::Document &printer, ListPrintState &state, const Rank
                        RelayFileWriter *writer)
 {
     MannschaftsErgebnisse relays;
+    qint32 vaRef = 0;
     try {
+        vaRef = listEventKey(laRef);
         TeilnehmerErgebnisse legs;
         if (!PL_GetStaffelDaten(laRef, filter, legs)) {
             ui::MsgBox(QStringLiteral("Keine Daten gefunden!"), ui::Information);
@@ -139,7 +141,7 @@ void PL_Staffelwertung(vsp::Document &printer, ListPrintState &state, const Rank
         try {
             writer->writeRelays(relays, state.mListSettings);
             if (mode == QLatin1String("H"))
-                writer->writeFooter(rankingFileFooter(state.mListSettings));
+                writer->writeFooter(rankingFileFooter(state.mListSettings, vaRef));
             done = true;
         } catch (const AppError &error) {
             PRJ_ShowError(error, kFailure, kProcedure);
@@ -152,7 +154,7 @@ void PL_Staffelwertung(vsp::Document &printer, ListPrintState &state, const Rank
     printer.StartDoc();
     try {
         if (mode == QLatin1String("-")) {
-            PL_PrintStaffelwertung(printer, state, relays, page.maxBlocks);
+            PL_PrintStaffelwertung(printer, state, vaRef, relays, page.maxBlocks);
             done = true;
         } else {
             std::optional<qint32> copies = certificatesPerRelay(page);

@@ -210,7 +210,7 @@ public:
             if (m_pageBreak)
                 m_printer.NewPage();
             m_pageBreak = true;
-            PL_PrintMannschaftswertung(m_printer, m_state, teams, count, definition.size, definition.mode,
+            PL_PrintMannschaftswertung(m_printer, m_state, m_vaRef, teams, count, definition.size, definition.mode,
                                        definition.description, m_page.maxBlocks);
             m_done = true;
         } else if (m_mode == QLatin1String("H") || m_mode == QLatin1String("C")) {
@@ -362,7 +362,7 @@ void PL_Mannschaftswertung(vsp::Document &printer, ListPrintState &state, const 
     }
     try {
         if (mode == QLatin1String("H"))
-            writer->writeFooter(rankingFileFooter(state.mListSettings));
+            writer->writeFooter(rankingFileFooter(state.mListSettings, vaRef));
     } catch (const AppError &error) {
         PRJ_ShowError(error, QStringLiteral("Fehler bei der Mannschaftswertung."), kProcedure);
     }

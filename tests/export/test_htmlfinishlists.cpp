@@ -1,5 +1,6 @@
 #include "core/lastuser.h"
 #include "export/htmlfinishlists.h"
+#include "export/htmlstartlists.h"
 #include "htmltesting.h"
 #include "lists/listfilter.h"
 #include "platform/base/settings.h"
@@ -215,6 +216,55 @@ TEST_F(HtmlFinishLists, RaceZeroListsTheCurrentEventOnly)
     EXPECT_FALSE(HTML_Gesamteinlauf(request(0)));
     EXPECT_FALSE(QFile::exists(path()));
     EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+// The list files of race 3 (event 2) while event 1 is current: the header and
+// footer cells carry event 2's own texts, none of those the list-print
+// settings hold for the current event; without a row of its own the event
+// takes the settings' texts.
+TEST_F(HtmlFinishLists, AListFileOfAnotherEventCarriesThatEventsTexts)
+{
+    const struct {
+        const char *name;
+        Writer write;
+        QString sex;
+    } writers[] = {
+        {"result list by class", HTML_Gesamteinlauf, QString()},
+        {"overall result list", HTML_GenEinlaufliste, QStringLiteral("-")},
+        {"start list by class", HTML_GenStartlisteAK, QString()},
+        {"start list by club", HTML_GenStartlisteVE, QString()},
+        {"start list by number", HTML_GenStartlisteSTN, QString()},
+        {"start list by name", HTML_GenStartlisteTN, QString()},
+    };
+    const struct {
+        const char *name;
+        bool eventHasRow;
+        QString header, footer;
+    } cases[] = {
+        {"with its row", true, QStringLiteral("Herbstlauf Kopfzeile"), QStringLiteral("Herbstlauf Fusszeile")},
+        {"without a row", false, QStringLiteral("Stadtlauf Kopfzeile"), QStringLiteral("Stadtlauf Fusszeile")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.eventHasRow)
+            file->execute(QStringLiteral("INSERT INTO VAZusatz (VA_REF, VAZ_PrintHeaderText, VAZ_PrintFooterText)"
+                                         " VALUES (2, 'Herbstlauf Kopfzeile', 'Herbstlauf Fusszeile')"),
+                          {});
+        else
+            run(QStringLiteral("DELETE FROM VAZusatz"));
+        for (const auto &w : writers) {
+            SCOPED_TRACE(w.name);
+            ListFileRequest r = request(3, w.sex);
+            r.settings.Headertext = QStringLiteral("Stadtlauf Kopfzeile");
+            r.settings.Footertext = QStringLiteral("Stadtlauf Fusszeile");
+            const QString page = lines(w.write, r).join(QLatin1Char('\n'));
+            EXPECT_TRUE(page.contains(QStringLiteral("Herbstlauf - 70173/Stuttgart")));
+            EXPECT_EQ(page.count(QStringLiteral("<H3>") + c.header + QStringLiteral("</H3>")), 1);
+            EXPECT_EQ(page.count(c.footer), 1);
+            EXPECT_EQ(page.count(QStringLiteral("Kopfzeile")), 1);
+            EXPECT_EQ(page.count(QStringLiteral("Fusszeile")), 1);
+        }
+    }
 }
 
 // A kept file, a folder that takes no file: said, and nothing is written.

@@ -349,6 +349,74 @@ TEST_F(DispatchTest, ResultTeamAndRelayButtonsReachTheirOutputs)
     EXPECT_EQ(messagesWith(kNothing), 0);
 }
 
+// Lists of Herbstlauf printed while Stadtlauf is current carry Herbstlauf's
+// own header and footer texts on every page, in the preview and in the PDF;
+// the texts the list-print settings hold for Stadtlauf stay on its lists.
+TEST_F(DispatchTest, AListOfAnotherEventCarriesThatEventsHeaderAndFooter)
+{
+    storeSetting(QStringLiteral("Listendruck"), QStringLiteral("Headertext"), QStringLiteral("Stadtlauf-Kopf"));
+    storeSetting(QStringLiteral("Listendruck"), QStringLiteral("Footertext"), QStringLiteral("Stadtlauf-Fuß"));
+    run(QStringLiteral("INSERT INTO VAZusatz (VA_REF, VAZ_PrintHeaderText, VAZ_PrintFooterText)"
+                       " VALUES (2, 'Herbstlauf-Kopf', 'Herbstlauf-Fuß')"));
+    open();
+    vsp::VSPrinter &printer = window->vsPrinter();
+    const auto eventOfCertificatePage = [&](const QString &event) {
+        showPage(0);
+        pickText(QStringLiteral("cboVeranstaltung_100"), event);
+    };
+    const struct {
+        const char *name;
+        int page;
+        const char *race;
+        const char *button;
+    } outputs[] = {
+        {"result list", 1, "cboLauf_201", "cmdDrucken_1"},
+        {"start list", 1, "cboLauf_200", "cmdDrucken_0"},
+        {"relay list", 5, "cboLauf_600", "cmdDrucken_13"},
+    };
+    // Each event's race with relays.
+    const struct {
+        const char *name;
+        QString event, race, header, footer, other;
+    } events[] = {
+        {"another event", QStringLiteral("Herbstlauf 70173/Stuttgart"), QStringLiteral("10 km"),
+         QStringLiteral("Herbstlauf-Kopf"), QStringLiteral("Herbstlauf-Fuß"), QStringLiteral("Stadtlauf-")},
+        {"the current event", QStringLiteral("Stadtlauf 21244/Buchholz"), QStringLiteral("5 km"),
+         QStringLiteral("Stadtlauf-Kopf"), QStringLiteral("Stadtlauf-Fuß"), QStringLiteral("Herbstlauf-")},
+    };
+    keyBox(QStringLiteral("edtDisplay_4"))->setText(QStringLiteral("-"));
+    control<QRadioButton>(window, QStringLiteral("ssoAltersklassen"))->setChecked(true);
+    for (const auto &e : events) {
+        SCOPED_TRACE(e.name);
+        eventOfCertificatePage(e.event);
+        for (const auto &output : outputs) {
+            SCOPED_TRACE(output.name);
+            showPage(output.page);
+            pickText(QString::fromLatin1(output.race), e.race);
+            press(window, QString::fromLatin1(output.button));
+            ASSERT_GT(printer.PageCount(), 0);
+            for (int p = 1; p <= printer.PageCount(); ++p) {
+                const QStringList texts = printer.pageTexts(p);
+                EXPECT_TRUE(texts.contains(e.header)) << p;
+                EXPECT_TRUE(texts.contains(e.footer)) << p;
+                EXPECT_FALSE(texts.join(QLatin1Char(' ')).contains(e.other)) << p;
+            }
+        }
+    }
+
+    if (!hasPdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    eventOfCertificatePage(QStringLiteral("Herbstlauf 70173/Stuttgart"));
+    showPage(1);
+    pickText(QStringLiteral("cboLauf_201"), QStringLiteral("10 km"));
+    press(window, QStringLiteral("sscPDF_1"));
+    const QStringList pages = pdfPages();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Herbstlauf-Kopf")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Herbstlauf-Fuß")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("Stadtlauf-")));
+}
+
 TEST_F(DispatchTest, APreviewOfFiveHundredPagesRendersOnlyThePageShown)
 {
     open();

@@ -1,6 +1,8 @@
 #include "printcentertesting.h"
 
+#include "db/workingdatabase.h"
 #include "platform/widgets/units.h"
+#include "support/tablereads.h"
 
 #include <QMdiSubWindow>
 #include <QRadioButton>
@@ -192,6 +194,69 @@ TEST_F(PrintWindowTest, PickingAnEventOnTheCertificatePageRunsTheCascade)
                   QStringLiteral("Meister (32):"));
     // The receipts page keeps its own event.
     EXPECT_EQ(box(QStringLiteral("edtVA_Index_400")), QStringLiteral("1"));
+}
+
+// A class whose only finisher came in through the live link, which books the
+// times and leaves the class owed while no results screen is open, has no
+// stored place yet. However the certificate page's class list is filled
+// (the window opened, a race chosen on any page, a race of another event), it
+// ranks what that race's event owes first and offers the class.
+TEST_F(PrintWindowTest, TheClassListOffersAClassWhoseOnlyFinisherWasLiveBooked)
+{
+    file.addHalfMarathon({{.key = 10, .sort = 1, .code = QStringLiteral("M50"), .sex = QStringLiteral("m")},
+                          {.key = 11, .sort = 2, .code = QStringLiteral("M55"), .sex = QStringLiteral("m")},
+                          {.key = 12, .sort = 3, .code = QStringLiteral("M60"), .sex = QStringLiteral("m")}});
+    for (int key : {10, 11, 12})
+        file.addRunner({.key = 20 + key, .club = 2, .ageClass = key, .grossMs = 0, .netMs = 0});
+    // Class 5 "M35" of Herbstlauf's race with one runner, no time yet.
+    run(QStringLiteral("INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, KL_Geschlecht,"
+                       " KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (5, 2, 3, 'M35', 'M35', 'm', 1900, 2020, 12)"));
+    run(QStringLiteral("INSERT INTO Disziplin (DI_REF, DI_Kz, KL_REF, DI_Besch) VALUES (6, '10', 5, '10 km Lauf')"));
+    file.addEntry({.wt = 35, .la = 3, .kl = 5, .di = 6, .tn = 6, .startNr = 135, .platz = 0, .grossMs = 0, .netMs = 0});
+
+    // The live link's booking: the times by start number, nothing ranked.
+    const auto liveBooking = [&](qint32 event, qint32 startNr) {
+        dao::QueryDef book = storedQuery("pU_WT_3");
+        book.setParameter(QStringLiteral("iLA_Ref"), 0);
+        book.setParameter(QStringLiteral("iVA_REF"), event);
+        book.setParameter(QStringLiteral("iWT_StartNr"), startNr);
+        book.setParameter(QStringLiteral("iWT_Zeit"), QStringLiteral("01:30:00"));
+        book.setParameter(QStringLiteral("iWT_Sekunden"), 5400);
+        book.setParameter(QStringLiteral("iWT_MillSek"), 5400000);
+        book.setParameter(QStringLiteral("iWT_ZeitNetto"), QStringLiteral("01:30:00"));
+        book.setParameter(QStringLiteral("iWT_SekundenNetto"), 5400);
+        book.setParameter(QStringLiteral("iWT_MillSekNetto"), 5400000);
+        ASSERT_EQ(book.execute(true), 1);
+        ASSERT_EQ(value(file.db(), QStringLiteral("SELECT COUNT(*) FROM PlatzierungOffen WHERE VA_REF = ?1"), {event})
+                      .toInt(),
+                  1);
+    };
+    const auto nothing = [] {};
+    const struct {
+        const char *name;
+        std::function<void()> before; // what the user did before the booking
+        qint32 event, startNr;
+        std::function<void()> fill;
+        QString ageClass;
+    } cases[] = {
+        {"the window opened", nothing, 1, 30, [&] { open(); }, QStringLiteral("M50")},
+        {"its race chosen on the certificate page", nothing, 1, 31,
+         [&] { pickText(QStringLiteral("cboLauf_100"), QStringLiteral("Halbmarathon")); }, QStringLiteral("M55")},
+        {"its race chosen on the press-list page", nothing, 1, 32,
+         [&] { pickText(QStringLiteral("cboLauf_500"), QStringLiteral("Halbmarathon")); }, QStringLiteral("M60")},
+        {"a race of another event",
+         [&] { pickText(QStringLiteral("cboVeranstaltung_100"), QStringLiteral("Herbstlauf 70173/Stuttgart")); }, 2,
+         135, [&] { pickText(QStringLiteral("cboLauf_100"), QStringLiteral("10 km")); }, QStringLiteral("M35")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        liveBooking(c.event, c.startNr);
+        c.fill();
+        EXPECT_TRUE(rowsOf(QStringLiteral("cboAltersklasse_100")).contains(c.ageClass));
+        EXPECT_EQ(value(file.db(), QStringLiteral("SELECT COUNT(*) FROM PlatzierungOffen")).toInt(), 0);
+    }
+    EXPECT_TRUE(ui->shown().empty());
 }
 
 TEST_F(PrintWindowTest, MasterCaptionsFollowTheOrganiserClubNumber)

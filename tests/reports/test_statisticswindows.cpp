@@ -228,6 +228,34 @@ TEST_F(StatisticsWindows, ThePreviewOfAnEmptyGridHasTheHeadingAndTheTotals)
     EXPECT_EQ(control<QPushButton>(clubs, QStringLiteral("cmdDrucken"))->text(), QStringLiteral("&Drucken"));
 }
 
+// A statistics printout of Herbstlauf while Stadtlauf is current: its header
+// is the statistics' title and the time of printing, its footer the page
+// number; it carries no event's list header or footer texts, so none of the
+// current event's either.
+TEST_F(StatisticsWindows, APrintoutOfAnotherEventCarriesNoEventsListTexts)
+{
+    storeSetting(QStringLiteral("Listendruck"), QStringLiteral("Headertext"), QStringLiteral("Stadtlauf-Kopf"));
+    storeSetting(QStringLiteral("Listendruck"), QStringLiteral("Footertext"), QStringLiteral("Stadtlauf-Fuß"));
+    run("INSERT INTO VAZusatz (VA_REF, VAZ_PrintHeaderText, VAZ_PrintFooterText) VALUES (2, ?, ?)",
+        {QStringLiteral("Herbstlauf-Kopf"), QStringLiteral("Herbstlauf-Fuß")});
+    const std::pair<QWidget *, const char *> windows[] = {{open<frmStatFinanzen>(), "Statistik Finanzen"},
+                                                          {open<frmStatVereine>(), "Statistik Verein"},
+                                                          {open<frmStatDisziplin>(), "Statistik Disziplin"}};
+    for (const auto &[window, title] : windows) {
+        SCOPED_TRACE(title);
+        pick(control<widgets::DataCombo>(window, QStringLiteral("cboVeranstaltung_0")), 2); // "Herbstlauf"
+        press(window, QStringLiteral("cmdDrucken"));
+        const std::vector<QStringList> lines = printedLines(*printer(window));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), (QStringList{QString::fromUtf8(title), QStringLiteral("01.05.2026 10:00:00")}));
+        EXPECT_EQ(lines.back(), QStringList{QStringLiteral("Seite 1")});
+        for (const QStringList &line : lines)
+            EXPECT_FALSE(line.join(QLatin1Char(' ')).contains(QStringLiteral("-Kopf")) ||
+                         line.join(QLatin1Char(' ')).contains(QStringLiteral("-Fuß")))
+                << line.join(QLatin1Char('|')).toStdString();
+    }
+}
+
 TEST_F(StatisticsWindows, PagesStepWithinTheDocumentAndTheSecondPressPrints)
 {
     // 130 clubs of one entry each fill three pages or more.

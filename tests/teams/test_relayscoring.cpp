@@ -2,6 +2,7 @@
 #include "platform/base/userfolders.h"
 #include "teams/rankinglists.h"
 #include "teams/relayscoring.h"
+#include "teams/teamscoring.h"
 #include "teamtesting.h"
 
 #include <QDir>
@@ -227,7 +228,7 @@ TEST_F(RelayTest, NineRelaysWithEightBlocksGoOnTwoPagesWithoutTitle)
         relays.push_back(r);
     }
     doc.StartDoc();
-    PL_PrintStaffelwertung(doc, state, relays, QStringLiteral("8"));
+    PL_PrintStaffelwertung(doc, state, 3, relays, QStringLiteral("8"));
     doc.EndDoc();
     ASSERT_EQ(doc.PageCount(), 2);
     EXPECT_EQ(lineText(body(2).front()), QStringLiteral("9. Platz Staffel 9 Zeit: 00:10:08"));
@@ -302,6 +303,67 @@ TEST_F(RelayTest, NoLegsNoDialog)
     EXPECT_FALSE(printed);
     for (const ScriptedUi::Shown &s : ui->shown())
         EXPECT_NE(s.kind, QStringLiteral("save"));
+}
+
+// The relay list of event 3's race while event 1 is current: on paper and in
+// the file's footer it carries event 3's own texts, none of those the
+// list-print settings hold for the current event. The team lists, whose
+// definitions are always the current event's, keep the settings' texts
+// whatever the event's row holds.
+TEST_F(RelayTest, ListsCarryTheTextsOfTheirOwnEvent)
+{
+    gamma();
+    definition(1, "/20/21/", 1, 3, "Erste");
+    setting("Listendruck", "Headertext", "Stadtlauf-Kopf");
+    setting("Listendruck", "Footertext", "Stadtlauf-Fuß");
+    PRJ_GetListSettings(state.mListSettings);
+    exec("INSERT INTO VAZusatz (VA_REF, VAZ_PrintHeaderText, VAZ_PrintFooterText) VALUES (3, ?, ?)",
+         {QStringLiteral("Teamlauf-Kopf"), QStringLiteral("Teamlauf-Fuß")});
+
+    const auto teams = [&](const QString &mode, TeamFileWriter *writer) {
+        PL_Mannschaftswertung(doc, state, page, 3, 1, ListFilter(), printed, mode, QStringLiteral("/tmp/teams.html"),
+                              writer);
+    };
+    const struct {
+        const char *name;
+        const char *current;
+        std::function<void(RecordingWriter &)> run;
+        bool file;
+        QString header, footer, other;
+    } outputs[] = {
+        {"relay list", "1", [&](RecordingWriter &) { score(); }, false, QStringLiteral("Teamlauf-Kopf"),
+         QStringLiteral("Teamlauf-Fuß"), QStringLiteral("Stadtlauf-")},
+        {"relay file", "1",
+         [&](RecordingWriter &w) {
+             ui->answerFile(QStringLiteral("/tmp/staffel.html"));
+             score(QStringLiteral("H"), &w);
+         },
+         true, QStringLiteral("Teamlauf-Kopf"), QStringLiteral("Teamlauf-Fuß"), QStringLiteral("Stadtlauf-")},
+        {"team list", "3", [&](RecordingWriter &) { teams(QStringLiteral("-"), nullptr); }, false,
+         QStringLiteral("Stadtlauf-Kopf"), QStringLiteral("Stadtlauf-Fuß"), QStringLiteral("Teamlauf-")},
+        {"team file", "3", [&](RecordingWriter &w) { teams(QStringLiteral("H"), &w); }, true,
+         QStringLiteral("Stadtlauf-Kopf"), QStringLiteral("Stadtlauf-Fuß"), QStringLiteral("Teamlauf-")},
+    };
+    for (const auto &output : outputs) {
+        SCOPED_TRACE(output.name);
+        setting("LastUser", "Default VA", output.current);
+        printed = false;
+        RecordingWriter writer;
+        output.run(writer);
+        ASSERT_TRUE(printed);
+        if (output.file) {
+            EXPECT_EQ(writer.calls.at(writer.calls.size() - 2),
+                      QStringLiteral("footer 01.05.2026 10:00:00|") + output.footer + QLatin1Char('|'));
+            continue;
+        }
+        for (int p = 1; p <= doc.PageCount(); ++p) {
+            const QStringList texts = doc.pageTexts(p);
+            EXPECT_TRUE(texts.contains(QStringLiteral("Teamlauf - Celle"))) << p;
+            EXPECT_TRUE(texts.contains(output.header)) << p;
+            EXPECT_TRUE(texts.contains(output.footer)) << p;
+            EXPECT_FALSE(texts.join(QLatin1Char(' ')).contains(output.other)) << p;
+        }
+    }
 }
 
 } // namespace

@@ -356,7 +356,7 @@ TEST_F(TeamListTest, EightBlocksAPageEachPageWithTheTitle)
     for (const char *box : {"8", "acht", "-2"}) {
         SCOPED_TRACE(box);
         doc.StartDoc();
-        PL_PrintMannschaftswertung(doc, state, teams(20), 20, 2, 1, QStringLiteral("Titel"), QString::fromUtf8(box));
+        PL_PrintMannschaftswertung(doc, state, 3, teams(20), 20, 2, 1, QStringLiteral("Titel"), QString::fromUtf8(box));
         doc.EndDoc();
         EXPECT_EQ(linesPerPage(), (std::vector<int>{8, 8, 4}));
         for (int p = 1; p <= doc.PageCount(); ++p)
@@ -367,7 +367,7 @@ TEST_F(TeamListTest, EightBlocksAPageEachPageWithTheTitle)
 TEST_F(TeamListTest, ASkippedTeamUsesItsPlaceButNotAPageBlock)
 {
     doc.StartDoc();
-    PL_PrintMannschaftswertung(doc, state, teams(21, 3), 21, 2, 1, QStringLiteral("Titel"), QStringLiteral("8"));
+    PL_PrintMannschaftswertung(doc, state, 3, teams(21, 3), 21, 2, 1, QStringLiteral("Titel"), QStringLiteral("8"));
     doc.EndDoc();
     EXPECT_EQ(linesPerPage(), (std::vector<int>{8, 8, 4}));
     const std::vector<QStringList> first = recordLines();
@@ -386,7 +386,7 @@ TEST_F(TeamListTest, LongNamesStayInsideTheirCells)
     for (TeilnehmerErgebnis &member : records[0].Mitglieder)
         member.VE_Name = QStringLiteral("Leichtathletikgemeinschaftsverein-Nordheide Überlingen e.V. 1898");
     doc.StartDoc();
-    PL_PrintMannschaftswertung(doc, state, records, 2, 2, 1,
+    PL_PrintMannschaftswertung(doc, state, 3, records, 2, 2, 1,
                                QStringLiteral("Mannschaftswertung der Senioren über alle Altersklassen des Kreises"),
                                QStringLiteral("8"));
     doc.EndDoc();
