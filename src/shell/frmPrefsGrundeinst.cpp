@@ -136,6 +136,25 @@ std::optional<QVariantList> storedListRow(qint32 vaRef)
     return values;
 }
 
+// Whether the stored row holds those values already (a null field as an empty box).
+bool sameListRow(const std::optional<QVariantList> &stored, const QVariantList &values)
+{
+    if (!stored)
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        const QVariant &was = stored->at(i);
+        const QVariant &now = values.at(i);
+        if (was.isNull() != now.isNull() || (!now.isNull() && was.toString() != now.toString()))
+            return false;
+    }
+    return true;
+}
+
+bool eventExists(qint32 vaRef)
+{
+    return !DB_VA_GetByIndex(vaRef).eof();
+}
+
 // Puts the event's row back as it was before.
 void restoreListRow(qint32 vaRef, const std::optional<QVariantList> &before)
 {
@@ -651,14 +670,22 @@ bool frmPrefsGrundeinst::saveRowAndSettings()
     // The event's row and the keys are one save: the row goes first, as the
     // file refuses it at once (read-only, full); keys that do not reach the
     // settings file then take it back.
+    // A row that holds what the boxes show already, or a key that names no
+    // event, leaves nothing to store: the keys alone are then saved, also on a
+    // file that may only be read.
     const std::optional<qint32> chosen = chosenEvent();
-    const bool withRow = gDatenbank && chosen;
+    bool withRow = gDatenbank && chosen;
     const qint32 vaRef = chosen.value_or(0);
     std::optional<QVariantList> rowBefore;
     try {
-        if (withRow)
+        if (withRow) {
+            const QVariantList values = listRowValues(m_edtKopfzeile->text(), m_edtHeadBitmap->text(),
+                                                      m_edtFusszeile->text(), m_edtFooterBitmap->text());
             rowBefore = storedListRow(vaRef);
-        SaveListenSettings();
+            withRow = !sameListRow(rowBefore, values) && eventExists(vaRef);
+            if (withRow)
+                writeListRow(vaRef, values);
+        }
     } catch (const AppError &e) {
         tellNotSaved(kRowNotSaved, e);
         return false;

@@ -13,6 +13,7 @@
 #include "support/testhelpers.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -581,6 +582,53 @@ TEST_F(BasicSettings, AHeaderRowTheFileRefusesKeepsTheDialogOpenAndStoresNoKey)
         EXPECT_EQ(result, 0);
     }
     EXPECT_EQ(listTexts(1), QStringLiteral("Stadtlauf 2024||Stadt Fuß|"));
+}
+
+// On a database file that may only be read, "Beenden" with nothing new for
+// the event's row (the row as stored, "Alle Veranstaltungen", a deleted event)
+// stores the keys and closes: the file is not asked to take the row.
+TEST_F(BasicSettings, NothingNewForTheRowSavesTheKeysOnAReadOnlyFile)
+{
+    addListTexts(1, QStringLiteral("Stadtlauf 2024"), QStringLiteral("Stadt Fuß"));
+    race->execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const QString path = gDatenbankPfad;
+    allowEveryone(QFileInfo(path).absolutePath());
+    allowEveryone(settings::storeFolder());
+    ::chmod(QFile::encodeName(QDir(settings::storeFolder()).filePath(appTitle() + QStringLiteral(".ini"))).constData(),
+            0666);
+    struct Case {
+        const char *name;
+        const char *defaultVa;
+        int rows; // VAZusatz rows, unchanged
+    };
+    const Case cases[] = {
+        {"the row as stored", "1", 1},
+        {"all events", "0", 1},
+        {"a deleted event", "99", 1},
+    };
+    ::chmod(QFile::encodeName(path).constData(), 0444);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int result = inChildProcess(
+            [&] {
+                auto db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
+                gDatenbank = db.get();
+                store(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QString::fromLatin1(c.defaultVa));
+                open();
+                type(QStringLiteral("edtAnzZwischenzeiten"), QStringLiteral("3"));
+                control<QPushButton>(QStringLiteral("cmdBeenden"))->click();
+                if (!ui->shown().empty())
+                    return 1;
+                if (window && window->isVisible())
+                    return 2;
+                if (stored(QStringLiteral("LastUser"), QStringLiteral("AnzZZ")) != QStringLiteral("3"))
+                    return 3;
+                return listTextRows() == c.rows && listTexts(1) == QStringLiteral("Stadtlauf 2024||Stadt Fuß|") ? 0 : 4;
+            },
+            true);
+        EXPECT_EQ(result, 0);
+    }
+    ::chmod(QFile::encodeName(path).constData(), 0644);
 }
 
 // "..." takes the currency symbol the system names; a system whose locale
