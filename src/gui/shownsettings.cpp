@@ -88,14 +88,23 @@ void ShownSettings::written(const std::vector<settings::Entry> &values)
 
 bool ShownSettings::save(const std::vector<settings::Entry> &now, const QString &notSaved)
 {
+    if (const std::optional<AppError> fault = store(now)) {
+        tellNotSaved(notSaved, *fault);
+        return false;
+    }
+    return true;
+}
+
+std::optional<AppError> ShownSettings::store(const std::vector<settings::Entry> &now)
+{
     const std::vector<settings::Entry> values = toWrite(now);
     // The values reach the file together; when they cannot, the window
     // keeps them.
     settings::CheckedWrites writes;
     if (!values.empty())
         saveAppSettings(values);
-    if (!settingsSaved(writes, notSaved))
-        return false;
+    if (std::optional<AppError> fault = writes.commit())
+        return fault;
     written(values);
-    return true;
+    return std::nullopt;
 }

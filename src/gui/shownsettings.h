@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/AppError.h"
 #include "platform/base/settingswrites.h"
 
 #include <QString>
@@ -28,6 +29,9 @@ public:
     // when it reached the file, else notSaved was shown with the reason and
     // the window keeps its boxes.
     bool save(const std::vector<settings::Entry> &now, const QString &notSaved);
+    // The same write, for a window that says more than notSaved: nullopt when
+    // it reached the file, else why not (the values taken back, nothing shown).
+    std::optional<AppError> store(const std::vector<settings::Entry> &now);
     // The window itself shows another value for the key (an event deleted
     // meanwhile shows as none): no change of the user's, and never written
     // unless the user changes it again.

@@ -19,7 +19,10 @@ public:
 };
 
 // Installs the program's message boxes as userMessages(), the sink every
-// routine reports to when a window calls it. Start-up calls it once.
+// routine reports to when a window calls it, and has the user told there,
+// once, when a plain settings write could not be kept (settings::
+// setUnkeptWriteNotice; said from the event loop once no run holds the
+// file). Start-up calls it once.
 void installUserMessageBoxes();
 
 // A window's log grid as a bulk run's log: each line one row of its first
@@ -44,3 +47,5 @@ void printLogGrid(widgets::DataGrid &log, const QString &procedure);
 // the reason under it (a full disk named as one), in a box with the title,
 // and false.
 bool settingsSaved(settings::CheckedWrites &writes, const QString &notSaved, const QString &title = appTitle());
+// That box alone: notSaved with the reason of the fault under it.
+void tellNotSaved(const QString &notSaved, const AppError &fault, const QString &title = appTitle());

@@ -176,15 +176,16 @@ bool frmGetDatabase::createFile(const QString &path)
         m_panel1->setText(name);
         m_panel1->repaint();
     });
-    if (made) {
-        saveQueriesInstalledMark(true);
-        ui::MsgBox(QStringLiteral("Datenbank erfolgreich angelegt!\r\rUm die neue Datenbank verwenden zu können,\r"
-                                  "muß das Program neu gestartet werden!"),
-                   ui::OkOnly | ui::Information);
-    }
     // The chooser only names the file; the program opens it at its next start.
     gDatenbankNeu.reset();
     return made;
+}
+
+void frmGetDatabase::tellCreated()
+{
+    ui::MsgBox(QStringLiteral("Datenbank erfolgreich angelegt!\r\rUm die neue Datenbank verwenden zu können,\r"
+                              "muß das Program neu gestartet werden!"),
+               ui::OkOnly | ui::Information);
 }
 
 void frmGetDatabase::cmdGenDatabase_Click()
@@ -192,10 +193,12 @@ void frmGetDatabase::cmdGenDatabase_Click()
     try {
         if (m_path->text().trimmed().isEmpty())
             m_path->setText(defaultPath());
-        if (QFileInfo::exists(m_path->text()))
+        if (QFileInfo::exists(m_path->text())) {
             ui::MsgBox(QStringLiteral("Es gibt bereits einen Datenbank mit diesem Namen!"), ui::OkOnly);
-        else
-            createFile(m_path->text());
+        } else if (createFile(m_path->text())) {
+            saveQueriesInstalledMark(true);
+            tellCreated();
+        }
     } catch (const AppError &) {
     }
     raise();
@@ -209,8 +212,8 @@ void frmGetDatabase::cmdOK_Click()
     const QString path = m_path->text();
     // A file that cannot be made is not stored: the user chooses again. Any file
     // that is there counts, one under a dot name too.
+    bool made = false;
     if (!QFileInfo(path).isFile()) {
-        bool made = false;
         try {
             if (QFileInfo::exists(path)) // a folder or an unreadable entry of that name
                 ui::MsgBox(QStringLiteral("Es gibt bereits einen Datenbank mit diesem Namen!"), ui::OkOnly);
@@ -222,13 +225,18 @@ void frmGetDatabase::cmdOK_Click()
             return;
     }
     // The choice counts once it is in the settings file, where the start-up
-    // reads it; else the chooser stays open for another try.
+    // reads it; else the chooser stays open for another try, and a file it
+    // made is said to be made and not used: no restart is promised.
     settings::CheckedWrites writes;
     saveDatabasePath(path);
     saveQueriesInstalledMark(false);
-    if (!settingsSaved(writes, QStringLiteral("Die gewählte Datenbank wird nicht verwendet: die Einstellung konnte "
-                                              "nicht gespeichert werden!")))
+    if (!settingsSaved(writes, made ? QStringLiteral("Die Datenbank wurde angelegt, wird aber nicht verwendet: die "
+                                                     "Einstellung konnte nicht gespeichert werden!")
+                                    : QStringLiteral("Die gewählte Datenbank wird nicht verwendet: die Einstellung "
+                                                     "konnte nicht gespeichert werden!")))
         return;
+    if (made)
+        tellCreated();
     m_confirmed = true;
     if (!onRequest()) {
         ui::MsgBox(QStringLiteral("Quarvel Merix wird jetzt beendet, bitte neu starten!"),

@@ -57,7 +57,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Makes the file; its failure is said by the making.
     bool createFile(const QString &path);
+    // The made file is there; the program uses it after a restart.
+    void tellCreated();
 
     QLineEdit *m_path;
     QToolButton *m_browse;

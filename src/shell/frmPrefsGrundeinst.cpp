@@ -4,6 +4,7 @@
 #include "core/lastuser.h"
 #include "core/listfilesettings.h"
 #include "core/listheaderdefaults.h"
+#include "core/logsink.h"
 #include "core/printsettings.h"
 #include "core/textroutines.h"
 #include "db/getters.h"
@@ -72,6 +73,95 @@ void setOption(QRadioButton *o, bool on)
 QString flag(bool on)
 {
     return settings::fromBool(on);
+}
+
+const QString kRowNotSaved = QStringLiteral("Die Einstellungen wurden nicht gespeichert: Kopf- und Fußzeile der "
+                                            "Veranstaltung konnten nicht in die Datenbank geschrieben werden!");
+
+// The text parameters of the event's row, in the order the fields are listed.
+const QString kRowParameters[] = {QStringLiteral("iVAZ_PrintHeaderText"), QStringLiteral("iVAZ_PrintHeaderBitmap"),
+                                  QStringLiteral("iVAZ_PrintFooterText"), QStringLiteral("iVAZ_PrintFooterBitmap")};
+const char *const kRowFields[] = {"VAZ_PrintHeaderText", "VAZ_PrintHeaderBitmap", "VAZ_PrintFooterText",
+                                  "VAZ_PrintFooterBitmap"};
+
+// The boxes as the row's values: trimmed, an empty one as Null (the table
+// takes no empty text).
+QVariantList listRowValues(const QString &header, const QString &headBitmap, const QString &footer,
+                           const QString &footBitmap)
+{
+    QVariantList values;
+    for (const QString &text : {header, headBitmap, footer, footBitmap}) {
+        const QString trimmed = text.trimmed();
+        values << (trimmed.isEmpty() ? QVariant() : QVariant(trimmed));
+    }
+    return values;
+}
+
+// Runs the insert (pI_VAZ) or the update (pU_VAZ) of the event's row; the rows affected.
+int runListRowQuery(const QString &name, qint32 vaRef, const QVariantList &values)
+{
+    dao::QueryDef query = workingDatabase().queryDef(name);
+    query.setParameter(QStringLiteral("iVA_Ref"), vaRef);
+    for (int i = 0; i < 4; ++i)
+        query.setParameter(kRowParameters[i], values.at(i));
+    return query.execute(true);
+}
+
+// A new row for the event, else its row changed; nothing for a key that names
+// no event. A fault of the file is thrown on.
+void writeListRow(qint32 vaRef, const QVariantList &values)
+{
+    try {
+        if (runListRowQuery(QStringLiteral("pI_VAZ"), vaRef, values) > 0)
+            return;
+    } catch (const AppError &e) {
+        // Normally the event has its row already; the update tells.
+        if (!refusesTheRecord(e))
+            throw;
+    }
+    runListRowQuery(QStringLiteral("pU_VAZ"), vaRef, values);
+}
+
+// The event's row as stored, its fields in the order above; nullopt when it has none.
+std::optional<QVariantList> storedListRow(qint32 vaRef)
+{
+    dao::QueryDef query = workingDatabase().queryDef(QStringLiteral("pS_VAZ"));
+    query.setParameter(QStringLiteral("iVA_Ref"), vaRef);
+    dao::Recordset row = query.openRecordset();
+    if (row.eof())
+        return std::nullopt;
+    QVariantList values;
+    for (const char *field : kRowFields)
+        values << row.field(QString::fromLatin1(field));
+    return values;
+}
+
+// Whether the stored row holds those values already (a null field as an empty box).
+bool sameListRow(const std::optional<QVariantList> &stored, const QVariantList &values)
+{
+    if (!stored)
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        const QVariant &was = stored->at(i);
+        const QVariant &now = values.at(i);
+        if (was.isNull() != now.isNull() || (!now.isNull() && was.toString() != now.toString()))
+            return false;
+    }
+    return true;
+}
+
+bool eventExists(qint32 vaRef)
+{
+    return !DB_VA_GetByIndex(vaRef).eof();
+}
+
+// Puts the event's row back as it was before.
+void restoreListRow(qint32 vaRef, const std::optional<QVariantList> &before)
+{
+    if (before)
+        runListRowQuery(QStringLiteral("pU_VAZ"), vaRef, *before);
+    else
+        workingDatabase().execute(QStringLiteral("DELETE FROM VAZusatz WHERE VA_REF = ?"), {vaRef}, true);
 }
 
 // A path box with its chooser button in one row.
@@ -559,39 +649,62 @@ void frmPrefsGrundeinst::LoadListenSettings()
 
 // --- saving
 
+std::optional<qint32> frmPrefsGrundeinst::chosenEvent() const
+{
+    bool isKey = false;
+    const qint32 vaRef = m_keyBox->text().trimmed().toInt(&isKey);
+    return isKey ? std::optional<qint32>(vaRef) : std::nullopt;
+}
+
 void frmPrefsGrundeinst::SaveListenSettings()
 {
     if (!gDatenbank)
         return;
-    // The table takes no empty text: an empty box is stored as Null.
-    auto value = [](const QLineEdit *box) {
-        const QString text = box->text().trimmed();
-        return text.isEmpty() ? QVariant() : QVariant(text);
-    };
-    const QVariantList values = {m_keyBox->text(), value(m_edtKopfzeile), value(m_edtHeadBitmap), value(m_edtFusszeile),
-                                 value(m_edtFooterBitmap)};
-    const QString names[] = {QStringLiteral("iVA_Ref"), QStringLiteral("iVAZ_PrintHeaderText"),
-                             QStringLiteral("iVAZ_PrintHeaderBitmap"), QStringLiteral("iVAZ_PrintFooterText"),
-                             QStringLiteral("iVAZ_PrintFooterBitmap")};
-    auto run = [&](const QString &queryName) {
-        dao::QueryDef query = gDatenbank->queryDef(queryName);
-        for (int i = 0; i < 5; ++i)
-            query.setParameter(names[i], values.at(i));
-        return query.execute(true);
-    };
-    int inserted = 0;
+    if (const std::optional<qint32> vaRef = chosenEvent())
+        writeListRow(*vaRef, listRowValues(m_edtKopfzeile->text(), m_edtHeadBitmap->text(), m_edtFusszeile->text(),
+                                           m_edtFooterBitmap->text()));
+}
+
+bool frmPrefsGrundeinst::saveRowAndSettings()
+{
+    // The event's row and the keys are one save: the row goes first, as the
+    // file refuses it at once (read-only, full); keys that do not reach the
+    // settings file then take it back.
+    // A row that holds what the boxes show already, or a key that names no
+    // event, leaves nothing to store: the keys alone are then saved, also on a
+    // file that may only be read.
+    const std::optional<qint32> chosen = chosenEvent();
+    bool withRow = gDatenbank && chosen;
+    const qint32 vaRef = chosen.value_or(0);
+    std::optional<QVariantList> rowBefore;
     try {
-        inserted = run(QStringLiteral("pI_VAZ"));
-    } catch (const AppError &) {
-        inserted = 0; // normally: the event has its row already
+        if (withRow) {
+            const QVariantList values = listRowValues(m_edtKopfzeile->text(), m_edtHeadBitmap->text(),
+                                                      m_edtFusszeile->text(), m_edtFooterBitmap->text());
+            rowBefore = storedListRow(vaRef);
+            withRow = !sameListRow(rowBefore, values) && eventExists(vaRef);
+            if (withRow)
+                writeListRow(vaRef, values);
+        }
+    } catch (const AppError &e) {
+        tellNotSaved(kRowNotSaved, e);
+        return false;
     }
-    if (inserted > 0)
-        return;
-    try {
-        run(QStringLiteral("pU_VAZ"));
-    } catch (const AppError &) {
-        // no event of that key: nothing to store
+    const std::optional<AppError> fault = m_shown.store(shownValues());
+    if (!fault)
+        return true;
+    QString notSaved = kSettingsNotSaved;
+    if (withRow) {
+        try {
+            restoreListRow(vaRef, rowBefore);
+            notSaved += QStringLiteral("\rAuch Kopf- und Fußzeile der Veranstaltung bleiben, wie sie waren.");
+        } catch (const AppError &) {
+            notSaved +=
+                QStringLiteral("\rKopf- und Fußzeile der Veranstaltung sind aber in der Datenbank gespeichert.");
+        }
     }
+    tellNotSaved(notSaved, *fault);
+    return false;
 }
 
 bool frmPrefsGrundeinst::SaveAllSettings()
@@ -611,8 +724,7 @@ void frmPrefsGrundeinst::cmdBeenden_Click()
         m_tabs->setCurrentWidget(m_gridLook);
         return;
     }
-    SaveListenSettings();
-    if (SaveAllSettings())
+    if (saveRowAndSettings())
         close();
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class EventList;
@@ -48,7 +49,9 @@ public:
     // Stores the keys the user changed (see ShownSettings); false (nothing
     // written) when a font size holds no number or the file did not take them.
     bool SaveAllSettings();
-    // Stores the four header and footer boxes as the chosen event's row.
+    // Stores the four header and footer boxes as the chosen event's row; a key
+    // that names no event stores nothing. Throws AppError when the file
+    // refuses the row (read-only, full, in use).
     void SaveListenSettings();
 
 protected:
@@ -83,6 +86,11 @@ private:
     // The picture boxes, stored only in the event's row.
     QStringList rowPictures() const;
     bool holdsChanges() const;
+    // The key box as an event key; nullopt when it holds no number.
+    std::optional<qint32> chosenEvent() const;
+    // "&Beenden": the event's row and the keys, both stored or neither; when
+    // not, the user is told what was not stored and why, and false.
+    bool saveRowAndSettings();
 
     void cmdBeenden_Click();
     void cmdSelDatabase_Click(int index);

@@ -228,6 +228,41 @@ TEST_F(Chooser, AChoiceThatDidNotReachTheSettingsFileKeepsTheChooserOpen)
     });
 }
 
+// A file made for a choice that does not reach the settings file: no word of
+// success or of a restart, one box that the file was made and is not used,
+// and the chooser stays open.
+TEST_F(Chooser, AFileMadeForAChoiceThatWasNotStoredIsSaidToBeMadeAndNotUsed)
+{
+    settings::SaveSetting(kApp, QStringLiteral("LastUser"), QStringLiteral("Datenbank"),
+                          QStringLiteral("/daten/Alt.mdb"));
+    forEachUnwritableSettings([&](const UnwritableSettingsCase &way) {
+        for (const char *mode : {"0", "1"}) {
+            const QString path = folder.file(QStringLiteral("Neu %1 %2.mdb").arg(way.name, mode));
+            frmGetDatabase chooser;
+            chooser.setMode(QString::fromLatin1(mode));
+            chooser.edtDatabase()->setText(path);
+            const QString madeNotUsed = QStringLiteral("Die Datenbank wurde angelegt, wird aber nicht verwendet: die "
+                                                       "Einstellung konnte nicht gespeichert werden!");
+            ui->answerMessage(ui::Ok, madeNotUsed);
+            const size_t shownBefore = ui->shown().size();
+            chooser.cmdOK_Click();
+            if (ui->shown().size() - shownBefore != 1 || !ui->allAnswersUsed())
+                return 1;
+            const QString said = ui->shown().back().text;
+            if (!said.startsWith(madeNotUsed) || !said.contains(way.reason) ||
+                said.contains(QStringLiteral("erfolgreich")) || said.contains(QStringLiteral("neu gestartet")))
+                return 2;
+            if (chooser.confirmed() || chooser.endRequested() || chooser.result() == int(QDialog::Accepted))
+                return 3;
+            if (!opensAsDatabase(path))
+                return 4;
+            if (lastUser(QStringLiteral("Datenbank")) != QStringLiteral("/daten/Alt.mdb"))
+                return 5;
+        }
+        return 0;
+    });
+}
+
 TEST_F(Chooser, PathWhoseFileCannotBeMadeIsNotStored)
 {
     frmGetDatabase chooser;

@@ -1,5 +1,6 @@
 #include "core/listheaderdefaults.h"
 #include "core/programfolder.h"
+#include "db/workingdatabase.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
@@ -12,13 +13,18 @@
 #include "support/testhelpers.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -87,10 +93,12 @@ protected:
         q.setParameter(QStringLiteral("iVAZ_PrintFooterBitmap"), orNull(footBmp));
         q.execute();
     }
-    // The event's row of VAZusatz as "header|headBmp|footer|footBmp", "" when none.
+    // The event's row of VAZusatz as "header|headBmp|footer|footBmp", "" when
+    // none; read from the working database (a test may point it elsewhere).
     QString listTexts(int vaRef)
     {
-        dao::Recordset r = race->openRecordset(QStringLiteral("SELECT * FROM VAZusatz WHERE VA_REF = %1").arg(vaRef));
+        dao::Recordset r =
+            gDatenbank->openRecordset(QStringLiteral("SELECT * FROM VAZusatz WHERE VA_REF = %1").arg(vaRef));
         if (r.eof())
             return QString();
         return QStringList{r.field(QStringLiteral("VAZ_PrintHeaderText")).toString(),
@@ -99,7 +107,7 @@ protected:
                            r.field(QStringLiteral("VAZ_PrintFooterBitmap")).toString()}
             .join(QLatin1Char('|'));
     }
-    int listTextRows() { return race->openRecordset(QStringLiteral("SELECT * FROM VAZusatz")).recordCount(); }
+    int listTextRows() { return gDatenbank->openRecordset(QStringLiteral("SELECT * FROM VAZusatz")).recordCount(); }
 
     RaceDayFixture race;
     ScriptedUiGuard ui;
@@ -469,21 +477,158 @@ TEST_F(BasicSettings, GridFontSizeThatIsNoNumberIsRefusedOnSave)
 
 // Settings that do not reach the file are not taken as saved: "Beenden"
 // says so and why, the dialog stays open with them, and the program goes on
-// with what the file holds.
+// with what the file holds. The event's row goes with the keys: it stays as
+// it was, or is none again where there was none.
 TEST_F(BasicSettings, SettingsThatDidNotReachTheFileKeepTheDialogOpen)
 {
+    addListTexts(1, QStringLiteral("Stadtlauf 2024"), QStringLiteral("Stadt Fuß"));
     store(QStringLiteral("LastUser"), QStringLiteral("AnzZZ"), QStringLiteral("1"));
     open();
     type(QStringLiteral("edtAnzZwischenzeiten"), QStringLiteral("3"));
+    type(QStringLiteral("edtKopfzeile"), QStringLiteral("Stadtlauf 2025 neu"));
     forEachUnwritableSettings([&](const UnwritableSettingsCase &way) {
-        ui->answerMessage(ui::Ok, QStringLiteral("Die Einstellungen wurden nicht gespeichert!"));
-        control<QPushButton>(QStringLiteral("cmdBeenden"))->click();
-        if (!ui->allAnswersUsed() || !ui->shown().back().text.contains(way.reason))
-            return 1;
-        if (!window->isVisible() || text(QStringLiteral("edtAnzZwischenzeiten")) != QStringLiteral("3"))
-            return 2;
-        return stored(QStringLiteral("LastUser"), QStringLiteral("AnzZZ")) == QStringLiteral("1") ? 0 : 3;
+        for (const int event : {1, 2}) {
+            if (event == 2) {
+                chooseEvent(1); // Herbstlauf, without a row
+                type(QStringLiteral("edtKopfzeile"), QStringLiteral("Herbstlauf 2025 neu"));
+            }
+            const QString rowBefore = listTexts(event);
+            ui->answerMessage(ui::Ok, QStringLiteral("Die Einstellungen wurden nicht gespeichert!"));
+            control<QPushButton>(QStringLiteral("cmdBeenden"))->click();
+            const QString said = ui->shown().back().text;
+            if (!ui->allAnswersUsed() ||
+                !said.startsWith(QStringLiteral("Die Einstellungen wurden nicht gespeichert!")) ||
+                !said.contains(QStringLiteral("Auch Kopf- und Fußzeile der Veranstaltung bleiben, wie sie waren.")) ||
+                !said.contains(way.reason))
+                return 1;
+            if (!window->isVisible() || text(QStringLiteral("edtAnzZwischenzeiten")) != QStringLiteral("3"))
+                return 2;
+            if (stored(QStringLiteral("LastUser"), QStringLiteral("AnzZZ")) != QStringLiteral("1") ||
+                stored(QStringLiteral("Listendruck"), QStringLiteral("Headertext")) != kAbsent)
+                return 3;
+            if (listTexts(event) != rowBefore)
+                return 10 + event;
+        }
+        return 0;
     });
+}
+
+// A database file that refuses the event's row: "Beenden" stores no key
+// either, keeps the window with what the user typed, and says that the
+// header and footer were not stored and why.
+TEST_F(BasicSettings, AHeaderRowTheFileRefusesKeepsTheDialogOpenAndStoresNoKey)
+{
+    addListTexts(1, QStringLiteral("Stadtlauf 2024"), QStringLiteral("Stadt Fuß"));
+    store(QStringLiteral("LastUser"), QStringLiteral("AnzZZ"), QStringLiteral("1"));
+    store(QStringLiteral("Listendruck"), QStringLiteral("Headertext"), QStringLiteral("Stadtlauf 2024"));
+    race->execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const QString path = gDatenbankPfad;
+    const QString pathFolder = QFileInfo(path).absolutePath();
+    open();
+    type(QStringLiteral("edtAnzZwischenzeiten"), QStringLiteral("3"));
+    type(QStringLiteral("edtKopfzeile"), QStringLiteral("Stadtlauf 2025 neu"));
+
+    // Works the window on the database given; 0 when all went as it should.
+    const auto finishOn = [&](const QString &file, const QString &reason) {
+        auto db = dao::Database::open(file, QString::fromLatin1(dao::kPassword));
+        gDatenbank = db.get();
+        const QString rowNotSaved = QStringLiteral("Die Einstellungen wurden nicht gespeichert: Kopf- und Fußzeile der "
+                                                   "Veranstaltung konnten nicht in die Datenbank geschrieben werden!");
+        ui->answerMessage(ui::Ok, rowNotSaved);
+        const size_t shownBefore = ui->shown().size();
+        control<QPushButton>(QStringLiteral("cmdBeenden"))->click();
+        if (ui->shown().size() != shownBefore + 1 || !ui->allAnswersUsed() ||
+            !ui->shown().back().text.startsWith(rowNotSaved) || !ui->shown().back().text.contains(reason))
+            return 1;
+        if (!window->isVisible() || text(QStringLiteral("edtKopfzeile")) != QStringLiteral("Stadtlauf 2025 neu"))
+            return 2;
+        if (listTexts(1) != QStringLiteral("Stadtlauf 2024||Stadt Fuß|"))
+            return 3;
+        return stored(QStringLiteral("LastUser"), QStringLiteral("AnzZZ")) == QStringLiteral("1") &&
+                       stored(QStringLiteral("Listendruck"), QStringLiteral("Headertext")) ==
+                           QStringLiteral("Stadtlauf 2024")
+                   ? 0
+                   : 4;
+    };
+    struct Case {
+        const char *name;
+        std::function<int()> run;
+    };
+    const Case cases[] = {
+        {"read-only file",
+         [&] {
+             // The child runs as another user when the tests run as root.
+             // A key written by mistake would reach the file: the check below sees it.
+             allowEveryone(pathFolder);
+             allowEveryone(settings::storeFolder());
+             ::chmod(QFile::encodeName(path).constData(), 0444);
+             const int result = inChildProcess(
+                 [&] { return finishOn(path, QStringLiteral("Die Datenbank ist schreibgeschützt")); }, true);
+             ::chmod(QFile::encodeName(path).constData(), 0644);
+             return result;
+         }},
+        {"full disk",
+         [&] {
+             return onAFullDisk(path, 0, [&](const QString &copy) {
+                 return finishOn(copy, QStringLiteral("Der Datenträger ist voll."));
+             });
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int result = c.run();
+        if (result == kNoFullDiskHere)
+            continue; // no disk of its own can be made here
+        EXPECT_EQ(result, 0);
+    }
+    EXPECT_EQ(listTexts(1), QStringLiteral("Stadtlauf 2024||Stadt Fuß|"));
+}
+
+// On a database file that may only be read, "Beenden" with nothing new for
+// the event's row (the row as stored, "Alle Veranstaltungen", a deleted event)
+// stores the keys and closes: the file is not asked to take the row.
+TEST_F(BasicSettings, NothingNewForTheRowSavesTheKeysOnAReadOnlyFile)
+{
+    addListTexts(1, QStringLiteral("Stadtlauf 2024"), QStringLiteral("Stadt Fuß"));
+    race->execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const QString path = gDatenbankPfad;
+    allowEveryone(QFileInfo(path).absolutePath());
+    allowEveryone(settings::storeFolder());
+    ::chmod(QFile::encodeName(QDir(settings::storeFolder()).filePath(appTitle() + QStringLiteral(".ini"))).constData(),
+            0666);
+    struct Case {
+        const char *name;
+        const char *defaultVa;
+        int rows; // VAZusatz rows, unchanged
+    };
+    const Case cases[] = {
+        {"the row as stored", "1", 1},
+        {"all events", "0", 1},
+        {"a deleted event", "99", 1},
+    };
+    ::chmod(QFile::encodeName(path).constData(), 0444);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int result = inChildProcess(
+            [&] {
+                auto db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
+                gDatenbank = db.get();
+                store(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QString::fromLatin1(c.defaultVa));
+                open();
+                type(QStringLiteral("edtAnzZwischenzeiten"), QStringLiteral("3"));
+                control<QPushButton>(QStringLiteral("cmdBeenden"))->click();
+                if (!ui->shown().empty())
+                    return 1;
+                if (window && window->isVisible())
+                    return 2;
+                if (stored(QStringLiteral("LastUser"), QStringLiteral("AnzZZ")) != QStringLiteral("3"))
+                    return 3;
+                return listTextRows() == c.rows && listTexts(1) == QStringLiteral("Stadtlauf 2024||Stadt Fuß|") ? 0 : 4;
+            },
+            true);
+        EXPECT_EQ(result, 0);
+    }
+    ::chmod(QFile::encodeName(path).constData(), 0644);
 }
 
 // "..." takes the currency symbol the system names; a system whose locale

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -197,6 +198,26 @@ void allowEveryone(const QString &folder)
     ::chmod(QFile::encodeName(folder).constData(), 0777);
 }
 
+namespace {
+
+// Room for a file once the filler of a full disk goes.
+constexpr qint64 kRoomLater = 512 * 1024;
+
+// Makes the filler take every byte left on its disk.
+void fillUp(const QString &filler)
+{
+    const int fd = ::open(QFile::encodeName(filler).constData(), O_WRONLY | O_APPEND);
+    const QByteArray block(4096, 'x');
+    while (fd >= 0 && ::write(fd, block.constData(), size_t(block.size())) > 0) {
+    }
+    while (fd >= 0 && ::write(fd, block.constData(), 1) > 0) {
+    }
+    if (fd >= 0)
+        ::close(fd);
+}
+
+} // namespace
+
 int withUnwritableSettings(UnwritableSettings kind, const std::function<int()> &body)
 {
     const QString folder = settings::storeFolder();
@@ -208,19 +229,9 @@ int withUnwritableSettings(UnwritableSettings kind, const std::function<int()> &
             return -3;
     }
     if (kind == UnwritableSettings::FullDisk) {
-        // Room for the settings once the filler goes: it takes all of it now.
-        constexpr qint64 kRoomLater = 512 * 1024;
         return onAFullDisk(file, kRoomLater, [&](const QString &copy) {
             const QString folder = QFileInfo(copy).absolutePath();
-            const int fd =
-                ::open(QFile::encodeName(folder + QStringLiteral("/Fueller")).constData(), O_WRONLY | O_APPEND);
-            const QByteArray block(4096, 'x');
-            while (fd >= 0 && ::write(fd, block.constData(), size_t(block.size())) > 0) {
-            }
-            while (fd >= 0 && ::write(fd, block.constData(), 1) > 0) {
-            }
-            if (fd >= 0)
-                ::close(fd);
+            fillUp(folder + QStringLiteral("/Fueller"));
             settings::setStoreFolder(folder);
             return body();
         });
@@ -237,7 +248,7 @@ void forEachUnwritableSettings(const std::function<int(const UnwritableSettingsC
 {
     const UnwritableSettingsCase ways[] = {
         {"read-only folder", UnwritableSettings::ReadOnlyFolder, err::PathFileAccess,
-         QStringLiteral("konnte nicht geschrieben werden")},
+         QStringLiteral("(keine Berechtigung)")},
         {"full disk", UnwritableSettings::FullDisk, err::DiskFull, QStringLiteral("(der Datenträger ist voll)")},
     };
     for (const UnwritableSettingsCase &way : ways) {
@@ -247,4 +258,66 @@ void forEachUnwritableSettings(const std::function<int(const UnwritableSettingsC
             GTEST_SKIP() << "no disk of its own can be made here";
         EXPECT_EQ(result, 0);
     }
+}
+
+std::vector<FolderFaultCase> folderFaults()
+{
+    return {
+        {"missing folder", FolderFault::Missing, err::PathNotFound, QStringLiteral("(der Ordner ist nicht vorhanden)")},
+        {"no permission", FolderFault::NoPermission, err::PathFileAccess, QStringLiteral("(keine Berechtigung)")},
+        {"read-only medium", FolderFault::ReadOnlyMedium, err::PathFileAccess,
+         QStringLiteral("(der Datenträger ist schreibgeschützt)")},
+        {"full disk", FolderFault::FullDisk, err::DiskFull, QStringLiteral("(der Datenträger ist voll)")},
+    };
+}
+
+int inUnwritableFolder(FolderFault kind, const std::function<int(const QString &folder)> &body)
+{
+    QTemporaryDir tmp;
+    const QString old = tmp.filePath(QStringLiteral("alt.txt"));
+    {
+        QFile made(old);
+        if (!made.open(QIODevice::WriteOnly) || made.write("alt") != 3)
+            return -3;
+    }
+    switch (kind) {
+    case FolderFault::Missing: {
+        // A file where a folder of the path should be: no one can make it.
+        const QString inTheWay = tmp.filePath(QStringLiteral("fehlt"));
+        QFile made(inTheWay);
+        if (!made.open(QIODevice::WriteOnly))
+            return -3;
+        return inChildProcess([&] { return body(inTheWay + QStringLiteral("/ordner")); });
+    }
+    case FolderFault::NoPermission: {
+        allowEveryone(tmp.path());
+        ::chmod(QFile::encodeName(old).constData(), 0);
+        const QByteArray name = QFile::encodeName(tmp.path());
+        ::chmod(name.constData(), 0555);
+        const int result = inChildProcess([&] { return body(tmp.path()); }, true);
+        ::chmod(name.constData(), 0700);
+        return result;
+    }
+    case FolderFault::ReadOnlyMedium:
+        return inChildProcess([&] {
+            const QByteArray folder = QFile::encodeName(tmp.path());
+            if (!ownMountNamespace() || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tmpfs", folder.constData(), "tmpfs", 0, "size=1m") != 0)
+                return kNoFullDiskHere;
+            QFile made(old);
+            if (!made.open(QIODevice::WriteOnly) || made.write("alt") != 3)
+                return 96;
+            made.close();
+            if (::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                return kNoFullDiskHere;
+            return body(tmp.path());
+        });
+    case FolderFault::FullDisk:
+        return onAFullDisk(old, kRoomLater, [&](const QString &copy) {
+            const QString folder = QFileInfo(copy).absolutePath();
+            fillUp(folder + QStringLiteral("/Fueller"));
+            return body(folder);
+        });
+    }
+    return -3;
 }

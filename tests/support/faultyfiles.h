@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Database files with the faults a user meets, made by the test itself: a stub
 // that a crash left, a page damaged in the middle, a copy cut short, another
@@ -89,3 +90,24 @@ struct UnwritableSettingsCase {
 // Runs body for each way (withUnwritableSettings) and expects 0 from it; the
 // full disk, the last, is skipped where none can be made.
 void forEachUnwritableSettings(const std::function<int(const UnwritableSettingsCase &way)> &body);
+
+// A folder that cannot be written, each way a user meets one, with the error
+// number and the German reason that messages name it by.
+enum class FolderFault { Missing, NoPermission, ReadOnlyMedium, FullDisk };
+struct FolderFaultCase {
+    const char *name;
+    FolderFault kind;
+    int number;
+    QString reason;
+};
+// Every way, in the order above.
+std::vector<FolderFaultCase> folderFaults();
+// Runs body in a child process (as inChildProcess) with such a folder and
+// returns its exit code: a folder that does not exist and cannot be made (a
+// file stands in its path); one the user may not write (the child runs as
+// another user when the tests run as root), nor read or write its file; a
+// memory disk mounted read-only; a full one, whose filler "Fueller" beside
+// the file leaves room when removed. Except the missing one, the folder
+// holds the file "alt.txt" ("alt"). kNoFullDiskHere when the system allows no
+// disk of the child's own.
+int inUnwritableFolder(FolderFault kind, const std::function<int(const QString &folder)> &body);

@@ -2,6 +2,7 @@
 
 #include "platform/base/AppError.h"
 #include "platform/base/codec1252.h"
+#include "platform/base/filereasons.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QRegularExpression>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -22,21 +22,9 @@ namespace {
 const QString source = QStringLiteral("files");
 const QString kMark = QStringLiteral(".~merix-");
 
-QString systemError(int number)
-{
-    return QString::fromLocal8Bit(std::strerror(number));
-}
-
 bool isDiskFull(int systemError)
 {
     return systemError == ENOSPC || systemError == EDQUOT;
-}
-
-// A full disk is named as the database's opening names it: the user needs
-// room, not another name.
-QString reasonOf(int systemErrorNumber)
-{
-    return isDiskFull(systemErrorNumber) ? QStringLiteral("der Datenträger ist voll") : systemError(systemErrorNumber);
 }
 
 int pathFault(const QString &path)
@@ -146,7 +134,7 @@ void AtomicFile::failWith(int number)
 {
     if (m_errorNumber != 0)
         return;
-    fail(reasonOf(number));
+    fail(systemReason(number));
     if (isDiskFull(number))
         m_errorNumber = err::DiskFull;
 }
@@ -171,8 +159,9 @@ bool AtomicFile::open()
     }
     const QString target = finalPath(m_path);
     const QFileInfo existing(target);
-    if (existing.exists() && !existing.isWritable()) {
-        fail(systemError(EACCES));
+    // Asked of the system, which names why: no permission, a read-only medium.
+    if (existing.exists() && ::access(QFile::encodeName(target).constData(), W_OK) != 0) {
+        failWith(errno);
         return false;
     }
     removeLeftoverTemporaries(existing.absolutePath(), existing.fileName());
@@ -305,7 +294,7 @@ qint64 AtomicFileDevice::writeData(const char *data, qint64 size)
 AppError writeError(const QString &path, int systemErrorNumber)
 {
     return AppError(isDiskFull(systemErrorNumber) ? err::DiskFull : pathFault(path), source,
-                    failureText(path, reasonOf(systemErrorNumber)));
+                    failureText(path, systemReason(systemErrorNumber)));
 }
 
 void writeFileAtomically(const QString &path, const QByteArray &bytes)
@@ -353,12 +342,12 @@ QByteArray readWholeFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(err::PathFileAccess, source,
                        QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden (%2).")
-                           .arg(QDir::toNativeSeparators(path), file.errorString()));
+                           .arg(QDir::toNativeSeparators(path), systemReason(file)));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw AppError(err::PathFileAccess, source,
                        QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden (%2).")
-                           .arg(QDir::toNativeSeparators(path), file.errorString()));
+                           .arg(QDir::toNativeSeparators(path), systemReason(file)));
     return bytes;
 }
 

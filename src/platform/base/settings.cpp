@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
+#include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <sys/statvfs.h>
@@ -28,14 +30,109 @@ struct Change {
     QString key;
     std::optional<QString> value;
     const CheckedWrites *check = nullptr; // the check it was written under
+    quint64 order = 0;                    // a later change of the store has a higher one
 };
+using Changes = std::list<Change>;
+
+// A section or key as the store compares them.
+QString sectionName(const QString &section)
+{
+    return flatName(section).toLower();
+}
+
+QString keyName(const QString &section, const QString &key)
+{
+    return sectionName(section) + QLatin1Char('\n') + flatName(key).toLower();
+}
+
+// The characters a change adds to the file, at most.
+qint64 sizeOf(const Change &c)
+{
+    return c.section.size() + c.key.size() + (c.value ? c.value->size() : 0) + 4;
+}
 
 // One QSettings per application title, and the changes its file has not
-// taken yet (its disk had no room): those are read before the file's values
-// and written with the next write that finds room.
+// taken yet (its folder may not be written, its disk has no room): those are
+// read before the file's values and written with the next write that finds
+// room. Of the changes of one key made under one check, or under none, only
+// the latest waits: a store that cannot write keeps one change per key however
+// often the key is written, and a read finds it without walking the others.
 struct Store {
     std::unique_ptr<QSettings> file;
-    std::vector<Change> waiting;
+    Changes waiting;
+    QHash<QString, Changes::iterator> latestOfKey;     // by keyName
+    QHash<QString, Changes::iterator> latestOfSection; // the section's latest deletion, by sectionName
+    qint64 waitingSize = 0;                            // sizeOf of every waiting change
+    quint64 nextOrder = 0;
+
+    void add(Change c)
+    {
+        c.order = nextOrder++;
+        if (c.key.isEmpty()) {
+            // What waits of the section under the same check is deleted with it.
+            const QString section = sectionName(c.section);
+            removeIf([&](const Change &w) { return w.check == c.check && sectionName(w.section) == section; });
+            waitingSize += sizeOf(c);
+            waiting.push_back(std::move(c));
+            latestOfSection.insert(section, std::prev(waiting.end()));
+            return;
+        }
+        const QString name = keyName(c.section, c.key);
+        if (const auto it = latestOfKey.constFind(name); it != latestOfKey.constEnd() && (*it)->check == c.check) {
+            // The spelling first written stays the stored one.
+            c.section = (*it)->section;
+            c.key = (*it)->key;
+            waitingSize -= sizeOf(**it);
+            waiting.erase(*it);
+        }
+        waitingSize += sizeOf(c);
+        waiting.push_back(std::move(c));
+        latestOfKey.insert(name, std::prev(waiting.end()));
+    }
+
+    // The latest waiting change of the key: its value, or nullopt for a
+    // deletion; nothing when none is waiting.
+    std::optional<std::optional<QString>> waitingValue(const QString &section, const QString &key) const
+    {
+        const auto k = latestOfKey.constFind(keyName(section, key));
+        const auto d = latestOfSection.constFind(sectionName(section));
+        const Change *set = k == latestOfKey.constEnd() ? nullptr : &**k;
+        const Change *deleted = d == latestOfSection.constEnd() ? nullptr : &**d;
+        if (deleted && (!set || deleted->order > set->order))
+            return std::optional<QString>();
+        if (set)
+            return set->value;
+        return std::nullopt;
+    }
+
+    void removeIf(const std::function<bool(const Change &)> &which)
+    {
+        const auto before = waiting.size();
+        waiting.remove_if(which);
+        if (waiting.size() != before)
+            reindex();
+    }
+
+    void clear()
+    {
+        waiting.clear();
+        reindex();
+    }
+
+private:
+    void reindex()
+    {
+        latestOfKey.clear();
+        latestOfSection.clear();
+        waitingSize = 0;
+        for (auto it = waiting.begin(); it != waiting.end(); ++it) {
+            waitingSize += sizeOf(*it);
+            if (it->key.isEmpty())
+                latestOfSection.insert(sectionName(it->section), it);
+            else
+                latestOfKey.insert(keyName(it->section, it->key), it);
+        }
+    }
 };
 
 QString &folderRef()
@@ -51,13 +148,17 @@ std::map<QString, Store> &stores()
     return s;
 }
 
+QString fileOf(const QString &appTitle)
+{
+    return QDir(storeFolder()).filePath(appTitle + QStringLiteral(".ini"));
+}
+
 Store &storeOf(const QString &appTitle)
 {
     Store &st = stores()[appTitle];
     if (!st.file) {
         QDir().mkpath(storeFolder());
-        st.file = std::make_unique<QSettings>(QDir(storeFolder()).filePath(appTitle + QStringLiteral(".ini")),
-                                              QSettings::IniFormat);
+        st.file = std::make_unique<QSettings>(fileOf(appTitle), QSettings::IniFormat);
     }
     return st;
 }
@@ -71,6 +172,27 @@ CheckedWrites *&activeCheck()
 {
     static CheckedWrites *check = nullptr;
     return check;
+}
+
+// Who is told that a plain write was not kept, and whether it was.
+struct UnkeptNotice {
+    std::function<void(const AppError &)> notice;
+    bool told = false;
+};
+
+UnkeptNotice &unkeptNotice()
+{
+    static UnkeptNotice n;
+    return n;
+}
+
+void tellUnkept(const AppError &fault)
+{
+    UnkeptNotice &n = unkeptNotice();
+    if (n.told || !n.notice)
+        return;
+    n.told = true;
+    n.notice(fault);
 }
 
 QString findName(const QStringList &names, const QString &wanted)
@@ -147,72 +269,50 @@ bool sameSection(const Change &change, const QString &section)
 
 // Sets the changes in the QSettings, in their order; the values of one section
 // in a row are set together (marks of thousands of records).
-void applyChanges(QSettings &s, const std::vector<Change> &changes)
+template <typename ChangeList> void applyChanges(QSettings &s, const ChangeList &changes)
 {
-    for (size_t i = 0; i < changes.size();) {
-        const Change &c = changes[i];
+    for (auto i = changes.begin(); i != changes.end();) {
+        const Change &c = *i;
         if (!c.value) {
             removeValue(s, c.section, c.key);
             ++i;
             continue;
         }
         std::vector<std::pair<QString, QString>> values;
-        for (; i < changes.size() && changes[i].value && sameSection(changes[i], c.section); ++i)
-            values.emplace_back(changes[i].key, *changes[i].value);
+        for (; i != changes.end() && i->value && sameSection(*i, c.section); ++i)
+            values.emplace_back(i->key, *i->value);
         setSectionValues(s, c.section, values);
     }
-}
-
-bool sameKey(const Change &change, const QString &key)
-{
-    return flatName(change.key).compare(flatName(key), Qt::CaseInsensitive) == 0;
-}
-
-// The last waiting change of the key: its value, or nullopt for a deletion;
-// nothing when none is waiting.
-std::optional<std::optional<QString>> waitingValue(const Store &st, const QString &section, const QString &key)
-{
-    for (auto it = st.waiting.rbegin(); it != st.waiting.rend(); ++it) {
-        if (!sameSection(*it, section))
-            continue;
-        if (it->key.isEmpty())
-            return std::optional<QString>();
-        if (sameKey(*it, key))
-            return it->value;
-    }
-    return std::nullopt;
 }
 
 // The bytes a write needs on the disk: a new copy of the file beside the old
 // one, the changes in it (escaped, at most four bytes a character) and the
 // lock file, with room to spare for the blocks they take.
-bool roomToWrite(const QString &file, const std::vector<Change> &changes)
+bool roomToWrite(const QString &file, qint64 changedSize)
 {
     constexpr qint64 kSpare = 64 * 1024;
     struct statvfs disk {};
     if (::statvfs(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), &disk) != 0)
         return true; // nothing known: the write tells
-    qint64 changed = 0;
-    for (const Change &c : changes)
-        changed += c.section.size() + c.key.size() + (c.value ? c.value->size() : 0) + 4;
-    return qint64(disk.f_bavail) * qint64(disk.f_frsize) >= QFileInfo(file).size() + 4 * changed + kSpare;
+    return qint64(disk.f_bavail) * qint64(disk.f_frsize) >= QFileInfo(file).size() + 4 * changedSize + kSpare;
 }
 
-// QSettings names no reason for a write it could not make: the folder and
-// its disk are asked.
-AppError writeErrorOf(const QString &file)
+// Why the file cannot take changes of that size, asked of its folder and its
+// disk before Qt is handed them (Qt names no reason, and a store that cannot
+// write is asked at every write); nothing when nothing is known against it.
+std::optional<AppError> unwritable(const QString &file, qint64 changedSize)
 {
     const QFileInfo info(file);
     const QString folder = info.absolutePath();
-    int number = EIO;
-    if (!QFileInfo(folder).isDir())
-        number = ENOENT;
-    else if (!roomToWrite(file, {}))
-        number = ENOSPC;
-    else if (::access(QFile::encodeName(folder).constData(), W_OK) != 0 ||
-             (info.exists() && ::access(QFile::encodeName(file).constData(), W_OK) != 0))
-        number = errno;
-    return files::writeError(file, number);
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        return files::writeError(file, ENOENT);
+    if (!roomToWrite(file, changedSize))
+        return files::writeError(file, ENOSPC);
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return files::writeError(file, errno);
+    if (info.exists() && ::access(QFile::encodeName(file).constData(), W_OK) != 0)
+        return files::writeError(file, errno);
+    return std::nullopt;
 }
 
 // Hands the waiting changes to the file; nullopt when they reached it. Qt's
@@ -223,17 +323,15 @@ AppError writeErrorOf(const QString &file)
 // changes on its own later.
 std::optional<AppError> flush(const QString &appTitle)
 {
-    Store &st = storeOf(appTitle);
+    Store &st = stores()[appTitle];
     if (st.waiting.empty())
         return std::nullopt;
-    if (st.file->status() != QSettings::NoError) {
+    const QString file = fileOf(appTitle);
+    if (std::optional<AppError> fault = unwritable(file, st.waitingSize))
+        return fault;
+    if (st.file && st.file->status() != QSettings::NoError)
         st.file.reset();
-        storeOf(appTitle);
-    }
-    QSettings &s = *st.file;
-    const QString file = s.fileName();
-    if (!roomToWrite(file, st.waiting))
-        return files::writeError(file, ENOSPC);
+    QSettings &s = store(appTitle);
     // What a checked change replaces, to be set back should the write fail:
     // its check then says the value is lost.
     std::vector<Change> before;
@@ -243,11 +341,11 @@ std::optional<AppError> flush(const QString &appTitle)
     applyChanges(s, st.waiting);
     s.sync();
     if (s.status() == QSettings::NoError) {
-        st.waiting.clear();
+        st.clear();
         return std::nullopt;
     }
     applyChanges(s, std::vector<Change>(before.rbegin(), before.rend()));
-    const AppError fault = writeErrorOf(file);
+    const AppError fault = unwritable(file, 0).value_or(files::writeError(file, EIO));
     st.file.reset();
     return fault;
 }
@@ -260,10 +358,12 @@ void write(const QString &appTitle, std::vector<Change> changes)
     Store &st = storeOf(appTitle);
     for (Change &c : changes) {
         c.check = activeCheck();
-        st.waiting.push_back(std::move(c));
+        st.add(std::move(c));
     }
-    if (!activeCheck())
-        flush(appTitle);
+    if (activeCheck())
+        return;
+    if (const std::optional<AppError> fault = flush(appTitle))
+        tellUnkept(*fault);
 }
 
 } // namespace
@@ -297,7 +397,7 @@ QString GetSetting(const QString &appTitle, const QString &section, const QStrin
 {
     Store &st = storeOf(appTitle);
     if (!st.waiting.empty())
-        if (const auto waiting = waitingValue(st, section, key))
+        if (const auto waiting = st.waitingValue(section, key))
             return waiting->value_or(defaultValue);
     QSettings &s = *st.file;
     // Section and key in their stored spelling are found without listing the
@@ -396,6 +496,17 @@ void SaveSettings(const QString &appTitle, const std::vector<Entry> &values)
     write(appTitle, std::move(changes));
 }
 
+void setUnkeptWriteNotice(std::function<void(const AppError &)> notice)
+{
+    unkeptNotice() = {std::move(notice), false};
+}
+
+std::size_t waitingChanges(const QString &appTitle)
+{
+    const auto it = stores().find(appTitle);
+    return it == stores().end() ? 0 : it->second.waiting.size();
+}
+
 CheckedWrites::CheckedWrites()
 {
     Q_ASSERT(!activeCheck());
@@ -433,9 +544,7 @@ std::optional<AppError> CheckedWrites::commit()
 void CheckedWrites::takeBack()
 {
     for (auto &[title, st] : stores())
-        st.waiting.erase(
-            std::remove_if(st.waiting.begin(), st.waiting.end(), [this](const Change &c) { return c.check == this; }),
-            st.waiting.end());
+        st.removeIf([this](const Change &c) { return c.check == this; });
 }
 
 bool toBool(const QString &stored, bool defaultValue)

@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -43,9 +45,10 @@ void SaveSettings(const QString &appTitle, const QString &section,
 //
 // Every write of the store, checked or not, is handed to the file only when
 // its disk has room for it: Qt's save reports success on a disk without room
-// while it leaves the file empty or cut short. A plain write the disk cannot
-// take yet is kept and read as written, and goes to the file with the next
-// write that finds room.
+// while it leaves the file empty or cut short. A plain write the file cannot
+// take yet (a disk without room, a folder that may not be written) is kept
+// and read as written, and goes to the file with the next write that finds
+// room.
 class CheckedWrites {
 public:
     CheckedWrites();
@@ -60,6 +63,17 @@ private:
     void end();
     void takeBack();
 };
+
+// Said once a run, through the notice the windows install (nothing below them
+// shows a box): the first plain write the file could not take. Such a write is
+// kept, read as written and goes with the next write that finds room, but the
+// user should know that until then no setting outlives the program. A check's
+// own failure is said by its window, not here. Installing a notice (nullptr:
+// none) lets the next such write be said again.
+void setUnkeptWriteNotice(std::function<void(const AppError &fault)> notice);
+// The changes that wait for the file of the title: of the writes of one key
+// only the latest waits.
+std::size_t waitingChanges(const QString &appTitle);
 
 // Flags are stored "-1"/"0"; read back a number (non-zero is true) or "True"/"False".
 bool toBool(const QString &stored, bool defaultValue = false);

@@ -184,6 +184,39 @@ TEST(AtomicFile, AFullDiskIsNamedAsAFullDisk)
     }
 }
 
+// Whatever keeps the file from being written, the message names the cause in
+// German; the old file stays.
+TEST(AtomicFile, TheCauseIsNamedInGerman)
+{
+    for (const FolderFaultCase &way : folderFaults()) {
+        SCOPED_TRACE(way.name);
+        const int result = inUnwritableFolder(way.kind, [&](const QString &folder) {
+            const QString path = QDir(folder).filePath(QStringLiteral("alt.txt"));
+            files::AtomicFile file(path);
+            if (file.writeText(QStringLiteral("neu")) && file.commit())
+                return 1;
+            if (errorOf([&] { file.raise(); }) != way.number)
+                return 2;
+            if (!file.errorString().contains(way.reason) || !file.errorString().contains(QStringLiteral("alt.txt")))
+                return 3;
+            if (way.kind == FolderFault::Missing)
+                return 0;
+            if (way.kind != FolderFault::NoPermission)
+                return readAll(path) == QByteArray("alt") ? 0 : 4;
+            // A reader of the file names the cause alike.
+            try {
+                files::readWholeFile(path);
+                return 5;
+            } catch (const AppError &e) {
+                return e.description.contains(way.reason) ? 0 : 6;
+            }
+        });
+        if (result == kNoFullDiskHere)
+            continue; // no disk of its own can be made here
+        EXPECT_EQ(result, 0);
+    }
+}
+
 // A writer killed before its commit, in a process of its own.
 void killedWriter(const QString &path)
 {

@@ -182,3 +182,76 @@ TEST(Settings, ACheckLeftWithoutItsCommitTakesItsValuesBack)
     EXPECT_TRUE(storeFile().contains("Default%20VA=1"));
     EXPECT_FALSE(storeFile().contains("Headertext"));
 }
+
+// Whatever keeps the file from being written, the check names the cause in
+// the German of its message, and the file the message is about.
+TEST(Settings, ACheckedWriteNamesWhyInGerman)
+{
+    TempFolder tmp;
+    for (const FolderFaultCase &way : folderFaults()) {
+        SCOPED_TRACE(way.name);
+        const int result = inUnwritableFolder(way.kind, [&](const QString &folder) {
+            setStoreFolder(folder);
+            CheckedWrites writes;
+            SaveSetting(appTitle(), "LastUser", "Default VA", "2");
+            const std::optional<AppError> fault = writes.commit();
+            if (!fault)
+                return 1;
+            if (fault->number != way.number)
+                return 2;
+            if (!fault->description.contains(way.reason) || !fault->description.contains(appTitle() + ".ini"))
+                return 3;
+            return GetSetting(appTitle(), "LastUser", "Default VA", "keiner") == QStringLiteral("keiner") ? 0 : 4;
+        });
+        if (result == kNoFullDiskHere)
+            continue; // no disk of its own can be made here
+        EXPECT_EQ(result, 0);
+    }
+}
+
+// A store that cannot write keeps, of the many plain writes of a key, only
+// the latest, reads what was written last, and says once (to whoever the
+// windows installed) that nothing is kept. Given room again, the file takes
+// the latest of each.
+TEST(Settings, PlainWritesThatCannotBeKeptWaitOncePerKeyAndAreSaidOnce)
+{
+    TempFolder tmp;
+    for (const FolderFaultCase &way : folderFaults()) {
+        SCOPED_TRACE(way.name);
+        const int result = inUnwritableFolder(way.kind, [&](const QString &folder) {
+            setStoreFolder(folder);
+            std::vector<QString> told;
+            setUnkeptWriteNotice([&](const AppError &fault) { told.push_back(fault.description); });
+            SaveSettings(appTitle(), "Hochgeladen", {{"WT1", "alt"}, {"WT2", "alt"}});
+            for (int i = 0; i < 2000; ++i)
+                SaveSetting(appTitle(), "frmOnline", "Zaehler", QString::number(i));
+            DeleteSetting(appTitle(), "Hochgeladen");
+            SaveSetting(appTitle(), "Hochgeladen", "WT2", "neu");
+            setUnkeptWriteNotice(nullptr);
+            if (told.size() != 1 || !told.front().contains(way.reason))
+                return 1;
+            // The counter, the section's deletion and its one key set again.
+            if (waitingChanges(appTitle()) != 3)
+                return 2;
+            if (GetSetting(appTitle(), "frmOnline", "Zaehler") != QStringLiteral("1999") ||
+                GetSetting(appTitle(), "Hochgeladen", "WT1", "weg") != QStringLiteral("weg") ||
+                GetSetting(appTitle(), "Hochgeladen", "WT2") != QStringLiteral("neu") ||
+                GetAllKeys(appTitle(), "Hochgeladen") != QStringList{QStringLiteral("WT2")})
+                return 3;
+            if (way.kind != FolderFault::FullDisk)
+                return 0;
+            QFile::remove(QDir(folder).filePath(QStringLiteral("Fueller")));
+            SaveSetting(appTitle(), "LastUser", "AutoKomp", "0");
+            if (waitingChanges(appTitle()) != 0)
+                return 4;
+            const QByteArray file = storeFile();
+            return file.contains("Zaehler=1999") && file.contains("WT2=neu") && !file.contains("WT1") &&
+                           file.contains("AutoKomp=0")
+                       ? 0
+                       : 5;
+        });
+        if (result == kNoFullDiskHere)
+            continue;
+        EXPECT_EQ(result, 0);
+    }
+}
