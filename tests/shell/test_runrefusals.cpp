@@ -150,8 +150,10 @@ TEST_F(RunRefusals, EachRunEndsWithOneBoxThatNamesItsRefusals)
         race->execute(QStringLiteral("DROP TRIGGER IF EXISTS ignore_Verein_INSERT"));
         EXPECT_TRUE(ui->allAnswersUsed());
         EXPECT_EQ(ui->errors().size(), errorsBefore) << "no error dialog";
-        ASSERT_EQ(boxes.size(), 1u) << "one box for the run";
-        const QString &box = boxes.front();
+        EXPECT_EQ(boxes.size(), 1u) << "one box for the run";
+        if (boxes.empty())
+            continue;
+        const QString &box = boxes.back(); // the closing one
         EXPECT_TRUE(box.startsWith(QString::fromUtf8(r.closing))) << box.toStdString();
         EXPECT_EQ(box.count(QString::fromUtf8(r.refusal)), r.named) << box.toStdString();
         EXPECT_TRUE(box.endsWith(QString::fromUtf8(r.more))) << box.toStdString();
