@@ -148,7 +148,7 @@ TEST_F(QuickEntry, ClosingWithInputNotStoredAsksAboutIt)
         std::function<void()> open;
         const char *typed;
         ui::Answer answer;
-        const char *timeAfter; // of entry 5 (#105)
+        const char *timeAfter; // of entry 5, start number 105
     } cases[] = {
         {"time, Ja",
          [this] {
@@ -209,7 +209,7 @@ TEST_F(QuickEntry, AJaThatCannotStoreSaysWhyAndKeepsTheWindow)
         const char *why;   // the box
         const char *focus; // the box to mend
         std::function<void()> mend;
-        const char *timeAfter; // of entry 5 (#105)
+        const char *timeAfter; // of entry 5, start number 105
     } cases[] = {
         {"time, milliseconds empty", [this] { open<frmZeitSchnelleingabe>(80030); }, "001000",
          "Ungültige Eingabe!\r\rDie Zeit wurde nicht gespeichert: bei \"Millisekunden\" steht keine Zahl.",
