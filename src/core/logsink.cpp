@@ -135,6 +135,17 @@ void HeldReports::replay(LogSink &to)
     }
 }
 
+QString linesForBox(const QStringList &lines)
+{
+    constexpr qsizetype kShown = 10;
+    QStringList shown;
+    for (const QString &line : lines.mid(0, kShown))
+        shown << withoutMark(line);
+    if (lines.size() > kShown)
+        shown << QStringLiteral("… und %1 weitere.").arg(lines.size() - kShown);
+    return shown.join(QLatin1Char('\r'));
+}
+
 LogSink &userMessages()
 {
     static WarningOutput fallback;

@@ -96,6 +96,10 @@ private:
     std::vector<std::variant<QString, Report>> m_held;
 };
 
+// The "-E-" lines of a run for the one box that closes it: the first ten
+// without their mark, one a line, then how many more the log holds.
+QString linesForBox(const QStringList &lines);
+
 // The sink of a window's call: the user. The window library installs its
 // message boxes here at start-up; until one is installed (programs without
 // windows) the lines go to the program's warning output.

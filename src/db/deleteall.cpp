@@ -57,8 +57,9 @@ void requireDefaults()
 
 // Runs the work in one transaction while the progress window shows its steps.
 // A refusal rolls everything back and is reported; otherwise the closing
-// message says it is done. What the work's routines report is told after the
-// transaction has ended, before the closing message.
+// message says it is done. What the work's routines report is held until the
+// transaction has ended and then said in that one closing message, below its
+// first words: never a box of its own.
 bool deleteWhole(LogSink &report, int steps,
                  const std::function<void(dao::Database &, ui::Progress &, LogSink &held)> &work, const QString &done)
 {
@@ -79,15 +80,17 @@ bool deleteWhole(LogSink &report, int steps,
             failure = e;
         }
     }
-    held.replay(report);
+    LineLog lines;
+    held.replay(lines);
+    const QString reasons = lines.lines.isEmpty() ? QString() : QStringLiteral("\n") + linesForBox(lines.lines);
     if (failure) {
-        report.report(
-            Report::refusal(QStringLiteral("Die Daten konnten nicht gelöscht werden:\n%1\n\nEs wurde nichts gelöscht.")
-                                .arg(failure->description),
-                            ui::OkOnly | ui::Exclamation));
+        report.report(Report::refusal(
+            QStringLiteral("Die Daten konnten nicht gelöscht werden:\n%1%2\n\nEs wurde nichts gelöscht.")
+                .arg(failure->description, reasons),
+            ui::OkOnly | ui::Exclamation));
         return false;
     }
-    report.report(Report::information(done, ui::OkOnly | ui::Information));
+    report.report(Report::information(done + reasons, ui::OkOnly | ui::Information));
     return true;
 }
 

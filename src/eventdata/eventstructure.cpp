@@ -27,15 +27,17 @@ dao::Recordset rowsOf(const char *query, const char *parameter, qint32 key)
 
 namespace {
 
-// Passes a row's reports on to be held and keeps the last one: it says why
-// the row was refused.
-class RowReports final : public LogSink {
+// Keeps the last report of a row: it says why the row was refused, on the
+// row's one log line. A fault of the file is thrown on, as by every log, so
+// the copy ends at that row with one message.
+class RowReason final : public LogSink {
 public:
-    explicit RowReports(LogSink &held) : m_held(held) {}
-    void addLine(const QString &line) override { m_held.addLine(line); }
+    explicit RowReason(const std::function<void(const QString &line)> &log) : m_log(log) {}
+    void addLine(const QString &line) override { m_log(line); }
     void report(const Report &report) override
     {
-        m_held.report(report);
+        if (report.error && !refusesTheRecord(*report.error))
+            throw *report.error;
         m_last = report;
     }
     // "-E- <row>: <why>", and forgets the reason for the next row.
@@ -47,7 +49,7 @@ public:
     }
 
 private:
-    LogSink &m_held;
+    const std::function<void(const QString &line)> &m_log;
     std::optional<Report> m_last;
 };
 
@@ -60,12 +62,10 @@ StructureCopy copyEventStructure(qint32 sourceEvent, qint32 targetEvent,
     dao::Recordset rs = rowsOf("pS_KL_GetBy_VARef2", "iVA_REF", sourceEvent);
     if (rs.eof())
         return result;
-    // The routines' own messages wait until the copy is committed or rolled
-    // back: a box runs the event loop, and a live time booked meanwhile would
-    // become part of this copy. A fault of the file is thrown on by the held
-    // reports, so the copy ends at that row with one message.
-    HeldReports held;
-    RowReports reports(held);
+    // A refused row is one "-E-" line of the log, never a box of its own: a
+    // copy into an event deleted meanwhile refuses every row, and a box runs
+    // the event loop while the copy holds the file.
+    RowReason reports(log);
     std::optional<AppError> failure;
     QString row;
     try {
@@ -91,7 +91,9 @@ StructureCopy copyEventStructure(qint32 sourceEvent, qint32 targetEvent,
                                      rs.field(QStringLiteral("KL_MeisterZeit")), laRef, klRef, reports) &&
                 DB_CheckDisziplin(text(rs, "DI_Besch"), text(rs, "DI_Kz"), klRef, diRef, reports);
             if (!copied) {
-                log(reports.refusedLine(row));
+                const QString line = reports.refusedLine(row);
+                result.refusedLines << line;
+                log(line);
                 continue;
             }
             ++result.copied;
@@ -107,9 +109,6 @@ StructureCopy copyEventStructure(qint32 sourceEvent, qint32 targetEvent,
         if (result.copied > 0)
             log(QStringLiteral("-E- Kopieren abgebrochen! Nichts angelegt: die %1 Zeilen oben sind zurückgenommen.")
                     .arg(result.copied));
-    }
-    held.replay(userMessages());
-    if (failure) {
         PRJ_ShowError(*failure, QString(), QStringLiteral("frmPrefsKL - cmdKopieren"));
         result.outcome = CopyOutcome::Failed;
         result.copied = 0;

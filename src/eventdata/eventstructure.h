@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -9,7 +10,7 @@
 // lines of its structure tree.
 
 enum class CopyOutcome {
-    Copied, // every row was gone through (a row a routine refused with its own message stays undone)
+    Copied, // every row was gone through (a row a routine refused stays undone, named in the log)
     NoData, // the source has no class with a discipline
     Failed, // a database error: everything this copy made or changed is undone
 };
@@ -17,8 +18,9 @@ enum class CopyOutcome {
 // What a copy came to: its outcome and its rows.
 struct StructureCopy {
     CopyOutcome outcome = CopyOutcome::NoData;
-    int read = 0;   // rows of the source gone through
-    int copied = 0; // rows copied whole and kept
+    int read = 0;             // rows of the source gone through
+    int copied = 0;           // rows copied whole and kept
+    QStringList refusedLines; // the "-E-" line of each refused row, as logged
     int refused() const { return outcome == CopyOutcome::Copied ? read - copied : 0; }
 };
 
@@ -27,13 +29,12 @@ struct StructureCopy {
 // name is used as it is), DB_CheckAltersklasse (a class of the same description
 // and code is rewritten with the source's values) and DB_CheckDisziplin. Each
 // copied discipline is logged as "<race>, <class>, <discipline> angelegt.", a
-// row a routine refused as "-E- <race>, <class>, <discipline>: <why>". The
-// copy runs in one transaction: on a database error, and on a fault of the
-// file a routine reports, it is rolled back, the log gets "-E- <race>, <class>,
-// <discipline>: <error>" and the error goes to the common error dialog under
-// "frmPrefsKL - cmdKopieren", once. The routines' own messages (a refused row,
-// a failure of the row they caught) are shown once the transaction has ended,
-// before that dialog.
+// row a routine refused as "-E- <race>, <class>, <discipline>: <why>": one line
+// and no message of its own, however many rows are refused. The copy runs in
+// one transaction: on a database error, and on a fault of the file a routine
+// reports, it is rolled back, the log gets "-E- <race>, <class>, <discipline>:
+// <error>" and the error goes to the common error dialog under
+// "frmPrefsKL - cmdKopieren", once, after the rollback.
 StructureCopy copyEventStructure(qint32 sourceEvent, qint32 targetEvent,
                                  const std::function<void(const QString &line)> &log);
 

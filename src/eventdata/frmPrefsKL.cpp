@@ -2,6 +2,7 @@
 
 #include "core/errordialog.h"
 #include "core/lastuser.h"
+#include "core/logsink.h"
 #include "core/nz.h"
 #include "core/timetext.h"
 #include "db/getters.h"
@@ -673,12 +674,13 @@ void frmPrefsKL::cmdKopieren_Click()
         ui::MsgBox(QStringLiteral("Keine Daten zum kopieren gefunden!"), ui::OkOnly | ui::Critical);
     else if (copy.refused() == 0)
         ui::MsgBox(QStringLiteral("Daten kopiert!"), ui::OkOnly | ui::Information);
-    else // the refused rows are named in the log
+    else // one box for the whole copy; the refused rows stay named in the log
         ui::MsgBox(QStringLiteral("Kopieren mit abgewiesenen Datensätzen!\r\rDatensätze: %1 gelesen, %2 kopiert, "
-                                  "%3 abgewiesen.")
-                       .arg(copy.read)
-                       .arg(copy.copied)
-                       .arg(copy.refused()),
+                                  "%3 abgewiesen.\r\r")
+                           .arg(copy.read)
+                           .arg(copy.copied)
+                           .arg(copy.refused()) +
+                       linesForBox(copy.refusedLines),
                    ui::OkOnly | ui::Exclamation);
     // New races of the event shown become choosable at once.
     if (outcome == CopyOutcome::Copied && target == boxNumber(3))

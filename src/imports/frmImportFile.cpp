@@ -1,6 +1,7 @@
 #include "imports/frmImportFile.h"
 
 #include "core/errordialog.h"
+#include "core/logsink.h"
 #include "core/nz.h"
 #include "db/checkpeople.h"
 #include "db/findorcreate.h"
@@ -349,7 +350,8 @@ void frmImportFile::cmdImport_Click()
 
 void frmImportFile::showCount(const std::optional<int> &count, const QString &what)
 {
-    if (!count || *count == 0)
+    // A run that stored nothing says so when lines were refused.
+    if (!count || (*count == 0 && m_refused.isEmpty()))
         return;
     // Texts cut at their field's width are named under the count, the first few of them.
     constexpr int kShownCuts = 10;
@@ -358,7 +360,10 @@ void frmImportFile::showCount(const std::optional<int> &count, const QString &wh
         message += QStringLiteral("\r\rGekürzt:\r") + m_cut.mid(0, kShownCuts).join(QLatin1Char('\r'));
     if (m_cut.size() > kShownCuts)
         message += QStringLiteral("\r… und %1 weitere Zeilen").arg(m_cut.size() - kShownCuts);
-    ui::MsgBox(message, ui::OkOnly | ui::Information);
+    // So are the lines whose storing was refused, each once, with its reason.
+    if (!m_refused.isEmpty())
+        message += QStringLiteral("\r\rNicht eingelesen:\r") + linesForBox(m_refused);
+    ui::MsgBox(message, ui::OkOnly | (m_refused.isEmpty() ? ui::Information : ui::Exclamation));
 }
 
 void frmImportFile::ImportTeilnehmer()
@@ -395,6 +400,8 @@ std::optional<int> frmImportFile::importParticipantFile(const QString &path, con
     run.check = [&columns](const QString &line) { return participantLine(line, columns); };
     m_cut.clear();
     run.cut = [this](const QString &line) { m_cut << line; };
+    m_refused.clear();
+    run.refused = [this](const QString &line) { m_refused << line; };
     run.store = [this](const TeilnehmerVereinSatz &record, LogSink &report) {
         qint32 veRef = 0;
         if (!CheckVerein(record, veRef, report))
@@ -412,6 +419,8 @@ std::optional<int> frmImportFile::importClubFile(const QString &path, const Club
     run.check = [&columns](const QString &line) { return clubLine(line, columns); };
     m_cut.clear();
     run.cut = [this](const QString &line) { m_cut << line; };
+    m_refused.clear();
+    run.refused = [this](const QString &line) { m_refused << line; };
     run.store = [this](const TeilnehmerVereinSatz &record, LogSink &report) {
         qint32 veRef = 0;
         return CheckVerein(record, veRef, report) ? LineStored::Stored : LineStored::EndRun;

@@ -81,5 +81,6 @@ private:
     std::array<QLineEdit *, 30> m_boxes{};
     std::array<QCheckBox *, 7> m_participantOptions{};
     std::array<QCheckBox *, 7> m_clubOptions{};
-    QStringList m_cut; // the lines of the last run with a text cut
+    QStringList m_cut;     // the lines of the last run with a text cut
+    QStringList m_refused; // the "-E-" lines of the last run's refused lines
 };

@@ -299,9 +299,15 @@ std::optional<int> importTextFile(const QString &path, const TextImportRun &run)
             commitBatch();
             throw;
         }
+        // A refusal is a line of the run's log, not a box: a file of refused
+        // lines would otherwise ask once per line.
         if (!held.empty()) {
-            commitBatch();
-            held.replay(userMessages());
+            LineLog lines;
+            RecordLog named(lines, QStringLiteral("Zeile %1").arg(number));
+            held.replay(named);
+            if (run.refused)
+                for (const QString &refusal : lines.lines)
+                    run.refused(refusal);
         }
         if (result == LineStored::Stored) {
             if (!checked.cut.isEmpty() && run.cut)

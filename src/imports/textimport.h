@@ -103,9 +103,10 @@ enum class LineStored { Stored, Dropped, EndRun };
 // passed over, a line with faults brings the question "Fehler in Zeile: " (Yes
 // goes on, No ends the run), a good line goes to store. The run is one
 // transaction with a savepoint per line, so a line is stored whole or not at
-// all; it is committed before every question and every report store makes
-// (which are held until the line is undone), so no answer takes a stored line
-// back. A fault of the database file that a store reports ends the run: its
+// all; it is committed before every question, so no answer takes a stored
+// line back. What store reports about a line is held until the line is undone
+// and goes to refused as one "-E- Zeile n: …" line each, never to a box. A
+// fault of the database file that a store reports ends the run: its
 // line is undone, the lines before it are committed and the AppError passes
 // to the caller, which says it once. Returns the number of stored lines,
 // nullopt when the file cannot be opened ("Keine Datei gefunden!" shown).
@@ -116,5 +117,8 @@ struct TextImportRun {
     std::function<void(int count)> counted;
     // Told "Zeile n: …" for each stored line that had a text cut, naming the fields.
     std::function<void(const QString &line)> cut;
+    // Told "-E- Zeile n: …" for each refusal a store reported (the line not
+    // stored, or the run ended by it).
+    std::function<void(const QString &line)> refused;
 };
 std::optional<int> importTextFile(const QString &path, const TextImportRun &run);

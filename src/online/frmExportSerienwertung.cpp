@@ -2,6 +2,7 @@
 
 #include "core/errordialog.h"
 #include "core/lastuser.h"
+#include "core/logsink.h"
 #include "core/nz.h"
 #include "db/getters.h"
 #include "db/workingdatabase.h"
@@ -47,16 +48,9 @@ QString fieldText(const dao::Recordset &rs, const char *field)
 // a long list is cut so the box stays on the screen.
 QString exportDoneText(const SeriesWriteCount &count, const QStringList &skipped)
 {
-    constexpr qsizetype kShown = 10;
-    QString text = QStringLiteral("%1 Teilnehmer exportiert, %2 übersprungen.").arg(count.exported).arg(count.skipped);
-    if (skipped.isEmpty())
-        return text;
-    text += QStringLiteral("\r");
-    for (const QString &line : skipped.mid(0, kShown))
-        text += QLatin1Char('\r') + line.mid(line.startsWith(QLatin1String("-E- ")) ? 4 : 0);
-    if (skipped.size() > kShown)
-        text += QStringLiteral("\r… und %1 weitere.").arg(skipped.size() - kShown);
-    return text;
+    const QString text =
+        QStringLiteral("%1 Teilnehmer exportiert, %2 übersprungen.").arg(count.exported).arg(count.skipped);
+    return skipped.isEmpty() ? text : text + QStringLiteral("\r\r") + linesForBox(skipped);
 }
 
 void setTextColor(QLabel *label, qint64 colorNumber)

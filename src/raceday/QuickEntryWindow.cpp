@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 
 namespace {
@@ -290,14 +291,29 @@ void StartNrSearchWindow::watchInput(QLineEdit *box)
     // stays until it is stored.
     setTypedInput({[this] { return m_inputTyped; },
                    [this] {
+                       const QScopedValueRollback storing(m_storingOnClose, true);
+                       m_refusedOnClose = false;
                        // As Enter twice: a number not looked up yet is looked
-                       // up first, then its entry's input stored.
+                       // up first (its entry found, or the default race's row
+                       // chosen among several), then its entry's input stored.
                        commit();
-                       if (m_inputTyped && chosenEntry() != 0)
+                       if (m_inputTyped && !m_refusedOnClose &&
+                           (chosenEntry() != 0 || dbgTN->selectedRows().size() == 1))
                            commit();
                        return !m_inputTyped;
                    },
                    [this] { m_inputTyped = false; }});
+}
+
+void StartNrSearchWindow::refuseInput(const QString &status, const QString &why)
+{
+    setStatus(status);
+    m_refusal = status;
+    if (!m_storingOnClose)
+        return;
+    // The closing question was answered: a line in the status bar is easily missed.
+    m_refusedOnClose = true;
+    ui::MsgBox(status + QStringLiteral("\r\r") + why, ui::OkOnly | ui::Exclamation);
 }
 
 void StartNrSearchWindow::edtEingStartNr_Change()
@@ -337,6 +353,10 @@ void StartNrSearchWindow::commit()
 {
     if (!inputReady())
         return;
+    // What the status line refused holds no longer.
+    if (!m_refusal.isEmpty() && statusText() == m_refusal)
+        setStatus(QString());
+    m_refusal.clear();
     const QList<int> selected = dbgTN->selectedRows();
     if (selected.size() == 1)
         edtWT_Ref->setText(dbgTN->cellText(selected.first(), SnWtRef));

@@ -94,6 +94,10 @@ protected:
     // The window's input box: what the user types there and has not stored
     // is asked about before the window closes.
     void watchInput(QLineEdit *box);
+    // Input that cannot be stored: the status line says so; when the closing
+    // question's "Ja" tried to store it, a box also says why (the window and
+    // the typing stay). The next input that passes clears the status line.
+    void refuseInput(const QString &status, const QString &why);
 
     // A time stored on the entry: its class is ranked when the window closes.
     void timeStored(qint32 wtRef);
@@ -116,4 +120,9 @@ private:
     ClassKeys m_storedClasses;
     // Typed into the input box since the last store or start number.
     bool m_inputTyped = false;
+    // The closing question's "Ja" is storing; and whether it was refused.
+    bool m_storingOnClose = false;
+    bool m_refusedOnClose = false;
+    // The refusal the status line shows, until input passes.
+    QString m_refusal;
 };

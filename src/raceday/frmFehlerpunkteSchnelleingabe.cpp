@@ -73,8 +73,9 @@ void frmFehlerpunkteSchnelleingabe::startNumberEntered()
 bool frmFehlerpunkteSchnelleingabe::inputReady()
 {
     if (!readsAsNumber(mskZeit->text().remove(QLatin1Char('_')))) {
-        setStatus(QStringLiteral("Ungültige Eingabe!"));
         mskZeit->setFocus();
+        refuseInput(QStringLiteral("Ungültige Eingabe!"),
+                    QStringLiteral("Die Fehlschüsse wurden nicht gespeichert: bei \"Fehlschüsse\" steht keine Zahl."));
         return false;
     }
     return true;
@@ -98,11 +99,14 @@ bool frmFehlerpunkteSchnelleingabe::store()
         ui::MsgBox(QStringLiteral("Startnummer in dieser Veranstaltung nicht gefunden!"), ui::OkOnly | ui::Information);
         return false;
     }
-    if (*result == QuickStore::Stored)
-        timeStored(chosenEntry());
-    setStatus(*result == QuickStore::Stored ? QStringLiteral("Zeit gespeichert!")
-                                            : QStringLiteral("Fehler beim speichern!"));
-    return *result == QuickStore::Stored;
+    if (*result != QuickStore::Stored) {
+        refuseInput(QStringLiteral("Fehler beim speichern!"),
+                    QStringLiteral("Die Fehlschüsse wurden nicht gespeichert."));
+        return false;
+    }
+    timeStored(chosenEntry());
+    setStatus(QStringLiteral("Zeit gespeichert!"));
+    return true;
 }
 
 bool frmFehlerpunkteSchnelleingabe::queryUnload()

@@ -31,6 +31,8 @@
 namespace {
 
 const QString kSection = QStringLiteral("Zeitschnelleingabe");
+const QString kNoWholeTime =
+    QStringLiteral("Die Zeit wurde nicht gespeichert: bitte eine vollständige Zeit (hh:mm:ss) eingeben.");
 
 } // namespace
 
@@ -192,8 +194,8 @@ void frmZeitSchnelleingabe::mskZeit_Change()
 bool frmZeitSchnelleingabe::inputReady()
 {
     if (edtWTSekunden->text().isEmpty()) {
-        setStatus(QStringLiteral("Ungültige Zeit!"));
         mskZeit->setFocus();
+        refuseInput(QStringLiteral("Ungültige Zeit!"), kNoWholeTime);
         return false;
     }
     const qint64 seconds = edtWTSekunden->text().toLongLong();
@@ -205,13 +207,14 @@ bool frmZeitSchnelleingabe::inputReady()
         return false;
     }
     if (!isValidTimeText(mskZeit->text())) {
-        setStatus(QStringLiteral("Ungültige Zeit!"));
         mskZeit->setFocus();
+        refuseInput(QStringLiteral("Ungültige Zeit!"), kNoWholeTime);
         return false;
     }
     if (!readsAsNumber(edtMillSek->text())) {
-        setStatus(QStringLiteral("Ungültige Eingabe!"));
         edtMillSek->setFocus();
+        refuseInput(QStringLiteral("Ungültige Eingabe!"),
+                    QStringLiteral("Die Zeit wurde nicht gespeichert: bei \"Millisekunden\" steht keine Zahl."));
         return false;
     }
     return true;
@@ -243,8 +246,10 @@ bool frmZeitSchnelleingabe::store()
         setStatus(split ? QStringLiteral("Zwischenzeit gespeichert!") : QStringLiteral("Zeit gespeichert!"));
         break;
     case QuickStore::NothingChanged:
-        setStatus(split ? QStringLiteral("Fehler beim speichern der Zwischenzeit!")
-                        : QStringLiteral("Fehler beim speichern!"));
+        refuseInput(split ? QStringLiteral("Fehler beim speichern der Zwischenzeit!")
+                          : QStringLiteral("Fehler beim speichern!"),
+                    split ? QStringLiteral("Die Zwischenzeit wurde nicht gespeichert.")
+                          : QStringLiteral("Die Zeit wurde nicht gespeichert."));
         break;
     }
     return result == QuickStore::Stored;

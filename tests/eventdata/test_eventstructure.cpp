@@ -147,8 +147,9 @@ TEST_F(EventStructure, ADatabaseErrorUndoesTheWholeCopyARoutinesOwnRefusalOnlyIt
     // row stays undone and is named in the log, the rest is copied and counted.
     file->execute(QStringLiteral("CREATE UNIQUE INDEX one_walking ON Disziplin (DI_Besch) "
                                  "WHERE DI_Besch = '10 km Walking'"));
-    ui->answerError(QStringLiteral("w"), QStringLiteral("DB_CheckDisziplin"));
+    const size_t shownBefore = ui->shown().size();
     const std::vector<QString> refused = copy(1, 3);
+    EXPECT_EQ(ui->shown().size(), shownBefore) << "a refused row shows no box of its own";
     ASSERT_EQ(refused.size(), 4u);
     EXPECT_EQ(std::count_if(refused.begin(), refused.end(),
                             [](const QString &line) { return line.endsWith(QStringLiteral(" angelegt.")); }),
@@ -162,6 +163,8 @@ TEST_F(EventStructure, ADatabaseErrorUndoesTheWholeCopyARoutinesOwnRefusalOnlyIt
     EXPECT_EQ(result.read, 4);
     EXPECT_EQ(result.copied, 3);
     EXPECT_EQ(result.refused(), 1);
+    ASSERT_EQ(result.refusedLines.size(), 1);
+    EXPECT_TRUE(result.refusedLines.front().startsWith(QStringLiteral("-E- 10 km, Männer 30, 10 km Walking: ")));
     EXPECT_EQ(structureOf(3), Structure(2, 3, 3));
     EXPECT_TRUE(ui->allAnswersUsed());
 }
@@ -341,34 +344,75 @@ TEST_F(StructureWindows, TheCopyPanelCopiesLogsAndStaysOpen)
     EXPECT_TRUE(ui->allAnswersUsed());
 }
 
-// The target event deleted after it was chosen: every row is refused, and
-// the closing box counts that instead of "Daten kopiert!".
-TEST_F(StructureWindows, ACopyIntoADeletedEventSaysWhatWasRefused)
+// The target event deleted after it was chosen (in another window, while the
+// copy panel stays open): every row is refused. Each refused row is one red
+// line of the log with its reason and no box of its own (the common error
+// dialog's "&beenden" would end the program); one closing box counts them and
+// names the first of them.
+TEST_F(StructureWindows, ACopyIntoADeletedEventLogsEachRefusedRowAndShowsOneBox)
 {
+    // Event 4: two races of three classes of four disciplines, 24 rows.
+    file->execute(QStringLiteral("INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF, VA_Ort) "
+                                 "VALUES (4, 'Herbstlauf', 2, 1, '21244/Buchholz')"));
+    for (int race = 0; race < 2; ++race) {
+        const int laRef = 20 + race;
+        file->execute(QStringLiteral("INSERT INTO Lauf (LA_REF, VA_REF, LA_Name, LA_AutoStartNr, LA_NKG_von, "
+                                     "LA_NKG_bis) VALUES (?, 4, ?, 0, 0, 0)"),
+                      {laRef, QStringLiteral("Lauf %1").arg(race + 1)});
+        for (int ageClass = 0; ageClass < 3; ++ageClass) {
+            const int klRef = 30 + 3 * race + ageClass;
+            file->execute(QStringLiteral("INSERT INTO Altersklasse (KL_REF, LA_REF, KL_SortIndex, KL_Kz, "
+                                         "KL_Beschreibung, KL_Geschlecht, KL_JGvon, KL_JGbis, KL_Startgeld) "
+                                         "VALUES (?, ?, ?, ?, ?, 'w', 1980, 1989, 0)"),
+                          {klRef, laRef, ageClass, QStringLiteral("K%1").arg(ageClass),
+                           QStringLiteral("Klasse %1").arg(ageClass + 1)});
+            for (int discipline = 0; discipline < 4; ++discipline)
+                file->execute(
+                    QStringLiteral("INSERT INTO Disziplin (KL_REF, DI_Kz, DI_Besch) VALUES (?, ?, ?)"),
+                    {klRef, QStringLiteral("D%1").arg(discipline), QStringLiteral("Strecke %1").arg(discipline + 1)});
+        }
+    }
     auto *w = new frmPrefsKL;
     PRJ_ShowDialogWindow(40030, w);
     press(w, QStringLiteral("cmdCopy"));
-    pick(control<widgets::DataCombo>(w, QStringLiteral("cboVeranstaltung_2")), 0);
-    pick(control<widgets::DataCombo>(w, QStringLiteral("cboVeranstaltung_3")), 2);
+    const auto pickEvent = [](widgets::DataCombo *combo, const QString &key) {
+        for (int row = 0; row < combo->rows(); ++row)
+            if (combo->cellAt(row, QStringLiteral("REF")) == key)
+                return pick(combo, row);
+        FAIL() << "no event " << key.toStdString();
+    };
+    pickEvent(control<widgets::DataCombo>(w, QStringLiteral("cboVeranstaltung_2")), QStringLiteral("4"));
+    pickEvent(control<widgets::DataCombo>(w, QStringLiteral("cboVeranstaltung_3")), QStringLiteral("3"));
     file->execute(QStringLiteral("DELETE FROM Veranstaltung WHERE VA_REF = 3"));
-    for (int row = 0; row < 4; ++row)
-        ui->answerError(QStringLiteral("w"), QStringLiteral("CheckLauf"));
     ui->answerMessage(ui::Ok, QStringLiteral("Kopieren mit abgewiesenen Datensätzen!"));
+    const size_t shownBefore = ui->shown().size();
     press(w, QStringLiteral("cmdKopieren"));
+
     EXPECT_TRUE(ui->allAnswersUsed());
-    EXPECT_EQ(ui->errors().back().number, err::RelatedRecordRequired);
-    EXPECT_EQ(ui->shown().back().text, QStringLiteral("Kopieren mit abgewiesenen Datensätzen!\r\rDatensätze: 4 "
-                                                      "gelesen, 0 kopiert, 4 abgewiesen."));
+    EXPECT_TRUE(ui->errors().empty());
+    ASSERT_EQ(ui->shown().size() - shownBefore, 1u) << "one box for the whole copy";
+    const QString box = ui->shown().back().text;
     EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Exclamation);
+    EXPECT_TRUE(box.startsWith(QStringLiteral("Kopieren mit abgewiesenen Datensätzen!\r\rDatensätze: 24 gelesen, "
+                                              "0 kopiert, 24 abgewiesen.\r\r")))
+        << box.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Lauf WHERE VA_REF = 3")), 0);
-    // Each refused row is named in the log, red.
+    // One red line per refused row, naming the row and why.
     auto *output = control<widgets::DataGrid>(w, QStringLiteral("dbgOutput"));
-    ASSERT_EQ(output->rowCount(), 4);
-    for (int row = 0; row < 4; ++row) {
-        EXPECT_TRUE(output->cellText(row, 0).startsWith(QStringLiteral("-E- "))) << row;
+    ASSERT_EQ(output->rowCount(), 24);
+    for (int row = 0; row < 24; ++row) {
+        const QString line = output->cellText(row, 0);
+        EXPECT_TRUE(line.startsWith(QStringLiteral("-E- Lauf "))) << line.toStdString();
+        EXPECT_GT(line.indexOf(QStringLiteral(", Strecke ")), 0) << line.toStdString();
+        EXPECT_GT(line.indexOf(QStringLiteral(": ")), line.indexOf(QStringLiteral(", Strecke "))) << line.toStdString();
         EXPECT_EQ(output->rowStyle(row).isEmpty() ? output->cellStyle(row, 0) : output->rowStyle(row),
                   QStringLiteral("Red"));
     }
+    // The box names the first ten as the log does, and counts the rest.
+    EXPECT_TRUE(box.contains(output->cellText(0, 0).mid(4))) << box.toStdString();
+    EXPECT_TRUE(box.contains(output->cellText(9, 0).mid(4))) << box.toStdString();
+    EXPECT_FALSE(box.contains(output->cellText(10, 0).mid(4))) << box.toStdString();
+    EXPECT_TRUE(box.endsWith(QStringLiteral("\r… und 14 weitere."))) << box.toStdString();
 }
 
 TEST_F(StructureWindows, TheOverviewShowsTheTreeAndKeepsItsChoice)

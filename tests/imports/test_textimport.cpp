@@ -371,12 +371,15 @@ TEST_F(TextImportWindow, AFailedParticipantLeavesNoHalfLineAndStoredLinesStay)
     EXPECT_EQ(value(race.db(), QStringLiteral("SELECT COUNT(*) FROM Verein WHERE VE_Name = 'Klub Zwei'")), 0);
     EXPECT_EQ(race->transactionDepth(), 0);
 
-    // A participant stored as nothing ends the run with its message; its club goes with it.
+    // A participant stored as nothing ends the run, its club going with it;
+    // the closing box says so although nothing was stored.
     race->execute(QStringLiteral("DROP TRIGGER refuse_second"));
     race->execute(QStringLiteral("DELETE FROM Teilnehmer WHERE TN_Vorname = 'Erster'"));
     ignoreWrites(race.db(), "Teilnehmer", "INSERT");
-    ui->answerMessage(ui::Ok, QStringLiteral("-E- Kann Teilnehmer: Erster,Ole nicht einfügen!"));
+    ui->answerMessage(ui::Ok, QStringLiteral("0 Teilnehmer eingelesen!"));
     press(window, QStringLiteral("cmdImport"));
+    EXPECT_EQ(ui->shown().back().text, QStringLiteral("0 Teilnehmer eingelesen!\r\rNicht eingelesen:\rZeile 1: Kann "
+                                                      "Teilnehmer: Erster,Ole nicht einfügen!"));
     EXPECT_EQ(value(race.db(), QStringLiteral("SELECT COUNT(*) FROM Verein WHERE VE_Name LIKE 'Klub %'")), 1);
     EXPECT_EQ(counter(), QStringLiteral("0"));
 }
@@ -528,9 +531,12 @@ TEST_F(TextImportWindow, AClubThatCannotBeStoredEndsTheClubRun)
         {club(QStringLiteral("LG Nordheide")), club(QStringLiteral("SC Neu")), club(QStringLiteral("SC Neuer"))});
     clubBounds();
     ignoreWrites(race.db(), "Verein", "INSERT");
-    ui->answerMessage(ui::Ok, QStringLiteral("-E- Kann Verein: SC Neu nicht einfügen!"));
     ui->answerMessage(ui::Ok, QStringLiteral("1 Vereine eingelesen!"));
     press(window, QStringLiteral("cmdImport"));
+    EXPECT_EQ(
+        ui->shown().back().text,
+        QStringLiteral("1 Vereine eingelesen!\r\rNicht eingelesen:\rZeile 2: Kann Verein: SC Neu nicht einfügen!"));
+    EXPECT_EQ(ui::iconOf(ui->shown().back().style), ui::Exclamation);
     EXPECT_EQ(count(race.db(), "Verein"), 3);
     EXPECT_EQ(counter(), QStringLiteral("1"));
 }
@@ -543,9 +549,10 @@ TEST_F(TextImportWindow, ParticipantRunSkipsLinesWhoseClubCannotBeStored)
                             QStringLiteral("LG Nordheide"))});
     participantBounds();
     ignoreWrites(race.db(), "Verein", "INSERT");
-    ui->answerMessage(ui::Ok, QStringLiteral("-E- Kann Verein: SC Neu nicht einfügen!"));
     ui->answerMessage(ui::Ok, QStringLiteral("1 Teilnehmer eingelesen!"));
     press(window, QStringLiteral("cmdImport"));
+    EXPECT_EQ(ui->shown().back().text, QStringLiteral("1 Teilnehmer eingelesen!\r\rNicht eingelesen:\rZeile 1: Kann "
+                                                      "Verein: SC Neu nicht einfügen!"));
     EXPECT_EQ(participants(QStringLiteral("Alt")).size(), 1);
     EXPECT_TRUE(participants(QStringLiteral("Neu")).isEmpty());
 }

@@ -148,7 +148,7 @@ TEST_F(QuickEntry, ClosingWithInputNotStoredAsksAboutIt)
         std::function<void()> open;
         const char *typed;
         ui::Answer answer;
-        const char *timeAfter; // of entry 5 (#105)
+        const char *timeAfter; // of entry 5, start number 105
     } cases[] = {
         {"time, Ja",
          [this] {
@@ -194,6 +194,121 @@ TEST_F(QuickEntry, ClosingWithInputNotStoredAsksAboutIt)
     close();
     EXPECT_TRUE(host.area.subWindowList().isEmpty());
     EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+// "Ja" to the closing question with input that cannot be stored: a box says
+// why (the status line alone is easily missed behind the question), and the
+// window stays with the typing and the focus on the box to mend. Mended, the
+// next "Ja" stores it and the window closes.
+TEST_F(QuickEntry, AJaThatCannotStoreSaysWhyAndKeepsTheWindow)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> open;
+        const char *typed;
+        const char *why;   // the box
+        const char *focus; // the box to mend
+        std::function<void()> mend;
+        const char *timeAfter; // of entry 5, start number 105
+    } cases[] = {
+        {"time, milliseconds empty", [this] { open<frmZeitSchnelleingabe>(80030); }, "001000",
+         "Ungültige Eingabe!\r\rDie Zeit wurde nicht gespeichert: bei \"Millisekunden\" steht keine Zahl.",
+         "edtMillSek", [this] { box("edtMillSek")->setText(QStringLiteral("0")); }, "00:10:00"},
+        {"time, incomplete",
+         [this] {
+             open<frmZeitSchnelleingabe>(80030);
+             box("edtMillSek")->setText(QStringLiteral("0"));
+         },
+         "0010",
+         "Ungültige Zeit!\r\rDie Zeit wurde nicht gespeichert: bitte eine vollständige Zeit (hh:mm:ss) eingeben.",
+         "mskZeit", [this] { QTest::keyClicks(box("mskZeit"), QStringLiteral("00")); }, "00:10:00"},
+        {"missed shots, no number", [this] { open<frmFehlerpunkteSchnelleingabe>(80040); }, "x",
+         "Ungültige Eingabe!\r\rDie Fehlschüsse wurden nicht gespeichert: bei \"Fehlschüsse\" steht keine Zahl.",
+         "mskZeit",
+         [this] {
+             box("mskZeit")->selectAll();
+             QTest::keyClicks(box("mskZeit"), QStringLiteral("2"));
+         },
+         "00:02:00"},
+    };
+    storeSetting(QStringLiteral("Fehlerschnelleingabe"), QStringLiteral("StrafSek"), QStringLiteral("60"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        file->execute(QStringLiteral("UPDATE Wertung SET WT_Zeit = '00:00:00', WT_Sekunden = 0, WT_MillSek = 0, "
+                                     "WT_Platz = 0 WHERE WT_REF = 5"));
+        const QString before = times(5);
+        c.open();
+        startNumber(QStringLiteral("105"));
+        QTest::keyClicks(box("mskZeit"), QString::fromLatin1(c.typed));
+        const QString typed = box("mskZeit")->text();
+
+        ui->answerMessage(ui::Yes, QStringLiteral("Geänderte Daten speichern?"));
+        ui->answerMessage(ui::Ok, QString::fromUtf8(c.why));
+        close();
+        ASSERT_TRUE(ui->allAnswersUsed()) << "a box says why";
+        EXPECT_EQ(ui->shown().back().text, QString::fromUtf8(c.why));
+        ASSERT_EQ(host.area.subWindowList().size(), 1) << "the window stays";
+        EXPECT_EQ(times(5), before);
+        EXPECT_EQ(box("mskZeit")->text(), typed);
+        EXPECT_EQ(window->focusWidget(), box(c.focus));
+
+        c.mend();
+        ui->answerMessage(ui::Yes, QStringLiteral("Geänderte Daten speichern?"));
+        close();
+        EXPECT_TRUE(host.area.subWindowList().isEmpty());
+        EXPECT_TRUE(times(5).startsWith(QString::fromLatin1(c.timeAfter))) << times(5).toStdString();
+        EXPECT_TRUE(ui->allAnswersUsed());
+    }
+
+    // A number in two races with the default race's row chosen as the list
+    // loads: "Ja" stores on that row, as Enter twice would.
+    file.addEntry({10, 2, 3, 4, 7, 101, 0, 0, 0});
+    open<frmZeitSchnelleingabe>(80030);
+    box("edtMillSek")->setText(QStringLiteral("0"));
+    pick(control<widgets::DataCombo>(window, QStringLiteral("cboSelLauf")), 2);
+    startNumber(QStringLiteral("101"));
+    QTest::keyClicks(box("mskZeit"), QStringLiteral("003000"));
+    ui->answerMessage(ui::Yes, QStringLiteral("Geänderte Daten speichern?"));
+    close();
+    EXPECT_TRUE(host.area.subWindowList().isEmpty());
+    EXPECT_EQ(times(10), QStringLiteral("00:30:00|1800|1800001|00:00:00|0|0"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+// A refusal in the status line goes with the next input that passes: the
+// look-up it allows, and the store after it.
+TEST_F(QuickEntry, TheNextInputThatPassesClearsTheRefusalFromTheStatusLine)
+{
+    const struct {
+        const char *name;
+        std::function<void()> open;
+        std::function<void()> refuse; // Enter with input that cannot be stored
+        std::function<void()> mend;
+    } cases[] = {
+        {"time, milliseconds empty", [this] { open<frmZeitSchnelleingabe>(80030); },
+         [this] { typeInput(QStringLiteral("001000")); }, [this] { box("edtMillSek")->setText(QStringLiteral("0")); }},
+        {"missed shots, no number", [this] { open<frmFehlerpunkteSchnelleingabe>(80040); },
+         [this] { typeInput(QStringLiteral("x")); },
+         [this] {
+             box("mskZeit")->selectAll();
+             QTest::keyClicks(box("mskZeit"), QStringLiteral("2"));
+         }},
+    };
+    storeSetting(QStringLiteral("Fehlerschnelleingabe"), QStringLiteral("StrafSek"), QStringLiteral("60"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        startNumber(QStringLiteral("105"));
+        c.refuse();
+        EXPECT_EQ(status(), QStringLiteral("Ungültige Eingabe!"));
+        c.mend();
+        enter(); // the look-up
+        EXPECT_EQ(status(), QString());
+        enter(); // the store
+        EXPECT_EQ(status(), QStringLiteral("Zeit gespeichert!"));
+        close();
+        EXPECT_TRUE(host.area.subWindowList().isEmpty());
+    }
 }
 
 TEST_F(QuickEntry, SixHoursPassOnlyWithoutMilliseconds)

@@ -91,13 +91,12 @@ TEST_F(LiveLinkWhileAWriteAsks, ATimeBookedWhileAWriteAsksStaysInTheFile)
         const char *name;
         std::function<void()> run;
     } writes[] = {
-        {"structure copy: a race refused, the program ended at its error dialog",
+        {"structure copy: a race refused",
          [this] {
              // A second "5 km" is refused as a duplicate: the row's refusal, not a fault of the file.
              race->execute(QStringLiteral("CREATE UNIQUE INDEX one_5km ON Lauf (LA_Name) WHERE LA_Name = '5 km'"));
-             ui->answerError(QStringLiteral("e"), QStringLiteral("CheckLauf"));
-             EXPECT_THROW(copyEventStructure(1, 3, [](const QString &) {}), ui::ProgramEnded);
-             // Ending the program at the box no longer takes the copy back.
+             const StructureCopy copy = copyEventStructure(1, 3, [](const QString &) {});
+             EXPECT_EQ(copy.refused(), 1);
              EXPECT_EQ(value(race.db(), QStringLiteral("SELECT COUNT(*) FROM Lauf WHERE VA_REF = 3")).toInt(), 1);
          }},
         {"label designer: a line for a layout that is gone",
@@ -128,8 +127,7 @@ TEST_F(LiveLinkWhileAWriteAsks, ATimeBookedWhileAWriteAsksStaysInTheFile)
              race->execute(QStringLiteral("CREATE TRIGGER refuse_layout BEFORE INSERT ON Urkunde "
                                           "BEGIN SELECT RAISE(IGNORE); END"));
              ui->answerMessage(ui::Yes, QStringLiteral("Wirkliche alle Daten löschen?"))
-                 .answerMessage(ui::Ok, QStringLiteral("Urkunde (Default Urkunde) konnte nicht angelegt werden!"))
-                 .answerMessage(ui::Ok, QStringLiteral("Es wurde nichts gelöscht."));
+                 .answerMessage(ui::Ok, QStringLiteral("Urkunde (Default Urkunde) konnte nicht angelegt werden!"));
              DB_DeleteAllData();
              EXPECT_EQ(value(race.db(), QStringLiteral("SELECT COUNT(*) FROM Wertung")).toInt(), 9);
          }},
