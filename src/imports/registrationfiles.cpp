@@ -9,7 +9,6 @@
 #include "imports/registrationbooking.h"
 #include "platform/base/AppError.h"
 #include "platform/base/AtomicFile.h"
-#include "platform/base/codec1252.h"
 #include "platform/base/outsidetext.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
@@ -30,9 +29,11 @@ struct LineRead {
     qint64 chip = 0;
 };
 
+// The file's lines as text, its code decided for the whole file.
+using FileLines = std::function<QStringList(const QByteArray &bytes)>;
 // Reads one line into a registration; nothing for a line that holds none (a
 // line that is refused says so in log itself).
-using LineReader = std::function<std::optional<LineRead>(const QByteArray &line, int number, LogSink &log)>;
+using LineReader = std::function<std::optional<LineRead>(const QString &line, int number, LogSink &log)>;
 
 // The whole number a field begins with, blanks ignored; beyond 64 bits the
 // nearest end, which the range check then names.
@@ -121,7 +122,8 @@ QStringList lineFaults(const LineRead &line, int currentYear)
 // The reading run both file forms share: every line in one transaction, then
 // the booking with the form's start-number rule.
 RegistrationReadResult readRegistrations(const QString &path, const RegistrationRun &run, LogSink &log,
-                                         const LineReader &readLine, const StartNumberRule &startNumber)
+                                         const FileLines &fileLines, const LineReader &readLine,
+                                         const StartNumberRule &startNumber)
 {
     RegistrationReadResult result;
     QByteArray bytes;
@@ -136,10 +138,9 @@ RegistrationReadResult readRegistrations(const QString &path, const Registration
     {
         dao::Transaction reading(workingDatabase());
         int number = 0;
-        TextLines<QByteArrayView> lines(bytes);
-        for (QByteArrayView bytesOfLine; lines.next(bytesOfLine);) {
+        for (const QString &fileLine : fileLines(bytes)) {
             ++number;
-            std::optional<LineRead> line = readLine(bytesOfLine.toByteArray(), number, log);
+            std::optional<LineRead> line = readLine(fileLine, number, log);
             if (!line)
                 continue;
             line->registration.VA_REF = run.vaRef;
@@ -172,10 +173,21 @@ RegistrationReadResult readRegistrations(const QString &path, const Registration
     return result;
 }
 
-std::optional<LineRead> fixedWidthLine(const QByteArray &bytes, int, LogSink &)
+// Decoded whole before the columns are counted: a mark before a pasted second
+// file would shift them, and so would a letter read from two bytes.
+QStringList fixedWidthLines(const QByteArray &bytes)
 {
-    // Decoded before the columns are counted: a mark before a pasted second file would shift them.
-    const QString line = trimBlanks(decodeOutsideText(bytes));
+    const QString text = decodeOutsideText(bytes);
+    QStringList lines;
+    TextLines<QStringView> split(text);
+    for (QStringView line; split.next(line);)
+        lines << line.toString();
+    return lines;
+}
+
+std::optional<LineRead> fixedWidthLine(const QString &text, int, LogSink &)
+{
+    const QString line = trimBlanks(text);
     if (line.isEmpty())
         return std::nullopt;
     // Columns counted from 1, after the outer blanks; beyond the line's end empty.
@@ -196,11 +208,23 @@ std::optional<LineRead> fixedWidthLine(const QByteArray &bytes, int, LogSink &)
     return read;
 }
 
-std::optional<LineRead> csvLine(const QByteArray &bytes, int number, const CsvColumns &c, LogSink &log)
+// Quotes dropped and escapes made bytes first: an escaped byte counts in the
+// file's code as a written one does.
+QStringList csvLines(const QByteArray &bytes)
 {
-    QString text = files::fromWindows1252(bytes);
-    text.remove(QLatin1Char('"'));
-    const QStringList fields = PRJ_URLDecode(text).split(QLatin1Char(';'));
+    QList<QByteArray> unescaped;
+    TextLines<QByteArrayView> split(bytes);
+    for (QByteArrayView line; split.next(line);) {
+        QByteArray plain = line.toByteArray();
+        plain.replace('"', QByteArrayView());
+        unescaped << urlDecodedBytes(plain);
+    }
+    return decodeOutsideLines(unescaped);
+}
+
+std::optional<LineRead> csvLine(const QString &text, int number, const CsvColumns &c, LogSink &log)
+{
+    const QStringList fields = text.split(QLatin1Char(';'));
     if (fields.size() < 2)
         return std::nullopt;
     for (int column : {c.name, c.firstName, c.year, c.sex, c.club, c.race}) {
@@ -259,15 +283,15 @@ std::optional<RegistrationReadClosing> registrationReadClosing(const Registratio
 
 RegistrationReadResult ReadAnmeldedatei(const QString &path, const RegistrationRun &run, LogSink &log)
 {
-    return readRegistrations(path, run, log, fixedWidthLine, fixedWidthStartNumber);
+    return readRegistrations(path, run, log, fixedWidthLines, fixedWidthLine, fixedWidthStartNumber);
 }
 
 RegistrationReadResult ReadCSVDatei(const QString &path, const CsvColumns &columns, const RegistrationRun &run,
                                     LogSink &log)
 {
     return readRegistrations(
-        path, run, log,
-        [&columns](const QByteArray &line, int number, LogSink &lineLog) {
+        path, run, log, csvLines,
+        [&columns](const QString &line, int number, LogSink &lineLog) {
             return csvLine(line, number, columns, lineLog);
         },
         csvStartNumber);

@@ -20,8 +20,8 @@ struct ColumnBounds {
 };
 
 // The lines of a text file as every outside file is read (decodeOutsideText:
-// UTF-8, other bytes as Windows-1252, no byte-order mark), split at CR LF, LF
-// or a lone CR; nullopt when the file cannot be opened.
+// UTF-8 or Windows-1252 decided for the whole file, no byte-order mark), split
+// at CR LF, LF or a lone CR; nullopt when the file cannot be opened.
 std::optional<QStringList> readTextLines(const QString &path);
 
 // The trimmed run from the from column through the to column, shortened where

@@ -95,8 +95,8 @@ TEST_F(RegistrationFiles, FixedWidthLinesAsTheyComeInFiles)
         {"CR ends a line, the last needs no end",
          fileOf({fixedWidthLine(kAnna)}, "\r") + files::toWindows1252(fixedWidthLine(shortLine)),
          {"1|Muster|Anna|1990|w|LG Nordheide|P-4711|815|10 km|anna@example.de", "1|Kurz|Karl|1900||ohne Verein||0||"}},
-        {"Windows-1252 and UTF-8 bytes",
-         files::toWindows1252(QStringLiteral("Müller").leftJustified(40)) + "J\xC3\xBCrgen\r\n",
+        {"Windows-1252, then UTF-8 after a mark",
+         files::toWindows1252(QStringLiteral("Müller").leftJustified(40)) + "\xEF\xBB\xBFJ\xC3\xBCrgen\r\n",
          {"1|Müller|Jürgen|1900||ohne Verein||0||"}},
     };
     for (const Case &c : cases) {
