@@ -1,5 +1,6 @@
 #include "imports/registrationfiles.h"
 
+#include "core/headingline.h"
 #include "core/nz.h"
 #include "core/textlines.h"
 #include "core/textroutines.h"
@@ -22,11 +23,13 @@ const QString kNoClub = QStringLiteral("ohne Verein");
 constexpr qint64 kNoYear = 1900; // a birth year that is no number
 
 // One line read: the registration with its two numbers as read, so that a
-// number beyond the field's range is named rather than cut.
+// number beyond the field's range is named rather than cut; or the file's
+// heading.
 struct LineRead {
     AnmeldeSatz registration;
     qint64 year = 0;
     qint64 chip = 0;
+    bool heading = false;
 };
 
 // The file's lines as text, its code decided for the whole file.
@@ -143,6 +146,10 @@ RegistrationReadResult readRegistrations(const QString &path, const Registration
             std::optional<LineRead> line = readLine(fileLine, number, log);
             if (!line)
                 continue;
+            if (line->heading) {
+                log.addLine(QStringLiteral("-I- Zeile %1: Überschrift übergangen!").arg(number));
+                continue;
+            }
             line->registration.VA_REF = run.vaRef;
             const QStringList cut = cutTexts(line->registration);
             const QString text = lineText(*line);
@@ -196,6 +203,7 @@ std::optional<LineRead> fixedWidthLine(const QString &text, int, LogSink &)
     AnmeldeSatz &r = read.registration;
     r.AM_Name = columns(1, 40);
     r.AM_Vorname = columns(41, 40);
+    read.heading = isPersonHeading({r.AM_Name, r.AM_Vorname, columns(81, 4), columns(85, 1)});
     read.year = birthYear(columns(81, 4));
     r.AM_Geschlecht = sexCode(columns(85, 1));
     r.AM_Verein = clubOrNone(columns(86, 40));
@@ -237,6 +245,7 @@ std::optional<LineRead> csvLine(const QString &text, int number, const CsvColumn
     AnmeldeSatz &r = read.registration;
     r.AM_Name = fields[c.name];
     r.AM_Vorname = fields[c.firstName];
+    read.heading = isPersonHeading({r.AM_Name, r.AM_Vorname, fields[c.year], fields[c.sex]});
     read.year = birthYear(fields[c.year]);
     r.AM_Geschlecht = sexCode(fields[c.sex]);
     r.AM_Verein = clubOrNone(fields[c.club]);

@@ -71,9 +71,11 @@ std::optional<RegistrationReadClosing> registrationReadClosing(const Registratio
 // "%xx" escape makes). A text longer than its field is cut at the field's
 // width, with one "-I- …" line naming the fields cut. Each line stored gets
 // "-I- … - Anmeldung erfasst!", each refused one "-E- …" with the reason. A
-// fault of the database file ends the run with its AppError, nothing of the
-// file stored. A run that books closes its log with the booking's counts
-// ("-I- Anmeldungen: …", "-E- …" while registrations wait).
+// heading line (isPersonHeading) is stored as nothing and counted as nothing:
+// "-I- Zeile n: Überschrift übergangen!". A fault of the database file ends the
+// run with its AppError, nothing of the file stored. A run that books closes
+// its log with the booking's counts ("-I- Anmeldungen: …", "-E- …" while
+// registrations wait).
 RegistrationReadResult ReadAnmeldedatei(const QString &path, const RegistrationRun &run, LogSink &log);
 RegistrationReadResult ReadCSVDatei(const QString &path, const CsvColumns &columns, const RegistrationRun &run,
                                     LogSink &log);
