@@ -41,8 +41,8 @@ private:
 };
 
 // The lines of a file read as they are needed, split as TextLines splits
-// them: a file sent at a pace is never read whole. A CR LF that two reads
-// cut apart is still one end.
+// them, the file never held whole. A CR LF that two reads cut apart is still
+// one end. Not for outside text, whose code is decided for the whole file.
 class DeviceLines {
 public:
     explicit DeviceLines(QIODevice &device, qsizetype block = 64 * 1024) : m_device(device), m_block(block) {}

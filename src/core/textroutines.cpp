@@ -100,24 +100,28 @@ QString PRJ_UTF8ToString(const QByteArray &bytes, qint32 byteCount)
     return decodeOutsideText(QByteArrayView(bytes).first(std::clamp<qsizetype>(byteCount, 0, bytes.size())));
 }
 
+QByteArray urlDecodedBytes(QByteArrayView bytes)
+{
+    QByteArray out;
+    out.reserve(bytes.size());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes.at(i);
+        if (c == '%' && i + 2 < n && hexValue(bytes.at(i + 1)) >= 0 && hexValue(bytes.at(i + 2)) >= 0) {
+            out += char(hexValue(bytes.at(i + 1)) * 16 + hexValue(bytes.at(i + 2)));
+            i += 2;
+        } else {
+            out += c == '+' ? ' ' : c;
+        }
+    }
+    return out;
+}
+
 QString PRJ_URLDecode(const QString &text)
 {
     if (text.isEmpty())
         return QString();
-    QString plain = text;
-    plain.replace(u'+', u' ');
-    const QByteArray in = files::toWindows1252(plain);
-    QByteArray out;
-    out.reserve(in.size());
-    const qsizetype n = in.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (in.at(i) == '%' && i + 2 < n && hexValue(in.at(i + 1)) >= 0 && hexValue(in.at(i + 2)) >= 0) {
-            out += char(hexValue(in.at(i + 1)) * 16 + hexValue(in.at(i + 2)));
-            i += 2;
-        } else {
-            out += in.at(i);
-        }
-    }
+    const QByteArray out = urlDecodedBytes(files::toWindows1252(text));
     return PRJ_UTF8ToString(out, qint32(std::min<qsizetype>(out.size(), std::numeric_limits<qint32>::max())));
 }
 

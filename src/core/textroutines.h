@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -35,8 +36,12 @@ bool PRJ_RedimVariantArray(QVariant &value, qint32 count);
 // not followed by two hexadecimal digits stays as it is. The bytes are read as
 // PRJ_UTF8ToString reads them.
 QString PRJ_URLDecode(const QString &text);
+// The bytes with "+" as a blank and each "%" with two hexadecimal digits as
+// that byte, undecoded: for a reader that decides the code of a whole file.
+QByteArray urlDecodedBytes(QByteArrayView bytes);
 // The first byteCount bytes as outside text is read (decodeOutsideText,
-// platform/base/outsidetext.h): UTF-8, other bytes as Windows-1252, no byte-order mark.
+// platform/base/outsidetext.h): UTF-8 when they are UTF-8 throughout, else
+// Windows-1252; no byte-order mark.
 QString PRJ_UTF8ToString(const QByteArray &bytes, qint32 byteCount);
 
 // "Win" when the file holds CR LF anywhere, else "Unix" for LF, "Mac" for CR, else "".

@@ -32,7 +32,7 @@ std::optional<std::pair<qint64, qint64>> wholeNumberRange(dao::FieldType type)
     }
 }
 
-// A byte-order mark counts with them: the readers drop it (withoutByteOrderMarks),
+// A byte-order mark counts with them: the readers drop it (decodeOutsideText),
 // and one that slipped through would make a name that no longer matches itself.
 bool holdsControlCharacter(const QString &text)
 {

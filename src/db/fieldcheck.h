@@ -13,7 +13,7 @@
 // What is wrong with the value for "Table.Field", one German sentence naming
 // the field by its label; empty when the value may be stored. Texts: no control
 // character (a NUL included) and no U+FEFF, which every reader of outside
-// text drops wherever it stands (decodeOutsideText, withoutByteOrderMarks in
+// text drops wherever it stands (decodeOutsideText in
 // platform/base/outsidetext.h), not longer than the field, not blank where the
 // field must hold a text (Required, no zero-length text). Whole numbers (Byte,
 // Integer, Long): a whole number within the type's range. Null counts as empty.

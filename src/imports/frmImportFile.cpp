@@ -437,7 +437,8 @@ bool frmImportFile::CheckVerein(const TeilnehmerVereinSatz &record, qint32 &veRe
             return trimmed.isEmpty() ? QStringLiteral("-") : trimmed;
         };
         const QString dash = QStringLiteral("-");
-        return findOrCreateClub({.name = record.clubName.trimmed(),
+        // The name is an outside name since its line was read (outsideName).
+        return findOrCreateClub({.name = record.clubName,
                                  .number = record.clubNumber,
                                  .associations = QStringLiteral("/"),
                                  .contact = orDash(record.contact),
@@ -455,10 +456,11 @@ bool frmImportFile::CheckVerein(const TeilnehmerVereinSatz &record, qint32 &veRe
 bool frmImportFile::CheckTeilnehmer(const TeilnehmerVereinSatz &record, qint32 veRef, LogSink &report)
 {
     return reportingFailures(QStringLiteral("CheckTeilnehmer"), report, [&] {
-        const QString surname = record.surname.trimmed();
+        // The names are outside names since their line was read (outsideName).
+        const QString &surname = record.surname;
         if (surname == QLatin1String("-"))
             return true;
-        const QString firstName = record.firstName.trimmed();
+        const QString &firstName = record.firstName;
         const QString dash = QStringLiteral("-");
         const QString name = surname + QLatin1Char(',') + firstName;
         qint32 tnRef = 0;

@@ -43,8 +43,9 @@ public:
     std::optional<int> importParticipantFile(const QString &path, const ParticipantColumns &columns);
     std::optional<int> importClubFile(const QString &path, const ClubColumns &columns);
 
-    // The club of the record found by its trimmed name, or inserted; an existing
-    // club is never changed.
+    // The club of the record found by its name, or inserted; an existing club
+    // is never changed. The record's names come as participantLine and
+    // clubLine read them, each an outsideName once.
     bool CheckVerein(const TeilnehmerVereinSatz &record, qint32 &veRef, LogSink &report);
     // The participant found by names, year, sex and club is updated (a start
     // pass not imported and the additional info keep their stored values), else

@@ -1,5 +1,6 @@
 #include "imports/registrationfiles.h"
 
+#include "core/headingline.h"
 #include "core/nz.h"
 #include "core/textlines.h"
 #include "core/textroutines.h"
@@ -9,7 +10,6 @@
 #include "imports/registrationbooking.h"
 #include "platform/base/AppError.h"
 #include "platform/base/AtomicFile.h"
-#include "platform/base/codec1252.h"
 #include "platform/base/outsidetext.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
@@ -23,16 +23,20 @@ const QString kNoClub = QStringLiteral("ohne Verein");
 constexpr qint64 kNoYear = 1900; // a birth year that is no number
 
 // One line read: the registration with its two numbers as read, so that a
-// number beyond the field's range is named rather than cut.
+// number beyond the field's range is named rather than cut; or the file's
+// heading.
 struct LineRead {
     AnmeldeSatz registration;
     qint64 year = 0;
     qint64 chip = 0;
+    bool heading = false;
 };
 
+// The file's lines as text, its code decided for the whole file.
+using FileLines = std::function<QStringList(const QByteArray &bytes)>;
 // Reads one line into a registration; nothing for a line that holds none (a
 // line that is refused says so in log itself).
-using LineReader = std::function<std::optional<LineRead>(const QByteArray &line, int number, LogSink &log)>;
+using LineReader = std::function<std::optional<LineRead>(const QString &line, int number, LogSink &log)>;
 
 // The whole number a field begins with, blanks ignored; beyond 64 bits the
 // nearest end, which the range check then names.
@@ -121,7 +125,8 @@ QStringList lineFaults(const LineRead &line, int currentYear)
 // The reading run both file forms share: every line in one transaction, then
 // the booking with the form's start-number rule.
 RegistrationReadResult readRegistrations(const QString &path, const RegistrationRun &run, LogSink &log,
-                                         const LineReader &readLine, const StartNumberRule &startNumber)
+                                         const FileLines &fileLines, const LineReader &readLine,
+                                         const StartNumberRule &startNumber)
 {
     RegistrationReadResult result;
     QByteArray bytes;
@@ -136,12 +141,15 @@ RegistrationReadResult readRegistrations(const QString &path, const Registration
     {
         dao::Transaction reading(workingDatabase());
         int number = 0;
-        TextLines<QByteArrayView> lines(bytes);
-        for (QByteArrayView bytesOfLine; lines.next(bytesOfLine);) {
+        for (const QString &fileLine : fileLines(bytes)) {
             ++number;
-            std::optional<LineRead> line = readLine(bytesOfLine.toByteArray(), number, log);
+            std::optional<LineRead> line = readLine(fileLine, number, log);
             if (!line)
                 continue;
+            if (line->heading) {
+                log.addLine(QStringLiteral("-I- Zeile %1: Überschrift übergangen!").arg(number));
+                continue;
+            }
             line->registration.VA_REF = run.vaRef;
             const QStringList cut = cutTexts(line->registration);
             const QString text = lineText(*line);
@@ -172,10 +180,21 @@ RegistrationReadResult readRegistrations(const QString &path, const Registration
     return result;
 }
 
-std::optional<LineRead> fixedWidthLine(const QByteArray &bytes, int, LogSink &)
+// Decoded whole before the columns are counted: a mark before a pasted second
+// file would shift them, and so would a letter read from two bytes.
+QStringList fixedWidthLines(const QByteArray &bytes)
 {
-    // Decoded before the columns are counted: a mark before a pasted second file would shift them.
-    const QString line = trimBlanks(decodeOutsideText(bytes));
+    const QString text = decodeOutsideText(bytes);
+    QStringList lines;
+    TextLines<QStringView> split(text);
+    for (QStringView line; split.next(line);)
+        lines << line.toString();
+    return lines;
+}
+
+std::optional<LineRead> fixedWidthLine(const QString &text, int, LogSink &)
+{
+    const QString line = trimBlanks(text);
     if (line.isEmpty())
         return std::nullopt;
     // Columns counted from 1, after the outer blanks; beyond the line's end empty.
@@ -184,6 +203,7 @@ std::optional<LineRead> fixedWidthLine(const QByteArray &bytes, int, LogSink &)
     AnmeldeSatz &r = read.registration;
     r.AM_Name = columns(1, 40);
     r.AM_Vorname = columns(41, 40);
+    read.heading = isPersonHeading({r.AM_Name, r.AM_Vorname, columns(81, 4), columns(85, 1)});
     read.year = birthYear(columns(81, 4));
     r.AM_Geschlecht = sexCode(columns(85, 1));
     r.AM_Verein = clubOrNone(columns(86, 40));
@@ -196,11 +216,23 @@ std::optional<LineRead> fixedWidthLine(const QByteArray &bytes, int, LogSink &)
     return read;
 }
 
-std::optional<LineRead> csvLine(const QByteArray &bytes, int number, const CsvColumns &c, LogSink &log)
+// Quotes dropped and escapes made bytes first: an escaped byte counts in the
+// file's code as a written one does.
+QStringList csvLines(const QByteArray &bytes)
 {
-    QString text = files::fromWindows1252(bytes);
-    text.remove(QLatin1Char('"'));
-    const QStringList fields = PRJ_URLDecode(text).split(QLatin1Char(';'));
+    QList<QByteArray> unescaped;
+    TextLines<QByteArrayView> split(bytes);
+    for (QByteArrayView line; split.next(line);) {
+        QByteArray plain = line.toByteArray();
+        plain.replace('"', QByteArrayView());
+        unescaped << urlDecodedBytes(plain);
+    }
+    return decodeOutsideLines(unescaped);
+}
+
+std::optional<LineRead> csvLine(const QString &text, int number, const CsvColumns &c, LogSink &log)
+{
+    const QStringList fields = text.split(QLatin1Char(';'));
     if (fields.size() < 2)
         return std::nullopt;
     for (int column : {c.name, c.firstName, c.year, c.sex, c.club, c.race}) {
@@ -213,6 +245,7 @@ std::optional<LineRead> csvLine(const QByteArray &bytes, int number, const CsvCo
     AnmeldeSatz &r = read.registration;
     r.AM_Name = fields[c.name];
     r.AM_Vorname = fields[c.firstName];
+    read.heading = isPersonHeading({r.AM_Name, r.AM_Vorname, fields[c.year], fields[c.sex]});
     read.year = birthYear(fields[c.year]);
     r.AM_Geschlecht = sexCode(fields[c.sex]);
     r.AM_Verein = clubOrNone(fields[c.club]);
@@ -259,15 +292,15 @@ std::optional<RegistrationReadClosing> registrationReadClosing(const Registratio
 
 RegistrationReadResult ReadAnmeldedatei(const QString &path, const RegistrationRun &run, LogSink &log)
 {
-    return readRegistrations(path, run, log, fixedWidthLine, fixedWidthStartNumber);
+    return readRegistrations(path, run, log, fixedWidthLines, fixedWidthLine, fixedWidthStartNumber);
 }
 
 RegistrationReadResult ReadCSVDatei(const QString &path, const CsvColumns &columns, const RegistrationRun &run,
                                     LogSink &log)
 {
     return readRegistrations(
-        path, run, log,
-        [&columns](const QByteArray &line, int number, LogSink &lineLog) {
+        path, run, log, csvLines,
+        [&columns](const QString &line, int number, LogSink &lineLog) {
             return csvLine(line, number, columns, lineLog);
         },
         csvStartNumber);

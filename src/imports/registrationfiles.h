@@ -65,14 +65,17 @@ std::optional<RegistrationReadClosing> registrationReadClosing(const Registratio
 // club 86-125, start pass 126-140, chip number 141-155, race 156-195, e-mail
 // 196-275, counted after the line's outer blanks. CSV lines: fields separated by
 // ";", double quotes dropped, "%xx" escapes and "+" decoded. Lines end with CR
-// LF, LF or CR; their bytes are read as every outside file is
-// (decodeOutsideText: UTF-8, other bytes as Windows-1252, no byte-order mark
-// wherever it stands, also one a "%xx" escape makes). A text longer than its field is cut
-// at the field's width, with one "-I- …" line naming the fields cut. Each line
-// stored gets "-I- … - Anmeldung erfasst!", each refused one "-E- …" with the
-// reason. A fault of the database file ends the run with its AppError, nothing
-// of the file stored. A run that books closes its log with the booking's
-// counts ("-I- Anmeldungen: …", "-E- …" while registrations wait).
+// LF, LF or CR; the file is read as every outside file is (decodeOutsideText:
+// UTF-8 or Windows-1252 decided for the whole file, a CSV file's escaped bytes
+// counted with the others; no byte-order mark wherever it stands, also one a
+// "%xx" escape makes). A text longer than its field is cut at the field's
+// width, with one "-I- …" line naming the fields cut. Each line stored gets
+// "-I- … - Anmeldung erfasst!", each refused one "-E- …" with the reason. A
+// heading line (isPersonHeading) is stored as nothing and counted as nothing:
+// "-I- Zeile n: Überschrift übergangen!". A fault of the database file ends the
+// run with its AppError, nothing of the file stored. A run that books closes
+// its log with the booking's counts ("-I- Anmeldungen: …", "-E- …" while
+// registrations wait).
 RegistrationReadResult ReadAnmeldedatei(const QString &path, const RegistrationRun &run, LogSink &log);
 RegistrationReadResult ReadCSVDatei(const QString &path, const CsvColumns &columns, const RegistrationRun &run,
                                     LogSink &log);

@@ -1,5 +1,6 @@
 #include "imports/textimport.h"
 
+#include "core/headingline.h"
 #include "core/nz.h"
 #include "core/textlines.h"
 #include "db/fieldcheck.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <algorithm>
 #include <climits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -169,6 +171,8 @@ LineCheck participantLine(const QString &line, const ParticipantColumns &columns
     }
     if (r.surname.isEmpty() || r.firstName.isEmpty())
         faults << QStringLiteral("Name oder Vorname fehlt.");
+    check.heading =
+        isPersonHeading({r.surname, r.firstName, cutField(line, columns.year), cutField(line, columns.sex)});
     // Names from outside; a cut may end in a blank.
     r.surname = outsideName(cutToField(QStringLiteral("Teilnehmer.TN_Vorname"), r.surname, check.cut));
     r.firstName = outsideName(cutToField(QStringLiteral("Teilnehmer.TN_Zuname"), r.firstName, check.cut));
@@ -215,6 +219,7 @@ LineCheck clubLine(const QString &line, const ClubColumns &columns)
     LineCheck check;
     TeilnehmerVereinSatz &r = check.record;
     r.clubName = outsideName(cutToField(QStringLiteral("Verein.VE_Name"), cutField(line, columns.name), check.cut));
+    check.heading = isClubHeading(r.clubName);
     if (r.clubName.isEmpty())
         check.faults << QStringLiteral("Der Vereinsname fehlt.");
 
@@ -268,12 +273,17 @@ std::optional<int> importTextFile(const QString &path, const TextImportRun &run)
     if (run.counted)
         run.counted(count);
     int number = 0;
+    bool first = true;
     for (const QString &raw : *lines) {
         ++number;
         const QString line = trimBlanks(raw);
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         const LineCheck checked = run.check(line);
+        // Only the first line can be the heading: with columns that miss their
+        // fields every line would look like one, and each is asked about.
+        if (std::exchange(first, false) && checked.heading)
+            continue;
         if (!checked.faults.isEmpty()) {
             commitBatch();
             const ui::Answer answer = ui::services().messageBox(QStringLiteral("Fehler in Zeile: \r") + line +

@@ -20,8 +20,8 @@ struct ColumnBounds {
 };
 
 // The lines of a text file as every outside file is read (decodeOutsideText:
-// UTF-8, other bytes as Windows-1252, no byte-order mark), split at CR LF, LF
-// or a lone CR; nullopt when the file cannot be opened.
+// UTF-8 or Windows-1252 decided for the whole file, no byte-order mark), split
+// at CR LF, LF or a lone CR; nullopt when the file cannot be opened.
 std::optional<QStringList> readTextLines(const QString &path);
 
 // The trimmed run from the from column through the to column, shortened where
@@ -86,11 +86,14 @@ struct ClubColumns {
 };
 
 // A line's record and what is wrong with it; a line with faults is not stored.
-// A text longer than its field is cut at the field's width, cut naming it.
+// A text longer than its field is cut at the field's width, cut naming it. A
+// heading (core/headingline.h: the names "Name" and "Vorname", a year and sex
+// no person has, a club named "Name" or "Verein") is no record.
 struct LineCheck {
     TeilnehmerVereinSatz record;
     QStringList faults;
     QStringList cut;
+    bool heading = false;
 };
 LineCheck participantLine(const QString &line, const ParticipantColumns &columns);
 LineCheck clubLine(const QString &line, const ClubColumns &columns);
@@ -99,17 +102,18 @@ LineCheck clubLine(const QString &line, const ClubColumns &columns);
 // or the run ends.
 enum class LineStored { Stored, Dropped, EndRun };
 
-// Reads the file line by line: blank lines and lines beginning with ";" are
-// passed over, a line with faults brings the question "Fehler in Zeile: " (Yes
-// goes on, No ends the run), a good line goes to store. The run is one
-// transaction with a savepoint per line, so a line is stored whole or not at
-// all; it is committed before every question, so no answer takes a stored
-// line back. What store reports about a line is held until the line is undone
-// and goes to refused as one "-E- Zeile n: …" line each, never to a box. A
-// fault of the database file that a store reports ends the run: its
-// line is undone, the lines before it are committed and the AppError passes
-// to the caller, which says it once. Returns the number of stored lines,
-// nullopt when the file cannot be opened ("Keine Datei gefunden!" shown).
+// Reads the file line by line: blank lines, lines beginning with ";" and a
+// heading as the first line left are passed over, a line with faults brings the
+// question "Fehler in Zeile: " (Yes goes on, No ends the run), a good line goes
+// to store. The run is one transaction with a savepoint per line, so a line is
+// stored whole or not at all; it is committed before every question, so no
+// answer takes a stored line back. What store reports about a line is held
+// until the line is undone and goes to refused as one "-E- Zeile n: …" line
+// each, never to a box. A fault of the database file that a store reports ends
+// the run: its line is undone, the lines before it are committed and the
+// AppError passes to the caller, which says it once. Returns the number of
+// stored lines, nullopt when the file cannot be opened ("Keine Datei gefunden!"
+// shown).
 struct TextImportRun {
     QString title; // of the questions
     std::function<LineCheck(const QString &line)> check;

@@ -97,7 +97,8 @@ struct BlankLine {};
 // the line number).
 std::variant<BlankLine, TimeLine, QString> readTimeLine(const QByteArray &line);
 
-// Reads the time file and books each line's time as gross and net time. CR LF,
-// CR and LF end a line; a line that cannot be booked gets "-E- Zeile n: …" and
-// counts nowhere. Failures end the run as in importStopwatchFile.
+// Reads the time file and books each line's time as gross and net time. The
+// file is decoded whole (decodeOutsideText), then CR LF, CR and LF end a line;
+// a line that cannot be booked gets "-E- Zeile n: …" and counts nowhere.
+// Failures end the run as in importStopwatchFile.
 ImportRun importTimeFile(const QString &path, const TimingTarget &target, LogSink &log);

@@ -247,7 +247,8 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return outcome;
-    LogLines lines(file.readAll());
+    // Decoded whole (the code is the whole file's); the lines go on as UTF-8.
+    LogLines lines(decodeOutsideText(file.readAll()).toUtf8());
     file.close();
     readMarks();
 

@@ -10,6 +10,7 @@
 #include "platform/dao/dao.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <memory>
 
@@ -195,20 +196,22 @@ EventLine eventRecord(const QString &line)
 
 bool EventFileUpload::open(const QString &path)
 {
-    m_file.setFileName(path);
+    m_lines.reset();
     m_base = portalUploadBase();
-    if (path.isEmpty() || !m_file.open(QIODevice::ReadOnly))
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return false;
-    m_lines = std::make_unique<DeviceLines>(m_file);
+    m_text = decodeOutsideText(file.readAll());
+    m_lines.emplace(m_text);
     return true;
 }
 
 EventFileUpload::Step EventFileUpload::sendNext(LogSink &log, const PortalTransport &send)
 {
-    QByteArray bytes;
-    while (m_file.isOpen() && m_lines->next(bytes)) {
+    QStringView text;
+    while (m_lines && m_lines->next(text)) {
         ++m_lineNumber;
-        const EventLine line = eventRecord(decodeOutsideText(bytes));
+        const EventLine line = eventRecord(text.toString());
         if (!line.fault.isEmpty())
             log.addLine(QStringLiteral("-E- Zeile %1: %2, nicht übertragen!").arg(m_lineNumber).arg(line.fault));
         if (line.fields.isEmpty())
@@ -219,11 +222,11 @@ EventFileUpload::Step EventFileUpload::sendNext(LogSink &log, const PortalTransp
             m_base, kEventsEndpoint, line.fields, [number] { return QStringLiteral("Zeile %1").arg(number); }, send,
             log);
         if (reply == PortalReply::Empty) {
-            m_file.close();
+            m_lines.reset();
             return Step::NoReply;
         }
         return Step::Sent;
     }
-    m_file.close();
+    m_lines.reset();
     return Step::End;
 }

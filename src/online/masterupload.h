@@ -4,11 +4,9 @@
 #include "core/textlines.h"
 #include "online/portal.h"
 
-#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -73,9 +71,13 @@ struct EventLine {
 EventLine eventRecord(const QString &line);
 
 // The events file sent line by line, one line per call, so that the caller
-// paces the portal.
+// paces the portal. The file is read and decoded whole when it is opened: its
+// code is decided before the first line is sent (decodeOutsideText).
 class EventFileUpload {
 public:
+    EventFileUpload() = default;
+    EventFileUpload(const EventFileUpload &) = delete;
+    EventFileUpload &operator=(const EventFileUpload &) = delete;
     // False when the file cannot be opened.
     bool open(const QString &path);
     enum class Step {
@@ -89,8 +91,8 @@ public:
     int sent() const { return m_sent; }
 
 private:
-    QFile m_file;
-    std::unique_ptr<DeviceLines> m_lines;
+    QString m_text;
+    std::optional<TextLines<QStringView>> m_lines; // views into m_text; none once ended
     QString m_base;
     qint64 m_lineNumber = 0;
     int m_sent = 0;

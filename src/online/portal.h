@@ -49,7 +49,8 @@ QString portalAddress(const QString &base, const QString &endpoint, const QStrin
 // Sends one request and returns the reply's text; "" when nothing came back.
 using PortalTransport = std::function<QString(const QString &address)>;
 // The transport of the uploads: one GET through the system's proxy settings,
-// within the limits of every HTTP request, the reply read as Windows-1252.
+// within the limits of every HTTP request, the reply read as every outside
+// text is (decodeOutsideText).
 QString portalRequest(const QString &address);
 
 // The portal confirmed the record when its reply holds "-I-" and, after it,

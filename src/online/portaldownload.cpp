@@ -253,7 +253,7 @@ std::optional<QString> portalDownloadAddress(const QString &key, bool masterData
 
 QStringList splitPortalReply(const QString &reply)
 {
-    return withoutByteOrderMarks(reply).split(kPortalRecordSeparator);
+    return reply.split(kPortalRecordSeparator);
 }
 
 bool isValidPortalReply(const QStringList &pieces)

@@ -54,8 +54,8 @@ struct DownloadKeys {
 // does not decode to an http or https address.
 std::optional<QString> portalDownloadAddress(const QString &key, bool masterData);
 
-// The reply cut at every "µ"; piece 0 is what precedes the first one. A
-// byte-order mark is no part of any field: it is dropped wherever it stands.
+// The reply cut at every "µ"; piece 0 is what precedes the first one. The
+// reply comes decoded (PRJ_HttpGet), its byte-order marks already dropped.
 QStringList splitPortalReply(const QString &reply);
 // At least two pieces, piece 1 of at least 11 characters, and an event record
 // ("#V") among them: a reply without one holds nothing to book (an error page,

@@ -65,9 +65,11 @@ public:
         m_pos += 4;
         return value;
     }
+    // A field is blank-padded to its width; names and every other text are
+    // trimmed by the one rule of names from outside.
     QString text(int width)
     {
-        const QString value = files::fromWindows1252(m_data + m_pos, width).trimmed();
+        const QString value = outsideName(files::fromWindows1252(m_data + m_pos, width));
         m_pos += width;
         return value;
     }

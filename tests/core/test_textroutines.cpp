@@ -130,8 +130,11 @@ TEST(URLDecode, EscapesPlusAndFallbacks)
         {"Windows-1252 euro", "%80", "€"},
         {"cut UTF-8 sequence", "%C3", "Ã"},
         {"overlong form is not UTF-8", "%C0%AF", "À¯"},
-        {"mixed valid and invalid", "%C3%BC%FC", "üü"},
-        {"raw umlaut in the text", "Müller+%C3%A4", "Müller ä"},
+        // The bytes are decided together: not UTF-8 throughout is Windows-1252 throughout.
+        {"mixed valid and invalid", "%C3%BC%FC", "Ã¼ü"},
+        {"raw umlaut and a UTF-8 escape", "Müller+%C3%A4", "Müller Ã¤"},
+        {"raw umlaut and a Windows-1252 escape", "Müller+%E4", "Müller ä"},
+        {"sharp s before an escaped no-break space", "Gro%DF%A0+M%FCller", "Groß\u00A0 Müller"},
         {"CSV line", "12%3BM%C3%BCller%3BJ%C3%B6rg", "12;Müller;Jörg"},
         {"escaped byte-order mark is no text", "%EF%BB%BFMeier;Anna", "Meier;Anna"},
     };

@@ -95,8 +95,8 @@ TEST_F(RegistrationFiles, FixedWidthLinesAsTheyComeInFiles)
         {"CR ends a line, the last needs no end",
          fileOf({fixedWidthLine(kAnna)}, "\r") + files::toWindows1252(fixedWidthLine(shortLine)),
          {"1|Muster|Anna|1990|w|LG Nordheide|P-4711|815|10 km|anna@example.de", "1|Kurz|Karl|1900||ohne Verein||0||"}},
-        {"Windows-1252 and UTF-8 bytes",
-         files::toWindows1252(QStringLiteral("Müller").leftJustified(40)) + "J\xC3\xBCrgen\r\n",
+        {"Windows-1252, then UTF-8 after a mark",
+         files::toWindows1252(QStringLiteral("Müller").leftJustified(40)) + "\xEF\xBB\xBFJ\xC3\xBCrgen\r\n",
          {"1|Müller|Jürgen|1900||ohne Verein||0||"}},
     };
     for (const Case &c : cases) {
@@ -374,6 +374,77 @@ TEST_F(RegistrationFiles, AByteOrderMarkAnywhereIsNoPartOfANameAndTheBookingEmpt
         EXPECT_FALSE(BookAnmeldungen(3, csvStartNumber, again).takenBack);
         EXPECT_EQ(again.lines, QStringList());
         EXPECT_EQ(count(file.db(), "Wertung"), 9 + c.participants.size());
+    }
+}
+
+// A heading line, first or after a second file pasted behind the first, is
+// no registration: it is passed over with one line, the count counts people
+// only and the booking leaves nothing waiting. A year that is no number still
+// stores 1900 for a person.
+TEST_F(RegistrationFiles, AHeadingLineIsNoRegistration)
+{
+    addCitylauf(file.db());
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const QByteArray people = "Roth;Ute;1985;w;TV Nord;Hauptlauf\r\nMeier;Anna;1989;w;LG Nordheide;Hauptlauf\r\n"
+                              "Lange;Mia;1991;w;SV Portal;Hauptlauf\r\n";
+    const QByteArray more = "Kurz;Eva;1990;w;TV Nord;Hauptlauf\r\nAlt;Ida;unbekannt;w;TV Nord;Hauptlauf\r\n";
+    const QByteArray heading = "Name;Vorname;Jahrgang;Geschlecht;Verein;Lauf\r\n";
+    const auto fixed = [](const QString &line) { return files::toWindows1252(line) + "\r\n"; };
+    const QByteArray fixedPeople =
+        fixed(fixedWidthLine({"Roth", "Ute", "1985", "w", "TV Nord", "", "", "Hauptlauf", ""})) +
+        fixed(fixedWidthLine({"Meier", "Anna", "1989", "w", "LG Nordheide", "", "", "Hauptlauf", ""})) +
+        fixed(fixedWidthLine({"Lange", "Mia", "1991", "w", "SV Portal", "", "", "Hauptlauf", ""})) +
+        fixed(fixedWidthLine({"Kurz", "Eva", "1990", "w", "TV Nord", "", "", "Hauptlauf", ""})) +
+        fixed(fixedWidthLine({"Alt", "Ida", "unbe", "w", "TV Nord", "", "", "Hauptlauf", ""}));
+    struct Case {
+        const char *name;
+        bool csv;
+        QByteArray bytes;
+        QStringList headings;
+    };
+    const Case cases[] = {
+        {"CSV: the captions first", true, heading + people + more, {"-I- Zeile 1: Überschrift übergangen!"}},
+        {"CSV: another file's heading after a mark",
+         true,
+         heading + people + mark + heading + more,
+         {"-I- Zeile 1: Überschrift übergangen!", "-I- Zeile 5: Überschrift übergangen!"}},
+        {"CSV: other words for year and sex",
+         true,
+         "Nachname;Vorname;JG;Sex;Verein;Strecke\r\n" + people + more,
+         {"-I- Zeile 1: Überschrift übergangen!"}},
+        {"fixed width: the captions cut at their columns",
+         false,
+         fixed(QStringLiteral("Name").leftJustified(40) + QStringLiteral("Vorname").leftJustified(40) +
+               QStringLiteral("JahrG") + QStringLiteral("Verein").leftJustified(40)) +
+             fixedPeople,
+         {"-I- Zeile 1: Überschrift übergangen!"}},
+        {"fixed width: only the names' captions",
+         false,
+         fixed(QStringLiteral("Name").leftJustified(40) + QStringLiteral("Vorname")) + fixedPeople,
+         {"-I- Zeile 1: Überschrift übergangen!"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dao::Transaction scope(file.db());
+        const QString path = folder.file(c.csv ? QStringLiteral("kopf.csv") : QStringLiteral("kopf.txt"));
+        writePlain(path, c.bytes);
+        RegistrationRun run;
+        run.vaRef = 3;
+        run.book = true;
+        LineLog log;
+        const RegistrationReadResult read =
+            c.csv ? ReadCSVDatei(path, kColumns, run, log) : ReadAnmeldedatei(path, run, log);
+        EXPECT_EQ(read.stored, 5);
+        ASSERT_TRUE(registrationReadClosing(read).has_value());
+        EXPECT_TRUE(registrationReadClosing(read)->box.startsWith(QStringLiteral("5 Anmeldungen eingelesen!")))
+            << registrationReadClosing(read)->box.toStdString();
+        EXPECT_EQ(log.lines.filter(QStringLiteral("Überschrift")), c.headings);
+        EXPECT_EQ(log.lines.filter(QStringLiteral("Vorname")), QStringList());
+        EXPECT_EQ(log.lines.filter(QStringLiteral("Anmeldung erfasst")).size(), 5);
+        EXPECT_EQ(waiting(file.db()), QStringList());
+        EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT TN_Vorname, TN_Jahrgang FROM Wertung INNER JOIN Teilnehmer "
+                                                 "ON Teilnehmer.TN_REF = Wertung.TN_REF WHERE LA_REF = 10 ORDER BY 1")),
+                  (QStringList{"Alt|1900", "Kurz|1990", "Lange|1991", "Meier|1989", "Roth|1985"}));
     }
 }
 

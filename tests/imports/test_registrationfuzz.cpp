@@ -45,7 +45,8 @@ protected:
         return text;
     }
 
-    // Every line gets exactly one line of its own; the "-I-" ones were stored.
+    // Every line gets exactly one line of its own; the "-I-" ones were
+    // stored, but for those that pass a line over as a heading.
     void expectEachLineAccountedFor(const QStringList &log, int lines, int stored)
     {
         ASSERT_GE(log.size(), lines);
@@ -53,7 +54,8 @@ protected:
         for (int i = 0; i < lines; ++i) {
             EXPECT_TRUE(log[i].startsWith(QStringLiteral("-I- ")) || log[i].startsWith(QStringLiteral("-E- ")))
                 << log[i].toStdString();
-            accepted += log[i].startsWith(QStringLiteral("-I- ")) ? 1 : 0;
+            const bool heading = log[i] == QStringLiteral("-I- Zeile %1: Überschrift übergangen!").arg(i + 1);
+            accepted += log[i].startsWith(QStringLiteral("-I- ")) && !heading ? 1 : 0;
         }
         EXPECT_EQ(accepted, stored);
     }

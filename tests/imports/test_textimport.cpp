@@ -17,6 +17,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -504,6 +505,39 @@ TEST_F(TextImportWindow, AMarkOverWindows1252TextReadsItsUmlautsAndFindsTheClub)
               1);
 }
 
+// A heading as the file's first line is neither stored nor asked about, and
+// the count counts the records; later on, such a line is asked about as any
+// line with faults (columns that miss their fields would make every line one).
+TEST_F(TextImportWindow, AHeadingFirstIsNeitherStoredNorAskedAbout)
+{
+    const QString heading = participant(QStringLiteral("Name"), QStringLiteral("Vorname"), QStringLiteral("Jahr"),
+                                        QStringLiteral("G"), QStringLiteral("Verein"));
+    writeLines({QStringLiteral("; Meldeliste"), heading,
+                participant(QStringLiteral("Albers"), QStringLiteral("Jan"), QStringLiteral("1990"),
+                            QStringLiteral("M"), QStringLiteral("SC Neustadt")),
+                participant(QStringLiteral("Brandt"), QStringLiteral("Ida"), QStringLiteral("1985"),
+                            QStringLiteral("W"), QStringLiteral("SC Neustadt")),
+                heading});
+    participantBounds();
+    ui->answerMessage(ui::Yes, QStringLiteral("Fehler in Zeile: \rName"));
+    ui->answerMessage(ui::Ok, QStringLiteral("2 Teilnehmer eingelesen!"));
+    press(window, QStringLiteral("cmdImport"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(counter(), QStringLiteral("2"));
+    EXPECT_EQ(count(race.db(), "Teilnehmer"), 9);
+    EXPECT_EQ(value(race.db(), QStringLiteral("SELECT COUNT(*) FROM Verein WHERE VE_Name = 'Verein'")).toInt(), 0);
+
+    writeLines({club(QStringLiteral("Vereinsname"), QString(), QStringLiteral("Ort")),
+                club(QStringLiteral("SC Altstadt"), QString(), QStringLiteral("Altstadt"))});
+    clubBounds();
+    control<QCheckBox>(window, QStringLiteral("sscOptVerein_1"))->setChecked(false); // no number column
+    ui->answerMessage(ui::Ok, QStringLiteral("1 Vereine eingelesen!"));
+    press(window, QStringLiteral("cmdImport"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(rows(race.db(), QStringLiteral("SELECT VE_Name FROM Verein WHERE VE_REF > 3 ORDER BY VE_REF")),
+              (QStringList{"SC Neustadt", "SC Altstadt"}));
+}
+
 // --- clubs -----------------------------------------------------------------------
 
 TEST_F(TextImportWindow, ClubLinesStoreTheirFieldsAndLeaveExistingClubsAlone)
@@ -627,11 +661,14 @@ TEST_F(TextImportWindow, FuzzedLinesAreStoredWholeAskedAboutOrSkipped)
         // What the line check says decides the questions; each is answered Yes.
         int asked = 0;
         std::vector<TeilnehmerVereinSatz> good;
+        bool first = true;
         for (const QString &raw : lines) {
             const QString line = trimBlanks(raw);
             if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
                 continue;
             const LineCheck check = participantLine(line, columns);
+            if (std::exchange(first, false) && check.heading)
+                continue;
             if (check.faults.isEmpty())
                 good.push_back(check.record);
             else

@@ -5,6 +5,7 @@
 #include "online/bookdownload.h"
 #include "onlinetesting.h"
 #include "platform/base/apptitle.h"
+#include "platform/base/outsidetext.h"
 #include "platform/base/settings.h"
 #include "support/faultyfiles.h"
 #include "support/queryplans.h"
@@ -493,7 +494,8 @@ TEST_F(EventDownloadTest, ANewEventRaceOrClassClearsTheKeysBeneathIt)
 }
 
 // A reply's texts may carry U+FEFF (before a record, twice in a field, inside
-// one) or a blank at either end, which the download keeps as received: the
+// one), which the reading of the reply drops as it reads every outside text,
+// or a blank at either end, which the download keeps as received: the
 // registration is stored without the mark, booked, and leaves the store
 // whatever blanks it holds, so a second booking pass finds nothing.
 TEST_F(EventDownloadTest, ARegistrationIsBookedAndLeavesTheStoreWhateverItsTextsCarry)
@@ -514,13 +516,16 @@ TEST_F(EventDownloadTest, ARegistrationIsBookedAndLeavesTheStoreWhateverItsTexts
         dao::Transaction scope(race.db());
         log.lines.clear();
         DownloadKeys keys;
+        // Sent in UTF-8 and read as PRJ_HttpGet reads a reply.
         bookPortalRecords(
-            splitPortalReply(portalReplyText(
-                {downloadEventRecord(QStringLiteral("Portallauf 2026")), raceRecord(QStringLiteral("10 km")),
-                 classRecord(QStringLiteral("Frauen"), QStringLiteral("W"), QStringLiteral("w")),
-                 disciplineRecord(QStringLiteral("10 km Lauf")),
-                 c.before + meldungRecord({c.surname, c.firstName, QStringLiteral("w"), QStringLiteral("1991"),
-                                           QStringLiteral("0"), c.club})})),
+            splitPortalReply(decodeOutsideText(
+                portalReplyText({downloadEventRecord(QStringLiteral("Portallauf 2026")),
+                                 raceRecord(QStringLiteral("10 km")),
+                                 classRecord(QStringLiteral("Frauen"), QStringLiteral("W"), QStringLiteral("w")),
+                                 disciplineRecord(QStringLiteral("10 km Lauf")),
+                                 c.before + meldungRecord({c.surname, c.firstName, QStringLiteral("w"),
+                                                           QStringLiteral("1991"), QStringLiteral("0"), c.club})})
+                    .toUtf8())),
             keys, log, {});
         EXPECT_EQ(namesWithByteOrderMark(race.db()), QStringList());
         EXPECT_EQ(count(race.db(), "Anmeldung"), 1);

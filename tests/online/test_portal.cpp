@@ -116,7 +116,9 @@ TEST(PortalAddress, BaseFromTheSettingsTestBaseInTestMode)
     setTestMode(wasTestMode);
 }
 
-TEST(PortalRequest, TheReplyIsReadAsWindows1252AndFailuresGiveNothing)
+// The reply is read as every outside text: Windows-1252 or, when it is UTF-8
+// throughout, UTF-8.
+TEST(PortalRequest, TheReplyIsReadAsOutsideTextAndFailuresGiveNothing)
 {
     LoopbackHttpServer server;
     server.servePrefix(QStringLiteral("/merix/"), [](const QString &target) {
@@ -124,6 +126,8 @@ TEST(PortalRequest, TheReplyIsReadAsWindows1252AndFailuresGiveNothing)
     });
     EXPECT_EQ(portalRequest(server.url(QStringLiteral("merix/regis/addx/YWI~"))),
               QStringLiteral("-I- /merix/regis/addx/YWI~ gespeichert €-II-"));
+    server.serve(QStringLiteral("/utf8"), "\xEF\xBB\xBF-I- Gro\xC3\x9F\xC2\xA0gespeichert-II-");
+    EXPECT_EQ(portalRequest(server.url(QStringLiteral("utf8"))), QStringLiteral("-I- Groß\u00A0gespeichert-II-"));
     // An error page is a reply like any other; an unknown path gets one too.
     EXPECT_TRUE(portalRequest(server.url(QStringLiteral("anderswo"))).contains(QStringLiteral("404 Not Found")));
     EXPECT_EQ(portalRequest(QStringLiteral("http://127.0.0.1:1/merix/")), QString());

@@ -2,18 +2,16 @@
 
 #include "platform/base/codec1252.h"
 
+#include <vector>
+
 namespace {
 
-constexpr char32_t kByteOrderMark = 0xFEFF;
-
 // Length of the valid UTF-8 sequence at bytes[i], 0 when there is none.
-int utf8SequenceLength(const unsigned char *bytes, qsizetype i, qsizetype n, char32_t &codePoint)
+int utf8SequenceLength(const unsigned char *bytes, qsizetype i, qsizetype n)
 {
     const unsigned char b = bytes[i];
-    if (b < 0x80) {
-        codePoint = b;
+    if (b < 0x80)
         return 1;
-    }
     int length;
     char32_t cp;
     char32_t minimum;
@@ -42,50 +40,99 @@ int utf8SequenceLength(const unsigned char *bytes, qsizetype i, qsizetype n, cha
     }
     if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
         return 0;
-    codePoint = cp;
     return length;
 }
 
-} // namespace
-
-QString decodeOutsideText(QByteArrayView bytes)
+bool isUtf8(QByteArrayView bytes)
 {
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype n = bytes.size();
-    // No byte gives more than one UTF-16 unit: a pair takes four bytes.
-    QString text(n, Qt::Uninitialized);
-    QChar *out = text.data();
-    qsizetype at = 0;
     for (qsizetype i = 0; i < n;) {
-        char32_t cp = 0;
-        const int length = utf8SequenceLength(data, i, n, cp);
-        if (length == 0) {
-            out[at++] = QChar(files::windows1252Char(data[i]));
-            ++i;
-            continue;
-        }
+        const int length = utf8SequenceLength(data, i, n);
+        if (length == 0)
+            return false;
         i += length;
-        if (cp == kByteOrderMark)
-            continue;
-        if (cp >= 0x10000) {
-            out[at++] = QChar(QChar::highSurrogate(cp));
-            out[at++] = QChar(QChar::lowSurrogate(cp));
-        } else {
-            out[at++] = QChar(char16_t(cp));
-        }
     }
-    text.truncate(at);
-    return text;
+    return true;
 }
 
-QString withoutByteOrderMarks(QString text)
+// A line's bytes without marks, and where the dropped marks stood in them:
+// each begins a part.
+struct Unmarked {
+    QByteArray bytes;
+    std::vector<qsizetype> partStarts;
+};
+
+Unmarked withoutMarks(const QByteArray &line)
 {
-    text.remove(QChar(char16_t(kByteOrderMark)));
-    return text;
+    Unmarked out;
+    if (!line.contains('\xEF')) {
+        out.bytes = line;
+        return out;
+    }
+    out.bytes.reserve(line.size());
+    for (const char b : line) {
+        out.bytes.append(b);
+        const qsizetype n = out.bytes.size();
+        if (n < 3 || b != '\xBF' || out.bytes.at(n - 2) != '\xBB' || out.bytes.at(n - 3) != '\xEF')
+            continue;
+        // Dropped at once, so a mark split by another closes up and goes as well.
+        out.bytes.chop(3);
+        const qsizetype at = n - 3;
+        while (!out.partStarts.empty() && out.partStarts.back() >= at)
+            out.partStarts.pop_back();
+        out.partStarts.push_back(at);
+    }
+    return out;
 }
 
-QByteArray withoutUtf8ByteOrderMarks(QByteArray bytes)
+// One stretch of a line that lies in one part.
+struct Stretch {
+    qsizetype line;
+    qsizetype from;
+    qsizetype to;
+    std::size_t part;
+};
+
+} // namespace
+
+QStringList decodeOutsideLines(const QList<QByteArray> &lines)
 {
-    bytes.replace(QByteArrayView("\xEF\xBB\xBF"), QByteArrayView());
-    return bytes;
+    std::vector<Unmarked> unmarked;
+    unmarked.reserve(std::size_t(lines.size()));
+    for (const QByteArray &line : lines)
+        unmarked.push_back(withoutMarks(line));
+
+    std::vector<Stretch> stretches;
+    std::vector<bool> partIsUtf8{true};
+    for (qsizetype l = 0; l < qsizetype(unmarked.size()); ++l) {
+        const Unmarked &line = unmarked[std::size_t(l)];
+        qsizetype from = 0;
+        auto close = [&](qsizetype to) {
+            if (to > from) {
+                stretches.push_back({l, from, to, partIsUtf8.size() - 1});
+                if (partIsUtf8.back() && !isUtf8(QByteArrayView(line.bytes).sliced(from, to - from)))
+                    partIsUtf8.back() = false;
+            }
+            from = to;
+        };
+        for (const qsizetype start : line.partStarts) {
+            close(start);
+            partIsUtf8.push_back(true);
+        }
+        close(line.bytes.size());
+    }
+
+    QStringList texts(lines.size());
+    for (const Stretch &s : stretches) {
+        const QByteArrayView bytes = QByteArrayView(unmarked[std::size_t(s.line)].bytes).sliced(s.from, s.to - s.from);
+        texts[s.line] +=
+            partIsUtf8[s.part] ? QString::fromUtf8(bytes) : files::fromWindows1252(bytes.data(), bytes.size());
+    }
+    return texts;
+}
+
+QString decodeOutsideText(QByteArrayView bytes)
+{
+    return decodeOutsideLines({bytes.toByteArray()}).constFirst();
 }

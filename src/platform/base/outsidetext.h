@@ -2,24 +2,24 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
-// The one reading of text from outside files (registration files, the text
-// import, time files, the stopwatch's log, the events upload, predefinition
-// files, help texts, the update list, the grid export's template): every valid
-// UTF-8 sequence is read as UTF-8 and every other byte as Windows-1252, so a
-// file saved in either code, or pasted together from both, reads right
-// whatever mark stands before it. A byte-order mark is no text: it is dropped
-// wherever it stands (the start of the file, of a pasted second file, inside a
-// field). A file read line by line may be decoded a line at a time: no UTF-8
-// sequence holds a CR or a LF.
+// The one reading of text from outside (registration files, the text import,
+// time files, the stopwatch's log, the events upload, predefinition files,
+// help texts, the update list, the grid export's template, portal replies).
+// The code is decided for the whole text, never byte by byte: a Windows-1252
+// "ß" before a no-break space or a "“" would otherwise read as one UTF-8
+// letter. The byte-order marks (EF BB BF) go first, until none is left (a
+// mark that closes up around another goes too); each part is then read as
+// UTF-8 when it is valid UTF-8 throughout, else as Windows-1252 throughout. A
+// part is the whole text or, for a file pasted together, each stretch a
+// dropped mark begins. Decode a file whole before splitting it into lines:
+// line ends read alike in both codes.
 QString decodeOutsideText(QByteArrayView bytes);
 
-// U+FEFF is no part of a name or any other text from outside (portal replies
-// included): the text without it, wherever it stands.
-QString withoutByteOrderMarks(QString text);
-
-// The bytes without the UTF-8 form of U+FEFF (EF BB BF), wherever it stands:
-// for a text read in Windows-1252 (a server's reply), where those bytes would
-// become "ï»¿" in front of whatever follows them.
-QByteArray withoutUtf8ByteOrderMarks(QByteArray bytes);
+// The same reading for a file whose lines a reader turns into bytes of its
+// own first (the CSV reader's "%xx" escapes): the lines are decided together
+// as one file, marks dropped within each line; the text of each line.
+QStringList decodeOutsideLines(const QList<QByteArray> &lines);

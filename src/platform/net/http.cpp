@@ -1,7 +1,6 @@
 #include "platform/net/http.h"
 
 #include "platform/base/AtomicFile.h"
-#include "platform/base/codec1252.h"
 #include "platform/base/outsidetext.h"
 
 #include <QCoreApplication>
@@ -165,7 +164,7 @@ QByteArray bodyOf(const QString &url, Route route)
 
 QString textOf(const QString &url, Route route)
 {
-    return files::fromWindows1252(withoutUtf8ByteOrderMarks(bodyOf(url, route)));
+    return decodeOutsideText(bodyOf(url, route));
 }
 
 } // namespace

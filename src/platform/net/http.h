@@ -12,11 +12,10 @@
 // A transfer that cannot connect, breaks off, makes no progress for too long or
 // grows past its size limit is a failure: nothing of it reaches the caller.
 
-// The body of the reply as text, its bytes decoded as Windows-1252 once the
-// UTF-8 byte-order marks are dropped from them, wherever they stand (a reply
-// pasted together from files saved with one would otherwise carry "ï»¿" in
-// front of a record); "" on any failure. The HTTP status is not looked at: an
-// error page of the server comes back as its text.
+// The body of the reply as text, read as every outside text is
+// (decodeOutsideText: UTF-8 or Windows-1252 decided for the whole reply, no
+// byte-order mark kept wherever it stood); "" on any failure. The HTTP status
+// is not looked at: an error page of the server comes back as its text.
 QString PRJ_HttpGet(const QString &url);
 
 // Stores the body of the reply in the file at path. True only when the server

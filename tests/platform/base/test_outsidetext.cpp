@@ -4,12 +4,13 @@
 
 namespace {
 
-// One reading for every outside file, decided by its bytes: UTF-8 where they
-// are UTF-8, Windows-1252 where they are not, whatever mark stands before
-// them; the mark itself is no text wherever it stands.
-TEST(OutsideText, DecidedByTheBytesAndNoByteOrderMarkKept)
+const QByteArray kMark = "\xEF\xBB\xBF";
+
+// One reading for every outside file, decided for the whole text: UTF-8 when
+// it is UTF-8 throughout, else Windows-1252 throughout, each part a mark
+// begins decided on its own; the mark itself is no text wherever it stands.
+TEST(OutsideText, TheCodeIsDecidedForTheWholeTextAndNoByteOrderMarkKept)
 {
-    const QByteArray mark = "\xEF\xBB\xBF";
     const struct {
         const char *name;
         QByteArray bytes;
@@ -21,32 +22,72 @@ TEST(OutsideText, DecidedByTheBytesAndNoByteOrderMarkKept)
          "Müller;TV Südstadt"},
         {"UTF-8", "M\xC3\xBCller", "Müller"},
         {"mark over Windows-1252",
-         mark + "M\xFCller;TV S\xFC"
-                "dstadt",
+         kMark + "M\xFCller;TV S\xFC"
+                 "dstadt",
          "Müller;TV Südstadt"},
-        {"mark over UTF-8", mark + "M\xC3\xBCller", "Müller"},
-        {"two marks", mark + mark + "Meier", "Meier"},
-        {"second export pasted after an empty line", "Roth\r\n\r\n" + mark + "Meier\r\n", "Roth\r\n\r\nMeier\r\n"},
-        {"mark inside a field", "Meier;" + mark + "Anna", "Meier;Anna"},
-        {"Windows-1252 and UTF-8 pasted together", "M\xFCller\r\n" + mark + "J\xC3\xBCrgen", "Müller\r\nJürgen"},
+        {"mark over UTF-8", kMark + "M\xC3\xBCller", "Müller"},
+        // Each of these pairs is a valid UTF-8 letter; the file's other bytes are not UTF-8.
+        {"Windows-1252: ß before a no-break space", "Gro\xDF\xA0;\xD6mer", "Groß\u00A0;Ömer"},
+        {"Windows-1252: ß before low and high quotes",
+         "SV \x84"
+         "Blau-Wei\xDF\x93;Wei\xDF\x84",
+         "SV „Blau-Weiß“;Weiß„"},
+        {"Windows-1252: ß before a dash",
+         "TuS Gro\xDF\x96Gerau;S\xFC"
+         "d",
+         "TuS Groß–Gerau;Süd"},
+        {"Windows-1252: Ä, Ü, Ö before a quote, degree and micro",
+         "\xC4\x93 \xDC\xB0 \xD6\xB5 \xFC"
+         "ber",
+         "Ä“ Ü° Öµ über"},
+        {"Windows-1252 before a line end, the other byte lines later",
+         "Gro\xDF\xA0\r\nS\xFC"
+         "d\r\n",
+         "Groß\u00A0\r\nSüd\r\n"},
+        {"two marks", kMark + kMark + "Meier", "Meier"},
+        {"a mark split by another", "M\xC3\xBC\xEF\xEF\xBB\xBF\xBB\xBFller", "Müller"},
+        {"a mark split twice", "\xEF\xEF\xEF\xBB\xBF\xBB\xBF\xBB\xBFMeier", "Meier"},
+        {"a lone EF and an EF BB stay Windows-1252",
+         "\xEF\xBB"
+         "a\xEF",
+         "ï»aï"},
+        {"second export pasted after an empty line", "Roth\r\n\r\n" + kMark + "Meier\r\n", "Roth\r\n\r\nMeier\r\n"},
+        {"mark inside a field", "Meier;" + kMark + "Anna", "Meier;Anna"},
+        {"Windows-1252 and UTF-8 pasted together", "M\xFCller\r\n" + kMark + "J\xC3\xBCrgen", "Müller\r\nJürgen"},
+        {"UTF-8 and Windows-1252 pasted together", kMark + "J\xC3\xBCrgen\r\n" + kMark + "Gro\xDF\xA0 M\xFCller",
+         "Jürgen\r\nGroß\u00A0 Müller"},
         {"sequence cut at the end", "Ma\xC3", "MaÃ"},
         {"four-byte UTF-8", "\xF0\x9F\x98\x80", "😀"},
+        {"surrogate halves are no UTF-8", "\xED\xA0\x80", "í\u00A0\u20AC"},
         {"byte the code page leaves undefined", "\x81", QString(QChar(0x81))},
         {"nothing", "", ""},
+        {"only marks", kMark + kMark, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(decodeOutsideText(c.bytes), c.text);
     }
-    EXPECT_EQ(withoutByteOrderMarks(QStringLiteral("\uFEFFMeier \uFEFFAnna\uFEFF")), QStringLiteral("Meier Anna"));
-    // A text read in Windows-1252 loses the marks' bytes before it is decoded;
-    // every other byte stays, a lone EF or an EF BB without its BF too.
-    EXPECT_EQ(withoutUtf8ByteOrderMarks(mark + "x#R\xA7" + mark + "M\xFCller\xB5" + mark),
-              QByteArray("x#R\xA7M\xFCller\xB5"));
-    EXPECT_EQ(withoutUtf8ByteOrderMarks("\xEF\xBB"
-                                        "a\xEF"),
-              QByteArray("\xEF\xBB"
-                         "a\xEF"));
+}
+
+// Lines a reader made bytes of its own are decided as one file: a
+// Windows-1252 byte in one line makes the others Windows-1252 too, up to the
+// next mark.
+TEST(OutsideText, LinesAreDecidedTogether)
+{
+    EXPECT_EQ(decodeOutsideLines({"Gro\xDF\xA0", "",
+                                  "S\xFC"
+                                  "d"}),
+              (QStringList{"Groß\u00A0", "", "Süd"}));
+    EXPECT_EQ(decodeOutsideLines({"Gro\xC3\x9F", "S\xC3\xBC"
+                                                 "d"}),
+              (QStringList{"Groß", "Süd"}));
+    EXPECT_EQ(decodeOutsideLines({"Gro\xDF\xA0",
+                                  "S\xFC"
+                                  "d",
+                                  kMark + "J\xC3\xBCrgen", "Wei\xC3\x9F"}),
+              (QStringList{"Groß\u00A0", "Süd", "Jürgen", "Weiß"}));
+    EXPECT_EQ(decodeOutsideLines({"M\xC3\xBC\xEF\xEF\xBB\xBF\xBB\xBFller"}), QStringList{"Müller"});
+    EXPECT_EQ(decodeOutsideLines({}), QStringList());
 }
 
 } // namespace

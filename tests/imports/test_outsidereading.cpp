@@ -1,0 +1,146 @@
+// One text through every reader of the imports, in every form a file from
+// outside comes in: each stored or shown text must be the one written.
+#include "imports/frmImportFile.h"
+#include "imports/registrationfiles.h"
+#include "imports/timebooking.h"
+#include "registrationtesting.h"
+#include "support/outsideforms.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const CsvColumns kCsvColumns{0, 1, 2, 3, 4, 5};
+
+// Four people whose fields carry every trap pair; each half of them holds a
+// plain umlaut before a letter too, so that neither half is UTF-8 when
+// written in Windows-1252. The second line holds nothing but ASCII and trap
+// pairs: a reader that decides line by line takes it for UTF-8.
+const FixedWidthFields kPeople[] = {
+    {kSharpSNoBreak, QStringLiteral("Ömer"), QStringLiteral("1990"), QStringLiteral("m"),
+     QStringLiteral("TSV Öhringen\u00A0"), QStringLiteral("P-1"), QStringLiteral("11"), kUmlautOMicro,
+     QStringLiteral("oemer@example.de")},
+    {QStringLiteral("Strauß\u00A0"), QStringLiteral("Jan"), QStringLiteral("1985"), QStringLiteral("m"), kSharpSDash,
+     QStringLiteral("P-2"), QStringLiteral("12"), kSharpSLowQuote, QStringLiteral("jan@example.de")},
+    {kSharpSLowQuote, QStringLiteral("Anna"), QStringLiteral("1991"), QStringLiteral("w"), kUmlautAQuote,
+     QStringLiteral("P-3"), QStringLiteral("13"), kUmlautUDegree, QStringLiteral("anna@example.de")},
+    {QStringLiteral("Müller"), QStringLiteral("Eva"), QStringLiteral("1988"), QStringLiteral("w"), kSharpSQuote,
+     QStringLiteral("P-4"), QStringLiteral("14"), kSharpSDash, QStringLiteral("eva@example.de")},
+};
+
+// What a reader stores of a field: the white space at its ends goes.
+QString stored(const QString &text)
+{
+    return text.trimmed();
+}
+
+// The text-import columns of the participant lines below.
+ParticipantColumns textImportColumns()
+{
+    ParticipantColumns c;
+    c.surname = {QStringLiteral("1"), QStringLiteral("20")};
+    c.firstName = {QStringLiteral("21"), QStringLiteral("40")};
+    c.year = {QStringLiteral("41"), QStringLiteral("44")};
+    c.sex = {QStringLiteral("46"), QStringLiteral("46")};
+    c.club = {QStringLiteral("48"), QStringLiteral("77")};
+    c.century = QStringLiteral("19");
+    return c;
+}
+
+QString textImportLine(const FixedWidthFields &p)
+{
+    return p.name.leftJustified(20) + p.firstName.leftJustified(20) + p.year.leftJustified(5) + p.sex.leftJustified(2) +
+           p.club;
+}
+
+class OutsideReading : public ::testing::Test {
+protected:
+    QStringList readRegistrations(const QByteArray &bytes, bool csv)
+    {
+        const QString path = folder.file(csv ? QStringLiteral("anmeldung.csv") : QStringLiteral("anmeldung.txt"));
+        writePlain(path, bytes);
+        RegistrationRun run;
+        run.vaRef = 1;
+        LineLog log;
+        const RegistrationReadResult result =
+            csv ? ReadCSVDatei(path, kCsvColumns, run, log) : ReadAnmeldedatei(path, run, log);
+        EXPECT_EQ(result.stored, 4) << log.lines.join(u'\n').toStdString();
+        return waiting(file.db());
+    }
+
+    ScriptedUiGuard ui;
+    TempFolder folder; // before the race day, whose settings it would replace
+    RaceDayFixture file;
+};
+
+} // namespace
+
+TEST_F(OutsideReading, EveryImportReaderReadsEveryFormAsWritten)
+{
+    QStringList csvLines;
+    QStringList fixedLines;
+    QStringList textImportLines;
+    QStringList registrations;
+    QStringList participants;
+    for (const FixedWidthFields &p : kPeople) {
+        csvLines << QStringList{p.name, p.firstName, p.year, p.sex, p.club, p.race}.join(u';');
+        fixedLines << fixedWidthLine(p);
+        textImportLines << textImportLine(p);
+        registrations << QStringList{QStringLiteral("1"), stored(p.name), p.firstName, p.year, p.sex,
+                                     stored(p.club),      p.pass,         p.chip,      p.race, p.email}
+                             .join(u'|');
+        participants << QStringList{stored(p.name), p.firstName, p.year, p.sex, stored(p.club)}.join(u'|');
+    }
+    QStringList csvRegistrations;
+    for (const FixedWidthFields &p : kPeople)
+        csvRegistrations << QStringList{QStringLiteral("1"), stored(p.name), p.firstName,         p.year, p.sex,
+                                        stored(p.club),      QString(),      QStringLiteral("0"), p.race, QString()}
+                                .join(u'|');
+    // A time field that is no number is shown in its line's fault as written.
+    QStringList timeLines{QStringLiteral("Ömer;101")};
+    QStringList timeFaults{QStringLiteral("-E- Zeile 1: Zeit 'Ömer' ist keine ganze Zahl!")};
+    for (const QString &trap : kTrapTexts) {
+        timeLines << trap + QStringLiteral(";101");
+        timeFaults << QStringLiteral("-E- Zeile %1: Zeit '%2' ist keine ganze Zahl!").arg(timeLines.size()).arg(trap);
+    }
+
+    const struct {
+        const char *name;
+        QStringList lines;
+        std::function<QStringList(const QByteArray &bytes)> read;
+        QStringList readAs;
+    } readers[] = {
+        {"registration CSV", csvLines, [&](const QByteArray &bytes) { return readRegistrations(bytes, true); },
+         csvRegistrations},
+        {"fixed-width registration file", fixedLines,
+         [&](const QByteArray &bytes) { return readRegistrations(bytes, false); }, registrations},
+        {"text import", textImportLines,
+         [&](const QByteArray &bytes) {
+             const QString path = folder.file(QStringLiteral("import.txt"));
+             writePlain(path, bytes);
+             frmImportFile window;
+             EXPECT_EQ(window.importParticipantFile(path, textImportColumns()), std::optional<int>(4));
+             return rows(file.db(), QStringLiteral("SELECT TN_Vorname, TN_Zuname, TN_Jahrgang, TN_Geschlecht, VE_Name "
+                                                   "FROM Teilnehmer JOIN Verein USING (VE_REF) WHERE TN_REF > 7 "
+                                                   "ORDER BY TN_REF"));
+         },
+         participants},
+        {"time file", timeLines,
+         [&](const QByteArray &bytes) {
+             const QString path = folder.file(QStringLiteral("zeiten.txt"));
+             writePlain(path, bytes);
+             LineLog log;
+             importTimeFile(path, TimingTarget{1, 0}, log);
+             return log.lines.filter(QStringLiteral("Zeile"));
+         },
+         timeFaults},
+    };
+    for (const auto &reader : readers) {
+        for (const OutsideForm &form : outsideForms(reader.lines)) {
+            SCOPED_TRACE(std::string(reader.name) + ", " + form.name);
+            dao::Transaction scope(file.db()); // every reading starts from the race day
+            EXPECT_EQ(reader.read(form.bytes), reader.readAs);
+        }
+    }
+}
