@@ -224,6 +224,11 @@ EventFileUpload::Step EventFileUpload::sendNext(LogSink &log, const PortalTransp
         }
         return Step::Sent;
     }
+    // A read that fails ends the lines as the file's end would: told apart here.
+    const bool fault = m_file.isOpen() && m_file.error() != QFileDevice::NoError;
+    if (fault)
+        m_readFault = QStringLiteral("Die Datei %1 kann nicht weiter gelesen werden!")
+                          .arg(QDir::toNativeSeparators(m_file.fileName()));
     m_file.close();
-    return Step::End;
+    return fault ? Step::ReadFault : Step::End;
 }

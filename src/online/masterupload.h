@@ -79,14 +79,17 @@ public:
     // False when the file cannot be opened.
     bool open(const QString &path);
     enum class Step {
-        Sent,    // one line was sent; more may follow
-        NoReply, // the portal gave an empty reply: the run ends
-        End,     // no line left
+        Sent,      // one line was sent; more may follow
+        NoReply,   // the portal gave an empty reply: the run ends
+        End,       // no line left
+        ReadFault, // the file cannot be read on (readFault()): the run ends
     };
     // Sends the next line that makes a record (CR LF, LF or a lone CR end a
     // line); blank lines are passed over, faulty ones get an "-E-" line.
     Step sendNext(LogSink &log, const PortalTransport &send);
     int sent() const { return m_sent; }
+    // The message of a file that could not be read on, after Step::ReadFault.
+    QString readFault() const { return m_readFault; }
 
 private:
     QFile m_file;
@@ -94,4 +97,5 @@ private:
     QString m_base;
     qint64 m_lineNumber = 0;
     int m_sent = 0;
+    QString m_readFault;
 };

@@ -5,12 +5,16 @@
 #include "support/faultyfiles.h"
 #include "support/tablereads.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -332,6 +336,74 @@ TEST_F(OnlineWindowTest, AnEventLineWaitsWhileAnotherRunHoldsTheFile)
     }
     window->timUploadVAs_Timer();
     EXPECT_EQ(portal.records(kEventsEndpoint).size(), 2);
+}
+
+namespace {
+
+// Every later read of the file the program holds open fails, as on a disk
+// that went away: its descriptor now names a folder.
+void failReadsOf(const QString &path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo &fd : descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (fd.symLinkTarget() != target)
+            continue;
+        const int folder = ::open(QFile::encodeName(QDir::tempPath()).constData(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(folder, 0);
+        ASSERT_GE(::dup2(folder, fd.fileName().toInt()), 0);
+        ::close(folder);
+    }
+}
+
+} // namespace
+
+// A tick of the pacing timer shows no box, whatever ends the run there: the
+// end is one line of the log, which counts the lines sent.
+TEST_F(OnlineWindowTest, ATickEndsTheEventsUploadWithOneCountingLineAndNoBox)
+{
+    const TestModeGuard testing(true);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("veranstaltungen.txt"));
+    // The second record lies far beyond what the click read of the file.
+    writePlain(path, "e1|b|X|d|e|f|g|p q|i|j|k|l|m|n\r\n" + QByteArray("   \r\n").repeated(60000) +
+                         "e2|b|c|x|e|f|g|p q|i|j|k|l|m|n\r\ne3|b|c|d|e|f|g|p q|i|j|k|l|m|n\r\n");
+    enum class Tick { Sends, NoReply, ReadFault };
+    const struct {
+        const char *name;
+        Tick second; // the tick after the click
+        int ticks;   // until the end
+        QString line;
+    } cases[] = {
+        {"the file ends", Tick::Sends, 3, QStringLiteral("-I- Übertragung beendet! Veranstaltungen: 3 gesendet.")},
+        {"the portal gives no reply", Tick::NoReply, 1,
+         QStringLiteral("-E- Keine Daten aus dem Internet empfangen! Veranstaltungen: 2 gesendet, die übrigen nicht "
+                        "gesendet.")},
+        {"the file cannot be read on", Tick::ReadFault, 1,
+         QStringLiteral("-E- Die Datei %1 kann nicht weiter gelesen werden! Veranstaltungen: 1 gesendet, die übrigen "
+                        "nicht gesendet.")
+             .arg(QDir::toNativeSeparators(path))},
+    };
+    auto *timer = window->findChild<QTimer *>(QStringLiteral("timUploadVAs"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui->answerFile(path);
+        press(window, QStringLiteral("cmdUploadVAs"));
+        ASSERT_TRUE(timer->isActive());
+        if (c.second == Tick::NoReply)
+            portal.queue({""});
+        if (c.second == Tick::ReadFault)
+            failReadsOf(path);
+        const std::size_t shown = ui->shown().size();
+        for (int tick = 1; tick < c.ticks; ++tick)
+            window->timUploadVAs_Timer();
+        const qsizetype lines = logLines().size();
+        window->timUploadVAs_Timer();
+        EXPECT_EQ(logLines().mid(lines), QStringList{c.line});
+        EXPECT_EQ(ui->shown().size(), shown);
+        EXPECT_FALSE(timer->isActive());
+        EXPECT_TRUE(control<QPushButton>(window, QStringLiteral("cmdUploadVAs"))->isEnabled());
+    }
 }
 
 // GIVEN an upload under way WHEN the online window is closed during its second
