@@ -259,7 +259,8 @@ void frmOnline::Form_Load()
     step([&] { edtVALink->setText(eventLinkSetting()); });
     step([&] { edtDirektLink->setText(appSetting(kOnlineSection, kDirektLink).trimmed()); });
     step([&] { edtDirektFilename->setText(stopwatchLogPath()); });
-    // The done marks live only as long as the window stays open.
+    // The results upload's done marks live only as long as the window stays
+    // open; the live link's are in the file and stay.
     step([&] { deleteUploadMarks(); });
     step([&] { loadStartPassGrid(); });
 }

@@ -28,7 +28,7 @@ class DataGrid;
 // "Online" (command 100010): the frame of every exchange with the online event
 // portal. Four tabs carry the functions' controls, the output log below lists
 // the portal's answers ("-E-" lines red). Its settings are kept in section
-// frmOnline; every load deletes the done marks of the uploads.
+// frmOnline; every load deletes the done marks of the results upload.
 //
 // While a function runs its buttons are disabled and the window processes
 // events between records; closing the window then ends the run after the
