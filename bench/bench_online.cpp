@@ -1,5 +1,6 @@
 #include "core/logsink.h"
 #include "db/layoutsdefaults.h"
+#include "db/livemarks.h"
 #include "db/workingdatabase.h"
 #include "online/livelink.h"
 #include "online/masterupload.h"
@@ -7,7 +8,6 @@
 #include "online/portaldownload.h"
 #include "online/resultsupload.h"
 #include "online/seriesdb.h"
-#include "platform/base/apptitle.h"
 #include "platform/base/codec1252.h"
 #include "platform/base/settings.h"
 #include "platform/dao/cursor.h"
@@ -712,24 +712,25 @@ void BM_AthletesBareLoop(benchmark::State &state)
 }
 BENCHMARK(BM_AthletesBareLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A stopwatch log of 10,000 lines, every one marked done.
+// A stopwatch log of 10,000 lines, every one marked done in the file.
 QString handledLiveLog(const QTemporaryDir &folder)
 {
     const QString path = folder.filePath(QStringLiteral("stoppuhr.log"));
     QByteArray log;
-    std::vector<std::pair<QString, QString>> marks;
+    dao::Database &db = bench::raceDay().db();
+    dao::Transaction marks(db);
+    db.execute(QStringLiteral("DELETE FROM Direkteinbuchung"));
     for (int i = 0; i < kMasterRows; ++i) {
         const QByteArray startNr = QByteArray::number(1 + i % 20000);
         const QByteArray stamp = "T" + QByteArray::number(i);
         log += "7;" + QByteArray::number(1800000 + i) + ';' + QByteArray::number(1790000 + i) + ';' + startNr + ';' +
                stamp + "\r\n";
-        marks.emplace_back(QString::fromLatin1(startNr + '/' + stamp), QStringLiteral("False"));
+        markLiveLine(db, QString::fromLatin1(startNr + '_' + stamp).toLower(), 1, false);
     }
+    marks.commit();
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(log) != log.size())
         throw std::runtime_error("cannot write the stopwatch log");
-    settings::DeleteSetting(appTitle(), kUploadMarksSection);
-    settings::SaveSettings(appTitle(), kUploadMarksSection, marks);
     return path;
 }
 

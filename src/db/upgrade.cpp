@@ -1,5 +1,6 @@
 #include "db/upgrade.h"
 
+#include "db/livemarks.h"
 #include "db/owedrankings.h"
 #include "db/schema.h"
 #include "db/version.h"
@@ -200,6 +201,9 @@ void DB_UpgradeSchema(dao::Database &db, bool lastEndUnclean, std::optional<AppE
         if (owedMarksFailure)
             *owedMarksFailure = e;
     }
+    // Our own too: a file that cannot take it keeps its version, and the live
+    // link books nothing on it and says so.
+    tryAction([&] { addLiveLineMarks(db); });
 
     // A step that failed must not leave a file that claims 1.4.
     QStringList missing;

@@ -259,7 +259,8 @@ void frmOnline::Form_Load()
     step([&] { edtVALink->setText(eventLinkSetting()); });
     step([&] { edtDirektLink->setText(appSetting(kOnlineSection, kDirektLink).trimmed()); });
     step([&] { edtDirektFilename->setText(stopwatchLogPath()); });
-    // The done marks live only as long as the window stays open.
+    // The results upload's done marks live only as long as the window stays
+    // open; the live link's are in the file and stay.
     step([&] { deleteUploadMarks(); });
     step([&] { loadStartPassGrid(); });
 }
@@ -601,7 +602,7 @@ void frmOnline::cmdUploadVAs_Click()
         if (!upload->open(path))
             return;
         m_eventUpload = std::move(upload);
-        sendNextEventLine();
+        sendNextEventLine(true);
     });
 }
 
@@ -616,31 +617,47 @@ void frmOnline::timUploadVAs_Timer()
     // waits for the next tick.
     if (m_running || m_liveLink.isRunning() || !workingDatabaseFree())
         return;
-    runFunction(QStringLiteral("cmdUploadVAs_Click"), [this] { sendNextEventLine(); });
+    runFunction(QStringLiteral("timUploadVAs_Timer"), [this] { sendNextEventLine(false); });
 }
 
-void frmOnline::sendNextEventLine()
+void frmOnline::sendNextEventLine(bool byUser)
 {
     GridLog log(*dbgOutput);
+    // The run's last line: what ended it and how many lines it sent.
+    const auto ended = [&](const QString &ending, bool whole) {
+        const int sent = m_eventUpload->sent();
+        m_eventUpload.reset();
+        timUploadVAs->stop();
+        log.addLine(ending + QStringLiteral(" Veranstaltungen: %1 gesendet").arg(sent) +
+                    (whole ? QStringLiteral(".") : QStringLiteral(", die übrigen nicht gesendet.")));
+        showLog();
+    };
     EventFileUpload::Step next = EventFileUpload::Step::End;
     try {
         next = m_eventUpload->sendNext(log, portalRequest);
-    } catch (const AppError &) {
-        m_eventUpload.reset();
-        timUploadVAs->stop();
-        throw;
+    } catch (const AppError &e) {
+        ended(QStringLiteral("-E- Übertragung abgebrochen: ") + e.description, false);
+        // On a tick the log says it; a box only for the line the user's click sent.
+        if (byUser)
+            throw;
+        return;
     }
     if (dbgOutput->rowCount() > 0)
         dbgOutput->view()->scrollToBottom();
-    if (next == EventFileUpload::Step::Sent) {
+    switch (next) {
+    case EventFileUpload::Step::Sent:
         if (!timUploadVAs->isActive())
             timUploadVAs->start();
         return;
+    case EventFileUpload::Step::End:
+        ended(QStringLiteral("-I- Übertragung beendet!"), true);
+        return;
+    case EventFileUpload::Step::NoReply:
+        ended(QStringLiteral("-E- ") + kNoReplyMessage, false);
+        if (byUser)
+            ui::MsgBox(kNoReplyMessage, ui::OkOnly | ui::Information);
+        return;
     }
-    m_eventUpload.reset();
-    timUploadVAs->stop();
-    if (next == EventFileUpload::Step::NoReply)
-        ui::MsgBox(kNoReplyMessage, ui::OkOnly | ui::Information);
 }
 
 void frmOnline::sliDirektInterval_Change(int seconds)

@@ -28,7 +28,7 @@ class DataGrid;
 // "Online" (command 100010): the frame of every exchange with the online event
 // portal. Four tabs carry the functions' controls, the output log below lists
 // the portal's answers ("-E-" lines red). Its settings are kept in section
-// frmOnline; every load deletes the done marks of the uploads.
+// frmOnline; every load deletes the done marks of the results upload.
 //
 // While a function runs its buttons are disabled and the window processes
 // events between records; closing the window then ends the run after the
@@ -54,7 +54,8 @@ public:
     void cmdUploadUK_Click();
     // "Veranstaltungen": the file's first line goes at once, every further one
     // at a tick of the pacing timer (timUploadVAs, 10 s); meanwhile the window
-    // stays usable and only this button is disabled.
+    // stays usable and only this button is disabled. The run ends with a line
+    // in the log that counts the lines sent; a tick shows no box.
     void cmdUploadVAs_Click();
     void timUploadVAs_Timer();
     // The live link: the slider switches it (0 off, else seconds between
@@ -95,7 +96,10 @@ private:
     void setFunctionsEnabled(bool enabled);
     // The members of the athletes file into dbgStartpass.
     void loadStartPassGrid();
-    void sendNextEventLine();
+    // The next line of the events upload; its end writes the run's closing
+    // line. A box (no reply, the error dialog) only when byUser: the click
+    // that started the run sent it, not a tick of the timer.
+    void sendNextEventLine(bool byUser);
 
     menu::CommandBar *ActiveBar1 = nullptr;
     QTabWidget *SSTab1 = nullptr;

@@ -3,12 +3,12 @@
 #include "core/lastuser.h"
 #include "core/textlines.h"
 #include "core/timetext.h"
+#include "db/getters.h"
+#include "db/livemarks.h"
 #include "db/recordrun.h"
 #include "db/workingdatabase.h"
 #include "imports/timebooking.h"
-#include "online/resultsupload.h"
 #include "platform/base/AppError.h"
-#include "platform/base/apptitle.h"
 #include "platform/base/lenienttime.h"
 #include "platform/base/outsidetext.h"
 #include "platform/base/settings.h"
@@ -27,7 +27,6 @@
 
 namespace {
 
-const QString kDoneMark = QStringLiteral("False");
 // A stamp is a short text of the stopwatch program; anything longer is no stamp.
 constexpr qsizetype kLongestStamp = 80;
 
@@ -56,11 +55,6 @@ bool holdsControlCharacter(const QString &text)
             return true;
     }
     return false;
-}
-
-bool isWholeNumber(const QString &text)
-{
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
 // The key as the store compares it.
@@ -110,20 +104,34 @@ QByteArrayView markedPart(QByteArrayView line)
 }
 
 struct Booking {
+    enum class Result {
+        Booked,      // times, split time and mark written
+        Refused,     // the entry refused the values: only the mark written
+        MarkedBefore // the file had the line's mark already: nothing written
+    };
+    Result result = Result::Booked;
     int updated = 0;
     bool splitAdded = false;
+    std::optional<AppError> refusal;
 };
 
-// Times and split time of one line together or not at all; nothing when the
-// entry refuses the line's values (told to refused). Each line is a run of its
-// own: it is in the file before it is sent to the portal and re-ranked.
-std::optional<Booking> book(TimeBooker &booker, const LiveTime &time,
-                            const std::function<void(const AppError &)> &refused)
+// Times, split time and the line's mark in one transaction, so that a line is
+// either booked and marked or neither, whatever ends the program meanwhile.
+// It is in the file before it is sent to the portal and re-ranked. A line the
+// entry refuses is marked all the same: it would be refused again.
+Booking book(dao::Database &db, TimeBooker &booker, const LiveTime &time, const QString &key, qint32 vaRef,
+             bool sendOwed)
 {
     Booking b;
-    RecordRun line(workingDatabase());
+    RecordRun line(db);
+    bool marked = true;
     const bool booked = line.record(
         [&] {
+            // The mark first: a line marked meanwhile is not booked again.
+            if (!markLiveLine(db, key, vaRef, sendOwed)) {
+                marked = false;
+                return false;
+            }
             b.updated = booker.bookTimes(time.startNr, timeForms(time.grossMs), timeForms(time.netMs));
             if (b.updated > 0) {
                 const qint32 wtRef = booker.entryOf(time.startNr);
@@ -132,10 +140,16 @@ std::optional<Booking> book(TimeBooker &booker, const LiveTime &time,
             }
             return true;
         },
-        refused);
-    if (!booked)
-        return std::nullopt;
+        [&](const AppError &e) {
+            b.refusal = e;
+            markLiveLine(db, key, vaRef, false);
+        });
+    if (!marked) {
+        b.result = Booking::Result::MarkedBefore;
+        return b;
+    }
     line.commit();
+    b.result = booked ? Booking::Result::Booked : Booking::Result::Refused;
     return b;
 }
 
@@ -209,25 +223,26 @@ QString liveTimeAddress(const QString &link, const LiveTime &time, int measuring
            QString::number(measuringPoint) + QLatin1Char('/') + Base64_Encode(stamp);
 }
 
-void LiveLink::readMarks()
+void LiveLink::readMarks(dao::Database &db)
 {
-    // Only this link writes marks with a "/"; one of them standing means the
-    // section was not deleted meanwhile, and what is known stays true.
-    if (!m_sentinel.isEmpty()) {
-        if (settings::GetSetting(appTitle(), kUploadMarksSection, m_sentinel) == kDoneMark)
-            return;
-        // Deleted: every line of the log counts as new again.
-        m_awaitingSend.clear();
-        m_sentinel.clear();
+    // Only this link writes marks while it runs; the read takes what another
+    // writer added, and the first read takes them all.
+    for (const LiveLineMark &mark : liveLineMarksAfter(db, m_marksRead)) {
+        if (mark.sendOwed) {
+            m_marks.remove(mark.key);
+            m_awaitingSend.insert(mark.key);
+        } else {
+            m_awaitingSend.remove(mark.key);
+            m_marks.insert(mark.key);
+        }
+        m_marksRead = mark.ref;
     }
-    m_marks.clear();
-    m_doneLines.clear();
-    for (const QString &key : settings::GetAllKeys(appTitle(), kUploadMarksSection)) {
-        m_marks.insert(key.toLower());
-        // A mark of the live link (the results upload's keys are bare numbers).
-        if (m_sentinel.isEmpty() && !isWholeNumber(key))
-            m_sentinel = key;
-    }
+}
+
+void LiveLink::markDone(const QString &key)
+{
+    m_awaitingSend.remove(key);
+    m_marks.insert(key);
 }
 
 LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, LogSink &log, const Hooks &hooks)
@@ -250,31 +265,27 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
     // Decoded whole (the code is the whole file's); the lines go on as UTF-8.
     LogLines lines(decodeOutsideText(file.readAll()).toUtf8());
     file.close();
-    readMarks();
 
-    // The marks of this pass, written together at its end, also when a fault ends it.
-    std::vector<std::pair<QString, QString>> newMarks;
-    struct SaveMarks {
-        LiveLink &link;
-        std::vector<std::pair<QString, QString>> &marks;
-        ~SaveMarks()
-        {
-            if (marks.empty())
-                return;
-            try {
-                settings::SaveSettings(appTitle(), kUploadMarksSection, marks);
-                if (link.m_sentinel.isEmpty())
-                    link.m_sentinel = marks.front().first;
-            } catch (...) {
-                // marks that cannot be written: those lines are booked again next time
-            }
-        }
-    } saveMarks{*this, newMarks};
-    const auto mark = [&](const LiveTime &time, const QString &key, QByteArrayView part) {
-        m_marks.insert(key);
-        m_doneLines.insert(part.toByteArray());
-        newMarks.emplace_back(time.key(), kDoneMark);
+    // One "-E-" line per fault, not one per pass while it lasts.
+    const auto fault = [&](const QString &text) {
+        if (text != m_lastFault)
+            log.addLine(QStringLiteral("-E- Direkteinbuchung angehalten: ") + text);
+        m_lastFault = text;
     };
+    dao::Database &db = workingDatabase();
+    try {
+        readMarks(db);
+    } catch (const AppError &e) {
+        // Without its marks the link cannot know what it booked: it books nothing.
+        if (!db.tableExists(kLiveMarksTable))
+            fault(QStringLiteral("Die Datenbank kann nicht vermerken, welche Zeilen der Stoppuhr Datei eingebucht "
+                                 "sind (die Tabelle %1 fehlt), es wird nichts eingebucht. Bitte das Programm neu "
+                                 "starten.")
+                      .arg(kLiveMarksTable));
+        else
+            fault(e.description);
+        return outcome;
+    }
 
     const bool decodableLink = sending.on && !Base64_Decode(sending.link.trimmed()).isEmpty();
     // True when the portal confirmed the time; its line goes to the log.
@@ -289,76 +300,103 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
         return confirmation.has_value();
     };
 
-    TimeBooker booker(TimingTarget{currentEventKey(), 0});
+    // The event new lines go into, asked for at the first of them: a line
+    // marked into no event would never be booked.
+    std::optional<qint32> event;
+    const auto currentEvent = [&]() -> qint32 {
+        if (!event) {
+            const qint32 key = currentEventKey();
+            event = key > 0 && !DB_VA_GetByIndex(key).eof() ? key : 0;
+        }
+        return *event;
+    };
+    std::optional<TimeBooker> booker;
+    bool eventMissing = false;
+
     QByteArrayView raw;
-    while (lines.next(raw)) {
-        // Lines handled before cost no more than finding their mark.
-        const QByteArrayView part = markedPart(raw);
-        if (part.isEmpty() || m_doneLines.contains(QByteArray::fromRawData(part.data(), part.size())))
-            continue;
-        const QByteArray bytes = QByteArray::fromRawData(raw.data(), raw.size());
-        if (m_malformedReported.contains(bytes))
-            continue;
-        const LiveLine line = readLiveLine(bytes);
-        if (line.kind == LiveLine::Kind::Ignored)
-            continue;
-        if (line.kind == LiveLine::Kind::Malformed) {
-            m_malformedReported.insert(raw.toByteArray());
-            log.addLine(QStringLiteral("-E- Zeile %1: %2").arg(lines.number()).arg(line.fault));
-            continue;
-        }
-        const LiveTime &time = line.time;
-        const QString key = markKey(time);
-        if (m_marks.contains(key)) {
-            m_doneLines.insert(part.toByteArray());
-            continue;
-        }
-
-        if (m_awaitingSend.contains(key)) {
-            // Booked before; only the portal has not confirmed it yet.
-            if (!sending.on || send(time)) {
-                m_awaitingSend.remove(key);
-                mark(time, key, part);
+    try {
+        while (lines.next(raw)) {
+            // Lines handled before cost no more than finding their mark.
+            const QByteArrayView part = markedPart(raw);
+            if (part.isEmpty() || m_doneLines.contains(QByteArray::fromRawData(part.data(), part.size())))
+                continue;
+            const QByteArray bytes = QByteArray::fromRawData(raw.data(), raw.size());
+            if (m_malformedReported.contains(bytes))
+                continue;
+            const LiveLine line = readLiveLine(bytes);
+            if (line.kind == LiveLine::Kind::Ignored)
+                continue;
+            if (line.kind == LiveLine::Kind::Malformed) {
+                m_malformedReported.insert(raw.toByteArray());
+                log.addLine(QStringLiteral("-E- Zeile %1: %2").arg(lines.number()).arg(line.fault));
+                continue;
             }
-            continue;
-        }
+            const LiveTime &time = line.time;
+            const QString key = markKey(time);
+            if (m_marks.contains(key)) {
+                m_doneLines.insert(part.toByteArray());
+                continue;
+            }
 
-        std::optional<Booking> booked;
-        try {
-            booked = book(booker, time, [&](const AppError &e) {
+            if (m_awaitingSend.contains(key)) {
+                // Booked before; only the portal has not confirmed it yet. It
+                // waits while sending is off.
+                if (sending.on && send(time)) {
+                    liveLineSent(db, key);
+                    markDone(key);
+                    ++outcome.handled;
+                }
+                continue;
+            }
+
+            const qint32 vaRef = currentEvent();
+            if (vaRef == 0) {
+                eventMissing = true;
+                continue;
+            }
+            if (!booker)
+                booker.emplace(TimingTarget{vaRef, 0});
+            const Booking booking = book(db, *booker, time, key, vaRef, sending.on);
+            if (booking.result == Booking::Result::MarkedBefore) {
+                markDone(key);
+                continue;
+            }
+            ++outcome.handled;
+            if (booking.result == Booking::Result::Refused) {
+                markDone(key);
                 log.addLine(QStringLiteral("-E- Startnummer %1 konnte nicht eingebucht werden: %2")
-                                .arg(time.startNrText, e.description));
-                mark(time, key, part);
-            });
-        } catch (const AppError &e) {
-            // The file itself: the line waits for the next pass.
-            if (e.description != m_lastFault)
-                log.addLine(QStringLiteral("-E- Direkteinbuchung angehalten: ") + e.description);
-            m_lastFault = e.description;
-            outcome.handled = int(newMarks.size());
-            return outcome;
+                                .arg(time.startNrText, booking.refusal->description));
+                continue;
+            }
+            if (booking.splitAdded)
+                log.addLine(QStringLiteral("-I- Zwischenzeit eingebucht!"));
+            log.addLine(timesLine(time));
+            if (!sending.on) {
+                markDone(key);
+            } else if (send(time)) {
+                liveLineSent(db, key);
+                markDone(key);
+            } else {
+                m_awaitingSend.insert(key);
+                log.addLine(QStringLiteral("-E- Startnummer %1: Die Zeit ist nicht beim Portal angekommen, sie wird "
+                                           "beim nächsten Durchlauf erneut gesendet!")
+                                .arg(time.startNrText));
+            }
+            if (booking.updated > 0) {
+                ++outcome.booked;
+                if (hooks.reRank)
+                    hooks.reRank();
+            }
         }
-        if (!booked)
-            continue;
-        const Booking &booking = *booked;
-        if (booking.splitAdded)
-            log.addLine(QStringLiteral("-I- Zwischenzeit eingebucht!"));
-        log.addLine(timesLine(time));
-        if (sending.on && !send(time)) {
-            m_awaitingSend.insert(key);
-            log.addLine(QStringLiteral("-E- Startnummer %1: Die Zeit ist nicht beim Portal angekommen, sie wird "
-                                       "beim nächsten Durchlauf erneut gesendet!")
-                            .arg(time.startNrText));
-        } else {
-            mark(time, key, part);
-        }
-        if (booking.updated > 0) {
-            ++outcome.booked;
-            if (hooks.reRank)
-                hooks.reRank();
-        }
+    } catch (const AppError &e) {
+        // The file itself: the line waits for the next pass.
+        fault(e.description);
+        return outcome;
+    }
+    if (eventMissing) {
+        fault(QStringLiteral("Keine aktuelle Veranstaltung gewählt, die neuen Zeilen der Stoppuhr Datei warten."));
+        return outcome;
     }
     m_lastFault.clear();
-    outcome.handled = int(newMarks.size());
     return outcome;
 }

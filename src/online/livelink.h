@@ -8,6 +8,10 @@
 #include <QString>
 #include <functional>
 
+namespace dao {
+class Database;
+}
+
 // The live timing link: while a race runs, the times the companion stopwatch
 // program writes to its log are booked into the current event's entries,
 // passed on to the portal and re-ranked by an open results screen.
@@ -58,12 +62,12 @@ struct LiveSending {
 struct LivePassOutcome {
     bool ran = false; // false: a pass was already running
     int booked = 0;   // lines whose times an entry took
-    int handled = 0;  // lines marked done in this pass
+    int handled = 0;  // lines booked or refused, or whose owed time was confirmed, in this pass
     int sent = 0;     // requests sent
 };
 
-// The link of one online window: its passes and what it remembers between
-// them (malformed lines already reported, times booked whose sending failed).
+// The link of one online window: its passes, and what it knows of the marks
+// in the file between them (livemarks.h).
 class LiveLink {
 public:
     struct Hooks {
@@ -73,31 +77,37 @@ public:
         std::function<void()> reRank;
     };
 
-    // One pass over the log at path: every line not yet marked done in
-    // section "Uebertragung" is booked into the entries of the current event
-    // with that start number (gross time also as a split time the entry does
-    // not have yet, in one step), logged, sent when sending is on, and marked.
-    // A send that failed is tried again on the next pass, without booking the
-    // line again. The marks are read once per pass: one look whether the
-    // section still stands, all of it when it does not. A missing file ends the pass quietly; a fault of the
-    // database ends it with one "-E-" line (until it changes), the line
-    // waiting for the next pass.
+    // One pass over the log at path: every line the file has no mark of is
+    // booked into the entries of the current event with that start number
+    // (gross time also as a split time the entry does not have yet), with its
+    // mark naming the event, in one transaction; then it is logged and sent
+    // when sending is on. A line's mark stands for good: neither another
+    // current event, nor a new opening of the window, nor a new start of the
+    // program books it again. A time the portal did not confirm stays owed in
+    // its mark and is sent again at a later pass with sending on (a pass with
+    // sending off leaves it owed), without booking the line again. A line
+    // booked with sending off is never sent. The marks are read once per pass (those written
+    // since the last read). A missing file ends the pass quietly; a fault of
+    // the database, a file without the table of marks and a current event
+    // that is none end it (or, for the event, its booking) with one "-E-"
+    // line (until it changes), the lines waiting for a later pass.
     LivePassOutcome pass(const QString &path, const LiveSending &sending, LogSink &log, const Hooks &hooks);
     bool isRunning() const { return m_running; }
 
 private:
-    // The done marks as the store compares their keys: read at the first
-    // pass and again only after the section was deleted (the results
-    // upload's "send everything again").
-    void readMarks();
+    // The marks written since the last read, into what is known of them.
+    void readMarks(dao::Database &db);
+    void markDone(const QString &key);
 
     bool m_running = false;
     QSet<QByteArray> m_malformedReported;
-    QSet<QString> m_awaitingSend; // mark keys, as the store compares them
     QString m_lastFault;
+    // Keys as the link compares them: lines done, and lines booked whose time
+    // the portal has not confirmed yet.
     QSet<QString> m_marks;
+    QSet<QString> m_awaitingSend;
     // The log's own bytes of lines found done ("57;T1"): passed at a glance.
     QSet<QByteArray> m_doneLines;
-    // The first key this link wrote; gone when the section was deleted.
-    QString m_sentinel;
+    // The last mark read (its DE_REF).
+    qint64 m_marksRead = 0;
 };

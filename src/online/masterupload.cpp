@@ -201,7 +201,11 @@ bool EventFileUpload::open(const QString &path)
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return false;
-    m_text = decodeOutsideText(file.readAll());
+    const QByteArray bytes = file.readAll();
+    // A file that breaks off while read is not sent in part.
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    m_text = decodeOutsideText(bytes);
     m_lines.emplace(m_text);
     return true;
 }

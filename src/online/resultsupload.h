@@ -9,13 +9,13 @@
 // confirmed entry marked done so that a later run can leave it out.
 
 // The section of the done marks: key the entry's WT_REF, value "False" once
-// the portal confirmed it. The live link keeps marks with a "/" in their keys
-// in the same section.
+// the portal confirmed it. (The live link keeps its marks in the file:
+// livemarks.h.)
 inline const QString kUploadMarksSection = QStringLiteral("Uebertragung");
 // The endpoint of the results records.
 inline const QString kResultsEndpoint = QStringLiteral("regis/addx/");
 
-// Deletes every done mark, the live link's included.
+// Deletes every done mark of the results upload; the live link's stay.
 void deleteUploadMarks();
 
 struct ResultsUploadOutcome {

@@ -1,3 +1,4 @@
+#include "db/livemarks.h"
 #include "db/owedrankings.h"
 #include "db/querycatalog.h"
 #include "db/querydefs.h"
@@ -13,10 +14,8 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -144,9 +143,10 @@ TEST(Upgrade, NewFileReachesVersion14WithTheAddedTableAndFieldsInOrder)
     EXPECT_EQ(fields(db, QStringLiteral("Urkunde")), lower(kUrkunde));
     EXPECT_EQ(fields(db, QStringLiteral("Mannschaften")), lower(kMannschaften));
     EXPECT_EQ(fields(db, QStringLiteral("Urkundefeld")), lower({"UKF_REF", "UKF_Name", "UKF_Text"}));
-    // Beside 1.4, the table of owed rankings, empty.
-    EXPECT_EQ(db.tableNames().size(), 21);
+    // Beside 1.4, the tables of owed rankings and of the live link's marks, empty.
+    EXPECT_EQ(db.tableNames().size(), 22);
     EXPECT_EQ(rowCount(db, QStringLiteral("SELECT COUNT(*) FROM PlatzierungOffen")), 0);
+    EXPECT_EQ(rowCount(db, QStringLiteral("SELECT COUNT(*) FROM Direkteinbuchung")), 0);
 
     // The layout from before prints unshifted.
     EXPECT_EQ(db.openRecordset(QStringLiteral("SELECT UK_BlockverschiebungX, UK_BlockverschiebungY FROM Urkunde"))
@@ -249,6 +249,33 @@ TEST(Upgrade, SecondStartChangesNothing)
     EXPECT_DOUBLE_EQ(second.VER_SQLQueries, 1.4);
     EXPECT_EQ(second.VER_GenDate, first.VER_GenDate);
     EXPECT_EQ(rowCount(db, QStringLiteral("SELECT COUNT(*) FROM Version")), 1);
+}
+
+// A file from before the live link kept its marks in the file gets their
+// table at the next start; a later start keeps the marks written meanwhile.
+TEST(Upgrade, AnOlderFileGetsTheLiveLinkMarksAndALaterStartKeepsThem)
+{
+    TestDatabase t(TestDatabase::Schema::Upgraded);
+    dao::Database &db = t.db();
+    db.execute(QStringLiteral("DROP TABLE Direkteinbuchung"));
+    const VersionRecord before = versionOf(db);
+
+    DB_UpgradeSchema(db);
+    ASSERT_TRUE(db.tableExists(kLiveMarksTable));
+    EXPECT_EQ(versionOf(db).VER_GenDate, before.VER_GenDate);
+    {
+        dao::Transaction booking(db);
+        EXPECT_TRUE(markLiveLine(db, QStringLiteral("57_t1"), 2, true));
+        EXPECT_FALSE(markLiveLine(db, QStringLiteral("57_t1"), 1, false));
+        booking.commit();
+    }
+
+    DB_UpgradeSchema(db);
+    const std::vector<LiveLineMark> marks = liveLineMarksAfter(db, 0);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].key, QStringLiteral("57_t1"));
+    EXPECT_EQ(marks[0].vaRef, 2);
+    EXPECT_TRUE(marks[0].sendOwed);
 }
 
 TEST(Upgrade, EmptyVersionTableGetsOneRowDatedNow)
@@ -427,36 +454,6 @@ TEST(Upgrade, AFileWithoutMarksOwesEveryTimedClassAfterAnUncleanEnd)
         EXPECT_EQ(marks(db), c.marks);
     }
 }
-
-namespace {
-
-// Counts the engine's steps on a connection; at step killAt (when positive)
-// the process dies there, as a kill -9 would take it.
-class KillAtStep {
-public:
-    KillAtStep(dao::Database &db, qint64 killAt) : m_db(db.handle()), m_killAt(killAt)
-    {
-        sqlite3_progress_handler(m_db, 1, &KillAtStep::onStep, this);
-    }
-    ~KillAtStep() { sqlite3_progress_handler(m_db, 0, nullptr, nullptr); }
-    KillAtStep(const KillAtStep &) = delete;
-    KillAtStep &operator=(const KillAtStep &) = delete;
-    qint64 steps() const { return m_steps; }
-
-private:
-    static int onStep(void *self)
-    {
-        auto *counter = static_cast<KillAtStep *>(self);
-        if (++counter->m_steps == counter->m_killAt)
-            ::raise(SIGKILL);
-        return 0;
-    }
-    sqlite3 *m_db;
-    qint64 m_killAt;
-    qint64 m_steps = 0;
-};
-
-} // namespace
 
 // A file upgraded before a trigger's text was corrected gets today's text at
 // the next start, keeping its marks; a start killed while it replaces them

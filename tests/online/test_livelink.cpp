@@ -1,10 +1,15 @@
 #include "onlinetesting.h"
 
+#include "core/lastuser.h"
 #include "core/timetext.h"
+#include "db/placement.h"
+#include "db/upgrade.h"
+#include "db/workingdatabase.h"
 #include "gui/rerankhook.h"
 #include "online/livelink.h"
 #include "raceday/entriesgrid.h"
 #include "raceday/frmWertungErfassen.h"
+#include "support/faultyfiles.h"
 #include "support/tablereads.h"
 
 #include <QCheckBox>
@@ -15,6 +20,9 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <csignal>
+#include <ostream>
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -30,9 +38,44 @@ protected:
         race.addEntry({11, 3, 4, 5, 2, 57, 0, 0, 0});
         settings::SaveSetting(kStopwatchTitle, kStopwatchSection, kStopwatchLogKey, logPath());
         OnlineWindowTest::SetUp();
+        switchLinkOn();
+    }
+    void TearDown() override
+    {
+        // The race day's file closes with gDatenbank pointing at it.
+        if (reopened)
+            gDatenbank = &race.db();
+    }
+    void switchLinkOn(bool sending = true)
+    {
         control<QLineEdit>(window, QStringLiteral("edtDirektLink"))->setText(portal.liveLink());
-        control<QCheckBox>(window, QStringLiteral("chkDirektLink"))->setChecked(true);
+        control<QCheckBox>(window, QStringLiteral("chkDirektLink"))->setChecked(sending);
         control<QSlider>(window, QStringLiteral("sliDirektInterval"))->setValue(5);
+    }
+    void closeWindow()
+    {
+        press(window, QStringLiteral("cmdBeenden"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(window.isNull());
+    }
+    // Closed and opened again: the window opens with sending off.
+    void reopenWindow(bool sending = true)
+    {
+        closeWindow();
+        window = openWindow();
+        switchLinkOn(sending);
+    }
+    // The program ended and started again: the file opened anew and upgraded
+    // as a start does, then the online window opened.
+    void restartProgram(bool sending = true)
+    {
+        closeWindow();
+        gDatenbank = &race.db();
+        reopened = openProgramDatabase(gDatenbankPfad, PageCheck::Whole);
+        gDatenbank = reopened.get();
+        DB_UpgradeSchema(*reopened);
+        window = openWindow();
+        switchLinkOn(sending);
     }
 
     QString logPath() const { return folder.filePath(QStringLiteral("stoppuhr.log")); }
@@ -52,14 +95,15 @@ protected:
         return rows(race.db(), QStringLiteral("SELECT ZZ_MillSek FROM Zwischenzeit WHERE WT_REF = ? ORDER BY ZZ_REF"),
                     {wtRef});
     }
-    QStringList doneMarks() const
+    // The marks in the file: key, event, whether the portal still owes its confirmation.
+    QStringList marks()
     {
-        QStringList keys = settings::GetAllKeys(appTitle(), kUploadMarksSection);
-        keys.sort();
-        return keys;
+        return rows(race.db(), QStringLiteral("SELECT DE_Kennung, VA_REF, DE_SendenOffen FROM Direkteinbuchung "
+                                              "ORDER BY DE_Kennung"));
     }
 
     QTemporaryDir folder;
+    std::unique_ptr<dao::Database> reopened;
 };
 
 // An entry's times untouched by the link: as the fixture wrote them.
@@ -78,7 +122,7 @@ TEST_F(LiveLinkTest, ALineIsBookedLoggedSentAndMarkedOnce)
     EXPECT_EQ(logLines(), (QStringList{"-I- Zwischenzeit eingebucht!",
                                        "Startnummer: 57 Zeit (brutto): 00:03:04 Zeit (netto): 00:03:02", "-I- OK"}));
     EXPECT_EQ(portal.liveRequests(), QStringList{QStringLiteral("57/183500/182500/0/VDE=")});
-    EXPECT_EQ(storedSetting(kUploadMarksSection, QStringLiteral("57/T1")), QStringLiteral("False"));
+    EXPECT_EQ(marks(), QStringList{QStringLiteral("57_t1|1|0")});
 
     pass();
     EXPECT_EQ(portal.liveRequests().size(), 1);
@@ -91,15 +135,15 @@ TEST_F(LiveLinkTest, ALineIsBookedLoggedSentAndMarkedOnce)
     EXPECT_EQ(entry(10), QStringLiteral("190000|189000|00:03:10|00:03:09|190|189"));
     EXPECT_EQ(splits(10), (QStringList{"183500", "190000"}));
     EXPECT_EQ(portal.liveRequests().size(), 2);
-    EXPECT_EQ(doneMarks(), (QStringList{"57_T1", "57_T2"}));
+    EXPECT_EQ(marks(), (QStringList{"57_t1|1|0", "57_t2|1|0"}));
 
-    // The results upload told to send everything again deletes the marks: the
-    // next pass handles every line anew, without a split time twice.
+    // The results upload's marks deleted (it was told to send everything
+    // again): the live link's stay, nothing is booked or sent again.
     deleteUploadMarks();
     pass();
-    EXPECT_EQ(portal.liveRequests().size(), 4);
+    EXPECT_EQ(portal.liveRequests().size(), 2);
     EXPECT_EQ(splits(10).size(), 2);
-    EXPECT_EQ(doneMarks(), (QStringList{"57_T1", "57_T2"}));
+    EXPECT_EQ(marks(), (QStringList{"57_t1|1|0", "57_t2|1|0"}));
 }
 
 TEST_F(LiveLinkTest, LinesWithoutANumberOrTimeArePassedOverUnmarked)
@@ -118,7 +162,7 @@ TEST_F(LiveLinkTest, LinesWithoutANumberOrTimeArePassedOverUnmarked)
     pass();
     pass();
     EXPECT_TRUE(logLines().isEmpty());
-    EXPECT_TRUE(doneMarks().isEmpty());
+    EXPECT_TRUE(marks().isEmpty());
     EXPECT_TRUE(portal.liveRequests().isEmpty());
     EXPECT_EQ(entry(10), kUntouched);
 }
@@ -140,30 +184,61 @@ TEST_F(LiveLinkTest, MalformedLinesAreLoggedOnceAndDoNotHoldUpTheLinesAfterThem)
     EXPECT_EQ(errors.at(4), QStringLiteral("-E- Zeile 5: Bruttozeit '21600001': ") + kEntryTimeTooLong);
     // The good line after them is booked.
     EXPECT_EQ(entry(10), QStringLiteral("183500|182500|00:03:04|00:03:02|184|182"));
-    EXPECT_EQ(doneMarks(), QStringList{QStringLiteral("57_T9")});
+    EXPECT_EQ(marks(), QStringList{QStringLiteral("57_t9|1|0")});
 }
 
-TEST_F(LiveLinkTest, AFailedSendIsRetriedOnTheNextPassWithoutBookingAgain)
+// A time booked whose sending failed stays owed in its mark: it goes again at
+// a later pass with sending on (the window opens with it off: the time waits),
+// also after the window or the program was started anew, and the line is not
+// booked again: a correction made by hand meanwhile stays.
+TEST_F(LiveLinkTest, AFailedSendIsRetriedLaterWithoutBookingAgain)
 {
-    writeLog("7;183500;182500;57;T1\r\n");
-    portal.queue({""});
-    pass();
-    EXPECT_EQ(splits(10).size(), 1);
-    EXPECT_TRUE(doneMarks().isEmpty());
-    ASSERT_EQ(logLines().size(), 3);
-    EXPECT_TRUE(logLines().at(2).startsWith(QStringLiteral("-E- Startnummer 57: Die Zeit ist nicht beim Portal")));
+    enum class Then { NextPass, WindowOpenedAgain, ProgramStartedAgain };
+    const struct {
+        const char *name;
+        Then then;
+        const char *stamp;
+    } cases[] = {
+        {"at the next pass", Then::NextPass, "T1"},
+        {"after the window was opened again", Then::WindowOpenedAgain, "T2"},
+        {"after the program was started again", Then::ProgramStartedAgain, "T3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray stamp(c.stamp);
+        const QString key = QStringLiteral("57_") + QString::fromLatin1(stamp).toLower();
+        const QString request = QStringLiteral("57/183500/182500/0/") + QString::fromLatin1(stamp.toBase64());
+        race->execute(QStringLiteral("DELETE FROM Zwischenzeit WHERE WT_REF = 10"));
+        writeLog("7;183500;182500;57;" + stamp + "\r\n");
+        const qsizetype sentBefore = portal.liveRequests().size();
+        portal.queue({""});
+        pass();
+        EXPECT_EQ(splits(10).size(), 1);
+        EXPECT_EQ(marks().filter(key), QStringList{key + QStringLiteral("|1|1")});
+        ASSERT_FALSE(logLines().isEmpty());
+        EXPECT_TRUE(logLines().last().startsWith(QStringLiteral("-E- Startnummer 57: Die Zeit ist nicht beim Portal")));
 
-    // Meanwhile a correction of the entry by hand is not overwritten by the retry.
-    race->execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 180000 WHERE WT_REF = 10"));
-    pass();
-    EXPECT_EQ(portal.liveRequests(), (QStringList{"57/183500/182500/0/VDE=", "57/183500/182500/0/VDE="}));
-    EXPECT_EQ(splits(10).size(), 1);
-    EXPECT_EQ(value(race.db(), QStringLiteral("SELECT WT_MillSek FROM Wertung WHERE WT_REF = 10")).toInt(), 180000);
-    EXPECT_EQ(logLines().last(), QStringLiteral("-I- OK"));
-    EXPECT_EQ(doneMarks(), QStringList{QStringLiteral("57_T1")});
+        race->execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 180000 WHERE WT_REF = 10"));
+        if (c.then != Then::NextPass) {
+            if (c.then == Then::WindowOpenedAgain)
+                reopenWindow(false);
+            else
+                restartProgram(false);
+            pass();
+            EXPECT_EQ(portal.liveRequests().size(), sentBefore + 1) << "nothing goes while sending is off";
+            EXPECT_EQ(marks().filter(key), QStringList{key + QStringLiteral("|1|1")});
+            control<QCheckBox>(window, QStringLiteral("chkDirektLink"))->setChecked(true);
+        }
+        pass();
+        EXPECT_EQ(portal.liveRequests().mid(sentBefore), (QStringList{request, request}));
+        EXPECT_EQ(splits(10).size(), 1);
+        EXPECT_EQ(value(race.db(), QStringLiteral("SELECT WT_MillSek FROM Wertung WHERE WT_REF = 10")).toInt(), 180000);
+        EXPECT_EQ(logLines().last(), QStringLiteral("-I- OK"));
+        EXPECT_EQ(marks().filter(key), QStringList{key + QStringLiteral("|1|0")});
 
-    pass();
-    EXPECT_EQ(portal.liveRequests().size(), 2);
+        pass();
+        EXPECT_EQ(portal.liveRequests().size(), sentBefore + 2);
+    }
 }
 
 TEST_F(LiveLinkTest, SendingOffMarksWithoutSendingAndAnEmptyStampSendsTheClock)
@@ -172,7 +247,7 @@ TEST_F(LiveLinkTest, SendingOffMarksWithoutSendingAndAnEmptyStampSendsTheClock)
     writeLog("7;183500;182500;57;T1\r\n");
     pass();
     EXPECT_TRUE(portal.liveRequests().isEmpty());
-    EXPECT_EQ(doneMarks(), QStringList{QStringLiteral("57_T1")});
+    EXPECT_EQ(marks(), QStringList{QStringLiteral("57_t1|1|0")});
 
     // Ticked later: the line handled meanwhile stays unsent; a new one goes out.
     control<QCheckBox>(window, QStringLiteral("chkDirektLink"))->setChecked(true);
@@ -180,7 +255,7 @@ TEST_F(LiveLinkTest, SendingOffMarksWithoutSendingAndAnEmptyStampSendsTheClock)
     pass();
     const QString clock = QString::fromLatin1(QByteArray("01.05.2026 10:00:00").toBase64());
     EXPECT_EQ(portal.liveRequests(), QStringList{QStringLiteral("57/200000/199000/0/") + clock});
-    EXPECT_EQ(doneMarks(), (QStringList{"57_", "57_T1"}));
+    EXPECT_EQ(marks(), (QStringList{"57_|1|0", "57_t1|1|0"}));
 }
 
 TEST_F(LiveLinkTest, TheSliderSwitchesTheTimerAndZeroRunsNoPass)
@@ -263,8 +338,9 @@ TEST_F(LiveLinkTest, ATimeBookedWhileTheResultsScreenHoldsTypingSurvivesItsSave)
     struct Case {
         ui::Answer answer;
         const char *firstName; // TN_Zuname of participant 7 afterwards
+        const char *stamp;     // a line of its own each time: a line is booked once
     };
-    for (const Case &c : {Case{ui::Yes, "Paulus"}, Case{ui::No, "Paul"}}) {
+    for (const Case &c : {Case{ui::Yes, "Paulus", "T1"}, Case{ui::No, "Paul", "T2"}}) {
         SCOPED_TRACE(c.firstName);
         race->execute(QStringLiteral("UPDATE Wertung SET WT_Zeit = '00:00:00', WT_Sekunden = 0, WT_MillSek = 0, "
                                      "WT_ZeitNetto = '00:00:00', WT_SekundenNetto = 0, WT_MillSekNetto = 0, "
@@ -273,7 +349,6 @@ TEST_F(LiveLinkTest, ATimeBookedWhileTheResultsScreenHoldsTypingSurvivesItsSave)
         // No start pass to ask about when the name changes.
         race->execute(
             QStringLiteral("UPDATE Teilnehmer SET TN_StartpassNr = '-', TN_Zuname = 'Paul' WHERE TN_REF = 7"));
-        deleteUploadMarks();
         auto *screen = new frmWertungErfassen;
         QMdiSubWindow *frame = host.area.addSubWindow(screen);
         screen->show();
@@ -286,7 +361,7 @@ TEST_F(LiveLinkTest, ATimeBookedWhileTheResultsScreenHoldsTypingSurvivesItsSave)
         firstName->selectAll();
         QTest::keyClicks(firstName, QStringLiteral("Paulus"));
 
-        writeLog("7;2520000;2519000;57;T1\r\n");
+        writeLog("7;2520000;2519000;57;" + QByteArray(c.stamp) + "\r\n");
         pass();
         EXPECT_EQ(firstName->text(), QStringLiteral("Paulus"));
 
@@ -345,22 +420,277 @@ TEST_F(LiveLinkTest, APassWaitsWhileAnotherRunHoldsTheFile)
     for (const auto &run : runs) {
         SCOPED_TRACE(run.name);
         const QString before = entry(10);
-        const QStringList marksBefore = doneMarks();
+        const QStringList marksBefore = marks();
         const qsizetype sentBefore = portal.liveRequests().size();
         appendLog(run.line);
         {
             dao::Transaction other(race.db());
             pass();
             EXPECT_EQ(entry(10), before);
-            EXPECT_EQ(doneMarks(), marksBefore);
+            EXPECT_EQ(marks(), marksBefore);
             EXPECT_EQ(portal.liveRequests().size(), sentBefore);
             if (run.committed)
                 other.commit();
         }
         pass();
         EXPECT_EQ(entry(10), run.booked);
-        EXPECT_EQ(doneMarks().size(), marksBefore.size() + 1);
+        EXPECT_EQ(marks().size(), marksBefore.size() + 1);
         EXPECT_EQ(portal.liveRequests().size(), sentBefore + 1);
+    }
+}
+
+namespace {
+
+// What can follow the booking of the log's lines; the event of the entries
+// afterwards is Stadtlauf's or, made current first, Herbstlauf's.
+struct AfterBooking {
+    const char *name;
+    bool otherEventCurrent; // Herbstlauf made current before
+    enum class Then { WindowOpenedAgain, ProgramStartedAgain, EverythingSentAgain } then;
+};
+void PrintTo(const AfterBooking &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LiveLinkAfterBooking : public LiveLinkTest, public ::testing::WithParamInterface<AfterBooking> {};
+
+} // namespace
+
+// Stadtlauf's lines booked, a time then corrected by hand and the event
+// ranked: whatever follows, the lines are not booked again (not into
+// Herbstlauf either), nothing in the file changes and nothing is sent again;
+// a new line of the log goes into the event current now.
+TEST_P(LiveLinkAfterBooking, ALineChangesTheFileOnce)
+{
+    const AfterBooking &c = GetParam();
+    // Start number 101 is entry 1 of Stadtlauf and entry 9 of Herbstlauf, 57 entries 10 and 11.
+    writeLog("7;183500;182500;57;S1\r\n7;2300000;2290000;101;S2\r\n");
+    pass();
+    ASSERT_EQ(entry(10), QStringLiteral("183500|182500|00:03:04|00:03:02|184|182"));
+    race->execute(QStringLiteral("UPDATE Wertung SET WT_Zeit = '00:45:00', WT_Sekunden = 2700, WT_MillSek = 2700000 "
+                                 "WHERE WT_REF = 10"));
+    PRJ_SetPlatzierung(nullptr, false, 1);
+    const auto fileState = [&] {
+        return rows(race.db(), QStringLiteral("SELECT WT_REF, WT_Zeit, WT_Sekunden, WT_MillSek, WT_ZeitNetto, "
+                                              "WT_SekundenNetto, WT_MillSekNetto, WT_Platz FROM Wertung ORDER BY "
+                                              "WT_REF")) +
+               rows(race.db(), QStringLiteral("SELECT ZZ_REF, WT_REF, ZZ_MillSek FROM Zwischenzeit ORDER BY ZZ_REF")) +
+               marks();
+    };
+    const QStringList before = fileState();
+    const qsizetype sent = portal.liveRequests().size();
+    ASSERT_EQ(sent, 2);
+
+    if (c.otherEventCurrent)
+        saveCurrentEvent(2);
+    switch (c.then) {
+    case AfterBooking::Then::WindowOpenedAgain:
+        reopenWindow();
+        break;
+    case AfterBooking::Then::ProgramStartedAgain:
+        restartProgram();
+        break;
+    case AfterBooking::Then::EverythingSentAgain:
+        upload(ui::Yes);
+        break;
+    }
+    pass();
+    pass();
+    EXPECT_EQ(fileState(), before);
+    EXPECT_EQ(portal.liveRequests().size(), sent);
+    EXPECT_TRUE(logLines().filter(QStringLiteral("Startnummer: ")).isEmpty()) << logLines().join(u'\n').toStdString();
+
+    appendLog("7;190000;189000;57;S3\r\n");
+    pass();
+    const int current = c.otherEventCurrent ? 11 : 10;
+    EXPECT_EQ(value(race.db(), QStringLiteral("SELECT WT_MillSek FROM Wertung WHERE WT_REF = ?"), {current}).toInt(),
+              190000);
+    EXPECT_TRUE(marks().contains(QStringLiteral("57_s3|%1|0").arg(c.otherEventCurrent ? 2 : 1)));
+    EXPECT_EQ(portal.liveRequests().size(), sent + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, LiveLinkAfterBooking,
+    ::testing::Values(
+        AfterBooking{"the window opened again", false, AfterBooking::Then::WindowOpenedAgain},
+        AfterBooking{"the program started again", false, AfterBooking::Then::ProgramStartedAgain},
+        AfterBooking{"another event current, the window opened again", true, AfterBooking::Then::WindowOpenedAgain},
+        AfterBooking{"another event current, the program started again", true, AfterBooking::Then::ProgramStartedAgain},
+        AfterBooking{"the results upload told to send everything again", false,
+                     AfterBooking::Then::EverythingSentAgain}),
+    [](const ::testing::TestParamInfo<AfterBooking> &info) { return std::to_string(info.index); });
+
+// The program killed while a line is booked, at any point of the pass (a
+// step of the engine before or after the booking's commit, the commit itself,
+// after it while the portal had not answered): the file holds the line's
+// times, split time and mark together or none of them. Started again, the
+// link books a line not marked and leaves a marked one alone (a correction by
+// hand meanwhile stays); the time the portal had not confirmed goes once.
+TEST_F(LiveLinkTest, AKillWhileALineIsBookedLeavesItBookedOnce)
+{
+    writeLog("7;183500;182500;57;T1\r\n");
+    QTemporaryDir copies;
+    const QString original = copies.filePath(QStringLiteral("Vorher.mdb"));
+    for (const char *side : {"", "-wal"}) {
+        if (QFile::exists(gDatenbankPfad + QLatin1String(side))) {
+            ASSERT_TRUE(QFile::copy(gDatenbankPfad + QLatin1String(side), original + QLatin1String(side)));
+        }
+    }
+    const QString copy = copies.filePath(QStringLiteral("Lauf.mdb"));
+    const auto freshCopy = [&] {
+        for (const char *side : {"", "-wal", "-shm"}) {
+            QFile::remove(copy + QLatin1String(side));
+            if (QFile::exists(original + QLatin1String(side)) &&
+                !QFile::copy(original + QLatin1String(side), copy + QLatin1String(side)))
+                return false;
+        }
+        return true;
+    };
+    LiveSending sending;
+    sending.on = true;
+    sending.link = portal.liveLink();
+    // One pass of a link of its own, as a program just started makes it.
+    const auto passOn = [&](dao::Database &db, const std::function<void()> &whileSending) {
+        dao::Database *previous = gDatenbank;
+        gDatenbank = &db;
+        LiveLink link;
+        LineLog log;
+        link.pass(logPath(), sending, log,
+                  {[&](const QString &) {
+                       whileSending();
+                       return QStringLiteral("-I- OK-II-");
+                   },
+                   nullptr});
+        gDatenbank = previous;
+    };
+
+    // Where the booking commits among the steps of a whole pass.
+    qint64 steps = 0;
+    std::pair<KillAtStep *, qint64> commit{nullptr, 0};
+    {
+        ASSERT_TRUE(freshCopy());
+        auto db = openProgramDatabase(copy, PageCheck::Skipped);
+        KillAtStep counter(*db, 0);
+        commit.first = &counter;
+        sqlite3_commit_hook(
+            db->handle(),
+            [](void *at) {
+                auto *c = static_cast<std::pair<KillAtStep *, qint64> *>(at);
+                if (c->second == 0)
+                    c->second = c->first->steps();
+                return 0;
+            },
+            &commit);
+        passOn(*db, [] {});
+        sqlite3_commit_hook(db->handle(), nullptr, nullptr);
+        steps = counter.steps();
+    }
+    ASSERT_GT(commit.second, 0);
+    ASSERT_GT(steps, commit.second);
+
+    struct KillPoint {
+        QString where;
+        qint64 step = 0;          // 0: none
+        bool atCommit = false;    // in the commit of the booking
+        bool beforeReply = false; // while the portal is asked
+        bool booked = false;      // what the file holds afterwards
+    };
+    std::vector<KillPoint> kills = {{QStringLiteral("at the commit"), 0, true, false, false},
+                                    {QStringLiteral("before the portal's reply"), 0, false, true, true}};
+    for (int i = 1; i <= 8; ++i)
+        kills.push_back({QStringLiteral("step %1 before the commit").arg(i), commit.second * i / 9});
+    // Few steps follow the commit (the portal's confirmation written): each of them, up to four.
+    for (int i = 1; i <= 4 && i <= steps - commit.second; ++i)
+        kills.push_back({QStringLiteral("step %1 after the commit").arg(i),
+                         commit.second + std::max<qint64>(i, (steps - commit.second) * i / 4), false, false, true});
+    for (const KillPoint &k : kills) {
+        SCOPED_TRACE(k.where.toStdString());
+        ASSERT_TRUE(freshCopy());
+        EXPECT_EQ(inChildProcess([&] {
+                      auto db = openProgramDatabase(copy, PageCheck::Skipped);
+                      KillAtStep kill(*db, k.step);
+                      if (k.atCommit)
+                          sqlite3_commit_hook(
+                              db->handle(), [](void *) { return ::raise(SIGKILL); }, nullptr);
+                      passOn(*db, [&] {
+                          if (k.beforeReply)
+                              ::raise(SIGKILL);
+                      });
+                      return 0;
+                  }),
+                  -1);
+
+        auto db = openProgramDatabase(copy, PageCheck::Whole);
+        const auto read = [&](const char *sql) { return rows(*db, QString::fromLatin1(sql)); };
+        const QStringList booked{QStringLiteral("183500|182500"), QStringLiteral("183500"), QStringLiteral("57_t1|1")};
+        const QStringList none{QStringLiteral("0|0")};
+        EXPECT_EQ(read("SELECT WT_MillSek, WT_MillSekNetto FROM Wertung WHERE WT_REF = 10") +
+                      read("SELECT ZZ_MillSek FROM Zwischenzeit WHERE WT_REF = 10") +
+                      read("SELECT DE_Kennung, VA_REF FROM Direkteinbuchung"),
+                  k.booked ? booked : none);
+        if (k.booked)
+            db->execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 180000 WHERE WT_REF = 10"));
+
+        int sends = 0;
+        passOn(*db, [&] { ++sends; });
+        EXPECT_EQ(read("SELECT WT_MillSek FROM Wertung WHERE WT_REF = 10"),
+                  QStringList{k.booked ? QStringLiteral("180000") : QStringLiteral("183500")});
+        EXPECT_EQ(read("SELECT ZZ_MillSek FROM Zwischenzeit WHERE WT_REF = 10"), QStringList{"183500"});
+        EXPECT_EQ(read("SELECT DE_Kennung, VA_REF, DE_SendenOffen FROM Direkteinbuchung"), QStringList{"57_t1|1|0"});
+        EXPECT_EQ(sends, 1);
+    }
+}
+
+// Where the link cannot mark what it books (the file lacks the table of
+// marks) or has no event to book into, it books nothing, says so once and
+// leaves the lines waiting; put right, it books them once.
+TEST_F(LiveLinkTest, ALineThatCannotBeMarkedWaits)
+{
+    const struct {
+        const char *name;
+        std::function<void()> fault;
+        std::function<void()> putRight;
+        QString line;
+    } cases[] = {
+        {"the table of marks missing", [&] { race->execute(QStringLiteral("DROP TABLE Direkteinbuchung")); },
+         [&] { restartProgram(); },
+         QStringLiteral("-E- Direkteinbuchung angehalten: Die Datenbank kann nicht vermerken, welche Zeilen der "
+                        "Stoppuhr Datei eingebucht sind (die Tabelle Direkteinbuchung fehlt), es wird nichts "
+                        "eingebucht. Bitte das Programm neu starten.")},
+        {"no current event", [&] { saveCurrentEvent(0); }, [&] { saveCurrentEvent(1); },
+         QStringLiteral("-E- Direkteinbuchung angehalten: Keine aktuelle Veranstaltung gewählt, die neuen Zeilen der "
+                        "Stoppuhr Datei warten.")},
+        {"the current event deleted", [&] { saveCurrentEvent(99); }, [&] { saveCurrentEvent(1); },
+         QStringLiteral("-E- Direkteinbuchung angehalten: Keine aktuelle Veranstaltung gewählt, die neuen Zeilen der "
+                        "Stoppuhr Datei warten.")},
+    };
+    int number = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray stamp = "T" + QByteArray::number(++number);
+        // A time of its own each time: a split time is added once per time.
+        const int gross = 183500 + number;
+        race->execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 0 WHERE WT_REF = 10"));
+        writeLog("7;" + QByteArray::number(gross) + ";182500;57;" + stamp + "\r\n");
+        const qsizetype sent = portal.liveRequests().size();
+        const qsizetype splitsBefore = splits(10).size();
+        c.fault();
+        const qsizetype logged = logLines().size();
+        pass();
+        pass();
+        EXPECT_EQ(value(race.db(), QStringLiteral("SELECT WT_MillSek FROM Wertung WHERE WT_REF = 10")).toInt(), 0);
+        EXPECT_EQ(portal.liveRequests().size(), sent);
+        EXPECT_EQ(logLines().mid(logged), QStringList{c.line});
+
+        c.putRight();
+        pass();
+        pass();
+        EXPECT_EQ(value(race.db(), QStringLiteral("SELECT WT_MillSek FROM Wertung WHERE WT_REF = 10")).toInt(), gross);
+        EXPECT_EQ(splits(10).size(), splitsBefore + 1);
+        EXPECT_EQ(portal.liveRequests().size(), sent + 1);
+        EXPECT_TRUE(
+            marks().contains(QStringLiteral("57_") + QString::fromLatin1(stamp).toLower() + QStringLiteral("|1|0")));
     }
 }
 

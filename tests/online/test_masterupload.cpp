@@ -5,6 +5,8 @@
 #include "support/faultyfiles.h"
 #include "support/tablereads.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -332,6 +334,47 @@ TEST_F(OnlineWindowTest, AnEventLineWaitsWhileAnotherRunHoldsTheFile)
     }
     window->timUploadVAs_Timer();
     EXPECT_EQ(portal.records(kEventsEndpoint).size(), 2);
+}
+
+// A tick of the pacing timer shows no box, whatever ends the run there: the
+// end is one line of the log, which counts the lines sent.
+TEST_F(OnlineWindowTest, ATickEndsTheEventsUploadWithOneCountingLineAndNoBox)
+{
+    const TestModeGuard testing(true);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("veranstaltungen.txt"));
+    writePlain(path, "e1|b|X|d|e|f|g|p q|i|j|k|l|m|n\r\n" + QByteArray("   \r\n").repeated(60000) +
+                         "e2|b|c|x|e|f|g|p q|i|j|k|l|m|n\r\ne3|b|c|d|e|f|g|p q|i|j|k|l|m|n\r\n");
+    enum class Tick { Sends, NoReply };
+    const struct {
+        const char *name;
+        Tick second; // the tick after the click
+        int ticks;   // until the end
+        QString line;
+    } cases[] = {
+        {"the file ends", Tick::Sends, 3, QStringLiteral("-I- Übertragung beendet! Veranstaltungen: 3 gesendet.")},
+        {"the portal gives no reply", Tick::NoReply, 1,
+         QStringLiteral("-E- Keine Daten aus dem Internet empfangen! Veranstaltungen: 2 gesendet, die übrigen nicht "
+                        "gesendet.")},
+    };
+    auto *timer = window->findChild<QTimer *>(QStringLiteral("timUploadVAs"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui->answerFile(path);
+        press(window, QStringLiteral("cmdUploadVAs"));
+        ASSERT_TRUE(timer->isActive());
+        if (c.second == Tick::NoReply)
+            portal.queue({""});
+        const std::size_t shown = ui->shown().size();
+        for (int tick = 1; tick < c.ticks; ++tick)
+            window->timUploadVAs_Timer();
+        const qsizetype lines = logLines().size();
+        window->timUploadVAs_Timer();
+        EXPECT_EQ(logLines().mid(lines), QStringList{c.line});
+        EXPECT_EQ(ui->shown().size(), shown);
+        EXPECT_FALSE(timer->isActive());
+        EXPECT_TRUE(control<QPushButton>(window, QStringLiteral("cmdUploadVAs"))->isEnabled());
+    }
 }
 
 // GIVEN an upload under way WHEN the online window is closed during its second

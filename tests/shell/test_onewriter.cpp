@@ -6,7 +6,6 @@
 #include "online/downloadtesting.h"
 #include "online/frmOnline.h"
 #include "online/livelink.h"
-#include "online/resultsupload.h"
 #include "platform/base/settings.h"
 #include "shell/datacleanup.h"
 #include "shell/mdiMerix.h"
@@ -39,9 +38,7 @@ protected:
     {
         race->execute(QStringLiteral("INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF, VA_Ort) "
                                      "VALUES (3, 'Stadtlauf 2025', 2, 1, '21244/Buchholz')"));
-        const QString log = folder.filePath(QStringLiteral("stoppuhr.log"));
-        writePlain(log, "7;183500;182500;105;T1\r\n");
-        settings::SaveSetting(kStopwatchTitle, kStopwatchSection, kStopwatchLogKey, log);
+        settings::SaveSetting(kStopwatchTitle, kStopwatchSection, kStopwatchLogKey, logPath());
         online = new frmOnline;
         host.area.addSubWindow(online);
         online->show();
@@ -54,6 +51,7 @@ protected:
         ui->whileErrorShows = nullptr;
     }
 
+    QString logPath() const { return folder.filePath(QStringLiteral("stoppuhr.log")); }
     void tick()
     {
         if (online)
@@ -132,11 +130,13 @@ TEST_F(LiveLinkWhileAWriteAsks, ATimeBookedWhileAWriteAsksStaysInTheFile)
              EXPECT_EQ(value(race.db(), QStringLiteral("SELECT COUNT(*) FROM Wertung")).toInt(), 9);
          }},
     };
+    int stamp = 0;
     for (const auto &write : writes) {
         SCOPED_TRACE(write.name);
         ui->whileMessageShows = [this](const QString &) { tick(); };
         race->execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 0 WHERE WT_REF = 5"));
-        deleteUploadMarks();
+        // A line of its own each time: the link books a line once.
+        writePlain(logPath(), "7;183500;182500;105;T" + QByteArray::number(++stamp) + "\r\n");
         write.run();
         tick();
         EXPECT_EQ(race->transactionDepth(), 0);

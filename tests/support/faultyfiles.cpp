@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -117,6 +118,24 @@ void OtherProgram::finish()
 {
     m_db->commitTrans();
     m_db.reset();
+}
+
+KillAtStep::KillAtStep(dao::Database &db, qint64 killAt) : m_db(db), m_killAt(killAt)
+{
+    sqlite3_progress_handler(m_db.handle(), 1, &KillAtStep::onStep, this);
+}
+
+KillAtStep::~KillAtStep()
+{
+    sqlite3_progress_handler(m_db.handle(), 0, nullptr, nullptr);
+}
+
+int KillAtStep::onStep(void *self)
+{
+    auto *counter = static_cast<KillAtStep *>(self);
+    if (++counter->m_steps == counter->m_killAt)
+        ::raise(SIGKILL);
+    return 0;
 }
 
 int inChildProcess(const std::function<int()> &body, bool asOtherUser)

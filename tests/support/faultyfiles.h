@@ -62,6 +62,23 @@ private:
 // tests run as root (for whom no file is read-only); grant that user access to
 // the folders first (allowEveryone).
 int inChildProcess(const std::function<int()> &body, bool asOtherUser = false);
+// Counts the engine's steps on a connection; at step killAt (when positive)
+// the process dies there, as a kill -9 would take it. Run it in a child
+// (inChildProcess), which then gives -1.
+class KillAtStep {
+public:
+    KillAtStep(dao::Database &db, qint64 killAt);
+    ~KillAtStep();
+    KillAtStep(const KillAtStep &) = delete;
+    KillAtStep &operator=(const KillAtStep &) = delete;
+    qint64 steps() const { return m_steps; }
+
+private:
+    static int onStep(void *self);
+    dao::Database &m_db;
+    qint64 m_killAt;
+    qint64 m_steps = 0;
+};
 // Runs body in a child process (as inChildProcess) with a copy of the file at
 // path on a disk of its own that holds the copy and freeBytes more, and
 // returns its exit code; body gets the copy's path. The disk is a small

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace dao {
+class Database;
+}
+
+// The lines of the stopwatch log the live link has handled, kept in the file
+// beside the times they booked: a line's mark is written in the transaction
+// that books it, so the line changes the file once, whatever happens to the
+// program or the online window afterwards. The table Direkteinbuchung holds
+// one row per line: its key (start number, "/", stamp, in the form the link
+// compares), the event it was booked into and whether the portal still owes
+// its confirmation. No relation to the event: a mark outlives a deleted event,
+// so its lines are not booked again into another.
+
+inline const QString kLiveMarksTable = QStringLiteral("Direkteinbuchung");
+
+// The schema upgrade, at every start: makes the table when the file lacks it
+// (a file that has it is only read). Throws AppError.
+void addLiveLineMarks(dao::Database &db);
+
+struct LiveLineMark {
+    qint64 ref = 0; // DE_REF: the order the marks were written in
+    QString key;
+    qint32 vaRef = 0;
+    bool sendOwed = false;
+};
+// The marks written after the one with the key after (0: every mark), in
+// their order. Throws AppError (also when the file has no table of marks).
+std::vector<LiveLineMark> liveLineMarksAfter(dao::Database &db, qint64 after);
+
+// The mark of a line booked into event vaRef; call it inside the booking's
+// transaction. sendOwed: the time is still to go to the portal. False when the
+// line has a mark already (nothing written).
+bool markLiveLine(dao::Database &db, const QString &key, qint32 vaRef, bool sendOwed);
+// The portal confirmed the line's time.
+void liveLineSent(dao::Database &db, const QString &key);
