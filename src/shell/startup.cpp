@@ -165,7 +165,8 @@ QString eventName(qint32 vaRef)
 }
 
 // Set by the start when a ranking it owed failed and no mark in the file keeps
-// it owed (a file without marks, the current event after an unclean end).
+// it owed (a file without marks, the current event after an unclean end), and
+// whenever the file it may write keeps no marks.
 bool &unmarkedRankingsOwed()
 {
     static bool owed = false;
@@ -205,13 +206,18 @@ void rankOwedAtStart(bool endedCleanly, const std::optional<AppError> &marksFail
         }
     }
     // What no mark keeps owed, the run's end keeps: it is not marked clean.
+    // So does a run on a file that keeps no marks: what it books and leaves
+    // unranked (the live link without a results screen) leaves no trace, and
+    // the next start, which may add the marks, must rank every event.
     QList<qint32> marked;
+    bool marksKept = false;
     try {
+        marksKept = owedRankingsKnown(db);
         marked = owedRankingEvents(db, false);
     } catch (const AppError &) {
     }
     unmarkedRankingsOwed() =
-        std::any_of(failed.begin(), failed.end(), [&](qint32 event) { return !marked.contains(event); });
+        !marksKept || std::any_of(failed.begin(), failed.end(), [&](qint32 event) { return !marked.contains(event); });
 
     const QString marksText = QStringLiteral("Die Datenbank \"%1\" konnte nicht erweitert werden, damit sie sich "
                                              "offene Platzierungen merkt")

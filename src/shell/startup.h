@@ -44,8 +44,10 @@ void MDI_ReadSQLQueries();
 // be written: that error is returned, and the start says it.
 std::optional<AppError> MDI_UpgradeSchema(bool lastEndUnclean = false);
 // True when a ranking this start owed failed and no mark in the file keeps it
-// owed (a file without marks, the current event after an unclean end): the end
-// of the run is then not marked clean, so that the next start ranks again.
+// owed (a file without marks, the current event after an unclean end), or when
+// the file may be written but keeps no marks (its upgrade could not add them),
+// so that what this run books without ranking leaves no mark: the end of the
+// run is then not marked clean, so that the next start ranks again.
 bool rankingsOwedAfterThisRun();
 // 0: this program never runs on the old platform family it asked for.
 short GetWinVersion();

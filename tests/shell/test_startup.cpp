@@ -939,6 +939,62 @@ TEST_F(OwedRankings, AStartThatCannotAddTheMarksSaysSoOnceAndTheNextStartWithRoo
     EXPECT_EQ(lastUser(QStringLiteral("Unload")), QStringLiteral("1"));
 }
 
+// A run whose start could not add the marks (no room then), in which room is
+// made and times are booked into both events without a ranking (as the live
+// link books with no results screen open), and which then ends through the
+// main window: the next start, with room, ranks what that run left owed.
+TEST_F(OwedRankings, ARunWithoutMarksThatEndsCleanlyLeavesItsBookingsOwed)
+{
+    const QString path = twoEvents();
+    dropMarks(path, kOwedRankingMarks);
+    const QString roomy = folder.file(QStringLiteral("Platz.mdb"));
+    // The child's exit code: 10 plus 1 when the run left its end marked clean.
+    const int result = onAFullDisk(path, 32 * 1024, [&](const QString &copy) {
+        setLastUser(QStringLiteral("Datenbank"), copy);
+        ui->answerMessage(ui::Ok, QStringLiteral("konnte nicht erweitert werden, damit sie sich offene Platzierungen "
+                                                 "merkt."));
+        const size_t shownBefore = ui->shown().size();
+        bool endedCleanly = false;
+        {
+            mdiMerix main;
+            MDIForm_Load(main);
+            if (!gDatenbank)
+                return 1;
+            if (ui->shown().size() - shownBefore != 1 || !ui->allAnswersUsed() || !ui->errors().empty())
+                return 2;
+            if (owedRankingsKnown(*gDatenbank))
+                return 3;
+            if (!QFile::remove(QFileInfo(copy).absolutePath() + QStringLiteral("/Fueller")))
+                return 4;
+            bookWithoutRanking(*gDatenbank, 1);
+            bookWithoutRanking(*gDatenbank, 2);
+            main.MDIForm_Unload();
+            endedCleanly = lastUser(QStringLiteral("Unload")) != QStringLiteral("0");
+        }
+        closeWorkingDatabase();
+        if (!QFile::copy(copy, roomy))
+            return 5;
+        return endedCleanly ? 11 : 10;
+    });
+    if (result == kNoFullDiskHere)
+        GTEST_SKIP() << "no disk of its own can be made here";
+    ASSERT_TRUE(result == 10 || result == 11) << result;
+
+    setLastUser(QStringLiteral("Datenbank"), roomy);
+    setLastUser(QStringLiteral("Unload"), result == 11 ? QStringLiteral("1") : QStringLiteral("0"));
+    const size_t shownBefore = ui->shown().size();
+    mdiMerix main;
+    MDIForm_Load(main);
+    ASSERT_NE(gDatenbank, nullptr);
+    EXPECT_EQ(ui->shown().size(), shownBefore);
+    EXPECT_TRUE(ui->errors().empty());
+    EXPECT_TRUE(owedRankingsKnown(*gDatenbank));
+    EXPECT_EQ(placesOf(1) + QLatin1Char('/') + placesOf(2), QStringLiteral("2|1/2|1"));
+    EXPECT_EQ(rowCount(QStringLiteral("SELECT COUNT(*) FROM PlatzierungOffen")), 0);
+    main.MDIForm_Unload();
+    EXPECT_EQ(lastUser(QStringLiteral("Unload")), QStringLiteral("1"));
+}
+
 // A run killed while it booked times into an event that is not the current
 // one: the commit is in the write-ahead log beside the file, not yet in the
 // file (a reader kept the checkpoint back), and no class was ranked. The next
