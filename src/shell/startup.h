@@ -35,7 +35,9 @@ bool MDI_ShowGetDatabase(int mode);
 // Maintenance of the closed database file: compaction after an unclean end or
 // with automatic compaction on, then the pending action (1 compact, 2 repair,
 // 3 dated copy), which is reset afterwards. Failures pass to the caller.
-void MDI_StartupMaintenance();
+// True when the last compaction or repair checked the whole file and found it
+// sound: the opening that follows need not check it again.
+bool MDI_StartupMaintenance();
 // Installs the stored queries into the open database; failures are passed over.
 void MDI_ReadSQLQueries();
 // The schema upgrade of the open database (lastEndUnclean: the last run did not
