@@ -1,12 +1,14 @@
 // The start of the program on a race-day file of MERIX_BENCH_ENTRIES entries
-// (20,000 by default; events of at most 25,000, the first one current):
-// opening the file, installing the stored queries, the schema upgrade and the
-// default records; and the whole start-up sequence on the main window (splash
-// off, nothing pending), after a clean end and after an unclean one
-// (compaction, the current event ranked), the latter also with one more event
-// owing its places (a time booked into it that no ranking followed). The master-data export of its participants
-// and the reference check of its entries, each beside a bare loop of the same
-// reads and writes.
+// (20,000 by default) in at least two events of at most 25,000, the first one
+// current: opening the file, installing the stored queries, the schema upgrade
+// and the default records; and the whole start-up sequence on the main window
+// (splash off, nothing pending), after a clean end and after an unclean one
+// (compaction, the current event ranked), the latter also with the last event
+// owing its places (a time booked into it that no ranking followed), and both
+// on a file that keeps no owed-ranking marks (the upgrade adds them; after an
+// unclean end every event is ranked). The master-data export of its
+// participants and the reference check of its entries, each beside a bare
+// loop of the same reads and writes.
 
 #include "core/programfolder.h"
 #include "db/createdatabase.h"
@@ -27,13 +29,17 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
 
 const int kEntries = bench::entryCount();
-// Start numbers are 16-bit: a larger race day runs as several events.
-constexpr int kPerEvent = 25000;
+// Start numbers are 16-bit: a larger race day runs as several events. There
+// are at least two, so that an event other than the current one can owe.
+constexpr int kMostPerEvent = 25000;
+const int kEvents = std::max(2, (kEntries + kMostPerEvent - 1) / kMostPerEvent);
+const int kPerEvent = (kEntries + kEvents - 1) / kEvents;
 constexpr int kClasses = 100;
 const QString kApp = appTitle();
 
@@ -125,20 +131,21 @@ private:
     }
 
 public:
-    // An entry of the last event (the current one when there is only one).
+    // An entry of the last event, not the current one.
     static qint64 &lastEntry()
     {
         static qint64 key = 0;
         return key;
     }
 
-private:
+    // The current event.
     static qint64 &firstEvent()
     {
         static qint64 key = 0;
         return key;
     }
 
+private:
     QTemporaryDir m_dir;
     QString m_path;
 };
@@ -167,38 +174,83 @@ static void BM_OpenInstallUpgradeDefaults(benchmark::State &state)
 }
 BENCHMARK(BM_OpenInstallUpgradeDefaults)->Unit(benchmark::kMillisecond);
 
+namespace {
+
+// The file as one from before the owed-ranking marks: their table, index and
+// triggers gone.
+void dropOwedRankingMarks(dao::Database &db)
+{
+    for (const char *sql : {"DROP TRIGGER IF EXISTS \"PlatzierungOffen:Wertung:i\"",
+                            "DROP TRIGGER IF EXISTS \"PlatzierungOffen:Wertung:d\"",
+                            "DROP TRIGGER IF EXISTS \"PlatzierungOffen:Wertung:u\"", "DROP INDEX IF EXISTS PO_Index_KL",
+                            "DROP TABLE IF EXISTS PlatzierungOffen"})
+        db.execute(QString::fromLatin1(sql));
+}
+
+qint64 countOf(dao::Database &db, const char *sql, const QVariantList &values = {})
+{
+    dao::Recordset rs = db.openRecordset(QString::fromLatin1(sql), values);
+    return rs.eof() ? 0 : rs.field(0).toLongLong();
+}
+
+} // namespace
+
 // The whole start-up sequence on a new main window; with uncleanEnd 1 after a
 // run that did not end cleanly, so the file is compacted and the current event
-// ranked first; with marked 1 the last event owes its places besides.
+// ranked first; with marked 1 the last event, not the current one, owes its
+// places besides; with withoutMarks 1 the file keeps no owed-ranking marks, so
+// the upgrade adds them, and after an unclean end every event is ranked.
 static void BM_StartupSequence(benchmark::State &state)
 {
     raceDay();
     const QString unload = state.range(0) ? QStringLiteral("0") : QStringLiteral("1");
     const bool marked = state.range(1) != 0;
-    qint64 booked = 0;
+    const bool withoutMarks = state.range(2) != 0;
+    // Kept across the calls of one case (warm-up, repetitions): a time equal
+    // to the stored one would move no place and mark nothing.
+    static qint64 booked = 0;
     for (auto _ : state) {
         state.PauseTiming();
         settings::SaveSetting(kApp, QStringLiteral("LastUser"), QStringLiteral("Unload"), unload);
-        if (marked) {
-            // Another time for its last runner, every iteration a new one.
+        {
             auto db = dao::Database::open(raceDay().path(), QString::fromLatin1(dao::kPassword));
-            db->execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = ?1 WHERE WT_REF = ?2"),
-                        {1'000'000.0 + double(++booked % 1000), RaceDayFile::lastEntry()});
+            if (marked) {
+                // Another time for its last runner, every iteration a new one.
+                db->execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = ?1 WHERE WT_REF = ?2"),
+                            {1'000'000.0 + double(++booked % 1000), RaceDayFile::lastEntry()});
+                // What the case measures: an event besides the current one owes.
+                if (countOf(*db,
+                            "SELECT COUNT(*) FROM PlatzierungOffen o, Lauf l, Wertung w WHERE o.VA_REF = l.VA_REF "
+                            "AND l.LA_REF = w.LA_REF AND w.WT_REF = ?1 AND o.VA_REF <> ?2",
+                            {RaceDayFile::lastEntry(), RaceDayFile::firstEvent()}) != 1) {
+                    state.SkipWithError("the booking left no event but the current one owing");
+                    break;
+                }
+            }
+            if (withoutMarks)
+                dropOwedRankingMarks(*db);
         }
         auto main = std::make_unique<mdiMerix>();
         state.ResumeTiming();
         MDIForm_Load(*main);
         state.PauseTiming();
         main.reset();
+        const bool owesNothing = gDatenbank && countOf(*gDatenbank, "SELECT COUNT(*) FROM PlatzierungOffen") == 0;
         closeWorkingDatabase();
+        if (!owesNothing) {
+            state.SkipWithError("the start left a ranking owed");
+            break;
+        }
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_StartupSequence)
-    ->ArgNames({"uncleanEnd", "marked"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({1, 1})
+    ->ArgNames({"uncleanEnd", "marked", "withoutMarks"})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({0, 0, 1})
+    ->Args({1, 0, 1})
     ->Unit(benchmark::kMillisecond);
 
 namespace {
@@ -238,7 +290,7 @@ void appendField(QByteArray &record, const QVariant &value, int width)
 
 } // namespace
 
-// "Teilnehmer.exp" of 20,000 participants: query, records, stream, compression.
+// "Teilnehmer.exp" of every participant of the race day: query, records, stream, compression.
 static void BM_ExportParticipants(benchmark::State &state)
 {
     const OpenRaceDay open;
@@ -285,7 +337,7 @@ static void BM_ExportParticipantsBareLoop(benchmark::State &state)
 }
 BENCHMARK(BM_ExportParticipantsBareLoop)->Unit(benchmark::kMillisecond);
 
-// The reference check of 20,000 entries, four look-ups each.
+// The reference check of every entry of the race day, four look-ups each.
 static void BM_CheckEntryReferences(benchmark::State &state)
 {
     const OpenRaceDay open;

@@ -106,7 +106,7 @@ QString datedCopyPath(const QString &path, const QDate &date)
     return base + QLatin1Char('_') + date.toString(kGermanDateForm) + QLatin1String(".mdb");
 }
 
-void DB_CompactDatabase(LogSink &report)
+bool DB_CompactDatabase(LogSink &report)
 {
     std::optional<AppError> failure;
     {
@@ -126,6 +126,7 @@ void DB_CompactDatabase(LogSink &report)
                                           .arg(e.description),
                                       ui::OkOnly | ui::Exclamation));
     }
+    return !failure;
 }
 
 void DB_RepairDatabase(LogSink &report)

@@ -13,8 +13,9 @@
 // file itself (not ours, wrong key, cut short, damaged, read-only, in use) is
 // passed over without a word: the opening of the file that follows at start-up
 // names it. Any other failure (a full disk) is reported (a window shows it in a
-// message box).
-void DB_CompactDatabase(LogSink &report = userMessages());
+// message box). True when the file was checked, found sound and compacted: an
+// opening right after need not read its pages again (PageCheck::CheckedBefore).
+bool DB_CompactDatabase(LogSink &report = userMessages());
 // Checks the file, builds its indexes again from the rows when the check finds
 // faults, and compacts it the same safe way; then reports "Reperatur der
 // Datenbank abgeschlossen!". A failure is thrown to the caller (AppError) with

@@ -94,7 +94,7 @@ std::unique_ptr<dao::Database> openProgramDatabase(const QString &path, PageChec
         // From now on readers and this program no longer wait for one another;
         // a file that another program still reads the old way switches at a
         // later opening. Only a file found sound is changed.
-        if (check == PageCheck::Whole)
+        if (check != PageCheck::Skipped)
             db->useWriteAheadLog();
     }
     // Room for the pages of a large event: with the engine's default of 2 MB
@@ -104,10 +104,10 @@ std::unique_ptr<dao::Database> openProgramDatabase(const QString &path, PageChec
     return db;
 }
 
-void openWorkingDatabase()
+void openWorkingDatabase(PageCheck check)
 {
     closeWorkingDatabase();
-    ownedDatabase() = openProgramDatabase(gDatenbankPfad, PageCheck::Whole);
+    ownedDatabase() = openProgramDatabase(gDatenbankPfad, check);
     gDatenbank = ownedDatabase().get();
 }
 

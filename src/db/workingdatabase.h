@@ -33,16 +33,22 @@ bool workingDatabaseFree();
 // not open, 321 no encrypted database at all, 3343 empty or cut short, 3045
 // locked by another program, 3049 unreadable, 61 a full disk), 321 when our key opens it but it
 // lacks the tables of a database of this program, 3049 when the integrity
-// check finds a fault (PageCheck::Whole; a repair skips it and checks on its
-// own), 3045 when another program writes it past dao::lockWait(); one that
-// only reads it is no hindrance. A read-only file opens (see isReadOnly()).
-// Nothing of a faulty file is written; a sound one is switched to the
-// write-ahead mode once (PageCheck::Whole, see dao::Database::useWriteAheadLog).
-enum class PageCheck { Whole, Skipped };
+// check finds a fault (PageCheck::Whole), 3045 when another program writes it
+// past dao::lockWait(); one that only reads it is no hindrance. A read-only
+// file opens (see isReadOnly()). Nothing of a faulty file is written; a sound
+// one is switched to the write-ahead mode once (see
+// dao::Database::useWriteAheadLog).
+//
+// Whole: every page is read and every index held against its rows.
+// CheckedBefore: the file was closed, checked whole and found sound by this
+// start's maintenance (a compaction or repair) just before, so its pages are
+// not read a second time; it counts as sound. Skipped: for a rewrite that
+// checks on its own; the file is not counted as sound and stays in its mode.
+enum class PageCheck { Whole, CheckedBefore, Skipped };
 std::unique_ptr<dao::Database> openProgramDatabase(const QString &path, PageCheck check);
 
 // Opens gDatenbankPfad through openProgramDatabase as gDatenbank (closing a
 // database this routine opened before).
-void openWorkingDatabase();
+void openWorkingDatabase(PageCheck check = PageCheck::Whole);
 // Closes the database opened by openWorkingDatabase; gDatenbank becomes null.
 void closeWorkingDatabase();

@@ -85,11 +85,13 @@ QString shownPath()
 }
 
 // Opens the database file; each fault of the file gets its one message here.
-// A damaged file may be repaired at once and is then opened again.
-void openDatabaseAtStart()
+// A damaged file may be repaired at once and is then opened again. checked:
+// the maintenance of this start has just checked the whole file and found it
+// sound; its pages are not read a second time.
+void openDatabaseAtStart(bool checked)
 {
     try {
-        openWorkingDatabase();
+        openWorkingDatabase(checked ? PageCheck::CheckedBefore : PageCheck::Whole);
     } catch (const AppError &e) {
         switch (e.number) {
         case err::InvalidFileFormat:
@@ -134,7 +136,8 @@ void openDatabaseAtStart()
                            ui::OkOnly | ui::Critical);
                 chooseAnotherDatabase();
             }
-            openWorkingDatabase();
+            // The repair has checked the file whole after its work.
+            openWorkingDatabase(PageCheck::CheckedBefore);
             break;
         default:
             throw;
@@ -165,7 +168,8 @@ QString eventName(qint32 vaRef)
 }
 
 // Set by the start when a ranking it owed failed and no mark in the file keeps
-// it owed (a file without marks, the current event after an unclean end).
+// it owed (a file without marks, the current event after an unclean end), and
+// whenever the file it may write keeps no marks.
 bool &unmarkedRankingsOwed()
 {
     static bool owed = false;
@@ -205,13 +209,18 @@ void rankOwedAtStart(bool endedCleanly, const std::optional<AppError> &marksFail
         }
     }
     // What no mark keeps owed, the run's end keeps: it is not marked clean.
+    // So does a run on a file that keeps no marks: what it books and leaves
+    // unranked (the live link without a results screen) leaves no trace, and
+    // the next start, which may add the marks, must rank every event.
     QList<qint32> marked;
+    bool marksKept = false;
     try {
+        marksKept = owedRankingsKnown(db);
         marked = owedRankingEvents(db, false);
     } catch (const AppError &) {
     }
     unmarkedRankingsOwed() =
-        std::any_of(failed.begin(), failed.end(), [&](qint32 event) { return !marked.contains(event); });
+        !marksKept || std::any_of(failed.begin(), failed.end(), [&](qint32 event) { return !marked.contains(event); });
 
     const QString marksText = QStringLiteral("Die Datenbank \"%1\" konnte nicht erweitert werden, damit sie sich "
                                              "offene Platzierungen merkt")
@@ -279,17 +288,21 @@ bool MDI_ShowGetDatabase(int mode)
     return chooser.confirmed();
 }
 
-void MDI_StartupMaintenance()
+bool MDI_StartupMaintenance()
 {
     const bool endedCleanly = cleanEndMark();
+    // Whether the last rewrite checked the file whole and found it sound; a
+    // dated copy only reads it.
+    bool checked = false;
     if (!endedCleanly || autoCompactSetting())
-        DB_CompactDatabase();
+        checked = DB_CompactDatabase();
     switch (startupActionSetting()) {
     case StartupAction::Compact:
-        DB_CompactDatabase();
+        checked = DB_CompactDatabase();
         break;
     case StartupAction::Repair:
         DB_RepairDatabase();
+        checked = true;
         break;
     case StartupAction::Copy:
         DB_CopyDatabase();
@@ -298,6 +311,7 @@ void MDI_StartupMaintenance()
         break;
     }
     saveStartupAction(StartupAction::None);
+    return checked;
 }
 
 void MDI_ReadSQLQueries()
@@ -332,6 +346,9 @@ void MDIForm_Load(mdiMerix &main)
     const bool endedCleanly = cleanEndMark();
     // Said by the ranking step, in one message with its own failures.
     std::optional<AppError> marksFailure;
+    // Set by the maintenance when it has checked the whole file: the opening
+    // then does not read every page again.
+    bool fileChecked = false;
     unmarkedRankingsOwed() = false;
     const std::vector<Step> steps = {
         {[] {
@@ -357,9 +374,9 @@ void MDIForm_Load(mdiMerix &main)
         }},
         {[] { gDatenbankPfad = databasePathSetting(); }},
         {[] { checkDatabaseFile(gDatenbankPfad); }},
-        {[] { MDI_StartupMaintenance(); }},
+        {[&fileChecked] { fileChecked = MDI_StartupMaintenance(); }},
         // No workspace of its own: transactions run on the open database.
-        {[] { openDatabaseAtStart(); }},
+        {[&fileChecked] { openDatabaseAtStart(fileChecked); }},
         {[] { MDI_ReadSQLQueries(); }, true},
         {[endedCleanly, &marksFailure] { marksFailure = MDI_UpgradeSchema(!endedCleanly); }, true},
         {[&main] { main.setPanelText(2, QDir::toNativeSeparators(gDatenbankPfad)); }, true},

@@ -35,7 +35,9 @@ bool MDI_ShowGetDatabase(int mode);
 // Maintenance of the closed database file: compaction after an unclean end or
 // with automatic compaction on, then the pending action (1 compact, 2 repair,
 // 3 dated copy), which is reset afterwards. Failures pass to the caller.
-void MDI_StartupMaintenance();
+// True when the last compaction or repair checked the whole file and found it
+// sound: the opening that follows need not check it again.
+bool MDI_StartupMaintenance();
 // Installs the stored queries into the open database; failures are passed over.
 void MDI_ReadSQLQueries();
 // The schema upgrade of the open database (lastEndUnclean: the last run did not
@@ -44,8 +46,10 @@ void MDI_ReadSQLQueries();
 // be written: that error is returned, and the start says it.
 std::optional<AppError> MDI_UpgradeSchema(bool lastEndUnclean = false);
 // True when a ranking this start owed failed and no mark in the file keeps it
-// owed (a file without marks, the current event after an unclean end): the end
-// of the run is then not marked clean, so that the next start ranks again.
+// owed (a file without marks, the current event after an unclean end), or when
+// the file may be written but keeps no marks (its upgrade could not add them),
+// so that what this run books without ranking leaves no mark: the end of the
+// run is then not marked clean, so that the next start ranks again.
 bool rankingsOwedAfterThisRun();
 // 0: this program never runs on the old platform family it asked for.
 short GetWinVersion();

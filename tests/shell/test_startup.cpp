@@ -414,24 +414,36 @@ TEST_F(Startup, ADamagedFileThatCannotBeRepairedSaysSoAndOffersAnotherFile)
     EXPECT_EQ(readAll(path), before);
 }
 
+// Also after an unclean end: the compaction that runs first does not rebuild
+// the index without a word, and the opening after it checks the file itself.
 TEST_F(Startup, ADamagedIndexIsRepairedOnRequestAndTheStartGoesOn)
 {
-    const QString path = useDatabase(QStringLiteral("Lauf.mdb"));
-    {
-        // The index entries were made for another column than the one the index claims.
-        auto db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
-        db->execute(QStringLiteral("INSERT INTO Verein (VE_Name) VALUES ('LG Nordheide')"));
-        db->execute(QStringLiteral("PRAGMA writable_schema = ON"));
-        db->execute(QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX \"VE_Index_3\" ON \"Verein\" "
-                                   "(\"VE_Ort\")' WHERE name = 'VE_Index_3'"));
+    for (const char *lastEnd : {"1", "0"}) {
+        SCOPED_TRACE(lastEnd);
+        closeWorkingDatabase();
+        const QString path = folder.file(QStringLiteral("Lauf.mdb"));
+        QFile::remove(path);
+        useDatabase(QStringLiteral("Lauf.mdb"));
+        setLastUser(QStringLiteral("Unload"), QString::fromLatin1(lastEnd));
+        {
+            // The index entries were made for another column than the one the index claims.
+            auto db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
+            db->execute(QStringLiteral("INSERT INTO Verein (VE_Name) VALUES ('LG Nordheide')"));
+            db->execute(QStringLiteral("PRAGMA writable_schema = ON"));
+            db->execute(QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX \"VE_Index_3\" ON \"Verein\" "
+                                       "(\"VE_Ort\")' WHERE name = 'VE_Index_3'"));
+        }
+        ui->answerMessage(ui::Yes, QStringLiteral("ist beschädigt."));
+        ui->answerMessage(ui::Ok, QStringLiteral("Reperatur der Datenbank abgeschlossen!"));
+        mdiMerix main;
+        MDIForm_Load(main);
+        ASSERT_NE(gDatenbank, nullptr);
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_TRUE(ui->errors().empty());
+        EXPECT_EQ(rowCount(QStringLiteral("SELECT COUNT(*) FROM Verein WHERE VE_Name = 'LG Nordheide'")), 1);
+        EXPECT_EQ(gDatenbank->openRecordset(QStringLiteral("PRAGMA integrity_check")).field(0).toString(),
+                  QStringLiteral("ok"));
     }
-    ui->answerMessage(ui::Yes, QStringLiteral("ist beschädigt."));
-    ui->answerMessage(ui::Ok, QStringLiteral("Reperatur der Datenbank abgeschlossen!"));
-    mdiMerix main;
-    MDIForm_Load(main);
-    ASSERT_NE(gDatenbank, nullptr);
-    EXPECT_TRUE(ui->allAnswersUsed());
-    EXPECT_EQ(rowCount(QStringLiteral("SELECT COUNT(*) FROM Verein WHERE VE_Name = 'LG Nordheide'")), 1);
 }
 
 // A read-only file: one message that nothing can be saved and what helps; the
@@ -589,6 +601,90 @@ TEST_F(Startup, MaintenanceCarriesOutThePendingActionAndResetsIt)
         EXPECT_TRUE(ui->allAnswersUsed());
         // The file still opens with the program's password.
         EXPECT_NO_THROW(dao::Database::open(path, QString::fromLatin1(dao::kPassword)));
+    }
+}
+
+namespace {
+
+// The engine's whole-file checks run on any connection the process opens.
+int gPageChecks = 0;
+
+int countPageCheck(unsigned, void *, void *statement, void *)
+{
+    const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
+    if (sql && QByteArray(sql).trimmed().toLower().startsWith("pragma integrity_check"))
+        ++gPageChecks;
+    return 0;
+}
+
+int addPageCheckCounter(sqlite3 *db, char **, const sqlite3_api_routines *)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &countPageCheck, nullptr);
+    return SQLITE_OK;
+}
+
+// While it lives, every connection opened counts its whole-file checks.
+class PageCheckCounter {
+public:
+    PageCheckCounter()
+    {
+        gPageChecks = 0;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&addPageCheckCounter));
+    }
+    ~PageCheckCounter() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&addPageCheckCounter)); }
+    PageCheckCounter(const PageCheckCounter &) = delete;
+    PageCheckCounter &operator=(const PageCheckCounter &) = delete;
+    int checks() const { return gPageChecks; }
+};
+
+} // namespace
+
+// Each start reads the whole file for damage once: where the maintenance has
+// just checked and rewritten it, the opening takes it as checked and still
+// switches it to the write-ahead mode; the rewrite still happens.
+TEST_F(Startup, EachStartChecksTheWholeFileOnceWhateverTheMaintenanceDoes)
+{
+    const struct {
+        const char *name;
+        const char *unload;
+        const char *autoKomp;
+        const char *action;
+        bool compacted;
+        const char *message;
+    } cases[] = {
+        {"a clean end", "1", "0", "0", false, nullptr},
+        {"an unclean end", "0", "0", "0", true, nullptr},
+        {"automatic compaction", "1", "-1", "0", true, nullptr},
+        {"a compaction asked for", "1", "0", "1", true, nullptr},
+        {"a repair asked for", "1", "0", "2", true, "Reperatur der Datenbank abgeschlossen!"},
+    };
+    const QString path = useDatabase();
+    bloat(path);
+    const QString bloated = folder.file(QStringLiteral("Vorlage.mdb"));
+    ASSERT_TRUE(QFile::copy(path, bloated));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        closeWorkingDatabase();
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(bloated, path));
+        const qint64 before = QFileInfo(path).size();
+        setLastUser(QStringLiteral("Unload"), QString::fromLatin1(c.unload));
+        setLastUser(QStringLiteral("AutoKomp"), QString::fromLatin1(c.autoKomp));
+        setLastUser(QStringLiteral("DBStartupAction"), QString::fromLatin1(c.action));
+        if (c.message)
+            ui->answerMessage(ui::Ok, QString::fromUtf8(c.message));
+        const size_t shownBefore = ui->shown().size();
+        PageCheckCounter counter;
+        mdiMerix main;
+        MDIForm_Load(main);
+        ASSERT_NE(gDatenbank, nullptr);
+        EXPECT_EQ(counter.checks(), 1);
+        EXPECT_EQ(QFileInfo(path).size() < before / 2, c.compacted);
+        EXPECT_EQ(ui->shown().size() - shownBefore, c.message ? 1u : 0u);
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_TRUE(ui->errors().empty());
+        EXPECT_EQ(gDatenbank->openRecordset(QStringLiteral("PRAGMA journal_mode")).field(0).toString(),
+                  QStringLiteral("wal"));
     }
 }
 
@@ -883,6 +979,103 @@ TEST_F(OwedRankings, AStartKilledBeforeItRanksAFileWithoutMarksLeavesTheDebtInTh
     EXPECT_TRUE(ui->errors().empty());
 }
 
+namespace {
+
+// The engine's steps on every connection the process opens, counted by the
+// hundred; at count gKillAt (when positive) the process dies, as a kill -9
+// would take it.
+qint64 gSteps = 0;
+qint64 gKillAt = 0;
+
+int countStep(void *)
+{
+    if (++gSteps == gKillAt)
+        ::raise(SIGKILL);
+    return 0;
+}
+
+int addStepCounter(sqlite3 *db, char **, const sqlite3_api_routines *)
+{
+    sqlite3_progress_handler(db, 100, &countStep, nullptr);
+    return SQLITE_OK;
+}
+
+// Counts the steps of body on every connection it opens.
+qint64 stepsOf(const std::function<void()> &body)
+{
+    gSteps = 0;
+    gKillAt = 0;
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&addStepCounter));
+    body();
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&addStepCounter));
+    return gSteps;
+}
+
+} // namespace
+
+// A start after an unclean end killed anywhere in its compaction, its opening
+// of the file, its upgrade or its rankings: the next start opens the file
+// without a word, and every place is right.
+TEST_F(OwedRankings, AStartAfterAnUncleanEndKilledAnywhereLeavesAFileTheNextStartOpensWithEveryPlaceRight)
+{
+    const QString path = twoEvents();
+    bookAndKill(path, 1);
+    {
+        auto db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
+        bookWithoutRanking(*db, 2);
+    }
+    bloat(path);
+    const QString crashed = folder.file(QStringLiteral("Absturz.mdb"));
+    for (const char *side : {"", "-wal", "-shm"}) {
+        if (QFile::exists(path + QLatin1String(side))) {
+            ASSERT_TRUE(QFile::copy(path + QLatin1String(side), crashed + QLatin1String(side)));
+        }
+    }
+    const QString started = folder.file(QStringLiteral("Start.mdb"));
+    const auto fromCrashed = [&] {
+        for (const char *side : {"", "-wal", "-shm"}) {
+            QFile::remove(started + QLatin1String(side));
+            if (QFile::exists(crashed + QLatin1String(side)) &&
+                !QFile::copy(crashed + QLatin1String(side), started + QLatin1String(side)))
+                return false;
+        }
+        return true;
+    };
+    setLastUser(QStringLiteral("Datenbank"), started);
+
+    ASSERT_TRUE(fromCrashed());
+    const qint64 steps = stepsOf([] {
+        mdiMerix main;
+        MDIForm_Load(main);
+        closeWorkingDatabase();
+    });
+    ASSERT_GT(steps, 100);
+    constexpr int kKills = 25;
+    for (int i = 1; i < kKills; ++i) {
+        const qint64 killAt = steps * i / kKills;
+        SCOPED_TRACE(killAt);
+        ASSERT_TRUE(fromCrashed());
+        EXPECT_EQ(inChildProcess([killAt] {
+                      gSteps = 0;
+                      gKillAt = killAt;
+                      sqlite3_auto_extension(reinterpret_cast<void (*)()>(&addStepCounter));
+                      mdiMerix main;
+                      MDIForm_Load(main);
+                      return 0;
+                  }),
+                  -1);
+        const size_t shownBefore = ui->shown().size();
+        mdiMerix main;
+        MDIForm_Load(main);
+        ASSERT_NE(gDatenbank, nullptr);
+        EXPECT_EQ(ui->shown().size(), shownBefore);
+        EXPECT_TRUE(ui->errors().empty());
+        EXPECT_EQ(placesOf(1) + QLatin1Char('/') + placesOf(2), QStringLiteral("2|1/2|1"));
+        EXPECT_EQ(rowCount(QStringLiteral("SELECT COUNT(*) FROM PlatzierungOffen")), 0);
+        closeWorkingDatabase();
+    }
+}
+
 // A disk with room for the file to open but neither for the marks nor for the
 // places of the event the killed run booked into: the start says both in one
 // message and goes on; the run's end is not marked clean, since nothing in the
@@ -935,6 +1128,62 @@ TEST_F(OwedRankings, AStartThatCannotAddTheMarksSaysSoOnceAndTheNextStartWithRoo
     EXPECT_TRUE(owedRankingsKnown(*gDatenbank));
     EXPECT_EQ(rowCount(QStringLiteral("SELECT COUNT(*) FROM PlatzierungOffen")), 0);
     EXPECT_EQ(placesOf(1) + QLatin1Char('/') + placesOf(2), QStringLiteral("1|2/2|1"));
+    main.MDIForm_Unload();
+    EXPECT_EQ(lastUser(QStringLiteral("Unload")), QStringLiteral("1"));
+}
+
+// A run whose start could not add the marks (no room then), in which room is
+// made and times are booked into both events without a ranking (as the live
+// link books with no results screen open), and which then ends through the
+// main window: the next start, with room, ranks what that run left owed.
+TEST_F(OwedRankings, ARunWithoutMarksThatEndsCleanlyLeavesItsBookingsOwed)
+{
+    const QString path = twoEvents();
+    dropMarks(path, kOwedRankingMarks);
+    const QString roomy = folder.file(QStringLiteral("Platz.mdb"));
+    // The child's exit code: 10 plus 1 when the run left its end marked clean.
+    const int result = onAFullDisk(path, 32 * 1024, [&](const QString &copy) {
+        setLastUser(QStringLiteral("Datenbank"), copy);
+        ui->answerMessage(ui::Ok, QStringLiteral("konnte nicht erweitert werden, damit sie sich offene Platzierungen "
+                                                 "merkt."));
+        const size_t shownBefore = ui->shown().size();
+        bool endedCleanly = false;
+        {
+            mdiMerix main;
+            MDIForm_Load(main);
+            if (!gDatenbank)
+                return 1;
+            if (ui->shown().size() - shownBefore != 1 || !ui->allAnswersUsed() || !ui->errors().empty())
+                return 2;
+            if (owedRankingsKnown(*gDatenbank))
+                return 3;
+            if (!QFile::remove(QFileInfo(copy).absolutePath() + QStringLiteral("/Fueller")))
+                return 4;
+            bookWithoutRanking(*gDatenbank, 1);
+            bookWithoutRanking(*gDatenbank, 2);
+            main.MDIForm_Unload();
+            endedCleanly = lastUser(QStringLiteral("Unload")) != QStringLiteral("0");
+        }
+        closeWorkingDatabase();
+        if (!QFile::copy(copy, roomy))
+            return 5;
+        return endedCleanly ? 11 : 10;
+    });
+    if (result == kNoFullDiskHere)
+        GTEST_SKIP() << "no disk of its own can be made here";
+    ASSERT_TRUE(result == 10 || result == 11) << result;
+
+    setLastUser(QStringLiteral("Datenbank"), roomy);
+    setLastUser(QStringLiteral("Unload"), result == 11 ? QStringLiteral("1") : QStringLiteral("0"));
+    const size_t shownBefore = ui->shown().size();
+    mdiMerix main;
+    MDIForm_Load(main);
+    ASSERT_NE(gDatenbank, nullptr);
+    EXPECT_EQ(ui->shown().size(), shownBefore);
+    EXPECT_TRUE(ui->errors().empty());
+    EXPECT_TRUE(owedRankingsKnown(*gDatenbank));
+    EXPECT_EQ(placesOf(1) + QLatin1Char('/') + placesOf(2), QStringLiteral("2|1/2|1"));
+    EXPECT_EQ(rowCount(QStringLiteral("SELECT COUNT(*) FROM PlatzierungOffen")), 0);
     main.MDIForm_Unload();
     EXPECT_EQ(lastUser(QStringLiteral("Unload")), QStringLiteral("1"));
 }
