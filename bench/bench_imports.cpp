@@ -1,9 +1,10 @@
 #include "support/benchmain.h"
 
 // ---- Registration files ------------------------------------------------------
-// A CSV file and a fixed-width file of 10,000 registrations each, read and
-// booked into an event of 20 age classes, against a bare baseline: the same
-// look-ups and inserts as plain prepared statements in one transaction.
+// A CSV file and a fixed-width file of MERIX_BENCH_ENTRIES registrations each
+// (default 20,000), read and booked into an event of 20 age classes per race,
+// against a bare baseline: the same statements as plain prepared statements
+// of the engine, the same savepoints, found by the same indexes.
 
 #include "core/logsink.h"
 #include "imports/registrationfiles.h"
@@ -11,20 +12,40 @@
 #include "platform/base/settings.h"
 #include "platform/dao/dao.h"
 #include "support/benchdatabase.h"
+#include "support/benchraceday.h"
+#include "support/benchsize.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
-constexpr int kRegistrationLines = 10000;
 constexpr int kRegistrationClubs = 100;
 
-// One event with one race numbering 1 to 30,000 and 20 age classes (men and
-// women in ten ranges of eight years, 1930 to 2009), one discipline each; the
-// two registration files beside it.
+int registrationLines()
+{
+    return bench::entryCount();
+}
+
+// Start numbers are 16-bit: above 25,000 registrations the event has several
+// races, each registration naming its own.
+int registrationRaces()
+{
+    return int(bench::raceSizes(registrationLines()).size());
+}
+
+QByteArray raceName(int race)
+{
+    return "Lauf " + QByteArray::number(race);
+}
+
+// One event with its races numbering 1 to 30,000, each with 20 age classes
+// (men and women in ten ranges of eight years, 1930 to 2009), one discipline
+// each; the two registration files beside it.
 class RegistrationDay {
 public:
     RegistrationDay()
@@ -37,36 +58,44 @@ public:
         run("INSERT INTO Urkunde (UK_REF, UK_Name, UK_Beschreibung, UK_Orientation) VALUES (1, 'U', 'U', 0)", {});
         run("INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF, VA_Ort) VALUES (1, 'Stadtlauf', 1, 1, 'B')",
             {});
-        run("INSERT INTO Lauf (LA_REF, LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) "
-            "VALUES (1, '10 km', 1, -1, 1, 30000)",
-            {});
-        for (int k = 0; k < 20; ++k) {
-            const int from = 1930 + (k / 2) * 8;
-            run("INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, KL_Geschlecht, "
-                "KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (?1, ?1, 1, ?2, ?2, ?3, ?4, ?5, 0)",
-                {k + 1, QStringLiteral("K%1").arg(k + 1), k % 2 ? QStringLiteral("w") : QStringLiteral("m"), from,
-                 from + 7});
-            run("INSERT INTO Disziplin (DI_REF, DI_Kz, KL_REF, DI_Besch) VALUES (?1, 'L', ?1, 'Lauf')", {k + 1});
+        for (int race = 1; race <= registrationRaces(); ++race) {
+            run("INSERT INTO Lauf (LA_REF, LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) "
+                "VALUES (?1, ?2, 1, -1, 1, 30000)",
+                {race, QString::fromLatin1(raceName(race))});
+            for (int k = 0; k < 20; ++k) {
+                const int from = 1930 + (k / 2) * 8;
+                const int kl = (race - 1) * 20 + k + 1;
+                run("INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, KL_Geschlecht, "
+                    "KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (?1, ?1, ?2, ?3, ?3, ?4, ?5, ?6, 0)",
+                    {kl, race, QStringLiteral("K%1").arg(kl), k % 2 ? QStringLiteral("w") : QStringLiteral("m"), from,
+                     from + 7});
+                run("INSERT INTO Disziplin (DI_REF, DI_Kz, KL_REF, DI_Besch) VALUES (?1, 'L', ?1, 'Lauf')", {kl});
+            }
         }
         t.commit();
         QByteArray csv, fixed;
-        for (int n = 0; n < kRegistrationLines; ++n) {
+        for (int n = 0; n < registrationLines(); ++n) {
             const Person p = person(n);
-            csv += p.surname + ';' + p.firstName + ';' + p.year + ';' + p.sex + ';' + p.club + ";10 km\r\n";
+            csv += p.surname + ';' + p.firstName + ';' + p.year + ';' + p.sex + ';' + p.club + ';' + p.race + "\r\n";
+            // Start pass and chip number left blank.
             fixed += p.surname.leftJustified(40, ' ') + p.firstName.leftJustified(40, ' ') + p.year + p.sex +
-                     p.club.leftJustified(40, ' ') + "\r\n";
+                     p.club.leftJustified(40, ' ') + QByteArray(30, ' ') + p.race + "\r\n";
         }
         write(csvPath(), csv);
         write(fixedWidthPath(), fixed);
     }
 
     struct Person {
-        QByteArray surname, firstName, year, sex, club;
+        QByteArray surname, firstName, year, sex, club, race;
     };
     static Person person(int n)
     {
-        return {"Muster" + QByteArray::number(n), n % 3 ? "Anna" : "Jan", QByteArray::number(1930 + n % 80),
-                n % 2 ? "w" : "m", "Verein " + QByteArray::number(n % kRegistrationClubs)};
+        return {"Muster" + QByteArray::number(n),
+                n % 3 ? "Anna" : "Jan",
+                QByteArray::number(1930 + n % 80),
+                n % 2 ? "w" : "m",
+                "Verein " + QByteArray::number(n % kRegistrationClubs),
+                raceName(1 + n % registrationRaces())};
     }
 
     dao::Database &db() { return *m_db; }
@@ -86,9 +115,12 @@ private:
     std::unique_ptr<dao::Database> m_db;
 };
 
+// The registration day as the working database: the other benchmarks of this
+// executable point it at the race day.
 RegistrationDay &registrationDay()
 {
     static RegistrationDay day;
+    bench::useBenchDatabase(day.db());
     return day;
 }
 
@@ -104,115 +136,253 @@ template <typename Pass> void registrationPasses(benchmark::State &state, Pass p
         scope.reset();
         state.ResumeTiming();
     }
-    state.counters["lines"] = kRegistrationLines;
+    state.counters["lines"] = registrationLines();
 }
 
 // Reads one file with booking; every line must end as an entry.
-template <typename Reader> void registrationReadAndBook(benchmark::State &state, Reader read)
+template <typename Reader> void readAndBook(RegistrationDay &day, Reader read)
 {
-    registrationPasses(state, [&read](RegistrationDay &day) {
-        RegistrationRun run;
-        run.vaRef = 1;
-        run.book = true;
-        LineLog log;
-        const RegistrationReadResult result = read(day, run, log);
-        if (result.stored != kRegistrationLines || result.bookingFailed())
-            throw std::runtime_error("the registrations were not all read and booked");
-    });
+    RegistrationRun run;
+    run.vaRef = 1;
+    run.book = true;
+    LineLog log;
+    const RegistrationReadResult result = read(day, run, log);
+    if (result.stored != registrationLines() || !result.booking || result.booking->booked != registrationLines())
+        throw std::runtime_error("the registrations were not all read and booked");
+}
+
+RegistrationReadResult readCsv(RegistrationDay &day, const RegistrationRun &run, LogSink &log)
+{
+    return ReadCSVDatei(day.csvPath(), {0, 1, 2, 3, 4, 5}, run, log);
 }
 
 void BM_RegistrationCsvReadAndBook(benchmark::State &state)
 {
-    registrationReadAndBook(state, [](RegistrationDay &day, const RegistrationRun &run, LogSink &log) {
-        return ReadCSVDatei(day.csvPath(), {0, 1, 2, 3, 4, 5}, run, log);
-    });
+    registrationPasses(state, [](RegistrationDay &day) { readAndBook(day, readCsv); });
 }
 BENCHMARK(BM_RegistrationCsvReadAndBook)->Unit(benchmark::kMillisecond);
 
 void BM_RegistrationFixedWidthReadAndBook(benchmark::State &state)
 {
-    registrationReadAndBook(state, [](RegistrationDay &day, const RegistrationRun &run, LogSink &log) {
-        return ReadAnmeldedatei(day.fixedWidthPath(), run, log);
+    registrationPasses(state, [](RegistrationDay &day) {
+        readAndBook(day, [](RegistrationDay &d, const RegistrationRun &run, LogSink &log) {
+            return ReadAnmeldedatei(d.fixedWidthPath(), run, log);
+        });
     });
 }
 BENCHMARK(BM_RegistrationFixedWidthReadAndBook)->Unit(benchmark::kMillisecond);
 
-// The baseline: the file's lines split, each registration inserted, then each
-// one's club and participant looked up or inserted, its class looked up, its
-// entry checked, numbered and inserted and the registration deleted, all as
-// plain statements in one transaction.
+// A bound statement stepped to its end; the first column of its first row, if any.
+class BareStep {
+public:
+    explicit BareStep(sqlite3 *db) : m_db(db) {}
+    sqlite3_stmt *bind(sqlite3_stmt *stmt, std::initializer_list<QVariant> values)
+    {
+        int i = 0;
+        for (const QVariant &v : values) {
+            ++i;
+            if (v.typeId() == QMetaType::QByteArray) {
+                const QByteArray bytes = v.toByteArray();
+                sqlite3_bind_text(stmt, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            } else {
+                sqlite3_bind_int64(stmt, i, v.toLongLong());
+            }
+        }
+        return stmt;
+    }
+    void run(sqlite3_stmt *stmt)
+    {
+        bench::check(sqlite3_step(stmt), SQLITE_DONE, m_db);
+        sqlite3_reset(stmt);
+    }
+    // 0 when there is no row (or the cell is Null).
+    qint64 first(sqlite3_stmt *stmt)
+    {
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            bench::check(rc, SQLITE_ROW, m_db);
+        const qint64 value = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+        sqlite3_reset(stmt);
+        return value;
+    }
+
+private:
+    sqlite3 *m_db;
+};
+
+QByteArray padded(const QByteArray &text, int width)
+{
+    return text.left(width).leftJustified(width, ' ');
+}
+
+// The baseline: the CSV file's lines split and each stored as a registration at
+// the table's widths, in a savepoint of its own; then the event's
+// registrations read in name order and each booked in a savepoint of its own:
+// its club and participant found by name or inserted, its class found by sex
+// and year in the race it names, its entry found by participant, its number
+// one above the race's highest, the entry inserted and the registration
+// deleted. The look-ups go through the indexes the program's own statements
+// take (the entry by its participant, the number down the index of race and
+// number).
+void bareRegistrationPass(RegistrationDay &day)
+{
+    dao::Database &db = day.db();
+    sqlite3 *h = db.handle();
+    BareStep step(h);
+    bench::Statement savepoint(h, "SAVEPOINT bare");
+    bench::Statement release(h, "RELEASE bare");
+    bench::Statement savepointOne(h, "SAVEPOINT one");
+    bench::Statement releaseOne(h, "RELEASE one");
+    bench::Statement addRegistration(
+        h, "INSERT INTO Anmeldung (AM_Name, VA_REF, AM_Vorname, AM_Jahrgang, AM_Verein, AM_Chipnummer, "
+           "AM_StartpassNr, AM_Geschlecht, AM_EMail, AM_Lauf) VALUES (?1, 1, ?2, ?3, ?4, 0, ?5, ?6, ?7, ?8)");
+    bench::Statement waiting(h, "SELECT AM_REF, VA_REF, AM_Name, AM_Vorname, AM_Jahrgang, AM_Geschlecht, AM_Verein, "
+                                "AM_Lauf FROM Anmeldung ORDER BY AM_Name, AM_Vorname");
+    bench::Statement findClub(h, "SELECT VE_REF FROM Verein WHERE VE_Name = ?1");
+    bench::Statement addClub(h, "INSERT INTO Verein (VE_Nummer, VE_Name, VE_Straße, VE_Landesverbände, "
+                                "VE_Ansprechpartner, VE_Plz, VE_Ort, VE_Tel, VE_Fax, VE_EMail, VE_Http) "
+                                "VALUES (0, ?1, '-', '/', '-', '-', '-', '-', '-', '-', '-')");
+    bench::Statement findPerson(h, "SELECT TN_REF FROM Teilnehmer WHERE TN_Vorname = ?1 AND TN_Zuname = ?2 AND "
+                                   "TN_Jahrgang = ?3 AND TN_Geschlecht = ?4 AND VE_REF = ?5");
+    bench::Statement addPerson(h, "INSERT INTO Teilnehmer (TN_Vorname, VE_REF, TN_Zuname, TN_Jahrgang, TN_Straße, "
+                                  "TN_Plz, TN_Ort, TN_Tel, TN_StartpassNr, TN_Geschlecht, TN_Zusatzinfo) "
+                                  "VALUES (?1, ?5, ?2, ?3, '-', '-', '-', '-', '-', ?4, ' ')");
+    bench::Statement findClass(h, "SELECT Altersklasse.KL_REF, Disziplin.DI_REF, Lauf.LA_REF, Lauf.LA_Name, "
+                                  "Lauf.LA_NKG_von, Lauf.LA_NKG_bis FROM Lauf "
+                                  "INNER JOIN Altersklasse ON Lauf.LA_REF = Altersklasse.LA_REF "
+                                  "INNER JOIN Disziplin ON Altersklasse.KL_REF = Disziplin.KL_REF "
+                                  "WHERE Lauf.VA_REF = ?1 AND (Lauf.LA_REF = ?2 OR ?2 = 0) "
+                                  "AND Altersklasse.KL_Geschlecht = ?3 AND Altersklasse.KL_JGvon <= ?4 "
+                                  "AND Altersklasse.KL_JGbis >= ?4");
+    bench::Statement findEntry(h, "SELECT WT_REF FROM Wertung WHERE +Wertung.LA_REF = ?1 AND Wertung.TN_REF = ?2");
+    bench::Statement highest(h, "SELECT MAX(Wertung.WT_StartNr) FROM Wertung WHERE Wertung.LA_REF = ?1 "
+                                "AND Wertung.WT_StartNr BETWEEN ?2 AND ?3 "
+                                "AND EXISTS (SELECT 1 FROM Lauf WHERE Lauf.LA_REF = ?1 AND Lauf.VA_REF = ?4)");
+    bench::Statement addEntry(h,
+                              "INSERT INTO Wertung (DI_REF, KL_REF, LA_REF, TN_REF, WT_StartNr, WT_Sekunden, "
+                              "WT_Zeit, WT_MillSek, WT_SekundenNetto, WT_ZeitNetto, WT_MillSekNetto, WT_Platz, "
+                              "WT_Bezahlt, WT_Portobezahlt, WT_Titelverteidiger, WT_AttribExt, WT_SonderKz) "
+                              "VALUES (?1, ?2, ?3, ?4, ?5, 0, '00:00:00', 0, 0, '00:00:00', 0, 0, 0, 0, 0, ' ', ' ')");
+    bench::Statement removeRegistration(h, "DELETE FROM Anmeldung WHERE AM_REF = ?1 AND VA_REF = ?2");
+
+    QFile file(day.csvPath());
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read the CSV registrations");
+    const QByteArray bytes = file.readAll();
+    step.run(savepoint);
+    for (const QByteArray &line : bytes.split('\n')) {
+        const QList<QByteArray> f = line.trimmed().split(';');
+        if (f.size() < 6)
+            continue;
+        step.run(savepointOne);
+        step.run(
+            step.bind(addRegistration, {padded(f[0], 80), padded(f[1], 80), f[2].toInt(), padded(f[4], 80),
+                                        QByteArray(25, ' '), padded(f[3], 1), QByteArray(80, ' '), padded(f[5], 80)}));
+        step.run(releaseOne);
+    }
+    step.run(release);
+
+    struct Waiting {
+        qint64 key, event, year;
+        QByteArray name, firstName, sex, club, race;
+    };
+    std::vector<Waiting> all;
+    step.run(savepoint);
+    while (sqlite3_step(waiting) == SQLITE_ROW) {
+        auto text = [&](int c) {
+            return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(waiting, c)),
+                              sqlite3_column_bytes(waiting, c));
+        };
+        all.push_back({sqlite3_column_int64(waiting, 0), sqlite3_column_int64(waiting, 1),
+                       sqlite3_column_int64(waiting, 4), text(2), text(3), text(5), text(6), text(7)});
+    }
+    sqlite3_reset(waiting);
+    step.run(release);
+
+    step.run(savepoint);
+    for (const Waiting &r : all) {
+        if (r.event != 1)
+            continue;
+        step.run(savepointOne);
+        const QByteArray club = r.club.trimmed();
+        qint64 veRef = step.first(step.bind(findClub, {club}));
+        if (veRef == 0) {
+            step.run(step.bind(addClub, {club}));
+            veRef = sqlite3_last_insert_rowid(h);
+        }
+        const QByteArray surname = r.name.trimmed(), firstName = r.firstName.trimmed(), sex = r.sex.trimmed();
+        qint64 tnRef = step.first(step.bind(findPerson, {surname, firstName, r.year, sex, veRef}));
+        if (tnRef == 0) {
+            step.run(step.bind(addPerson, {surname, firstName, r.year, sex, veRef}));
+            tnRef = sqlite3_last_insert_rowid(h);
+        }
+        step.bind(findClass, {1, 0, sex, r.year});
+        qint64 klRef = 0, diRef = 0, laRef = 0, from = 0, to = 0;
+        const QByteArray asked = r.race.trimmed().toUpper();
+        while (sqlite3_step(findClass) == SQLITE_ROW) {
+            const QByteArray name =
+                QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(findClass, 3))).trimmed().toUpper();
+            if (name != asked)
+                continue;
+            klRef = sqlite3_column_int64(findClass, 0);
+            diRef = sqlite3_column_int64(findClass, 1);
+            laRef = sqlite3_column_int64(findClass, 2);
+            from = sqlite3_column_int64(findClass, 4);
+            to = sqlite3_column_int64(findClass, 5);
+        }
+        sqlite3_reset(findClass);
+        if (laRef == 0 || step.first(step.bind(findEntry, {laRef, tnRef})) != 0)
+            throw std::runtime_error("a bare registration found no class or an entry");
+        const qint64 top = step.first(step.bind(highest, {laRef, std::max<qint64>(from, 1), to, 1}));
+        const qint64 number = top > 0 ? top + 1 : from + 1;
+        step.run(step.bind(addEntry, {diRef, klRef, laRef, tnRef, number}));
+        step.run(step.bind(removeRegistration, {r.key, r.event}));
+        if (sqlite3_changes(h) != 1)
+            throw std::runtime_error("a bare registration was not deleted");
+        step.run(releaseOne);
+    }
+    step.run(release);
+}
+
+// The rows the registrations leave behind, in key order, one text.
+QByteArray registrationTables(sqlite3 *db)
+{
+    QByteArray all;
+    for (const char *sql : {"SELECT * FROM Anmeldung ORDER BY AM_REF", "SELECT * FROM Verein ORDER BY VE_REF",
+                            "SELECT * FROM Teilnehmer ORDER BY TN_REF", "SELECT * FROM Wertung ORDER BY WT_REF"}) {
+        bench::Statement select(db, sql);
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(select); ++c) {
+                const unsigned char *text = sqlite3_column_text(select, c);
+                all += text ? QByteArray(reinterpret_cast<const char *>(text)) : QByteArray("<null>");
+                all += '|';
+            }
+            all += '\n';
+        }
+    }
+    return all;
+}
+
 void BM_RegistrationBareBaseline(benchmark::State &state)
 {
-    registrationPasses(state, [](RegistrationDay &day) {
-        dao::Database &db = day.db();
-        QFile file(day.csvPath());
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error("cannot read the CSV registrations");
-        const QList<QByteArray> lines = file.readAll().split('\n');
-        dao::Transaction t(db);
-        for (const QByteArray &line : lines) {
-            const QList<QByteArray> f = line.trimmed().split(';');
-            if (f.size() < 6)
-                continue;
-            db.run(QStringLiteral("INSERT INTO Anmeldung (VA_REF, AM_Name, AM_Vorname, AM_Jahrgang, AM_Geschlecht, "
-                                  "AM_Verein, AM_Chipnummer, AM_StartpassNr, AM_EMail, AM_Lauf) "
-                                  "VALUES (1, ?1, ?2, ?3, ?4, ?5, 0, ' ', ' ', ?6)"),
-                   {QString::fromLatin1(f[0]), QString::fromLatin1(f[1]), f[2].toInt(), QString::fromLatin1(f[3]),
-                    QString::fromLatin1(f[4]), QString::fromLatin1(f[5])},
-                   true);
-        }
-        const dao::Recordset waiting =
-            db.select(QStringLiteral("SELECT * FROM Anmeldung ORDER BY AM_Name, AM_Vorname"), {});
-        for (const std::vector<QVariant> &r : waiting.rows()) {
-            const QVariant name = r[size_t(waiting.fieldIndex(QStringLiteral("AM_Name")))];
-            const QVariant first = r[size_t(waiting.fieldIndex(QStringLiteral("AM_Vorname")))];
-            const QVariant year = r[size_t(waiting.fieldIndex(QStringLiteral("AM_Jahrgang")))];
-            const QVariant sex = r[size_t(waiting.fieldIndex(QStringLiteral("AM_Geschlecht")))];
-            const QVariant club = r[size_t(waiting.fieldIndex(QStringLiteral("AM_Verein")))];
-            const QString clubSql = QStringLiteral("SELECT VE_REF FROM Verein WHERE VE_Name = ?1");
-            dao::Recordset found = db.select(clubSql, {club});
-            if (found.eof()) {
-                db.run(QStringLiteral("INSERT INTO Verein (VE_Nummer, VE_Name, VE_Landesverbände) VALUES (0, ?1, '/')"),
-                       {club}, true);
-                found = db.select(clubSql, {club});
-            }
-            const QVariant veRef = found.field(0);
-            const QString personSql = QStringLiteral("SELECT TN_REF FROM Teilnehmer WHERE TN_Vorname = ?1 AND "
-                                                     "TN_Zuname = ?2 AND TN_Jahrgang = ?3 AND TN_Geschlecht = ?4 AND "
-                                                     "VE_REF = ?5");
-            dao::Recordset person = db.select(personSql, {name, first, year, sex, veRef});
-            if (person.eof()) {
-                db.run(QStringLiteral(
-                           "INSERT INTO Teilnehmer (VE_REF, TN_Vorname, TN_Zuname, TN_Jahrgang, "
-                           "TN_Geschlecht, TN_StartpassNr, TN_Zusatzinfo) VALUES (?5, ?1, ?2, ?3, ?4, '-', ' ')"),
-                       {name, first, year, sex, veRef}, true);
-                person = db.select(personSql, {name, first, year, sex, veRef});
-            }
-            const QVariant tnRef = person.field(0);
-            const dao::Recordset ageClass = db.select(
-                QStringLiteral("SELECT Altersklasse.KL_REF, DI_REF, Lauf.LA_REF FROM Lauf INNER JOIN Altersklasse ON "
-                               "Lauf.LA_REF = Altersklasse.LA_REF INNER JOIN Disziplin ON Altersklasse.KL_REF = "
-                               "Disziplin.KL_REF WHERE Lauf.VA_REF = 1 AND KL_Geschlecht = ?1 AND KL_JGvon <= ?2 AND "
-                               "KL_JGbis >= ?2"),
-                {sex, year});
-            if (ageClass.eof())
-                continue;
-            if (!db.select(QStringLiteral("SELECT WT_REF FROM Wertung WHERE LA_REF = ?1 AND TN_REF = ?2"),
-                           {ageClass.field(2), tnRef})
-                     .eof())
-                continue;
-            const QVariant highest =
-                db.select(QStringLiteral("SELECT MAX(WT_StartNr) FROM Wertung WHERE LA_REF = ?1"), {ageClass.field(2)})
-                    .field(0);
-            db.run(QStringLiteral("INSERT INTO Wertung (DI_REF, KL_REF, LA_REF, TN_REF, WT_StartNr, WT_Platz, WT_Zeit, "
-                                  "WT_MillSek, WT_Bezahlt, WT_Portobezahlt, WT_Titelverteidiger) "
-                                  "VALUES (?1, ?2, ?3, ?4, ?5, 0, '00:00:00', 0, 0, 0, 0)"),
-                   {ageClass.field(1), ageClass.field(0), ageClass.field(2), tnRef, highest.toInt() + 1}, true);
-            db.run(QStringLiteral("DELETE FROM Anmeldung WHERE AM_REF = ?1"),
-                   {r[size_t(waiting.fieldIndex(QStringLiteral("AM_REF")))]}, true);
-        }
-        t.commit();
-    });
+    RegistrationDay &day = registrationDay();
+    // Checked once before the timing: the bare pass leaves the same rows as the program's.
+    QByteArray program, bare;
+    {
+        dao::Transaction scope(day.db());
+        readAndBook(day, readCsv);
+        program = registrationTables(day.db().handle());
+    }
+    {
+        dao::Transaction scope(day.db());
+        bareRegistrationPass(day);
+        bare = registrationTables(day.db().handle());
+    }
+    if (bare != program) {
+        state.SkipWithError("the bare registrations leave other rows than the program's");
+        return;
+    }
+    registrationPasses(state, bareRegistrationPass);
 }
 BENCHMARK(BM_RegistrationBareBaseline)->Unit(benchmark::kMillisecond);
 
@@ -235,14 +405,18 @@ BENCHMARK(BM_RegistrationBareBaseline)->Unit(benchmark::kMillisecond);
 #include <cstring>
 #include <memory>
 
-// The text import of 10,000 participant and 10,000 club lines on the race day
-// (20,000 entries unless MERIX_BENCH_ENTRIES says otherwise), each against the same look-ups, inserts and updates
-// prepared once in one transaction; the starter list of all its entries
+// The text import of participant and club lines, as many of each as the race
+// day has entries (MERIX_BENCH_ENTRIES, default 20,000), on the race day, each
+// against the same look-ups, inserts and updates prepared once in one
+// transaction with a savepoint per line; the starter list of all its entries
 // against a bare writer of the same query's rows.
 
 namespace {
 
-constexpr int kTextImportLines = 10000;
+int textImportLines()
+{
+    return bench::entryCount();
+}
 
 QTemporaryDir &textImportFolder()
 {
@@ -259,7 +433,7 @@ QString participantImportFile()
     if (QFile::exists(path))
         return path;
     QString text;
-    for (int i = 0; i < kTextImportLines; ++i) {
+    for (int i = 0; i < textImportLines(); ++i) {
         const int n = i % 10 == 9 ? i - 1 : i;
         const QString club = n % 2 ? QStringLiteral("Verein %1").arg(n % bench::kClubs + 1, 3, 10, QLatin1Char('0'))
                                    : QStringLiteral("Neuklub %1").arg(n % 100);
@@ -281,7 +455,7 @@ QString clubImportFile()
     if (QFile::exists(path))
         return path;
     QString text;
-    for (int i = 0; i < kTextImportLines; ++i) {
+    for (int i = 0; i < textImportLines(); ++i) {
         const QString name = i % 2 ? QStringLiteral("Verein %1").arg(i % bench::kClubs + 1, 3, 10, QLatin1Char('0'))
                                    : QStringLiteral("Klub %1").arg(i);
         text += name.leftJustified(30) + QString::number(i % 30000).leftJustified(6) + QStringLiteral("Buchholz") +
@@ -314,12 +488,12 @@ ClubColumns clubImportColumns()
     return c;
 }
 
-// The race day as the working database: the registration benchmarks before
-// these point it at a database of their own.
-bench::RaceDay &textImportDay()
+// The race day as the working database: the registration benchmarks point it
+// at a database of their own.
+bench::RaceDay &workingRaceDay()
 {
     bench::RaceDay &day = bench::raceDay();
-    gDatenbank = &day.db();
+    bench::useBenchDatabase(day.db());
     return day;
 }
 
@@ -335,7 +509,7 @@ void removeImported(benchmark::State &state)
 
 void BM_TextImportParticipants(benchmark::State &state)
 {
-    textImportDay();
+    workingRaceDay();
     const QString path = participantImportFile();
     frmImportFile window;
     for (auto _ : state) {
@@ -347,7 +521,7 @@ BENCHMARK(BM_TextImportParticipants)->Unit(benchmark::kMillisecond);
 
 void BM_TextImportClubs(benchmark::State &state)
 {
-    textImportDay();
+    workingRaceDay();
     const QString path = clubImportFile();
     frmImportFile window;
     for (auto _ : state) {
@@ -413,7 +587,7 @@ struct BareTextImport {
     }
 };
 
-QStringList textImportLines(const QString &path)
+QStringList textImportFileLines(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -425,13 +599,16 @@ QStringList textImportLines(const QString &path)
 
 void BM_TextImportParticipantsBare(benchmark::State &state)
 {
-    textImportDay();
+    workingRaceDay();
     const QString path = participantImportFile();
     for (auto _ : state) {
         BareTextImport bare;
         dao::Transaction transaction(workingDatabase());
-        for (const QString &line : textImportLines(path))
+        for (const QString &line : textImportFileLines(path)) {
+            dao::Transaction one(workingDatabase());
             bare.person(line);
+            one.commit();
+        }
         transaction.commit();
         removeImported(state);
     }
@@ -440,13 +617,16 @@ BENCHMARK(BM_TextImportParticipantsBare)->Unit(benchmark::kMillisecond);
 
 void BM_TextImportClubsBare(benchmark::State &state)
 {
-    textImportDay();
+    workingRaceDay();
     const QString path = clubImportFile();
     for (auto _ : state) {
         BareTextImport bare;
         dao::Transaction transaction(workingDatabase());
-        for (const QString &line : textImportLines(path))
+        for (const QString &line : textImportFileLines(path)) {
+            dao::Transaction one(workingDatabase());
             bare.club(line.mid(0, 30).trimmed(), line.mid(30, 6).toInt(), line.mid(36, 20).trimmed());
+            one.commit();
+        }
         transaction.commit();
         removeImported(state);
     }
@@ -455,7 +635,7 @@ BENCHMARK(BM_TextImportClubsBare)->Unit(benchmark::kMillisecond);
 
 void BM_StarterList(benchmark::State &state)
 {
-    textImportDay();
+    workingRaceDay();
     const QString path = textImportFolder().filePath(QStringLiteral("starter.txt"));
     for (auto _ : state) {
         if (!MakeStoppuhrStartListe(bench::RaceDay::kEvent, 0, 0, QStringLiteral("10:00:00"), path))
@@ -473,7 +653,7 @@ BENCHMARK(BM_StarterList)->Unit(benchmark::kMillisecond);
 void writeBareStarterList(const QString &path)
 {
     static const QByteArray sql = dao::parseQuery(storedQuery("pS_GetStoppuhrDaten").sql()).sql.toUtf8();
-    bench::Statement select(bench::raceDay().db().handle(), sql.constData());
+    bench::Statement select(workingRaceDay().db().handle(), sql.constData());
     // Event, race and class in the order the query declares them; 0: every one.
     sqlite3_bind_int64(select, 1, bench::RaceDay::kEvent);
     sqlite3_bind_int64(select, 2, 0);
@@ -527,7 +707,7 @@ QByteArray fileBytes(const QString &path)
 
 void BM_StarterListBareWriter(benchmark::State &state)
 {
-    textImportDay();
+    workingRaceDay();
     const QString path = textImportFolder().filePath(QStringLiteral("starter-bare.txt"));
     const QString programs = textImportFolder().filePath(QStringLiteral("starter-program.txt"));
     if (!MakeStoppuhrStartListe(bench::RaceDay::kEvent, 0, 0, QStringLiteral("10:00:00"), programs))
@@ -550,11 +730,11 @@ int main(int argc, char **argv)
 }
 
 // ---- Timing imports ----------------------------------------------------------
-// A stopwatch result file of 10,000 records and a time file of 10,000 lines,
-// booked into the first race of the race day (10,000 entries with
-// MERIX_BENCH_ENTRIES=10000) and ranked, each against a bare baseline: the
-// same updates, split-time reads and inserts as prepared statements in one
-// transaction, then one ranking. Every pass is taken back (untimed).
+// A stopwatch result file and a time file with a record for every entry of the
+// first race of the race day (MERIX_BENCH_ENTRIES, at most 25,000), booked and
+// ranked, each against a bare baseline: the same updates, split-time reads and
+// inserts as prepared statements in one transaction with a savepoint per
+// record, then one ranking. Every pass is taken back (untimed).
 #include "core/timetext.h"
 #include "db/placement.h"
 #include "imports/timebooking.h"
@@ -565,7 +745,10 @@ int main(int argc, char **argv)
 
 namespace {
 
-constexpr int kTimingRecords = 10000;
+int timingRecords()
+{
+    return bench::raceSizes(bench::entryCount()).front();
+}
 
 struct TimingFiles {
     QTemporaryDir dir;
@@ -577,7 +760,7 @@ struct TimingFiles {
         std::mt19937 random(51);
         std::uniform_int_distribution<qint32> time(1'800'000, 3'600'000);
         QByteArray records, lines;
-        for (int n = 1; n <= kTimingRecords; ++n) {
+        for (int n = 1; n <= timingRecords(); ++n) {
             const qint32 ms = time(random);
             QByteArray record(kZeitmessSatzBytes, ' ');
             qToLittleEndian<quint64>(std::bit_cast<quint64>(45000.4), record.data() + 12);
@@ -606,7 +789,7 @@ TimingFiles &timingFiles()
 
 template <typename Pass> void timingPasses(benchmark::State &state, Pass pass)
 {
-    bench::RaceDay &day = bench::raceDay();
+    bench::RaceDay &day = workingRaceDay();
     TimingFiles &files = timingFiles();
     for (auto _ : state) {
         auto scope = std::make_unique<dao::Transaction>(day.db());
@@ -615,12 +798,12 @@ template <typename Pass> void timingPasses(benchmark::State &state, Pass pass)
         scope.reset();
         state.ResumeTiming();
     }
-    state.counters["records"] = kTimingRecords;
+    state.counters["records"] = timingRecords();
 }
 
 void checkBooked(const ImportRun &run)
 {
-    if (run.counts.ok != kTimingRecords)
+    if (run.counts.ok != timingRecords())
         throw std::runtime_error("the times were not all booked");
 }
 
@@ -685,6 +868,8 @@ void BM_StopwatchImportBareBaseline(benchmark::State &state)
         bench::Statement entry(db, "SELECT WT_REF FROM Wertung WHERE WT_StartNr = ?1 AND LA_REF = ?2");
         bench::Statement splits(db, "SELECT ZZ_MillSek FROM Zwischenzeit WHERE WT_REF = ?1 ORDER BY ZZ_REF");
         bench::Statement insert(db, "INSERT INTO Zwischenzeit (WT_REF, ZZ_MillSek) VALUES (?1, ?2)");
+        bench::Statement savepoint(db, "SAVEPOINT one");
+        bench::Statement release(db, "RELEASE one");
         QFile file(files.stopwatch);
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error("cannot read the result file");
@@ -693,6 +878,8 @@ void BM_StopwatchImportBareBaseline(benchmark::State &state)
             const char *r = bytes.constData() + at;
             const qint64 gross = qFromLittleEndian<qint32>(r + 32);
             const qint64 startNr = qFromLittleEndian<qint32>(r + 36);
+            bench::check(sqlite3_step(savepoint), SQLITE_DONE, db);
+            sqlite3_reset(savepoint);
             bareBookTimes(db, update, startNr, gross, qFromLittleEndian<qint32>(r + 40), day.event());
             sqlite3_bind_int64(entry, 1, startNr);
             sqlite3_bind_int64(entry, 2, 1);
@@ -711,6 +898,8 @@ void BM_StopwatchImportBareBaseline(benchmark::State &state)
                 }
             }
             sqlite3_reset(entry);
+            bench::check(sqlite3_step(release), SQLITE_DONE, db);
+            sqlite3_reset(release);
         }
         bareRankEvent(db, day.event());
     });
@@ -782,7 +971,12 @@ struct RelayFile {
 template <typename Pass> void relayPasses(benchmark::State &state, Pass pass)
 {
     static RelayFile file;
-    bench::RaceDay &day = bench::raceDay();
+    bench::RaceDay &day = workingRaceDay();
+    if (bench::raceSizes(day.entries()).front() < kStaffelZeilen * 10 + AnzWechsel) {
+        state.SkipWithError("the relays need start numbers up to 1005 in the first race: MERIX_BENCH_ENTRIES=1005 "
+                            "at least");
+        return;
+    }
     for (auto _ : state) {
         auto scope = std::make_unique<dao::Transaction>(day.db());
         pass(day, file.path);

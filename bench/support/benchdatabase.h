@@ -10,6 +10,8 @@
 #include "platform/base/settings.h"
 #include "platform/dao/dao.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <memory>
 #include <stdexcept>
@@ -27,13 +29,24 @@ inline std::unique_ptr<dao::Database> createProgramFile(const QString &path)
     return db;
 }
 
+// Makes a benchmark's database the working one, with the settings store beside
+// its file: an executable with databases of several benchmarks takes each back
+// before its benchmarks run, whatever ran before them.
+inline void useBenchDatabase(dao::Database &db)
+{
+    const QString folder = QFileInfo(db.path()).dir().filePath(QStringLiteral("settings"));
+    if (settings::storeFolder() != folder)
+        settings::setStoreFolder(folder);
+    gDatenbank = &db;
+}
+
 // A new database file in the folder with the settings store beside it, made
 // the working database.
 inline std::unique_ptr<dao::Database> openBenchDatabase(const QTemporaryDir &dir)
 {
     settings::setStoreFolder(dir.filePath(QStringLiteral("settings")));
     std::unique_ptr<dao::Database> db = createProgramFile(dir.filePath(QStringLiteral("Merix.mdb")));
-    gDatenbank = db.get();
+    useBenchDatabase(*db);
     return db;
 }
 

@@ -5,15 +5,23 @@
 #include "platform/base/AppError.h"
 #include "platform/base/errors.h"
 
+#include <QHash>
 #include <limits>
 #include <utility>
 
 namespace {
 
+// Each name is looked up in the schema once: a bulk run checks every field of
+// every record. The schema's definitions stay where they are for the whole run.
 const schema::FieldDef &fieldOf(const QString &tableField)
 {
-    if (const schema::FieldDef *f = schema::findField(tableField))
+    thread_local QHash<QString, const schema::FieldDef *> known;
+    if (const auto it = known.constFind(tableField); it != known.constEnd())
+        return **it;
+    if (const schema::FieldDef *f = schema::findField(tableField)) {
+        known.insert(tableField, f);
         return *f;
+    }
     throw AppError(err::ItemNotFound, QStringLiteral("fieldFault"),
                    QStringLiteral("Das Feld \"%1\" ist nicht bekannt.").arg(tableField));
 }
@@ -48,15 +56,16 @@ bool holdsControlCharacter(const QString &text)
 QString fieldFault(const QString &tableField, const QVariant &value)
 {
     const schema::FieldDef &field = fieldOf(tableField);
-    const QString label = fieldLabel(tableField);
+    // Named only in a fault: most values have none.
+    const auto label = [&] { return fieldLabel(tableField); };
     const QString text = value.isNull() ? QString() : value.toString();
     if (field.type == dao::FieldType::Text || field.type == dao::FieldType::Memo) {
         if (holdsControlCharacter(text))
-            return QStringLiteral("Das Feld \"%1\" enthält ein Steuerzeichen.").arg(label);
+            return QStringLiteral("Das Feld \"%1\" enthält ein Steuerzeichen.").arg(label());
         if (field.size > 0 && text.size() > field.size)
-            return QStringLiteral("Das Feld \"%1\" ist länger als %2 Zeichen.").arg(label).arg(field.size);
+            return QStringLiteral("Das Feld \"%1\" ist länger als %2 Zeichen.").arg(label()).arg(field.size);
         if (field.required && !field.allowZeroLength && text.trimmed().isEmpty())
-            return QStringLiteral("Das Feld \"%1\" ist leer.").arg(label);
+            return QStringLiteral("Das Feld \"%1\" ist leer.").arg(label());
         return QString();
     }
     if (const auto range = wholeNumberRange(field.type)) {
@@ -65,11 +74,11 @@ QString fieldFault(const QString &tableField, const QVariant &value)
         bool whole = false;
         const qint64 number = text.trimmed().toLongLong(&whole);
         if (!whole)
-            return QStringLiteral("Das Feld \"%1\" enthält keine ganze Zahl: \"%2\".").arg(label, text);
+            return QStringLiteral("Das Feld \"%1\" enthält keine ganze Zahl: \"%2\".").arg(label(), text);
         if (number < range->first || number > range->second)
             return QStringLiteral("Der Wert %1 im Feld \"%2\" liegt außerhalb des zulässigen Bereichs (%3 bis %4).")
                 .arg(number)
-                .arg(label)
+                .arg(label())
                 .arg(range->first)
                 .arg(range->second);
     }

@@ -31,12 +31,40 @@ struct Person {
     }
 };
 
+// The statements of one booking pass, taken from the stored queries once; the
+// insert's values that every new entry shares are set once as well.
+struct BookingStatements {
+    dao::QueryDef selectClass = storedQuery("pS_WertErf_SelKL");
+    dao::QueryDef checkEntry = storedQuery("pS_CheckWertung");
+    dao::QueryDef checkNumber = storedQuery("pS_WT_CheckStartNr");
+    dao::QueryDef insertEntry = newEntry();
+    // The clock is read once per pass, as the reading of a file reads it.
+    int currentYear = ui::services().now().date().year();
+
+    // A new entry without time, place or payment.
+    static dao::QueryDef newEntry()
+    {
+        dao::QueryDef insert = storedQuery("pI_WT_OhneReferenz");
+        insert.setParameter(QStringLiteral("iWT_Platz"), 0);
+        for (const char *flag : {"iWT_Bezahlt", "iWT_Portobezahlt", "iWT_Titelverteidiger"})
+            insert.setParameter(QString::fromLatin1(flag), false);
+        for (const char *time : {"iWT_Zeit", "iWT_ZeitNetto"})
+            insert.setParameter(QString::fromLatin1(time), QStringLiteral("00:00:00"));
+        for (const char *number : {"iWT_Sekunden", "iWT_MillSek", "iWT_SekundenNetto", "iWT_MillSekNetto"})
+            insert.setParameter(QString::fromLatin1(number), 0);
+        // No relay attribute and no special code: the table's form of an empty text.
+        insert.setParameter(QStringLiteral("iWT_AttribExt"), storedText(QString()));
+        insert.setParameter(QStringLiteral("iWT_SonderKz"), storedText(QString()));
+        return insert;
+    }
+};
+
 // What the tables would refuse of the registration's values, checked before
 // anything of it is stored.
-QStringList registrationFaults(const AnmeldeSatz &r, const QString &phone)
+QStringList registrationFaults(const AnmeldeSatz &r, const QString &phone, int currentYear)
 {
     QStringList faults;
-    const QString year = birthYearFault(r.AM_Jahrgang, ui::services().now().date().year());
+    const QString year = birthYearFault(r.AM_Jahrgang, currentYear);
     if (!year.isEmpty())
         faults << year;
     std::vector<FieldValue> participant = {{"TN_Vorname", outsideName(r.AM_Name)},
@@ -53,9 +81,9 @@ QStringList registrationFaults(const AnmeldeSatz &r, const QString &phone)
 // The age-class rows that fit the registration's sex and year in the event's
 // races; the one to book into when exactly one fits or the registration's race
 // names one of them (of several disciplines of that race, the first defined).
-std::optional<BookingRace> chooseRace(qint32 vaRef, const AnmeldeSatz &r, const Person &person, LogSink &log)
+std::optional<BookingRace> chooseRace(dao::QueryDef &query, qint32 vaRef, const AnmeldeSatz &r, const Person &person,
+                                      LogSink &log)
 {
-    dao::QueryDef query = storedQuery("pS_WertErf_SelKL");
     query.setParameter(QStringLiteral("iVA_Ref"), vaRef);
     query.setParameter(QStringLiteral("iLA_Ref"), 0);
     query.setParameter(QStringLiteral("iKL_Gesch"), r.AM_Geschlecht.trimmed());
@@ -95,42 +123,29 @@ std::optional<BookingRace> chooseRace(qint32 vaRef, const AnmeldeSatz &r, const 
     return race;
 }
 
-bool alreadyEntered(const BookingRace &race, qint32 tnRef)
+bool alreadyEntered(dao::QueryDef &check, const BookingRace &race, qint32 tnRef)
 {
-    dao::QueryDef check = storedQuery("pS_CheckWertung");
     check.setParameter(QStringLiteral("iLA_REF"), race.LA_REF);
     check.setParameter(QStringLiteral("iTN_REF"), tnRef);
     return !check.openRecordset().eof();
 }
 
-bool startNumberTaken(const BookingRace &race, qint32 startNumber)
+bool startNumberTaken(dao::QueryDef &check, const BookingRace &race, qint32 startNumber)
 {
-    dao::QueryDef check = storedQuery("pS_WT_CheckStartNr");
     check.setParameter(QStringLiteral("iLA_REF"), race.LA_REF);
     check.setParameter(QStringLiteral("iWT_StartNr"), startNumber);
     check.setParameter(QStringLiteral("iVA_REF"), race.VA_REF);
     return !check.openRecordset().eof();
 }
 
-// A new entry without time, place or payment; true when a row was stored.
-bool insertEntry(const BookingRace &race, qint32 tnRef, qint32 startNumber)
+// The new entry; true when a row was stored.
+bool insertEntry(dao::QueryDef &insert, const BookingRace &race, qint32 tnRef, qint32 startNumber)
 {
-    dao::QueryDef insert = storedQuery("pI_WT_OhneReferenz");
     insert.setParameter(QStringLiteral("iLA_REF"), race.LA_REF);
     insert.setParameter(QStringLiteral("iKL_REF"), race.KL_REF);
     insert.setParameter(QStringLiteral("iDI_REF"), race.DI_REF);
     insert.setParameter(QStringLiteral("iTN_REF"), tnRef);
     insert.setParameter(QStringLiteral("iWT_StartNr"), startNumber);
-    insert.setParameter(QStringLiteral("iWT_Platz"), 0);
-    for (const char *flag : {"iWT_Bezahlt", "iWT_Portobezahlt", "iWT_Titelverteidiger"})
-        insert.setParameter(QString::fromLatin1(flag), false);
-    for (const char *time : {"iWT_Zeit", "iWT_ZeitNetto"})
-        insert.setParameter(QString::fromLatin1(time), QStringLiteral("00:00:00"));
-    for (const char *number : {"iWT_Sekunden", "iWT_MillSek", "iWT_SekundenNetto", "iWT_MillSekNetto"})
-        insert.setParameter(QString::fromLatin1(number), 0);
-    // No relay attribute and no special code: the table's form of an empty text.
-    insert.setParameter(QStringLiteral("iWT_AttribExt"), storedText(QString()));
-    insert.setParameter(QStringLiteral("iWT_SonderKz"), storedText(QString()));
     return insert.execute(true) > 0;
 }
 
@@ -147,11 +162,12 @@ bool deleteBooked(const AnmeldeSatz &r, const Person &person, LogSink &log)
     return false;
 }
 
-Booked bookOne(qint32 vaRef, const AnmeldeSatz &r, const StartNumberRule &startNumber, LogSink &log)
+Booked bookOne(BookingStatements &statements, qint32 vaRef, const AnmeldeSatz &r, const StartNumberRule &startNumber,
+               LogSink &log)
 {
     const Person person{outsideName(r.AM_Vorname), outsideName(r.AM_Name)};
     const QString phone = r.AM_EMail.trimmed().left(kPhoneWidth);
-    const QStringList faults = registrationFaults(r, phone);
+    const QStringList faults = registrationFaults(r, phone, statements.currentYear);
     if (!faults.isEmpty()) {
         RecordLog named(log, person.line("", "Teilnehmer ", ""));
         named.report(Report::refusal(faults.join(QLatin1Char(' ')), ui::OkOnly));
@@ -166,10 +182,10 @@ Booked bookOne(qint32 vaRef, const AnmeldeSatz &r, const StartNumberRule &startN
                          phone, QString(), veRef, QStringLiteral(" "), tnRef,
                          ParticipantWrite{.rewriteFound = false, .passAsText = true}, log))
         return Booked::Waiting;
-    const std::optional<BookingRace> race = chooseRace(vaRef, r, person, log);
+    const std::optional<BookingRace> race = chooseRace(statements.selectClass, vaRef, r, person, log);
     if (!race)
         return Booked::Waiting;
-    if (alreadyEntered(*race, tnRef)) {
+    if (alreadyEntered(statements.checkEntry, *race, tnRef)) {
         log.addLine(person.line("-E- ", "Teilnehmer ", " ist bereits eingebucht!"));
         return deleteBooked(r, person, log) ? Booked::AlreadyEntered : Booked::NotDeleted;
     }
@@ -183,7 +199,7 @@ Booked bookOne(qint32 vaRef, const AnmeldeSatz &r, const StartNumberRule &startN
         return Booked::Waiting;
     }
     const qint32 number = chosen.number;
-    if (chosen.checkedFree && startNumberTaken(*race, number)) {
+    if (chosen.checkedFree && startNumberTaken(statements.checkNumber, *race, number)) {
         log.addLine(person.line("-E- ", "Teilnehmer ", ": Startnummer ") + QString::number(number) +
                     QStringLiteral(" ist bereits vergeben!"));
         return Booked::Waiting;
@@ -194,7 +210,7 @@ Booked bookOne(qint32 vaRef, const AnmeldeSatz &r, const StartNumberRule &startN
         log.addLine(person.line("-E- ", "Teilnehmer ", ": ") + numberFault);
         return Booked::Waiting;
     }
-    if (!insertEntry(*race, tnRef, number)) {
+    if (!insertEntry(statements.insertEntry, *race, tnRef, number)) {
         log.addLine(person.line("-E- ", "Teilnehmer ", " konnte nicht eingebucht werden!"));
         return Booked::Waiting;
     }
@@ -256,6 +272,7 @@ RegistrationBooking BookAnmeldungen(qint32 vaRef, const StartNumberRule &startNu
         qint32 count = 0;
         pS_Anmeldung(0, AnmeldeSatz{}, all, count, log);
         RegistrationBooking counts;
+        BookingStatements statements;
         for (qint32 i = 0; i < count; ++i) {
             const AnmeldeSatz &r = all[size_t(i)];
             if (r.VA_REF != vaRef)
@@ -263,7 +280,7 @@ RegistrationBooking BookAnmeldungen(qint32 vaRef, const StartNumberRule &startNu
             // A registration that waits takes its new club and participant back with it.
             Booked booked = Booked::Waiting;
             const bool kept = booking.record([&] {
-                booked = bookOne(vaRef, r, startNumber, log);
+                booked = bookOne(statements, vaRef, r, startNumber, log);
                 return booked == Booked::Entered || booked == Booked::AlreadyEntered;
             });
             if (kept) {
