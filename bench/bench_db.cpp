@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <vector>
 
 // The stored-query installer runs at every start of the program.
 
@@ -102,20 +103,46 @@ void BM_PlaceAssignmentAfterOneNewTime(benchmark::State &state)
 }
 BENCHMARK(BM_PlaceAssignmentAfterOneNewTime)->Unit(benchmark::kMillisecond);
 
-// The same class ranked bare: its rows read, every place written.
+// The same class ranked bare, as a save ranks it: in one transaction the
+// event's owed classes read (the one the change marked), their rows read,
+// each place that differs written and the event's marks cleared, so the next
+// change marks its class again as it does for the program.
 void BM_PlaceAssignmentAfterOneNewTimeBaseline(benchmark::State &state)
 {
     bench::RaceDay &day = raceDay();
     sqlite3 *db = day.db().handle();
+    bench::Statement owed(db, "SELECT KL_REF FROM PlatzierungOffen WHERE VA_REF = ?1");
     bench::Statement select(db, bench::kRankedClassRows);
     bench::Statement update(db, bench::kPlaceUpdate);
+    bench::Statement clear(db, "DELETE FROM PlatzierungOffen WHERE VA_REF = ?1");
+    // Where the program's run starts: the event ranked, nothing owed.
+    PRJ_SetPlatzierung(nullptr, false);
     const qint64 klRef = entryClassKey(1);
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
         changeOneTime(day, round++);
         state.ResumeTiming();
-        bench::bareClassReRank(db, select, update, day.event(), klRef);
+        bench::exec(db, "BEGIN");
+        sqlite3_bind_int64(owed, 1, day.event());
+        std::vector<qint64> classes;
+        while (sqlite3_step(owed) == SQLITE_ROW)
+            classes.push_back(sqlite3_column_int64(owed, 0));
+        sqlite3_reset(owed);
+        if (classes != std::vector<qint64>{klRef}) {
+            bench::exec(db, "ROLLBACK");
+            state.SkipWithError("the change did not mark its class alone");
+            break;
+        }
+        for (const qint64 owedClass : classes) {
+            sqlite3_bind_int64(select, 1, day.event());
+            sqlite3_bind_int64(select, 2, owedClass);
+            bench::bareRank(db, select, update);
+        }
+        sqlite3_bind_int64(clear, 1, day.event());
+        bench::check(sqlite3_step(clear), SQLITE_DONE, db);
+        sqlite3_reset(clear);
+        bench::exec(db, "COMMIT");
     }
 }
 BENCHMARK(BM_PlaceAssignmentAfterOneNewTimeBaseline)->Unit(benchmark::kMillisecond);

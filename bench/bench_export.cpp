@@ -36,10 +36,11 @@ using bench::raceDay;
 
 // --- HTML pages --------------------------------------------------------------
 // Each HTML list as the print window writes it, against a bare writer in the
-// same run: the same query and rows through the same reader and filter, the
-// same bytes (checked once before the timing), but appended straight to one
-// buffer as they come (markup as it stands, a text escaped character by
-// character, numbers and padding in place) and written in one go.
+// same run: the same rows (the start and overall lists through the same query,
+// reader and filter; the finish list by age class through a select of its
+// own), the same bytes (checked once before the timing), but appended straight
+// to one buffer as they come (markup as it stands, a text escaped character by
+// character, numbers and padding in place) and written in chunks.
 
 // The page bytes, built as plainly as they can be.
 class BarePage {
@@ -114,6 +115,8 @@ public:
         m_out.append(digits, last - digits);
     }
     void blanks(qsizetype n) { m_out.append(n, ' '); }
+    // A text in Windows-1252 as it stands, for a CSV line.
+    void plain(const QString &t) { m_out.append(files::toWindows1252(t)); }
     // A number cut to or filled up to a width with blanks.
     void number(qint64 n, qsizetype width)
     {
@@ -467,60 +470,126 @@ BENCHMARK_CAPTURE(runHtmlStartListBare, ByName, kHtmlByName)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(runHtmlStartList, ByName, kHtmlByName)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // --- HTML finish lists
-// The finish list by age class and the overall list: the same queries and rows
-// (readFinishers, the class columns, the sort by reduced time) as the page
-// writers read them.
+// The overall list: the same query and rows (readFinishers, the class columns,
+// the sort by reduced time) as the page writer reads them.
+
+// The finish list by age class read with a select of its own, straight from
+// the engine: only the columns the list writes, the places counted inline by
+// the ranking rule (per class, on whole seconds, a tie sharing the place).
+// Nothing of the program's reading is shared, so a reader that grows faster
+// than its rows shows against it.
+const char *const kBareFinishByClassRows = R"(SELECT Wertung.KL_REF, Wertung.WT_MillSek,
+Teilnehmer.TN_Vorname, Teilnehmer.TN_Zuname, Teilnehmer.TN_Jahrgang, Verein.VE_Name,
+Altersklasse.KL_Beschreibung, Disziplin.DI_Besch, Veranstaltung.VA_Name, Veranstaltung.VA_Ort
+FROM Wertung
+INNER JOIN Lauf ON Wertung.LA_REF = Lauf.LA_REF
+INNER JOIN Veranstaltung ON Lauf.VA_REF = Veranstaltung.VA_REF
+INNER JOIN Teilnehmer ON Wertung.TN_REF = Teilnehmer.TN_REF
+INNER JOIN Verein ON Teilnehmer.VE_REF = Verein.VE_REF
+INNER JOIN Altersklasse ON Wertung.KL_REF = Altersklasse.KL_REF
+INNER JOIN Disziplin ON Wertung.DI_REF = Disziplin.DI_REF
+WHERE Lauf.VA_REF = ?1 AND Wertung.WT_MillSek > 0
+ORDER BY Wertung.LA_REF, Wertung.KL_REF, Wertung.WT_MillSek)";
+
+struct BareFinisher {
+    qint64 place = 0, ms = 0, year = 0;
+    QString firstName, surname, club, classText, discipline, eventName, eventPlace;
+};
+
+QString columnText(sqlite3_stmt *row, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(row, column)),
+                             sqlite3_column_bytes(row, column));
+}
+
+// Every finisher of the current event, gross time as the basis, in list order,
+// handed to take with whether it opens a group (a new class description).
+void forEachBareFinisher(const std::function<void(const BareFinisher &, bool newGroup)> &take)
+{
+    if (!PRJ_IsBruttoWertung())
+        throw std::runtime_error("the bare list reads gross times");
+    bench::Statement select(raceDay().db().handle(), kBareFinishByClassRows);
+    sqlite3_bind_int64(select, 1, currentEventKey());
+    BareFinisher r;
+    qint64 previousClass = -1, position = 0, previousReduced = 0;
+    bool any = false;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        const qint64 classKey = sqlite3_column_int64(select, 0);
+        r.ms = sqlite3_column_int64(select, 1);
+        const bool sameClass = any && classKey == previousClass;
+        position = sameClass ? position + 1 : 1;
+        const qint64 reduced = roundToWhole(double(r.ms) / 1000.0);
+        r.place = sameClass && reduced == previousReduced ? r.place : position;
+        previousClass = classKey;
+        previousReduced = reduced;
+        r.firstName = columnText(select, 2);
+        r.surname = columnText(select, 3);
+        r.year = sqlite3_column_int64(select, 4);
+        r.club = columnText(select, 5);
+        QString classText = columnText(select, 6);
+        const bool newGroup = !any || classText != r.classText;
+        r.classText = std::move(classText);
+        r.discipline = columnText(select, 7);
+        if (!any) {
+            r.eventName = columnText(select, 8);
+            r.eventPlace = columnText(select, 9);
+        }
+        any = true;
+        take(r, newGroup);
+    }
+}
 
 void writeBareFinishByClass(const QString &path)
 {
-    const bool gross = PRJ_IsBruttoWertung();
-    const TeilnehmerErgebnisse rows =
-        readFinishers(openListQuery(gross ? "pS_GetGesamteinlaufB" : "pS_GetGesamteinlaufN", currentEventKey(), 0),
-                      ListFilter(), gross);
     if (listResolution() != Resolution::Sek || splitTimeCount() > 0)
         throw std::runtime_error("the bare page writes whole seconds and no split times");
     BarePage page(path);
     page.head(u"Merix - Einlaufliste");
-    page.frame("<A Name=\"Anfang\"></A>",
-               {rows.front().VA_Name + QStringLiteral(" - ") + rows.front().VA_Ort, QString(), organiserCell()});
-    const QByteArray headings =
-        page.headings({QStringLiteral("Platz"), QStringLiteral("Name").leftJustified(30), QStringLiteral("Jahrgang"),
-                       QStringLiteral("Verein").leftJustified(35), QStringLiteral("Zeit").leftJustified(12)});
-    const QString *table = nullptr;
-    for (const TeilnehmerErgebnis &r : rows) {
-        if (!table || *table != r.KL_Beschreibung) {
-            if (table)
+    QByteArray headings;
+    bool inTable = false;
+    forEachBareFinisher([&](const BareFinisher &r, bool newGroup) {
+        if (!inTable) {
+            page.frame("<A Name=\"Anfang\"></A>",
+                       {r.eventName + QStringLiteral(" - ") + r.eventPlace, QString(), organiserCell()});
+            headings = page.headings({QStringLiteral("Platz"), QStringLiteral("Name").leftJustified(30),
+                                      QStringLiteral("Jahrgang"), QStringLiteral("Verein").leftJustified(35),
+                                      QStringLiteral("Zeit").leftJustified(12)});
+        }
+        if (newGroup) {
+            if (inTable)
                 page.endTable();
-            table = &r.KL_Beschreibung;
-            page.beginTable(QString(r.KL_Beschreibung + QStringLiteral(" - ") + r.DI_Besch), headings);
+            inTable = true;
+            page.beginTable(QString(r.classText + QStringLiteral(" - ") + r.discipline), headings);
         }
         page.line("<TR>");
         page.cellStart();
-        page.number(r.WT_Platz, 5);
+        page.number(r.place, 5);
         page.cellEnd();
         page.cellStart();
-        const QStringView surname = QStringView(r.TN_Vorname).trimmed(), firstName = QStringView(r.TN_Zuname).trimmed();
-        if (surname.size() + 2 + firstName.size() <= 30) {
-            page.text(surname);
+        const QStringView first = QStringView(r.firstName).trimmed(), second = QStringView(r.surname).trimmed();
+        if (first.size() + 2 + second.size() <= 30) {
+            page.text(first);
             page.raw(", ");
-            page.text(firstName);
-            page.blanks(30 - (surname.size() + 2 + firstName.size()));
+            page.text(second);
+            page.blanks(30 - (first.size() + 2 + second.size()));
         } else {
-            page.text(listName(r), 30);
+            page.text(first.toString() + QStringLiteral(", ") + second.toString(), 30);
         }
         page.cellEnd();
         page.cellStart();
-        page.number(r.TN_Jahrgang, 4);
+        page.number(r.year, 4);
         page.cellEnd();
         page.cellStart();
-        page.text(QStringView(r.VE_Name).trimmed(), 35);
+        page.text(QStringView(r.club).trimmed(), 35);
         page.cellEnd();
         page.cellStart();
-        page.clock(r.MillSekBasis);
+        page.clock(r.ms);
         page.blanks(4);
         page.cellEnd();
         page.line("</TR>");
-    }
+    });
+    if (!inTable)
+        throw std::runtime_error("the bare page found no finisher");
     page.endTable();
     page.frame("<A Name=\"Ende\"></A>", {QStringLiteral("Gesamteinlauf"), QString(),
                                          ui::services().now().toString(QStringLiteral("dd.MM.yyyy"))});
@@ -614,8 +683,10 @@ BENCHMARK_CAPTURE(runHtmlFinish, Overall, HTML_GenEinlaufliste, writeBareOverall
 // --- CSV lists ---------------------------------------------------------------
 // The overall list, the finish list by age class and the start list by class
 // as the print window writes them, against bare writers in the same run: the
-// same queries and rows, the same lines joined by ";" as they come, unquoted,
-// into a plain file.
+// same lines joined by ";" as they come, into a plain file. The overall and
+// start lists read the same queries and rows as the program; the finish list
+// by age class reads with its own select (forEachBareFinisher). The bytes are
+// compared once before the timing.
 
 QString csvBenchFile(const QTemporaryDir &dir)
 {
@@ -654,42 +725,60 @@ void writeBareCsvOverall(const QString &path)
         return a.ZeitReduziert < b.ZeitReduziert;
     });
     const Resolution shown = listResolution();
+    const QStringList codes = columns.codes();
+    QHash<QString, qsizetype> columnOf;
+    for (qsizetype c = 0; c < codes.size(); ++c)
+        columnOf.emplace(codes[c], c);
     BareCsvFile file;
     file.line(QStringList{QStringLiteral("Platz"), QStringLiteral("Name, Vorname"), QStringLiteral("JG"),
                           QStringLiteral("Verein"), QStringLiteral("Zeit")} +
-              columns.codes());
+              codes);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const TeilnehmerErgebnis &r = rows[i];
         if (leftOutOfOverallList(r))
             continue;
-        file.line(QStringList{QString::number(i + 1), listName(r), QString::number(r.TN_Jahrgang), r.VE_Name.trimmed(),
-                              timeText(r.MillSekBasis, shown)} +
-                  columns.cells(r.KL_Kz, QString::number(r.WT_Platz)));
+        QStringList line{QString::number(i + 1), listName(r), QString::number(r.TN_Jahrgang), r.VE_Name.trimmed(),
+                         timeText(r.MillSekBasis, shown)};
+        // A class column ends in a blank but the last; the row's own holds its place first.
+        const qsizetype own = columnOf.value(r.KL_Kz, -1);
+        for (qsizetype c = 0; c < codes.size(); ++c) {
+            QString cell = c == own ? QString::number(r.WT_Platz) : QString();
+            if (c != codes.size() - 1)
+                cell += QLatin1Char(' ');
+            line << cell;
+        }
+        file.line(line);
     }
     file.save(path);
 }
 
 void writeBareCsvByClass(const QString &path)
 {
-    const bool gross = PRJ_IsBruttoWertung();
-    const TeilnehmerErgebnisse rows =
-        readFinishers(openListQuery(gross ? "pS_GetGesamteinlaufB" : "pS_GetGesamteinlaufN", currentEventKey(), 0),
-                      ListFilter(), gross);
-    const Resolution shown = listResolution();
-    BareCsvFile file;
-    const QString *group = nullptr;
-    QString title;
-    for (const TeilnehmerErgebnis &r : rows) {
-        if (!group || *group != r.KL_Beschreibung) {
-            group = &r.KL_Beschreibung;
-            title = r.KL_Beschreibung + QStringLiteral(" - ") + r.DI_Besch;
-            file.line({QStringLiteral("AK lang/Diziplin"), QStringLiteral("Platz"), QStringLiteral("Name"),
-                       QStringLiteral("Jahrgang"), QStringLiteral("Verein"), QStringLiteral("Zeit")});
+    if (listResolution() != Resolution::Sek || splitTimeCount() > 0)
+        throw std::runtime_error("the bare file writes whole seconds and no split times");
+    BarePage file(path);
+    QByteArray title;
+    forEachBareFinisher([&](const BareFinisher &r, bool newGroup) {
+        if (newGroup) {
+            title = files::toWindows1252(r.classText + QStringLiteral(" - ") + r.discipline);
+            file.line("AK lang/Diziplin;Platz;Name;Jahrgang;Verein;Zeit");
         }
-        file.line({title, QString::number(r.WT_Platz), listName(r), QString::number(r.TN_Jahrgang), r.VE_Name.trimmed(),
-                   timeText(r.MillSekBasis, shown)});
-    }
-    file.save(path);
+        file.raw(title.constData());
+        file.raw(";");
+        file.number(r.place);
+        file.raw(";");
+        file.plain(QStringView(r.firstName).trimmed().toString());
+        file.raw(", ");
+        file.plain(QStringView(r.surname).trimmed().toString());
+        file.raw(";");
+        file.number(r.year);
+        file.raw(";");
+        file.plain(QStringView(r.club).trimmed().toString());
+        file.raw(";");
+        file.clock(r.ms);
+        file.line("");
+    });
+    file.save();
 }
 
 void writeBareCsvStartByClass(const QString &path)
@@ -714,38 +803,58 @@ void writeBareCsvStartByClass(const QString &path)
     file.save(path);
 }
 
-void runCsvBare(benchmark::State &state, void (*write)(const QString &))
+// The program's CSV writer as a writer of a path, the heading line before
+// every group, as the bare writers write it.
+PageWriter programCsv(bool (*write)(const ListFileRequest &))
+{
+    saveAppSetting(kCsvListsSection, kHeadingKeyName, QStringLiteral("-1"));
+    return programPage(write);
+}
+
+void runCsvBare(benchmark::State &state, bool (*program)(const ListFileRequest &), void (*write)(const QString &))
 {
     raceDay();
     QTemporaryDir dir;
+    if (!sameBytes(programCsv(program), write, dir)) {
+        state.SkipWithError("the bare file differs from the program's");
+        return;
+    }
     for (auto _ : state)
         write(csvBenchFile(dir));
     state.counters["bytes"] = double(QFile(csvBenchFile(dir)).size());
 }
 
-void runCsvList(benchmark::State &state, bool (*write)(const ListFileRequest &))
+void runCsvList(benchmark::State &state, bool (*write)(const ListFileRequest &), void (*)(const QString &))
 {
     raceDay();
-    // The heading line before every group, as the bare writers write it.
-    saveAppSetting(kCsvListsSection, kHeadingKeyName, QStringLiteral("-1"));
     QTemporaryDir dir;
-    ListFileRequest request;
-    request.path = csvBenchFile(dir);
-    request.sex = QStringLiteral("-");
+    const PageWriter program = programCsv(write);
     for (auto _ : state) {
-        QFile::remove(request.path);
-        if (!write(request))
-            state.SkipWithError("the file was not written");
+        // A new file each time: an existing one would be asked about.
+        QFile::remove(csvBenchFile(dir));
+        program(csvBenchFile(dir));
     }
-    state.counters["bytes"] = double(QFile(request.path).size());
+    state.counters["bytes"] = double(QFile(csvBenchFile(dir)).size());
 }
 
-BENCHMARK_CAPTURE(runCsvBare, Overall, writeBareCsvOverall)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(runCsvList, Overall, CSV_GenEinlaufliste)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(runCsvBare, ByClass, writeBareCsvByClass)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(runCsvList, ByClass, CSV_Gesamteinlauf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(runCsvBare, StartByClass, writeBareCsvStartByClass)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(runCsvList, StartByClass, CSV_GenStartlisteAK)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(runCsvBare, Overall, CSV_GenEinlaufliste, writeBareCsvOverall)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(runCsvList, Overall, CSV_GenEinlaufliste, writeBareCsvOverall)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(runCsvBare, ByClass, CSV_Gesamteinlauf, writeBareCsvByClass)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(runCsvList, ByClass, CSV_Gesamteinlauf, writeBareCsvByClass)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(runCsvBare, StartByClass, CSV_GenStartlisteAK, writeBareCsvStartByClass)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(runCsvList, StartByClass, CSV_GenStartlisteAK, writeBareCsvStartByClass)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

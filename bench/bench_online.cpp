@@ -21,8 +21,9 @@
 #include <QTemporaryDir>
 #include <optional>
 
-// The online exchanges measured: the portal upload over one event of 20,000
-// entries, and the series export of 10,000 results into one run of the series file.
+// The online exchanges measured: the portal uploads over one event of 20,000
+// entries, and the series export of as many results into one run of the series
+// file (MERIX_BENCH_ENTRIES sets both).
 
 namespace {
 
@@ -132,12 +133,16 @@ void BM_ResultsUploadBareLoop(benchmark::State &state)
 }
 BENCHMARK(BM_ResultsUploadBareLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-constexpr int kSeriesRows = 10000;
+// As many results as the race day has entries.
+int seriesRows()
+{
+    return bench::entryCount();
+}
 
 TeilnehmerErgebnisse seriesBenchRows()
 {
-    TeilnehmerErgebnisse rows(kSeriesRows);
-    for (int i = 0; i < kSeriesRows; ++i) {
+    TeilnehmerErgebnisse rows(static_cast<std::size_t>(seriesRows()));
+    for (int i = 0; i < seriesRows(); ++i) {
         TeilnehmerErgebnis &r = rows[std::size_t(i)];
         r.TN_Vorname = QStringLiteral("Läufer %1 ").arg(i);
         r.TN_Zuname = QStringLiteral(" Vorname");
@@ -189,7 +194,7 @@ void BM_SeriesExportRun(benchmark::State &state)
             rows, 1, [&points](qint32 place) { return points.forPlace(place); }, skipped);
         benchmark::DoNotOptimize(count.exported);
     }
-    state.SetItemsProcessed(state.iterations() * kSeriesRows);
+    state.SetItemsProcessed(state.iterations() * seriesRows());
 }
 BENCHMARK(BM_SeriesExportRun)->Unit(benchmark::kMillisecond);
 
@@ -216,7 +221,7 @@ void BM_SeriesBareInserts(benchmark::State &state)
                         true);
         t.commit();
     }
-    state.SetItemsProcessed(state.iterations() * kSeriesRows);
+    state.SetItemsProcessed(state.iterations() * seriesRows());
 }
 BENCHMARK(BM_SeriesBareInserts)->Unit(benchmark::kMillisecond);
 
@@ -615,19 +620,22 @@ void BM_EventDownloadNumberedEntriesBare(benchmark::State &state)
 BENCHMARK(BM_EventDownloadNumberedEntriesBare)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EventDownloadNumberedEntriesBare)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// --- master data and the live link: the uploads of 10,000 start-pass rows and
-// of every athlete of the race day with the transport a recorder, each
-// against a bare loop of the same reads and record encoding into the request
-// address; a live pass over a log of 10,000 lines handled before against a
-// bare read of the file's lines.
+// --- master data and the live link: the uploads of as many start-pass rows as
+// the race day has entries and of every athlete of the race day with the
+// transport a recorder, each against a bare loop of the same reads and record
+// encoding into the request address; a live pass over a log of as many lines
+// handled before against a bare read of the file's lines.
 
-constexpr int kMasterRows = 10000;
+int masterRows()
+{
+    return bench::entryCount();
+}
 
 std::vector<QStringList> masterStartPassRows()
 {
     std::vector<QStringList> rows;
-    rows.reserve(kMasterRows);
-    for (int i = 0; i < kMasterRows; ++i)
+    rows.reserve(std::size_t(masterRows()));
+    for (int i = 0; i < masterRows(); ++i)
         rows.push_back({QStringLiteral("Läufer %1").arg(i), QStringLiteral("Vorname"), QString::number(1950 + i % 50),
                         QString::number(i % 2), QStringLiteral("SP%1").arg(i), QStringLiteral("Verein %1").arg(i % 200),
                         QStringLiteral("V%1").arg(i % 200)});
@@ -712,7 +720,7 @@ void BM_AthletesBareLoop(benchmark::State &state)
 }
 BENCHMARK(BM_AthletesBareLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A stopwatch log of 10,000 lines, every one marked done in the file.
+// A stopwatch log of masterRows() lines, every one marked done in the file.
 QString handledLiveLog(const QTemporaryDir &folder)
 {
     const QString path = folder.filePath(QStringLiteral("stoppuhr.log"));
@@ -720,7 +728,7 @@ QString handledLiveLog(const QTemporaryDir &folder)
     dao::Database &db = bench::raceDay().db();
     dao::Transaction marks(db);
     db.execute(QStringLiteral("DELETE FROM Direkteinbuchung"));
-    for (int i = 0; i < kMasterRows; ++i) {
+    for (int i = 0; i < masterRows(); ++i) {
         const QByteArray startNr = QByteArray::number(1 + i % 20000);
         const QByteArray stamp = "T" + QByteArray::number(i);
         log += "7;" + QByteArray::number(1800000 + i) + ';' + QByteArray::number(1790000 + i) + ';' + startNr + ';' +
@@ -749,7 +757,7 @@ void BM_LiveLinkPassOverHandledLines(benchmark::State &state)
         if (outcome.handled != 0 || log.lines != 0)
             state.SkipWithError("a handled line was booked again");
     }
-    state.SetItemsProcessed(state.iterations() * kMasterRows);
+    state.SetItemsProcessed(state.iterations() * masterRows());
 }
 BENCHMARK(BM_LiveLinkPassOverHandledLines)->Unit(benchmark::kMillisecond);
 
@@ -767,7 +775,7 @@ void BM_LiveLinkBareRead(benchmark::State &state)
             lines += line.trimmed().isEmpty() ? 0 : 1;
         benchmark::DoNotOptimize(lines);
     }
-    state.SetItemsProcessed(state.iterations() * kMasterRows);
+    state.SetItemsProcessed(state.iterations() * masterRows());
 }
 BENCHMARK(BM_LiveLinkBareRead)->Unit(benchmark::kMillisecond);
 

@@ -21,8 +21,9 @@ bool CSV_Gesamteinlauf(const ListFileRequest &request)
 {
     try {
         const qint32 vaRef = listEventKey(request.race);
-        const TeilnehmerErgebnisse rows = classListFinishers(request, vaRef);
-        if (rows.empty()) {
+        const FinisherSelection finishers = classListSelection(request, vaRef);
+        const int count = finishers.count();
+        if (count == 0) {
             ui::MsgBox(QStringLiteral("Keine Daten für die CSV-Liste gefunden!"), ui::Information);
             return false;
         }
@@ -34,22 +35,29 @@ bool CSV_Gesamteinlauf(const ListFileRequest &request)
             QStringLiteral("Jahrgang"),         QStringLiteral("Verein"), QStringLiteral("Zeit")};
         const Resolution shown = listResolution();
         const SplitTimeSuffix splits(vaRef);
+        bool any = false;
         {
-            ui::Progress progress(int(rows.size()));
-            const QString *group = nullptr;
+            ui::Progress progress(count);
+            QString group;
             QString title;
-            for (const TeilnehmerErgebnis &r : rows) {
+            finishers.visit([&](const TeilnehmerErgebnis &r) {
                 progress.step();
                 // A group per class description; the places restart per class key.
-                if (!group || r.KL_Beschreibung != *group) {
-                    group = &r.KL_Beschreibung;
+                if (!any || r.KL_Beschreibung != group) {
+                    any = true;
+                    group = r.KL_Beschreibung;
                     title = r.KL_Beschreibung + QStringLiteral(" - ") + r.DI_Besch;
                     if (file.heading())
                         file.CSV_WriteLine(headings);
                 }
                 file.CSV_WriteLine({title, QString::number(r.WT_Platz), listName(r), QString::number(r.TN_Jahrgang),
                                     r.VE_Name.trimmed(), timeText(r.MillSekBasis, shown) + splits.of(r.WT_REF)});
-            }
+            });
+        }
+        if (!any) {
+            // The rows went between the count and the reading: nothing is put in place.
+            ui::MsgBox(QStringLiteral("Keine Daten für die CSV-Liste gefunden!"), ui::Information);
+            return false;
         }
         file.CSV_CloseFile();
         return true;

@@ -11,9 +11,9 @@
 
 #include <algorithm>
 
-TeilnehmerErgebnisse classListFinishers(const ListFileRequest &request, qint32 vaRef)
+FinisherSelection classListSelection(const ListFileRequest &request, qint32 vaRef)
 {
-    return FinisherSelection::of(FinisherSelection::Kind::ByClass, vaRef, request.race, request.filter).rows();
+    return FinisherSelection::of(FinisherSelection::Kind::ByClass, vaRef, request.race, request.filter);
 }
 
 TeilnehmerErgebnisse overallFinishers(const ListFileRequest &request, qint32 vaRef)

@@ -2,6 +2,7 @@
 
 #include "core/ergebnis.h"
 #include "lists/classcolumns.h"
+#include "lists/finisherselection.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,8 +18,9 @@ struct ListFileRequest;
 // vaRef (none for event and race 0, where the query would take every event
 // of the file) that pass its filter, by gross or net time as the scoring basis says,
 // class after class (class key, fastest first), the places counted among the
-// kept rows of each class.
-TeilnehmerErgebnisse classListFinishers(const ListFileRequest &request, qint32 vaRef);
+// kept rows of each class. The writers count them first (count()), then write
+// each as it is read (visit()): a list of any length holds one finisher.
+FinisherSelection classListSelection(const ListFileRequest &request, qint32 vaRef);
 
 // The finishers of the overall list of all, men or women (the request's sex
 // "-", "m", "w") in order of the reduced time, equal times in the query's order

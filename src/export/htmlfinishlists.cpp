@@ -60,12 +60,13 @@ bool HTML_Gesamteinlauf(const ListFileRequest &request)
 {
     try {
         const qint32 vaRef = listEventKey(request.race);
-        const TeilnehmerErgebnisse rows = classListFinishers(request, vaRef);
-        if (rows.empty()) {
+        const FinisherSelection finishers = classListSelection(request, vaRef);
+        const int count = finishers.count();
+        if (count == 0) {
             ui::MsgBox(QStringLiteral("Keine Daten für die HTML-Liste gefunden!"), ui::Information);
             return false;
         }
-        std::optional<ui::Progress> progress(std::in_place, int(rows.size()));
+        std::optional<ui::Progress> progress(std::in_place, count);
         HtmlListFile page;
         if (!page.HTML_OpenFile(request.path)) {
             progress.reset();
@@ -74,26 +75,36 @@ bool HTML_Gesamteinlauf(const ListFileRequest &request)
         }
         page.HTML_WriteHead(kPageTitle);
         const ListPageTexts texts = listPageTexts(vaRef, request.settings);
-        page.HTML_WriteHeader({eventCell(rows.front()), texts.header, organiserCell()});
         const QStringList headings{fixedWidth(QStringLiteral("Platz"), 5), fixedWidth(QStringLiteral("Name"), 30),
                                    QStringLiteral("Jahrgang"), fixedWidth(QStringLiteral("Verein"), 35),
                                    fixedWidth(QStringLiteral("Zeit"), 12)};
         const Resolution shown = listResolution();
         const SplitTimeSuffix splits(vaRef);
-        const QString *table = nullptr;
-        for (const TeilnehmerErgebnis &r : rows) {
+        // The header names the event of the first row; a table per class
+        // description, the places restarting per class key.
+        bool first = true;
+        QString table;
+        finishers.visit([&](const TeilnehmerErgebnis &r) {
             progress->step();
-            // A table per class description; the places restart per class key.
-            if (!table || r.KL_Beschreibung != *table) {
-                if (table)
+            if (first)
+                page.HTML_WriteHeader({eventCell(r), texts.header, organiserCell()});
+            if (first || r.KL_Beschreibung != table) {
+                if (!first)
                     page.HTML_EndTable();
-                table = &r.KL_Beschreibung;
+                first = false;
+                table = r.KL_Beschreibung;
                 page.HTML_BeginTable(headings, QStringLiteral("-"),
                                      r.KL_Beschreibung + QStringLiteral(" - ") + r.DI_Besch);
             }
             page.HTML_WriteRow({fixedWidth(QString::number(r.WT_Platz), 5), fixedWidth(listName(r), 30),
                                 fixedWidth(QString::number(r.TN_Jahrgang), 4), fixedWidth(r.VE_Name.trimmed(), 35),
                                 fixedWidth(timeText(r.MillSekBasis, shown), 12) + splits.of(r.WT_REF)});
+        });
+        if (first) {
+            // The rows went between the count and the reading: nothing is put in place.
+            progress.reset();
+            ui::MsgBox(QStringLiteral("Keine Daten für die HTML-Liste gefunden!"), ui::Information);
+            return false;
         }
         page.HTML_EndTable();
         progress.reset();

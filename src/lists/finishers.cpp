@@ -59,9 +59,28 @@ auto eachRowOf(const dao::Recordset &rs)
     };
 }
 
-ResultRowReader finisherReader(const dao::Recordset &rs, bool gross)
+// Every row of a cursor, in query order, stepped one at a time into one row
+// buffer. Only the columns the reader and the test read are taken from each
+// step; the query's other columns stay Null.
+auto eachRowOf(dao::Cursor &rows, const ResultRowReader &reader, const RowTest &test)
 {
-    return ResultRowReader(rs, ResultRowReader::Finish | ResultRowReader::EntryKey, ResultRowReader::Texts::AsStored,
+    std::vector<std::size_t> columns = reader.columns();
+    for (const std::size_t c : test.columns())
+        if (std::find(columns.begin(), columns.end(), c) == columns.end())
+            columns.push_back(c);
+    return [&rows, columns = std::move(columns)](const auto &visit) {
+        std::vector<QVariant> row(std::size_t(rows.fieldCount()));
+        while (rows.next()) {
+            for (const std::size_t c : columns)
+                row[c] = rows.value(int(c));
+            visit(row);
+        }
+    };
+}
+
+template <class Rows> ResultRowReader finisherReader(const Rows &rows, bool gross)
+{
+    return ResultRowReader(rows, ResultRowReader::Finish | ResultRowReader::EntryKey, ResultRowReader::Texts::AsStored,
                            gross);
 }
 
@@ -80,13 +99,15 @@ TeilnehmerErgebnisse readFinishers(const dao::Recordset &rs, const std::optional
     return result;
 }
 
-void visitFinishers(const dao::Recordset &rs, const std::optional<ListFilter> &filter, bool gross, bool storedPlaces,
+void visitFinishers(dao::Cursor &rows, const std::optional<ListFilter> &filter, bool gross, bool storedPlaces,
                     const std::function<void(const TeilnehmerErgebnis &)> &visit)
 {
+    const ResultRowReader reader = finisherReader(rows, gross);
+    const RowTest test(filter, rows);
     // One row at a time: each is emptied before the next is read into it.
     TeilnehmerErgebnis current;
     rankRows(
-        eachRowOf(rs), RowTest(filter, rs), finisherReader(rs, gross), storedPlaces,
+        eachRowOf(rows, reader, test), test, reader, storedPlaces,
         [&current]() -> TeilnehmerErgebnis & { return current = TeilnehmerErgebnis(); }, visit);
 }
 
@@ -98,21 +119,7 @@ void readFinisherDetails(dao::Cursor &rows, const std::optional<ListFilter> &fil
                                      ResultRowReader::Details | ResultRowReader::Certificate,
                                  ResultRowReader::Texts::Trimmed, gross);
     const RowTest test(filter, rows);
-    // Only the columns read are taken from each step; the query's other
-    // columns stay Null in the one row buffer.
-    std::vector<std::size_t> columns = reader.columns();
-    for (const std::size_t c : test.columns())
-        if (std::find(columns.begin(), columns.end(), c) == columns.end())
-            columns.push_back(c);
-    const auto eachRow = [&](const auto &visit) {
-        std::vector<QVariant> row(std::size_t(rows.fieldCount()));
-        while (rows.next()) {
-            for (const std::size_t c : columns)
-                row[c] = rows.value(int(c));
-            visit(row);
-        }
-    };
-    rankRows(eachRow, test, reader, storedPlaces, room, kNothingMore);
+    rankRows(eachRowOf(rows, reader, test), test, reader, storedPlaces, room, kNothingMore);
 }
 
 void forEachStarter(const dao::Recordset &rs, const ListFilter &filter,

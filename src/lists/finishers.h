@@ -27,9 +27,11 @@ class Recordset;
 // empty or 0. Throws AppError 3265 when the query lacks one of these fields.
 TeilnehmerErgebnisse readFinishers(const dao::Recordset &rows, const std::optional<ListFilter> &filter, bool gross,
                                    bool storedPlaces = false);
-// The same finishers handed to visit one at a time, none of them kept: a
-// view that makes its own rows of them never holds the finishers as well.
-void visitFinishers(const dao::Recordset &rows, const std::optional<ListFilter> &filter, bool gross, bool storedPlaces,
+// The same finishers of a cursor handed to visit one at a time, none of them
+// kept and the query's result never held as a whole: only the columns the
+// reading and the filter need are taken from each step. A writer or view that
+// makes its own rows of them holds nothing else, so its cost follows the rows.
+void visitFinishers(dao::Cursor &rows, const std::optional<ListFilter> &filter, bool gross, bool storedPlaces,
                     const std::function<void(const TeilnehmerErgebnis &)> &visit);
 
 // The same finishers with their class places as readFinishers gives them, and

@@ -17,6 +17,13 @@ bool readsGross(const FinisherSelection &s)
     return s.gross || s.kind == FinisherSelection::Kind::Overall;
 }
 
+// True for a filter no row can fail (passesListFilter).
+bool keepsEveryRow(const ListFilter &filter)
+{
+    return filter.association == QLatin1String("-") && !filter.startPass && !filter.district && !filter.county &&
+           filter.specialCode.trimmed().isEmpty();
+}
+
 } // namespace
 
 FinisherSelection FinisherSelection::of(Kind kind, qint32 event, qint32 race, std::optional<ListFilter> filter)
@@ -73,7 +80,19 @@ void FinisherSelection::visit(const std::function<void(const TeilnehmerErgebnis 
 {
     if (!findsAny())
         return;
-    visitFinishers(query().openRecordset(), filter, readsGross(*this), storedPlaces, visit);
+    dao::Cursor rows(workingDatabase(), query());
+    visitFinishers(rows, filter, readsGross(*this), storedPlaces, visit);
+}
+
+int FinisherSelection::count() const
+{
+    if (!findsAny())
+        return 0;
+    if (!filter || keepsEveryRow(*filter))
+        return dao::countRecords(workingDatabase(), query());
+    int n = 0;
+    visit([&n](const TeilnehmerErgebnis &) { ++n; });
+    return n;
 }
 
 void FinisherSelection::stream(const std::function<TeilnehmerErgebnis &()> &room) const

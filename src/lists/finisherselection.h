@@ -65,9 +65,14 @@ struct FinisherSelection {
     // The same of a result the caller opened with query() (to look at the
     // result before the filter).
     TeilnehmerErgebnisse rowsOf(const dao::Recordset &result) const;
-    // The same finishers handed to visit one at a time (visitFinishers), for a
-    // view that keeps only what it makes of them.
+    // The same finishers handed to visit one at a time (visitFinishers), the
+    // query's rows read step by step, for a view or file that keeps only what
+    // it makes of them.
     void visit(const std::function<void(const TeilnehmerErgebnis &)> &visit) const;
+    // How many finishers visit hands on (the length of a progress bar before
+    // it): counted by the engine while the filter keeps every row, else by a
+    // visit.
+    int count() const;
     // The cursor form for a run that holds each finisher apart: every field a
     // certificate prints (readFinisherDetails), each read into the empty row
     // room() gives, the query's rows read step by step.

@@ -75,7 +75,11 @@ protected:
         ListFileRequest request;
         request.race = kRace;
         request.filter = filter;
-        return finishes(classListFinishers(request, listEventKey(kRace)));
+        Finishes rows;
+        classListSelection(request, listEventKey(kRace)).visit([&rows](const TeilnehmerErgebnis &r) {
+            rows.emplace_back(QString::number(r.WT_StartNr), QString::number(r.WT_Platz));
+        });
+        return rows;
     }
 
     // One certificate a finisher, in the order of the finish query.
