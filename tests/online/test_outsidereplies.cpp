@@ -105,7 +105,8 @@ TEST_F(OutsideReplies, TheLiveLinkReadsEveryFormOfTheStopwatchLogAsWritten)
     const QString path = folder.file(QStringLiteral("stoppuhr.log"));
     for (const OutsideForm &form : outsideForms(lines)) {
         SCOPED_TRACE(form.name);
-        deleteUploadMarks();
+        // Each form is a log of its own: the marks of the one before go.
+        race->execute(QStringLiteral("DELETE FROM Direkteinbuchung"));
         writePlain(path, form.bytes);
         QStringList sent;
         LiveLink live;
