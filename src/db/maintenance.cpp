@@ -2,6 +2,7 @@
 
 #include "db/workingdatabase.h"
 #include "platform/base/AtomicFile.h"
+#include "platform/base/filereasons.h"
 #include "platform/base/lenienttime.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
@@ -25,9 +26,9 @@ void copyWhole(const QString &source, const QString &target)
         throw AppError(err::FileNotFound, QStringLiteral("DB_CopyDatabase"),
                        QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(shownSource));
     if (!in.open(QIODevice::ReadOnly))
-        throw AppError(
-            err::PathFileAccess, QStringLiteral("DB_CopyDatabase"),
-            QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden (%2).").arg(shownSource, in.errorString()));
+        throw AppError(err::PathFileAccess, QStringLiteral("DB_CopyDatabase"),
+                       QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden (%2).")
+                           .arg(shownSource, files::systemReason(in)));
     files::AtomicFile out(target);
     auto fail = [&](const QString &reason) {
         out.discard();
@@ -43,7 +44,7 @@ void copyWhole(const QString &source, const QString &target)
             fail(out.reason());
     }
     if (in.error() != QFileDevice::NoError)
-        fail(in.errorString());
+        fail(files::systemReason(in));
     if (!out.commit())
         fail(out.reason());
 }

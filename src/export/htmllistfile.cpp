@@ -8,6 +8,7 @@
 #include "platform/base/codec1252.h"
 #include "platform/base/colornumber.h"
 #include "platform/base/escaping.h"
+#include "platform/base/filereasons.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +33,7 @@ void putStyleSheetBeside(const QString &pagePath)
     if (!source.copy(beside))
         throw AppError(err::PathFileAccess, kSource,
                        QStringLiteral("Das Style-Sheet %1 konnte nicht nach %2 kopiert werden: %3")
-                           .arg(kStyleSheetFileName, QDir::toNativeSeparators(beside), source.errorString()));
+                           .arg(kStyleSheetFileName, QDir::toNativeSeparators(beside), files::systemReason(source)));
 }
 
 bool isBlank(const QString &cell)

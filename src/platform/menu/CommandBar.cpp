@@ -2,6 +2,7 @@
 
 #include "platform/base/AppError.h"
 #include "platform/base/AtomicFile.h"
+#include "platform/base/filereasons.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -221,8 +222,9 @@ void CommandBar::loadLayout(const QString &path)
     if (!file.exists())
         throw AppError(err::FileNotFound, kSource, QStringLiteral("Datei %1 nicht gefunden.").arg(path));
     if (!file.open(QIODevice::ReadOnly))
-        throw AppError(err::PathFileAccess, kSource,
-                       QStringLiteral("Die Datei %1 konnte nicht gelesen werden: %2").arg(path, file.errorString()));
+        throw AppError(
+            err::PathFileAccess, kSource,
+            QStringLiteral("Die Datei %1 konnte nicht gelesen werden: %2").arg(path, files::systemReason(file)));
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
     if (doc.isNull() || !doc.isObject())
