@@ -40,7 +40,12 @@ qint32 currentEventKey()
 
 void saveCurrentEvent(qint32 eventKey)
 {
-    saveLastUser(kCurrentEventKeyName, QString::number(eventKey));
+    saveAppSettings({currentEventEntry(eventKey)});
+}
+
+settings::Entry currentEventEntry(qint32 eventKey)
+{
+    return {kLastUserSection, kCurrentEventKeyName, QString::number(eventKey)};
 }
 
 QString scoringBasisSetting()
@@ -101,7 +106,12 @@ void saveDatabasePath(const QString &path)
 
 void saveQueriesInstalledMark(bool installed)
 {
-    saveLastUser(QStringLiteral("Abfragen Filetime"), mark(installed));
+    saveAppSettings({queriesInstalledMarkEntry(installed)});
+}
+
+settings::Entry queriesInstalledMarkEntry(bool installed)
+{
+    return {kLastUserSection, QStringLiteral("Abfragen Filetime"), mark(installed)};
 }
 
 bool autoCompactSetting()
@@ -117,7 +127,12 @@ StartupAction startupActionSetting()
 
 void saveStartupAction(StartupAction action)
 {
-    saveLastUser(QStringLiteral("DBStartupAction"), QString::number(static_cast<int>(action)));
+    saveAppSettings({startupActionEntry(action)});
+}
+
+settings::Entry startupActionEntry(StartupAction action)
+{
+    return {kLastUserSection, QStringLiteral("DBStartupAction"), QString::number(static_cast<int>(action))};
 }
 
 bool cleanEndMark()

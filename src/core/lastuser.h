@@ -25,6 +25,7 @@ QString currentEventText(const QString &defaultValue = QStringLiteral("0"));
 // The current event's key; 0 when none is set or the text is no number.
 qint32 currentEventKey();
 void saveCurrentEvent(qint32 eventKey);
+settings::Entry currentEventEntry(qint32 eventKey);
 
 // "Wertungsmodus": "1" ranks by gross time (the default), "2" by net time.
 QString scoringBasisSetting();
@@ -58,6 +59,7 @@ void saveDatabasePath(const QString &path);
 // "Abfragen Filetime": "1" once the stored-query catalogue was installed into
 // the file, "0" when another file was chosen.
 void saveQueriesInstalledMark(bool installed);
+settings::Entry queriesInstalledMarkEntry(bool installed);
 
 // "AutoKomp": compact the file at every start; absent is no.
 bool autoCompactSetting();
@@ -67,6 +69,7 @@ bool autoCompactSetting();
 enum class StartupAction { None = 0, Compact = 1, Repair = 2, Copy = 3 };
 StartupAction startupActionSetting();
 void saveStartupAction(StartupAction action);
+settings::Entry startupActionEntry(StartupAction action);
 
 // "Unload": "1" when the last run ended cleanly, "0" while a run goes on;
 // absent counts as an unclean end.

@@ -130,8 +130,3 @@ EventListTexts LoadVAZusatz(qint32 vaRef)
     t.footerBitmap = rs.field(QStringLiteral("VAZ_PrintFooterBitmap")).toString();
     return t;
 }
-
-void SaveListHeaderFooter(const QString &header, const QString &footer)
-{
-    saveListHeaderFooterSettings(header, footer);
-}

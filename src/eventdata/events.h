@@ -54,5 +54,3 @@ struct EventListTexts {
     QString footerBitmap;
 };
 EventListTexts LoadVAZusatz(qint32 vaRef);
-// Listendruck/Headertext and Listendruck/Footertext.
-void SaveListHeaderFooter(const QString &header, const QString &footer);

@@ -253,10 +253,7 @@ void frmPrefsDI::Form_Activate()
 {
     frmStammdaten::Form_Activate();
     // Typing in the mask keeps its event until it is stored or dropped.
-    step([&] {
-        if (!hasTypedInput())
-            setBox(3, m_events->current());
-    });
+    step([&] { m_events->followCurrent([&](const QString &current) { setBox(3, current); }); });
 }
 
 void frmPrefsDI::edtDisplay_Change(int index)

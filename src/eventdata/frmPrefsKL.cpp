@@ -386,10 +386,7 @@ void frmPrefsKL::Form_Activate()
 {
     frmStammdaten::Form_Activate();
     // Typing in the panel keeps its event until it is stored or dropped.
-    step([&] {
-        if (!hasTypedInput())
-            setBox(3, m_events->current());
-    });
+    step([&] { m_events->followCurrent([&](const QString &current) { setBox(3, current); }); });
     step([&] { FillGridKL(); });
 }
 

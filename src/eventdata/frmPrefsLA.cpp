@@ -195,10 +195,7 @@ void frmPrefsLA::Form_Activate()
 {
     step([&] { sizeWindow(); });
     // A row being typed keeps its event until it is stored or dropped.
-    step([&] {
-        if (!hasTypedInput())
-            edtEventKey->setText(m_events->current());
-    });
+    step([&] { m_events->followCurrent([&](const QString &current) { edtEventKey->setText(current); }); });
     step([&] { PRJ_ShowFormInfo(this); });
 }
 

@@ -236,8 +236,14 @@ void frmPrefsMA::Form_Activate()
 {
     frmStammdaten::Form_Activate();
     // A row being typed keeps its event and lists until it is stored or dropped.
-    if (!hasTypedInput()) {
-        step([&] { setBox(3, m_events->current()); });
+    bool followed = false;
+    step([&] {
+        m_events->followCurrent([&](const QString &current) {
+            followed = true;
+            setBox(3, current);
+        });
+    });
+    if (followed) {
         step([&] {
             if (cboVeranstaltung->text() != kUnknownKey) {
                 takeEvent();

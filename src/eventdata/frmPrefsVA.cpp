@@ -2,6 +2,7 @@
 
 #include "core/lastuser.h"
 #include "core/nz.h"
+#include "core/printsettings.h"
 #include "db/getters.h"
 #include "eventdata/events.h"
 #include "gui/fieldinput.h"
@@ -403,8 +404,7 @@ void frmPrefsVA::makeDefaultEvent()
     // The event and its list header and footer reach the settings file
     // together or not at all; only then is it confirmed.
     settings::CheckedWrites writes;
-    saveCurrentEvent(key);
-    SaveListHeaderFooter(texts.headerText, texts.footerText);
+    writes.save({currentEventEntry(key), listHeaderTextEntry(texts.headerText), listFooterTextEntry(texts.footerText)});
     if (!settingsSaved(writes, QStringLiteral("> ") + box(2) +
                                    QStringLiteral(" < ist nicht die neue default Veranstaltung: die Einstellung "
                                                   "konnte nicht gespeichert werden!")))

@@ -118,6 +118,14 @@ qint32 EventList::currentKey() const
     return gone(key) ? 0 : key;
 }
 
+bool EventList::followCurrent(const std::function<void(const QString &)> &show) const
+{
+    if (m_window->hasTypedInput())
+        return false;
+    show(current());
+    return true;
+}
+
 void EventList::watchChoice(widgets::DataCombo *combo, QLineEdit *keyBox, std::function<void()> showNoEvent,
                             std::function<void()> showEventAgain)
 {

@@ -70,6 +70,10 @@ public:
     // held comes as it is: the window says what it says of an unknown event.
     QString current() const;
     qint32 currentKey() const;
+    // At its activation the window follows the current event: show is handed
+    // current(), unless the window holds typing, which stays with the event it
+    // was typed for. True when show was called.
+    bool followCurrent(const std::function<void(const QString &current)> &show) const;
 
     // A choice over these rows: its combo, the box that holds its key, what
     // the window does to show no event and what it does to show its event

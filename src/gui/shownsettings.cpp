@@ -101,8 +101,7 @@ std::optional<AppError> ShownSettings::store(const std::vector<settings::Entry> 
     // The values reach the file together; when they cannot, the window
     // keeps them.
     settings::CheckedWrites writes;
-    if (!values.empty())
-        saveAppSettings(values);
+    writes.save(values);
     if (std::optional<AppError> fault = writes.commit())
         return fault;
     written(values);

@@ -164,7 +164,10 @@ void frmAnmeldedatei::showEvent(QShowEvent *event)
 void frmAnmeldedatei::activated()
 {
     // The current event, or none when it was deleted meanwhile.
-    step([&] { m_event->setText(QString::number(m_eventList->currentKey())); });
+    step([&] {
+        m_eventList->followCurrent(
+            [&](const QString &) { m_event->setText(QString::number(m_eventList->currentKey())); });
+    });
 }
 
 void frmAnmeldedatei::eventDisplay()

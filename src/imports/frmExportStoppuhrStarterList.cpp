@@ -124,9 +124,10 @@ void frmExportStoppuhrStarterList::activated()
     // than the one shown brings its own races: a race chosen before belongs
     // to the other one.
     step([&] {
-        const QString current = m_eventList->current();
-        if (current != m_eventKey->text())
-            chooseEvent(current);
+        m_eventList->followCurrent([&](const QString &current) {
+            if (current != m_eventKey->text())
+                chooseEvent(current);
+        });
     });
 }
 

@@ -155,11 +155,13 @@ void frmExportSerienwertung::Form_Activate()
 {
     step([&] {
         // The current event, or none when it was deleted meanwhile.
-        edtDisplay[3]->setText(m_events->current());
-        // Putting the current event back takes its races along: a race of the
-        // event chosen before would export nothing.
-        if (boxKey(3) != m_raceListEvent)
-            FillComboLauf(boxKey(3));
+        m_events->followCurrent([&](const QString &current) {
+            edtDisplay[3]->setText(current);
+            // Putting the current event back takes its races along: a race of
+            // the event chosen before would export nothing.
+            if (boxKey(3) != m_raceListEvent)
+                FillComboLauf(boxKey(3));
+        });
     });
     step([&] { PRJ_ShowFormInfo(this); });
     showSeriesDatabase();

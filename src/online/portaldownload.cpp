@@ -294,6 +294,11 @@ QString downloadCountsText(const PortalRecordCounts &counts)
 
 void saveDownloadSettings(const DownloadSettings &pending)
 {
+    saveAppSettings(downloadSettingsEntries(pending));
+}
+
+std::vector<settings::Entry> downloadSettingsEntries(const DownloadSettings &pending)
+{
     std::vector<settings::Entry> values;
     if (pending.link)
         values.push_back({kOnlineSection, kEventLinkKeyName, *pending.link});
@@ -305,7 +310,7 @@ void saveDownloadSettings(const DownloadSettings &pending)
         values.push_back({kLastUserSection, kResolutionKeyName, *pending.rankingResolution});
     if (pending.splitCount)
         values.push_back({kLastUserSection, kSplitCountKeyName, *pending.splitCount});
-    saveAppSettings(values);
+    return values;
 }
 
 QString eventLinkSetting()
@@ -651,7 +656,7 @@ PortalRecordCounts bookPortalRecords(const QStringList &pieces, DownloadKeys &ke
         // The run's closing line and box say the current event changed only
         // once the settings file holds it.
         settings::CheckedWrites writes;
-        saveDownloadSettings(keys.settings);
+        writes.save(downloadSettingsEntries(keys.settings));
         counts.settingsNotSaved = writes.commit();
     }
     return counts;

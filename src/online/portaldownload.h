@@ -4,11 +4,13 @@
 #include "imports/registrationbooking.h"
 #include "online/portal.h"
 #include "platform/base/AppError.h"
+#include "platform/base/settingswrites.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // The event download: one request to the portal, a reply of tagged records
 // ("µ" between records, "§" between fields), each record booked through the
@@ -28,6 +30,7 @@ struct DownloadSettings {
 };
 // Writes what is set with one write of the store; nothing when nothing is set.
 void saveDownloadSettings(const DownloadSettings &settings);
+std::vector<settings::Entry> downloadSettingsEntries(const DownloadSettings &settings);
 
 // frmOnline/"VALink": the portal key of the event to download, as the online
 // window shows it (trimmed) and saves it.

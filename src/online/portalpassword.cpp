@@ -58,7 +58,7 @@ bool setNewPassword()
     // The password guards every later upload: it counts once the settings
     // file holds it, else the next function would ask for a new one.
     settings::CheckedWrites writes;
-    saveAppSetting(kOnlineSection, kPasswordHashKeyName, portalPasswordHash(*first));
+    writes.save({{kOnlineSection, kPasswordHashKeyName, portalPasswordHash(*first)}});
     return settingsSaved(writes, QStringLiteral("Das Passwort wurde nicht gespeichert!"), kTitle);
 }
 

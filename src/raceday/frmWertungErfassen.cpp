@@ -75,7 +75,7 @@ frmWertungErfassen::frmWertungErfassen(QWidget *parent) : frmStammdaten(resultsS
     // Times booked elsewhere (the live link) re-rank the screen while it shows.
     registerReRank(this, [this] {
         if (isVisible())
-            reRankBooked();
+            rankOwedOnTimer();
     });
     Form_Load();
 }
@@ -212,7 +212,7 @@ void frmWertungErfassen::Form_Load()
         if (!FillComboVeranstaltung())
             return;
         m_currentTaken = currentEventKey();
-        fillChoicesOfEvent();
+        fillChoicesOfShownEvent();
         // The activation that follows the opening fills again and says it once.
         FillGrid(false);
         m_commands[Zwischenzeit]->setVisible(splitTimeCount() > 0);
@@ -221,7 +221,7 @@ void frmWertungErfassen::Form_Load()
     }
 }
 
-void frmWertungErfassen::fillChoicesOfEvent()
+void frmWertungErfassen::fillChoicesOfShownEvent()
 {
     m_mask->FillComboLauf(selectedEvent());
     // Choosing all races refills the club choice for them; it is filled
@@ -238,7 +238,7 @@ void frmWertungErfassen::fillChoicesOfEvent()
     m_choicesFilled = true;
 }
 
-void frmWertungErfassen::followEvents()
+void frmWertungErfassen::followCurrentEvent()
 {
     // Downloads add events and make another one current while the screen
     // stays open: its list was read again (activation, refresh), and the
@@ -262,7 +262,7 @@ void frmWertungErfassen::followEvents()
         edtSelVA_Ref_Change();
     else
         edtSelVA_Ref->setText(key);
-    step([&] { fillChoicesOfEvent(); });
+    step([&] { fillChoicesOfShownEvent(); });
 }
 
 void frmWertungErfassen::Form_Activate()
@@ -435,10 +435,10 @@ void frmWertungErfassen::FillGrid(bool sayWhenEmpty)
     // The places the event owes (times booked while no screen was open) are
     // ranked before the grid and the mask read them.
     m_owedPlaces.rankEvent(selectedEvent());
-    fillRows(sayWhenEmpty);
+    fillRowsWithoutRanking(sayWhenEmpty);
 }
 
-void frmWertungErfassen::fillRows(bool sayWhenEmpty, EntryMask::Loading loading)
+void frmWertungErfassen::fillRowsWithoutRanking(bool sayWhenEmpty, EntryMask::Loading loading)
 {
     const QString sortField = mSortFeld;
     mSortFeld.clear();
@@ -554,7 +554,7 @@ void frmWertungErfassen::SSCommand1_Click(int index)
             DeleteLaufZeiten();
             break;
         case NeuWerten:
-            reRank();
+            rankShownEvent();
             break;
         case Zwischenzeit:
             ShowZwischenzeiten();
@@ -569,11 +569,11 @@ void frmWertungErfassen::SSCommand1_Click(int index)
 
 void frmWertungErfassen::onRefresh()
 {
-    followEvents();
-    refillKeepingEntry();
+    followCurrentEvent();
+    refillAtCurrentRow();
 }
 
-void frmWertungErfassen::refillKeepingEntry()
+void frmWertungErfassen::refillAtCurrentRow()
 {
     if (!m_mask->holdsInput())
         m_mask->setSelWTRef(currentEntryKey());
@@ -635,10 +635,12 @@ void frmWertungErfassen::DeleteLaufZeiten()
                    ui::YesNo | ui::Question) == ui::No)
         return;
     DB_ResetLaufZeiten(selectedRace());
-    reloadAfterStoredChange();
+    // The refill reads the entry in the mask again: a later save does not
+    // write back the times it showed before.
+    onRefresh();
 }
 
-void frmWertungErfassen::reRank()
+void frmWertungErfassen::rankShownEvent()
 {
     // The event the screen shows, whichever is current: its rows are what the
     // user asks to be ranked.
@@ -657,10 +659,12 @@ void frmWertungErfassen::reRank()
         }
     }
     PRJ_SetPlatzierung(nullptr, false, shown);
-    reloadAfterStoredChange();
+    // The refill reads the entry in the mask again: a later save does not
+    // write back the places it showed before.
+    onRefresh();
 }
 
-void frmWertungErfassen::reRankBooked()
+void frmWertungErfassen::rankOwedOnTimer()
 {
     // Called on the live link's timer, in front of a user who may be typing,
     // here or in another window: nothing is asked, the split times stay split
@@ -673,15 +677,7 @@ void frmWertungErfassen::reRankBooked()
     if (!m_mask->holdsInput())
         m_mask->setSelWTRef(currentEntryKey());
     // Only the rows: on a timer no other ranking runs, and none says a failure.
-    fillRows(false, EntryMask::Loading::OnTimer);
-}
-
-void frmWertungErfassen::reloadAfterStoredChange()
-{
-    // Times and places of the entry in the mask may have changed: the refill
-    // reads it again, so a later save does not write back what the mask
-    // showed before. Input of the mask's own is kept.
-    onRefresh();
+    fillRowsWithoutRanking(false, EntryMask::Loading::OnTimer);
 }
 
 void frmWertungErfassen::ShowZwischenzeiten()

@@ -21,6 +21,20 @@ class KeyBox;
 // in the entry mask below it; commands to add, save and delete entries, clear a
 // race's times, re-rank the event shown and keep split times. Its layout
 // lives in settings section "WTE".
+//
+// Its refills. None takes away what the mask holds of its own (a new entry,
+// typed changes); only onRefresh follows the current event.
+// - FillGrid: ranks what the shown event owes, then fillRowsWithoutRanking.
+// - fillRowsWithoutRanking: the rows of the selection; the mask shows the row
+//   of the entry it remembers.
+// - refillAtCurrentRow: FillGrid with the grid's current row remembered first.
+// - onRefresh (activation, "&Auffrischen", stored times or places changed):
+//   followCurrentEvent, then refillAtCurrentRow.
+// - rankShownEvent ("Neu werten"): ranks the whole shown event, then onRefresh.
+// - rankOwedOnTimer (times booked by the live link): ranks what is owed, then
+//   fillRowsWithoutRanking at the current row, quietly.
+// - followCurrentEvent and fillChoicesOfShownEvent set the selection and its
+//   lists; they do not refill.
 class frmWertungErfassen : public frmStammdaten {
     Q_OBJECT
 public:
@@ -58,12 +72,12 @@ private:
     bool FillComboVeranstaltung();
     // The lists that follow the event shown: the mask's races, the race and
     // club choices; at the first call also the lists of every event.
-    void fillChoicesOfEvent();
-    void followEvents();
-    void refillKeepingEntry();
+    void fillChoicesOfShownEvent();
+    void followCurrentEvent();
+    void refillAtCurrentRow();
     // FillGrid without the ranking before it; the row made current is loaded
     // into the mask as given.
-    void fillRows(bool sayWhenEmpty, EntryMask::Loading loading = EntryMask::Loading::ByUser);
+    void fillRowsWithoutRanking(bool sayWhenEmpty, EntryMask::Loading loading = EntryMask::Loading::ByUser);
     void FillComboSelLauf(qint32 vaRef);
     void FillComboSelVerein(qint32 vaRef, qint32 laRef);
     void edtSelVA_Ref_Change();
@@ -79,11 +93,8 @@ private:
     bool settleBeforeRefill();
     void DeleteWertungen();
     void DeleteLaufZeiten();
-    void reRank();
-    // The re-rank hook's (times booked by the live link): ranks and refills
-    // as "Neu werten" does, without its question.
-    void reRankBooked();
-    void reloadAfterStoredChange();
+    void rankShownEvent();
+    void rankOwedOnTimer();
     void ShowZwischenzeiten();
     void headClick(int column);
     // A click or key in the grid: the mask shows the current row.

@@ -400,15 +400,15 @@ void frmVABericht::Form_Activate()
     step([&] { cmdSpeichern->setEnabled(false); });
     step([&] { SetJahrgaenge(); });
     step([&] { repaint(); });
+    // Typing stays with the event and report it was typed for.
     step([&] {
-        // Typing stays with the event and report it was typed for.
-        if (hasTypedInput())
-            return;
-        const QString before = box(3);
-        setBox(3, m_events->current());
-        // Another current event: its reports, and a new one until one is chosen.
-        if (box(3) != before)
-            setBox(63, QStringLiteral("0"));
+        m_events->followCurrent([&](const QString &current) {
+            const QString before = box(3);
+            setBox(3, current);
+            // Another current event: its reports, and a new one until one is chosen.
+            if (box(3) != before)
+                setBox(63, QStringLiteral("0"));
+        });
     });
     step([&] {
         FillComboBericht();

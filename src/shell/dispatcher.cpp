@@ -24,7 +24,7 @@ namespace {
 void scheduleAction(StartupAction action, const QString &message, const QString &notSaved)
 {
     settings::CheckedWrites writes;
-    saveStartupAction(action);
+    writes.save({startupActionEntry(action)});
     if (settingsSaved(writes, notSaved + QStringLiteral(": die Einstellung konnte nicht gespeichert werden!")))
         ui::MsgBox(message, ui::OkOnly | ui::Information);
 }

@@ -228,8 +228,7 @@ void frmGetDatabase::cmdOK_Click()
     // reads it; else the chooser stays open for another try, and a file it
     // made is said to be made and not used: no restart is promised.
     settings::CheckedWrites writes;
-    saveDatabasePath(path);
-    saveQueriesInstalledMark(false);
+    writes.save({databasePathEntry(path), queriesInstalledMarkEntry(false)});
     if (!settingsSaved(writes, made ? QStringLiteral("Die Datenbank wurde angelegt, wird aber nicht verwendet: die "
                                                      "Einstellung konnte nicht gespeichert werden!")
                                     : QStringLiteral("Die gewählte Datenbank wird nicht verwendet: die Einstellung "

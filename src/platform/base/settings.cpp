@@ -168,9 +168,10 @@ QSettings &store(const QString &appTitle)
     return *storeOf(appTitle).file;
 }
 
-CheckedWrites *&activeCheck()
+// The check that lives; only to refuse a second one.
+const CheckedWrites *&liveCheck()
 {
-    static CheckedWrites *check = nullptr;
+    static const CheckedWrites *check = nullptr;
     return check;
 }
 
@@ -315,19 +316,28 @@ std::optional<AppError> unwritable(const QString &file, qint64 changedSize)
     return std::nullopt;
 }
 
-// Hands the waiting changes to the file; nullopt when they reached it. Qt's
-// save reports success on a disk without room while it leaves the file empty
-// or cut short, so it is not asked then: the changes keep waiting and the
-// disk is named full. A failed write leaves the QSettings as the file stands,
-// and it is made anew: it never clears a failed status, and would write the
-// changes on its own later.
-std::optional<AppError> flush(const QString &appTitle)
+// Hands the waiting changes of the check (nullptr: the plain ones only, the
+// changes of a live check keep waiting for its commit) and the plain ones to
+// the file; nullopt when they reached it. Qt's save reports success on a disk
+// without room while it leaves the file empty or cut short, so it is not
+// asked then: the changes keep waiting and the disk is named full. A failed
+// write leaves the QSettings as the file stands, and it is made anew: it never
+// clears a failed status, and would write the changes on its own later.
+std::optional<AppError> flush(const QString &appTitle, const CheckedWrites *check = nullptr)
 {
     Store &st = stores()[appTitle];
-    if (st.waiting.empty())
+    const auto handed = [check](const Change &c) { return !c.check || c.check == check; };
+    std::vector<Change> changes;
+    qint64 size = 0;
+    for (const Change &c : st.waiting)
+        if (handed(c)) {
+            changes.push_back(c);
+            size += sizeOf(c);
+        }
+    if (changes.empty())
         return std::nullopt;
     const QString file = fileOf(appTitle);
-    if (std::optional<AppError> fault = unwritable(file, st.waitingSize))
+    if (std::optional<AppError> fault = unwritable(file, size))
         return fault;
     if (st.file && st.file->status() != QSettings::NoError)
         st.file.reset();
@@ -335,13 +345,13 @@ std::optional<AppError> flush(const QString &appTitle)
     // What a checked change replaces, to be set back should the write fail:
     // its check then says the value is lost.
     std::vector<Change> before;
-    for (const Change &c : st.waiting)
+    for (const Change &c : changes)
         if (c.check && !c.key.isEmpty())
             before.push_back({c.section, c.key, storedValue(s, c.section, c.key)});
-    applyChanges(s, st.waiting);
+    applyChanges(s, changes);
     s.sync();
     if (s.status() == QSettings::NoError) {
-        st.clear();
+        st.removeIf(handed);
         return std::nullopt;
     }
     applyChanges(s, std::vector<Change>(before.rbegin(), before.rend()));
@@ -350,20 +360,29 @@ std::optional<AppError> flush(const QString &appTitle)
     return fault;
 }
 
-// A write of the store: at once, or at the commit of the check it is made under.
-void write(const QString &appTitle, std::vector<Change> changes)
+// A write of the store: a plain one at once, a checked one at its check's commit.
+void write(const QString &appTitle, std::vector<Change> changes, const CheckedWrites *check = nullptr)
 {
     if (changes.empty())
         return;
     Store &st = storeOf(appTitle);
     for (Change &c : changes) {
-        c.check = activeCheck();
+        c.check = check;
         st.add(std::move(c));
     }
-    if (activeCheck())
+    if (check)
         return;
     if (const std::optional<AppError> fault = flush(appTitle))
         tellUnkept(*fault);
+}
+
+std::vector<Change> changesOf(const std::vector<Entry> &values)
+{
+    std::vector<Change> changes;
+    changes.reserve(values.size());
+    for (const Entry &e : values)
+        changes.push_back({e.section, e.key, e.value});
+    return changes;
 }
 
 } // namespace
@@ -489,11 +508,7 @@ void SaveSettings(const QString &appTitle, const QString &section,
 
 void SaveSettings(const QString &appTitle, const std::vector<Entry> &values)
 {
-    std::vector<Change> changes;
-    changes.reserve(values.size());
-    for (const Entry &e : values)
-        changes.push_back({e.section, e.key, e.value});
-    write(appTitle, std::move(changes));
+    write(appTitle, changesOf(values));
 }
 
 void setUnkeptWriteNotice(std::function<void(const AppError &)> notice)
@@ -509,8 +524,12 @@ std::size_t waitingChanges(const QString &appTitle)
 
 CheckedWrites::CheckedWrites()
 {
-    Q_ASSERT(!activeCheck());
-    activeCheck() = this;
+    // A second check would take the first one's writes into its commit or its
+    // taking back.
+    if (liveCheck())
+        throw AppError(err::InvalidProcedureCall, QStringLiteral("CheckedWrites"),
+                       QStringLiteral("Eine Prüfung von Einstellungen ist schon offen."));
+    liveCheck() = this;
 }
 
 CheckedWrites::~CheckedWrites()
@@ -519,10 +538,29 @@ CheckedWrites::~CheckedWrites()
     takeBack();
 }
 
+void CheckedWrites::save(const QString &appTitle, const std::vector<Entry> &values)
+{
+    if (m_open)
+        write(appTitle, changesOf(values), this);
+    else
+        SaveSettings(appTitle, values);
+}
+
+void CheckedWrites::save(const std::vector<Entry> &values)
+{
+    save(appTitle(), values);
+}
+
+void CheckedWrites::remove(const QString &appTitle, const QString &section, const QString &key)
+{
+    write(appTitle, {{section, key, std::nullopt}}, m_open ? this : nullptr);
+}
+
 void CheckedWrites::end()
 {
-    if (activeCheck() == this)
-        activeCheck() = nullptr;
+    m_open = false;
+    if (liveCheck() == this)
+        liveCheck() = nullptr;
 }
 
 std::optional<AppError> CheckedWrites::commit()
@@ -533,7 +571,7 @@ std::optional<AppError> CheckedWrites::commit()
             std::any_of(st.waiting.begin(), st.waiting.end(), [this](const Change &c) { return c.check == this; });
         if (!mine)
             continue;
-        if (std::optional<AppError> fault = flush(title)) {
+        if (std::optional<AppError> fault = flush(title, this)) {
             takeBack();
             return fault;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/AppError.h"
+#include "platform/base/settingswrites.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,13 +36,16 @@ std::vector<std::pair<QString, QString>> GetAllSettings(const QString &appTitle,
 void SaveSettings(const QString &appTitle, const QString &section,
                   const std::vector<std::pair<QString, QString>> &values);
 
-// The store's writes made while one lives, for a save the user is told about:
+// The store's writes given to a check, for a save the user is told about:
 // they reach the file together at commit(), with one write of it. When they
 // do not (a disk without room, a folder that may not be written), they are
 // taken back, so the program goes on as the file stands and no later write
 // takes them there, and commit() names why: AppError 61 on a full disk (named
 // as one), else 75 or 76, naming the file. Destroyed without commit(), it
-// takes its writes back too. Not nested.
+// takes its writes back too. Only the writes handed to it are checked: a
+// write made elsewhere while it lives (a timer's mark) is a plain one. One
+// check at a time: a second one while one lives throws AppError 5, in every
+// build.
 //
 // Every write of the store, checked or not, is handed to the file only when
 // its disk has room for it: Qt's save reports success on a disk without room
@@ -56,12 +60,19 @@ public:
     CheckedWrites(const CheckedWrites &) = delete;
     CheckedWrites &operator=(const CheckedWrites &) = delete;
 
+    // Read as written at once, in the file from commit() on.
+    void save(const QString &appTitle, const std::vector<Entry> &values);
+    void save(const std::vector<Entry> &values); // under the application title
+    // An empty key deletes the whole section.
+    void remove(const QString &appTitle, const QString &section, const QString &key = QString());
+
     // nullopt when every value reached the file.
     std::optional<AppError> commit();
 
 private:
     void end();
     void takeBack();
+    bool m_open = true;
 };
 
 // Said once a run, through the notice the windows install (nothing below them

@@ -78,8 +78,7 @@ TEST(Settings, CheckedWritesReachTheFileTogetherAtTheCommit)
     TempFolder tmp;
     SaveSetting(appTitle(), "LastUser", "Default VA", "1");
     CheckedWrites writes;
-    SaveSetting(appTitle(), "LastUser", "Default VA", "2");
-    SaveSettings(appTitle(), "Listendruck", {{"Headertext", "Stadtlauf Buchholz"}});
+    writes.save(appTitle(), {{"LastUser", "Default VA", "2"}, {"Listendruck", "Headertext", "Stadtlauf Buchholz"}});
     EXPECT_FALSE(storeFile().contains("Stadtlauf Buchholz"));
     EXPECT_FALSE(writes.commit().has_value());
     EXPECT_TRUE(storeFile().contains("Default%20VA=2"));
@@ -102,8 +101,8 @@ TEST(Settings, ACheckedWriteThatMissedTheFileIsNamedAndTakenBack)
         if (GetSetting(appTitle(), "Grid", "FontName") != QStringLiteral("Arial"))
             return 7;
         CheckedWrites writes;
-        SaveSetting(appTitle(), "LastUser", "Default VA", "2");
-        SaveSetting(appTitle(), "LastUser", "DBStartupAction", "2"); // a key not there before
+        writes.save(appTitle(), {{"LastUser", "Default VA", "2"}});
+        writes.save(appTitle(), {{"LastUser", "DBStartupAction", "2"}}); // a key not there before
         const std::optional<AppError> fault = writes.commit();
         if (!fault)
             return 1;
@@ -121,7 +120,7 @@ TEST(Settings, ACheckedWriteThatMissedTheFileIsNamedAndTakenBack)
         // kept, and what was taken back stays out of it.
         QFile::remove(QDir(storeFolder()).filePath(QStringLiteral("Fueller")));
         CheckedWrites again;
-        SaveSetting(appTitle(), "LastUser", "AutoKomp", "0");
+        again.save(appTitle(), {{"LastUser", "AutoKomp", "0"}});
         if (again.commit())
             return 5;
         const QByteArray after = storeFile();
@@ -130,6 +129,53 @@ TEST(Settings, ACheckedWriteThatMissedTheFileIsNamedAndTakenBack)
                    ? 0
                    : 6;
     });
+}
+
+// Only the writes handed to a check wait for its commit: a write made
+// elsewhere while it lives (a timer's mark) reaches the file at once, does not
+// take the check's values with it, and stays when the check is taken back.
+TEST(Settings, AWriteNotHandedToALiveCheckIsAPlainOne)
+{
+    TempFolder tmp;
+    SaveSetting(appTitle(), "LastUser", "Default VA", "1");
+    {
+        CheckedWrites writes;
+        writes.save(appTitle(), {{"LastUser", "Default VA", "2"}});
+        SaveSetting(appTitle(), "Hochgeladen", "WT7", "2024-05-12 10:07");
+        EXPECT_TRUE(storeFile().contains("WT7=2024-05-12 10:07"));
+        EXPECT_TRUE(storeFile().contains("Default%20VA=1"));
+        EXPECT_EQ(GetSetting(appTitle(), "LastUser", "Default VA"), "2");
+    }
+    EXPECT_EQ(GetSetting(appTitle(), "LastUser", "Default VA"), "1");
+    EXPECT_EQ(GetSetting(appTitle(), "Hochgeladen", "WT7"), "2024-05-12 10:07");
+    EXPECT_TRUE(storeFile().contains("WT7=2024-05-12 10:07"));
+    EXPECT_EQ(waitingChanges(appTitle()), 0u);
+}
+
+// A second check while one lives is refused in every build; the first keeps
+// its writes to itself and commits them, and once it ended a new one may open.
+TEST(Settings, ASecondCheckWhileOneLivesIsRefused)
+{
+    TempFolder tmp;
+    SaveSetting(appTitle(), "Grid", "FontSize", "8");
+    CheckedWrites writes;
+    writes.save(appTitle(), {{"LastUser", "Default VA", "2"}});
+    try {
+        CheckedWrites nested;
+        nested.save(appTitle(), {{"LastUser", "AutoKomp", "1"}});
+        ADD_FAILURE() << "a nested check was opened";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.number, err::InvalidProcedureCall);
+    }
+    EXPECT_EQ(GetSetting(appTitle(), "LastUser", "Default VA"), "2");
+    EXPECT_FALSE(storeFile().contains("Default%20VA"));
+    EXPECT_FALSE(writes.commit().has_value());
+    EXPECT_TRUE(storeFile().contains("Default%20VA=2"));
+    EXPECT_FALSE(storeFile().contains("AutoKomp"));
+    CheckedWrites next;
+    next.save(appTitle(), {{"LastUser", "AutoKomp", "0"}});
+    EXPECT_FALSE(next.commit().has_value());
+    EXPECT_TRUE(storeFile().contains("AutoKomp=0"));
 }
 
 // A disk with room for a part of the file: Qt's save would replace the file
@@ -154,7 +200,7 @@ TEST(Settings, ADiskWithRoomForAPartNeverCutsTheFile)
             GetAllKeys(appTitle(), "Hochgeladen").size() != 400)
             return 2;
         CheckedWrites writes;
-        SaveSetting(appTitle(), "LastUser", "DBStartupAction", "2");
+        writes.save(appTitle(), {{"LastUser", "DBStartupAction", "2"}});
         const std::optional<AppError> fault = writes.commit();
         if (!fault || fault->number != err::DiskFull)
             return 3;
@@ -172,9 +218,9 @@ TEST(Settings, ACheckLeftWithoutItsCommitTakesItsValuesBack)
     SaveSetting(appTitle(), "LastUser", "Default VA", "1");
     {
         CheckedWrites writes;
-        SaveSetting(appTitle(), "LastUser", "Default VA", "2");
-        DeleteSetting(appTitle(), "LastUser", "Default VA");
-        SaveSettings(appTitle(), {{"Listendruck", "Headertext", "neu"}});
+        writes.save(appTitle(), {{"LastUser", "Default VA", "2"}});
+        writes.remove(appTitle(), "LastUser", "Default VA");
+        writes.save(appTitle(), {{"Listendruck", "Headertext", "neu"}});
     }
     EXPECT_EQ(GetSetting(appTitle(), "LastUser", "Default VA"), "1");
     EXPECT_EQ(GetSetting(appTitle(), "Listendruck", "Headertext", "keiner"), "keiner");
@@ -193,7 +239,7 @@ TEST(Settings, ACheckedWriteNamesWhyInGerman)
         const int result = inUnwritableFolder(way.kind, [&](const QString &folder) {
             setStoreFolder(folder);
             CheckedWrites writes;
-            SaveSetting(appTitle(), "LastUser", "Default VA", "2");
+            writes.save(appTitle(), {{"LastUser", "Default VA", "2"}});
             const std::optional<AppError> fault = writes.commit();
             if (!fault)
                 return 1;
