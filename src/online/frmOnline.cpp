@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -599,8 +600,12 @@ void frmOnline::cmdUploadVAs_Click()
         if (path.isEmpty())
             return;
         auto upload = std::make_unique<EventFileUpload>();
-        if (!upload->open(path))
+        if (!upload->open(path)) {
+            // The user chose it: a file that cannot be read is said, not passed over.
+            ui::MsgBox(QStringLiteral("Die Datei %1 kann nicht gelesen werden!").arg(QDir::toNativeSeparators(path)),
+                       ui::OkOnly | ui::Critical);
             return;
+        }
         m_eventUpload = std::move(upload);
         sendNextEventLine(true);
     });

@@ -336,6 +336,18 @@ TEST_F(OnlineWindowTest, AnEventLineWaitsWhileAnotherRunHoldsTheFile)
     EXPECT_EQ(portal.records(kEventsEndpoint).size(), 2);
 }
 
+// A chosen events file that cannot be read is said in a box; nothing is sent.
+TEST_F(OnlineWindowTest, AnEventsFileThatCannotBeReadIsSaid)
+{
+    const TestModeGuard testing(true);
+    QTemporaryDir folder; // a folder opens but cannot be read as a file
+    ui->answerFile(folder.path()).answerMessage(ui::Ok, QStringLiteral("kann nicht gelesen werden!"));
+    press(window, QStringLiteral("cmdUploadVAs"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_FALSE(window->findChild<QTimer *>(QStringLiteral("timUploadVAs"))->isActive());
+    EXPECT_TRUE(portal.records(kEventsEndpoint).isEmpty());
+}
+
 // A tick of the pacing timer shows no box, whatever ends the run there: the
 // end is one line of the log, which counts the lines sent.
 TEST_F(OnlineWindowTest, ATickEndsTheEventsUploadWithOneCountingLineAndNoBox)
