@@ -20,9 +20,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -474,29 +471,20 @@ GridColumn &GridColumn::setCaption(const QString &caption)
 GridColumn &GridColumn::setField(const QString &field)
 {
     m_grid->col(m_index).field = field;
-    // Other cells: the rows measured tell nothing of them.
-    m_grid->m_measuredRows.clear();
+    // Other cells: what was measured tells nothing of them.
+    m_grid->fitter().forget(m_index);
     m_grid->applyColumn(m_index);
     return *this;
 }
 GridColumn &GridColumn::setWidth(int twips)
 {
-    m_grid->col(m_index).width = std::max(0, twips);
-    m_grid->col(m_index).sized = true;
-    m_grid->col(m_index).fitted = false;
-    // Narrower, the texts measured may no longer fit.
-    m_grid->col(m_index).measuredNumbers.clear();
-    m_grid->m_measuredRows.clear();
+    m_grid->fitter().setWidth(m_index, twips, false);
     m_grid->applyColumn(m_index);
     return *this;
 }
 GridColumn &GridColumn::setSizedByUser(bool byUser)
 {
-    m_grid->col(m_index).sizedByUser = byUser;
-    if (byUser) {
-        m_grid->col(m_index).sized = true;
-        m_grid->col(m_index).fitted = false;
-    }
+    m_grid->fitter().setSizedByUser(m_index, byUser);
     return *this;
 }
 GridColumn &GridColumn::setVisible(bool visible)
@@ -506,7 +494,7 @@ GridColumn &GridColumn::setVisible(bool visible)
     m_grid->applyColumn(m_index);
     // A hidden column is not widened with the rows; shown, it catches up.
     if (shown && m_grid->col(m_index).fitted)
-        m_grid->remeasure(m_index);
+        m_grid->fitter().remeasure(m_index);
     return *this;
 }
 GridColumn &GridColumn::setLocked(bool locked)
@@ -536,28 +524,61 @@ GridColumn &GridColumn::setCheckBox(bool checkBox)
 GridColumn &GridColumn::setTextOf(std::function<QString(const QVariant &)> textOf)
 {
     m_grid->col(m_index).textOf = std::move(textOf);
-    m_grid->col(m_index).measuredNumbers.clear();
-    m_grid->m_measuredRows.clear();
+    m_grid->fitter().forget(m_index);
     // Other texts: the widths measured tell nothing of them. A column widened
     // for them is redrawn already.
-    const bool widened = m_grid->col(m_index).fitted && m_grid->col(m_index).visible && m_grid->remeasure(m_index);
+    const bool widened =
+        m_grid->col(m_index).fitted && m_grid->col(m_index).visible && m_grid->fitter().remeasure(m_index);
     if (!widened)
         m_grid->m_model->refreshColumn(m_index);
     return *this;
 }
 GridColumn &GridColumn::setWidensWithRows(bool widens)
 {
-    m_grid->col(m_index).widensWithRows = widens;
-    m_grid->m_measuredRows.clear();
-    if (widens)
-        m_grid->remeasure(m_index);
+    m_grid->fitter().setWidensWithRows(m_index, widens);
     return *this;
 }
+
+// ---------------------------------------------------------------- fitting
+
+// The grid's columns and rows as its column fitter reads them.
+class GridFitting : public FittedGrid {
+public:
+    explicit GridFitting(DataGrid &grid) : fitter(*this), m_grid(grid) {}
+
+    int columnCount() const override { return m_grid.columnCount(); }
+    FitColumn &fitColumn(int column) override { return m_grid.col(column); }
+    int rowCount() const override { return m_grid.rowCount(); }
+    int cellIndex(int column) const override
+    {
+        if (!m_grid.m_rowSet)
+            return column;
+        const QString &field = m_grid.m_columns[static_cast<size_t>(column)].field;
+        return field.isEmpty() ? -1 : m_grid.m_rowSet->fieldIndex(field);
+    }
+    const QVariantList &cells(int row) const override
+    {
+        return m_grid.m_rowSet ? m_grid.m_rowSet->storedRow(row) : m_grid.m_rows[static_cast<size_t>(row)];
+    }
+    bool rowsShared() const override { return m_grid.m_rowSet != nullptr; }
+    int pendingRow() const override
+    {
+        return m_grid.m_rowSet && m_grid.m_rowSet->hasCurrent() ? m_grid.m_rowSet->position() : -1;
+    }
+    QVariant pendingCell(int row, int index) const override { return m_grid.m_rowSet->valueAt(row, index); }
+    void widthChanged(int column) override { m_grid.applyColumn(column); }
+
+    ColumnFitter fitter;
+
+private:
+    DataGrid &m_grid;
+};
 
 // ---------------------------------------------------------------- grid
 
 DataGrid::DataGrid(QWidget *parent)
-    : QWidget(parent), m_captionLabel(new QLabel(this)), m_view(new GridView(this)), m_model(new GridModel(this))
+    : QWidget(parent), m_captionLabel(new QLabel(this)), m_view(new GridView(this)), m_model(new GridModel(this)),
+      m_fitting(std::make_unique<GridFitting>(*this)), m_fitter(&m_fitting->fitter)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -581,6 +602,8 @@ DataGrid::DataGrid(QWidget *parent)
     applyRowHeight();
     m_headFont = m_view->horizontalHeader()->font();
     m_cellFont = m_view->font();
+    m_fitter->setHeadFont(m_headFont);
+    m_fitter->setCellFont(m_cellFont);
 
     connect(m_view, &QTableView::clicked, this, [this] { emit clicked(); });
     connect(m_view, &QTableView::doubleClicked, this, [this] { emit doubleClicked(); });
@@ -629,7 +652,7 @@ const DataGrid::Column &DataGrid::col(int index) const
 void DataGrid::removeColumns()
 {
     m_columns.clear();
-    m_measuredRows.clear();
+    fitter().forget();
     if (!m_rowSet)
         m_rows.clear();
     m_rowStyles.clear();
@@ -644,7 +667,7 @@ GridColumn DataGrid::addColumn(const QString &caption, const QString &field)
     c.caption = caption;
     c.field = field;
     m_columns.push_back(c);
-    m_measuredRows.clear();
+    fitter().forget();
     for (auto &row : m_rows)
         row.append(QVariant());
     resetModel();
@@ -661,7 +684,7 @@ void DataGrid::addColumns(const std::vector<ColumnSpec> &columns)
         c.visible = spec.visible;
         m_columns.push_back(c);
     }
-    m_measuredRows.clear();
+    fitter().forget();
     for (auto &row : m_rows)
         row.resize(columnCount());
     resetModel();
@@ -671,7 +694,7 @@ void DataGrid::setColumnCount(int count)
 {
     count = std::max(0, count);
     m_columns.resize(static_cast<size_t>(count));
-    m_measuredRows.clear();
+    fitter().forget();
     for (auto &row : m_rows) {
         while (row.size() < count)
             row.append(QVariant());
@@ -715,400 +738,17 @@ void DataGrid::onSectionResized(int index, int newPixels)
     if (m_settingWidths || index < 0 || index >= columnCount() || newPixels <= 0)
         return;
     // The user dragged the border: the width follows in twips and is the user's.
-    Column &c = m_columns[static_cast<size_t>(index)];
-    c.width = pixelsToTwips(newPixels);
-    c.sized = true;
-    c.sizedByUser = true;
-    c.fitted = false;
-    c.measuredNumbers.clear();
-    m_measuredRows.clear();
-}
-
-namespace {
-
-// The width of each character of a font, read once: a text's width is
-// estimated from them for a look-up per character, where measuring the text
-// costs its layout. Kept per font, as the measured texts are.
-class CharWidths {
-public:
-    explicit CharWidths(const QFont &font) : m_metrics(font) { m_latin.fill(-1); }
-
-    int estimate(QStringView text)
-    {
-        int width = 0;
-        for (const QChar c : text)
-            width += of(c);
-        return width;
-    }
-
-private:
-    int of(QChar c)
-    {
-        const char16_t code = c.unicode();
-        if (code < m_latin.size()) {
-            int &w = m_latin[code];
-            if (w < 0)
-                w = m_metrics.horizontalAdvance(c);
-            return w;
-        }
-        auto known = m_other.constFind(code);
-        if (known == m_other.constEnd())
-            known = m_other.insert(code, m_metrics.horizontalAdvance(c));
-        return *known;
-    }
-
-    QFontMetrics m_metrics;
-    std::array<int, 256> m_latin;
-    QHash<char16_t, int> m_other;
-};
-
-// The whole number a cell of that typeId() holds; 0 for any other value.
-qint64 wholeNumberIn(const QVariant &cell, int type)
-{
-    switch (type) {
-    case QMetaType::Int:
-        return *static_cast<const int *>(cell.constData());
-    case QMetaType::LongLong:
-        return *static_cast<const qlonglong *>(cell.constData());
-    default:
-        return 0;
-    }
-}
-
-// Of the texts of one column, the few widest by estimate, the narrowest of
-// them first: a text drawn is a little narrower than its characters side by
-// side (kerning), never much wider, so only these are measured as drawn. A
-// cell's own text and a number are estimated where they are: only a text that
-// may be among the widest is made.
-class WidestTexts {
-public:
-    static constexpr size_t kMeasured = 32;
-    using TextOf = std::function<QString(const QVariant &)>;
-
-    // Of that many rows: a few remember the text of the row before only.
-    explicit WidestTexts(int rows) : m_offered(rows >= 64 ? 256 : 1) {}
-
-    // Texts sure to fit this many pixels are passed over: a column that wide
-    // already needs no more room for them.
-    void setFloor(int pixels) { m_floor = pixels; }
-
-    // type: the cell's typeId().
-    void offer(CharWidths &chars, const QVariant &cell, int type, const TextOf *textOf)
-    {
-        if (textOf) {
-            offerMade(chars, (*textOf)(cell));
-            return;
-        }
-        switch (type) {
-        case QMetaType::QString: {
-            const QString &text = *static_cast<const QString *>(cell.constData());
-            if (text.isEmpty() || offeredBefore(text))
-                return;
-            const int estimate = chars.estimate(text);
-            if (among(estimate, text.size()))
-                keep(estimate, text);
-            return;
-        }
-        case QMetaType::Int:
-        case QMetaType::LongLong: {
-            // As QString::number writes it.
-            const qint64 value = wholeNumberIn(cell, type);
-            char16_t digits[24];
-            qsizetype at = std::size(digits);
-            quint64 rest = value < 0 ? 0 - quint64(value) : quint64(value);
-            do {
-                digits[--at] = char16_t(u'0' + rest % 10);
-                rest /= 10;
-            } while (rest != 0);
-            if (value < 0)
-                digits[--at] = u'-';
-            const QStringView text(digits + at, qsizetype(std::size(digits)) - at);
-            const int estimate = chars.estimate(text);
-            if (among(estimate, text.size()))
-                keep(estimate, text.toString());
-            return;
-        }
-        default:
-            offerMade(chars, valueText(cell));
-        }
-    }
-
-    // In pixels; measured widths are kept in widths.
-    int drawn(const QFontMetrics &metrics, QHash<QString, int> &widths) const
-    {
-        int width = 0;
-        for (const auto &candidate : m_widest) {
-            auto known = widths.constFind(candidate.second);
-            if (known == widths.constEnd())
-                known = widths.insert(candidate.second, metrics.horizontalAdvance(candidate.second));
-            width = std::max(width, *known);
-        }
-        return width;
-    }
-
-private:
-    // A text made for the cell.
-    void offerMade(CharWidths &chars, QString text)
-    {
-        if (text.isEmpty() || text.isSharedWith(m_previousMade))
-            return;
-        m_previousMade = text;
-        const int estimate = chars.estimate(text);
-        if (among(estimate, text.size()))
-            keep(estimate, std::move(text));
-    }
-
-    // A text many cells share (a race, a club, a class) is as wide as it was
-    // when first offered; the cells hold their texts while the rows are measured.
-    bool offeredBefore(const QString &text)
-    {
-        auto &slot = m_offered[(quintptr(text.constData()) >> 4) % m_offered.size()];
-        if (slot.first == text.constData() && slot.second == text.size())
-            return true;
-        slot = {text.constData(), text.size()};
-        return false;
-    }
-
-    bool among(int estimate, qsizetype length) const
-    {
-        // Each character's width is rounded on its own: drawn, the text may
-        // be up to half a pixel per character wider than estimated.
-        if (estimate + int(length + 1) / 2 + 1 <= m_floor)
-            return false;
-        return m_widest.size() < kMeasured || estimate > m_widest.front().first;
-    }
-
-    void keep(int estimate, QString text)
-    {
-        m_widest.emplace_back(estimate, std::move(text));
-        std::push_heap(m_widest.begin(), m_widest.end(), narrower);
-        if (m_widest.size() > kMeasured) {
-            std::pop_heap(m_widest.begin(), m_widest.end(), narrower);
-            m_widest.pop_back();
-        }
-    }
-
-    static bool narrower(const std::pair<int, QString> &a, const std::pair<int, QString> &b)
-    {
-        return a.first > b.first;
-    }
-
-    int m_floor = std::numeric_limits<int>::min();
-    std::vector<std::pair<const QChar *, qsizetype>> m_offered;
-    QString m_previousMade;
-    std::vector<std::pair<int, QString>> m_widest;
-};
-
-} // namespace
-
-std::vector<int> DataGrid::widestTexts(const std::vector<int> &columns, int first, int last, bool beyondWidths)
-{
-    // Measured widths are kept per font from one fill to the next: a refill or
-    // the next window measures the same names, classes and times again.
-    static QHash<QString, QHash<QString, int>> byFont;
-    static QHash<QString, std::shared_ptr<CharWidths>> charsByFont;
-    const QString fontKey = m_cellFont.key();
-    QHash<QString, int> &widths = byFont[fontKey];
-    // Bounded: an event's texts fit many times over.
-    if (widths.size() > 50000)
-        widths.clear();
-    std::shared_ptr<CharWidths> &chars = charsByFont[fontKey];
-    if (!chars)
-        chars = std::make_shared<CharWidths>(m_cellFont);
-
-    struct Fitted {
-        int column;
-        int field; // of the bound row set; -1 for none
-        const std::function<QString(const QVariant &)> *textOf;
-        std::vector<MeasuredNumber> *numbers;
-        WidestTexts widest;
-    };
-    std::vector<Fitted> fitted;
-    fitted.reserve(columns.size());
-    for (const int c : columns) {
-        Column &column = m_columns[static_cast<size_t>(c)];
-        const int field = m_rowSet && !column.field.isEmpty() ? m_rowSet->fieldIndex(column.field) : -1;
-        fitted.push_back(
-            {c, field, column.textOf ? &column.textOf : nullptr, &column.measuredNumbers, WidestTexts(last - first)});
-        // Beyond its width: a text that fits the column as it is need not be measured.
-        if (beyondWidths)
-            fitted.back().widest.setFloor((column.width - 200) / kTwipsPerPixel);
-    }
-    const auto offer = [&chars, last](Fitted &f, int row, const QVariant &cell) {
-        const int type = cell.typeId();
-        const MeasuredNumber number = MeasuredNumber::of(cell, type);
-        if (number.type != 0) {
-            if (int(f.numbers->size()) < last)
-                f.numbers->resize(size_t(last));
-            MeasuredNumber &measured = (*f.numbers)[size_t(row)];
-            if (number.type == measured.type && number.bits == measured.bits)
-                return;
-            measured = number;
-        }
-        f.widest.offer(*chars, cell, type, f.textOf);
-    };
-    // Row by row, every column at once: a row's cells lie together, the rows do not.
-    const QVariant none;
-    const int pending = m_rowSet && m_rowSet->hasCurrent() ? m_rowSet->position() : -1;
-    for (int r = first; r < last; ++r) {
-        if (r == pending) {
-            // The current row shows its changes not yet written.
-            for (Fitted &f : fitted)
-                offer(f, r, m_rowSet->valueAt(r, f.field));
-            continue;
-        }
-        if (m_rowSet) {
-            const QVariantList &stored = m_rowSet->storedRow(r);
-            for (Fitted &f : fitted)
-                offer(f, r, f.field >= 0 && f.field < stored.size() ? stored.at(f.field) : none);
-            continue;
-        }
-        const QVariantList &cells = m_rows[static_cast<size_t>(r)];
-        for (Fitted &f : fitted)
-            offer(f, r, f.column < cells.size() ? cells.at(f.column) : none);
-    }
-    const QFontMetrics metrics(m_cellFont);
-    std::vector<int> drawn;
-    drawn.reserve(fitted.size());
-    for (const Fitted &f : fitted)
-        drawn.push_back(f.widest.drawn(metrics, widths));
-    return drawn;
+    fitter().setWidth(index, pixelsToTwips(newPixels), true);
 }
 
 void DataGrid::fitColumns()
 {
-    fitColumns(false);
+    fitter().fitColumns(false);
 }
 
 void DataGrid::fitUnsizedColumns()
 {
-    m_fitPending = true;
-    fitWhenFilled(0, rowCount());
-}
-
-DataGrid::MeasuredNumber DataGrid::MeasuredNumber::of(const QVariant &cell, int type)
-{
-    switch (type) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return {type, wholeNumberIn(cell, type)};
-    case QMetaType::Double:
-        return {type, std::bit_cast<qint64>(*static_cast<const double *>(cell.constData()))};
-    default:
-        return {};
-    }
-}
-
-void DataGrid::fitWhenFilled(int first, int last)
-{
-    if (rowCount() == 0)
-        return;
-    if (m_fitPending) {
-        m_fitPending = false;
-        fitColumns(true);
-        std::vector<int> widening;
-        for (const int c : wideningColumns())
-            if (m_columns[static_cast<size_t>(c)].widensWithRows)
-                widening.push_back(c);
-        widenColumns(widening, 0, rowCount());
-        return;
-    }
-    if (m_rowSet && first == 0 && last == rowCount()) {
-        // Read anew: the rows the row set shares, in their order, with those
-        // measured last (a search narrowed from the same read) fit already.
-        first = firstRowNotMeasured();
-        if (first < last) {
-            widenColumns(wideningColumns(), first, last);
-            m_measuredRows.clear();
-            m_measuredRows.reserve(size_t(last));
-            for (int r = 0; r < last; ++r)
-                m_measuredRows.push_back(m_rowSet->storedRow(r));
-        }
-        return;
-    }
-    widenColumns(wideningColumns(), first, last);
-}
-
-int DataGrid::firstRowNotMeasured() const
-{
-    size_t known = 0;
-    for (int r = 0; r < rowCount(); ++r) {
-        const QVariant *row = m_rowSet->storedRow(r).constData();
-        while (known < m_measuredRows.size() && m_measuredRows[known].constData() != row)
-            ++known;
-        if (!row || known == m_measuredRows.size())
-            return r;
-        ++known;
-    }
-    return rowCount();
-}
-
-std::vector<int> DataGrid::wideningColumns() const
-{
-    std::vector<int> widening;
-    for (int c = 0; c < columnCount(); ++c) {
-        const Column &column = m_columns[static_cast<size_t>(c)];
-        if (column.widensWithRows || (column.fitted && column.visible))
-            widening.push_back(c);
-    }
-    return widening;
-}
-
-bool DataGrid::remeasure(int column)
-{
-    col(column).measuredNumbers.clear();
-    m_measuredRows.clear();
-    return widenColumns({column}, 0, rowCount());
-}
-
-bool DataGrid::widenColumns(const std::vector<int> &columns, int first, int last)
-{
-    first = std::clamp(first, 0, rowCount());
-    last = std::clamp(last, first, rowCount());
-    if (first == last || columns.empty())
-        return false;
-    const std::vector<int> widest = widestTexts(columns, first, last, true);
-    bool widened = false;
-    for (size_t i = 0; i < columns.size(); ++i) {
-        Column &column = m_columns[static_cast<size_t>(columns[i])];
-        const int width = std::max(column.width, pixelsToTwips(widest[i]) + 200);
-        if (width != column.width) {
-            column.width = width;
-            applyColumn(columns[i]);
-            widened = true;
-        }
-    }
-    return widened;
-}
-
-void DataGrid::fitColumns(bool unsizedOnly)
-{
-    const QFontMetrics head(m_headFont);
-    const int rows = rowCount();
-    m_measuredRows.clear();
-    std::vector<int> fitted;
-    for (int c = 0; c < columnCount(); ++c) {
-        Column &column = m_columns[static_cast<size_t>(c)];
-        if (!unsizedOnly || !column.sized) {
-            // A width fitted anew may be narrower than the one the numbers fitted.
-            column.measuredNumbers.clear();
-            fitted.push_back(c);
-        }
-    }
-    const std::vector<int> widest = rows > 0 ? widestTexts(fitted, 0, rows) : std::vector<int>(fitted.size(), 0);
-    for (size_t i = 0; i < fitted.size(); ++i) {
-        const int c = fitted[i];
-        Column &column = m_columns[static_cast<size_t>(c)];
-        int width = pixelsToTwips(head.horizontalAdvance(column.caption)) + 200;
-        if (rows > 0)
-            width = std::max(width, pixelsToTwips(widest[i]) + 200);
-        column.width = width;
-        column.sizedByUser = false;
-        // Fitted to rows, the width only grows while the rows change.
-        column.sized = rows > 0;
-        column.fitted = rows > 0;
-        applyColumn(c);
-    }
+    fitter().fitUnsizedColumns();
 }
 
 int DataGrid::keyColumn() const
@@ -1205,7 +845,7 @@ void DataGrid::addRow(const QVariantList &cells)
     const int r = static_cast<int>(m_rows.size()) - 1;
     m_model->rowAppended(r);
     emit rowLoaded(r);
-    fitWhenFilled(r, r + 1);
+    fitter().rowsCame(r, r + 1);
 }
 
 void DataGrid::addRows(std::vector<QVariantList> rows)
@@ -1230,7 +870,7 @@ void DataGrid::addRows(std::vector<QVariantList> rows)
     if (current >= 0)
         setCurrentRow(current);
     emitRowsLoaded(first);
-    fitWhenFilled(first, static_cast<int>(m_rows.size()));
+    fitter().rowsCame(first, static_cast<int>(m_rows.size()));
 }
 
 void DataGrid::addRow(const QStringList &cells)
@@ -1284,7 +924,7 @@ void DataGrid::setCellValue(int row, int column, const QVariant &value)
     }
     m_rows[static_cast<size_t>(row)][column] = value;
     m_model->refreshRow(row);
-    fitWhenFilled(row, row + 1);
+    fitter().rowsCame(row, row + 1);
 }
 
 bool DataGrid::isChecked(const QVariant &value) const
@@ -1312,18 +952,18 @@ void DataGrid::setRowSet(RowSet *rowSet)
         disconnect(m_rowSet, nullptr, this, nullptr);
     m_rowSet = rowSet;
     m_rows.clear();
-    m_measuredRows.clear();
+    fitter().forget();
     if (m_rowSet) {
         connect(m_rowSet, &RowSet::rowsReset, this, &DataGrid::onRowSetReset);
         connect(m_rowSet, &RowSet::currentChanged, this, &DataGrid::onRowSetMoved);
         connect(m_rowSet, &RowSet::rowChanged, this, [this](int row) {
             m_model->refreshRow(row);
-            fitWhenFilled(row, row + 1);
+            fitter().rowsCame(row, row + 1);
         });
         connect(m_rowSet, &RowSet::rowInserted, this, [this](int row) {
             m_model->rowInserted(row);
             emit rowLoaded(row);
-            fitWhenFilled(row, row + 1);
+            fitter().rowsCame(row, row + 1);
         });
         connect(m_rowSet, &RowSet::rowRemoved, this, [this](int row) {
             m_syncing = true;
@@ -1339,7 +979,7 @@ void DataGrid::setRowSet(RowSet *rowSet)
         });
         connect(m_rowSet, &QObject::destroyed, this, [this] {
             m_rowSet = nullptr;
-            m_measuredRows.clear();
+            fitter().forget();
             resetModel();
         });
         bindColumnsToFields();
@@ -1362,7 +1002,7 @@ void DataGrid::rebind()
     m_cellStyles.clear();
     resetModel();
     emitRowsLoaded();
-    fitWhenFilled(0, rowCount());
+    fitter().rowsCame(0, rowCount());
 }
 
 void DataGrid::onRowSetReset()
@@ -1532,6 +1172,7 @@ void DataGrid::setCaption(const QString &caption)
 void DataGrid::setHeadFont(const QFont &font)
 {
     m_headFont = font;
+    fitter().setHeadFont(font);
     m_view->horizontalHeader()->setFont(font);
     m_captionLabel->setFont(font);
     m_model->refreshAll();
@@ -1541,10 +1182,7 @@ void DataGrid::setCellFont(const QFont &font)
 {
     m_cellFont = font;
     m_view->setFont(font);
-    // Texts measured in another font.
-    for (Column &column : m_columns)
-        column.measuredNumbers.clear();
-    m_measuredRows.clear();
+    fitter().setCellFont(font);
 }
 
 void DataGrid::applyLook()

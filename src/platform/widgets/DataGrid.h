@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/widgets/columnfitter.h"
+
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -8,6 +10,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -22,6 +25,7 @@ namespace widgets {
 class RowSet;
 class GridModel;
 class GridView;
+class GridFitting;
 
 enum class Alignment { Left = 0, Right = 1, Center = 2 };
 
@@ -300,35 +304,16 @@ private:
     friend class GridColumn;
     friend class GridModel;
     friend class GridView;
+    friend class GridFitting;
 
-    // A number a cell held, by its type and bits; type 0: no number.
-    struct MeasuredNumber {
-        int type = 0;
-        qint64 bits = 0;
-        // type: the cell's typeId().
-        static MeasuredNumber of(const QVariant &cell, int type);
-    };
-
-    struct Column {
+    // The fitter keeps the caption, width and fitting of a column.
+    struct Column : FitColumn {
         QString name;
-        QString caption;
         QString field;
-        int width = 1200;
-        bool visible = true;
         bool locked = false;
         Alignment alignment = Alignment::Left;
         QColor backColor;
         bool checkBox = false;
-        bool sized = false;
-        bool sizedByUser = false;
-        // Fitted to the rows by the program: widens to a longer text of later
-        // rows, never narrows, until given a width.
-        bool fitted = false;
-        bool widensWithRows = false;
-        // The number each row held when its text was measured: a refill
-        // measures (or makes) the text again only where the number changed.
-        std::vector<MeasuredNumber> measuredNumbers;
-        std::function<QString(const QVariant &)> textOf;
     };
 
     Column &col(int index);
@@ -349,26 +334,8 @@ private:
     void bindColumnsToFields();
     void dropRowStyles(int row);
     bool isChecked(const QVariant &value) const;
-    // Rows first to last - 1 came: the first rows after fitUnsizedColumns fit
-    // the unsized columns, later ones widen the widening columns.
-    void fitWhenFilled(int first, int last);
-    // Bound: the first row not among the rows measured last, in their order.
-    int firstRowNotMeasured() const;
-    // Widens each of the columns to its widest text in the rows first to last
-    // - 1; true when one widened (and was redrawn).
-    bool widenColumns(const std::vector<int> &columns, int first, int last);
-    // The columns that widen to longer texts of rows filled or added: fitted
-    // and shown, or widening with the rows.
-    std::vector<int> wideningColumns() const;
-    // A column whose texts were not measured (hidden, new texts): widened to
-    // every row now; the numbers measured before no longer count. True when
-    // it widened.
-    bool remeasure(int column);
-    void fitColumns(bool unsizedOnly);
-    // The widest text of each of the columns in the rows first to last - 1, in
-    // pixels: every row the user can scroll to counted. Beyond widths: only
-    // texts that may not fit the column as wide as it is (0 when none).
-    std::vector<int> widestTexts(const std::vector<int> &columns, int first, int last, bool beyondWidths = false);
+    // The column fitter, reading this grid's columns and rows.
+    ColumnFitter &fitter() { return *m_fitter; }
     // Asks the guard before the user moves to target; when the guard read the
     // rows again, target becomes the row of the same key (-1 when it is gone).
     bool mayLeaveRow(int &target);
@@ -379,8 +346,6 @@ private:
 
     std::vector<Column> m_columns;
     std::vector<QVariantList> m_rows;
-    // Bound: the row set's rows measured last, shared with it.
-    std::vector<QVariantList> m_measuredRows;
     QHash<QString, StyleSet> m_styles; // lower-case name
     QStringList m_styleOrder;
     QHash<int, QString> m_rowStyles;
@@ -404,7 +369,6 @@ private:
     bool m_multiSelect = true;
     bool m_redraw = true;
     bool m_settingWidths = false;
-    bool m_fitPending = false;
     bool m_syncing = false;
     int m_lastRow = -1;
     int m_keyColumn = -1;
@@ -417,6 +381,8 @@ private:
     QLabel *m_captionLabel;
     GridView *m_view;
     GridModel *m_model;
+    std::unique_ptr<GridFitting> m_fitting;
+    ColumnFitter *m_fitter;
 };
 
 // Switches a grid's redrawing off for a scope and back on at its end.
