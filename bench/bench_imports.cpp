@@ -911,6 +911,8 @@ void BM_TimeFileImportBareBaseline(benchmark::State &state)
     timingPasses(state, [](bench::RaceDay &day, TimingFiles &files) {
         sqlite3 *db = day.db().handle();
         bench::Statement update(db, kBareTimeUpdate);
+        bench::Statement savepoint(db, "SAVEPOINT one");
+        bench::Statement release(db, "RELEASE one");
         QFile file(files.text);
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error("cannot read the time file");
@@ -919,7 +921,11 @@ void BM_TimeFileImportBareBaseline(benchmark::State &state)
             if (fields.size() < 2)
                 continue;
             const qint64 ms = fields[0].toLongLong();
+            bench::check(sqlite3_step(savepoint), SQLITE_DONE, db);
+            sqlite3_reset(savepoint);
             bareBookTimes(db, update, fields[1].toLongLong(), ms, ms, day.event());
+            bench::check(sqlite3_step(release), SQLITE_DONE, db);
+            sqlite3_reset(release);
         }
         bareRankEvent(db, day.event());
     });
@@ -933,7 +939,8 @@ BENCHMARK(BM_TimeFileImportBareBaseline)->Unit(benchmark::kMillisecond);
 // first race), read from a result file in the start-number mode and booked
 // without the ranking, against a bare baseline: the file's records split into
 // legs by hand, then the same updates, split-time reads and inserts as prepared
-// statements in one transaction. Every pass is taken back (untimed).
+// statements in one transaction with a savepoint per leg, as the program takes.
+// Every pass is taken back (untimed).
 #include "imports/relayimport.h"
 
 #include <array>
@@ -1024,10 +1031,14 @@ void BM_RelayImportBareBaseline(benchmark::State &state)
         bench::Statement entry(db, "SELECT WT_REF FROM Wertung WHERE WT_StartNr = ?1 AND LA_REF = ?2");
         bench::Statement splits(db, "SELECT ZZ_MillSek FROM Zwischenzeit WHERE WT_REF = ?1 ORDER BY ZZ_REF");
         bench::Statement insert(db, "INSERT INTO Zwischenzeit (WT_REF, ZZ_MillSek) VALUES (?1, ?2)");
+        bench::Statement savepoint(db, "SAVEPOINT one");
+        bench::Statement release(db, "RELEASE one");
         for (size_t row = 0; row < legMs.size(); ++row) {
             for (size_t column = 0; column < size_t(AnzWechsel); ++column) {
                 const qint64 startNr = qint64(row + 1) * 10 + qint64(column + 1);
                 const qint64 ms = legMs[row][column];
+                bench::check(sqlite3_step(savepoint), SQLITE_DONE, db);
+                sqlite3_reset(savepoint);
                 bareBookTimes(db, update, startNr, ms, ms, day.event());
                 sqlite3_bind_int64(entry, 1, startNr);
                 sqlite3_bind_int64(entry, 2, 1);
@@ -1046,6 +1057,8 @@ void BM_RelayImportBareBaseline(benchmark::State &state)
                     }
                 }
                 sqlite3_reset(entry);
+                bench::check(sqlite3_step(release), SQLITE_DONE, db);
+                sqlite3_reset(release);
             }
         }
         run.commit();
