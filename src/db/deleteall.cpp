@@ -1,6 +1,7 @@
 #include "db/deleteall.h"
 
 #include "db/layoutsdefaults.h"
+#include "db/livemarks.h"
 #include "db/workingdatabase.h"
 #include "platform/base/errors.h"
 #include "platform/base/ui.h"
@@ -109,6 +110,11 @@ bool deleteAllData(LogSink &report)
                 db.execute(QString::fromLatin1(sql));
                 progress.step();
             }
+            // The live link's marks name events that are gone: a log is booked
+            // again into the new entries. A file the upgrade could not give
+            // the table has none to empty.
+            if (db.tableExists(kLiveMarksTable))
+                db.execute(QStringLiteral("DELETE FROM ") + kLiveMarksTable);
             resetKeyCounters(db);
             DB_CheckDefaults(gVeranstalterVerein, held);
             requireDefaults();

@@ -3,41 +3,71 @@
 #include "platform/base/AppError.h"
 #include "platform/dao/dao.h"
 
+namespace {
+
+const QString kCreate = QStringLiteral("CREATE TABLE %1 (\n"
+                                       "  DE_REF INTEGER PRIMARY KEY,\n"
+                                       "  DE_Kennung TEXT NOT NULL,\n"
+                                       "  DE_Brutto INTEGER,\n"
+                                       "  DE_Netto INTEGER,\n"
+                                       "  VA_REF INTEGER NOT NULL,\n"
+                                       "  DE_SendenOffen INTEGER NOT NULL DEFAULT 0,\n"
+                                       "  UNIQUE (DE_Kennung, DE_Brutto, DE_Netto)\n"
+                                       ")");
+
+} // namespace
+
 void addLiveLineMarks(dao::Database &db)
 {
-    if (db.tableExists(kLiveMarksTable))
+    const bool exists = db.tableExists(kLiveMarksTable);
+    if (exists && db.fieldExists(kLiveMarksTable, QStringLiteral("DE_Brutto")))
         return;
     dao::Transaction transaction(db);
-    db.execute(QStringLiteral("CREATE TABLE Direkteinbuchung (\n"
-                              "  DE_REF INTEGER PRIMARY KEY,\n"
-                              "  DE_Kennung TEXT NOT NULL UNIQUE,\n"
-                              "  VA_REF INTEGER NOT NULL,\n"
-                              "  DE_SendenOffen INTEGER NOT NULL DEFAULT 0\n"
-                              ")"));
+    if (!exists) {
+        db.execute(kCreate.arg(kLiveMarksTable));
+    } else {
+        // Its keys were unique in the whole file: a new event's log with the
+        // numbers and stamps of an old one was passed over. The marks stay,
+        // without times: each still counts within its event.
+        db.execute(kCreate.arg(QStringLiteral("Direkteinbuchung_neu")));
+        db.execute(QStringLiteral("INSERT INTO Direkteinbuchung_neu (DE_REF, DE_Kennung, VA_REF, DE_SendenOffen) "
+                                  "SELECT DE_REF, DE_Kennung, VA_REF, DE_SendenOffen FROM Direkteinbuchung"));
+        db.execute(QStringLiteral("DROP TABLE Direkteinbuchung"));
+        db.execute(QStringLiteral("ALTER TABLE Direkteinbuchung_neu RENAME TO Direkteinbuchung"));
+    }
     transaction.commit();
 }
 
 std::vector<LiveLineMark> liveLineMarksAfter(dao::Database &db, qint64 after)
 {
     std::vector<LiveLineMark> marks;
-    const dao::Recordset rs =
-        db.select(QStringLiteral("SELECT DE_REF, DE_Kennung, VA_REF, DE_SendenOffen FROM Direkteinbuchung "
-                                 "WHERE DE_REF > ?1 ORDER BY DE_REF"),
-                  {after});
+    const dao::Recordset rs = db.select(QStringLiteral("SELECT DE_REF, DE_Kennung, DE_Brutto, DE_Netto, VA_REF, "
+                                                       "DE_SendenOffen FROM Direkteinbuchung "
+                                                       "WHERE DE_REF > ?1 ORDER BY DE_REF"),
+                                        {after});
     marks.reserve(std::size_t(rs.rows().size()));
-    for (const auto &row : rs.rows())
-        marks.push_back({row[0].toLongLong(), row[1].toString(), row[2].toInt(), row[3].toInt() != 0});
+    for (const auto &row : rs.rows()) {
+        LiveLineMark mark;
+        mark.ref = row[0].toLongLong();
+        mark.line = {row[1].toString(), row[2].toLongLong(), row[3].toLongLong()};
+        mark.timesKnown = !row[2].isNull() && !row[3].isNull();
+        mark.vaRef = row[4].toInt();
+        mark.sendOwed = row[5].toInt() != 0;
+        marks.push_back(mark);
+    }
     return marks;
 }
 
-bool markLiveLine(dao::Database &db, const QString &key, qint32 vaRef, bool sendOwed)
+bool markLiveLine(dao::Database &db, const LiveLineId &line, qint32 vaRef, bool sendOwed)
 {
-    return db.run(QStringLiteral("INSERT OR IGNORE INTO Direkteinbuchung (DE_Kennung, VA_REF, DE_SendenOffen) "
-                                 "VALUES (?1, ?2, ?3)"),
-                  {key, vaRef, sendOwed ? 1 : 0}, true) > 0;
+    return db.run(QStringLiteral("INSERT OR IGNORE INTO Direkteinbuchung (DE_Kennung, DE_Brutto, DE_Netto, VA_REF, "
+                                 "DE_SendenOffen) VALUES (?1, ?2, ?3, ?4, ?5)"),
+                  {line.key, line.grossMs, line.netMs, vaRef, sendOwed ? 1 : 0}, true) > 0;
 }
 
-void liveLineSent(dao::Database &db, const QString &key)
+void liveLineSent(dao::Database &db, const LiveLineId &line)
 {
-    db.run(QStringLiteral("UPDATE Direkteinbuchung SET DE_SendenOffen = 0 WHERE DE_Kennung = ?1"), {key}, true);
+    db.run(QStringLiteral("UPDATE Direkteinbuchung SET DE_SendenOffen = 0 "
+                          "WHERE DE_Kennung = ?1 AND DE_Brutto = ?2 AND DE_Netto = ?3"),
+           {line.key, line.grossMs, line.netMs}, true);
 }

@@ -12,19 +12,32 @@ class Database;
 // that books it, so the line changes the file once, whatever happens to the
 // program or the online window afterwards. The table Direkteinbuchung holds
 // one row per line: its key (start number, "/", stamp, in the form the link
-// compares), the event it was booked into and whether the portal still owes
-// its confirmation. No relation to the event: a mark outlives a deleted event,
+// compares) and its gross and net time, which together name the line; the
+// event it went into; whether the portal still owes its confirmation. A line
+// is marked once in the file, whichever event is current later; its key
+// counts once within its event. A new log's lines for the same numbers and
+// stamps (an empty stamp, a stamp the stopwatch program writes every year)
+// are other lines. No relation to the event: a mark outlives a deleted event,
 // so its lines are not booked again into another.
 
 inline const QString kLiveMarksTable = QStringLiteral("Direkteinbuchung");
 
-// The schema upgrade, at every start: makes the table when the file lacks it
-// (a file that has it is only read). Throws AppError.
+// The schema upgrade, at every start: makes the table when the file lacks it,
+// and remakes one whose marks hold no times (a key then stood for the whole
+// file), keeping its marks. Throws AppError.
 void addLiveLineMarks(dao::Database &db);
+
+// What names a line of the log.
+struct LiveLineId {
+    QString key;
+    qint64 grossMs = 0;
+    qint64 netMs = 0;
+};
 
 struct LiveLineMark {
     qint64 ref = 0; // DE_REF: the order the marks were written in
-    QString key;
+    LiveLineId line;
+    bool timesKnown = true; // false: a mark of a table that kept no times
     qint32 vaRef = 0;
     bool sendOwed = false;
 };
@@ -32,9 +45,9 @@ struct LiveLineMark {
 // their order. Throws AppError (also when the file has no table of marks).
 std::vector<LiveLineMark> liveLineMarksAfter(dao::Database &db, qint64 after);
 
-// The mark of a line booked into event vaRef; call it inside the booking's
+// The mark of a line handled in event vaRef; call it inside the booking's
 // transaction. sendOwed: the time is still to go to the portal. False when the
 // line has a mark already (nothing written).
-bool markLiveLine(dao::Database &db, const QString &key, qint32 vaRef, bool sendOwed);
+bool markLiveLine(dao::Database &db, const LiveLineId &line, qint32 vaRef, bool sendOwed);
 // The portal confirmed the line's time.
-void liveLineSent(dao::Database &db, const QString &key);
+void liveLineSent(dao::Database &db, const LiveLineId &line);

@@ -57,10 +57,23 @@ bool holdsControlCharacter(const QString &text)
     return false;
 }
 
-// The key as the store compares it.
-QString markKey(const LiveTime &time)
+// The line as its mark names it: the key as the store compares it, and its times.
+LiveLineId lineId(const LiveTime &time)
 {
-    return settings::flatName(time.key()).toLower();
+    return {settings::flatName(time.key()).toLower(), time.grossMs, time.netMs};
+}
+
+// One text for a line's name, as the link keeps it between passes.
+QString lineName(const LiveLineId &line)
+{
+    return line.key + QLatin1Char('|') + QString::number(line.grossMs) + QLatin1Char('|') +
+           QString::number(line.netMs);
+}
+
+// A key within its event: it counts once there.
+QString eventKey(qint32 vaRef, const QString &key)
+{
+    return QString::number(vaRef) + QLatin1Char('|') + key;
 }
 
 // The log's lines one by one, as views into its bytes, trimmed of blanks.
@@ -85,9 +98,9 @@ private:
     qint64 m_number = 0;
 };
 
-// The part of a line that makes its done mark, start number to stamp
-// ("57;T1" of "7;183500;182500;57;T1"); empty for a line without start number.
-QByteArrayView markedPart(QByteArrayView line)
+// The part of a line its mark names, gross time to stamp ("183500;182500;57;T1"
+// of "7;183500;182500;57;T1"); empty for a line without start number.
+QByteArrayView namedPart(QByteArrayView line)
 {
     qsizetype field = 0;
     qsizetype start = -1;
@@ -95,12 +108,12 @@ QByteArrayView markedPart(QByteArrayView line)
         if (line[i] != ';')
             continue;
         ++field;
-        if (field == 3)
+        if (field == 1)
             start = i + 1;
         else if (field == 5)
             return line.sliced(start, i - start);
     }
-    return start < 0 ? QByteArrayView() : line.sliced(start);
+    return field < 3 ? QByteArrayView() : line.sliced(start);
 }
 
 struct Booking {
@@ -119,7 +132,7 @@ struct Booking {
 // either booked and marked or neither, whatever ends the program meanwhile.
 // It is in the file before it is sent to the portal and re-ranked. A line the
 // entry refuses is marked all the same: it would be refused again.
-Booking book(dao::Database &db, TimeBooker &booker, const LiveTime &time, const QString &key, qint32 vaRef,
+Booking book(dao::Database &db, TimeBooker &booker, const LiveTime &time, const LiveLineId &id, qint32 vaRef,
              bool sendOwed)
 {
     Booking b;
@@ -128,7 +141,7 @@ Booking book(dao::Database &db, TimeBooker &booker, const LiveTime &time, const 
     const bool booked = line.record(
         [&] {
             // The mark first: a line marked meanwhile is not booked again.
-            if (!markLiveLine(db, key, vaRef, sendOwed)) {
+            if (!markLiveLine(db, id, vaRef, sendOwed)) {
                 marked = false;
                 return false;
             }
@@ -142,7 +155,7 @@ Booking book(dao::Database &db, TimeBooker &booker, const LiveTime &time, const 
         },
         [&](const AppError &e) {
             b.refusal = e;
-            markLiveLine(db, key, vaRef, false);
+            markLiveLine(db, id, vaRef, false);
         });
     if (!marked) {
         b.result = Booking::Result::MarkedBefore;
@@ -228,21 +241,26 @@ void LiveLink::readMarks(dao::Database &db)
     // Only this link writes marks while it runs; the read takes what another
     // writer added, and the first read takes them all.
     for (const LiveLineMark &mark : liveLineMarksAfter(db, m_marksRead)) {
-        if (mark.sendOwed) {
-            m_marks.remove(mark.key);
-            m_awaitingSend.insert(mark.key);
-        } else {
-            m_awaitingSend.remove(mark.key);
-            m_marks.insert(mark.key);
+        m_eventKeys.insert(eventKey(mark.vaRef, mark.line.key));
+        // A mark without times names no line: its key still counts in its event.
+        if (mark.timesKnown) {
+            const QString name = lineName(mark.line);
+            if (mark.sendOwed) {
+                m_lines.remove(name);
+                m_awaitingSend.insert(name);
+            } else {
+                m_awaitingSend.remove(name);
+                m_lines.insert(name);
+            }
         }
         m_marksRead = mark.ref;
     }
 }
 
-void LiveLink::markDone(const QString &key)
+void LiveLink::markDone(const QString &name)
 {
-    m_awaitingSend.remove(key);
-    m_marks.insert(key);
+    m_awaitingSend.remove(name);
+    m_lines.insert(name);
 }
 
 LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, LogSink &log, const Hooks &hooks)
@@ -317,7 +335,7 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
     try {
         while (lines.next(raw)) {
             // Lines handled before cost no more than finding their mark.
-            const QByteArrayView part = markedPart(raw);
+            const QByteArrayView part = namedPart(raw);
             if (part.isEmpty() || m_doneLines.contains(QByteArray::fromRawData(part.data(), part.size())))
                 continue;
             const QByteArray bytes = QByteArray::fromRawData(raw.data(), raw.size());
@@ -332,18 +350,19 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
                 continue;
             }
             const LiveTime &time = line.time;
-            const QString key = markKey(time);
-            if (m_marks.contains(key)) {
+            const LiveLineId id = lineId(time);
+            const QString name = lineName(id);
+            if (m_lines.contains(name)) {
                 m_doneLines.insert(part.toByteArray());
                 continue;
             }
 
-            if (m_awaitingSend.contains(key)) {
+            if (m_awaitingSend.contains(name)) {
                 // Booked before; only the portal has not confirmed it yet. It
                 // waits while sending is off.
                 if (sending.on && send(time)) {
-                    liveLineSent(db, key);
-                    markDone(key);
+                    liveLineSent(db, id);
+                    markDone(name);
                     ++outcome.handled;
                 }
                 continue;
@@ -354,16 +373,25 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
                 eventMissing = true;
                 continue;
             }
-            if (!booker)
-                booker.emplace(TimingTarget{vaRef, 0});
-            const Booking booking = book(db, *booker, time, key, vaRef, sending.on);
-            if (booking.result == Booking::Result::MarkedBefore) {
-                markDone(key);
+            if (m_eventKeys.contains(eventKey(vaRef, id.key))) {
+                // Its number and stamp were handled in this event: the line is
+                // passed over, and marked so that no other event takes it later.
+                markLiveLine(db, id, vaRef, false);
+                markDone(name);
+                m_doneLines.insert(part.toByteArray());
                 continue;
             }
+            if (!booker)
+                booker.emplace(TimingTarget{vaRef, 0});
+            const Booking booking = book(db, *booker, time, id, vaRef, sending.on);
+            if (booking.result == Booking::Result::MarkedBefore) {
+                markDone(name);
+                continue;
+            }
+            m_eventKeys.insert(eventKey(vaRef, id.key));
             ++outcome.handled;
             if (booking.result == Booking::Result::Refused) {
-                markDone(key);
+                markDone(name);
                 log.addLine(QStringLiteral("-E- Startnummer %1 konnte nicht eingebucht werden: %2")
                                 .arg(time.startNrText, booking.refusal->description));
                 continue;
@@ -372,12 +400,12 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
                 log.addLine(QStringLiteral("-I- Zwischenzeit eingebucht!"));
             log.addLine(timesLine(time));
             if (!sending.on) {
-                markDone(key);
+                markDone(name);
             } else if (send(time)) {
-                liveLineSent(db, key);
-                markDone(key);
+                liveLineSent(db, id);
+                markDone(name);
             } else {
-                m_awaitingSend.insert(key);
+                m_awaitingSend.insert(name);
                 log.addLine(QStringLiteral("-E- Startnummer %1: Die Zeit ist nicht beim Portal angekommen, sie wird "
                                            "beim nächsten Durchlauf erneut gesendet!")
                                 .arg(time.startNrText));

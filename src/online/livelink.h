@@ -83,7 +83,9 @@ public:
     // mark naming the event, in one transaction; then it is logged and sent
     // when sending is on. A line's mark stands for good: neither another
     // current event, nor a new opening of the window, nor a new start of the
-    // program books it again. A time the portal did not confirm stays owed in
+    // program books it again. A line whose number and stamp were handled in
+    // the current event already is passed over and marked. A new log's lines
+    // (other times) are booked, whatever numbers and stamps an old one had. A time the portal did not confirm stays owed in
     // its mark and is sent again at a later pass with sending on (a pass with
     // sending off leaves it owed), without booking the line again. A line
     // booked with sending off is never sent. The marks are read once per pass (those written
@@ -97,16 +99,19 @@ public:
 private:
     // The marks written since the last read, into what is known of them.
     void readMarks(dao::Database &db);
-    void markDone(const QString &key);
+    // name: the line's, as lineName makes it.
+    void markDone(const QString &name);
 
     bool m_running = false;
     QSet<QByteArray> m_malformedReported;
     QString m_lastFault;
-    // Keys as the link compares them: lines done, and lines booked whose time
-    // the portal has not confirmed yet.
-    QSet<QString> m_marks;
+    // Lines by their names: done, and booked with a time the portal has not
+    // confirmed yet.
+    QSet<QString> m_lines;
     QSet<QString> m_awaitingSend;
-    // The log's own bytes of lines found done ("57;T1"): passed at a glance.
+    // Event and key of every line handled: a key counts once in its event.
+    QSet<QString> m_eventKeys;
+    // The log's own bytes of lines found done ("183500;182500;57;T1"): passed at a glance.
     QSet<QByteArray> m_doneLines;
     // The last mark read (its DE_REF).
     qint64 m_marksRead = 0;

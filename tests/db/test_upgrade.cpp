@@ -263,19 +263,53 @@ TEST(Upgrade, AnOlderFileGetsTheLiveLinkMarksAndALaterStartKeepsThem)
     DB_UpgradeSchema(db);
     ASSERT_TRUE(db.tableExists(kLiveMarksTable));
     EXPECT_EQ(versionOf(db).VER_GenDate, before.VER_GenDate);
+    const LiveLineId line{QStringLiteral("57_t1"), 183500, 182500};
     {
         dao::Transaction booking(db);
-        EXPECT_TRUE(markLiveLine(db, QStringLiteral("57_t1"), 2, true));
-        EXPECT_FALSE(markLiveLine(db, QStringLiteral("57_t1"), 1, false));
+        EXPECT_TRUE(markLiveLine(db, line, 2, true));
+        EXPECT_FALSE(markLiveLine(db, line, 1, false));
         booking.commit();
     }
 
     DB_UpgradeSchema(db);
     const std::vector<LiveLineMark> marks = liveLineMarksAfter(db, 0);
     ASSERT_EQ(marks.size(), 1u);
-    EXPECT_EQ(marks[0].key, QStringLiteral("57_t1"));
+    EXPECT_EQ(marks[0].line.key, QStringLiteral("57_t1"));
+    EXPECT_EQ(marks[0].line.grossMs, 183500);
+    EXPECT_EQ(marks[0].line.netMs, 182500);
+    EXPECT_TRUE(marks[0].timesKnown);
     EXPECT_EQ(marks[0].vaRef, 2);
     EXPECT_TRUE(marks[0].sendOwed);
+}
+
+// A table of marks whose keys were unique in the whole file (they held no
+// times) is made anew at the next start: its marks stay, as marks of their
+// event without times, and the same key can be marked in another event.
+TEST(Upgrade, LiveLinkMarksWithoutTimesAreKeptAndNoLongerHoldTheKeyForTheWholeFile)
+{
+    TestDatabase t(TestDatabase::Schema::Upgraded);
+    dao::Database &db = t.db();
+    db.execute(QStringLiteral("DROP TABLE Direkteinbuchung"));
+    db.execute(QStringLiteral("CREATE TABLE Direkteinbuchung (DE_REF INTEGER PRIMARY KEY, DE_Kennung TEXT NOT NULL "
+                              "UNIQUE, VA_REF INTEGER NOT NULL, DE_SendenOffen INTEGER NOT NULL DEFAULT 0)"));
+    db.execute(QStringLiteral("INSERT INTO Direkteinbuchung (DE_REF, DE_Kennung, VA_REF, DE_SendenOffen) "
+                              "VALUES (4, '57/', 1, 0), (9, '58/', 1, 1)"));
+
+    DB_UpgradeSchema(db);
+    const std::vector<LiveLineMark> kept = liveLineMarksAfter(db, 0);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].ref, 4);
+    EXPECT_EQ(kept[0].line.key, QStringLiteral("57/"));
+    EXPECT_FALSE(kept[0].timesKnown);
+    EXPECT_EQ(kept[1].ref, 9);
+    EXPECT_TRUE(kept[1].sendOwed);
+
+    {
+        dao::Transaction booking(db);
+        EXPECT_TRUE(markLiveLine(db, {QStringLiteral("57/"), 200000, 199000}, 2, false));
+        booking.commit();
+    }
+    EXPECT_EQ(liveLineMarksAfter(db, 9).size(), 1u);
 }
 
 TEST(Upgrade, EmptyVersionTableGetsOneRowDatedNow)

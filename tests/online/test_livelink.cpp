@@ -521,6 +521,35 @@ INSTANTIATE_TEST_SUITE_P(
                      AfterBooking::Then::EverythingSentAgain}),
     [](const ::testing::TestParamInfo<AfterBooking> &info) { return std::to_string(info.index); });
 
+// A new event's log may repeat the numbers and stamps of an old one (an empty
+// stamp, the same stopwatch): its lines are other lines and are booked into
+// it. Within an event a number and stamp count once, and the repeat passed
+// over there is not booked later into another event.
+TEST_F(LiveLinkTest, ANewLogWithTheNumbersAndStampsOfAnOldOneIsBookedIntoItsEvent)
+{
+    writeLog("7;183500;182500;57;\r\n7;185000;184000;57;\r\n");
+    pass();
+    const QString first = QStringLiteral("183500|182500|00:03:04|00:03:02|184|182");
+    EXPECT_EQ(entry(10), first);
+    EXPECT_EQ(splits(10), QStringList{QStringLiteral("183500")});
+
+    saveCurrentEvent(2);
+    pass();
+    EXPECT_EQ(entry(11), kUntouched) << "no line of the old log goes into the event current now";
+    restartProgram();
+    pass();
+    EXPECT_EQ(entry(11), kUntouched);
+
+    writeLog("1;201500;200500;57;\r\n");
+    pass();
+    EXPECT_EQ(entry(11), QStringLiteral("201500|200500|00:03:22|00:03:20|202|200"));
+    EXPECT_EQ(splits(11), QStringList{QStringLiteral("201500")});
+    EXPECT_EQ(entry(10), first);
+    EXPECT_EQ(splits(10), QStringList{QStringLiteral("183500")});
+    EXPECT_EQ(marks(), (QStringList{"57_|1|0", "57_|1|0", "57_|2|0"}));
+    EXPECT_EQ(portal.liveRequests().size(), 2);
+}
+
 // The program killed while a line is booked, at any point of the pass (a
 // step of the engine before or after the booking's commit, the commit itself,
 // after it while the portal had not answered): the file holds the line's

@@ -95,8 +95,10 @@ TEST_F(FullFile, DeleteAllLeavesOnlyTheDefaultRecordsWithTheKeysOfANewFile)
     const int queries = count(db(), QStringLiteral("MSysQueryDefs"));
     // A time booked without its ranking: its mark goes too and keeps nothing from going.
     run(db(), "UPDATE Wertung SET WT_MillSek = 2300000 WHERE WT_REF = 2");
-    for (const char *table :
-         {"Zwischenzeit", "Chip", "Urkundefeld", "Version", "Anmeldung", "Label", "VAZusatz", "PlatzierungOffen"})
+    // A line the live link booked: the new event 1 takes the log again.
+    run(db(), "INSERT INTO Direkteinbuchung (DE_Kennung, DE_Brutto, DE_Netto, VA_REF) VALUES ('57/', 183500, 182500, 1)");
+    for (const char *table : {"Zwischenzeit", "Chip", "Urkundefeld", "Version", "Anmeldung", "Label", "VAZusatz",
+                              "PlatzierungOffen", "Direkteinbuchung"})
         ASSERT_GT(count(db(), QString::fromLatin1(table)), 0) << table;
 
     DB_DeleteAllData();
