@@ -684,7 +684,7 @@ bool frmPrefsGrundeinst::saveRowAndSettings()
             rowBefore = storedListRow(vaRef);
             withRow = !sameListRow(rowBefore, values) && eventExists(vaRef);
             if (withRow)
-                writeListRow(vaRef, values);
+                SaveListenSettings();
         }
     } catch (const AppError &e) {
         tellNotSaved(kRowNotSaved, e);
