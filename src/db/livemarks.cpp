@@ -28,7 +28,7 @@ void addLiveLineMarks(dao::Database &db)
     } else {
         // Its keys were unique in the whole file: a new event's log with the
         // numbers and stamps of an old one was passed over. The marks stay,
-        // without times: each still counts within its event.
+        // without times; the lines they stand for are not known otherwise.
         db.execute(kCreate.arg(QStringLiteral("Direkteinbuchung_neu")));
         db.execute(QStringLiteral("INSERT INTO Direkteinbuchung_neu (DE_REF, DE_Kennung, VA_REF, DE_SendenOffen) "
                                   "SELECT DE_REF, DE_Kennung, VA_REF, DE_SendenOffen FROM Direkteinbuchung"));

@@ -23,8 +23,9 @@ class Database;
 inline const QString kLiveMarksTable = QStringLiteral("Direkteinbuchung");
 
 // The schema upgrade, at every start: makes the table when the file lacks it,
-// and remakes one whose marks hold no times (a key then stood for the whole
-// file), keeping its marks. Throws AppError.
+// and remakes one whose marks hold no times (a key stood for the whole file),
+// keeping its marks: the link keeps their keys from every event, as before;
+// new marks hold times. Throws AppError.
 void addLiveLineMarks(dao::Database &db);
 
 // What names a line of the log.

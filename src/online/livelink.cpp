@@ -242,7 +242,10 @@ void LiveLink::readMarks(dao::Database &db)
     // writer added, and the first read takes them all.
     for (const LiveLineMark &mark : liveLineMarksAfter(db, m_marksRead)) {
         m_eventKeys.insert(eventKey(mark.vaRef, mark.line.key));
-        // A mark without times names no line: its key still counts in its event.
+        // A mark without times (an older table's) names no line: its key
+        // stands for it in every event, as it did.
+        if (!mark.timesKnown)
+            m_keysWithoutTimes.insert(mark.line.key);
         if (mark.timesKnown) {
             const QString name = lineName(mark.line);
             if (mark.sendOwed) {
@@ -373,7 +376,7 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
                 eventMissing = true;
                 continue;
             }
-            if (m_eventKeys.contains(eventKey(vaRef, id.key))) {
+            if (m_eventKeys.contains(eventKey(vaRef, id.key)) || m_keysWithoutTimes.contains(id.key)) {
                 // Its number and stamp were handled in this event: the line is
                 // passed over, and marked so that no other event takes it later.
                 markLiveLine(db, id, vaRef, false);

@@ -111,6 +111,8 @@ private:
     QSet<QString> m_awaitingSend;
     // Event and key of every line handled: a key counts once in its event.
     QSet<QString> m_eventKeys;
+    // Keys of marks an older table kept without times: each in every event.
+    QSet<QString> m_keysWithoutTimes;
     // The log's own bytes of lines found done ("183500;182500;57;T1"): passed at a glance.
     QSet<QByteArray> m_doneLines;
     // The last mark read (its DE_REF).

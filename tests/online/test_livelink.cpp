@@ -550,6 +550,23 @@ TEST_F(LiveLinkTest, ANewLogWithTheNumbersAndStampsOfAnOldOneIsBookedIntoItsEven
     EXPECT_EQ(portal.liveRequests().size(), 2);
 }
 
+// The marks of an older table, which kept no times, still keep their lines
+// out of every event once the start has made the table anew.
+TEST_F(LiveLinkTest, AnOlderTablesMarksKeepTheirLinesOutOfEveryEvent)
+{
+    race->execute(QStringLiteral("DROP TABLE Direkteinbuchung"));
+    race->execute(QStringLiteral("CREATE TABLE Direkteinbuchung (DE_REF INTEGER PRIMARY KEY, DE_Kennung TEXT NOT NULL "
+                                 "UNIQUE, VA_REF INTEGER NOT NULL, DE_SendenOffen INTEGER NOT NULL DEFAULT 0)"));
+    race->execute(QStringLiteral("INSERT INTO Direkteinbuchung (DE_Kennung, VA_REF) VALUES ('57_s1', 2)"));
+    restartProgram();
+
+    writeLog("7;183500;182500;57;S1\r\n7;190000;189000;57;S2\r\n");
+    pass();
+    EXPECT_EQ(entry(10), QStringLiteral("190000|189000|00:03:10|00:03:09|190|189"));
+    EXPECT_EQ(splits(10), QStringList{QStringLiteral("190000")});
+    EXPECT_EQ(entry(11), kUntouched);
+}
+
 // The program killed while a line is booked, at any point of the pass (a
 // step of the engine before or after the booking's commit, the commit itself,
 // after it while the portal had not answered): the file holds the line's
