@@ -244,17 +244,14 @@ void LiveLink::readMarks(dao::Database &db)
         m_eventKeys.insert(eventKey(mark.vaRef, mark.line.key));
         // A mark without times (an older table's) names no line: its key
         // stands for it in every event, as it did.
-        if (!mark.timesKnown)
+        if (!mark.timesKnown) {
             m_keysWithoutTimes.insert(mark.line.key);
-        if (mark.timesKnown) {
-            const QString name = lineName(mark.line);
-            if (mark.sendOwed) {
-                m_lines.remove(name);
-                m_awaitingSend.insert(name);
-            } else {
-                m_awaitingSend.remove(name);
-                m_lines.insert(name);
-            }
+        } else if (mark.sendOwed) {
+            m_lines.remove(lineName(mark.line));
+            m_awaitingSend.insert(lineName(mark.line));
+        } else {
+            m_awaitingSend.remove(lineName(mark.line));
+            m_lines.insert(lineName(mark.line));
         }
         m_marksRead = mark.ref;
     }
