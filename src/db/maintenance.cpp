@@ -60,6 +60,9 @@ QStringList rebuildClosedFile(dao::Rebuild mode)
                            .arg(QDir::toNativeSeparators(gDatenbankPfad)));
     // Opened with our own checks first: a file that is not ours is never rewritten.
     std::unique_ptr<dao::Database> db = openProgramDatabase(gDatenbankPfad, PageCheck::Skipped);
+    // The check reads every page and the rewrite reads them again: held
+    // decrypted between the two, each page is decrypted once.
+    db->execute(QStringLiteral("PRAGMA cache_size = -65536"));
     return dao::rebuildFile(*db, mode);
 }
 
