@@ -246,12 +246,11 @@ void LiveLink::readMarks(dao::Database &db)
         // stands for it in every event, as it did.
         if (!mark.timesKnown) {
             m_keysWithoutTimes.insert(mark.line.key);
-        } else if (mark.sendOwed) {
-            m_lines.remove(lineName(mark.line));
-            m_awaitingSend.insert(lineName(mark.line));
+        } else if (const QString name = lineName(mark.line); mark.sendOwed) {
+            m_lines.remove(name);
+            m_awaitingSend.insert(name);
         } else {
-            m_awaitingSend.remove(lineName(mark.line));
-            m_lines.insert(lineName(mark.line));
+            markDone(name);
         }
         m_marksRead = mark.ref;
     }

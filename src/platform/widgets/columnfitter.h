@@ -5,7 +5,6 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
-#include <limits>
 #include <vector>
 
 namespace widgets {
