@@ -1,6 +1,7 @@
 #include "db/getters.h"
 
 #include "core/lastuser.h"
+#include "core/listheaderdefaults.h"
 #include "core/nz.h"
 #include "db/workingdatabase.h"
 #include "platform/base/AppError.h"
@@ -150,4 +151,26 @@ bool DB_MA_GetBy_VARef(qint32 vaRef, qint32 klRef, std::vector<MannschaftsDefini
         return false;
     definitions = std::move(matches);
     return true;
+}
+
+std::optional<EventListTexts> DB_VAZ_GetByIndex(qint32 vaRef)
+{
+    const dao::Recordset row = openByKey("pS_VAZ", "iVA_REF", vaRef);
+    if (row.eof())
+        return std::nullopt;
+    auto text = [&row](const char *field) {
+        const QVariant value = row.field(QString::fromLatin1(field));
+        return value.isNull() ? QString() : value.toString();
+    };
+    return EventListTexts{text("VAZ_PrintHeaderText"), text("VAZ_PrintHeaderBitmap"), text("VAZ_PrintFooterText"),
+                          text("VAZ_PrintFooterBitmap")};
+}
+
+EventListTexts LoadVAZusatz(qint32 vaRef)
+{
+    if (std::optional<EventListTexts> row = DB_VAZ_GetByIndex(vaRef))
+        return *row;
+    EventListTexts none;
+    none.footerText = defaultListFooterText();
+    return none;
 }

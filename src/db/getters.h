@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 // Reading one record, or a small set, by key. The recordset getters hand the
@@ -57,6 +58,22 @@ QString DB_UKF_GetByName(const QVariant &name);
 // The event's team definitions whose class list holds "/klRef/", in the order
 // the query delivers them. Without a match the list is left untouched.
 bool DB_MA_GetBy_VARef(qint32 vaRef, qint32 klRef, std::vector<MannschaftsDefinition> &definitions);
+
+// The list header and footer of an event: its row of table VAZusatz, a field
+// without a value as an empty text.
+struct EventListTexts {
+    QString headerText;
+    QString headerBitmap;
+    QString footerText;
+    QString footerBitmap;
+    bool operator==(const EventListTexts &) const = default;
+};
+// The event's row as stored; nullopt when it has none. The one read of the row.
+std::optional<EventListTexts> DB_VAZ_GetByIndex(qint32 vaRef);
+// What the event's lists carry: its row, else no header text and the default
+// list footer (the maker's web address). Making an event current writes these
+// texts to the list-print settings; a list of another event prints them.
+EventListTexts LoadVAZusatz(qint32 vaRef);
 
 // Helpers shared by the database routines.
 

@@ -1,7 +1,6 @@
 #include "eventdata/events.h"
 
 #include "core/lastuser.h"
-#include "core/listheaderdefaults.h"
 #include "core/nz.h"
 #include "core/printsettings.h"
 #include "core/timetext.h"
@@ -112,21 +111,4 @@ int DeleteVeranstaltung(qint32 vaRef)
 bool eventExists(qint32 vaRef)
 {
     return vaRef > 0 && !DB_VA_GetByIndex(vaRef).eof();
-}
-
-EventListTexts LoadVAZusatz(qint32 vaRef)
-{
-    EventListTexts t;
-    dao::QueryDef q = workingDatabase().queryDef(QStringLiteral("pS_VAZ"));
-    q.setParameter(QStringLiteral("iVA_REF"), vaRef);
-    dao::Recordset rs = q.openRecordset();
-    if (rs.eof()) {
-        t.footerText = defaultListFooterText();
-        return t;
-    }
-    t.headerText = rs.field(QStringLiteral("VAZ_PrintHeaderText")).toString();
-    t.headerBitmap = rs.field(QStringLiteral("VAZ_PrintHeaderBitmap")).toString();
-    t.footerText = rs.field(QStringLiteral("VAZ_PrintFooterText")).toString();
-    t.footerBitmap = rs.field(QStringLiteral("VAZ_PrintFooterBitmap")).toString();
-    return t;
 }

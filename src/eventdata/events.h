@@ -44,13 +44,3 @@ int InsertVeranstaltung(const EventInput &va, int currentYear);
 int DeleteVeranstaltung(qint32 vaRef);
 // True when an event with that key is stored.
 bool eventExists(qint32 vaRef);
-
-// The list header and footer of an event (table VAZusatz). Without a row: empty
-// header, the default list footer (the maker's web address).
-struct EventListTexts {
-    QString headerText;
-    QString headerBitmap;
-    QString footerText;
-    QString footerBitmap;
-};
-EventListTexts LoadVAZusatz(qint32 vaRef);

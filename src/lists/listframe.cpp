@@ -22,20 +22,13 @@ qint32 listEventKey(qint32 laRef)
 
 ListPageTexts listPageTexts(qint32 vaRef, const ListendruckEinstellungen &settings)
 {
-    const ListPageTexts fromSettings{settings.Headertext, settings.Footertext};
     // The settings hold the current event's texts, as typed: its lists stay as they were.
     if (vaRef == 0 || vaRef == currentEventKey())
-        return fromSettings;
-    dao::QueryDef query = storedQuery("pS_VAZ");
-    query.setParameter(QStringLiteral("iVA_REF"), vaRef);
-    const dao::Recordset row = query.openRecordset();
-    if (row.eof())
-        return fromSettings;
-    auto text = [&row](const char *field) {
-        const QVariant value = row.field(QString::fromLatin1(field));
-        return value.isNull() ? QString() : value.toString();
-    };
-    return {text("VAZ_PrintHeaderText"), text("VAZ_PrintFooterText")};
+        return {settings.Headertext, settings.Footertext};
+    // Another event's are what it would show once made current; the settings'
+    // are the current event's and never another's.
+    const EventListTexts texts = LoadVAZusatz(vaRef);
+    return {texts.headerText, texts.footerText};
 }
 
 dao::Recordset openListQuery(const char *name, qint32 vaRef, qint32 laRef)

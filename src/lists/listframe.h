@@ -30,9 +30,10 @@ qint32 listEventKey(qint32 laRef);
 // The header and footer texts of a list of the event: the centre parts of its
 // printed page header and footer, and of its list file's. The current event's
 // are the list-print settings' (settings, as the caller read them); another
-// event's are its own, its VAZusatz row (a field without a value is empty);
-// an event without that row takes the settings' texts. The one place a list's
-// texts are chosen: a list of another event never carries the current one's.
+// event's are those it would carry when made current (LoadVAZusatz: its
+// VAZusatz row, else no header and the default footer). The one place a
+// list's texts are chosen: a list of another event never carries the current
+// one's.
 struct ListPageTexts {
     QString header;
     QString footer;

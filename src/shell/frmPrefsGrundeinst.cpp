@@ -81,73 +81,39 @@ const QString kRowNotSaved = QStringLiteral("Die Einstellungen wurden nicht gesp
 // The text parameters of the event's row, in the order the fields are listed.
 const QString kRowParameters[] = {QStringLiteral("iVAZ_PrintHeaderText"), QStringLiteral("iVAZ_PrintHeaderBitmap"),
                                   QStringLiteral("iVAZ_PrintFooterText"), QStringLiteral("iVAZ_PrintFooterBitmap")};
-const char *const kRowFields[] = {"VAZ_PrintHeaderText", "VAZ_PrintHeaderBitmap", "VAZ_PrintFooterText",
-                                  "VAZ_PrintFooterBitmap"};
 
-// The boxes as the row's values: trimmed, an empty one as Null (the table
-// takes no empty text).
-QVariantList listRowValues(const QString &header, const QString &headBitmap, const QString &footer,
-                           const QString &footBitmap)
+// The boxes as the event's row: trimmed.
+EventListTexts listRowOf(const QString &header, const QString &headBitmap, const QString &footer,
+                         const QString &footBitmap)
 {
-    QVariantList values;
-    for (const QString &text : {header, headBitmap, footer, footBitmap}) {
-        const QString trimmed = text.trimmed();
-        values << (trimmed.isEmpty() ? QVariant() : QVariant(trimmed));
-    }
-    return values;
+    return {header.trimmed(), headBitmap.trimmed(), footer.trimmed(), footBitmap.trimmed()};
 }
 
-// Runs the insert (pI_VAZ) or the update (pU_VAZ) of the event's row; the rows affected.
-int runListRowQuery(const QString &name, qint32 vaRef, const QVariantList &values)
+// Runs the insert (pI_VAZ) or the update (pU_VAZ) of the event's row, an empty
+// text as Null (the table takes no empty text); the rows affected.
+int runListRowQuery(const QString &name, qint32 vaRef, const EventListTexts &row)
 {
     dao::QueryDef query = workingDatabase().queryDef(name);
     query.setParameter(QStringLiteral("iVA_Ref"), vaRef);
+    const QString texts[] = {row.headerText, row.headerBitmap, row.footerText, row.footerBitmap};
     for (int i = 0; i < 4; ++i)
-        query.setParameter(kRowParameters[i], values.at(i));
+        query.setParameter(kRowParameters[i], texts[i].isEmpty() ? QVariant() : QVariant(texts[i]));
     return query.execute(true);
 }
 
 // A new row for the event, else its row changed; nothing for a key that names
 // no event. A fault of the file is thrown on.
-void writeListRow(qint32 vaRef, const QVariantList &values)
+void writeListRow(qint32 vaRef, const EventListTexts &row)
 {
     try {
-        if (runListRowQuery(QStringLiteral("pI_VAZ"), vaRef, values) > 0)
+        if (runListRowQuery(QStringLiteral("pI_VAZ"), vaRef, row) > 0)
             return;
     } catch (const AppError &e) {
         // Normally the event has its row already; the update tells.
         if (!refusesTheRecord(e))
             throw;
     }
-    runListRowQuery(QStringLiteral("pU_VAZ"), vaRef, values);
-}
-
-// The event's row as stored, its fields in the order above; nullopt when it has none.
-std::optional<QVariantList> storedListRow(qint32 vaRef)
-{
-    dao::QueryDef query = workingDatabase().queryDef(QStringLiteral("pS_VAZ"));
-    query.setParameter(QStringLiteral("iVA_Ref"), vaRef);
-    dao::Recordset row = query.openRecordset();
-    if (row.eof())
-        return std::nullopt;
-    QVariantList values;
-    for (const char *field : kRowFields)
-        values << row.field(QString::fromLatin1(field));
-    return values;
-}
-
-// Whether the stored row holds those values already (a null field as an empty box).
-bool sameListRow(const std::optional<QVariantList> &stored, const QVariantList &values)
-{
-    if (!stored)
-        return false;
-    for (int i = 0; i < 4; ++i) {
-        const QVariant &was = stored->at(i);
-        const QVariant &now = values.at(i);
-        if (was.isNull() != now.isNull() || (!now.isNull() && was.toString() != now.toString()))
-            return false;
-    }
-    return true;
+    runListRowQuery(QStringLiteral("pU_VAZ"), vaRef, row);
 }
 
 bool eventExists(qint32 vaRef)
@@ -156,7 +122,7 @@ bool eventExists(qint32 vaRef)
 }
 
 // Puts the event's row back as it was before.
-void restoreListRow(qint32 vaRef, const std::optional<QVariantList> &before)
+void restoreListRow(qint32 vaRef, const std::optional<EventListTexts> &before)
 {
     if (before)
         runListRowQuery(QStringLiteral("pU_VAZ"), vaRef, *before);
@@ -621,27 +587,15 @@ void frmPrefsGrundeinst::LoadListenSettings()
                            QStringLiteral("Keine Datenbank geöffnet."));
         bool isKey = false;
         const qint32 vaRef = m_keyBox->text().trimmed().toInt(&isKey);
-        dao::Recordset row;
-        if (isKey) {
-            dao::QueryDef query = gDatenbank->queryDef(QStringLiteral("pS_VAZ"));
-            query.setParameter(QStringLiteral("iVA_Ref"), vaRef);
-            row = query.openRecordset();
-        }
-        if (!isKey || row.eof()) {
-            m_edtKopfzeile->setText(defaultListHeaderText());
-            m_edtFusszeile->setText(defaultListFooterText());
-            m_edtHeadBitmap->clear();
-            m_edtFooterBitmap->clear();
-            return;
-        }
+        const std::optional<EventListTexts> row = isKey ? DB_VAZ_GetByIndex(vaRef) : std::nullopt;
         // An empty field is stored as Null; the box then shows it empty, so that
         // no text of the event shown before stays behind.
-        const std::pair<const char *, QLineEdit *> fields[] = {{"VAZ_PrintHeaderText", m_edtKopfzeile},
-                                                               {"VAZ_PrintFooterText", m_edtFusszeile},
-                                                               {"VAZ_PrintHeaderBitmap", m_edtHeadBitmap},
-                                                               {"VAZ_PrintFooterBitmap", m_edtFooterBitmap}};
-        for (const auto &[name, box] : fields)
-            box->setText(row.field(QString::fromLatin1(name)).toString());
+        const EventListTexts shown = row.value_or(EventListTexts{defaultListHeaderText(), QString(),
+                                                                 defaultListFooterText(), QString()});
+        m_edtKopfzeile->setText(shown.headerText);
+        m_edtFusszeile->setText(shown.footerText);
+        m_edtHeadBitmap->setText(shown.headerBitmap);
+        m_edtFooterBitmap->setText(shown.footerBitmap);
     } catch (const AppError &) {
         // the boxes keep what they hold
     }
@@ -661,8 +615,8 @@ void frmPrefsGrundeinst::SaveListenSettings()
     if (!gDatenbank)
         return;
     if (const std::optional<qint32> vaRef = chosenEvent())
-        writeListRow(*vaRef, listRowValues(m_edtKopfzeile->text(), m_edtHeadBitmap->text(), m_edtFusszeile->text(),
-                                           m_edtFooterBitmap->text()));
+        writeListRow(*vaRef, listRowOf(m_edtKopfzeile->text(), m_edtHeadBitmap->text(), m_edtFusszeile->text(),
+                                       m_edtFooterBitmap->text()));
 }
 
 bool frmPrefsGrundeinst::saveRowAndSettings()
@@ -676,13 +630,13 @@ bool frmPrefsGrundeinst::saveRowAndSettings()
     const std::optional<qint32> chosen = chosenEvent();
     bool withRow = gDatenbank && chosen;
     const qint32 vaRef = chosen.value_or(0);
-    std::optional<QVariantList> rowBefore;
+    std::optional<EventListTexts> rowBefore;
     try {
         if (withRow) {
-            const QVariantList values = listRowValues(m_edtKopfzeile->text(), m_edtHeadBitmap->text(),
-                                                      m_edtFusszeile->text(), m_edtFooterBitmap->text());
-            rowBefore = storedListRow(vaRef);
-            withRow = !sameListRow(rowBefore, values) && eventExists(vaRef);
+            const EventListTexts shown = listRowOf(m_edtKopfzeile->text(), m_edtHeadBitmap->text(),
+                                                   m_edtFusszeile->text(), m_edtFooterBitmap->text());
+            rowBefore = DB_VAZ_GetByIndex(vaRef);
+            withRow = rowBefore != shown && eventExists(vaRef);
             if (withRow)
                 SaveListenSettings();
         }

@@ -1,4 +1,5 @@
 #include "core/lastuser.h"
+#include "core/listheaderdefaults.h"
 #include "export/htmlfinishlists.h"
 #include "export/htmlstartlists.h"
 #include "htmltesting.h"
@@ -221,7 +222,7 @@ TEST_F(HtmlFinishLists, RaceZeroListsTheCurrentEventOnly)
 // The list files of race 3 (event 2) while event 1 is current: the header and
 // footer cells carry event 2's own texts, none of those the list-print
 // settings hold for the current event; without a row of its own the event
-// takes the settings' texts.
+// carries what it would when made current: no header, the default footer.
 TEST_F(HtmlFinishLists, AListFileOfAnotherEventCarriesThatEventsTexts)
 {
     const struct {
@@ -242,7 +243,7 @@ TEST_F(HtmlFinishLists, AListFileOfAnotherEventCarriesThatEventsTexts)
         QString header, footer;
     } cases[] = {
         {"with its row", true, QStringLiteral("Herbstlauf Kopfzeile"), QStringLiteral("Herbstlauf Fusszeile")},
-        {"without a row", false, QStringLiteral("Stadtlauf Kopfzeile"), QStringLiteral("Stadtlauf Fusszeile")},
+        {"without a row", false, QString(), defaultListFooterText()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,8 +262,7 @@ TEST_F(HtmlFinishLists, AListFileOfAnotherEventCarriesThatEventsTexts)
             EXPECT_TRUE(page.contains(QStringLiteral("Herbstlauf - 70173/Stuttgart")));
             EXPECT_EQ(page.count(QStringLiteral("<H3>") + c.header + QStringLiteral("</H3>")), 1);
             EXPECT_EQ(page.count(c.footer), 1);
-            EXPECT_EQ(page.count(QStringLiteral("Kopfzeile")), 1);
-            EXPECT_EQ(page.count(QStringLiteral("Fusszeile")), 1);
+            EXPECT_FALSE(page.contains(QStringLiteral("Stadtlauf")));
         }
     }
 }

@@ -1,3 +1,4 @@
+#include "core/listheaderdefaults.h"
 #include "lists/classoverview.h"
 #include "lists/finishlists.h"
 #include "lists/listframe.h"
@@ -65,29 +66,34 @@ const PrintedList kLists[] = {
 };
 
 // Every printed list of race 3 (event 2) carries event 2's texts, never the
-// current event's; event 2 without a row of its own takes the settings'
-// texts; a list of the current event (race 2, which has relays too) keeps
-// the settings' texts.
+// current event's: its row, else what it would carry when made current (no
+// header, the default footer). A list of the current event (race 2, which has
+// relays too) keeps the settings' texts, with a row of its own or without.
 TEST_F(ListPageTextsTest, EachListCarriesTheTextsOfTheEventItIsOf)
 {
     struct Case {
         const char *name;
-        bool eventHasRow;
+        bool currentHasRow;
+        bool otherHasRow;
         qint32 race;
-        QString header;
+        QString header; // empty: no header text
         QString footer;
     };
+    const QString settingsHeader = state.mListSettings.Headertext;
+    const QString settingsFooter = state.mListSettings.Footertext;
     const Case cases[] = {
-        {"another event with its row", true, 3, QStringLiteral("Herbstlauf-Kopf"), QStringLiteral("Herbstlauf-Fuß")},
-        {"another event without a row", false, 3, QStringLiteral("Stadtlauf-Kopf (Einstellung)"),
-         QStringLiteral("Stadtlauf-Fuß (Einstellung)")},
-        {"the current event", true, 2, QStringLiteral("Stadtlauf-Kopf (Einstellung)"),
-         QStringLiteral("Stadtlauf-Fuß (Einstellung)")},
+        {"the current event with its row", true, true, 2, settingsHeader, settingsFooter},
+        {"the current event without a row", false, false, 2, settingsHeader, settingsFooter},
+        {"another event with its row", true, true, 3, QStringLiteral("Herbstlauf-Kopf"),
+         QStringLiteral("Herbstlauf-Fuß")},
+        {"another event without a row", true, false, 3, QString(), defaultListFooterText()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        race->execute(QStringLiteral("DELETE FROM VAZusatz WHERE VA_REF = 2"));
-        if (c.eventHasRow)
+        race->execute(QStringLiteral("DELETE FROM VAZusatz"));
+        if (c.currentHasRow)
+            eventTexts(1, QStringLiteral("Stadtlauf-Kopf (Zeile)"), QStringLiteral("Stadtlauf-Fuß (Zeile)"));
+        if (c.otherHasRow)
             eventTexts(2, QStringLiteral("Herbstlauf-Kopf"), QStringLiteral("Herbstlauf-Fuß"));
         for (const PrintedList &list : kLists) {
             SCOPED_TRACE(list.name);
@@ -95,28 +101,37 @@ TEST_F(ListPageTextsTest, EachListCarriesTheTextsOfTheEventItIsOf)
             ASSERT_TRUE(list.print(doc, state, c.race, filterOf(QStringLiteral("-")), printed));
             ASSERT_TRUE(printed);
             const QStringList texts = allTexts();
-            EXPECT_EQ(texts.count(c.header), list.header ? doc.PageCount() : 0);
+            if (!c.header.isEmpty())
+                EXPECT_EQ(texts.count(c.header), list.header ? doc.PageCount() : 0);
             EXPECT_EQ(texts.count(c.footer), doc.PageCount());
-            for (const QString &text : texts)
+            for (const QString &text : texts) {
                 EXPECT_FALSE(text.contains(QStringLiteral("(Zeile)"))) << text.toStdString();
+                if (c.race == 3)
+                    EXPECT_FALSE(text.contains(QStringLiteral("Stadtlauf-"))) << text.toStdString();
+            }
         }
     }
 }
 
 // The choice itself: a row's field without a value is an empty text, not the
-// settings' (the event has a row, and it says none); no event (0) takes the
-// settings' texts, and so does an event without a row.
-TEST_F(ListPageTextsTest, ARowWithoutTextsGivesEmptyTexts)
+// settings' (the event has a row, and it says none); no event (0) and the
+// current one take the settings' texts; an event without a row no header and
+// the default footer.
+TEST_F(ListPageTextsTest, EachEventGetsItsRowsTextsOrTheDefaults)
 {
     eventTexts(2, QVariant(), QVariant());
     const ListPageTexts empty = listPageTexts(2, state.mListSettings);
     EXPECT_EQ(empty.header, QString());
     EXPECT_EQ(empty.footer, QString());
-    for (qint32 event : {0, 1, 99}) {
+    for (qint32 event : {0, 1}) {
         const ListPageTexts texts = listPageTexts(event, state.mListSettings);
         EXPECT_EQ(texts.header, state.mListSettings.Headertext) << event;
         EXPECT_EQ(texts.footer, state.mListSettings.Footertext) << event;
     }
+    race->execute(QStringLiteral("DELETE FROM VAZusatz WHERE VA_REF = 2"));
+    const ListPageTexts withoutRow = listPageTexts(2, state.mListSettings);
+    EXPECT_EQ(withoutRow.header, QString());
+    EXPECT_EQ(withoutRow.footer, defaultListFooterText());
 }
 
 } // namespace
