@@ -354,6 +354,9 @@ TEST_F(DispatchTest, ResultTeamAndRelayButtonsReachTheirOutputs)
 // the texts the list-print settings hold for Stadtlauf stay on its lists.
 TEST_F(DispatchTest, AListOfAnotherEventCarriesThatEventsHeaderAndFooter)
 {
+    // The test's own settings store starts empty: Stadtlauf is made current
+    // with the texts it was made current with.
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("1"));
     storeSetting(QStringLiteral("Listendruck"), QStringLiteral("Headertext"), QStringLiteral("Stadtlauf-Kopf"));
     storeSetting(QStringLiteral("Listendruck"), QStringLiteral("Footertext"), QStringLiteral("Stadtlauf-Fuß"));
     run(QStringLiteral("INSERT INTO VAZusatz (VA_REF, VAZ_PrintHeaderText, VAZ_PrintFooterText)"
