@@ -628,13 +628,17 @@ void frmOnline::timUploadVAs_Timer()
 void frmOnline::sendNextEventLine(bool byUser)
 {
     GridLog log(*dbgOutput);
-    // The run's last line: what ended it and how many lines it sent.
+    // The run's last line: what ended it, how many lines it sent and, when
+    // the portal did not confirm each, how many it did and did not.
     const auto ended = [&](const QString &ending, bool whole) {
         const int sent = m_eventUpload->sent();
+        const int confirmed = m_eventUpload->confirmed();
         m_eventUpload.reset();
         timUploadVAs->stop();
-        log.addLine(ending + QStringLiteral(" Veranstaltungen: %1 gesendet").arg(sent) +
-                    (whole ? QStringLiteral(".") : QStringLiteral(", die übrigen nicht gesendet.")));
+        QString counts = QStringLiteral(" Veranstaltungen: %1 gesendet").arg(sent);
+        if (confirmed < sent)
+            counts += QStringLiteral(", %1 bestätigt, %2 nicht bestätigt").arg(confirmed).arg(sent - confirmed);
+        log.addLine(ending + counts + (whole ? QStringLiteral(".") : QStringLiteral(", die übrigen nicht gesendet.")));
         showLog();
     };
     EventFileUpload::Step next = EventFileUpload::Step::End;
@@ -655,7 +659,10 @@ void frmOnline::sendNextEventLine(bool byUser)
             timUploadVAs->start();
         return;
     case EventFileUpload::Step::End:
-        ended(QStringLiteral("-I- Übertragung beendet!"), true);
+        ended(m_eventUpload->confirmed() == m_eventUpload->sent()
+                  ? QStringLiteral("-I- Übertragung beendet!")
+                  : QStringLiteral("-E- Nicht alle Veranstaltungen wurden bestätigt!"),
+              true);
         return;
     case EventFileUpload::Step::NoReply:
         ended(QStringLiteral("-E- ") + kNoReplyMessage, false);

@@ -54,8 +54,10 @@ public:
     void cmdUploadUK_Click();
     // "Veranstaltungen": the file's first line goes at once, every further one
     // at a tick of the pacing timer (timUploadVAs, 10 s); meanwhile the window
-    // stays usable and only this button is disabled. The run ends with a line
-    // in the log that counts the lines sent; a tick shows no box.
+    // stays usable and only this button is disabled. Each line the portal
+    // does not confirm gets an "-E-" line; the run ends with a line in the log
+    // that counts the lines sent and, apart, those confirmed and not ("-I-"
+    // only when each was); a tick shows no box.
     void cmdUploadVAs_Click();
     void timUploadVAs_Timer();
     // The live link: the slider switches it (0 off, else seconds between

@@ -64,9 +64,9 @@ LayoutUploadOutcome uploadCertificateLayouts(const LayoutUploadEvent &event, Log
                                  portalText(v(UKZ_DefaultText)),
                                  portalNumber(v(UK_BlockVerschiebungX)),
                                  portalNumber(v(UK_BlockVerschiebungY))};
-        const auto record = [&fields] {
-            return QStringLiteral("Urkunde %1, Zeile %2").arg(fields.at(2).trimmed(), fields.at(5));
-        };
+        const PortalRecordName record{
+            QStringLiteral("die Urkundenzeile"),
+            [&fields] { return QStringLiteral("Urkunde %1, Zeile %2").arg(fields.at(2).trimmed(), fields.at(5)); }};
         const PortalReply reply = sendPortalRecord(base, kLayoutsEndpoint, fields, record, send, log);
         ++outcome.sent;
         progress.step();

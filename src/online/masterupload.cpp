@@ -37,11 +37,11 @@ QString eventKindCode(const QStringList &columns)
 } // namespace
 
 PortalReply sendPortalRecord(const QString &base, const QString &endpoint, const QStringList &fields,
-                             const std::function<QString()> &record, const PortalTransport &send, LogSink &log)
+                             const PortalRecordName &record, const PortalTransport &send, LogSink &log)
 {
     const PortalPayload payload = encodePortalRecord(fields);
     for (const int field : payload.changedFields)
-        log.addLine(QStringLiteral("-E- %1: Feld %2 geändert!").arg(record()).arg(field));
+        log.addLine(QStringLiteral("-E- %1: Feld %2 geändert!").arg(record.name()).arg(field));
     const QString reply = send(portalAddress(base, endpoint, payload.text));
     if (reply.isEmpty())
         return PortalReply::Empty;
@@ -49,6 +49,9 @@ PortalReply sendPortalRecord(const QString &base, const QString &endpoint, const
         log.addLine(*line);
         return PortalReply::Confirmed;
     }
+    // Whatever came back (an error page, bytes of no meaning), the record is
+    // not known to be there: the log says so rather than pass it as sent.
+    log.addLine(QStringLiteral("-E- %1: Das Portal hat %2 nicht bestätigt!").arg(record.name(), record.what));
     return PortalReply::NotConfirmed;
 }
 
@@ -81,7 +84,9 @@ UploadRun uploadAthletes(LogSink &log, const PortalTransport &send, const std::f
         const QStringList fields{portalText(rows.value(surname)), portalText(rows.value(firstName)),
                                  portalText(rows.value(sex)),     portalNumber(rows.value(year)),
                                  portalText(rows.value(club)),    portalText(rows.value(startPass))};
-        const auto record = [&fields] { return QStringLiteral("Athlet %1, %2").arg(fields.at(0), fields.at(1)); };
+        const PortalRecordName record{QStringLiteral("den Athleten"), [&fields] {
+                                          return QStringLiteral("Athlet %1, %2").arg(fields.at(0), fields.at(1));
+                                      }};
         if (!countReply(run, sendPortalRecord(base, kAthletesEndpoint, fields, record, send, log)))
             break;
         if (!goOn()) {
@@ -131,12 +136,13 @@ UploadRun uploadStartPasses(const std::vector<QStringList> &rows, LogSink &log, 
         const int pass = int(i);
         bool isNumber = false;
         const int sex = cells.value(3).trimmed().toInt(&isNumber);
-        const auto record = [&cells] {
-            return QStringLiteral("Startpass %1, %2").arg(cells.value(0).trimmed(), cells.value(1).trimmed());
-        };
+        const PortalRecordName record{
+            QStringLiteral("den Startpass"), [&cells] {
+                return QStringLiteral("Startpass %1, %2").arg(cells.value(0).trimmed(), cells.value(1).trimmed());
+            }};
         if (!isNumber) {
             log.addLine(QStringLiteral("-E- %1: Geschlecht '%2' ist keine Zahl, nicht übertragen!")
-                            .arg(record(), cells.value(3)));
+                            .arg(record.name(), cells.value(3)));
         } else {
             const QStringList fields{cells.value(0), cells.value(1), cells.value(2), PRJ_GeschlechtKz(sex),
                                      cells.value(4), cells.value(5), cells.value(6), QString::number(pass)};
@@ -222,13 +228,15 @@ EventFileUpload::Step EventFileUpload::sendNext(LogSink &log, const PortalTransp
             continue;
         ++m_sent;
         const qint64 number = m_lineNumber;
-        const PortalReply reply = sendPortalRecord(
-            m_base, kEventsEndpoint, line.fields, [number] { return QStringLiteral("Zeile %1").arg(number); }, send,
-            log);
+        const PortalRecordName record{QStringLiteral("die Veranstaltung"),
+                                      [number] { return QStringLiteral("Zeile %1").arg(number); }};
+        const PortalReply reply = sendPortalRecord(m_base, kEventsEndpoint, line.fields, record, send, log);
         if (reply == PortalReply::Empty) {
             m_lines.reset();
             return Step::NoReply;
         }
+        if (reply == PortalReply::Confirmed)
+            ++m_confirmed;
         return Step::Sent;
     }
     m_lines.reset();

@@ -21,11 +21,20 @@ inline const QString kNoReplyMessage = QStringLiteral("Keine Daten aus dem Inter
 
 // What the portal said to one record.
 enum class PortalReply { Confirmed, NotConfirmed, Empty };
+// How the log names a record: what it is, as the line of a reply that
+// confirms nothing says it ("den Athleten"), and its name ("Athlet Albers,
+// Jan"), asked only when a line needs it.
+struct PortalRecordName {
+    QString what;
+    std::function<QString()> name;
+};
 // Encodes the fields, sends them to base + endpoint and writes the
-// confirmation to the log; a field that had to be changed to travel gets an
-// "-E-" line naming the record ("Athlet Albers, Jan"; asked only then).
+// confirmation to the log. A reply that is no confirmation gets one "-E-"
+// line naming the record ("-E- Zeile 3: Das Portal hat die Veranstaltung
+// nicht bestätigt!"), and so does each field that had to be changed to
+// travel; an empty reply gets none, its caller says it.
 PortalReply sendPortalRecord(const QString &base, const QString &endpoint, const QStringList &fields,
-                             const std::function<QString()> &record, const PortalTransport &send, LogSink &log);
+                             const PortalRecordName &record, const PortalTransport &send, LogSink &log);
 
 // How a run of one request per row ended.
 struct UploadRun {
@@ -86,9 +95,13 @@ public:
         End,     // no line left
     };
     // Sends the next line that makes a record (CR LF, LF or a lone CR end a
-    // line); blank lines are passed over, faulty ones get an "-E-" line.
+    // line); blank lines are passed over, faulty ones get an "-E-" line, and
+    // so does a line the portal does not confirm.
     Step sendNext(LogSink &log, const PortalTransport &send);
+    // The lines sent so far, an empty reply's included, and of them those the
+    // portal confirmed.
     int sent() const { return m_sent; }
+    int confirmed() const { return m_confirmed; }
 
 private:
     QString m_text;
@@ -96,4 +109,5 @@ private:
     QString m_base;
     qint64 m_lineNumber = 0;
     int m_sent = 0;
+    int m_confirmed = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "core/commandids.h"
 #include "online/onlinewindows.h"
+#include "support/faultyfiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,8 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -165,4 +168,69 @@ TEST_F(OnlineWindowTest, MenuHelpAndClosing)
     window->ActiveBar1_ToolClick(cmd::ChildClose);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
+}
+
+// GIVEN an events file of three lines WHEN the portal answers them as the case
+// says THEN each line it did not confirm has its "-E-" line, and the run's
+// closing line counts what it sent and, apart, what the portal confirmed and
+// did not; only a run confirmed whole closes with "-I-", and no tick shows a box.
+TEST_F(OnlineWindowTest, TheEventsUploadCountsWhatThePortalConfirmed)
+{
+    const TestModeGuard testing(true);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("veranstaltungen.txt"));
+    writePlain(path, "e1|b|X|d|e|f|g|p q|i|j|k|l|m|n\r\n"
+                     "e2|b|c|x|e|f|g|p q|i|j|k|l|m|n\r\n"
+                     "e3|b|c|d|e|f|g|p q|i|j|k|l|m|n\r\n");
+    const QByteArray ok = "-I- OK-II-";
+    const QByteArray garbage = randomBytes(300);
+    const struct {
+        const char *name;
+        std::vector<QByteArray> replies;
+        QList<int> unconfirmed; // line numbers
+        QString closing;
+    } cases[] = {
+        {"every line confirmed",
+         {ok, ok, ok},
+         {},
+         QStringLiteral("-I- Übertragung beendet! Veranstaltungen: 3 gesendet.")},
+        {"bytes of no meaning to every line",
+         {garbage, garbage, garbage},
+         {1, 2, 3},
+         QStringLiteral("-E- Nicht alle Veranstaltungen wurden bestätigt! Veranstaltungen: 3 gesendet, 0 bestätigt, "
+                        "3 nicht bestätigt.")},
+        {"one line of three not confirmed",
+         {ok, garbage, ok},
+         {2},
+         QStringLiteral("-E- Nicht alle Veranstaltungen wurden bestätigt! Veranstaltungen: 3 gesendet, 2 bestätigt, "
+                        "1 nicht bestätigt.")},
+        {"no reply after a line not confirmed",
+         {garbage, ""},
+         {1},
+         QStringLiteral("-E- Keine Daten aus dem Internet empfangen! Veranstaltungen: 2 gesendet, 0 bestätigt, 2 "
+                        "nicht bestätigt, die übrigen nicht gesendet.")},
+    };
+    auto *log = control<widgets::DataGrid>(window, QStringLiteral("dbgOutput"));
+    auto *timer = window->findChild<QTimer *>(QStringLiteral("timUploadVAs"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        log->removeAll();
+        for (const QByteArray &reply : c.replies)
+            portal.queue({reply});
+        ui->answerFile(path);
+        press(window, QStringLiteral("cmdUploadVAs"));
+        const std::size_t shown = ui->shown().size();
+        for (int tick = 0; tick < 5 && timer->isActive(); ++tick)
+            window->timUploadVAs_Timer();
+        EXPECT_FALSE(timer->isActive());
+        EXPECT_EQ(ui->shown().size(), shown);
+
+        QStringList expected;
+        for (const int line : c.unconfirmed)
+            expected << QStringLiteral("-E- Zeile %1: Das Portal hat die Veranstaltung nicht bestätigt!").arg(line);
+        const QStringList lines = logLines();
+        EXPECT_EQ(lines.filter(QStringLiteral("Das Portal hat")), expected);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.last(), c.closing);
+    }
 }

@@ -65,6 +65,26 @@ protected:
         return -1;
     }
 
+    // Three records for every upload but the results: three members in the
+    // athletes file (the participants are the race day's), three lines of
+    // layout 1, and an events file of three lines, whose path it returns.
+    QString threeRecordsForEachUpload()
+    {
+        useAthletesFile({{"Albers", "Jan", 1990, 1, "A1", "LG Nordheide"},
+                         {"Brandt", "Eva", 1988, 0, "B2", "LG Nordheide"},
+                         {"Carstens", "Ole", 1992, 1, "C3", "TV Südstadt"}});
+        for (int line = 1; line <= 3; ++line)
+            race->execute(QStringLiteral("INSERT INTO Urkundezeilen (UK_REF, UKZ_DBField, UKZ_Zeile, UKZ_Fontname, "
+                                         "UKZ_Fontbold, UKZ_Fontsize, UKZ_Farbe, UKZ_XPos, UKZ_YPos, "
+                                         "UKZ_DefaultText) VALUES (1, 'TN_Name', ?, 'Arial', 0, 12, 0, 100, 200, 'x')"),
+                          {QVariant(line)});
+        const QString eventsFile = folder.filePath(QStringLiteral("veranstaltungen.txt"));
+        writePlain(eventsFile, "e1|b|X|d|e|f|g|p q|i|j|k|l|m|n\r\n"
+                               "e2|b|c|x|e|f|g|p q|i|j|k|l|m|n\r\n"
+                               "e3|b|c|d|e|f|g|p q|i|j|k|l|m|n\r\n");
+        return eventsFile;
+    }
+
     QTemporaryDir folder;
 };
 
@@ -106,7 +126,8 @@ TEST_F(OnlineWindowTest, AnEmptyReplyStopsTheAthletesWithOneMessage)
     ui->answerMessage(ui::Ok, kNoReplyMessage);
     window->cmdUploadTN_Click();
     EXPECT_EQ(portal.records(kAthletesEndpoint).size(), 3);
-    EXPECT_EQ(logLines(), QStringList{QStringLiteral("-I- eins")});
+    EXPECT_EQ(logLines(), (QStringList{"-I- eins", "-E- Athlet Brandt, Eva: Das Portal hat den Athleten nicht "
+                                                   "bestätigt!"}));
     EXPECT_EQ(ui->messages().size(), 1u);
 
     // No participant: the log is cleared, nothing goes out, nothing is said.
@@ -357,32 +378,53 @@ TEST_F(OnlineWindowTest, ATickEndsTheEventsUploadWithOneCountingLineAndNoBox)
     const QString path = folder.filePath(QStringLiteral("veranstaltungen.txt"));
     writePlain(path, "e1|b|X|d|e|f|g|p q|i|j|k|l|m|n\r\n" + QByteArray("   \r\n").repeated(60000) +
                          "e2|b|c|x|e|f|g|p q|i|j|k|l|m|n\r\ne3|b|c|d|e|f|g|p q|i|j|k|l|m|n\r\n");
-    enum class Tick { Sends, NoReply };
+    enum class Tick { Sends, NoReply, Fails };
     const struct {
         const char *name;
-        Tick second; // the tick after the click
-        int ticks;   // until the end
-        QString line;
+        Tick second;       // the tick after the click
+        int ticks;         // until the end
+        QStringList lines; // of the last tick
     } cases[] = {
-        {"the file ends", Tick::Sends, 3, QStringLiteral("-I- Übertragung beendet! Veranstaltungen: 3 gesendet.")},
-        {"the portal gives no reply", Tick::NoReply, 1,
-         QStringLiteral("-E- Keine Daten aus dem Internet empfangen! Veranstaltungen: 2 gesendet, die übrigen nicht "
-                        "gesendet.")},
+        {"the file ends", Tick::Sends, 3, {"-I- Übertragung beendet! Veranstaltungen: 3 gesendet."}},
+        {"the portal gives no reply",
+         Tick::NoReply,
+         1,
+         {"-E- Keine Daten aus dem Internet empfangen! Veranstaltungen: 2 gesendet, 1 bestätigt, 1 nicht "
+          "bestätigt, die übrigen nicht gesendet."}},
+        // An error of the program's own while the line is handled: here the
+        // log refuses the line that says the portal did not confirm it.
+        {"an error while the line is sent",
+         Tick::Fails,
+         1,
+         {"-E- Zeile 60002: Das Portal hat die Veranstaltung nicht bestätigt!",
+          "-E- Übertragung abgebrochen: Die Zeile kann nicht gezeigt werden. Veranstaltungen: 2 gesendet, 1 "
+          "bestätigt, 1 nicht bestätigt, die übrigen nicht gesendet."}},
     };
     auto *timer = window->findChild<QTimer *>(QStringLiteral("timUploadVAs"));
+    auto *log = control<widgets::DataGrid>(window, QStringLiteral("dbgOutput"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ui->answerFile(path);
         press(window, QStringLiteral("cmdUploadVAs"));
         ASSERT_TRUE(timer->isActive());
+        QMetaObject::Connection refusal;
         if (c.second == Tick::NoReply)
             portal.queue({""});
+        if (c.second == Tick::Fails) {
+            portal.queue({"keine Bestätigung"});
+            refusal = QObject::connect(log, &widgets::DataGrid::rowLoaded, log, [refused = false](int) mutable {
+                if (!std::exchange(refused, true))
+                    throw AppError(err::Generic, QStringLiteral("Test"),
+                                   QStringLiteral("Die Zeile kann nicht gezeigt werden."));
+            });
+        }
         const std::size_t shown = ui->shown().size();
         for (int tick = 1; tick < c.ticks; ++tick)
             window->timUploadVAs_Timer();
         const qsizetype lines = logLines().size();
         window->timUploadVAs_Timer();
-        EXPECT_EQ(logLines().mid(lines), QStringList{c.line});
+        QObject::disconnect(refusal);
+        EXPECT_EQ(logLines().mid(lines), c.lines);
         EXPECT_EQ(ui->shown().size(), shown);
         EXPECT_FALSE(timer->isActive());
         EXPECT_TRUE(control<QPushButton>(window, QStringLiteral("cmdUploadVAs"))->isEnabled());
@@ -396,19 +438,8 @@ TEST_F(OnlineWindowTest, ATickEndsTheEventsUploadWithOneCountingLineAndNoBox)
 // says the same.
 TEST_F(MasterDataTest, AnUploadStoppedByACloseSaysHowManyItSent)
 {
-    useAthletesFile({{"Albers", "Jan", 1990, 1, "A1", "LG Nordheide"},
-                     {"Brandt", "Eva", 1988, 0, "B2", "LG Nordheide"},
-                     {"Carstens", "Ole", 1992, 1, "C3", "TV Südstadt"}});
+    const QString eventsFile = threeRecordsForEachUpload();
     const TestModeGuard testing(true);
-    for (int line = 1; line <= 3; ++line)
-        race->execute(QStringLiteral("INSERT INTO Urkundezeilen (UK_REF, UKZ_DBField, UKZ_Zeile, UKZ_Fontname, "
-                                     "UKZ_Fontbold, UKZ_Fontsize, UKZ_Farbe, UKZ_XPos, UKZ_YPos, UKZ_DefaultText) "
-                                     "VALUES (1, 'TN_Name', ?, 'Arial', 0, 12, 0, 100, 200, 'x')"),
-                      {QVariant(line)});
-    const QString eventsFile = folder.filePath(QStringLiteral("veranstaltungen.txt"));
-    writePlain(eventsFile, "e1|b|X|d|e|f|g|p q|i|j|k|l|m|n\r\n"
-                           "e2|b|c|x|e|f|g|p q|i|j|k|l|m|n\r\n"
-                           "e3|b|c|d|e|f|g|p q|i|j|k|l|m|n\r\n");
     const struct {
         const char *what;
         const char *button;
@@ -454,5 +485,68 @@ TEST_F(MasterDataTest, AnUploadStoppedByACloseSaysHowManyItSent)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(window.isNull());
         window = openWindow();
+    }
+}
+
+// GIVEN a portal that confirms the first record, answers the second with
+// bytes of no meaning and the third with its marks the wrong way round WHEN
+// each upload runs THEN the first has its confirmation in the log and each of
+// the other two one "-E-" line naming it.
+TEST_F(MasterDataTest, EveryUploadNamesTheRecordsThePortalDidNotConfirm)
+{
+    const QString eventsFile = threeRecordsForEachUpload();
+    const TestModeGuard testing(true);
+    // The grid shows the athletes file's rows in the order the file gives them.
+    const auto startPass = [this](int row) {
+        return QStringLiteral("Startpass %1, %2")
+            .arg(startPassGrid()->cellText(row, 0), startPassGrid()->cellText(row, 1));
+    };
+    const struct {
+        const char *what;
+        const char *button;
+        QString endpoint;
+        QStringList unconfirmed; // the second and the third record
+    } cases[] = {
+        {"Athleten",
+         "cmdUploadTN",
+         kAthletesEndpoint,
+         {"Athlet Brandt, Eva: Das Portal hat den Athleten", "Athlet Carstens, Ole: Das Portal hat den Athleten"}},
+        {"Startpässe",
+         "cmdStartpassUpload",
+         kStartPassEndpoint,
+         {startPass(1) + QStringLiteral(": Das Portal hat den Startpass"),
+          startPass(2) + QStringLiteral(": Das Portal hat den Startpass")}},
+        {"Urkundenzeilen",
+         "cmdUploadUK",
+         kLayoutsEndpoint,
+         {"Urkunde Default Urkunde, Zeile 2: Das Portal hat die Urkundenzeile",
+          "Urkunde Default Urkunde, Zeile 3: Das Portal hat die Urkundenzeile"}},
+        {"Veranstaltungen",
+         "cmdUploadVAs",
+         kEventsEndpoint,
+         {"Zeile 2: Das Portal hat die Veranstaltung", "Zeile 3: Das Portal hat die Veranstaltung"}},
+    };
+    auto *log = control<widgets::DataGrid>(window, QStringLiteral("dbgOutput"));
+    auto *timer = window->findChild<QTimer *>(QStringLiteral("timUploadVAs"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        log->removeAll();
+        portal.queue({"-I- eins-II-"});
+        portal.queue({randomBytes(300)});
+        portal.queue({"-II- verkehrt herum -I-"});
+        if (c.endpoint == kEventsEndpoint)
+            ui->answerFile(eventsFile);
+        press(window, QString::fromLatin1(c.button));
+        while (timer->isActive())
+            window->timUploadVAs_Timer();
+        EXPECT_GE(portal.records(c.endpoint).size(), 3);
+        const QStringList lines = logLines();
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.first(), QStringLiteral("-I- eins"));
+        QStringList expected;
+        for (const QString &record : c.unconfirmed)
+            expected << QStringLiteral("-E- ") + record + QStringLiteral(" nicht bestätigt!");
+        EXPECT_EQ(lines.filter(QStringLiteral("Das Portal hat")), expected);
+        EXPECT_TRUE(ui->messages().empty());
     }
 }

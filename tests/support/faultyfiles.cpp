@@ -87,7 +87,7 @@ void makePlainDatabase(const QString &path)
     ASSERT_EQ(f.read(16), QByteArray("SQLite format 3", 16)) << "a plain file shows its header";
 }
 
-void writeRandomBytes(const QString &path, qint64 size)
+QByteArray randomBytes(qint64 size)
 {
     QByteArray bytes(size, Qt::Uninitialized);
     quint32 state = 20240512;
@@ -95,9 +95,14 @@ void writeRandomBytes(const QString &path, qint64 size)
         state = state * 1664525u + 1013904223u;
         b = char(state >> 24);
     }
+    return bytes;
+}
+
+void writeRandomBytes(const QString &path, qint64 size)
+{
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
+    f.write(randomBytes(size));
 }
 
 OtherProgram::OtherProgram(const QString &path, Holding holding) : m_db(dao::Database::open(path, kPassword))

@@ -2,6 +2,7 @@
 
 #include "platform/dao/dao.h"
 
+#include <QByteArray>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -40,6 +41,8 @@ void damageLastPage(const QString &path);
 // A database of another program: plain, unencrypted, with one table.
 void makePlainDatabase(const QString &path);
 // Bytes of no meaning (the same for every run), size bytes long.
+QByteArray randomBytes(qint64 size);
+// A file of them.
 void writeRandomBytes(const QString &path, qint64 size);
 
 // Another program with the file open: in a read transaction (it has read and
