@@ -6,6 +6,7 @@
 #include "platform/widgets/units.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
+#include "support/gridpixels.h"
 #include "support/testhelpers.h"
 
 #include <QCoreApplication>
@@ -397,6 +398,39 @@ TEST(DataGridLook, ABoundGridMeasuresEveryRowOfANewReadItHasNotSeen)
     }
 }
 
+// GIVEN a bound column fitted to its rows, WHEN a setter changes what its
+// cells show and the very rows it measured are read again, THEN it is as wide
+// as its new texts: what it measured of the old texts stands for nothing.
+TEST(DataGridLook, AFittedColumnFollowsEachSetterThatChangesWhatItsCellsShow)
+{
+    const QString sql = QStringLiteral("SELECT Kurz, Lang FROM Namen");
+    const widgets::ReadRows read{{QStringLiteral("Kurz"), QStringLiteral("Lang")},
+                                 {{QStringLiteral("Dahl"), QStringLiteral("Albersneu-Wimmermann")},
+                                  {QStringLiteral("Ehlers"), QStringLiteral("Laufgemeinschaft Nordheide")}}};
+    const struct {
+        const char *name;
+        std::function<void(DataGrid &)> change;
+    } changes[] = {
+        {"another field", [](DataGrid &grid) { grid.column(0).setField(QStringLiteral("Lang")); }},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.name);
+        DataGrid grid;
+        widgets::RowSet rowSet;
+        grid.addColumn(QStringLiteral("N"), QStringLiteral("Kurz"));
+        grid.fitUnsizedColumns();
+        rowSet.setRows(read, sql);
+        grid.setRowSet(&rowSet);
+        const QFontMetrics cells(grid.cellFont());
+        ASSERT_EQ(grid.column(0).width(), cells.horizontalAdvance(QStringLiteral("Ehlers")) * 15 + 200);
+
+        c.change(grid);
+        rowSet.setRows(read, sql);
+        EXPECT_EQ(grid.column(0).width(),
+                  cells.horizontalAdvance(QStringLiteral("Laufgemeinschaft Nordheide")) * 15 + 200);
+    }
+}
+
 TEST(DataGridLook, ColumnsAreFittedToTheTextsInTheGridsOwnCellFont)
 {
     // The same texts in grids of three cell fonts, the middle one again after
@@ -581,6 +615,35 @@ TEST(DataGridLook, LogRowsShowRedForErrorsAndGreenOtherwise)
     EXPECT_EQ(grid.effectiveForeColor(1, 0), QColor(255, 0, 0));
     EXPECT_EQ(grid.effectiveForeColor(2, 0), QColor(0, 128, 0));
     EXPECT_EQ(grid.effectiveForeColor(3, 0), QColor(0, 128, 0));
+}
+
+// GIVEN a grid asked for the rows the styled windows ask for, drawing in a
+// font whose marks over capitals rise above its ascent at some sizes (the dots
+// of Ö and Ü), WHEN it shows a log line with capital umlauts and a descender,
+// THEN each row draws every pixel row of its text: none is cut at a grid line.
+TEST(DataGridLook, EveryRowDrawsItsTextWhole)
+{
+    const QString line = QStringLiteral("-I- ÖÜÄ Übertragung");
+    for (const char *family : {"DejaVu Sans", "DejaVu Serif", "Liberation Sans", "Liberation Serif"}) {
+        for (int pixels = 8; pixels <= 24; ++pixels) {
+            SCOPED_TRACE(std::string(family) + ", " + std::to_string(pixels) + " px");
+            QFont font(QString::fromLatin1(family));
+            font.setPixelSize(pixels);
+            DataGrid grid;
+            grid.setCellFont(font);
+            grid.setRowHeight(239);
+            grid.addColumn(QStringLiteral("InfoText")).setWidth(9000);
+            widgets::installLogColouring(grid);
+            grid.addRows({{line}, {line}, {line}});
+            grid.resize(700, 300);
+            grid.show();
+            for (int row = 0; row < grid.rowCount(); ++row) {
+                const gridpixels::CellInk ink = gridpixels::cellInk(grid, row, 0);
+                ASSERT_GT(ink.alone, pixels / 2);
+                EXPECT_EQ(ink.drawn, ink.alone) << "row " << row;
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------- export
