@@ -398,10 +398,11 @@ TEST(DataGridLook, ABoundGridMeasuresEveryRowOfANewReadItHasNotSeen)
     }
 }
 
-// GIVEN a bound column fitted to its rows, WHEN a setter changes what its
-// cells show and the very rows it measured are read again, THEN it is as wide
-// as its new texts: what it measured of the old texts stands for nothing.
-TEST(DataGridLook, AFittedColumnFollowsEachSetterThatChangesWhatItsCellsShow)
+// GIVEN a bound column measured against its rows, WHEN a setter changes what
+// its cells show or how wide it may be and the very rows it measured are read
+// again, THEN it is as wide as its texts: what it measured before stands for
+// nothing of the new texts or the new width.
+TEST(DataGridLook, AMeasuredColumnFollowsEachSetterThatChangesWhatItsCellsShowOrItsWidth)
 {
     const QString sql = QStringLiteral("SELECT Kurz, Lang FROM Namen");
     const widgets::ReadRows read{{QStringLiteral("Kurz"), QStringLiteral("Lang")},
@@ -409,25 +410,44 @@ TEST(DataGridLook, AFittedColumnFollowsEachSetterThatChangesWhatItsCellsShow)
                                   {QStringLiteral("Ehlers"), QStringLiteral("Laufgemeinschaft Nordheide")}}};
     const struct {
         const char *name;
-        std::function<void(DataGrid &)> change;
+        // rowSet: the rows bound; other: a row set the change may bind instead.
+        std::function<void(DataGrid &, widgets::RowSet &rowSet, widgets::RowSet &other)> change;
+        const char *widest; // the text the column fits afterwards
     } changes[] = {
-        {"another field", [](DataGrid &grid) { grid.column(0).setField(QStringLiteral("Lang")); }},
+        {"another field",
+         [](DataGrid &grid, widgets::RowSet &, widgets::RowSet &) { grid.column(0).setField(QStringLiteral("Lang")); },
+         "Laufgemeinschaft Nordheide"},
+        {"another row set of the same rows, its fields named the other way round",
+         [&read, &sql](DataGrid &grid, widgets::RowSet &, widgets::RowSet &other) {
+             other.setRows(widgets::ReadRows{{QStringLiteral("Lang"), QStringLiteral("Kurz")}, read.rows}, sql);
+             grid.setRowSet(&other);
+         },
+         "Laufgemeinschaft Nordheide"},
+        {"a log column set narrower",
+         [&read, &sql](DataGrid &grid, widgets::RowSet &rowSet, widgets::RowSet &) {
+             grid.column(0).setWidensWithRows(true);
+             rowSet.setRows(read, sql);
+             grid.column(0).setWidth(300);
+         },
+         "Ehlers"},
     };
     for (const auto &c : changes) {
         SCOPED_TRACE(c.name);
+        widgets::RowSet other;
         DataGrid grid;
         widgets::RowSet rowSet;
         grid.addColumn(QStringLiteral("N"), QStringLiteral("Kurz"));
         grid.fitUnsizedColumns();
         rowSet.setRows(read, sql);
         grid.setRowSet(&rowSet);
+        // Read again: the grid has measured these very rows.
+        rowSet.setRows(read, sql);
         const QFontMetrics cells(grid.cellFont());
         ASSERT_EQ(grid.column(0).width(), cells.horizontalAdvance(QStringLiteral("Ehlers")) * 15 + 200);
 
-        c.change(grid);
+        c.change(grid, rowSet, other);
         rowSet.setRows(read, sql);
-        EXPECT_EQ(grid.column(0).width(),
-                  cells.horizontalAdvance(QStringLiteral("Laufgemeinschaft Nordheide")) * 15 + 200);
+        EXPECT_EQ(grid.column(0).width(), cells.horizontalAdvance(QString::fromUtf8(c.widest)) * 15 + 200);
     }
 }
 
