@@ -6,6 +6,7 @@
 #include "platform/base/ui.h"
 #include "platform/widgets/DataGrid.h"
 #include "support/TempFolder.h"
+#include "support/gridpixels.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -118,7 +119,8 @@ TEST(GridLayout, ApplyingAgainTakesNewValuesAndRefusedValuesLeaveThePropertyAsIt
 // grids of the online and registration windows) or in the font of the "Grid"
 // section (the other grids), WHEN it shows a line with capital umlauts, THEN
 // its rows are at least the full height of the font the cells are drawn in and
-// the grid line: a lower row cut the dots off "Ömer".
+// the grid line, and each row draws every pixel row of its text: a lower row
+// cut the dots off "Ömer".
 TEST(GridLayout, EveryRowFitsTheFullHeightOfTheFontItIsDrawnIn)
 {
     struct Case {
@@ -148,7 +150,8 @@ TEST(GridLayout, EveryRowFitsTheFullHeightOfTheFontItIsDrawnIn)
         QWidget window;
         auto *grid = new DataGrid(&window);
         (new QVBoxLayout(&window))->addWidget(grid);
-        grid->addColumn(QStringLiteral("InfoText"));
+        // As wide as the log windows make it: the texts are not elided.
+        grid->addColumn(QStringLiteral("InfoText")).setWidth(9000);
         PU_InitGrid(*grid);
         if (!c.logGrid)
             PU_SetGridLayout(*grid);
@@ -161,13 +164,17 @@ TEST(GridLayout, EveryRowFitsTheFullHeightOfTheFontItIsDrawnIn)
         GridLog log(*grid);
         log.addLine(QStringLiteral("-I- Ömer, Öhringen, Übel"));
         log.addLine(QStringLiteral("-E- Äpfel"));
+        window.resize(900, 400);
         window.show();
 
         const QFont drawn = grid->view()->font();
         const int fullHeight = QFontMetrics(drawn).height();
-        for (int row = 0; row < grid->rowCount(); ++row)
+        for (int row = 0; row < grid->rowCount(); ++row) {
             EXPECT_GE(grid->view()->rowHeight(row), fullHeight + 1)
                 << drawn.toString().toStdString() << ", row " << row;
+            const gridpixels::CellInk ink = gridpixels::cellInk(*grid, row, 0);
+            EXPECT_EQ(ink.drawn, ink.alone) << drawn.toString().toStdString() << ", row " << row;
+        }
     }
 }
 

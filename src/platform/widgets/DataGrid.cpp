@@ -239,14 +239,19 @@ private:
 };
 
 // The one rule for the rows' height: the height asked for, but never lower
-// than the cells' font. A cell shows its text in the row less the grid line
-// and clips it there: a row lower than the font cut the dots off capital
-// umlauts.
+// than the cells' text drawn whole. A cell clips its text to the row less the
+// grid line and centres the font's line in it; in some fonts at some sizes
+// the marks over capitals (the dots of Ö and Ü) rise above the font's ascent,
+// so what the letters reach beyond the line is left free on both sides.
 static void fitRowHeight(QTableView *view, int twips)
 {
+    static const QString farReaching = QStringLiteral("ÀÁÂÃÄÅÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜÝŠŸŽgjpqyÇ");
     const int gridLine = 1;
-    const int fontHeight = QFontMetrics(view->font()).lineSpacing() + gridLine;
-    view->verticalHeader()->setDefaultSectionSize(std::max({1, twipsToPixels(twips), fontHeight}));
+    const QFontMetrics metrics(view->font());
+    const QRect ink = metrics.tightBoundingRect(farReaching);
+    const int beyond = std::max({0, -ink.top() - metrics.ascent(), ink.bottom() + 1 - metrics.descent()});
+    const int textHeight = std::max(metrics.lineSpacing(), metrics.height() + 2 * beyond) + gridLine;
+    view->verticalHeader()->setDefaultSectionSize(std::max({1, twipsToPixels(twips), textHeight}));
 }
 
 class GridView : public QTableView {

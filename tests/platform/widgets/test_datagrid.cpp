@@ -6,6 +6,7 @@
 #include "platform/widgets/units.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
+#include "support/gridpixels.h"
 #include "support/testhelpers.h"
 
 #include <QCoreApplication>
@@ -397,6 +398,59 @@ TEST(DataGridLook, ABoundGridMeasuresEveryRowOfANewReadItHasNotSeen)
     }
 }
 
+// GIVEN a bound column measured against its rows, WHEN a setter changes what
+// its cells show or how wide it may be and the very rows it measured are read
+// again, THEN it is as wide as its texts: what it measured before stands for
+// nothing of the new texts or the new width.
+TEST(DataGridLook, AMeasuredColumnFollowsEachSetterThatChangesWhatItsCellsShowOrItsWidth)
+{
+    const QString sql = QStringLiteral("SELECT Kurz, Lang FROM Namen");
+    const widgets::ReadRows read{{QStringLiteral("Kurz"), QStringLiteral("Lang")},
+                                 {{QStringLiteral("Dahl"), QStringLiteral("Albersneu-Wimmermann")},
+                                  {QStringLiteral("Ehlers"), QStringLiteral("Laufgemeinschaft Nordheide")}}};
+    const struct {
+        const char *name;
+        // rowSet: the rows bound; other: a row set the change may bind instead.
+        std::function<void(DataGrid &, widgets::RowSet &rowSet, widgets::RowSet &other)> change;
+        const char *widest; // the text the column fits afterwards
+    } changes[] = {
+        {"another field",
+         [](DataGrid &grid, widgets::RowSet &, widgets::RowSet &) { grid.column(0).setField(QStringLiteral("Lang")); },
+         "Laufgemeinschaft Nordheide"},
+        {"another row set of the same rows, its fields named the other way round",
+         [&read, &sql](DataGrid &grid, widgets::RowSet &, widgets::RowSet &other) {
+             other.setRows(widgets::ReadRows{{QStringLiteral("Lang"), QStringLiteral("Kurz")}, read.rows}, sql);
+             grid.setRowSet(&other);
+         },
+         "Laufgemeinschaft Nordheide"},
+        {"a log column set narrower",
+         [&read, &sql](DataGrid &grid, widgets::RowSet &rowSet, widgets::RowSet &) {
+             grid.column(0).setWidensWithRows(true);
+             rowSet.setRows(read, sql);
+             grid.column(0).setWidth(300);
+         },
+         "Ehlers"},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.name);
+        widgets::RowSet other;
+        DataGrid grid;
+        widgets::RowSet rowSet;
+        grid.addColumn(QStringLiteral("N"), QStringLiteral("Kurz"));
+        grid.fitUnsizedColumns();
+        rowSet.setRows(read, sql);
+        grid.setRowSet(&rowSet);
+        // Read again: the grid has measured these very rows.
+        rowSet.setRows(read, sql);
+        const QFontMetrics cells(grid.cellFont());
+        ASSERT_EQ(grid.column(0).width(), cells.horizontalAdvance(QStringLiteral("Ehlers")) * 15 + 200);
+
+        c.change(grid, rowSet, other);
+        rowSet.setRows(read, sql);
+        EXPECT_EQ(grid.column(0).width(), cells.horizontalAdvance(QString::fromUtf8(c.widest)) * 15 + 200);
+    }
+}
+
 TEST(DataGridLook, ColumnsAreFittedToTheTextsInTheGridsOwnCellFont)
 {
     // The same texts in grids of three cell fonts, the middle one again after
@@ -581,6 +635,35 @@ TEST(DataGridLook, LogRowsShowRedForErrorsAndGreenOtherwise)
     EXPECT_EQ(grid.effectiveForeColor(1, 0), QColor(255, 0, 0));
     EXPECT_EQ(grid.effectiveForeColor(2, 0), QColor(0, 128, 0));
     EXPECT_EQ(grid.effectiveForeColor(3, 0), QColor(0, 128, 0));
+}
+
+// GIVEN a grid asked for the rows the styled windows ask for, drawing in a
+// font whose marks over capitals rise above its ascent at some sizes (the dots
+// of Ö and Ü), WHEN it shows a log line with capital umlauts and a descender,
+// THEN each row draws every pixel row of its text: none is cut at a grid line.
+TEST(DataGridLook, EveryRowDrawsItsTextWhole)
+{
+    const QString line = QStringLiteral("-I- ÖÜÄ Übertragung");
+    for (const char *family : {"DejaVu Sans", "DejaVu Serif", "Liberation Sans", "Liberation Serif"}) {
+        for (int pixels = 8; pixels <= 24; ++pixels) {
+            SCOPED_TRACE(std::string(family) + ", " + std::to_string(pixels) + " px");
+            QFont font(QString::fromLatin1(family));
+            font.setPixelSize(pixels);
+            DataGrid grid;
+            grid.setCellFont(font);
+            grid.setRowHeight(239);
+            grid.addColumn(QStringLiteral("InfoText")).setWidth(9000);
+            widgets::installLogColouring(grid);
+            grid.addRows({{line}, {line}, {line}});
+            grid.resize(700, 300);
+            grid.show();
+            for (int row = 0; row < grid.rowCount(); ++row) {
+                const gridpixels::CellInk ink = gridpixels::cellInk(grid, row, 0);
+                ASSERT_GT(ink.alone, pixels / 2);
+                EXPECT_EQ(ink.drawn, ink.alone) << "row " << row;
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------- export
