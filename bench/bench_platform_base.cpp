@@ -1,4 +1,6 @@
 #include "platform/base/apptitle.h"
+#include "platform/base/codec1252.h"
+#include "platform/base/outsidetext.h"
 #include "platform/base/settings.h"
 #include "support/benchmain.h"
 
@@ -69,6 +71,36 @@ void BM_ReadWhileOtherKeysWait(benchmark::State &state)
     state.counters["waiting"] = double(settings::waitingChanges(appTitle()));
 }
 BENCHMARK(BM_ReadWhileOtherKeysWait)->Arg(0)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// A registration file of 20,000 lines read as outside text: range(0) 0 in
+// UTF-8 with a mark, 1 in Windows-1252, 2 a Windows-1252 file pasted without a
+// mark behind a UTF-8 one, 3 plain ASCII.
+void BM_DecodeOutsideText(benchmark::State &state)
+{
+    constexpr int lines = 20000;
+    QString half;
+    for (int i = 0; i < lines / 2; ++i)
+        half += QStringLiteral("Müller%1;Anna;1985;w;TSV Südstadt „Groß“;10 km\r\n").arg(i);
+    const QString ascii = QStringLiteral("Meier;Jan;1985;m;TSV Nord;10 km\r\n").repeated(lines);
+    QByteArray bytes;
+    switch (state.range(0)) {
+    case 0:
+        bytes = "\xEF\xBB\xBF" + (half + half).toUtf8();
+        break;
+    case 1:
+        bytes = files::toWindows1252(half + half);
+        break;
+    case 2:
+        bytes = "\xEF\xBB\xBF" + half.toUtf8() + files::toWindows1252(half);
+        break;
+    default:
+        bytes = ascii.toLatin1();
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(decodeOutsideText(bytes));
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_DecodeOutsideText)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

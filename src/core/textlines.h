@@ -42,7 +42,7 @@ private:
 
 // The lines of a file read as they are needed, split as TextLines splits
 // them, the file never held whole. A CR LF that two reads cut apart is still
-// one end. Not for outside text, whose code is decided for the whole file.
+// one end. Not for outside text, which is decoded whole.
 class DeviceLines {
 public:
     explicit DeviceLines(QIODevice &device, qsizetype block = 64 * 1024) : m_device(device), m_block(block) {}

@@ -40,8 +40,8 @@ QString PRJ_URLDecode(const QString &text);
 // that byte, undecoded: for a reader that decides the code of a whole file.
 QByteArray urlDecodedBytes(QByteArrayView bytes);
 // The first byteCount bytes as outside text is read (decodeOutsideText,
-// platform/base/outsidetext.h): UTF-8 when they are UTF-8 throughout, else
-// Windows-1252; no byte-order mark.
+// platform/base/outsidetext.h): UTF-8 or Windows-1252 by what the letters
+// would be; no byte-order mark.
 QString PRJ_UTF8ToString(const QByteArray &bytes, qint32 byteCount);
 
 // "Win" when the file holds CR LF anywhere, else "Unix" for LF, "Mac" for CR, else "".

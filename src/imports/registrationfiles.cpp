@@ -32,7 +32,7 @@ struct LineRead {
     bool heading = false;
 };
 
-// The file's lines as text, its code decided for the whole file.
+// The file's lines as text, the file decoded whole.
 using FileLines = std::function<QStringList(const QByteArray &bytes)>;
 // Reads one line into a registration; nothing for a line that holds none (a
 // line that is refused says so in log itself).

@@ -66,8 +66,8 @@ std::optional<RegistrationReadClosing> registrationReadClosing(const Registratio
 // 196-275, counted after the line's outer blanks. CSV lines: fields separated by
 // ";", double quotes dropped, "%xx" escapes and "+" decoded. Lines end with CR
 // LF, LF or CR; the file is read as every outside file is (decodeOutsideText:
-// UTF-8 or Windows-1252 decided for the whole file, a CSV file's escaped bytes
-// counted with the others; no byte-order mark wherever it stands, also one a
+// each line UTF-8 or Windows-1252 by what its letters would be, a CSV file's
+// escaped bytes counted with the others; no byte-order mark wherever it stands, also one a
 // "%xx" escape makes). A text longer than its field is cut at the field's
 // width, with one "-I- …" line naming the fields cut. Each line stored gets
 // "-I- … - Anmeldung erfasst!", each refused one "-E- …" with the reason. A

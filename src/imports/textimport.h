@@ -20,7 +20,7 @@ struct ColumnBounds {
 };
 
 // The lines of a text file as every outside file is read (decodeOutsideText:
-// UTF-8 or Windows-1252 decided for the whole file, no byte-order mark), split
+// each line UTF-8 or Windows-1252, no byte-order mark), decoded whole, split
 // at CR LF, LF or a lone CR; nullopt when the file cannot be opened.
 std::optional<QStringList> readTextLines(const QString &path);
 

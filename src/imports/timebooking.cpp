@@ -278,7 +278,7 @@ ImportRun importTimeFile(const QString &path, const TimingTarget &target, LogSin
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return result;
     result.opened = true;
-    // The code is decided for the whole file; its lines go on as UTF-8, which
+    // The file is decoded whole; its lines go on as UTF-8, which
     // readTimeLine reads as it stands.
     const QByteArray bytes = decodeOutsideText(file.readAll()).toUtf8();
     ImportCounts &n = result.counts;

@@ -16,7 +16,7 @@ const CsvColumns kCsvColumns{0, 1, 2, 3, 4, 5};
 // Four people whose fields carry every trap pair; each half of them holds a
 // plain umlaut before a letter too, so that neither half is UTF-8 when
 // written in Windows-1252. The second line holds nothing but ASCII and trap
-// pairs: a reader that decides line by line takes it for UTF-8.
+// pairs, UTF-8 byte for byte in Windows-1252.
 const FixedWidthFields kPeople[] = {
     {kSharpSNoBreak, QStringLiteral("Ömer"), QStringLiteral("1990"), QStringLiteral("m"),
      QStringLiteral("TSV Öhringen\u00A0"), QStringLiteral("P-1"), QStringLiteral("11"), kUmlautOMicro,
@@ -56,7 +56,7 @@ QString textImportLine(const FixedWidthFields &p)
 
 class OutsideReading : public ::testing::Test {
 protected:
-    QStringList readRegistrations(const QByteArray &bytes, bool csv)
+    QStringList readRegistrations(const QByteArray &bytes, bool csv, int people = 4)
     {
         const QString path = folder.file(csv ? QStringLiteral("anmeldung.csv") : QStringLiteral("anmeldung.txt"));
         writePlain(path, bytes);
@@ -65,7 +65,7 @@ protected:
         LineLog log;
         const RegistrationReadResult result =
             csv ? ReadCSVDatei(path, kCsvColumns, run, log) : ReadAnmeldedatei(path, run, log);
-        EXPECT_EQ(result.stored, 4) << log.lines.join(u'\n').toStdString();
+        EXPECT_EQ(result.stored, people) << log.lines.join(u'\n').toStdString();
         return waiting(file.db());
     }
 
@@ -142,5 +142,62 @@ TEST_F(OutsideReading, EveryImportReaderReadsEveryFormAsWritten)
             dao::Transaction scope(file.db()); // every reading starts from the race day
             EXPECT_EQ(reader.read(form.bytes), reader.readAs);
         }
+    }
+}
+
+// A Windows-1252 file whose only bytes beyond ASCII are "ß" before a no-break
+// space and before a dash is UTF-8 byte for byte; a Windows-1252 file pasted
+// without a mark behind a UTF-8 one is not. Each reader stores exactly the
+// people written, every field in its column.
+TEST_F(OutsideReading, WindowsFilesThatAreUtf8ByteForByteAndFilesPastedWithoutAMarkReadAsWritten)
+{
+    const FixedWidthFields strauss{QStringLiteral("Strauß\u00A0"), QStringLiteral("Jan"),
+                                   QStringLiteral("1985"),         QStringLiteral("m"),
+                                   QStringLiteral("TuS Groß–Gerau"), QStringLiteral("P-2"),
+                                   QStringLiteral("12"),           QStringLiteral("10 km"),
+                                   QStringLiteral("jan@example.de")};
+    const FixedWidthFields gross{QStringLiteral("Groß\u00A0"),       QStringLiteral("Kim"),
+                                 QStringLiteral("1990"),             QStringLiteral("w"),
+                                 QStringLiteral("TSV Öhringen\u00A0"), QStringLiteral("P-1"),
+                                 QStringLiteral("11"),               QStringLiteral("5 km"),
+                                 QStringLiteral("kim@example.de")};
+    const FixedWidthFields mueller{QStringLiteral("Müller"), QStringLiteral("Eva"), QStringLiteral("1988"),
+                                   QStringLiteral("w"),      QStringLiteral("TuS Süd"), QStringLiteral("P-4"),
+                                   QStringLiteral("14"),     QStringLiteral("10 km"), QStringLiteral("eva@example.de")};
+    const auto csv = [](const FixedWidthFields &p) {
+        return QStringList{p.name, p.firstName, p.year, p.sex, p.club, p.race}.join(u';');
+    };
+    const auto stored = [](const FixedWidthFields &p) {
+        return QStringList{QStringLiteral("1"), p.name.trimmed(), p.firstName, p.year, p.sex, p.club.trimmed(),
+                           p.pass,              p.chip,           p.race,      p.email}
+            .join(u'|');
+    };
+    const auto storedFromCsv = [](const FixedWidthFields &p) {
+        return QStringList{QStringLiteral("1"), p.name.trimmed(), p.firstName,         p.year, p.sex,
+                           p.club.trimmed(),    QString(),        QStringLiteral("0"), p.race, QString()}
+            .join(u'|');
+    };
+    const auto pasted = [](const QString &utf8Line, const QString &windowsLine) {
+        return kUtf8Mark + (utf8Line + QStringLiteral("\r\n")).toUtf8() +
+               files::toWindows1252(windowsLine + QStringLiteral("\r\n"));
+    };
+    const struct {
+        const char *name;
+        bool csv;
+        QByteArray bytes;
+        QStringList readAs;
+    } cases[] = {
+        {"fixed width, one Windows-1252 line", false, files::toWindows1252(fixedWidthLine(strauss)),
+         {stored(strauss)}},
+        {"CSV, one Windows-1252 line", true, files::toWindows1252(csv(strauss)), {storedFromCsv(strauss)}},
+        {"fixed width, Windows-1252 pasted behind UTF-8 with a mark", false,
+         pasted(fixedWidthLine(gross), fixedWidthLine(mueller)), {stored(gross), stored(mueller)}},
+        {"CSV, Windows-1252 pasted behind UTF-8 with a mark", true, pasted(csv(gross), csv(mueller)),
+         {storedFromCsv(gross), storedFromCsv(mueller)}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dao::Transaction scope(file.db()); // every reading starts from the race day
+        EXPECT_EQ(readRegistrations(c.bytes, c.csv, int(c.readAs.size())), c.readAs);
     }
 }

@@ -48,8 +48,8 @@ protected:
 
 // Each reader takes the file as written in every form it comes in: UTF-8 with
 // or without a mark, Windows-1252 with its trap pairs, pasted together, with a
-// split mark. One line of each file holds nothing but ASCII and trap pairs, so
-// that a reader deciding line by line takes it for UTF-8; nothing of a mark stays: not in the first field, not in front
+// split mark. One line of each file holds nothing but ASCII and trap pairs,
+// UTF-8 byte for byte in Windows-1252; nothing of a mark stays: not in the first field, not in front
 // of a marker or a column, not before a line of a second file pasted behind
 // the first, not in a page.
 TEST_F(OutsideTextFile, EveryReaderReadsEveryFormAsWritten)

@@ -39,8 +39,8 @@ inline const QByteArray kSplitUtf8Mark = "\xEF\xEF\xBB\xBF\xBB\xBF";
 // without a mark, Windows-1252, pasted together from a Windows-1252 file (the
 // first half of the lines) and a UTF-8 file with its mark (the rest), and
 // UTF-8 with a split mark before every line. A Windows-1252 text of nothing but
-// ASCII and trap pairs is valid UTF-8 and reads as such: give each half of the
-// lines a plain umlaut before a letter besides ("Ömer").
+// ASCII and trap pairs is valid UTF-8 byte for byte; a plain umlaut before a
+// letter in each half of the lines ("Ömer") makes each half plainly no UTF-8.
 inline std::vector<OutsideForm> outsideForms(const QStringList &lines, const QString &lineEnd = QStringLiteral("\r\n"))
 {
     const auto text = [&](qsizetype from, qsizetype count) {

@@ -6,12 +6,18 @@
 
 namespace {
 
-// Length of the valid UTF-8 sequence at bytes[i], 0 when there is none.
-int utf8SequenceLength(const unsigned char *bytes, qsizetype i, qsizetype n)
+// The code point of the valid UTF-8 sequence at bytes[i] and its length; length
+// 0 when there is none.
+struct Sequence {
+    int length;
+    char32_t cp;
+};
+
+Sequence utf8Sequence(const unsigned char *bytes, qsizetype i, qsizetype n)
 {
     const unsigned char b = bytes[i];
     if (b < 0x80)
-        return 1;
+        return {1, b};
     int length;
     char32_t cp;
     char32_t minimum;
@@ -28,32 +34,78 @@ int utf8SequenceLength(const unsigned char *bytes, qsizetype i, qsizetype n)
         cp = b & 0x07;
         minimum = 0x10000;
     } else {
-        return 0;
+        return {0, 0};
     }
     if (i + length > n)
-        return 0;
+        return {0, 0};
     for (int k = 1; k < length; ++k) {
         const unsigned char c = bytes[i + k];
         if ((c & 0xC0) != 0x80)
-            return 0;
+            return {0, 0};
         cp = (cp << 6) | (c & 0x3F);
     }
     if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return length;
+        return {0, 0};
+    return {length, cp};
 }
 
-bool isUtf8(QByteArrayView bytes)
+enum class Code : unsigned char { Utf8, Windows1252, Either };
+
+// What a Windows-1252 letter C2-DF before a byte 80-BF reads as in UTF-8: a C1
+// control (after "Â"), U+0100-U+013F (after "Ä"), U+0530-U+07FF (after "Ô" to
+// "ß", among them "Ö", "Ü" and "ß").
+bool isC1(char32_t cp)
 {
-    const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
-    const qsizetype n = bytes.size();
+    return cp >= 0x80 && cp <= 0x9F;
+}
+bool isAfterUmlautA(char32_t cp)
+{
+    return cp >= 0x100 && cp <= 0x13F;
+}
+bool isAfterOToSharpS(char32_t cp)
+{
+    return cp >= 0x530 && cp <= 0x7FF;
+}
+
+// The code of one line's stretch that holds a byte beyond ASCII, by the rule
+// of outsidetext.h; Either for a stretch of nothing beyond ASCII but
+// U+0100-U+013F. A letter of U+0530-U+07FF beside another is a word of
+// Hebrew, Arabic or Armenian; one standing alone is a Windows-1252 pair.
+Code weigh(const unsigned char *bytes, qsizetype n)
+{
+    bool other = false;
+    bool lonePair = false;
+    bool previousPair = false; // the character before is of U+0530-U+07FF
+    bool alone = false;        // and has had no such neighbour yet
     for (qsizetype i = 0; i < n;) {
-        const int length = utf8SequenceLength(data, i, n);
-        if (length == 0)
-            return false;
-        i += length;
+        if (bytes[i] < 0x80) {
+            lonePair = lonePair || alone;
+            alone = false;
+            previousPair = false;
+            ++i;
+            continue;
+        }
+        const Sequence s = utf8Sequence(bytes, i, n);
+        if (s.length == 0 || isC1(s.cp))
+            return Code::Windows1252;
+        i += s.length;
+        if (isAfterOToSharpS(s.cp)) {
+            if (previousPair)
+                other = true;
+            alone = !previousPair;
+            previousPair = true;
+            continue;
+        }
+        lonePair = lonePair || alone;
+        alone = false;
+        previousPair = false;
+        if (s.cp >= 0x80 && !isAfterUmlautA(s.cp))
+            other = true;
     }
-    return true;
+    lonePair = lonePair || alone;
+    if (other)
+        return Code::Utf8;
+    return lonePair ? Code::Windows1252 : Code::Either;
 }
 
 // A line's bytes without marks, and where the dropped marks stood in them:
@@ -71,10 +123,14 @@ Unmarked withoutMarks(const QByteArray &line)
         return out;
     }
     out.bytes.reserve(line.size());
-    for (const char b : line) {
-        out.bytes.append(b);
+    // Taken up to each BF, the last byte of a mark.
+    for (qsizetype from = 0; from < line.size();) {
+        qsizetype to = line.indexOf('\xBF', from);
+        to = to < 0 ? line.size() : to + 1;
+        out.bytes.append(line.constData() + from, to - from);
+        from = to;
         const qsizetype n = out.bytes.size();
-        if (n < 3 || b != '\xBF' || out.bytes.at(n - 2) != '\xBB' || out.bytes.at(n - 3) != '\xEF')
+        if (n < 3 || out.bytes.at(n - 1) != '\xBF' || out.bytes.at(n - 2) != '\xBB' || out.bytes.at(n - 3) != '\xEF')
             continue;
         // Dropped at once, so a mark split by another closes up and goes as well.
         out.bytes.chop(3);
@@ -86,13 +142,92 @@ Unmarked withoutMarks(const QByteArray &line)
     return out;
 }
 
-// One stretch of a line that lies in one part.
+// One line's stretch within one part that holds a byte beyond ASCII; the
+// stretches of plain ASCII read alike in both codes and are not kept.
 struct Stretch {
     qsizetype line;
     qsizetype from;
     qsizetype to;
     std::size_t part;
+    Code code;
 };
+
+// The weighed stretches of all lines in order. Line ends (CR, LF) and the
+// places of dropped marks end a stretch.
+std::vector<Stretch> weighedStretches(const std::vector<Unmarked> &lines)
+{
+    std::vector<Stretch> stretches;
+    std::size_t part = 0;
+    for (qsizetype l = 0; l < qsizetype(lines.size()); ++l) {
+        const Unmarked &line = lines[std::size_t(l)];
+        const auto *data = reinterpret_cast<const unsigned char *>(line.bytes.constData());
+        const qsizetype n = line.bytes.size();
+        auto mark = line.partStarts.cbegin();
+        const auto noMark = line.partStarts.cend();
+        for (qsizetype from = 0;;) {
+            const qsizetype stop = mark == noMark ? n : *mark;
+            qsizetype i = from;
+            unsigned char bits = 0;
+            while (i < stop && data[i] != '\r' && data[i] != '\n')
+                bits |= data[i++];
+            if (bits >= 0x80) {
+                const Code code = weigh(data + from, i - from);
+                // One entry for the stretches of one code in a row: a file
+                // decoded whole is one line.
+                Stretch *last = stretches.empty() ? nullptr : &stretches.back();
+                if (last && last->line == l && last->part == part && last->code == code && code != Code::Either)
+                    last->to = i;
+                else
+                    stretches.push_back({l, from, i, part, code});
+            }
+            if (i < stop) { // a line end
+                from = i + 1;
+            } else if (mark != noMark) {
+                ++part;
+                ++mark;
+                from = i;
+            } else {
+                break;
+            }
+        }
+    }
+    return stretches;
+}
+
+// A stretch that reads alike as a Windows-1252 "Ä" pair and as a Latin letter
+// takes the code of the nearest decided stretch of its part, the one before it
+// first; in a part with none it stays UTF-8, as a file of such letters is.
+void settleEither(std::vector<Stretch> &stretches)
+{
+    for (std::size_t first = 0; first < stretches.size();) {
+        std::size_t end = first;
+        while (end < stretches.size() && stretches[end].part == stretches[first].part)
+            ++end;
+        Code before = Code::Either;
+        std::size_t waiting = first; // the first stretch still without a code
+        for (std::size_t i = first; i < end; ++i) {
+            if (stretches[i].code == Code::Either) {
+                if (before != Code::Either)
+                    stretches[i].code = before;
+                continue;
+            }
+            before = stretches[i].code;
+            for (; waiting < i; ++waiting)
+                stretches[waiting].code = before;
+            waiting = end;
+        }
+        for (; waiting < end; ++waiting)
+            stretches[waiting].code = Code::Utf8;
+        first = end;
+    }
+}
+
+QString decoded(QByteArrayView bytes, Code code)
+{
+    if (code == Code::Windows1252)
+        return files::fromWindows1252(bytes.data(), bytes.size());
+    return QString::fromUtf8(bytes);
+}
 
 } // namespace
 
@@ -103,31 +238,27 @@ QStringList decodeOutsideLines(const QList<QByteArray> &lines)
     for (const QByteArray &line : lines)
         unmarked.push_back(withoutMarks(line));
 
-    std::vector<Stretch> stretches;
-    std::vector<bool> partIsUtf8{true};
-    for (qsizetype l = 0; l < qsizetype(unmarked.size()); ++l) {
-        const Unmarked &line = unmarked[std::size_t(l)];
-        qsizetype from = 0;
-        auto close = [&](qsizetype to) {
-            if (to > from) {
-                stretches.push_back({l, from, to, partIsUtf8.size() - 1});
-                if (partIsUtf8.back() && !isUtf8(QByteArrayView(line.bytes).sliced(from, to - from)))
-                    partIsUtf8.back() = false;
-            }
-            from = to;
-        };
-        for (const qsizetype start : line.partStarts) {
-            close(start);
-            partIsUtf8.push_back(true);
-        }
-        close(line.bytes.size());
-    }
+    std::vector<Stretch> stretches = weighedStretches(unmarked);
+    settleEither(stretches);
 
+    // Each line read in runs of one code; the ASCII between two stretches goes
+    // with the run before it, so a file of one code is read in one go.
     QStringList texts(lines.size());
-    for (const Stretch &s : stretches) {
-        const QByteArrayView bytes = QByteArrayView(unmarked[std::size_t(s.line)].bytes).sliced(s.from, s.to - s.from);
-        texts[s.line] +=
-            partIsUtf8[s.part] ? QString::fromUtf8(bytes) : files::fromWindows1252(bytes.data(), bytes.size());
+    auto next = stretches.cbegin();
+    for (qsizetype l = 0; l < lines.size(); ++l) {
+        const QByteArray &bytes = unmarked[std::size_t(l)].bytes;
+        QString &text = texts[l];
+        qsizetype runFrom = 0;
+        Code runCode = Code::Either;
+        for (; next != stretches.cend() && next->line == l; ++next) {
+            if (runCode != Code::Either && next->code != runCode) {
+                text += decoded(QByteArrayView(bytes).sliced(runFrom, next->from - runFrom), runCode);
+                runFrom = next->from;
+            }
+            runCode = next->code;
+        }
+        // A line without a stretch is ASCII, which reads alike in both codes.
+        text += decoded(QByteArrayView(bytes).sliced(runFrom), runCode);
     }
     return texts;
 }

@@ -9,17 +9,28 @@
 // The one reading of text from outside (registration files, the text import,
 // time files, the stopwatch's log, the events upload, predefinition files,
 // help texts, the update list, the grid export's template, portal replies).
-// The code is decided for the whole text, never byte by byte: a Windows-1252
-// "ß" before a no-break space or a "“" would otherwise read as one UTF-8
-// letter. The byte-order marks (EF BB BF) go first, until none is left (a
-// mark that closes up around another goes too); each part is then read as
-// UTF-8 when it is valid UTF-8 throughout, else as Windows-1252 throughout. A
-// part is the whole text or, for a file pasted together, each stretch a
-// dropped mark begins. Decode a file whole before splitting it into lines:
-// line ends read alike in both codes.
+// The byte-order marks (EF BB BF) go first, until none is left (a mark that
+// closes up around another goes too); each dropped mark begins a part, which
+// is decided on its own. Within a part each line (CR LF, LF or a lone CR end
+// one; they read alike in both codes) is read in one code, never byte by byte,
+// weighed by what its letters would be in UTF-8:
+// - not UTF-8, or a C1 control (U+0080-U+009F), or letters of U+0530-U+07FF
+//   each standing alone and nothing else beyond ASCII but U+0100-U+013F:
+//   Windows-1252. A Windows-1252 "ß", "Ö" or "Ü" before a no-break space, a
+//   quote or a dash is such a letter byte for byte; real Hebrew, Arabic or
+//   Armenian comes in words;
+// - nothing beyond ASCII but U+0100-U+013F: the code of the nearest line of
+//   its part that is decided (the one before first), else UTF-8. Letters as
+//   Polish "ą", Czech "č" or Turkish "ı" are these bytes, and so is a
+//   Windows-1252 "Ä" before a quote or a dash;
+// - anything else: UTF-8 (umlauts, accents, typographic quotes and dashes,
+//   the euro, Greek, Cyrillic, words of other scripts).
+// A part whose lines differ is a file pasted together without a mark: each
+// line reads in its own code. Decode a file whole before splitting it into
+// lines.
 QString decodeOutsideText(QByteArrayView bytes);
 
 // The same reading for a file whose lines a reader turns into bytes of its
-// own first (the CSV reader's "%xx" escapes): the lines are decided together
-// as one file, marks dropped within each line; the text of each line.
+// own first (the CSV reader's "%xx" escapes): the lines read as the file they
+// make together, marks dropped within each line; the text of each line.
 QStringList decodeOutsideLines(const QList<QByteArray> &lines);

@@ -13,8 +13,8 @@
 // grows past its size limit is a failure: nothing of it reaches the caller.
 
 // The body of the reply as text, read as every outside text is
-// (decodeOutsideText: UTF-8 or Windows-1252 decided for the whole reply, no
-// byte-order mark kept wherever it stood); "" on any failure. The HTTP status
+// (decodeOutsideText: each line UTF-8 or Windows-1252, weighed by what its
+// letters would be, no byte-order mark kept wherever it stood); "" on any failure. The HTTP status
 // is not looked at: an error page of the server comes back as its text.
 QString PRJ_HttpGet(const QString &url);
 

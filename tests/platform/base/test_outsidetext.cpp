@@ -6,10 +6,9 @@ namespace {
 
 const QByteArray kMark = "\xEF\xBB\xBF";
 
-// One reading for every outside file, decided for the whole text: UTF-8 when
-// it is UTF-8 throughout, else Windows-1252 throughout, each part a mark
+// One reading for every outside file: each line in one code, each part a mark
 // begins decided on its own; the mark itself is no text wherever it stands.
-TEST(OutsideText, TheCodeIsDecidedForTheWholeTextAndNoByteOrderMarkKept)
+TEST(OutsideText, EachLineReadsInOneCodeAndNoByteOrderMarkKept)
 {
     const struct {
         const char *name;
@@ -69,10 +68,8 @@ TEST(OutsideText, TheCodeIsDecidedForTheWholeTextAndNoByteOrderMarkKept)
     }
 }
 
-// Lines a reader made bytes of its own are decided as one file: a
-// Windows-1252 byte in one line makes the others Windows-1252 too, up to the
-// next mark.
-TEST(OutsideText, LinesAreDecidedTogether)
+// Lines a reader made bytes of its own read as the file they make together.
+TEST(OutsideText, LinesReadAsTheFileTheyMake)
 {
     EXPECT_EQ(decodeOutsideLines({"Gro\xDF\xA0", "",
                                   "S\xFC"
@@ -88,6 +85,110 @@ TEST(OutsideText, LinesAreDecidedTogether)
               (QStringList{"Groß\u00A0", "Süd", "Jürgen", "Weiß"}));
     EXPECT_EQ(decodeOutsideLines({"M\xC3\xBC\xEF\xEF\xBB\xBF\xBB\xBFller"}), QStringList{"Müller"});
     EXPECT_EQ(decodeOutsideLines({}), QStringList());
+}
+
+// One line in each form a name or club comes in, each read as written: alone,
+// as a file of that line, and as a file pasted together without a mark
+// before or behind a file of either code. The Windows-1252 lines hold nothing
+// beyond ASCII but letters before a byte 80-BF, so each is UTF-8 byte for
+// byte; the UTF-8 lines are what real files from abroad hold.
+TEST(OutsideText, EveryLineReadsAsWrittenAloneAndPastedTogether)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString text;
+    } lines[] = {
+        {"Windows-1252: ß before a no-break space and a dash",
+         "Strau\xDF\xA0;Jan;TuS Gro\xDF\x96Gerau", "Strauß\u00A0;Jan;TuS Groß–Gerau"},
+        {"Windows-1252: Ö before a micro sign, Ü before a degree sign",
+         "\xD6\xB5-Team;\xDC\xB0"
+         "Nord",
+         "Öµ-Team;Ü°Nord"},
+        {"Windows-1252: ß before a quote, Ü before a low quote and an ellipsis",
+         "Wei\xDF\x93;\xDC\x84;\xDC\x85",
+         "Weiß“;Ü„;Ü…"},
+        {"Windows-1252: an age class, Ü before a no-break space", "M\xDC\xA0"
+                                                                  "30",
+         "MÜ\u00A030"},
+        {"Windows-1252: Ä before a quote beside ß before a dash",
+         "B\xC4\x93;Gro\xDF\x97"
+         "Gerau",
+         "BÄ“;Groß—Gerau"},
+        {"Windows-1252: Â before a dash, a C1 control in UTF-8", "Ab\xC2\x96Zu", "AbÂ–Zu"},
+        {"UTF-8: umlauts and ß", "M\xC3\xBCller;Gro\xC3\x9F;\xC3\x96hringen;\xC3\x9C"
+                                 "bach",
+         "Müller;Groß;Öhringen;Übach"},
+        {"UTF-8: typographic quotes, a dash, the euro", "\xE2\x80\x9ELauf\xE2\x80\x9C \xE2\x80\x93 5 \xE2\x82\xAC",
+         "„Lauf“ – 5 €"},
+        {"UTF-8: French, Polish, Czech, Turkish", "\xC3\x89lodie;\xC5\x81ukasz;Dvo\xC5\x99\xC3\xA1k;Y\xC4\xB1lmaz",
+         "Élodie;Łukasz;Dvořák;Yılmaz"},
+        {"UTF-8: Cyrillic", "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\xD0\xBE\xD0\xB2;\xD0\xA1\xD0\xB5\xD1\x80\xD0\xB3\xD0\xB5\xD0\xB9",
+         "Иванов;Сергей"},
+        {"UTF-8: Greek", "\xCE\xA0\xCE\xB1\xCF\x80\xCE\xAC\xCF\x82", "Παπάς"},
+        {"UTF-8: Hebrew", "\xD7\x9B\xD7\x94\xD7\x9F;\xD7\x93\xD7\x95\xD7\x93", "כהן;דוד"},
+        {"UTF-8: Arabic with a word of one letter",
+         "\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF \xD9\x88 \xD8\xB9\xD9\x84\xD9\x8A", "محمد و علي"},
+        {"UTF-8: Armenian", "\xD5\x8A\xD5\xA5\xD5\xBF\xD6\x80\xD5\xB8\xD5\xBD", "Պետրոս"},
+    };
+    // The files pasted together with each line: nothing beyond ASCII but
+    // letters that are UTF-8 only in one code.
+    const QByteArray utf8File = kMark + "J\xC3\xBCrgen;S\xC3\xBC"
+                                        "d\r\n";
+    const QByteArray windows1252File = "J\xFCrgen;S\xFC"
+                                       "d\r\n";
+    const QString otherText = QStringLiteral("Jürgen;Süd\r\n");
+    for (const auto &line : lines) {
+        SCOPED_TRACE(line.name);
+        const QByteArray lineBytes = line.bytes + "\r\n";
+        const QString lineText = line.text + QStringLiteral("\r\n");
+        EXPECT_EQ(decodeOutsideText(line.bytes), line.text);
+        EXPECT_EQ(decodeOutsideLines({line.bytes}), QStringList{line.text});
+        const struct {
+            const char *name;
+            QByteArray bytes;
+            QString text;
+        } files[] = {
+            {"a file of the line", lineBytes, lineText},
+            {"behind UTF-8 with a mark", utf8File + lineBytes, otherText + lineText},
+            {"before UTF-8 without a mark", lineBytes + utf8File.mid(kMark.size()), lineText + otherText},
+            {"behind Windows-1252", windows1252File + lineBytes, otherText + lineText},
+            {"before Windows-1252", lineBytes + windows1252File, lineText + otherText},
+            {"behind Windows-1252 and UTF-8 with a mark", windows1252File + utf8File + lineBytes,
+             otherText + otherText + lineText},
+        };
+        for (const auto &file : files) {
+            SCOPED_TRACE(file.name);
+            EXPECT_EQ(decodeOutsideText(file.bytes), file.text);
+            QList<QByteArray> fileLines = file.bytes.split('\n');
+            QStringList textLines = file.text.split(u'\n');
+            EXPECT_EQ(decodeOutsideLines(fileLines), textLines);
+        }
+    }
+}
+
+// Letters of U+0100-U+013F are Polish, Czech or Turkish letters in UTF-8 and
+// just as well a Windows-1252 "Ä" before a quote or a dash: such a line reads
+// in the code of the file it stands in, as before.
+TEST(OutsideText, ALineOfLettersThatReadInBothCodesTakesItsFilesCode)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"alone", "W\xC4\x85sik;Y\xC4\xB1ld\xC4\xB1z", "Wąsik;Yıldız"},
+        {"in a UTF-8 file", "M\xC3\xBCller\r\nW\xC4\x85sik\r\n", "Müller\r\nWąsik\r\n"},
+        {"in a Windows-1252 file",
+         "SP\xC4\x96Team\r\nM\xFCller\r\nB\xC4\x93\r\n",
+         "SPÄ–Team\r\nMüller\r\nBÄ“\r\n"},
+        {"in a part of its own behind a Windows-1252 file", "M\xFCller\r\n" + kMark + "W\xC4\x85sik",
+         "Müller\r\nWąsik"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(decodeOutsideText(c.bytes), c.text);
+    }
 }
 
 } // namespace
