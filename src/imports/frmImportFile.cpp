@@ -376,7 +376,7 @@ void frmImportFile::ImportTeilnehmer()
         showCount(importParticipantFile(m_file->text(), participantColumns()),
                   QStringLiteral(" Teilnehmer eingelesen!"));
     } catch (const AppError &e) {
-        PRJ_ShowError(e, QString(), QStringLiteral("ImportTeilnehmer"));
+        PRJ_ShowError(e, abandonedRunText(QStringLiteral(" Teilnehmer")), QStringLiteral("ImportTeilnehmer"));
     }
 }
 
@@ -389,43 +389,54 @@ void frmImportFile::ImportVereine()
     try {
         showCount(importClubFile(m_file->text(), clubColumns()), QStringLiteral(" Vereine eingelesen!"));
     } catch (const AppError &e) {
-        PRJ_ShowError(e, QString(), QStringLiteral("ImportVereine"));
+        PRJ_ShowError(e, abandonedRunText(QStringLiteral(" Vereine")), QStringLiteral("ImportVereine"));
     }
 }
 
-std::optional<int> frmImportFile::importParticipantFile(const QString &path, const ParticipantColumns &columns)
+QString frmImportFile::abandonedRunText(const QString &what) const
+{
+    if (m_stored == 0)
+        return QStringLiteral("Einlesen abgebrochen, es wurde nichts eingelesen.");
+    return QStringLiteral("Einlesen abgebrochen, es wurden nur %1%2 eingelesen.").arg(m_stored).arg(what);
+}
+
+TextImportRun frmImportFile::newRun()
 {
     TextImportRun run;
     run.title = windowTitle();
-    run.check = [&columns](const QString &line) { return participantLine(line, columns); };
     m_cut.clear();
     run.cut = [this](const QString &line) { m_cut << line; };
     m_refused.clear();
     run.refused = [this](const QString &line) { m_refused << line; };
+    m_stored = 0;
+    run.counted = [this](int count) {
+        m_stored = count;
+        setCounter(count);
+    };
+    return run;
+}
+
+std::optional<int> frmImportFile::importParticipantFile(const QString &path, const ParticipantColumns &columns)
+{
+    TextImportRun run = newRun();
+    run.check = [&columns](const QString &line) { return participantLine(line, columns); };
     run.store = [this](const TeilnehmerVereinSatz &record, LogSink &report) {
         qint32 veRef = 0;
         if (!CheckVerein(record, veRef, report))
             return LineStored::Dropped;
         return CheckTeilnehmer(record, veRef, report) ? LineStored::Stored : LineStored::EndRun;
     };
-    run.counted = [this](int count) { setCounter(count); };
     return importTextFile(path, run);
 }
 
 std::optional<int> frmImportFile::importClubFile(const QString &path, const ClubColumns &columns)
 {
-    TextImportRun run;
-    run.title = windowTitle();
+    TextImportRun run = newRun();
     run.check = [&columns](const QString &line) { return clubLine(line, columns); };
-    m_cut.clear();
-    run.cut = [this](const QString &line) { m_cut << line; };
-    m_refused.clear();
-    run.refused = [this](const QString &line) { m_refused << line; };
     run.store = [this](const TeilnehmerVereinSatz &record, LogSink &report) {
         qint32 veRef = 0;
         return CheckVerein(record, veRef, report) ? LineStored::Stored : LineStored::EndRun;
     };
-    run.counted = [this](int count) { setCounter(count); };
     return importTextFile(path, run);
 }
 

@@ -138,7 +138,7 @@ RegistrationReadResult readRegistrations(const QString &path, const Registration
     result.opened = true;
     ui::BusyCursor busy;
     const int currentYear = ui::services().now().date().year();
-    {
+    try {
         dao::Transaction reading(workingDatabase());
         int number = 0;
         for (const QString &fileLine : fileLines(bytes)) {
@@ -148,6 +148,7 @@ RegistrationReadResult readRegistrations(const QString &path, const Registration
                 continue;
             if (line->heading) {
                 log.addLine(QStringLiteral("-I- Zeile %1: Überschrift übergangen!").arg(number));
+                ++result.headings;
                 continue;
             }
             line->registration.VA_REF = run.vaRef;
@@ -171,6 +172,12 @@ RegistrationReadResult readRegistrations(const QString &path, const Registration
                 run.counted(result.stored);
         }
         reading.commit();
+    } catch (const AppError &e) {
+        // The file is one transaction: what the lines above called stored is not.
+        if (run.counted)
+            run.counted(0);
+        log.addLine(QStringLiteral("-E- Einlesen abgebrochen, es wurde keine Anmeldung gespeichert: ") + e.description);
+        throw;
     }
     if (run.book) {
         result.booking = BookAnmeldungen(run.vaRef, startNumber, log);
@@ -201,16 +208,19 @@ std::optional<LineRead> fixedWidthLine(const QString &text, int, LogSink &)
     auto columns = [&](int first, int width) { return line.mid(first - 1, width); };
     LineRead read;
     AnmeldeSatz &r = read.registration;
-    r.AM_Name = columns(1, 40);
-    r.AM_Vorname = columns(41, 40);
-    read.heading = isPersonHeading({r.AM_Name, r.AM_Vorname, columns(81, 4), columns(85, 1)});
-    read.year = birthYear(columns(81, 4));
-    r.AM_Geschlecht = sexCode(columns(85, 1));
-    r.AM_Verein = clubOrNone(columns(86, 40));
-    r.AM_StartpassNr = columns(126, 15);
-    read.chip = leadingNumber(columns(141, 15));
-    r.AM_Lauf = columns(156, 40);
-    r.AM_EMail = columns(196, 80);
+    const QStringList fields = {columns(1, 40),    columns(41, 40),   columns(81, 4),
+                                columns(85, 1),    columns(86, 40),   columns(126, 15),
+                                columns(141, 15),  columns(156, 40),  columns(196, 80)};
+    read.heading = isHeadingLine(fields);
+    r.AM_Name = fields[0];
+    r.AM_Vorname = fields[1];
+    read.year = birthYear(fields[2]);
+    r.AM_Geschlecht = sexCode(fields[3]);
+    r.AM_Verein = clubOrNone(fields[4]);
+    r.AM_StartpassNr = fields[5];
+    read.chip = leadingNumber(fields[6]);
+    r.AM_Lauf = fields[7];
+    r.AM_EMail = fields[8];
     r.AM_Jahrgang = qint32(read.year);
     r.AM_Chipnummer = qint32(read.chip);
     return read;
@@ -235,6 +245,12 @@ std::optional<LineRead> csvLine(const QString &text, int number, const CsvColumn
     const QStringList fields = text.split(QLatin1Char(';'));
     if (fields.size() < 2)
         return std::nullopt;
+    // Any field of the line may be a caption, read by the boxes or not.
+    if (isHeadingLine(fields)) {
+        LineRead heading;
+        heading.heading = true;
+        return heading;
+    }
     for (int column : {c.name, c.firstName, c.year, c.sex, c.club, c.race}) {
         if (column >= fields.size()) {
             log.addLine(QStringLiteral("-E- Zeile %1: Spalte %2 fehlt!").arg(number).arg(column));
@@ -245,7 +261,6 @@ std::optional<LineRead> csvLine(const QString &text, int number, const CsvColumn
     AnmeldeSatz &r = read.registration;
     r.AM_Name = fields[c.name];
     r.AM_Vorname = fields[c.firstName];
-    read.heading = isPersonHeading({r.AM_Name, r.AM_Vorname, fields[c.year], fields[c.sex]});
     read.year = birthYear(fields[c.year]);
     r.AM_Geschlecht = sexCode(fields[c.sex]);
     r.AM_Verein = clubOrNone(fields[c.club]);
@@ -282,6 +297,10 @@ std::optional<RegistrationReadClosing> registrationReadClosing(const Registratio
         return std::nullopt;
     RegistrationReadClosing closing{QString::number(result.stored) + QStringLiteral(" Anmeldungen eingelesen!"),
                                     ui::OkOnly | ui::Information};
+    if (result.headings == 1)
+        closing.box += QStringLiteral("\r1 Überschriftzeile übergangen.");
+    else if (result.headings > 1)
+        closing.box += QStringLiteral("\r%1 Überschriftzeilen übergangen.").arg(result.headings);
     if (result.booking) {
         closing.box += QStringLiteral("\r\r") + registrationCountsBoxText(*result.booking);
         if (result.booking->waiting > 0)

@@ -38,21 +38,23 @@ std::optional<CsvColumns> csvColumns(const std::array<QString, 6> &boxes, QStrin
 struct RegistrationRun {
     qint32 vaRef = 0;  // the event every registration is stored for
     bool book = false; // book the event's registrations after reading
-    // Told the number stored so far after each registration stored.
+    // Told the number stored so far after each registration stored, and 0
+    // when the file's transaction could not be committed.
     std::function<void(int stored)> counted = {};
 };
 
 struct RegistrationReadResult {
     bool opened = false; // false: the file could not be read, nothing was done
     int stored = 0;
+    int headings = 0; // lines passed over as headings
     // What the booking did, when the run booked; its counts close the log.
     std::optional<RegistrationBooking> booking;
     // The run booked and the booking was taken back.
     bool bookingFailed() const { return booking && booking->takenBack; }
 };
 
-// The closing box of a reading run: "n Anmeldungen eingelesen!", after a
-// booking with the registrations booked and left waiting; an information, or
+// The closing box of a reading run: "n Anmeldungen eingelesen!", the heading
+// lines passed over, after a booking the registrations booked and left waiting; an information, or
 // an exclamation while registrations wait. Nothing after a booking taken back,
 // which has said so itself.
 struct RegistrationReadClosing {
@@ -71,9 +73,13 @@ std::optional<RegistrationReadClosing> registrationReadClosing(const Registratio
 // "%xx" escape makes). A text longer than its field is cut at the field's
 // width, with one "-I- …" line naming the fields cut. Each line stored gets
 // "-I- … - Anmeldung erfasst!", each refused one "-E- …" with the reason. A
-// heading line (isPersonHeading) is stored as nothing and counted as nothing:
-// "-I- Zeile n: Überschrift übergangen!". A fault of the database file ends the
-// run with its AppError, nothing of the file stored. A run that books closes
+// heading line (isHeadingLine over the fields the form cuts, a CSV line's every
+// field) is stored as nothing and counted apart:
+// "-I- Zeile n: Überschrift übergangen!". A fault of the database file, also
+// one that keeps the transaction from being committed, ends the run with its
+// AppError, nothing of the file stored: counted is told 0 and the log's last
+// line is "-E- Einlesen abgebrochen, es wurde keine Anmeldung gespeichert: "
+// with the reason. A run that books closes
 // its log with the booking's counts ("-I- Anmeldungen: …", "-E- …" while
 // registrations wait).
 RegistrationReadResult ReadAnmeldedatei(const QString &path, const RegistrationRun &run, LogSink &log);

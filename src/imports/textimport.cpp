@@ -171,8 +171,16 @@ LineCheck participantLine(const QString &line, const ParticipantColumns &columns
     }
     if (r.surname.isEmpty() || r.firstName.isEmpty())
         faults << QStringLiteral("Name oder Vorname fehlt.");
-    check.heading =
-        isPersonHeading({r.surname, r.firstName, cutField(line, columns.year), cutField(line, columns.sex)});
+    // The fields the columns cut, the full name also whole ("Name" over a column of "Meier, Kim").
+    QStringList fields = {r.surname,
+                          r.firstName,
+                          cutField(line, columns.year),
+                          cutField(line, columns.sex),
+                          cutField(line, columns.club),
+                          cutField(line, columns.startPass)};
+    if (!separateNames)
+        fields << cutField(line, columns.fullName);
+    check.heading = isHeadingLine(fields);
     // Names from outside; a cut may end in a blank.
     r.surname = outsideName(cutToField(QStringLiteral("Teilnehmer.TN_Vorname"), r.surname, check.cut));
     r.firstName = outsideName(cutToField(QStringLiteral("Teilnehmer.TN_Zuname"), r.firstName, check.cut));
@@ -219,7 +227,13 @@ LineCheck clubLine(const QString &line, const ClubColumns &columns)
     LineCheck check;
     TeilnehmerVereinSatz &r = check.record;
     r.clubName = outsideName(cutToField(QStringLiteral("Verein.VE_Name"), cutField(line, columns.name), check.cut));
-    check.heading = isClubHeading(r.clubName);
+    QStringList others;
+    for (const OptionalColumn *column :
+         {&columns.number, &columns.contact, &columns.street, &columns.postcode, &columns.town, &columns.phone}) {
+        if (column->used)
+            others << cutField(line, column->bounds);
+    }
+    check.heading = isClubHeading(r.clubName, others);
     if (r.clubName.isEmpty())
         check.faults << QStringLiteral("Der Vereinsname fehlt.");
 
@@ -263,15 +277,30 @@ std::optional<int> importTextFile(const QString &path, const TextImportRun &run)
     const ui::BusyCursor busy;
     dao::Database &db = workingDatabase();
     std::optional<RecordRun> batch;
-    auto commitBatch = [&batch] {
-        if (batch) {
-            batch->commit();
-            batch.reset();
-        }
+    int stored = 0;  // lines committed
+    int inBatch = 0; // lines stored in the open batch
+    auto tell = [&run](int count) {
+        if (run.counted)
+            run.counted(count);
     };
-    int count = 0;
-    if (run.counted)
-        run.counted(count);
+    // A batch whose commit fails is taken back whole: the count goes back to
+    // the lines committed before it.
+    auto commitBatch = [&] {
+        if (!batch)
+            return;
+        try {
+            batch->commit();
+        } catch (const AppError &) {
+            batch.reset();
+            inBatch = 0;
+            tell(stored);
+            throw;
+        }
+        batch.reset();
+        stored += inBatch;
+        inBatch = 0;
+    };
+    tell(0);
     int number = 0;
     bool first = true;
     for (const QString &raw : *lines) {
@@ -305,8 +334,10 @@ std::optional<int> importTextFile(const QString &path, const TextImportRun &run)
             });
         } catch (const AppError &) {
             // A fault of the file rather than of the line ends the run: the line
-            // is undone, the lines stored before it stay, and the caller says it once.
+            // is undone, the lines stored before it stay when their commit does,
+            // and the caller says it once.
             commitBatch();
+            tell(stored);
             throw;
         }
         // A refusal is a line of the run's log, not a box: a file of refused
@@ -322,13 +353,12 @@ std::optional<int> importTextFile(const QString &path, const TextImportRun &run)
         if (result == LineStored::Stored) {
             if (!checked.cut.isEmpty() && run.cut)
                 run.cut(QStringLiteral("Zeile %1: ").arg(number) + checked.cut.join(QLatin1Char(' ')));
-            ++count;
-            if (run.counted)
-                run.counted(count);
+            ++inBatch;
+            tell(stored + inBatch);
         }
         if (result == LineStored::EndRun)
             break;
     }
     commitBatch();
-    return count;
+    return stored;
 }

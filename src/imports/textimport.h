@@ -86,9 +86,10 @@ struct ClubColumns {
 };
 
 // A line's record and what is wrong with it; a line with faults is not stored.
-// A text longer than its field is cut at the field's width, cut naming it. A
-// heading (core/headingline.h: the names "Name" and "Vorname", a year and sex
-// no person has, a club named "Name" or "Verein") is no record.
+// A text longer than its field is cut at the field's width, cut naming it.
+// heading: the line is one of captions (core/headingline.h: at least two of
+// the fields its columns cut; for a club, also the club name "Name", "Verein",
+// "Vereinsname" or "Club" alone).
 struct LineCheck {
     TeilnehmerVereinSatz record;
     QStringList faults;
@@ -111,9 +112,11 @@ enum class LineStored { Stored, Dropped, EndRun };
 // until the line is undone and goes to refused as one "-E- Zeile n: …" line
 // each, never to a box. A fault of the database file that a store reports ends
 // the run: its line is undone, the lines before it are committed and the
-// AppError passes to the caller, which says it once. Returns the number of
-// stored lines, nullopt when the file cannot be opened ("Keine Datei gefunden!"
-// shown).
+// AppError passes to the caller, which says it once. A commit that fails takes
+// its lines back and ends the run the same way. counted is told the lines
+// stored as each is, and at the end of a run so ended the lines committed.
+// Returns the number of stored lines, nullopt when the file cannot be opened
+// ("Keine Datei gefunden!" shown).
 struct TextImportRun {
     QString title; // of the questions
     std::function<LineCheck(const QString &line)> check;

@@ -1,9 +1,12 @@
 #include "core/commandids.h"
+#include "db/workingdatabase.h"
 #include "imports/frmAnmeldedatei.h"
 #include "imports/importswindows.h"
 #include "platform/menu/CommandBar.h"
 #include "platform/vsp/PrintTarget.h"
+#include "platform/base/errors.h"
 #include "registrationtesting.h"
+#include "support/faultyfiles.h"
 #include "support/windowtesting.h"
 
 #include <QCheckBox>
@@ -219,6 +222,53 @@ TEST_F(RegistrationWindow, TheLogAndTheBoxCountTheBookedAndTheWaitingRegistratio
         EXPECT_EQ(ui->shown().back().style, c.style);
         EXPECT_EQ(logLines(w).last(), c.lastLine);
     }
+}
+
+// A file whose reading cannot be committed (the disk fills up while it is
+// read) stores nothing, and the window says so: the counter back at 0, the
+// log's last line red with the reason, the error dialog, no box that claims
+// registrations were read.
+TEST_F(RegistrationWindow, AReadingThatCannotBeCommittedCountsNothingAndSaysWhy)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 300; ++i)
+        bytes += QStringLiteral("Name%1;Anna;1990;w;SV %2;10 km\r\n").arg(i).arg(i % 7).toUtf8();
+    const QString path = folder.file(QStringLiteral("voll.csv"));
+    writePlain(path, bytes);
+    const int result = onAFullDisk(gDatenbankPfad, 512 * 1024, [&](const QString &copy) {
+        auto onDisk = dao::Database::open(copy, QString::fromLatin1(dao::kPassword));
+        gDatenbank = onDisk.get();
+        frmAnmeldedatei *w = open();
+        setColumns(w, {"0", "1", "2", "3", "4", "5"});
+        QLineEdit *counter = box(w, QStringLiteral("edtCounter"));
+        // The disk fills up when 250 registrations were counted.
+        QObject::connect(counter, &QLineEdit::textChanged, [&](const QString &text) {
+            if (text == QLatin1String("250"))
+                fillUp(QFileInfo(copy).absolutePath() + QStringLiteral("/Fueller"));
+        });
+        ui->answerError(QStringLiteral("w"), QStringLiteral("cmdImport_Click"));
+        import(w, path);
+        if (ui->errors().size() != 1 || ui->errors().front().number != err::DiskFull)
+            return 1;
+        if (counter->text() != QLatin1String("0"))
+            return 2;
+        const QStringList lines = logLines(w);
+        if (lines.isEmpty() || lines.last() != QStringLiteral("-E- Einlesen abgebrochen, es wurde keine Anmeldung "
+                                                              "gespeichert: Der Datenträger ist voll."))
+            return 3;
+        if (control<widgets::DataGrid>(w, QStringLiteral("dbgOutput"))->rowStyle(int(lines.size()) - 1) !=
+            QLatin1String("Red"))
+            return 4;
+        if (count(*onDisk, "Anmeldung") != 0 || onDisk->transactionDepth() != 0)
+            return 5;
+        for (const QString &message : ui->messages())
+            if (message.contains(QStringLiteral("eingelesen")))
+                return 6;
+        return ui->allAnswersUsed() ? 0 : 7;
+    });
+    if (result == kNoFullDiskHere)
+        GTEST_SKIP() << "no disk of its own can be made here";
+    EXPECT_EQ(result, 0);
 }
 
 TEST_F(RegistrationWindow, ImportRefusesWhatItCannotRead)

@@ -448,6 +448,95 @@ TEST_F(RegistrationFiles, AHeadingLineIsNoRegistration)
     }
 }
 
+// Captions make a heading, values never: headings of common exports, first and
+// between people, are passed over and counted apart; people whose year is a
+// word or whose sex is no sex are stored as written (a year that is no number
+// as 1900) and wait when no race takes them. Both file forms; a fixed-width
+// line holds each value cut at its column's width.
+TEST_F(RegistrationFiles, OnlyCaptionsMakeAHeadingAndEveryPersonIsStored)
+{
+    addCitylauf(file.db());
+    struct Line {
+        const char *csv; // name;first name;year;sex;club;race
+        int csvYear;     // 0: a heading
+        int fixedYear;
+    };
+    const Line lines[] = {
+        {"Familienname;Vorname;Jahrgang;m/w;Verein;Lauf", 0, 0},
+        {"Meier;Kim;k.A.;d;SV Süd;Hauptlauf", 1900, 1900},
+        {"Roth;Ute;1985;w;TV Nord;Hauptlauf", 1985, 1985},
+        {"Zuname;Vorname;Jg.;M/W;Verein;Strecke", 0, 0},
+        {"Schulz;Alex;unbekannt;x;SV Süd;Hauptlauf", 1900, 1900},
+        {"Weber;Toni;19xx;divers;SV Süd;Hauptlauf", 1900, 1900},
+        {"Teilnehmer;Vorname;Jahr;M/W;Verein;Lauf", 0, 0},
+        {"Roth;Rolf;U12;Junge;SV Süd;Hauptlauf", 1900, 1900},
+        {"Alt;Ida;unbekannt;w;TV Nord;Hauptlauf", 1900, 1900},
+        {"Läufer;Vorname;Jahrgang;Mann/Frau;Verein;Lauf", 0, 0},
+        {"Süd;Sam;1985a;k;SV Süd;Hauptlauf", 1900, 1985},
+        {"Jahr;Lena;1988;w;TV Nord;Hauptlauf", 1988, 1988},
+    };
+    for (const bool csv : {true, false}) {
+        SCOPED_TRACE(csv ? "CSV" : "fixed width");
+        dao::Transaction scope(file.db());
+        QByteArray bytes;
+        QStringList headings, people, waitingPeople;
+        for (int i = 0; i < int(std::size(lines)); ++i) {
+            const QStringList f = QString::fromUtf8(lines[i].csv).split(QLatin1Char(';'));
+            bytes += csv ? QByteArray(lines[i].csv) + "\r\n"
+                         : fileOf({fixedWidthLine({f[0], f[1], f[2].left(4), f[3].left(1), f[4], "", "", f[5], ""})});
+            if (lines[i].csvYear == 0) {
+                headings << QStringLiteral("-I- Zeile %1: Überschrift übergangen!").arg(i + 1);
+                continue;
+            }
+            const QString person = f[0] + QLatin1Char('|') + f[1] + QLatin1Char('|') +
+                                   QString::number(csv ? lines[i].csvYear : lines[i].fixedYear) + QLatin1Char('|') +
+                                   f[3].left(1).toLower() + QLatin1Char('|') + f[4];
+            people << person;
+            if (f[3] != QLatin1String("w"))
+                waitingPeople << person;
+        }
+        const QString path = folder.file(csv ? QStringLiteral("kopf.csv") : QStringLiteral("kopf.txt"));
+        writePlain(path, bytes);
+        RegistrationRun run;
+        run.vaRef = 3;
+        run.book = true;
+        LineLog log;
+        const RegistrationReadResult read =
+            csv ? ReadCSVDatei(path, kColumns, run, log) : ReadAnmeldedatei(path, run, log);
+
+        EXPECT_EQ(log.lines.filter(QStringLiteral("Überschrift")), headings);
+        EXPECT_EQ(read.stored, people.size());
+        EXPECT_EQ(read.headings, 4);
+        ASSERT_TRUE(registrationReadClosing(read).has_value());
+        EXPECT_TRUE(registrationReadClosing(read)->box.startsWith(
+            QStringLiteral("8 Anmeldungen eingelesen!\r4 Überschriftzeilen übergangen.\r\r")))
+            << registrationReadClosing(read)->box.toStdString();
+        // The women are booked; the others wait, each named, and the counts say so.
+        EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT TN_Vorname, TN_Zuname, TN_Jahrgang, TN_Geschlecht, VE_Name "
+                                                 "FROM Wertung JOIN Teilnehmer USING (TN_REF) JOIN Verein ON "
+                                                 "Verein.VE_REF = Teilnehmer.VE_REF WHERE LA_REF IN (10, 11) "
+                                                 "ORDER BY 1")),
+                  (QStringList{"Alt|Ida|1900|w|TV Nord", "Jahr|Lena|1988|w|TV Nord", "Roth|Ute|1985|w|TV Nord"}));
+        EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT TRIM(AM_Name), TRIM(AM_Vorname), AM_Jahrgang, "
+                                                 "TRIM(AM_Geschlecht), TRIM(AM_Verein) FROM Anmeldung ORDER BY AM_REF")),
+                  waitingPeople);
+        EXPECT_TRUE(log.lines.contains(QStringLiteral("-E- Für Teilnehmer Kim, Meier kein Lauf gefunden!")));
+        EXPECT_EQ(log.lines.last(), QStringLiteral("-E- Anmeldungen: 3 eingebucht, 5 nicht eingebucht."));
+        EXPECT_EQ(value(file.db(), QStringLiteral("SELECT COUNT(*) FROM Verein WHERE VE_Name = 'Verein'")).toInt(), 0);
+    }
+}
+
+// A one-line heading's box says it passed over one line.
+TEST_F(RegistrationFiles, TheClosingBoxCountsTheHeadingsPassedOver)
+{
+    const Reading one = read("Name;Vorname;Jahrgang;Geschlecht;Verein;Lauf\r\n", true);
+    ASSERT_TRUE(registrationReadClosing(one.result).has_value());
+    EXPECT_EQ(registrationReadClosing(one.result)->box,
+              QStringLiteral("0 Anmeldungen eingelesen!\r1 Überschriftzeile übergangen."));
+    const Reading none = read("Alt;Udo;1950;m;SV;\r\n", true);
+    EXPECT_EQ(registrationReadClosing(none.result)->box, QStringLiteral("1 Anmeldungen eingelesen!"));
+}
+
 // A fault of the database file ends the run once: nothing of the file stays.
 TEST_F(RegistrationFiles, AFaultOfTheDatabaseTakesTheWholeFileBack)
 {

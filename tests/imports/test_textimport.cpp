@@ -1,3 +1,4 @@
+#include "db/workingdatabase.h"
 #include "imports/frmImportFile.h"
 #include "imports/textimport.h"
 #include "platform/base/codec1252.h"
@@ -5,11 +6,13 @@
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
+#include "support/faultyfiles.h"
 #include "support/tablereads.h"
 #include "support/testhelpers.h"
 #include "support/windowtesting.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -536,6 +539,146 @@ TEST_F(TextImportWindow, AHeadingFirstIsNeitherStoredNorAskedAbout)
     EXPECT_TRUE(ui->allAnswersUsed());
     EXPECT_EQ(rows(race.db(), QStringLiteral("SELECT VE_Name FROM Verein WHERE VE_REF > 3 ORDER BY VE_REF")),
               (QStringList{"SC Neustadt", "SC Altstadt"}));
+}
+
+// The first line is a heading by its captions only: one of common exports is
+// passed over unasked, a person whose year is a word is asked about as any
+// line with faults, and one caption among values is a person. A club file's
+// name column alone may be its caption; address captions make one too.
+TEST_F(TextImportWindow, TheFirstLineIsAHeadingByItsCaptionsOnly)
+{
+    const QString addressCaptions = QStringLiteral("Bezeichnung").leftJustified(30) +
+                                    QStringLiteral("Nr").leftJustified(6) +
+                                    QStringLiteral("Ansprechpartner").leftJustified(20) +
+                                    QStringLiteral("Strasse").leftJustified(20) + QStringLiteral("PLZ").leftJustified(6) +
+                                    QStringLiteral("Ort").leftJustified(18) + QStringLiteral("Telefon");
+    struct Case {
+        const char *name;
+        bool clubs;
+        QString first;
+        const char *question; // the first line asked about, or nullptr
+        QStringList stored;   // surnames or clubs the run adds
+    };
+    const Case cases[] = {
+        {"Familienname, Jahrgang cut to its columns", false,
+         participant(QStringLiteral("Familienname"), QStringLiteral("Vorname"), QStringLiteral("Jahr"),
+                     QStringLiteral("m"), QStringLiteral("Verein")),
+         nullptr, {"Albers", "Brandt"}},
+        {"Zuname and Jg.", false,
+         participant(QStringLiteral("Zuname"), QStringLiteral("Vorname"), QStringLiteral("Jg."), QStringLiteral("M"),
+                     QStringLiteral("Verein"), QStringLiteral("Startpass")),
+         nullptr, {"Albers", "Brandt"}},
+        {"a person whose year is not known", false,
+         participant(QStringLiteral("Meier"), QStringLiteral("Kim"), QStringLiteral("k.A."), QStringLiteral("d"),
+                     QStringLiteral("SV Süd")),
+         "Fehler in Zeile: \rMeier", {"Albers", "Brandt"}},
+        {"a person named like a caption", false,
+         participant(QStringLiteral("Jahr"), QStringLiteral("Lena"), QStringLiteral("1988"), QStringLiteral("W"),
+                     QStringLiteral("TV Nord")),
+         nullptr, {"Jahr", "Albers", "Brandt"}},
+        {"a club file of one column", true, QStringLiteral("Verein"), nullptr, {"SC Altstadt"}},
+        {"a club file's address captions", true, addressCaptions, nullptr, {"SC Altstadt"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString surnames = QStringLiteral("SELECT TN_Vorname FROM Teilnehmer WHERE TN_REF > 7 ORDER BY TN_REF");
+        const QString clubs = QStringLiteral("SELECT VE_Name FROM Verein WHERE VE_REF > 3 ORDER BY VE_REF");
+        if (c.clubs) {
+            writeLines({c.first, club(QStringLiteral("SC Altstadt"), QStringLiteral("12"), QStringLiteral("Altstadt"))});
+            clubBounds();
+            // The one-column file: only the name's column is read.
+            for (int r = 1; r < 7 && c.first == QLatin1String("Verein"); ++r)
+                control<QCheckBox>(window, QStringLiteral("sscOptVerein_%1").arg(r))->setChecked(false);
+        } else {
+            writeLines({c.first,
+                        participant(QStringLiteral("Albers"), QStringLiteral("Jan"), QStringLiteral("1990"),
+                                    QStringLiteral("M"), QStringLiteral("SC Neustadt")),
+                        participant(QStringLiteral("Brandt"), QStringLiteral("Ida"), QStringLiteral("1985"),
+                                    QStringLiteral("W"), QStringLiteral("SC Neustadt"))});
+            control<QTabWidget>(window, QStringLiteral("sstImport"))->setCurrentIndex(0);
+            participantBounds();
+        }
+        if (c.question)
+            ui->answerMessage(ui::Yes, QString::fromUtf8(c.question));
+        ui->answerMessage(ui::Ok, QStringLiteral("%1 %2 eingelesen!")
+                                      .arg(c.stored.size())
+                                      .arg(c.clubs ? QStringLiteral("Vereine") : QStringLiteral("Teilnehmer")));
+        press(window, QStringLiteral("cmdImport"));
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(rows(race.db(), c.clubs ? clubs : surnames), c.stored);
+        EXPECT_EQ(counter(), QString::number(c.stored.size()));
+        EXPECT_EQ(value(race.db(), QStringLiteral("SELECT COUNT(*) FROM Verein WHERE VE_Name = 'Verein'")).toInt(), 0);
+        // Each case starts from the race day's people and clubs; no transaction
+        // holds them apart, since no box may show inside one.
+        race->execute(QStringLiteral("DELETE FROM Teilnehmer WHERE TN_REF > 7"));
+        race->execute(QStringLiteral("DELETE FROM Verein WHERE VE_REF > 3"));
+    }
+}
+
+// A commit that fails (the disk fills up while the file is read) takes its
+// lines back: the counter goes back to the lines committed before it and the
+// error dialog says how many of them stay. The participants commit before the
+// question about line 21; the clubs never commit.
+TEST_F(TextImportWindow, AFailedCommitCountsOnlyTheLinesStored)
+{
+    struct Case {
+        const char *name;
+        bool clubs;
+        const char *message;
+        int stored;
+    };
+    const Case cases[] = {
+        {"participants after a question", false, "Einlesen abgebrochen, es wurden nur 20 Teilnehmer eingelesen.", 20},
+        {"clubs", true, "Einlesen abgebrochen, es wurde nichts eingelesen.", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList lines;
+        for (int i = 0; i < 120; ++i) {
+            if (c.clubs)
+                lines << club(QStringLiteral("Klub Nummer %1").arg(i), QString::number(i + 10), QStringLiteral("Ort"));
+            else
+                lines << participant(QStringLiteral("Name%1").arg(i), QStringLiteral("Ida"),
+                                     i == 20 ? QString() : QStringLiteral("1990"), QStringLiteral("W"),
+                                     QStringLiteral("Klub %1").arg(i));
+        }
+        writeLines(lines);
+        if (c.clubs)
+            clubBounds();
+        else
+            participantBounds();
+        const QString table = c.clubs ? QStringLiteral("Verein") : QStringLiteral("Teilnehmer");
+        const int before = count(race.db(), table.toUtf8().constData());
+        const int result = onAFullDisk(gDatenbankPfad, 512 * 1024, [&](const QString &copy) {
+            auto onDisk = dao::Database::open(copy, QString::fromLatin1(dao::kPassword));
+            gDatenbank = onDisk.get();
+            // The disk fills up when 60 lines were counted.
+            QObject::connect(control<QLineEdit>(window, QStringLiteral("edtCounter")), &QLineEdit::textChanged,
+                             [&](const QString &text) {
+                                 if (text == QLatin1String("60"))
+                                     fillUp(QFileInfo(copy).absolutePath() + QStringLiteral("/Fueller"));
+                             });
+            if (!c.clubs)
+                ui->answerMessage(ui::Yes, QStringLiteral("Fehler in Zeile: \rName20"));
+            ui->answerError(QStringLiteral("w"), c.clubs ? QStringLiteral("ImportVereine")
+                                                         : QStringLiteral("ImportTeilnehmer"));
+            press(window, QStringLiteral("cmdImport"));
+            if (ui->errors().size() != 1 || ui->errors().front().number != err::DiskFull)
+                return 1;
+            if (ui->errors().front().message != QString::fromUtf8(c.message))
+                return 2;
+            if (counter() != QString::number(c.stored))
+                return 3;
+            if (count(*onDisk, table.toUtf8().constData()) != before + c.stored)
+                return 4;
+            if (!ui->allAnswersUsed() || onDisk->transactionDepth() != 0)
+                return 5;
+            return 0;
+        });
+        if (result == kNoFullDiskHere)
+            GTEST_SKIP() << "no disk of its own can be made here";
+        EXPECT_EQ(result, 0);
+    }
 }
 
 // --- clubs -----------------------------------------------------------------------

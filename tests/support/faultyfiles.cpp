@@ -222,12 +222,6 @@ void allowEveryone(const QString &folder)
     ::chmod(QFile::encodeName(folder).constData(), 0777);
 }
 
-namespace {
-
-// Room for a file once the filler of a full disk goes.
-constexpr qint64 kRoomLater = 512 * 1024;
-
-// Makes the filler take every byte left on its disk.
 void fillUp(const QString &filler)
 {
     const int fd = ::open(QFile::encodeName(filler).constData(), O_WRONLY | O_APPEND);
@@ -239,6 +233,11 @@ void fillUp(const QString &filler)
     if (fd >= 0)
         ::close(fd);
 }
+
+namespace {
+
+// Room for a file once the filler of a full disk goes.
+constexpr qint64 kRoomLater = 512 * 1024;
 
 } // namespace
 

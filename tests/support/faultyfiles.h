@@ -89,6 +89,9 @@ private:
 // kNoFullDiskHere when the system allows none.
 constexpr int kNoFullDiskHere = 77;
 int onAFullDisk(const QString &path, qint64 freeBytes, const std::function<int(const QString &copy)> &body);
+// Makes the filler of a full disk ("Fueller" beside the copy) take every byte
+// left on it: a run that had room when it began finds none.
+void fillUp(const QString &filler);
 // Opens the folder (and its parents' search rights stay as they are) to every user.
 void allowEveryone(const QString &folder);
 
