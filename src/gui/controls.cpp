@@ -71,6 +71,7 @@ widgets::DataCombo *keyCombo(const QString &name, QWidget *parent, int minimumWi
     combo->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
     combo->setColumnVisible(QStringLiteral("REF"), false);
     combo->setMinimumWidth(minimumWidth);
+    combo->setTextNamesRow(true);
     if (opens == OpensOnKey::Yes)
         dropDownOnKey(combo);
     return combo;

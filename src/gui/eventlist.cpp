@@ -28,6 +28,13 @@ qint32 keyOf(const QString &text)
 EventList::EventList(MdiChild *window, std::initializer_list<widgets::DataCombo *> combos, Rows rows)
     : QObject(window), m_window(window), m_combos(combos.begin(), combos.end()), m_form(std::move(rows))
 {
+    for (widgets::DataCombo *combo : combos) {
+        combo->setFurtherRowNames([this, combo = QPointer<widgets::DataCombo>(combo)](int row) {
+            const auto event = combo ? m_listed.constFind(keyOf(combo->cellAt(row, QStringLiteral("REF"))))
+                                     : m_listed.cend();
+            return event == m_listed.cend() ? QStringList() : QStringList{event->name, event->withPlace};
+        });
+    }
 }
 
 bool EventList::read()
@@ -49,7 +56,7 @@ bool EventList::read()
         QStringList cells{text, cellOf(record[std::size_t(key)])};
         if (layout >= 0)
             cells << cellOf(record[std::size_t(layout)]);
-        listed.insert(record[std::size_t(key)].toInt(), {text, withPlace});
+        listed.insert(record[std::size_t(key)].toInt(), {text, withPlace, cellOf(record[std::size_t(name)])});
         rows.push_back(std::move(cells));
     }
     for (auto it = listed.cbegin(); it != listed.cend(); ++it)

@@ -36,6 +36,9 @@ class DataCombo;
 //
 // The window reads the list while it opens and its first activation follows
 // at once: that reread takes the rows just read instead of a second query.
+//
+// An event is named in the combos by its row's text, by its name alone and by
+// its name with its place, as the windows show it (DataCombo::setTextNamesRow).
 class EventList : public QObject {
     Q_OBJECT
 public:
@@ -98,6 +101,7 @@ private:
     struct Texts {
         QString row;
         QString withPlace;
+        QString name;
         bool operator==(const Texts &) const = default;
     };
     QHash<qint32, Texts> m_listed;

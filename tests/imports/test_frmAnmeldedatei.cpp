@@ -12,10 +12,27 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimerEvent>
 #include <gtest/gtest.h>
 
 namespace {
+
+// A button pressed by its Alt key clicks when its press has been shown a
+// moment: the moment is made to pass at once.
+void finishAnimatedClick(QAbstractButton *button)
+{
+    ASSERT_TRUE(button->isDown());
+    for (const QAbstractEventDispatcher::TimerInfo &timer :
+         QAbstractEventDispatcher::instance()->registeredTimers(button)) {
+        QTimerEvent tick(timer.timerId);
+        QCoreApplication::sendEvent(button, &tick);
+    }
+    EXPECT_FALSE(button->isDown());
+}
 
 class RegistrationWindow : public ::testing::Test {
 protected:
@@ -104,6 +121,77 @@ TEST_F(RegistrationWindow, RegistrationsGoToTheEventChosen)
     import(w, path, QStringLiteral("1 Anmeldungen eingelesen!"));
     EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT TRIM(AM_Name), VA_REF FROM Anmeldung")),
               QStringList{QStringLiteral("Muster|2")});
+}
+
+// The event box names the event the registrations go to: typed text that
+// names one event chooses it, whether Enter, Tab or the button's Alt key
+// ends the typing; any other text gives way to the event chosen before.
+TEST_F(RegistrationWindow, TypedTextInTheEventBoxChoosesTheEventTheRegistrationsGoTo)
+{
+    // Two events of one name: the name alone names neither.
+    for (const auto &[key, place] : {std::pair{4, "29221/Celle"}, std::pair{5, "21335/Lüneburg"}})
+        file->execute(QStringLiteral("INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF, VA_Ort) "
+                                     "VALUES (?, 'Sommerlauf', 2, 1, ?)"),
+                      {key, QString::fromUtf8(place)});
+    enum class End { Enter, Tab, Mnemonic };
+    struct Case {
+        const char *typed;
+        End end;
+        const char *shown; // afterwards
+        int event;         // the registration's
+    };
+    const Case cases[] = {
+        {"herbstlauf", End::Enter, "Herbstlauf", 2},
+        {" Herbstlauf 70173/Stuttgart", End::Tab, "Herbstlauf", 2},
+        {"Herbstlauf", End::Mnemonic, "Herbstlauf", 2},
+        {"Sommerlauf 29221/Celle", End::Mnemonic, "Sommerlauf", 4},
+        {"Sommerlauf", End::Enter, "Stadtlauf", 1},
+        {"Herbst", End::Tab, "Stadtlauf", 1},
+        {"Wintermarathon", End::Mnemonic, "Stadtlauf", 1},
+    };
+    QApplication::setActiveWindow(&host.area);
+    int line = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        frmAnmeldedatei *w = open();
+        auto *events = control<widgets::DataCombo>(w, QStringLiteral("cboVeranstaltung"));
+        auto *import = control<QPushButton>(w, QStringLiteral("cmdImport"));
+        ASSERT_EQ(boxText(w, 3), QStringLiteral("1"));
+        setColumns(w, {"0", "1", "2", "3", "4", "5"});
+        const QString path = folder.file(QStringLiteral("anmeldung%1.csv").arg(++line));
+        writePlain(path, QStringLiteral("Muster%1;Anna;1990;w;SV;10 km\r\n").arg(line).toUtf8());
+        box(w, QStringLiteral("edtFilename"))->setText(path);
+
+        events->setFocus();
+        events->lineEdit()->selectAll();
+        typeKeys(events, QString::fromUtf8(c.typed));
+        ui->answerMessage(ui::Ok, QStringLiteral("1 Anmeldungen eingelesen!"));
+        switch (c.end) {
+        case End::Enter:
+            QTest::keyClick(events, Qt::Key_Return);
+            break;
+        case End::Tab:
+            QTest::keyClick(events, Qt::Key_Tab);
+            break;
+        case End::Mnemonic:
+            // The button acts without taking the focus: the box shows the
+            // typing until the key is pressed.
+            QTest::keyClick(events, Qt::Key_E, Qt::AltModifier);
+            EXPECT_TRUE(events->hasFocus());
+            break;
+        }
+        EXPECT_EQ(events->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(boxText(w, 3), QString::number(c.event));
+        if (c.end == End::Mnemonic)
+            finishAnimatedClick(import);
+        else
+            import->click();
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT VA_REF FROM Anmeldung WHERE TRIM(AM_Name) = ?"),
+                       {QStringLiteral("Muster%1").arg(line)}),
+                  QStringList{QString::number(c.event)});
+        w->close();
+    }
 }
 
 // ".CSV" in capitals goes to the CSV reader; line feeds alone are read from

@@ -266,3 +266,79 @@ TEST(EventLists, TypingKeepsItsEventWhenTheWindowIsActivated)
     EXPECT_EQ(events->text(), QStringLiteral("Herbstlauf"));
     EXPECT_TRUE(ui.allAnswersUsed());
 }
+
+// GIVEN a window on the race day's first event, WHEN the user types into a
+// choice that holds its row's key in a box of the window and presses Enter,
+// THEN a text that names no row gives way to what the choice showed, the key
+// unchanged, and a name of one row (case and outer blanks ignored) chooses
+// that row: the key follows the text shown.
+TEST(EventLists, TypedTextInAChoiceChoosesTheRowItNames)
+{
+    struct Case {
+        const char *window;
+        int id;
+        const char *combo;
+        const char *keyBox;
+        const char *typed;
+        const char *key;
+        std::vector<const char *> says = {};
+    };
+    const char *const event = "herbstlauf ";
+    const char *const race = " 5 KM";
+    const Case cases[] = {
+        {"results screen", cmd::ResultsScreen, "cboSelVer", "edtSelVA_Ref", event, "2"},
+        {"results screen, race", cmd::ResultsScreen, "cboSelLauf", "edtSelLA_Ref", race, "2"},
+        {"races", cmd::Races, "cboVeranstaltung", "edtDisplay_3", event, "2"},
+        {"age classes", cmd::AgeClasses, "cboVeranstaltung_0", "edtDisplay_3", event, "2"},
+        {"age classes, race", cmd::AgeClasses, "cboLauf_0", "edtDisplay_11", race, "2"},
+        {"age classes, copy from", cmd::AgeClasses, "cboVeranstaltung_2", "edtDisplay_9", event, "2"},
+        {"disciplines", cmd::Disciplines, "cboVeranstaltung", "edtDisplay_3", event, "2"},
+        {"teams", cmd::TeamDefinitions, "cboVeranstaltung_0", "edtDisplay_3", event, "2"},
+        {"teams, race", cmd::TeamDefinitions, "cboLauf_0", "edtDisplay_11", race, "2"},
+        {"event overview", cmd::EventOverview, "cboVeranstaltung_0", "edtDisplay_3", event, "2"},
+        {"quick time entry", cmd::QuickTimeEntry, "cboVeranstaltung_0", "edtDisplay_3", event, "2"},
+        {"quick look-up, race", cmd::QuickLookUp, "cboLauf_0", "edtDisplay_17", race, "2"},
+        {"finish order, race", cmd::FinishOrderView, "cboLauf", "edtDisplay_17", race, "2"},
+        {"stopwatch import", cmd::StopwatchImport, "cboVeranstaltung", "edtDisplay_3", event, "2"},
+        {"stopwatch import, race", cmd::StopwatchImport, "cboLauf", "edtDisplay_4", race, "2"},
+        {"registration file", cmd::RegistrationImport, "cboVeranstaltung", "edtDisplay_3", event, "2"},
+        {"stopwatch starter list", cmd::StarterListExport, "cboVeranstaltung_0", "edtDisplay_3", event, "2"},
+        {"stopwatch starter list, race", cmd::StarterListExport, "cboLauf_0", "edtDisplay_0", race, "2"},
+        {"series export", cmd::SeriesExport, "cboVeranstaltung", "edtDisplay_3", event, "2"},
+        {"series export, race", cmd::SeriesExport, "cboLauf", "edtDisplay_0", race, "2"},
+        {"clubs", cmd::Clubs, "cboVeranstaltung_0", "edtDisplay_3", event, "2"},
+        {"basic settings", cmd::BasicSettings, "cboVeranstaltung_0", "edtDisplay_3", event, "2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        EventsMeanwhile file;
+        storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("1"));
+        for (const char *text : c.says)
+            file.ui->answerMessage(ui::Ok, QString::fromUtf8(text));
+        QWidget *w = makeWindow(c.id);
+        PRJ_ShowDialogWindow(c.id, w);
+        auto *combo = control<widgets::DataCombo>(w, QString::fromLatin1(c.combo));
+        auto *key = control<QLineEdit>(w, QString::fromLatin1(c.keyBox));
+        ASSERT_TRUE(combo && key);
+        const QString shown = combo->text();
+        const QString keyBefore = key->text();
+        ASSERT_NE(keyBefore, QString::fromLatin1(c.key));
+        combo->setFocus();
+
+        for (const char *nonsense : {"Wintermarathon", "Herbst", "5"}) {
+            combo->lineEdit()->selectAll();
+            typeKeys(combo, QString::fromLatin1(nonsense));
+            QTest::keyClick(combo, Qt::Key_Return);
+            EXPECT_EQ(combo->text(), shown) << nonsense;
+            EXPECT_EQ(key->text(), keyBefore) << nonsense;
+        }
+        combo->lineEdit()->selectAll();
+        typeKeys(combo, QString::fromLatin1(c.typed));
+        QTest::keyClick(combo, Qt::Key_Return);
+        EXPECT_EQ(key->text(), QString::fromLatin1(c.key));
+        EXPECT_TRUE(combo->text().trimmed().startsWith(QString::fromLatin1(c.typed).trimmed(), Qt::CaseInsensitive))
+            << combo->text().toStdString();
+        EXPECT_TRUE(file.ui->allAnswersUsed());
+        delete w->parentWidget();
+    }
+}

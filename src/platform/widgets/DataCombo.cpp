@@ -97,6 +97,39 @@ QCompleter *standInCompleter()
 
 } // namespace
 
+// While the user types into a box whose text must name a row: a command can
+// start without the box losing the focus (a button's Alt key, a tool or a
+// menu entry clicked). The typing is settled before the command acts.
+class CommandWatch : public QObject {
+public:
+    explicit CommandWatch(DataCombo *combo) : QObject(combo), m_combo(combo) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Shortcut:
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress: {
+            // The press reaches the window system's window first, then the widget.
+            const auto *widget = qobject_cast<const QWidget *>(watched);
+            if (!widget || m_combo->ownsWidget(widget))
+                return false;
+            break;
+        }
+        default:
+            return false;
+        }
+        m_combo->settleTyping();
+        return false;
+    }
+
+private:
+    DataCombo *m_combo;
+};
+
 DataCombo::DataCombo(QWidget *parent) : QComboBox(parent), m_model(new ComboRows(this)), m_view(nullptr)
 {
     // Editable through a text box of its own: setEditable() and a size policy
@@ -115,6 +148,18 @@ DataCombo::DataCombo(QWidget *parent) : QComboBox(parent), m_model(new ComboRows
     setCompleter(nullptr);
     setModel(m_model);
     connect(this, &QComboBox::activated, this, &DataCombo::onActivated);
+    // textEdited comes before textChanged: the text shown before the first
+    // key is still the one kept.
+    connect(edit, &QLineEdit::textEdited, this, [this] {
+        if (!m_namesRow || m_typed)
+            return;
+        m_typed = true;
+        watchTyping(true);
+    });
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!m_typed)
+            m_shownText = text;
+    });
 }
 
 // The box is as wide as its window lays it out, not as its longest row: a
@@ -149,7 +194,7 @@ void DataCombo::setColumns(const QStringList &names)
         const QString kept = text();
         const QSignalBlocker block(this);
         m_model->setColumns(names);
-        setText(kept);
+        showText(kept);
     }
     applyHiddenColumns();
     showColumn(displayColumn());
@@ -202,7 +247,7 @@ void DataCombo::setDisplayColumn(const QString &name)
     m_displayColumn = name;
     const QString kept = text();
     showColumn(displayColumn());
-    setText(kept);
+    showText(kept);
 }
 
 int DataCombo::displayColumn() const
@@ -221,7 +266,7 @@ void DataCombo::removeAll()
         applyHiddenColumns();
     }
     m_chosen = -1;
-    setText(kept);
+    showText(kept);
 }
 
 void DataCombo::setRows(std::vector<QStringList> list)
@@ -255,7 +300,7 @@ void DataCombo::addRow(const QStringList &cells)
     // after it leave the text alone, and a list of many rows is filled
     // without writing the text again for each.
     if (currentIndex() != -1 || currentText() != kept)
-        setText(kept);
+        showText(kept);
 }
 
 void DataCombo::setRowsWhenNeeded(std::function<std::vector<QStringList>()> read)
@@ -308,6 +353,12 @@ QString DataCombo::cellAt(int row, const QString &column) const
 
 void DataCombo::setText(const QString &text)
 {
+    showText(text);
+    endTyping();
+}
+
+void DataCombo::showText(const QString &text)
+{
     const QSignalBlocker block(this);
     if (currentIndex() != -1 && (text.isEmpty() || QComboBox::itemText(currentIndex()) != text))
         setCurrentIndex(-1);
@@ -325,6 +376,11 @@ void DataCombo::showFromStart()
 
 void DataCombo::focusOutEvent(QFocusEvent *event)
 {
+    // The box's own list taking the focus, the list shown while typing or a
+    // context menu opening is no leaving.
+    const QWidget *next = QApplication::focusWidget();
+    if (event->reason() != Qt::PopupFocusReason && !(next && ownsWidget(next)))
+        settleTyping();
     // Qt activates the row whose text the box shows when the text box loses the
     // focus, also when the list opens: that is no choice of the user.
     {
@@ -349,11 +405,34 @@ void DataCombo::choose(int row)
     m_chosen = row;
     setCurrentIndex(row);
     showFromStart();
+    endTyping();
 }
 
 void DataCombo::keyPressEvent(QKeyEvent *event)
 {
     readPendingRows();
+    if (m_typed && (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // Settled here, the box does not activate its current row once more.
+            settleTyping();
+            event->accept();
+            return;
+        case Qt::Key_Escape:
+            // The typing is the innermost thing open: it goes before the window does.
+            setText(m_shownText);
+            event->accept();
+            return;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            // Where the focus cannot move on, Tab still settles.
+            settleTyping();
+            break;
+        default:
+            break;
+        }
+    }
     QComboBox::keyPressEvent(event);
 }
 
@@ -398,6 +477,7 @@ void DataCombo::onActivated(int row)
     m_chosen = row;
     if (lineEdit())
         lineEdit()->setCursorPosition(0);
+    endTyping();
     emit chosen(row);
 }
 
@@ -460,6 +540,95 @@ QStringList DataCombo::typingList() const
     for (int r = 0; r < rows->rowCount(); ++r)
         shown << rows->index(r, m_typing->completionColumn()).data().toString();
     return shown;
+}
+
+} // namespace widgets
+
+namespace widgets {
+
+void DataCombo::setTextNamesRow(bool on)
+{
+    m_namesRow = on;
+    if (!on)
+        endTyping();
+}
+
+void DataCombo::setFurtherRowNames(std::function<QStringList(int row)> names)
+{
+    m_furtherNames = std::move(names);
+}
+
+int DataCombo::rowNamedBy(const QString &typed) const
+{
+    const QString wanted = typed.trimmed();
+    const int column = displayColumn();
+    const int count = rows();
+    int named = -1;
+    for (int r = 0; r < count; ++r) {
+        QStringList names{m_model->rows()[size_t(r)].value(column)};
+        if (m_furtherNames)
+            names << m_furtherNames(r);
+        const bool matches = std::any_of(names.cbegin(), names.cend(), [&](const QString &name) {
+            return name.trimmed().compare(wanted, Qt::CaseInsensitive) == 0;
+        });
+        if (!matches)
+            continue;
+        // Two rows of that name: the text names neither.
+        if (named >= 0)
+            return -1;
+        named = r;
+    }
+    return named;
+}
+
+void DataCombo::settleTyping()
+{
+    if (!m_typed || m_settling)
+        return;
+    const QScopedValueRollback<bool> settling(m_settling, true);
+    if (m_typing && m_typingListMade)
+        m_typing->popup()->hide();
+    const QString before = m_shownText;
+    const QString typed = text();
+    // The text shown again, only retyped, is no new choice.
+    const int row = typed.trimmed().compare(before.trimmed(), Qt::CaseInsensitive) == 0 ? -1 : rowNamedBy(typed);
+    if (row < 0) {
+        setText(before);
+        return;
+    }
+    choose(row);
+    emit chosen(row);
+}
+
+void DataCombo::endTyping()
+{
+    m_typed = false;
+    watchTyping(false);
+    m_shownText = currentText();
+}
+
+void DataCombo::watchTyping(bool on)
+{
+    if (!on) {
+        if (m_commandWatch)
+            qApp->removeEventFilter(m_commandWatch);
+        return;
+    }
+    if (!m_commandWatch)
+        m_commandWatch = new CommandWatch(this);
+    qApp->installEventFilter(m_commandWatch);
+}
+
+bool DataCombo::ownsWidget(const QWidget *widget) const
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget())
+        if (w == this)
+            return true;
+    if (m_typing && m_typingListMade) {
+        const QWidget *list = m_typing->popup();
+        return widget == list || list->isAncestorOf(widget);
+    }
+    return false;
 }
 
 } // namespace widgets

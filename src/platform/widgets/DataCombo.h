@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class QCompleter;
@@ -11,10 +12,12 @@ class QTableView;
 namespace widgets {
 
 class ComboRows;
+class CommandWatch;
 
 // A drop-down list of rows of named cells (for instance "Beschreibung" shown and
 // "REF" hidden). Its text is free: writing it shows a text such as "-???-" or
-// "Alle Läufe anzeigen" without choosing a row. chosen() is emitted only when the
+// "Alle Läufe anzeigen" without choosing a row; what the user types stays
+// as typed unless the text must name a row (setTextNamesRow). chosen() is emitted only when the
 // user picks a row (mouse or keyboard), never when code fills the list or writes
 // the text. The cells of the last chosen row stay readable until the list is
 // emptied.
@@ -74,6 +77,25 @@ public:
     // The texts the list offers while it is open; empty when it is closed.
     QStringList typingList() const;
 
+    // For a combo whose text must name one of its rows (the key of the row
+    // shown is what the window uses): what the user typed is settled by
+    // Enter, by the focus leaving the box, and by a click elsewhere or a
+    // shortcut (a button's Alt key, the menu) while the box keeps the focus,
+    // before the command acts. A text that names exactly one row, by its
+    // shown cell or a further name, case and outer blanks ignored, chooses
+    // that row as a pick from the list does; any other text gives way to the
+    // text shown before the typing. Esc drops the typing. Not for a box whose
+    // free text is input of its own (a new club's name).
+    void setTextNamesRow(bool on);
+    bool textNamesRow() const { return m_namesRow; }
+    // Texts besides the shown cell by which the user names a row (an event
+    // shown by its name in a list of names with their places).
+    void setFurtherRowNames(std::function<QStringList(int row)> names);
+    // True while the user's typing is not settled yet.
+    bool holdsTyping() const { return m_typed; }
+    // Settles the typing now, as described at setTextNamesRow.
+    void settleTyping();
+
 signals:
     void chosen(int row);
 
@@ -83,12 +105,20 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    friend class CommandWatch;
+    // Writes the text as setText does, keeping what the user types.
+    void showText(const QString &text);
+    // The box, its list, or the list shown while typing.
+    bool ownsWidget(const QWidget *widget) const;
     void readPendingRows() const;
     void showFromStart();
     void onActivated(int row);
     int displayColumn() const;
     void showColumn(int column);
     void applyHiddenColumns();
+    int rowNamedBy(const QString &typed) const;
+    void watchTyping(bool on);
+    void endTyping();
 
     QStringList m_columns;
     QList<bool> m_visible;
@@ -101,6 +131,13 @@ private:
     bool m_losingFocus = false;
     bool m_fixedWidthHint = false;
     mutable std::function<std::vector<QStringList>()> m_pendingRows;
+    bool m_namesRow = false;
+    bool m_typed = false;
+    bool m_settling = false;
+    // The text shown before the user began typing.
+    QString m_shownText;
+    std::function<QStringList(int)> m_furtherNames;
+    QObject *m_commandWatch = nullptr;
 };
 
 } // namespace widgets

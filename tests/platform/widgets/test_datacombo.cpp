@@ -3,13 +3,17 @@
 #include "platform/base/AppError.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -330,4 +334,159 @@ TEST_F(ClubsWhenNeeded, TypingThatReadsTheRowsKeepsItsPlaceInTheText)
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(clubs.text(), QStringLiteral("TV S"));
     EXPECT_EQ(clubs.typingList(), (QStringList{"TV Südstadt"}));
+}
+
+namespace {
+
+// Esc presses that reach a widget.
+struct EscCount : QObject {
+    explicit EscCount(QWidget *watched) { watched->installEventFilter(this); }
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            ++count;
+        return false;
+    }
+};
+
+// An event choice as the windows make it: rows of names with their places,
+// the box showing the name alone, the key of the row shown held elsewhere.
+struct EventChoice : ::testing::Test {
+    QWidget window;
+    DataCombo *events = new DataCombo(&window);
+    QLineEdit *other = new QLineEdit(&window);
+    // A command the user starts by its key or by a click while the box keeps the focus.
+    QAction *command = new QAction(&window);
+    QToolButton *tool = new QToolButton(&window);
+    QString keySeenByCommand;
+
+    void SetUp() override
+    {
+        auto *layout = new QVBoxLayout(&window);
+        for (QWidget *w : std::initializer_list<QWidget *>{events, other, tool})
+            layout->addWidget(w);
+        events->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
+        events->setColumnVisible(QStringLiteral("REF"), false);
+        events->setRows({{QStringLiteral("Stadtlauf Musterstadt"), QStringLiteral("1")},
+                         {QStringLiteral("Herbstlauf Musterstadt"), QStringLiteral("2")},
+                         {QStringLiteral("Nachtlauf Nordheim"), QStringLiteral("3")},
+                         {QStringLiteral("Nachtlauf Südheim"), QStringLiteral("4")},
+                         {QStringLiteral("Übungslauf"), QStringLiteral("5")}});
+        events->setFurtherRowNames([this](int row) {
+            return QStringList{events->cellAt(row, QStringLiteral("Beschreibung")).section(QLatin1Char(' '), 0, 0)};
+        });
+        events->setTextNamesRow(true);
+        command->setShortcut(QKeySequence(Qt::ALT | Qt::Key_E));
+        window.addAction(command);
+        QObject::connect(command, &QAction::triggered, [this] { keySeenByCommand = events->cell("REF"); });
+        tool->setFocusPolicy(Qt::NoFocus);
+        QObject::connect(tool, &QToolButton::pressed, [this] { keySeenByCommand = events->cell("REF"); });
+        window.show();
+        QApplication::setActiveWindow(&window);
+        events->setFocus();
+        showStadtlauf();
+    }
+    void showStadtlauf()
+    {
+        events->choose(0);
+        events->setText(QStringLiteral("Stadtlauf"));
+        keySeenByCommand.clear();
+    }
+    void type(const QString &text)
+    {
+        events->lineEdit()->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(events, Qt::Key_Delete);
+        for (const QChar c : text) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(events, &key);
+        }
+    }
+};
+
+} // namespace
+
+// Typed text that names one row chooses it, as a pick would, whichever way
+// the typing ends; any other text gives way to the event shown before, and
+// a command started while the box keeps the focus sees the key of the text
+// it shows.
+TEST_F(EventChoice, TypedTextChoosesTheRowItNamesOrGivesWay)
+{
+    struct Way {
+        const char *name;
+        std::function<void(EventChoice &)> settle;
+        bool command;
+    };
+    const Way ways[] = {
+        {"Enter", [](EventChoice &t) { QTest::keyClick(t.events, Qt::Key_Return); }, false},
+        {"Enter of the keypad", [](EventChoice &t) { QTest::keyClick(t.events, Qt::Key_Enter, Qt::KeypadModifier); },
+         false},
+        {"Tab", [](EventChoice &t) { QTest::keyClick(t.events, Qt::Key_Tab); }, false},
+        {"the focus leaving", [](EventChoice &t) { t.other->setFocus(Qt::MouseFocusReason); }, false},
+        {"a shortcut", [](EventChoice &t) { QTest::keyClick(t.events, Qt::Key_E, Qt::AltModifier); }, true},
+        {"a click on a tool", [](EventChoice &t) { QTest::mousePress(t.tool, Qt::LeftButton); }, true},
+    };
+    struct Typed {
+        const char *text;
+        QString key;     // chosen; empty: none
+        const char *shown; // afterwards
+    };
+    const Typed texts[] = {
+        {" herbstlauf ", "2", "Herbstlauf Musterstadt"},
+        {"HERBSTLAUF MUSTERSTADT", "2", "Herbstlauf Musterstadt"},
+        {"übungslauf", "5", "Übungslauf"},
+        {"Nachtlauf", "", "Stadtlauf"}, // two events of that name
+        {"Herbst", "", "Stadtlauf"},
+        {"Frühlingslauf", "", "Stadtlauf"},
+        {"", "", "Stadtlauf"},
+        {"stadtlauf", "", "Stadtlauf"}, // the text shown, retyped
+    };
+    for (const Way &way : ways) {
+        for (const Typed &typed : texts) {
+            SCOPED_TRACE(std::string(way.name) + " / " + typed.text);
+            events->setFocus();
+            showStadtlauf();
+            QSignalSpy spy(events, &DataCombo::chosen);
+            type(QString::fromUtf8(typed.text));
+            ASSERT_TRUE(events->holdsTyping());
+            way.settle(*this);
+            EXPECT_FALSE(events->holdsTyping());
+            EXPECT_EQ(events->text(), QString::fromUtf8(typed.shown));
+            EXPECT_EQ(spy.count(), typed.key.isEmpty() ? 0 : 1);
+            EXPECT_EQ(events->cell(QStringLiteral("REF")), typed.key.isEmpty() ? QStringLiteral("1") : typed.key);
+            if (way.command) {
+                EXPECT_EQ(keySeenByCommand, events->cell(QStringLiteral("REF")));
+            }
+            QTest::mouseRelease(tool, Qt::LeftButton);
+        }
+    }
+}
+
+// Opening the box's own list, a click into the box and the list's Esc leave
+// the typing as it is; Esc then drops it before the window sees the key. A
+// box whose text is free keeps what was typed.
+TEST_F(EventChoice, TheListAndEscGoFirstAndAFreeTextStays)
+{
+    EscCount escapes(&window);
+    type(QStringLiteral("Herbst"));
+    QTest::mouseClick(events->lineEdit(), Qt::LeftButton);
+    // The list takes the focus as it opens.
+    events->showPopup();
+    QTest::keyClick(events->view(), Qt::Key_Escape);
+    EXPECT_FALSE(events->view()->isVisible());
+    EXPECT_EQ(events->text(), QStringLiteral("Herbst"));
+    EXPECT_TRUE(events->holdsTyping());
+    QTest::keyClick(events, Qt::Key_Escape);
+    EXPECT_EQ(events->text(), QStringLiteral("Stadtlauf"));
+    EXPECT_FALSE(events->holdsTyping());
+    EXPECT_EQ(escapes.count, 0);
+    QTest::keyClick(events, Qt::Key_Escape);
+    EXPECT_EQ(escapes.count, 1) << "with nothing typed, Esc is the window's";
+
+    events->setTextNamesRow(false);
+    type(QStringLiteral("Herbstlauf"));
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(events->text(), QStringLiteral("Herbstlauf"));
+    EXPECT_EQ(events->cell(QStringLiteral("REF")), QStringLiteral("1"));
 }
