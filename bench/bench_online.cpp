@@ -733,7 +733,7 @@ QString handledLiveLog(const QTemporaryDir &folder)
         const QByteArray stamp = "T" + QByteArray::number(i);
         log += "7;" + QByteArray::number(1800000 + i) + ';' + QByteArray::number(1790000 + i) + ';' + startNr + ';' +
                stamp + "\r\n";
-        markLiveLine(db, {QString::fromLatin1(startNr + '_' + stamp).toLower(), 1800000 + i, 1790000 + i}, 1, false);
+        markLiveLine(db, {QString::fromLatin1(startNr + '/' + stamp), 1800000 + i, 1790000 + i}, 1, false);
     }
     marks.commit();
     QFile file(path);

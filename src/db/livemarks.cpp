@@ -3,6 +3,8 @@
 #include "platform/base/AppError.h"
 #include "platform/dao/dao.h"
 
+#include <QVariant>
+
 namespace {
 
 const QString kCreate = QStringLiteral("CREATE TABLE %1 (\n"
@@ -15,9 +17,18 @@ const QString kCreate = QStringLiteral("CREATE TABLE %1 (\n"
                                        "  UNIQUE (DE_Kennung, DE_Brutto, DE_Netto)\n"
                                        ")");
 
-} // namespace
+// The last failure of addLiveLineMarks in this run, and the file it concerns.
+struct MarksFault {
+    QString path;
+    QString reason;
+};
+MarksFault &marksFault()
+{
+    static MarksFault fault;
+    return fault;
+}
 
-void addLiveLineMarks(dao::Database &db)
+void makeLiveLineMarks(dao::Database &db)
 {
     const bool exists = db.tableExists(kLiveMarksTable);
     if (exists && db.fieldExists(kLiveMarksTable, QStringLiteral("DE_Brutto")))
@@ -38,6 +49,24 @@ void addLiveLineMarks(dao::Database &db)
     transaction.commit();
 }
 
+} // namespace
+
+void addLiveLineMarks(dao::Database &db)
+{
+    marksFault() = {};
+    try {
+        makeLiveLineMarks(db);
+    } catch (const AppError &e) {
+        marksFault() = {db.path(), e.description};
+        throw;
+    }
+}
+
+QString liveLineMarksFault(const dao::Database &db)
+{
+    return marksFault().path == db.path() ? marksFault().reason : QString();
+}
+
 std::vector<LiveLineMark> liveLineMarksAfter(dao::Database &db, qint64 after)
 {
     std::vector<LiveLineMark> marks;
@@ -56,6 +85,20 @@ std::vector<LiveLineMark> liveLineMarksAfter(dao::Database &db, qint64 after)
         marks.push_back(mark);
     }
     return marks;
+}
+
+bool liveLineMarksHeld(dao::Database &db, qint64 count, const LiveLineMark &last)
+{
+    // A bare count of the table reads no row (the engine counts its pages'
+    // cells); the last mark is one look-up.
+    const dao::Recordset rs = db.select(
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM Direkteinbuchung), (SELECT COUNT(*) FROM Direkteinbuchung "
+                       "WHERE DE_REF = ?1 AND DE_Kennung = ?2 AND DE_Brutto IS ?3 AND DE_Netto IS ?4 AND "
+                       "VA_REF = ?5)"),
+        {last.ref, last.line.key, last.timesKnown ? QVariant(last.line.grossMs) : QVariant(),
+         last.timesKnown ? QVariant(last.line.netMs) : QVariant(), last.vaRef});
+    const auto &row = rs.rows().front();
+    return row[0].toLongLong() == count && row[1].toLongLong() == 1;
 }
 
 bool markLiveLine(dao::Database &db, const LiveLineId &line, qint32 vaRef, bool sendOwed)

@@ -32,7 +32,8 @@ void DB_UpgradeNetto(dao::Database &db);
 // triggers (addOwedRankingMarks, owedrankings.h: lastEndUnclean says that the
 // last run of the program did not end cleanly) and the table of the stopwatch
 // lines the live link booked (addLiveLineMarks, livemarks.h; a failure is
-// passed over), and writes 1.4, keeping
+// passed over, kept for the start and the link to name: liveLineMarksFault),
+// and writes 1.4, keeping
 // the row's date. Writes
 // 1.4 only when every table and field of 1.4 is present afterwards and the row
 // does not read 1.4 already (a file that needs nothing is not written); otherwise

@@ -9,6 +9,7 @@
 #include "db/workingdatabase.h"
 #include "imports/timebooking.h"
 #include "platform/base/AppError.h"
+#include "platform/base/codec1252.h"
 #include "platform/base/lenienttime.h"
 #include "platform/base/outsidetext.h"
 #include "platform/base/settings.h"
@@ -57,17 +58,30 @@ bool holdsControlCharacter(const QString &text)
     return false;
 }
 
-// The line as its mark names it: the key as the store compares it, and its times.
-LiveLineId lineId(const LiveTime &time)
+// The marks an older program wrote name the line by the settings store's
+// form of its key (lower case, "/" and backslash as "_"), read as its whole log
+// was then: UTF-8 or Windows-1252. Each form it may have had.
+QStringList olderKeys(const QByteArray &keyBytes)
 {
-    return {settings::flatName(time.key()).toLower(), time.grossMs, time.netMs};
+    QStringList keys;
+    if (keyBytes.isValidUtf8())
+        keys << settings::flatName(QString::fromUtf8(keyBytes)).toLower();
+    const QString windows = settings::flatName(files::fromWindows1252(keyBytes)).toLower();
+    if (!keys.contains(windows))
+        keys << windows;
+    return keys;
+}
+
+// An older key has no "/": the store's form turned it into "_".
+bool isOlderKey(const QString &key)
+{
+    return !key.contains(QLatin1Char('/'));
 }
 
 // One text for a line's name, as the link keeps it between passes.
 QString lineName(const LiveLineId &line)
 {
-    return line.key + QLatin1Char('|') + QString::number(line.grossMs) + QLatin1Char('|') +
-           QString::number(line.netMs);
+    return line.key + QLatin1Char('|') + QString::number(line.grossMs) + QLatin1Char('|') + QString::number(line.netMs);
 }
 
 // A key within its event: it counts once there.
@@ -76,15 +90,21 @@ QString eventKey(qint32 vaRef, const QString &key)
     return QString::number(vaRef) + QLatin1Char('|') + key;
 }
 
-// The log's lines one by one, as views into its bytes, trimmed of blanks.
+// The log's lines one by one: each as its own bytes, trimmed of blanks,
+// which name it, and as its text, read as every outside text is, in the code
+// decided for the whole log (the lines lie alike in both: CR and LF are the
+// same bytes in either code).
 class LogLines {
 public:
-    explicit LogLines(QByteArray bytes) : m_bytes(std::move(bytes)), m_lines(m_bytes) {}
+    explicit LogLines(QByteArray bytes)
+        : m_bytes(std::move(bytes)), m_text(decodeOutsideText(m_bytes)), m_lines(m_bytes), m_textLines(m_text)
+    {
+    }
     LogLines(const LogLines &) = delete;
     LogLines &operator=(const LogLines &) = delete;
-    bool next(QByteArrayView &line)
+    bool next(QByteArrayView &line, QStringView &text)
     {
-        if (!m_lines.next(line))
+        if (!m_lines.next(line) || !m_textLines.next(text))
             return false;
         line = line.trimmed();
         ++m_number;
@@ -94,7 +114,9 @@ public:
 
 private:
     QByteArray m_bytes;
+    QString m_text;
     TextLines<QByteArrayView> m_lines;
+    TextLines<QStringView> m_textLines;
     qint64 m_number = 0;
 };
 
@@ -172,7 +194,55 @@ QString timesLine(const LiveTime &time)
            timeForms(time.grossMs).text + QStringLiteral(" Zeit (netto): ") + timeForms(time.netMs).text;
 }
 
+// Why the link cannot read its marks: a file without the table, or with the
+// older one the start could not remake (and why not), or the fault itself.
+QString marksFault(dao::Database &db, const AppError &e)
+{
+    const bool exists = db.tableExists(kLiveMarksTable);
+    if (exists && db.fieldExists(kLiveMarksTable, QStringLiteral("DE_Brutto")))
+        return e.description;
+    QString reason = liveLineMarksFault(db);
+    if (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    QString table;
+    if (reason.isEmpty())
+        table = (exists ? QStringLiteral("die Tabelle %1 hat noch die Form einer älteren Version")
+                        : QStringLiteral("die Tabelle %1 fehlt"))
+                    .arg(kLiveMarksTable);
+    else
+        table = (exists ? QStringLiteral("die Tabelle %1 konnte beim Start nicht umgestellt werden: %2")
+                        : QStringLiteral("die Tabelle %1 konnte beim Start nicht angelegt werden: %2"))
+                    .arg(kLiveMarksTable, reason);
+    return QStringLiteral("Die Datenbank kann nicht vermerken, welche Zeilen der Stoppuhr Datei eingebucht sind (%1), "
+                          "es wird nichts eingebucht. Bitte das Programm neu starten.")
+        .arg(table);
+}
+
+// The byte-order marks (EF BB BF) a field holds, gone until none is left, as
+// the reading of outside text drops them.
+QByteArray withoutByteOrderMarks(QByteArray bytes)
+{
+    static const QByteArray mark("\xEF\xBB\xBF");
+    while (bytes.contains(mark))
+        bytes.replace(mark, QByteArray());
+    return bytes;
+}
+
+// Where the lines whose end is written end: after the last CR or LF.
+qsizetype endOfWholeLines(const QByteArray &bytes)
+{
+    qsizetype end = bytes.size();
+    while (end > 0 && bytes.at(end - 1) != '\n' && bytes.at(end - 1) != '\r')
+        --end;
+    return end;
+}
+
 } // namespace
+
+QString LiveTime::key() const
+{
+    return keyBytes.isValidUtf8() ? QString::fromUtf8(keyBytes) : files::fromWindows1252(keyBytes);
+}
 
 QString stopwatchLogPath()
 {
@@ -181,9 +251,14 @@ QString stopwatchLogPath()
 
 LiveLine readLiveLine(const QByteArray &raw)
 {
+    return readLiveLine(raw, decodeOutsideText(raw));
+}
+
+LiveLine readLiveLine(QByteArrayView raw, QStringView text)
+{
     LiveLine read;
-    // Read as text first: a byte-order mark is no part of a number or a stamp.
-    const QByteArray line = decodeOutsideText(raw).toUtf8().trimmed();
+    // Read as text: a byte-order mark is no part of a number or a stamp.
+    const QByteArray line = text.toUtf8().trimmed();
     if (!line.contains(';'))
         return read;
     const QList<QByteArray> fields = line.split(';');
@@ -224,6 +299,9 @@ LiveLine readLiveLine(const QByteArray &raw)
     if (read.time.stamp.size() > kLongestStamp || holdsControlCharacter(read.time.stamp) ||
         holdsControlCharacter(read.time.startNrText))
         return malformed(QStringLiteral("Kennung %1 ist unlesbar!").arg(shownField(fields.value(4))));
+    // The fields lie alike in the bytes and in the text: ";" is the same byte in either code.
+    const QList<QByteArray> own = raw.trimmed().toByteArray().split(';');
+    read.time.keyBytes = withoutByteOrderMarks(own.value(3) + '/' + own.value(4));
     read.kind = LiveLine::Kind::Time;
     return read;
 }
@@ -238,22 +316,47 @@ QString liveTimeAddress(const QString &link, const LiveTime &time, int measuring
 
 void LiveLink::readMarks(dao::Database &db)
 {
-    // Only this link writes marks while it runs; the read takes what another
-    // writer added, and the first read takes them all.
-    for (const LiveLineMark &mark : liveLineMarksAfter(db, m_marksRead)) {
-        m_eventKeys.insert(eventKey(mark.vaRef, mark.line.key));
-        // A mark without times (an older table's) names no line: its key
-        // stands for it in every event, as it did.
-        if (!mark.timesKnown) {
-            m_keysWithoutTimes.insert(mark.line.key);
-        } else if (const QString name = lineName(mark.line); mark.sendOwed) {
-            m_lines.remove(name);
-            m_awaitingSend.insert(name);
-        } else {
-            markDone(name);
-        }
-        m_marksRead = mark.ref;
+    // Only this link writes marks while it runs; the read takes what it and
+    // another writer added since, and the first read takes them all.
+    for (const LiveLineMark &mark : liveLineMarksAfter(db, m_lastMark.ref))
+        takeMark(mark);
+    if (m_marksRead == 0 || liveLineMarksHeld(db, m_marksRead, m_lastMark))
+        return;
+    // Emptied ("Alle Tabellen löschen") or another file: what it holds now is all.
+    forgetMarks();
+    for (const LiveLineMark &mark : liveLineMarksAfter(db, 0))
+        takeMark(mark);
+}
+
+void LiveLink::takeMark(const LiveLineMark &mark)
+{
+    m_eventKeys.insert(eventKey(mark.vaRef, mark.line.key));
+    if (isOlderKey(mark.line.key))
+        m_olderKeys = true;
+    // A mark without times (an older table's) names no line: its key
+    // stands for it in every event, as it did.
+    if (!mark.timesKnown) {
+        m_keysWithoutTimes.insert(mark.line.key);
+    } else if (const QString name = lineName(mark.line); mark.sendOwed) {
+        m_lines.remove(name);
+        m_awaitingSend.insert(name);
+    } else {
+        markDone(name);
     }
+    m_lastMark = mark;
+    ++m_marksRead;
+}
+
+void LiveLink::forgetMarks()
+{
+    m_lines.clear();
+    m_awaitingSend.clear();
+    m_eventKeys.clear();
+    m_keysWithoutTimes.clear();
+    m_olderKeys = false;
+    m_doneLines.clear();
+    m_marksRead = 0;
+    m_lastMark = LiveLineMark();
 }
 
 void LiveLink::markDone(const QString &name)
@@ -279,9 +382,12 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return outcome;
-    // Decoded whole (the code is the whole file's); the lines go on as UTF-8.
-    LogLines lines(decodeOutsideText(file.readAll()).toUtf8());
+    QByteArray written = file.readAll();
     file.close();
+    // The stopwatch program may be writing the last line ("…;101" of
+    // "…;1012", or up to the middle of a letter): without its end it waits.
+    written.truncate(endOfWholeLines(written));
+    LogLines lines(std::move(written));
 
     // One "-E-" line per fault, not one per pass while it lasts.
     const auto fault = [&](const QString &text) {
@@ -294,13 +400,7 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
         readMarks(db);
     } catch (const AppError &e) {
         // Without its marks the link cannot know what it booked: it books nothing.
-        if (!db.tableExists(kLiveMarksTable))
-            fault(QStringLiteral("Die Datenbank kann nicht vermerken, welche Zeilen der Stoppuhr Datei eingebucht "
-                                 "sind (die Tabelle %1 fehlt), es wird nichts eingebucht. Bitte das Programm neu "
-                                 "starten.")
-                      .arg(kLiveMarksTable));
-        else
-            fault(e.description);
+        fault(marksFault(db, e));
         return outcome;
     }
 
@@ -329,10 +429,13 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
     };
     std::optional<TimeBooker> booker;
     bool eventMissing = false;
+    // Keys booked in this pass, whose marks the next read brings.
+    QSet<QString> keysThisPass;
 
     QByteArrayView raw;
+    QStringView text;
     try {
-        while (lines.next(raw)) {
+        while (lines.next(raw, text)) {
             // Lines handled before cost no more than finding their mark.
             const QByteArrayView part = namedPart(raw);
             if (part.isEmpty() || m_doneLines.contains(QByteArray::fromRawData(part.data(), part.size())))
@@ -340,7 +443,7 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
             const QByteArray bytes = QByteArray::fromRawData(raw.data(), raw.size());
             if (m_malformedReported.contains(bytes))
                 continue;
-            const LiveLine line = readLiveLine(bytes);
+            const LiveLine line = readLiveLine(raw, text);
             if (line.kind == LiveLine::Kind::Ignored)
                 continue;
             if (line.kind == LiveLine::Kind::Malformed) {
@@ -349,19 +452,30 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
                 continue;
             }
             const LiveTime &time = line.time;
-            const LiveLineId id = lineId(time);
-            const QString name = lineName(id);
-            if (m_lines.contains(name)) {
+            const LiveLineId id{time.key(), time.grossMs, time.netMs};
+            // The names the file may know the line by: its own, and while it
+            // holds marks of an older program, theirs.
+            std::vector<LiveLineId> names{id};
+            if (m_olderKeys)
+                for (const QString &key : olderKeys(time.keyBytes))
+                    names.push_back({key, time.grossMs, time.netMs});
+            const auto knownIn = [&](const QSet<QString> &known) -> std::optional<LiveLineId> {
+                for (const LiveLineId &name : names)
+                    if (known.contains(lineName(name)))
+                        return name;
+                return std::nullopt;
+            };
+            if (knownIn(m_lines)) {
                 m_doneLines.insert(part.toByteArray());
                 continue;
             }
 
-            if (m_awaitingSend.contains(name)) {
+            if (const std::optional<LiveLineId> owed = knownIn(m_awaitingSend)) {
                 // Booked before; only the portal has not confirmed it yet. It
                 // waits while sending is off.
                 if (sending.on && send(time)) {
-                    liveLineSent(db, id);
-                    markDone(name);
+                    liveLineSent(db, *owed);
+                    markDone(lineName(*owed));
                     ++outcome.handled;
                 }
                 continue;
@@ -372,25 +486,26 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
                 eventMissing = true;
                 continue;
             }
-            if (m_eventKeys.contains(eventKey(vaRef, id.key)) || m_keysWithoutTimes.contains(id.key)) {
+            const bool keyHandled = std::any_of(names.begin(), names.end(), [&](const LiveLineId &name) {
+                const QString inEvent = eventKey(vaRef, name.key);
+                return m_eventKeys.contains(inEvent) || keysThisPass.contains(inEvent) ||
+                       m_keysWithoutTimes.contains(name.key);
+            });
+            if (keyHandled) {
                 // Its number and stamp were handled in this event: the line is
                 // passed over, and marked so that no other event takes it later.
                 markLiveLine(db, id, vaRef, false);
-                markDone(name);
-                m_doneLines.insert(part.toByteArray());
                 continue;
             }
             if (!booker)
                 booker.emplace(TimingTarget{vaRef, 0});
             const Booking booking = book(db, *booker, time, id, vaRef, sending.on);
-            if (booking.result == Booking::Result::MarkedBefore) {
-                markDone(name);
+            // What the link knows of it comes from its mark at the next read.
+            if (booking.result == Booking::Result::MarkedBefore)
                 continue;
-            }
-            m_eventKeys.insert(eventKey(vaRef, id.key));
+            keysThisPass.insert(eventKey(vaRef, id.key));
             ++outcome.handled;
             if (booking.result == Booking::Result::Refused) {
-                markDone(name);
                 log.addLine(QStringLiteral("-E- Startnummer %1 konnte nicht eingebucht werden: %2")
                                 .arg(time.startNrText, booking.refusal->description));
                 continue;
@@ -398,16 +513,13 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
             if (booking.splitAdded)
                 log.addLine(QStringLiteral("-I- Zwischenzeit eingebucht!"));
             log.addLine(timesLine(time));
-            if (!sending.on) {
-                markDone(name);
-            } else if (send(time)) {
-                liveLineSent(db, id);
-                markDone(name);
-            } else {
-                m_awaitingSend.insert(name);
-                log.addLine(QStringLiteral("-E- Startnummer %1: Die Zeit ist nicht beim Portal angekommen, sie wird "
-                                           "beim nächsten Durchlauf erneut gesendet!")
-                                .arg(time.startNrText));
+            if (sending.on) {
+                if (send(time))
+                    liveLineSent(db, id);
+                else
+                    log.addLine(QStringLiteral("-E- Startnummer %1: Die Zeit ist nicht beim Portal angekommen, sie "
+                                               "wird beim nächsten Durchlauf erneut gesendet!")
+                                    .arg(time.startNrText));
             }
             if (booking.updated > 0) {
                 ++outcome.booked;

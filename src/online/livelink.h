@@ -1,16 +1,14 @@
 #pragma once
 
 #include "core/logsink.h"
+#include "db/livemarks.h"
 #include "online/portal.h"
 
 #include <QByteArray>
 #include <QSet>
 #include <QString>
+#include <QStringView>
 #include <functional>
-
-namespace dao {
-class Database;
-}
 
 // The live timing link: while a race runs, the times the companion stopwatch
 // program writes to its log are booked into the current event's entries,
@@ -30,8 +28,12 @@ struct LiveTime {
     qint64 grossMs = 0;
     qint64 netMs = 0;
     QString stamp; // free text of the stopwatch program, may be empty
-    // The done mark's key: start number, "/", stamp.
-    QString key() const { return startNrText + QLatin1Char('/') + stamp; }
+    // Start number, "/", stamp as the line's bytes hold them, byte-order marks dropped.
+    QByteArray keyBytes;
+    // The done mark's key: keyBytes read as UTF-8 when they are UTF-8, else
+    // as Windows-1252. It names the line by its own bytes, whatever code the
+    // rest of the log is in and however its text is read for showing.
+    QString key() const;
 };
 
 // What one line of the log is.
@@ -46,6 +48,9 @@ struct LiveLine {
     QString fault; // German, for Malformed
 };
 LiveLine readLiveLine(const QByteArray &line);
+// The same for a line of a log whose text was read whole: raw, the line's own
+// bytes (which name it), text, the line as the log's text reads.
+LiveLine readLiveLine(QByteArrayView raw, QStringView text);
 
 // The portal's address of one time: the decoded link, then "/" and start
 // number, gross ms, net ms, measuring point and the Base64 of the stamp (of the
@@ -81,40 +86,56 @@ public:
     // booked into the entries of the current event with that start number
     // (gross time also as a split time the entry does not have yet), with its
     // mark naming the event, in one transaction; then it is logged and sent
-    // when sending is on. A line's mark stands for good: neither another
-    // current event, nor a new opening of the window, nor a new start of the
-    // program books it again. A line whose number and stamp were handled in
-    // the current event already is passed over and marked. A new log's lines
-    // (other times) are booked, whatever numbers and stamps an old one had. A time the portal did not confirm stays owed in
-    // its mark and is sent again at a later pass with sending on (a pass with
-    // sending off leaves it owed), without booking the line again. A line
-    // booked with sending off is never sent. The marks are read once per pass (those written
-    // since the last read). A missing file ends the pass quietly; a fault of
-    // the database, a file without the table of marks and a current event
-    // that is none end it (or, for the event, its booking) with one "-E-"
-    // line (until it changes), the lines waiting for a later pass.
+    // when sending is on. A last line without its line end is still being
+    // written and waits for the next pass. A line is named by its own bytes
+    // (LiveTime::key and its times), so a line in another code appended, or a
+    // read that ends inside a letter, renames no other line. A line's mark
+    // stands for good: neither another current event, nor a new opening of
+    // the window, nor a new start of the program books it again. A line whose
+    // number and stamp were handled in the current event already is passed
+    // over and marked. A new log's lines (other times) are booked, whatever
+    // numbers and stamps an old one had. A time the portal did not confirm
+    // stays owed in its mark and is sent again at a later pass with sending
+    // on (a pass with sending off leaves it owed), without booking the line
+    // again. A line booked with sending off is never sent. The marks are read
+    // once per pass (those written since the last read); what the link knows
+    // between passes is what it read, and a table emptied since ("Alle
+    // Tabellen löschen") or another file is read afresh. Marks an older
+    // program wrote (keys in the settings store's form) keep their lines. A
+    // missing file ends the pass quietly; a fault of the database, a file
+    // without the table of marks (or with an older table the start could not
+    // remake, named with its reason) and a current event that is none end it
+    // (or, for the event, its booking) with one "-E-" line (until it
+    // changes), the lines waiting for a later pass.
     LivePassOutcome pass(const QString &path, const LiveSending &sending, LogSink &log, const Hooks &hooks);
     bool isRunning() const { return m_running; }
 
 private:
-    // The marks written since the last read, into what is known of them.
+    // The marks written since the last read, into what is known of them;
+    // everything anew when the file no longer holds what was read.
     void readMarks(dao::Database &db);
+    void takeMark(const LiveLineMark &mark);
+    void forgetMarks();
     // name: the line's, as lineName makes it.
     void markDone(const QString &name);
 
     bool m_running = false;
     QSet<QByteArray> m_malformedReported;
     QString m_lastFault;
-    // Lines by their names: done, and booked with a time the portal has not
-    // confirmed yet.
+    // What the marks read from the file say; nothing else, so it follows the
+    // file. Lines by their names: done, and booked with a time the portal
+    // has not confirmed yet.
     QSet<QString> m_lines;
     QSet<QString> m_awaitingSend;
     // Event and key of every line handled: a key counts once in its event.
     QSet<QString> m_eventKeys;
     // Keys of marks an older table kept without times: each in every event.
     QSet<QString> m_keysWithoutTimes;
+    // Some marks hold keys in the older form: lines are looked for under those too.
+    bool m_olderKeys = false;
     // The log's own bytes of lines found done ("183500;182500;57;T1"): passed at a glance.
     QSet<QByteArray> m_doneLines;
-    // The last mark read (its DE_REF).
+    // How many marks were read, and the last (its DE_REF 0 before the first).
     qint64 m_marksRead = 0;
+    LiveLineMark m_lastMark;
 };

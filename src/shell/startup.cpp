@@ -8,6 +8,7 @@
 #include "db/createdatabase.h"
 #include "db/getters.h"
 #include "db/layoutsdefaults.h"
+#include "db/livemarks.h"
 #include "db/maintenance.h"
 #include "db/owedrankings.h"
 #include "db/placement.h"
@@ -328,6 +329,20 @@ std::optional<AppError> MDI_UpgradeSchema(bool lastEndUnclean)
     dao::Database &db = *gDatenbank;
     std::optional<AppError> marksFailure;
     DB_UpgradeSchema(db, lastEndUnclean, &marksFailure);
+    // The live link's table, made or remade in a form of its own: a file that
+    // could not take it books no stopwatch line until a start that can, and
+    // the link says why (liveLineMarksFault).
+    const QString liveMarksFault = liveLineMarksFault(db);
+    if (!liveMarksFault.isEmpty() && !db.isReadOnly())
+        ui::MsgBox(
+            QStringLiteral("Die Datenbank \"%1\" konnte nicht %2 werden, damit sich die Direkteinbuchung "
+                           "merkt, welche Zeilen der Stoppuhr Datei eingebucht sind.\n\n%3\n\nBeim "
+                           "nächsten Start wird es wieder versucht; bis dahin bucht die Direkteinbuchung "
+                           "nichts ein.")
+                .arg(shownPath(),
+                     db.tableExists(kLiveMarksTable) ? QStringLiteral("umgestellt") : QStringLiteral("erweitert"),
+                     liveMarksFault),
+            ui::OkOnly | ui::Exclamation);
     // A read-only file was named as such already; a trigger that could not be
     // replaced left the old one, which still marks.
     if (db.isReadOnly() || owedRankingsKnown(db))

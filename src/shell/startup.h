@@ -43,7 +43,8 @@ void MDI_ReadSQLQueries();
 // The schema upgrade of the open database (lastEndUnclean: the last run did not
 // end cleanly; DB_UpgradeSchema); failures pass to the caller, except that the
 // table of owed rankings or its triggers could not be added to a file that may
-// be written: that error is returned, and the start says it.
+// be written: that error is returned, and the start says it. When the live
+// link's table of marks could not be added or remade, it says so at once.
 std::optional<AppError> MDI_UpgradeSchema(bool lastEndUnclean = false);
 // True when a ranking this start owed failed and no mark in the file keeps it
 // owed (a file without marks, the current event after an unclean end), or when

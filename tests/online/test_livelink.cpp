@@ -2,6 +2,7 @@
 
 #include "core/lastuser.h"
 #include "core/timetext.h"
+#include "db/deleteall.h"
 #include "db/placement.h"
 #include "db/upgrade.h"
 #include "db/workingdatabase.h"
@@ -122,7 +123,7 @@ TEST_F(LiveLinkTest, ALineIsBookedLoggedSentAndMarkedOnce)
     EXPECT_EQ(logLines(), (QStringList{"-I- Zwischenzeit eingebucht!",
                                        "Startnummer: 57 Zeit (brutto): 00:03:04 Zeit (netto): 00:03:02", "-I- OK"}));
     EXPECT_EQ(portal.liveRequests(), QStringList{QStringLiteral("57/183500/182500/0/VDE=")});
-    EXPECT_EQ(marks(), QStringList{QStringLiteral("57_t1|1|0")});
+    EXPECT_EQ(marks(), QStringList{QStringLiteral("57/T1|1|0")});
 
     pass();
     EXPECT_EQ(portal.liveRequests().size(), 1);
@@ -135,7 +136,7 @@ TEST_F(LiveLinkTest, ALineIsBookedLoggedSentAndMarkedOnce)
     EXPECT_EQ(entry(10), QStringLiteral("190000|189000|00:03:10|00:03:09|190|189"));
     EXPECT_EQ(splits(10), (QStringList{"183500", "190000"}));
     EXPECT_EQ(portal.liveRequests().size(), 2);
-    EXPECT_EQ(marks(), (QStringList{"57_t1|1|0", "57_t2|1|0"}));
+    EXPECT_EQ(marks(), (QStringList{"57/T1|1|0", "57/T2|1|0"}));
 
     // The results upload's marks deleted (it was told to send everything
     // again): the live link's stay, nothing is booked or sent again.
@@ -143,7 +144,7 @@ TEST_F(LiveLinkTest, ALineIsBookedLoggedSentAndMarkedOnce)
     pass();
     EXPECT_EQ(portal.liveRequests().size(), 2);
     EXPECT_EQ(splits(10).size(), 2);
-    EXPECT_EQ(marks(), (QStringList{"57_t1|1|0", "57_t2|1|0"}));
+    EXPECT_EQ(marks(), (QStringList{"57/T1|1|0", "57/T2|1|0"}));
 }
 
 TEST_F(LiveLinkTest, LinesWithoutANumberOrTimeArePassedOverUnmarked)
@@ -184,7 +185,7 @@ TEST_F(LiveLinkTest, MalformedLinesAreLoggedOnceAndDoNotHoldUpTheLinesAfterThem)
     EXPECT_EQ(errors.at(4), QStringLiteral("-E- Zeile 5: Bruttozeit '21600001': ") + kEntryTimeTooLong);
     // The good line after them is booked.
     EXPECT_EQ(entry(10), QStringLiteral("183500|182500|00:03:04|00:03:02|184|182"));
-    EXPECT_EQ(marks(), QStringList{QStringLiteral("57_t9|1|0")});
+    EXPECT_EQ(marks(), QStringList{QStringLiteral("57/T9|1|0")});
 }
 
 // A time booked whose sending failed stays owed in its mark: it goes again at
@@ -206,7 +207,7 @@ TEST_F(LiveLinkTest, AFailedSendIsRetriedLaterWithoutBookingAgain)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray stamp(c.stamp);
-        const QString key = QStringLiteral("57_") + QString::fromLatin1(stamp).toLower();
+        const QString key = QStringLiteral("57/") + QString::fromLatin1(stamp);
         const QString request = QStringLiteral("57/183500/182500/0/") + QString::fromLatin1(stamp.toBase64());
         race->execute(QStringLiteral("DELETE FROM Zwischenzeit WHERE WT_REF = 10"));
         writeLog("7;183500;182500;57;" + stamp + "\r\n");
@@ -247,7 +248,7 @@ TEST_F(LiveLinkTest, SendingOffMarksWithoutSendingAndAnEmptyStampSendsTheClock)
     writeLog("7;183500;182500;57;T1\r\n");
     pass();
     EXPECT_TRUE(portal.liveRequests().isEmpty());
-    EXPECT_EQ(marks(), QStringList{QStringLiteral("57_t1|1|0")});
+    EXPECT_EQ(marks(), QStringList{QStringLiteral("57/T1|1|0")});
 
     // Ticked later: the line handled meanwhile stays unsent; a new one goes out.
     control<QCheckBox>(window, QStringLiteral("chkDirektLink"))->setChecked(true);
@@ -255,7 +256,7 @@ TEST_F(LiveLinkTest, SendingOffMarksWithoutSendingAndAnEmptyStampSendsTheClock)
     pass();
     const QString clock = QString::fromLatin1(QByteArray("01.05.2026 10:00:00").toBase64());
     EXPECT_EQ(portal.liveRequests(), QStringList{QStringLiteral("57/200000/199000/0/") + clock});
-    EXPECT_EQ(marks(), (QStringList{"57_|1|0", "57_t1|1|0"}));
+    EXPECT_EQ(marks(), (QStringList{"57/|1|0", "57/T1|1|0"}));
 }
 
 TEST_F(LiveLinkTest, TheSliderSwitchesTheTimerAndZeroRunsNoPass)
@@ -506,7 +507,7 @@ TEST_P(LiveLinkAfterBooking, ALineChangesTheFileOnce)
     const int current = c.otherEventCurrent ? 11 : 10;
     EXPECT_EQ(value(race.db(), QStringLiteral("SELECT WT_MillSek FROM Wertung WHERE WT_REF = ?"), {current}).toInt(),
               190000);
-    EXPECT_TRUE(marks().contains(QStringLiteral("57_s3|%1|0").arg(c.otherEventCurrent ? 2 : 1)));
+    EXPECT_TRUE(marks().contains(QStringLiteral("57/S3|%1|0").arg(c.otherEventCurrent ? 2 : 1)));
     EXPECT_EQ(portal.liveRequests().size(), sent + 1);
 }
 
@@ -546,8 +547,278 @@ TEST_F(LiveLinkTest, ANewLogWithTheNumbersAndStampsOfAnOldOneIsBookedIntoItsEven
     EXPECT_EQ(splits(11), QStringList{QStringLiteral("201500")});
     EXPECT_EQ(entry(10), first);
     EXPECT_EQ(splits(10), QStringList{QStringLiteral("183500")});
-    EXPECT_EQ(marks(), (QStringList{"57_|1|0", "57_|1|0", "57_|2|0"}));
+    EXPECT_EQ(marks(), (QStringList{"57/|1|0", "57/|1|0", "57/|2|0"}));
     EXPECT_EQ(portal.liveRequests().size(), 2);
+}
+
+namespace {
+
+// What happens to the file between two passes of the open link.
+struct FileChange {
+    const char *name;
+    enum class Kind {
+        DeletedAllThenNewLog,   // "Alle Tabellen löschen", a new event 1, a new log
+        DeletedAllThenLogGrows, // the same, the old log grown by a line
+        AnotherFile,            // the program works on another file
+    } kind;
+    QStringList entries; // WT_REF|gross|net of the start numbers 57 and 58 afterwards
+    QStringList splits;  // WT_REF|ms of their split times
+    QStringList marks;
+    int sent;         // requests after the first line's
+    int passesBefore; // over the first line; from the second on, the link has read its mark
+};
+void PrintTo(const FileChange &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LiveLinkFileChange : public LiveLinkTest, public ::testing::WithParamInterface<FileChange> {
+protected:
+    // After "Alle Tabellen löschen", as the user makes it: event 1 with start
+    // numbers 57 (entry 1) and 58 (entry 2), current.
+    void newEventAfterDeletingAll()
+    {
+        LineLog report;
+        ASSERT_TRUE(deleteAllData(report)) << report.lines.join(u'\n').toStdString();
+        for (const char *sql : {
+                 "INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF) VALUES (1, 'Neujahrslauf', 1, 1)",
+                 "INSERT INTO Lauf (LA_REF, LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) "
+                 "VALUES (1, '10 km', 1, 0, 1, 999)",
+                 "INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, KL_Geschlecht, "
+                 "KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (1, 1, 1, 'M', 'Männer', 'm', 1900, 2020, 0)",
+                 "INSERT INTO Disziplin (DI_REF, DI_Kz, KL_REF, DI_Besch) VALUES (1, '10', 1, '10 km Lauf')",
+                 "INSERT INTO Teilnehmer (TN_REF, TN_Vorname, VE_REF, TN_Zuname, TN_Jahrgang, TN_Geschlecht) "
+                 "VALUES (1, 'Albers', 1, 'Jan', 1990, 'm'), (2, 'Carstens', 1, 'Ole', 1992, 'm')",
+             })
+            race->execute(QString::fromUtf8(sql));
+        race.addEntry({1, 1, 1, 1, 1, 57, 0, 0, 0});
+        race.addEntry({2, 1, 1, 1, 2, 58, 0, 0, 0});
+        saveCurrentEvent(1);
+    }
+    // The file as it is now, in a folder of its own.
+    QString copyOfFile()
+    {
+        const QString copy = copies.filePath(QStringLiteral("Kopie.mdb"));
+        for (const char *side : {"", "-wal"}) {
+            if (QFile::exists(gDatenbankPfad + QLatin1String(side))) {
+                EXPECT_TRUE(QFile::copy(gDatenbankPfad + QLatin1String(side), copy + QLatin1String(side)));
+            }
+        }
+        return copy;
+    }
+    QTemporaryDir copies;
+};
+
+} // namespace
+
+// The open link knows what the file's marks say, and nothing else: once "Alle
+// Tabellen löschen" has emptied them, or it books into another file, it books
+// what a window opened anew books there, each line once; a line it passes
+// over as booked is one it booked in that file.
+TEST_P(LiveLinkFileChange, TheOpenLinkFollowsTheFilesMarks)
+{
+    const FileChange &c = GetParam();
+    const QString before = copyOfFile();
+    writeLog("7;183500;182500;57;S1\r\n");
+    // Booked; its mark read back at a second pass.
+    for (int i = 0; i < c.passesBefore; ++i)
+        pass();
+    ASSERT_EQ(entry(10), QStringLiteral("183500|182500|00:03:04|00:03:02|184|182"));
+    const qsizetype sent = portal.liveRequests().size();
+
+    switch (c.kind) {
+    case FileChange::Kind::DeletedAllThenNewLog:
+        newEventAfterDeletingAll();
+        writeLog("1;201500;200500;57;S1\r\n");
+        break;
+    case FileChange::Kind::DeletedAllThenLogGrows:
+        newEventAfterDeletingAll();
+        appendLog("7;205000;204000;58;H1\r\n");
+        break;
+    case FileChange::Kind::AnotherFile:
+        reopened = openProgramDatabase(before, PageCheck::Skipped);
+        gDatenbank = reopened.get();
+        break;
+    }
+    pass();
+    pass();
+    dao::Database &db = workingDatabase();
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT WT_REF, WT_MillSek, WT_MillSekNetto FROM Wertung "
+                                      "WHERE WT_StartNr IN (57, 58) ORDER BY WT_REF")),
+              c.entries);
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT WT_REF, ZZ_MillSek FROM Zwischenzeit WHERE WT_REF IN "
+                                      "(SELECT WT_REF FROM Wertung WHERE WT_StartNr IN (57, 58)) ORDER BY ZZ_REF")),
+              c.splits);
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT DE_Kennung, VA_REF, DE_SendenOffen FROM Direkteinbuchung "
+                                      "ORDER BY DE_Kennung")),
+              c.marks);
+    EXPECT_EQ(portal.liveRequests().size(), sent + c.sent);
+
+    if (c.kind == FileChange::Kind::AnotherFile) {
+        // Back on the first file: its line is booked there already.
+        gDatenbank = &race.db();
+        pass();
+        EXPECT_EQ(entry(10), QStringLiteral("183500|182500|00:03:04|00:03:02|184|182"));
+        EXPECT_EQ(splits(10), QStringList{QStringLiteral("183500")});
+        EXPECT_EQ(portal.liveRequests().size(), sent + c.sent);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LiveLinkFileChange,
+    ::testing::Values(FileChange{"all tables deleted, then a new log with the old number and stamp",
+                                 FileChange::Kind::DeletedAllThenNewLog,
+                                 {"1|201500|200500", "2|0|0"},
+                                 {"1|201500"},
+                                 {"57/S1|1|0"},
+                                 1,
+                                 2},
+                      FileChange{"all tables deleted before the link read its mark back, then a new log",
+                                 FileChange::Kind::DeletedAllThenNewLog,
+                                 {"1|201500|200500", "2|0|0"},
+                                 {"1|201500"},
+                                 {"57/S1|1|0"},
+                                 1,
+                                 1},
+                      // The old log's line goes into the new entries, as README says.
+                      FileChange{"all tables deleted, then the old log grown by a line",
+                                 FileChange::Kind::DeletedAllThenLogGrows,
+                                 {"1|183500|182500", "2|205000|204000"},
+                                 {"1|183500", "2|205000"},
+                                 {"57/S1|1|0", "58/H1|1|0"},
+                                 2,
+                                 2},
+                      FileChange{"another file",
+                                 FileChange::Kind::AnotherFile,
+                                 {"10|183500|182500", "11|0|0"},
+                                 {"10|183500"},
+                                 {"57/S1|1|0"},
+                                 1,
+                                 2}),
+    [](const ::testing::TestParamInfo<FileChange> &info) { return std::to_string(info.index); });
+
+namespace {
+
+// Bytes added to the log, then a pass; event: made current first (0: as it is).
+struct LogGrowth {
+    QByteArray bytes;
+    int event = 0;
+};
+struct LineNaming {
+    const char *name;
+    std::vector<LogGrowth> growths;
+    QStringList entries; // WT_REF|gross|net of entries 1 and 9 (#101), 10 and 11 (#57)
+    QStringList splits;  // WT_REF|ms of the split times added
+    int sent;
+};
+void PrintTo(const LineNaming &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LiveLinkLineNames : public LiveLinkTest, public ::testing::WithParamInterface<LineNaming> {};
+
+const QByteArray kBrueckeUtf8 = "7;2410000;2400000;101;Br\xC3\xBC"
+                                "cke\r\n";
+
+} // namespace
+
+// A line is named by its own bytes, whatever else the log holds at a pass: a
+// line in another code appended, a pass that reads up to the middle of a
+// letter or of a number, stamps the settings store would make one. Each line
+// is booked once, into the event current when it came; no time of one event
+// goes into another.
+TEST_P(LiveLinkLineNames, EachLineIsBookedOnceWhateverTheRestOfTheLogIs)
+{
+    const LineNaming &c = GetParam();
+    writeLog("");
+    for (const LogGrowth &growth : c.growths) {
+        if (growth.event != 0)
+            saveCurrentEvent(growth.event);
+        appendLog(growth.bytes);
+        pass();
+        pass();
+    }
+    EXPECT_EQ(rows(race.db(), QStringLiteral("SELECT WT_REF, WT_MillSek, WT_MillSekNetto FROM Wertung "
+                                             "WHERE WT_REF IN (1, 9, 10, 11) ORDER BY WT_REF")),
+              c.entries);
+    EXPECT_EQ(rows(race.db(), QStringLiteral("SELECT WT_REF, ZZ_MillSek FROM Zwischenzeit WHERE ZZ_REF > 5 "
+                                             "ORDER BY ZZ_REF")),
+              c.splits);
+    EXPECT_EQ(portal.liveRequests().size(), c.sent);
+    EXPECT_EQ(logLines().filter(QStringLiteral("Startnummer: ")).size(), c.sent)
+        << logLines().join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, LiveLinkLineNames,
+    ::testing::Values(LineNaming{"a UTF-8 log grown by a Windows-1252 line, Herbstlauf current",
+                                 {{kBrueckeUtf8, 0}, {"7;190000;189000;57;Z\xFCrich\r\n", 2}},
+                                 {"1|2410000|2400000", "9|2450000|2440000", "10|0|0", "11|190000|189000"},
+                                 {"1|2410000", "11|190000"},
+                                 2},
+                      LineNaming{"a pass that reads up to the middle of a letter",
+                                 {{kBrueckeUtf8, 0},
+                                  {"7;190000;189000;57;Br\xC3", 0},
+                                  {"\xBC"
+                                   "cke\r\n",
+                                   0}},
+                                 {"1|2410000|2400000", "9|2450000|2440000", "10|190000|189000", "11|0|0"},
+                                 {"1|2410000", "10|190000"},
+                                 2},
+                      // Start number 1012 has no entry: logged, sent and marked, nothing booked.
+                      LineNaming{"a last line written in two halves",
+                                 {{"7;2412000;2402000;101", 0}, {"2;S4\r\n", 0}},
+                                 {"1|2400000|2395000", "9|2450000|2440000", "10|0|0", "11|0|0"},
+                                 {},
+                                 1},
+                      LineNaming{
+                          "the stamps A/B, A_B and A\\B",
+                          {{"7;183500;182500;57;A/B\r\n7;190000;189000;57;A_B\r\n7;195000;194000;57;A\\B\r\n", 0}},
+                          {"1|2400000|2395000", "9|2450000|2440000", "10|195000|194000", "11|0|0"},
+                          {"10|183500", "10|190000", "10|195000"},
+                          3}),
+    [](const ::testing::TestParamInfo<LineNaming> &info) { return std::to_string(info.index); });
+
+// The marks a program wrote before lines were named by their own bytes name
+// them by the settings store's form of the key (lower case, "/" as "_"), read
+// as the whole log was then, and keep them booked once: a line marked is not
+// booked again, a time owed goes once more, a repeat of a marked key in its
+// event is passed over.
+TEST_F(LiveLinkTest, AnOlderProgramsMarksKeepTheirLinesBookedOnce)
+{
+    const struct {
+        const char *line;
+        const char *key; // the older mark's, in event 1
+        qint64 gross, net;
+        bool sendOwed;
+    } older[] = {
+        {"7;183500;182500;57;T1", "57_t1", 183500, 182500, false},
+        {"7;190000;189000;57;T2", "57_t2", 190000, 189000, true},
+        // A UTF-8 stamp, marked when a Windows-1252 line made the whole log read so.
+        {"7;195000;194000;57;Br\xC3\xBC"
+         "cke",
+         "57_br\xC3\xA3\xC2\xBC"
+         "cke",
+         195000, 194000, false},
+    };
+    QByteArray log;
+    for (const auto &o : older) {
+        race->execute(QStringLiteral("INSERT INTO Direkteinbuchung (DE_Kennung, DE_Brutto, DE_Netto, VA_REF, "
+                                     "DE_SendenOffen) VALUES (?1, ?2, ?3, 1, ?4)"),
+                      {QString::fromUtf8(o.key), o.gross, o.net, o.sendOwed ? 1 : 0});
+        log += QByteArray(o.line) + "\r\n";
+    }
+    // Number and stamp of a marked line with other times: a repeat in its event.
+    writeLog(log + "7;200000;199000;57;T1\r\n");
+    pass();
+    pass();
+    EXPECT_EQ(entry(10), kUntouched);
+    EXPECT_TRUE(splits(10).isEmpty());
+    EXPECT_EQ(portal.liveRequests(), QStringList{QStringLiteral("57/190000/189000/0/VDI=")});
+    EXPECT_EQ(logLines().filter(QStringLiteral("Startnummer: ")), QStringList());
+    EXPECT_EQ(marks(), (QStringList{"57/T1|1|0", QStringLiteral("57_br\u00E3\u00BC") + QStringLiteral("cke|1|0"),
+                                    "57_t1|1|0", "57_t2|1|0"}));
 }
 
 // The marks of an older table, which kept no times, still keep their lines
@@ -669,7 +940,7 @@ TEST_F(LiveLinkTest, AKillWhileALineIsBookedLeavesItBookedOnce)
 
         auto db = openProgramDatabase(copy, PageCheck::Whole);
         const auto read = [&](const char *sql) { return rows(*db, QString::fromLatin1(sql)); };
-        const QStringList booked{QStringLiteral("183500|182500"), QStringLiteral("183500"), QStringLiteral("57_t1|1")};
+        const QStringList booked{QStringLiteral("183500|182500"), QStringLiteral("183500"), QStringLiteral("57/T1|1")};
         const QStringList none{QStringLiteral("0|0")};
         EXPECT_EQ(read("SELECT WT_MillSek, WT_MillSekNetto FROM Wertung WHERE WT_REF = 10") +
                       read("SELECT ZZ_MillSek FROM Zwischenzeit WHERE WT_REF = 10") +
@@ -683,7 +954,7 @@ TEST_F(LiveLinkTest, AKillWhileALineIsBookedLeavesItBookedOnce)
         EXPECT_EQ(read("SELECT WT_MillSek FROM Wertung WHERE WT_REF = 10"),
                   QStringList{k.booked ? QStringLiteral("180000") : QStringLiteral("183500")});
         EXPECT_EQ(read("SELECT ZZ_MillSek FROM Zwischenzeit WHERE WT_REF = 10"), QStringList{"183500"});
-        EXPECT_EQ(read("SELECT DE_Kennung, VA_REF, DE_SendenOffen FROM Direkteinbuchung"), QStringList{"57_t1|1|0"});
+        EXPECT_EQ(read("SELECT DE_Kennung, VA_REF, DE_SendenOffen FROM Direkteinbuchung"), QStringList{"57/T1|1|0"});
         EXPECT_EQ(sends, 1);
     }
 }
@@ -704,6 +975,18 @@ TEST_F(LiveLinkTest, ALineThatCannotBeMarkedWaits)
          QStringLiteral("-E- Direkteinbuchung angehalten: Die Datenbank kann nicht vermerken, welche Zeilen der "
                         "Stoppuhr Datei eingebucht sind (die Tabelle Direkteinbuchung fehlt), es wird nichts "
                         "eingebucht. Bitte das Programm neu starten.")},
+        // A start that could not remake it would have named why (see the start's tests).
+        {"an older table of marks",
+         [&] {
+             race->execute(QStringLiteral("DROP TABLE Direkteinbuchung"));
+             race->execute(QStringLiteral("CREATE TABLE Direkteinbuchung (DE_REF INTEGER PRIMARY KEY, DE_Kennung "
+                                          "TEXT NOT NULL UNIQUE, VA_REF INTEGER NOT NULL, DE_SendenOffen INTEGER "
+                                          "NOT NULL DEFAULT 0)"));
+         },
+         [&] { restartProgram(); },
+         QStringLiteral("-E- Direkteinbuchung angehalten: Die Datenbank kann nicht vermerken, welche Zeilen der "
+                        "Stoppuhr Datei eingebucht sind (die Tabelle Direkteinbuchung hat noch die Form einer älteren "
+                        "Version), es wird nichts eingebucht. Bitte das Programm neu starten.")},
         {"no current event", [&] { saveCurrentEvent(0); }, [&] { saveCurrentEvent(1); },
          QStringLiteral("-E- Direkteinbuchung angehalten: Keine aktuelle Veranstaltung gewählt, die neuen Zeilen der "
                         "Stoppuhr Datei warten.")},
@@ -735,8 +1018,7 @@ TEST_F(LiveLinkTest, ALineThatCannotBeMarkedWaits)
         EXPECT_EQ(value(race.db(), QStringLiteral("SELECT WT_MillSek FROM Wertung WHERE WT_REF = 10")).toInt(), gross);
         EXPECT_EQ(splits(10).size(), splitsBefore + 1);
         EXPECT_EQ(portal.liveRequests().size(), sent + 1);
-        EXPECT_TRUE(
-            marks().contains(QStringLiteral("57_") + QString::fromLatin1(stamp).toLower() + QStringLiteral("|1|0")));
+        EXPECT_TRUE(marks().contains(QStringLiteral("57/") + QString::fromLatin1(stamp) + QStringLiteral("|1|0")));
     }
 }
 

@@ -1,8 +1,10 @@
 #include "core/programfolder.h"
 #include "db/createdatabase.h"
+#include "db/livemarks.h"
 #include "db/maintenance.h"
 #include "db/owedrankings.h"
 #include "db/workingdatabase.h"
+#include "online/livelink.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
@@ -120,6 +122,43 @@ protected:
             if (confirm)
                 chooser.cmdOK_Click();
         });
+    }
+
+    // A start on a copy of the file on a disk with freeBytes left (a child
+    // process): its one message holds said and is answered; then check runs
+    // in that run and gives the child's code (0 when right; not 1, 2 or 6).
+    // The file as the run left it is copied to roomy. kNoFullDiskHere where
+    // no such disk can be made.
+    int startOnAFullDisk(const QString &path, qint64 freeBytes, const QString &said, const QString &roomy,
+                         const std::function<int(mdiMerix &main)> &check)
+    {
+        return onAFullDisk(path, freeBytes, [&](const QString &copy) {
+            setLastUser(QStringLiteral("Datenbank"), copy);
+            ui->answerMessage(ui::Ok, said);
+            const size_t shownBefore = ui->shown().size();
+            int code = 0;
+            {
+                mdiMerix main;
+                MDIForm_Load(main);
+                if (!gDatenbank)
+                    return 1;
+                if (ui->shown().size() - shownBefore != 1 || !ui->allAnswersUsed() || !ui->errors().empty())
+                    return 2;
+                code = check(main);
+            }
+            closeWorkingDatabase();
+            return QFile::copy(copy, roomy) ? code : 6;
+        });
+    }
+    // A start on the file at path that says nothing.
+    void startWithoutAWord(mdiMerix &main, const QString &path)
+    {
+        setLastUser(QStringLiteral("Datenbank"), path);
+        const size_t shownBefore = ui->shown().size();
+        MDIForm_Load(main);
+        ASSERT_NE(gDatenbank, nullptr);
+        EXPECT_EQ(ui->shown().size(), shownBefore);
+        EXPECT_TRUE(ui->errors().empty());
     }
 
     ScriptedUiGuard ui;
@@ -1089,42 +1128,24 @@ TEST_F(OwedRankings, AStartThatCannotAddTheMarksSaysSoOnceAndTheNextStartWithRoo
     // What the killed run left in the log goes into the file, which alone is copied.
     dao::Database::open(path, QString::fromLatin1(dao::kPassword))->close();
     const QString roomy = folder.file(QStringLiteral("Platz.mdb"));
-    const int result = onAFullDisk(path, 32 * 1024, [&](const QString &copy) {
-        setLastUser(QStringLiteral("Datenbank"), copy);
-        ui->answerMessage(ui::Ok, QStringLiteral("konnte nicht erweitert werden, damit sie sich offene Platzierungen "
-                                                 "merkt, und die Platzierungen der Veranstaltung \"Waldlauf\" "
-                                                 "konnten nicht berechnet werden"));
-        const size_t shownBefore = ui->shown().size();
-        {
-            mdiMerix main;
-            MDIForm_Load(main);
-            if (!gDatenbank)
-                return 1;
-            if (ui->shown().size() - shownBefore != 1 || !ui->allAnswersUsed() || !ui->errors().empty())
-                return 2;
+    const int result = startOnAFullDisk(
+        path, 32 * 1024,
+        QStringLiteral("konnte nicht erweitert werden, damit sie sich offene Platzierungen merkt, und die "
+                       "Platzierungen der Veranstaltung \"Waldlauf\" konnten nicht berechnet werden"),
+        roomy, [&](mdiMerix &main) {
             if (owedRankingsKnown(*gDatenbank))
                 return 3;
             if (placesOf(1) + QLatin1Char('/') + placesOf(2) != QStringLiteral("1|2/1|2"))
                 return 4;
             main.MDIForm_Unload();
-            if (lastUser(QStringLiteral("Unload")) != QStringLiteral("0"))
-                return 5;
-        }
-        closeWorkingDatabase();
-        // The file as that run left it, for a start where there is room.
-        return QFile::copy(copy, roomy) ? 0 : 6;
-    });
+            return lastUser(QStringLiteral("Unload")) != QStringLiteral("0") ? 5 : 0;
+        });
     if (result == kNoFullDiskHere)
         GTEST_SKIP() << "no disk of its own can be made here";
     ASSERT_EQ(result, 0);
 
-    setLastUser(QStringLiteral("Datenbank"), roomy);
-    const size_t shownBefore = ui->shown().size();
     mdiMerix main;
-    MDIForm_Load(main);
-    ASSERT_NE(gDatenbank, nullptr);
-    EXPECT_EQ(ui->shown().size(), shownBefore);
-    EXPECT_TRUE(ui->errors().empty());
+    startWithoutAWord(main, roomy);
     EXPECT_TRUE(owedRankingsKnown(*gDatenbank));
     EXPECT_EQ(rowCount(QStringLiteral("SELECT COUNT(*) FROM PlatzierungOffen")), 0);
     EXPECT_EQ(placesOf(1) + QLatin1Char('/') + placesOf(2), QStringLiteral("1|2/2|1"));
@@ -1142,50 +1163,83 @@ TEST_F(OwedRankings, ARunWithoutMarksThatEndsCleanlyLeavesItsBookingsOwed)
     dropMarks(path, kOwedRankingMarks);
     const QString roomy = folder.file(QStringLiteral("Platz.mdb"));
     // The child's exit code: 10 plus 1 when the run left its end marked clean.
-    const int result = onAFullDisk(path, 32 * 1024, [&](const QString &copy) {
-        setLastUser(QStringLiteral("Datenbank"), copy);
-        ui->answerMessage(ui::Ok, QStringLiteral("konnte nicht erweitert werden, damit sie sich offene Platzierungen "
-                                                 "merkt."));
-        const size_t shownBefore = ui->shown().size();
-        bool endedCleanly = false;
-        {
-            mdiMerix main;
-            MDIForm_Load(main);
-            if (!gDatenbank)
-                return 1;
-            if (ui->shown().size() - shownBefore != 1 || !ui->allAnswersUsed() || !ui->errors().empty())
-                return 2;
+    const int result = startOnAFullDisk(
+        path, 32 * 1024, QStringLiteral("konnte nicht erweitert werden, damit sie sich offene Platzierungen merkt."),
+        roomy, [&](mdiMerix &main) {
             if (owedRankingsKnown(*gDatenbank))
                 return 3;
-            if (!QFile::remove(QFileInfo(copy).absolutePath() + QStringLiteral("/Fueller")))
+            if (!QFile::remove(QFileInfo(gDatenbankPfad).absolutePath() + QStringLiteral("/Fueller")))
                 return 4;
             bookWithoutRanking(*gDatenbank, 1);
             bookWithoutRanking(*gDatenbank, 2);
             main.MDIForm_Unload();
-            endedCleanly = lastUser(QStringLiteral("Unload")) != QStringLiteral("0");
-        }
-        closeWorkingDatabase();
-        if (!QFile::copy(copy, roomy))
-            return 5;
-        return endedCleanly ? 11 : 10;
-    });
+            return lastUser(QStringLiteral("Unload")) != QStringLiteral("0") ? 11 : 10;
+        });
     if (result == kNoFullDiskHere)
         GTEST_SKIP() << "no disk of its own can be made here";
     ASSERT_TRUE(result == 10 || result == 11) << result;
 
-    setLastUser(QStringLiteral("Datenbank"), roomy);
     setLastUser(QStringLiteral("Unload"), result == 11 ? QStringLiteral("1") : QStringLiteral("0"));
-    const size_t shownBefore = ui->shown().size();
     mdiMerix main;
-    MDIForm_Load(main);
-    ASSERT_NE(gDatenbank, nullptr);
-    EXPECT_EQ(ui->shown().size(), shownBefore);
-    EXPECT_TRUE(ui->errors().empty());
+    startWithoutAWord(main, roomy);
     EXPECT_TRUE(owedRankingsKnown(*gDatenbank));
     EXPECT_EQ(placesOf(1) + QLatin1Char('/') + placesOf(2), QStringLiteral("2|1/2|1"));
     EXPECT_EQ(rowCount(QStringLiteral("SELECT COUNT(*) FROM PlatzierungOffen")), 0);
     main.MDIForm_Unload();
     EXPECT_EQ(lastUser(QStringLiteral("Unload")), QStringLiteral("1"));
+}
+
+// A file whose live link table has the older form (marks without times), on
+// a disk without room to remake it: the start says so and why, once, and goes
+// on; the live link books nothing and names the same reason; the next start
+// with room remakes the table and keeps its marks, without a word.
+TEST_F(Startup, AStartThatCannotRemakeTheLiveLinksTableSaysWhyAndTheLinkNamesIt)
+{
+    const QString path = useDatabase(QStringLiteral("Lauf.mdb"));
+    {
+        mdiMerix first;
+        MDIForm_Load(first);
+    }
+    closeWorkingDatabase();
+    {
+        auto db = dao::Database::open(path, QString::fromLatin1(dao::kPassword));
+        db->execute(QStringLiteral("DROP TABLE Direkteinbuchung"));
+        db->execute(QStringLiteral("CREATE TABLE Direkteinbuchung (DE_REF INTEGER PRIMARY KEY, DE_Kennung TEXT NOT "
+                                   "NULL UNIQUE, VA_REF INTEGER NOT NULL, DE_SendenOffen INTEGER NOT NULL DEFAULT 0)"));
+        // More marks than the room left takes once they are copied.
+        dao::Transaction marks(*db);
+        for (int i = 1; i <= 3000; ++i)
+            db->execute(QStringLiteral("INSERT INTO Direkteinbuchung (DE_Kennung, VA_REF) VALUES (?1, 1)"),
+                        {QStringLiteral("%1_stoppuhr-lauf-%1").arg(i)});
+        marks.commit();
+    }
+    const QString log = folder.file(QStringLiteral("stoppuhr.log"));
+    writePlain(log, "7;183500;182500;1;T1\r\n");
+    const QString roomy = folder.file(QStringLiteral("Platz.mdb"));
+    const int result = startOnAFullDisk(
+        path, 32 * 1024,
+        QStringLiteral("konnte nicht umgestellt werden, damit sich die Direkteinbuchung merkt, welche Zeilen der "
+                       "Stoppuhr Datei eingebucht sind.\n\nDer Datenträger ist voll."),
+        roomy, [&](mdiMerix &) {
+            LiveLink link;
+            LineLog lines;
+            link.pass(log, LiveSending{}, lines, {});
+            return lines.lines == QStringList{QStringLiteral(
+                                      "-E- Direkteinbuchung angehalten: Die Datenbank kann nicht vermerken, welche "
+                                      "Zeilen der Stoppuhr Datei eingebucht sind (die Tabelle Direkteinbuchung konnte "
+                                      "beim Start nicht umgestellt werden: Der Datenträger ist voll), es wird nichts "
+                                      "eingebucht. Bitte das Programm neu starten.")}
+                       ? 0
+                       : 3;
+        });
+    if (result == kNoFullDiskHere)
+        GTEST_SKIP() << "no disk of its own can be made here";
+    ASSERT_EQ(result, 0);
+
+    mdiMerix main;
+    startWithoutAWord(main, roomy);
+    EXPECT_TRUE(gDatenbank->fieldExists(kLiveMarksTable, QStringLiteral("DE_Brutto")));
+    EXPECT_EQ(rowCount(QStringLiteral("SELECT COUNT(*) FROM Direkteinbuchung")), 3000);
 }
 
 // A run killed while it booked times into an event that is not the current
