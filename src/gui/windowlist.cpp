@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSet>
+#include <QShortcut>
 
 namespace {
 
@@ -110,6 +111,12 @@ QMdiSubWindow *loadAsChild(QWidget *window)
                            QStringLiteral("Kein Hauptfenster für das Fenster vorhanden."));
         sub = area->addSubWindow(window);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        // Ctrl+F4 closes a child window, as users of MDI programs expect; on
+        // Linux the frame's own close key is Ctrl+W only. The window's close
+        // handling still decides (its questions, a running run).
+        const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+        if (!QKeySequence::keyBindings(QKeySequence::Close).contains(ctrlF4))
+            new QShortcut(ctrlF4, sub, sub, &QWidget::close, Qt::WidgetWithChildrenShortcut);
     }
     if (!sub->isVisible())
         sub->show();

@@ -299,8 +299,9 @@ bool frmOnline::queryUnload()
         // send another line under the box.
         timUploadVAs->stop();
         const int sent = m_eventUpload->sent();
+        const int confirmed = m_eventUpload->confirmed();
         m_eventUpload.reset();
-        sayUploadStopped(QStringLiteral("Veranstaltungen"), sent);
+        sayUploadStopped(QStringLiteral("Veranstaltungen"), sent, confirmed);
     }
     saveSettings();
     return true;
@@ -381,9 +382,11 @@ bool frmOnline::betweenRecords()
     return !m_closeAsked && !m_stopAsked;
 }
 
-void frmOnline::sayUploadStopped(const QString &what, int sent)
+void frmOnline::sayUploadStopped(const QString &what, int sent, int confirmed)
 {
-    const QString counts = QStringLiteral("%1: %2 gesendet").arg(what).arg(sent);
+    QString counts = QStringLiteral("%1: %2 gesendet").arg(what).arg(sent);
+    if (confirmed >= 0 && confirmed < sent)
+        counts += QStringLiteral(", %1 bestätigt, %2 nicht bestätigt").arg(confirmed).arg(sent - confirmed);
     GridLog(*dbgOutput)
         .addLine(QStringLiteral("-E- Übertragung abgebrochen! ") + counts +
                  QStringLiteral(", die übrigen nicht gesendet."));
@@ -524,7 +527,7 @@ void frmOnline::cmdUploadTN_Click()
         if (run.noReply)
             ui::MsgBox(kNoReplyMessage, ui::OkOnly | ui::Information);
         else if (run.stopped)
-            sayUploadStopped(QStringLiteral("Athleten"), run.sent);
+            sayUploadStopped(QStringLiteral("Athleten"), run.sent, run.confirmed);
     });
 }
 
@@ -557,7 +560,7 @@ void frmOnline::cmdStartpassUpload_Click()
         if (run.noReply)
             ui::MsgBox(kNoReplyMessage, ui::OkOnly | ui::Information);
         else if (run.stopped)
-            sayUploadStopped(QStringLiteral("Startpässe"), run.sent);
+            sayUploadStopped(QStringLiteral("Startpässe"), run.sent, run.confirmed);
     });
 }
 
@@ -584,7 +587,7 @@ void frmOnline::cmdUploadUK_Click()
             ui::MsgBox(kNoReplyMessage, ui::OkOnly | ui::Information);
             break;
         case End::Stopped:
-            sayUploadStopped(QStringLiteral("Urkundenzeilen"), outcome.sent);
+            sayUploadStopped(QStringLiteral("Urkundenzeilen"), outcome.sent, outcome.confirmed);
             break;
         case End::Done:
             break;

@@ -92,9 +92,11 @@ private:
     // handled; false when the window is to close or the run to stop.
     bool betweenRecords();
     // The last word of an upload stopped before its end: how many of its
-    // records (of what: "Wertungen") were sent, that the rest were not, in the
-    // log's last line and in a box.
-    void sayUploadStopped(const QString &what, int sent);
+    // records (of what: "Wertungen") were sent and, when the portal did not
+    // confirm each, how many it did and did not, that the rest were not sent,
+    // in the log's last line and in a box. The results upload counts its
+    // confirmations over more than this run, so it gives none (-1).
+    void sayUploadStopped(const QString &what, int sent, int confirmed = -1);
     void setFunctionsEnabled(bool enabled);
     // The members of the athletes file into dbgStartpass.
     void loadStartPassGrid();

@@ -69,6 +69,8 @@ LayoutUploadOutcome uploadCertificateLayouts(const LayoutUploadEvent &event, Log
             [&fields] { return QStringLiteral("Urkunde %1, Zeile %2").arg(fields.at(2).trimmed(), fields.at(5)); }};
         const PortalReply reply = sendPortalRecord(base, kLayoutsEndpoint, fields, record, send, log);
         ++outcome.sent;
+        if (reply == PortalReply::Confirmed)
+            ++outcome.confirmed;
         progress.step();
         if (reply == PortalReply::Empty) {
             outcome.end = End::NoReply;

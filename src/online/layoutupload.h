@@ -30,6 +30,7 @@ struct LayoutUploadOutcome {
     };
     End end = End::Done;
     int sent = 0;
+    int confirmed = 0;
 };
 
 // Sends the lines of every layout (pS_UKZ_OnlineGet: layouts by key, lines by

@@ -174,6 +174,11 @@ TEST_F(WindowList, EveryWayOfClosingAChildTakesItsFrameAlong)
              w->box->setFocus();
              QTest::keyClick(w->box, Qt::Key_Escape);
          }},
+        {"Ctrl+F4 in a box",
+         [](WorkingWindow *w) {
+             w->box->setFocus();
+             QTest::keyClick(w->box, Qt::Key_F4, Qt::ControlModifier);
+         }},
         {"the frame's close box", [](WorkingWindow *w) { qobject_cast<QMdiSubWindow *>(w->parentWidget())->close(); }},
         {"the main window closing all", [this](WorkingWindow *) { area.closeAllSubWindows(); }},
     };

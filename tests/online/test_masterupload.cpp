@@ -435,7 +435,8 @@ TEST_F(OnlineWindowTest, ATickEndsTheEventsUploadWithOneCountingLineAndNoBox)
 // request THEN the upload ends after that record and says, in the log's last
 // line and in a box that outlives the window, how many records it sent and
 // that the rest were not; the paced events upload, closed between two lines,
-// says the same.
+// says the same. When the portal did not confirm the first record, the master
+// data uploads count what it confirmed and what not.
 TEST_F(MasterDataTest, AnUploadStoppedByACloseSaysHowManyItSent)
 {
     const QString eventsFile = threeRecordsForEachUpload();
@@ -445,47 +446,54 @@ TEST_F(MasterDataTest, AnUploadStoppedByACloseSaysHowManyItSent)
         const char *button;
         QString endpoint;
         int sent;
+        const char *firstUnconfirmed; // what the counts add when the first record is not confirmed
     } cases[] = {
-        {"Wertungen", "cmdUpload", kResultsEndpoint, 2},
-        {"Athleten", "cmdUploadTN", kAthletesEndpoint, 2},
-        {"Startpässe", "cmdStartpassUpload", kStartPassEndpoint, 2},
-        {"Urkundenzeilen", "cmdUploadUK", kLayoutsEndpoint, 2},
-        {"Veranstaltungen", "cmdUploadVAs", kEventsEndpoint, 1},
+        {"Wertungen", "cmdUpload", kResultsEndpoint, 2, ""},
+        {"Athleten", "cmdUploadTN", kAthletesEndpoint, 2, ", 1 bestätigt, 1 nicht bestätigt"},
+        {"Startpässe", "cmdStartpassUpload", kStartPassEndpoint, 2, ", 1 bestätigt, 1 nicht bestätigt"},
+        {"Urkundenzeilen", "cmdUploadUK", kLayoutsEndpoint, 2, ", 1 bestätigt, 1 nicht bestätigt"},
+        {"Veranstaltungen", "cmdUploadVAs", kEventsEndpoint, 1, ", 0 bestätigt, 1 nicht bestätigt"},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        const bool paced = c.endpoint == kEventsEndpoint;
-        int requests = 0;
-        portal.whileRequestArrives = [&](const QString &) {
-            if (++requests == 2)
-                window->close();
-        };
-        if (c.endpoint == kResultsEndpoint)
-            ui->answerMessage(ui::Yes, QStringLiteral("Sollen alle Wertungen neu übertragen werden?"));
-        if (paced)
-            ui->answerFile(eventsFile);
-        else
-            ui->answerMessage(ui::Ok, QStringLiteral("Übertragung abgebrochen!"));
-        press(window, QString::fromLatin1(c.button));
-        if (paced) {
-            ui->answerMessage(ui::Ok, QStringLiteral("Übertragung abgebrochen!"));
-            window->close(); // between two lines
-        }
-        portal.whileRequestArrives = nullptr;
+    for (const bool confirmedFirst : {true, false})
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(confirmedFirst ? "every record confirmed" : "the first record not confirmed");
+            if (!confirmedFirst)
+                portal.queue({"Fehler"});
+            const std::size_t before = portal.records(c.endpoint).size();
+            const bool paced = c.endpoint == kEventsEndpoint;
+            int requests = 0;
+            portal.whileRequestArrives = [&](const QString &) {
+                if (++requests == 2)
+                    window->close();
+            };
+            if (c.endpoint == kResultsEndpoint)
+                ui->answerMessage(ui::Yes, QStringLiteral("Sollen alle Wertungen neu übertragen werden?"));
+            if (paced)
+                ui->answerFile(eventsFile);
+            else
+                ui->answerMessage(ui::Ok, QStringLiteral("Übertragung abgebrochen!"));
+            press(window, QString::fromLatin1(c.button));
+            if (paced) {
+                ui->answerMessage(ui::Ok, QStringLiteral("Übertragung abgebrochen!"));
+                window->close(); // between two lines
+            }
+            portal.whileRequestArrives = nullptr;
 
-        EXPECT_TRUE(ui->allAnswersUsed());
-        EXPECT_EQ(portal.records(c.endpoint).size(), c.sent);
-        const QString counts = QStringLiteral("%1: %2 gesendet").arg(QString::fromUtf8(c.what)).arg(c.sent);
-        EXPECT_EQ(ui->messages().back(), QStringLiteral("Übertragung abgebrochen!\r\r") + counts +
-                                             QStringLiteral(".\rDie übrigen wurden nicht gesendet."));
-        EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Exclamation);
-        ASSERT_FALSE(logLines().isEmpty());
-        EXPECT_EQ(logLines().last(), QStringLiteral("-E- Übertragung abgebrochen! ") + counts +
-                                         QStringLiteral(", die übrigen nicht gesendet."));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(window.isNull());
-        window = openWindow();
-    }
+            EXPECT_TRUE(ui->allAnswersUsed());
+            EXPECT_EQ(portal.records(c.endpoint).size() - before, std::size_t(c.sent));
+            const QString counts = QStringLiteral("%1: %2 gesendet").arg(QString::fromUtf8(c.what)).arg(c.sent) +
+                                   (confirmedFirst ? QString() : QString::fromUtf8(c.firstUnconfirmed));
+            EXPECT_EQ(ui->messages().back(), QStringLiteral("Übertragung abgebrochen!\r\r") + counts +
+                                                 QStringLiteral(".\rDie übrigen wurden nicht gesendet."));
+            EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Exclamation);
+            ASSERT_FALSE(logLines().isEmpty());
+            EXPECT_EQ(logLines().last(), QStringLiteral("-E- Übertragung abgebrochen! ") + counts +
+                                             QStringLiteral(", die übrigen nicht gesendet."));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(window.isNull());
+            window = openWindow();
+        }
 }
 
 // GIVEN a portal that confirms the first record, answers the second with
