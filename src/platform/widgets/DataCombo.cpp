@@ -468,6 +468,13 @@ void DataCombo::showPopup()
         width += m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     m_view->setMinimumWidth(width);
     QComboBox::showPopup();
+    // The list opens on the row the box shows, also when the box shows it by
+    // its name alone (an event without its place), so that Enter in the list
+    // keeps it rather than taking the first.
+    const int shown = currentIndex() >= 0 ? currentIndex() : rowNamedBy(text());
+    if (shown >= 0)
+        view()->selectionModel()->setCurrentIndex(model()->index(shown, modelColumn()),
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void DataCombo::onActivated(int row)

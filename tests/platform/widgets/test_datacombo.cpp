@@ -429,7 +429,7 @@ TEST_F(EventChoice, TypedTextChoosesTheRowItNamesOrGivesWay)
     };
     struct Typed {
         const char *text;
-        QString key;     // chosen; empty: none
+        QString key;       // chosen; empty: none
         const char *shown; // afterwards
     };
     const Typed texts[] = {
@@ -460,6 +460,34 @@ TEST_F(EventChoice, TypedTextChoosesTheRowItNamesOrGivesWay)
             }
             QTest::mouseRelease(tool, Qt::LeftButton);
         }
+    }
+}
+
+// The window shows the event of its key by name alone; its list opens on that
+// row, and Enter in the list keeps it.
+TEST_F(EventChoice, TheListOpensOnTheRowTheBoxShows)
+{
+    const struct {
+        const char *shown;
+        int row;
+        const char *key;
+    } cases[] = {
+        {"Herbstlauf", 1, "2"},
+        {"Übungslauf", 4, "5"},
+        {"Stadtlauf Musterstadt", 0, "1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        events->choose(2);
+        events->setText(QString::fromUtf8(c.shown));
+        QSignalSpy spy(events, &DataCombo::chosen);
+        events->showPopup();
+        ASSERT_TRUE(events->view()->isVisible());
+        EXPECT_EQ(events->view()->currentIndex().row(), c.row);
+        QTest::keyClick(events->view(), Qt::Key_Return);
+        EXPECT_FALSE(events->view()->isVisible());
+        EXPECT_EQ(events->cell(QStringLiteral("REF")), QString::fromLatin1(c.key));
+        EXPECT_EQ(spy.count(), 1);
     }
 }
 
