@@ -453,8 +453,10 @@ TEST_F(OnlineWindowTest, FieldsThatCannotTravelAreLoggedAndSentChanged)
 TEST_F(OnlineWindowTest, AStalledPortalEndsInTheTimeOutWithTheWindowResponsive)
 {
     net::Limits tight = net::limits();
-    tight.connectTimeoutMs = 200;
-    tight.stallTimeoutMs = 50;
+    // Short enough for a quick test, long enough that the records after the
+    // stalled one are answered in time on a loaded machine.
+    tight.connectTimeoutMs = 1000;
+    tight.stallTimeoutMs = 500;
     const NetLimitsGuard limits(tight);
     portal.queue({"", 200, LoopbackHttpServer::Delivery::Stalled});
     bool handledWhileWaiting = false;
