@@ -6,6 +6,7 @@
 #include "platform/base/ui.h"
 #include "platform/menu/CommandBar.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
@@ -101,6 +102,22 @@ void watchClosing(QWidget *window)
     QObject::connect(window, &QObject::destroyed, [](QObject *gone) { removeEntriesOf(gone); });
 }
 
+// Ctrl+F4 closes a child window, as users of MDI programs expect, on every
+// platform by this one shortcut: the frame's own close key is Ctrl+F4 only on
+// some (Ctrl+W on Linux), and is taken off there so that the key is not
+// ambiguous. The window's close handling still decides (its questions, a
+// running run).
+void closeByCtrlF4(QMdiSubWindow *sub)
+{
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    for (QAction *action : sub->actions()) {
+        QList<QKeySequence> keys = action->shortcuts();
+        if (keys.removeAll(ctrlF4) > 0)
+            action->setShortcuts(keys);
+    }
+    new QShortcut(ctrlF4, sub, sub, &QWidget::close, Qt::WidgetWithChildrenShortcut);
+}
+
 QMdiSubWindow *loadAsChild(QWidget *window)
 {
     QMdiSubWindow *sub = subWindowOf(window);
@@ -111,12 +128,7 @@ QMdiSubWindow *loadAsChild(QWidget *window)
                            QStringLiteral("Kein Hauptfenster für das Fenster vorhanden."));
         sub = area->addSubWindow(window);
         sub->setAttribute(Qt::WA_DeleteOnClose);
-        // Ctrl+F4 closes a child window, as users of MDI programs expect; on
-        // Linux the frame's own close key is Ctrl+W only. The window's close
-        // handling still decides (its questions, a running run).
-        const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
-        if (!QKeySequence::keyBindings(QKeySequence::Close).contains(ctrlF4))
-            new QShortcut(ctrlF4, sub, sub, &QWidget::close, Qt::WidgetWithChildrenShortcut);
+        closeByCtrlF4(sub);
     }
     if (!sub->isVisible())
         sub->show();
