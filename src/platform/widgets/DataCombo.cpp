@@ -549,10 +549,6 @@ QStringList DataCombo::typingList() const
     return shown;
 }
 
-} // namespace widgets
-
-namespace widgets {
-
 void DataCombo::setTextNamesRow(bool on)
 {
     m_namesRow = on;
