@@ -29,9 +29,11 @@ EventList::EventList(MdiChild *window, std::initializer_list<widgets::DataCombo 
     : QObject(window), m_window(window), m_combos(combos.begin(), combos.end()), m_form(std::move(rows))
 {
     for (widgets::DataCombo *combo : combos) {
+        // Each shows the event whose key its window holds: typed text names one or gives way.
+        combo->setTextNamesRow(true);
         combo->setFurtherRowNames([this, combo = QPointer<widgets::DataCombo>(combo)](int row) {
-            const auto event = combo ? m_listed.constFind(keyOf(combo->cellAt(row, QStringLiteral("REF"))))
-                                     : m_listed.cend();
+            const auto event =
+                combo ? m_listed.constFind(keyOf(combo->cellAt(row, QStringLiteral("REF")))) : m_listed.cend();
             return event == m_listed.cend() ? QStringList() : QStringList{event->name, event->withPlace};
         });
     }

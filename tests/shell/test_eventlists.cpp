@@ -282,6 +282,7 @@ TEST(EventLists, TypedTextInAChoiceChoosesTheRowItNames)
         const char *typed;
         const char *key;
         std::vector<const char *> says = {};
+        const char *sql = nullptr; // run before the window opens
     };
     const char *const event = "herbstlauf ";
     const char *const race = " 5 KM";
@@ -308,11 +309,24 @@ TEST(EventLists, TypedTextInAChoiceChoosesTheRowItNames)
         {"series export, race", cmd::SeriesExport, "cboLauf", "edtDisplay_0", race, "2"},
         {"clubs", cmd::Clubs, "cboVeranstaltung_0", "edtDisplay_3", event, "2"},
         {"basic settings", cmd::BasicSettings, "cboVeranstaltung_0", "edtDisplay_3", event, "2"},
+        {"club statistics", cmd::ClubStatistics, "cboVeranstaltung_0", "edtDisplay_3", event, "2"},
+        {"event report", cmd::EventReport, "cboVeranstaltung_0", "edtDisplay_3", event, "2"},
+        {"print centre", cmd::PrintCenter, "cboVeranstaltung_100", "edtVA_Index_100", event, "2"},
+        {"events, certificate",
+         cmd::Events,
+         "cboUrkunde",
+         "edtDisplay_0",
+         " SIEGER ",
+         "2",
+         {},
+         "INSERT INTO Urkunde (UK_REF, UK_Name, UK_Beschreibung, UK_Orientation) VALUES (2, 'Sieger', 'Sieger', 0)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.window);
         EventsMeanwhile file;
         storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("1"));
+        if (c.sql)
+            file.race->execute(QString::fromUtf8(c.sql));
         for (const char *text : c.says)
             file.ui->answerMessage(ui::Ok, QString::fromUtf8(text));
         QWidget *w = makeWindow(c.id);
