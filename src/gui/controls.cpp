@@ -9,6 +9,7 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,6 +28,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // The list takes Enter before it is pressed, as a shortcut is.
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) && watched == m_list)
+            return typedIntoTheList(static_cast<QKeyEvent *>(event));
         if (event->type() == QEvent::KeyPress) {
             const auto *press = static_cast<QKeyEvent *>(event);
             const int key = press->key();
@@ -37,13 +41,71 @@ protected:
                                   key == Qt::Key_Shift || key == Qt::Key_AltGr;
             const bool keepsItsUse = shortcut || key == Qt::Key_Return || key == Qt::Key_Enter ||
                                      key == Qt::Key_Escape || key == Qt::Key_Tab || key == Qt::Key_Backtab;
-            if (!keepsItsUse && !m_combo->view()->isVisible() && hasRows())
+            if (!keepsItsUse && !m_combo->view()->isVisible() && hasRows()) {
+                // The box losing the focus to its list loses what was marked
+                // in it; the key is to replace that, as in a box without a list.
+                QLineEdit *edit = m_combo->lineEdit();
+                const int marked = edit ? edit->selectionStart() : -1;
+                const int markedLength = edit ? int(edit->selectedText().size()) : 0;
+                const int cursor = edit ? edit->cursorPosition() : 0;
                 m_combo->showPopup();
+                watchList();
+                if (edit && marked >= 0)
+                    edit->setSelection(marked, markedLength);
+                else if (edit)
+                    edit->setCursorPosition(cursor);
+            }
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    // The open list takes the keyboard; what the user goes on typing belongs to
+    // the box all the same, as the first key did.
+    void watchList()
+    {
+        if (m_list == m_combo->view())
+            return;
+        m_list = m_combo->view();
+        m_list->installEventFilter(this);
+    }
+
+    // Text and the keys that edit it go to the box, the list staying open;
+    // Enter settles what was typed into a box whose text names its row, Tab
+    // leaves the box. The list keeps its own keys (arrows, page keys, Enter on
+    // a row, Esc).
+    bool typedIntoTheList(QKeyEvent *press)
+    {
+        QLineEdit *edit = m_combo->lineEdit();
+        if (!edit || !m_list->isVisible())
+            return false;
+        const int key = press->key();
+        auto *rows = qobject_cast<widgets::DataCombo *>(m_combo);
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && rows && rows->holdsTyping()) {
+            m_combo->hidePopup();
+            rows->settleTyping();
+            return true;
+        }
+        if (press->type() != QEvent::KeyPress)
+            return false;
+        const bool command = press->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !command) {
+            // Tab leaves the box as from a box whose list is shut (which settles the typing).
+            m_combo->hidePopup();
+            QKeyEvent forwarded(QEvent::KeyPress, key, press->modifiers(), press->text());
+            QCoreApplication::sendEvent(m_combo, &forwarded);
+            return true;
+        }
+        const bool text = !command && !press->text().isEmpty() && press->text().front().isPrint();
+        const bool editing =
+            key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Left || key == Qt::Key_Right;
+        if (!text && !editing)
+            return false;
+        QKeyEvent forwarded(QEvent::KeyPress, key, press->modifiers(), press->text(), press->isAutoRepeat());
+        QCoreApplication::sendEvent(edit, &forwarded);
+        return true;
+    }
+
     // A list read when first needed is read now.
     bool hasRows() const
     {
@@ -52,6 +114,7 @@ private:
     }
 
     QComboBox *m_combo;
+    QAbstractItemView *m_list = nullptr;
 };
 
 } // namespace

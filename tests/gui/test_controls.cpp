@@ -1,8 +1,13 @@
 #include "gui/controls.h"
+#include "platform/widgets/DataCombo.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 // A key typed into a combo opens its list; the keys a window uses itself (a
@@ -36,5 +41,64 @@ TEST(DropDownOnKey, TypingOpensTheListAndTheWindowsKeysPassThrough)
         QTest::keyClick(&combo, c.key, c.modifiers);
         EXPECT_EQ(combo.view()->isVisible(), c.opens);
         combo.hidePopup();
+    }
+}
+
+// The list opened by the first key does not swallow the rest: the whole name
+// is typed into the box, Backspace mends it, and Enter or Tab settles it as in
+// a box whose list is shut (a name of one row chooses it, other text gives
+// way), Tab moving on.
+TEST(DropDownOnKey, ANameTypedWithTheListOpenGoesIntoTheBox)
+{
+    const struct {
+        const char *typed;
+        Qt::Key end;
+        const char *shown;
+        int chosen; // -1: none
+    } cases[] = {
+        {"10 kmx\b", Qt::Key_Return, "10 km", 0}, {"halbmarathon", Qt::Key_Return, "Halbmarathon", 2},
+        {"Marathon", Qt::Key_Return, "5 km", -1}, {" HALBMARATHON ", Qt::Key_Tab, "Halbmarathon", 2},
+        {"Winterlauf", Qt::Key_Tab, "5 km", -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QWidget window;
+        auto &combo = *new widgets::DataCombo(&window);
+        auto *next = new QLineEdit(&window);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(&combo);
+        layout->addWidget(next);
+        combo.setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
+        combo.setColumnVisible(QStringLiteral("REF"), false);
+        combo.setRows({{QStringLiteral("10 km"), QStringLiteral("1")},
+                       {QStringLiteral("5 km"), QStringLiteral("2")},
+                       {QStringLiteral("Halbmarathon"), QStringLiteral("3")}});
+        combo.setTextNamesRow(true);
+        combo.choose(1);
+        combo.setText(QStringLiteral("5 km"));
+        dropDownOnKey(&combo);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        combo.setFocus();
+        combo.lineEdit()->selectAll();
+        QSignalSpy chosen(&combo, &widgets::DataCombo::chosen);
+        for (const char *k = c.typed; *k; ++k) {
+            // The first key reaches the box, the others the list it opened.
+            QWidget *target = combo.view()->isVisible() ? static_cast<QWidget *>(combo.view()) : &combo;
+            if (*k == '\b') {
+                QTest::keyClick(target, Qt::Key_Backspace);
+            } else {
+                QTest::keyClick(target, *k);
+            }
+        }
+        EXPECT_TRUE(combo.view()->isVisible());
+        QTest::keyClick(combo.view(), c.end);
+        EXPECT_FALSE(combo.view()->isVisible());
+        EXPECT_EQ(next->hasFocus(), c.end == Qt::Key_Tab);
+        EXPECT_EQ(combo.text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(chosen.count(), c.chosen >= 0 ? 1 : 0);
+        if (c.chosen >= 0) {
+            EXPECT_EQ(combo.cell(QStringLiteral("REF")), QString::number(c.chosen + 1));
+        }
     }
 }
