@@ -274,6 +274,23 @@ protected:
         if (event->type() == QEvent::FontChange)
             fitRowHeight(this, m_grid->rowHeight());
     }
+    // The view makes its first row current when it gets the focus without
+    // one (a question closing, Tab): that is no choice of the user, and would
+    // pass by the window's question about the row it shows. A grid without a
+    // current row keeps none until a click or a key chooses one.
+    void focusInEvent(QFocusEvent *event) override
+    {
+        if (currentIndex().isValid() || !selectionModel()) {
+            QTableView::focusInEvent(event);
+            return;
+        }
+        {
+            const QSignalBlocker quiet(selectionModel());
+            QTableView::focusInEvent(event);
+            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        }
+        viewport()->update();
+    }
     void mousePressEvent(QMouseEvent *event) override
     {
         const QModelIndex target = indexAt(event->position().toPoint());

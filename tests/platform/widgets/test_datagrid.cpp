@@ -574,6 +574,36 @@ TEST_F(FiveRows, TheWindowIsAskedBeforeTheUserLeavesTheRowAndCanKeepIt)
     EXPECT_EQ(asked, 0);
 }
 
+// A grid without a current row (filled anew, the window's mask holding a
+// record it does not show): a click the window keeps refused, the focus that
+// comes back to the grid when the question closes chooses no row either.
+TEST_F(FiveRows, AGridWithoutACurrentRowGetsNoneByTheFocusComingBack)
+{
+    grid.setCurrentRow(-1);
+    ASSERT_EQ(grid.currentRow(), -1);
+    int changes = 0;
+    QObject::connect(&grid, &DataGrid::rowColChanged, [&] { ++changes; });
+    int asked = 0;
+    grid.setRowChangeGuard([&] {
+        ++asked;
+        return false;
+    });
+    QApplication::setActiveWindow(&grid);
+    click(3);
+    EXPECT_EQ(asked, 1);
+    for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::OtherFocusReason, Qt::TabFocusReason}) {
+        grid.view()->clearFocus();
+        QFocusEvent focus(QEvent::FocusIn, reason);
+        QCoreApplication::sendEvent(grid.view(), &focus);
+    }
+    EXPECT_EQ(grid.currentRow(), -1);
+    EXPECT_EQ(changes, 0);
+    // The keys still reach the rows, through the window's question.
+    QTest::keyClick(grid.view(), Qt::Key_Down);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(grid.currentRow(), -1);
+}
+
 TEST_F(FiveRows, TheActiveRowStyleWinsOverRowColumnAndEvenOddColours)
 {
     const QColor even(255, 255, 255), odd(255, 192, 192), red(255, 0, 0), face(200, 200, 200);
