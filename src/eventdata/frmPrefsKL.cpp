@@ -614,6 +614,8 @@ bool frmPrefsKL::SaveMask()
     setBox(13, QString::number(diRef));
     FillGridKL();
     moveGridTo(klRef);
+    // The panel holds what is stored now, also when the race filter hides its row.
+    maskShown();
     return true;
 }
 

@@ -275,6 +275,24 @@ TEST_F(AgeClassWindow, AClassSavedWithOnlyItsShortNameAndTheSameAgainRefused)
     EXPECT_EQ(boxText(w, 7), QStringLiteral("3.5"));
 }
 
+// A class saved into a race the filter hides is stored all the same: the
+// panel then holds what the file holds, and leaving it asks nothing.
+TEST_F(AgeClassWindow, AClassSavedOutsideTheRaceFilterLeavesNothingToAskAbout)
+{
+    frmPrefsKL *w = open();
+    pick(combo(w, QStringLiteral("cboLauf_0")), 1);
+    const QString filtered = combo(w, QStringLiteral("cboLauf_0"))->text();
+    press(w, QStringLiteral("SSCommand1_0"));
+    pick(combo(w, QStringLiteral("cboLauf_1")), 1);
+    ASSERT_NE(combo(w, QStringLiteral("cboLauf_1"))->text(), filtered);
+    typeBox(w, 1, QStringLiteral("U12"));
+    ASSERT_TRUE(w->hasTypedInput());
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Altersklasse WHERE KL_Kz = 'U12'")), 1);
+    EXPECT_FALSE(column(QStringLiteral("AK kurz")).contains(QStringLiteral("U12")));
+    EXPECT_FALSE(w->hasTypedInput());
+}
+
 TEST_F(AgeClassWindow, BadInputIsRefusedWithTheErrorDialogAndNothingStored)
 {
     frmPrefsKL *w = open();
