@@ -56,7 +56,6 @@ frmPrefsDI::frmPrefsDI(QWidget *parent) : frmStammdaten(diConfig(), parent)
     cboVeranstaltung =
         newCombo(QStringLiteral("cboVeranstaltung"), {QStringLiteral("Beschreibung"), QStringLiteral("REF")}, this);
     cboVeranstaltung->setColumnVisible(QStringLiteral("REF"), false);
-    cboVeranstaltung->setTextNamesRow(true);
     top->addWidget(new QLabel(QStringLiteral("Veranstaltung:"), this));
     top->addWidget(cboVeranstaltung, 1);
     content()->addLayout(top);
@@ -72,7 +71,6 @@ frmPrefsDI::frmPrefsDI(QWidget *parent) : frmStammdaten(diConfig(), parent)
     cboAltersklasse =
         newCombo(QStringLiteral("cboAltersklasse"), {QStringLiteral("Beschreibung"), QStringLiteral("REF")}, panel);
     cboAltersklasse->setColumnVisible(QStringLiteral("REF"), false);
-    cboAltersklasse->setTextNamesRow(true);
     cboDisziplin = newCombo(QStringLiteral("cboDisziplin"),
                             {QStringLiteral("Kurzzeichen"), QStringLiteral("Beschreibung")}, panel);
     cboDisziplin->setDisplayColumn(QStringLiteral("Beschreibung"));

@@ -51,8 +51,6 @@ widgets::DataCombo *keyedCombo(const QString &name, const QString &textColumn, c
     combo->setObjectName(name);
     combo->setColumns({textColumn, keyColumn});
     combo->setColumnVisible(keyColumn, false);
-    // Each of them holds its row's key in a box of the window.
-    combo->setTextNamesRow(true);
     return combo;
 }
 

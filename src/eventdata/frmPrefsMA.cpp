@@ -105,7 +105,6 @@ frmPrefsMA::frmPrefsMA(QWidget *parent) : frmStammdaten(maConfig(), parent)
     cboWertMode->setObjectName(QStringLiteral("cboWertMode_1"));
     cboWertMode->setColumns({QStringLiteral("Modus"), QStringLiteral("KZ")});
     cboWertMode->setColumnVisible(QStringLiteral("KZ"), false);
-    cboWertMode->setTextNamesRow(true);
     grid->addWidget(
         new QLabel(QStringLiteral("Wertungsmodus der Mannschaft (Platzierung, Zeit oder Einlauf)"), editPanel()), 1, 0);
     grid->addWidget(cboWertMode, 1, 1, 1, 3);

@@ -90,9 +90,6 @@ frmPrefsVA::frmPrefsVA(QWidget *parent) : frmStammdaten(vaConfig(), parent)
     cboUrkunde = new widgets::DataCombo(editPanel());
     cboUrkunde->setObjectName(QStringLiteral("cboUrkunde"));
     cboUrkunde->setColumns({QStringLiteral("Name"), QStringLiteral("Beschr."), QStringLiteral("REF")});
-    // Both hold their row's key in a box of the window, which the save stores.
-    cboVerein->setTextNamesRow(true);
-    cboUrkunde->setTextNamesRow(true);
     auto *lblVerein = new QLabel(QStringLiteral("Verein:"), editPanel());
     auto *lblUrkunde = new QLabel(QStringLiteral("Urkunde:"), editPanel());
     grid->addWidget(lblVerein, 0, 2);

@@ -50,6 +50,7 @@ protected:
                 const int cursor = edit ? edit->cursorPosition() : 0;
                 m_combo->showPopup();
                 watchList();
+                m_movedInList = false;
                 if (edit && marked >= 0)
                     edit->setSelection(marked, markedLength);
                 else if (edit)
@@ -71,9 +72,9 @@ private:
     }
 
     // Text and the keys that edit it go to the box, the list staying open;
-    // Enter settles what was typed into a box whose text names its row, Tab
-    // leaves the box. The list keeps its own keys (arrows, page keys, Enter on
-    // a row, Esc).
+    // Enter settles what was typed, unless the user moved in the list since:
+    // then it takes the row the arrows reached. Tab leaves the box. The list
+    // keeps its own keys (arrows, page keys, Enter on a row, Esc).
     bool typedIntoTheList(QKeyEvent *press)
     {
         QLineEdit *edit = m_combo->lineEdit();
@@ -81,13 +82,18 @@ private:
             return false;
         const int key = press->key();
         auto *rows = qobject_cast<widgets::DataCombo *>(m_combo);
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && rows && rows->holdsTyping()) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && rows && rows->holdsTyping() && !m_movedInList) {
             m_combo->hidePopup();
             rows->settleTyping();
             return true;
         }
         if (press->type() != QEvent::KeyPress)
             return false;
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown ||
+            key == Qt::Key_Home || key == Qt::Key_End) {
+            m_movedInList = true;
+            return false;
+        }
         const bool command = press->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
         if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !command) {
             // Tab leaves the box as from a box whose list is shut (which settles the typing).
@@ -103,6 +109,8 @@ private:
             return false;
         QKeyEvent forwarded(QEvent::KeyPress, key, press->modifiers(), press->text(), press->isAutoRepeat());
         QCoreApplication::sendEvent(edit, &forwarded);
+        // Typing again after moving: Enter is for the text once more.
+        m_movedInList = false;
         return true;
     }
 
@@ -115,6 +123,8 @@ private:
 
     QComboBox *m_combo;
     QAbstractItemView *m_list = nullptr;
+    // An arrow or page key moved the list's row since the last typing.
+    bool m_movedInList = false;
 };
 
 } // namespace
@@ -134,7 +144,6 @@ widgets::DataCombo *keyCombo(const QString &name, QWidget *parent, int minimumWi
     combo->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
     combo->setColumnVisible(QStringLiteral("REF"), false);
     combo->setMinimumWidth(minimumWidth);
-    combo->setTextNamesRow(true);
     if (opens == OpensOnKey::Yes)
         dropDownOnKey(combo);
     return combo;

@@ -46,9 +46,8 @@ void dropDownOnKey(QComboBox *combo);
 
 // A pick list of keyed rows: the text "Beschreibung" shown, the key "REF"
 // hidden; at least minimumWidth pixels wide. Typing opens the list
-// (dropDownOnKey) unless the window's list opens only when clicked. What the
-// box shows names the row whose key the window holds: typed text chooses the
-// row it names or gives way (DataCombo::setTextNamesRow).
+// (dropDownOnKey) unless the window's list opens only when clicked. Typed text
+// chooses the row it names or gives way, as in every DataCombo.
 enum class OpensOnKey { Yes, No };
 widgets::DataCombo *keyCombo(const QString &name, QWidget *parent, int minimumWidth = 0,
                              OpensOnKey opens = OpensOnKey::Yes);

@@ -92,6 +92,8 @@ widgets::DataCombo *fieldChoice(QGridLayout *grid, int row, QWidget *parent, int
     auto *fields = new widgets::DataCombo(parent);
     fields->setObjectName(QStringLiteral("cboInhalt"));
     fields->setColumns({QStringLiteral("Feldname"), QStringLiteral("Art")});
+    // The text is the line's stored field; the rows only offer what it may hold.
+    fields->setFreeText(true);
     grid->addWidget(fields, row, 1, 1, columnSpan);
     return fields;
 }

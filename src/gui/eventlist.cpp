@@ -29,8 +29,7 @@ EventList::EventList(MdiChild *window, std::initializer_list<widgets::DataCombo 
     : QObject(window), m_window(window), m_combos(combos.begin(), combos.end()), m_form(std::move(rows))
 {
     for (widgets::DataCombo *combo : combos) {
-        // Each shows the event whose key its window holds: typed text names one or gives way.
-        combo->setTextNamesRow(true);
+        // Typed text names an event by these too (DataCombo::settleTyping).
         combo->setFurtherRowNames([this, combo = QPointer<widgets::DataCombo>(combo)](int row) {
             const auto event =
                 combo ? m_listed.constFind(keyOf(combo->cellAt(row, QStringLiteral("REF")))) : m_listed.cend();

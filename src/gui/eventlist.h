@@ -38,7 +38,7 @@ class DataCombo;
 // at once: that reread takes the rows just read instead of a second query.
 //
 // An event is named in the combos by its row's text, by its name alone and by
-// its name with its place, as the windows show it (DataCombo::setTextNamesRow).
+// its name with its place, as the windows show it (DataCombo::settleTyping).
 class EventList : public QObject {
     Q_OBJECT
 public:

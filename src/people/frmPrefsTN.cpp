@@ -117,7 +117,6 @@ frmPrefsTN::frmPrefsTN(QWidget *parent) : frmStammdaten(tnConfig(), parent)
     cboVerein->setObjectName(QStringLiteral("cboVerein"));
     cboVerein->setColumns({QStringLiteral("Vereinsname"), QStringLiteral("REF")});
     cboVerein->setColumnVisible(QStringLiteral("REF"), false);
-    cboVerein->setTextNamesRow(true);
     cboVerein->setMinimumWidth(220);
     auto *clubRow = new QHBoxLayout();
     clubRow->addWidget(cboVerein, 1);

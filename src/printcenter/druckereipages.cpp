@@ -51,6 +51,15 @@ widgets::DataCombo *keyList(QWidget *parent, const QString &name)
     return pickList(parent, name, {QStringLiteral("Beschreibung"), QStringLiteral("REF")}, {QStringLiteral("REF")});
 }
 
+// A special scoring's code: the lists read its shown text, a code typed or
+// picked alike, and an empty one filters nothing.
+widgets::DataCombo *specialCodeList(QWidget *parent, int index)
+{
+    widgets::DataCombo *list = keyList(parent, indexed("cboSonderwertung", index));
+    list->setFreeText(true);
+    return list;
+}
+
 widgets::KeyBox *hiddenBox(QWidget *parent, std::map<int, widgets::KeyBox *> &boxes, const char *name, int index,
                            const QString &initial = QString())
 {
@@ -185,7 +194,7 @@ QWidget *certificatesPage(DruckereiControls &c)
     c.cboLauf[100] = keyList(race, indexed("cboLauf", 100));
     c.cboAltersklasse[100] = keyList(race, indexed("cboAltersklasse", 100));
     c.cboLandesverband[100] = keyList(race, indexed("cboLandesverband", 100));
-    c.cboSonderwertung[100] = keyList(race, indexed("cboSonderwertung", 100));
+    c.cboSonderwertung[100] = specialCodeList(race, 100);
     labelled(race, raceGrid, 0, QStringLiteral("Veranstaltung:"), c.cboVeranstaltung[100]);
     labelled(race, raceGrid, 1, QStringLiteral("Lauf:"), c.cboLauf[100]);
     labelled(race, raceGrid, 2, QStringLiteral("Altersklasse:"), c.cboAltersklasse[100]);
@@ -287,7 +296,7 @@ QVBoxLayout *listChoice(QGroupBox *box, DruckereiControls &c, int index, const Q
     column->setSpacing(2);
     c.cboLauf[index] = keyList(box, indexed("cboLauf", index));
     association = keyList(box, associationName);
-    c.cboSonderwertung[index] = keyList(box, indexed("cboSonderwertung", index));
+    c.cboSonderwertung[index] = specialCodeList(box, index);
     auto stacked = [&](const QString &caption, QWidget *control) {
         column->addWidget(new QLabel(caption, box));
         column->addWidget(control);
@@ -524,7 +533,7 @@ QWidget *pressPage(DruckereiControls &c)
     auto *grid = new QGridLayout();
     c.cboLauf[500] = keyList(page, indexed("cboLauf", 500));
     c.cboLandesverbaende2 = keyList(page, QStringLiteral("cboLandesverbände2"));
-    c.cboSonderwertung[500] = keyList(page, indexed("cboSonderwertung", 500));
+    c.cboSonderwertung[500] = specialCodeList(page, 500);
     labelled(page, grid, 0, QStringLiteral("Lauf einer Veranstaltung auswählen"), c.cboLauf[500]);
     labelled(page, grid, 1, QStringLiteral("Landesverband für Presseliste auswählen:"), c.cboLandesverbaende2);
     labelled(page, grid, 2, QStringLiteral("Sonderwertung:"), c.cboSonderwertung[500]);

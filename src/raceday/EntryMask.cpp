@@ -272,6 +272,8 @@ void EntryMask::buildControls()
     cboVerein->setColumns({QStringLiteral("Vereinsname"), QStringLiteral("REF")});
     cboVerein->setColumnVisible(QStringLiteral("REF"), false);
     limitToField(cboVerein->lineEdit(), QStringLiteral("Verein.VE_Name"));
+    // A club's name typed here is stored as typed, a new club's too.
+    cboVerein->setFreeText(true);
     edtVE_Landesverbaende = namedEdit(QStringLiteral("edtVE_Landesverbände"), club);
     edtVE_Landesverbaende->setReadOnly(true);
     cmdSelLVA1 = new QPushButton(QStringLiteral("..."), club);
@@ -515,6 +517,12 @@ bool EntryMask::loadEntry(qint32 wtRef)
     if (!stored)
         return false;
     showValues(stored->values);
+    // A name typed over the race or class box goes with the entry it was
+    // typed for; the boxes show the entry's keys, also when these did not change.
+    if (cboLauf->holdsTyping())
+        showKeyName(edtLA_Ref, cboLauf, &DB_LA_GetByIndex, QStringLiteral("LA_Name"));
+    if (cboAltersklasse->holdsTyping())
+        showKeyName(edtKL_Ref, cboAltersklasse, &DB_KL_GetByIndex, QStringLiteral("KL_Beschreibung"));
     edtWT_MillSek->setText(QString::number(stored->grossMs));
     edtWT_Sekunden[0]->setText(valueText(double(stored->grossMs) / 1000.0));
     edtWT_Sekunden[1]->setText(valueText(double(stored->netMs) / 1000.0));
@@ -552,7 +560,10 @@ qint32 EntryMask::entryKey() const
 
 bool EntryMask::hasTypedInput() const
 {
-    return maskValues(maskEntry()) != maskValues(m_shownEntry);
+    // A race or class typed and not settled yet is input too: a refill on the
+    // live link's timer must not drop it.
+    return maskValues(maskEntry()) != maskValues(m_shownEntry) || cboLauf->holdsTyping() ||
+           cboAltersklasse->holdsTyping();
 }
 
 void EntryMask::discardTypedInput()

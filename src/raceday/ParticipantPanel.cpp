@@ -126,6 +126,8 @@ void ParticipantPanel::buildControls()
     m_newClub->setColumnVisible(QStringLiteral("REF"), false);
     m_newClub->setColumnVisible(QStringLiteral("Landesverbände"), false);
     limitToField(m_newClub->lineEdit(), QStringLiteral("Verein.VE_Name"));
+    // A new participant's club may be a new club, found or made by its name.
+    m_newClub->setFreeText(true);
     m_newClub->setListWhileTyping(true);
     m_newCodes = namedLineEdit(QStringLiteral("edtNewLandesverbände"), club);
     limitToField(m_newCodes, QStringLiteral("Verein.VE_Landesverbände"));

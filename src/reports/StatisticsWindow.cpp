@@ -75,7 +75,6 @@ void StatisticsWindow::buildControls()
     m_events->setObjectName(QStringLiteral("cboVeranstaltung_0"));
     m_events->setColumns({QStringLiteral("Beschreibung"), kRef});
     m_events->setColumnVisible(kRef, false);
-    m_events->setTextNamesRow(true);
     m_events->setMinimumWidth(widgets::twipsToPixels(4500));
     dropDownOnKey(m_events);
     eventRow->addWidget(m_events, 1);

@@ -67,7 +67,6 @@ void frmStatEinlauf::buildControls()
     m_races->setObjectName(QStringLiteral("cboLauf"));
     m_races->setColumns({QStringLiteral("Beschreibung"), kRef});
     m_races->setColumnVisible(kRef, false);
-    m_races->setTextNamesRow(true);
     m_races->setMinimumWidth(widgets::twipsToPixels(4500));
     dropDownOnKey(m_races);
     raceRow->addWidget(m_races, 1);

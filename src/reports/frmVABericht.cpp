@@ -138,6 +138,8 @@ frmVABericht::frmVABericht(QWidget *parent) : MdiChild(parent)
         dropDownOnKey(combo);
     }
     limitToField(cboVB_Beschreibung->lineEdit(), QStringLiteral("Veranstaltungsbericht.VB_Beschreibung"));
+    // The report's description is what a save stores, as typed.
+    cboVB_Beschreibung->setFreeText(true);
     selection->addWidget(new QLabel(QStringLiteral("Veranstaltung:"), this));
     selection->addWidget(cboVeranstaltung, 1);
     selection->addSpacing(widgets::twipsToPixels(200));

@@ -110,21 +110,24 @@ TEST_F(Designer, NewLineTakesTheNextNumberOfTheChosenLayoutAndNeedsALayout)
     ui->answerMessage(ui::Ok, QStringLiteral("Bitte zuerst eine Urkunde auswählen!"));
     press(w, QStringLiteral("SSCommand1_0"));
 
-    // A layout chosen, then its name edited by hand: no layout is chosen.
-    chooseLayout(QStringLiteral("Test 21"));
-    QTest::keyClicks(combo(QStringLiteral("cboUrkunde"))->lineEdit(), QStringLiteral("x"));
-    ui->answerMessage(ui::Ok, QStringLiteral("Bitte zuerst eine Urkunde auswählen!"));
-    press(w, QStringLiteral("SSCommand1_0"));
-
+    // A name typed over the layout shown and the button clicked: the line goes
+    // into the layout the box shows then, the one typed or, when the text
+    // names none, the one shown before.
     const struct {
+        const char *typed;
         const char *layout;
         int ukRef;
         const char *expected;
-    } cases[] = {{"Leer", 20, "1"}, {"Test 21", 21, "8"}};
+    } cases[] = {{" leer", "Leer", 20, "1"}, {"Test 21x", "Test 21", 21, "8"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.layout);
-        chooseLayout(QString::fromLatin1(c.layout));
-        press(w, QStringLiteral("SSCommand1_0"));
+        chooseLayout(QStringLiteral("Test 21"));
+        widgets::DataCombo *layouts = combo(QStringLiteral("cboUrkunde"));
+        layouts->setFocus();
+        layouts->lineEdit()->selectAll();
+        QTest::keyClicks(layouts, QString::fromLatin1(c.typed));
+        QTest::mouseClick(control<QAbstractButton>(w, QStringLiteral("SSCommand1_0")), Qt::LeftButton);
+        EXPECT_EQ(layouts->text(), QString::fromLatin1(c.layout));
         EXPECT_EQ(box(QStringLiteral("edtUKZeile"))->text(), QString::fromLatin1(c.expected));
         pickText(QStringLiteral("cboInhalt"), QStringLiteral("Feldname"), QStringLiteral("TN Name"));
         EXPECT_EQ(box(QStringLiteral("edtText"))->text(), QStringLiteral("TN Name"));

@@ -47,18 +47,29 @@ TEST(DropDownOnKey, TypingOpensTheListAndTheWindowsKeysPassThrough)
 // The list opened by the first key does not swallow the rest: the whole name
 // is typed into the box, Backspace mends it, and Enter or Tab settles it as in
 // a box whose list is shut (a name of one row chooses it, other text gives
-// way), Tab moving on.
+// way), Tab moving on. Once the arrows moved in the list after the typing,
+// Enter takes the row they reached; typing again makes Enter settle the text.
 TEST(DropDownOnKey, ANameTypedWithTheListOpenGoesIntoTheBox)
 {
+    // In the keys typed: Down and Up.
+    constexpr char down = '\x01', up = '\x02';
     const struct {
         const char *typed;
         Qt::Key end;
         const char *shown;
         int chosen; // -1: none
     } cases[] = {
-        {"10 kmx\b", Qt::Key_Return, "10 km", 0}, {"halbmarathon", Qt::Key_Return, "Halbmarathon", 2},
-        {"Marathon", Qt::Key_Return, "5 km", -1}, {" HALBMARATHON ", Qt::Key_Tab, "Halbmarathon", 2},
+        {"10 kmx\b", Qt::Key_Return, "10 km", 0},
+        {"halbmarathon", Qt::Key_Return, "Halbmarathon", 2},
+        {"Marathon", Qt::Key_Return, "5 km", -1},
+        {" HALBMARATHON ", Qt::Key_Tab, "Halbmarathon", 2},
         {"Winterlauf", Qt::Key_Tab, "5 km", -1},
+        // The list opens on "5 km", the row shown.
+        {"Ha\x01", Qt::Key_Return, "Halbmarathon", 2},
+        {"Ha\x01\x02\x02", Qt::Key_Return, "10 km", 0},
+        {"Ha\x01\x02", Qt::Key_Return, "5 km", 1},
+        {"x\x01\b10 km", Qt::Key_Return, "10 km", 0},
+        {"x\x01\bWinterlauf", Qt::Key_Return, "5 km", -1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -73,7 +84,6 @@ TEST(DropDownOnKey, ANameTypedWithTheListOpenGoesIntoTheBox)
         combo.setRows({{QStringLiteral("10 km"), QStringLiteral("1")},
                        {QStringLiteral("5 km"), QStringLiteral("2")},
                        {QStringLiteral("Halbmarathon"), QStringLiteral("3")}});
-        combo.setTextNamesRow(true);
         combo.choose(1);
         combo.setText(QStringLiteral("5 km"));
         dropDownOnKey(&combo);
@@ -87,6 +97,8 @@ TEST(DropDownOnKey, ANameTypedWithTheListOpenGoesIntoTheBox)
             QWidget *target = combo.view()->isVisible() ? static_cast<QWidget *>(combo.view()) : &combo;
             if (*k == '\b') {
                 QTest::keyClick(target, Qt::Key_Backspace);
+            } else if (*k == down || *k == up) {
+                QTest::keyClick(target, *k == down ? Qt::Key_Down : Qt::Key_Up);
             } else {
                 QTest::keyClick(target, *k);
             }

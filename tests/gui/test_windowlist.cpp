@@ -176,6 +176,15 @@ TEST_F(WindowList, EveryWayOfClosingAChildTakesItsFrameAlong)
          }},
         {"Ctrl+F4 in a box",
          [](WorkingWindow *w) {
+             // The frame's own close key is the platform's: Ctrl+F4 offscreen
+             // and under Windows, Ctrl+W under X11. Made Ctrl+W here as under
+             // X11, so that only the program's own shortcut can close.
+             const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+             for (QAction *action : w->parentWidget()->findChildren<QAction *>()) {
+                 QList<QKeySequence> keys = action->shortcuts();
+                 if (keys.removeAll(ctrlF4) > 0)
+                     action->setShortcuts(keys << QKeySequence(Qt::CTRL | Qt::Key_W));
+             }
              w->box->setFocus();
              QTest::keyClick(w->box, Qt::Key_F4, Qt::ControlModifier);
          }},

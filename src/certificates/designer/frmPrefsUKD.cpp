@@ -248,7 +248,6 @@ void frmPrefsUKD::buildLinesTab(QWidget *tab)
     box->addStretch(1);
 
     connect(cboUrkunde, &widgets::DataCombo::chosen, this, [this](int) { cboUrkunde_Chosen(); });
-    connect(cboUrkunde->lineEdit(), &QLineEdit::textEdited, this, [this] { edtDisplay.at(0)->clear(); });
     connect(cboSelZeile, &widgets::DataCombo::chosen, this, [this](int) { cboSelZeile_Chosen(); });
     connect(cboInhalt, &widgets::DataCombo::chosen, this, [this](int) { cboInhalt_Chosen(); });
     connect(cboInhalt->lineEdit(), &QLineEdit::textChanged, this, [this] { AdaptLineMask(); });

@@ -549,10 +549,10 @@ QStringList DataCombo::typingList() const
     return shown;
 }
 
-void DataCombo::setTextNamesRow(bool on)
+void DataCombo::setFreeText(bool on)
 {
-    m_namesRow = on;
-    if (!on)
+    m_namesRow = !on;
+    if (on)
         endTyping();
 }
 

@@ -15,10 +15,12 @@ class ComboRows;
 class CommandWatch;
 
 // A drop-down list of rows of named cells (for instance "Beschreibung" shown and
-// "REF" hidden). Its text is free: writing it shows a text such as "-???-" or
-// "Alle Läufe anzeigen" without choosing a row; what the user types stays
-// as typed unless the text must name a row (setTextNamesRow). chosen() is emitted only when the
-// user picks a row (mouse or keyboard), never when code fills the list or writes
+// "REF" hidden). Code may write any text: "-???-" or "Alle Läufe anzeigen" is
+// shown without choosing a row. What the user types names a row: it is settled
+// by the box itself (see settleTyping), so the box never shows one row while
+// its window works with another; only a box whose text is input of its own
+// says so (setFreeText). chosen() is emitted only when the user picks a row
+// (mouse, keyboard or a typed name), never when code fills the list or writes
 // the text. The cells of the last chosen row stay readable until the list is
 // emptied.
 class DataCombo : public QComboBox {
@@ -77,23 +79,23 @@ public:
     // The texts the list offers while it is open; empty when it is closed.
     QStringList typingList() const;
 
-    // For a combo whose text must name one of its rows (the key of the row
-    // shown is what the window uses): what the user typed is settled by
-    // Enter, by the focus leaving the box, and by a click elsewhere or a
-    // shortcut (a button's Alt key, the menu) while the box keeps the focus,
-    // before the command acts. A text that names exactly one row, by its
-    // shown cell or a further name, case and outer blanks ignored, chooses
-    // that row as a pick from the list does; any other text gives way to the
-    // text shown before the typing. Esc drops the typing. Not for a box whose
-    // free text is input of its own (a new club's name).
-    void setTextNamesRow(bool on);
-    bool textNamesRow() const { return m_namesRow; }
+    // For a box whose text is input of its own (a new club's name, a
+    // description, a filter code, a field bound to its text): what the user
+    // types stays as typed and chooses no row. Said when the box is made.
+    void setFreeText(bool on);
+    bool isFreeText() const { return !m_namesRow; }
     // Texts besides the shown cell by which the user names a row (an event
     // shown by its name in a list of names with their places).
     void setFurtherRowNames(std::function<QStringList(int row)> names);
     // True while the user's typing is not settled yet.
     bool holdsTyping() const { return m_typed; }
-    // Settles the typing now, as described at setTextNamesRow.
+    // Settles the typing now. The box does so itself at Enter, at the focus
+    // leaving it, and at a click elsewhere or a shortcut (a button's Alt key,
+    // the menu) while it keeps the focus, before the command acts. A text that
+    // names exactly one row, by its shown cell or a further name, case and
+    // outer blanks ignored, chooses that row as a pick from the list does;
+    // any other text gives way to the text shown before the typing. Esc drops
+    // the typing. Nothing to settle in a box of free text.
     void settleTyping();
 
 signals:
@@ -131,7 +133,7 @@ private:
     bool m_losingFocus = false;
     bool m_fixedWidthHint = false;
     mutable std::function<std::vector<QStringList>()> m_pendingRows;
-    bool m_namesRow = false;
+    bool m_namesRow = true;
     bool m_typed = false;
     bool m_settling = false;
     // The text shown before the user began typing.

@@ -376,7 +376,6 @@ struct EventChoice : ::testing::Test {
         events->setFurtherRowNames([this](int row) {
             return QStringList{events->cellAt(row, QStringLiteral("Beschreibung")).section(QLatin1Char(' '), 0, 0)};
         });
-        events->setTextNamesRow(true);
         command->setShortcut(QKeySequence(Qt::ALT | Qt::Key_E));
         window.addAction(command);
         QObject::connect(command, &QAction::triggered, [this] { keySeenByCommand = events->cell("REF"); });
@@ -512,7 +511,7 @@ TEST_F(EventChoice, TheListAndEscGoFirstAndAFreeTextStays)
     QTest::keyClick(events, Qt::Key_Escape);
     EXPECT_EQ(escapes.count, 1) << "with nothing typed, Esc is the window's";
 
-    events->setTextNamesRow(false);
+    events->setFreeText(true);
     type(QStringLiteral("Herbstlauf"));
     other->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(events->text(), QStringLiteral("Herbstlauf"));
