@@ -136,6 +136,8 @@ ui::Answer ScriptedUi::messageBox(const QString &text, int style, const QString 
     m_shown.push_back({QStringLiteral("message"), text, style, title});
     if (whileMessageShows)
         whileMessageShows(text);
+    if (answerUnqueuedMessages && m_queue.empty())
+        return ui::buttonsOf(style) == ui::OkOnly ? ui::Ok : ui::Cancel;
     auto a = take(QStringLiteral("message"), text);
     if (!a)
         return ui::buttonsOf(style) == ui::OkOnly ? ui::Ok : ui::Cancel;

@@ -46,6 +46,10 @@ public:
     // Called as the progress window opens: a run can be disturbed midway.
     std::function<void(int steps)> whileProgressStarts;
     std::vector<QString> messages() const;
+    // A message box with no answer queued is answered with OK, or Cancel
+    // where it offers more, and recorded: for a walk through windows whose
+    // messages are not its subject.
+    bool answerUnqueuedMessages = false;
     bool allAnswersUsed() const { return m_queue.empty(); }
 
     bool ctrl = false;
