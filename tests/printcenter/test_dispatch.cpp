@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
 
@@ -133,6 +134,41 @@ TEST_F(DispatchTest, NothingFoundForPrintButtonsButNeverForFileButtons)
     }
     EXPECT_EQ(messagesWith(kNothing), 2);
     EXPECT_TRUE(window->vsPrinter().isHidden());
+}
+
+// GIVEN a race picked in the start lists' box, WHEN the user types another
+// race's name over it (case and outer blanks as they come) and clicks
+// "Vorschau", THEN the preview shows the start list of the race the box names
+// then; a name of no race, or of two, gives way to the race picked.
+TEST_F(DispatchTest, AStartListIsOfTheRaceItsBoxShowsAlsoWhenItsNameWasTyped)
+{
+    const struct {
+        const char *picked, *typed, *shown;
+        const char *listed, *notListed;
+    } cases[] = {
+        {"5 km", "10 km", "10 km", "Fuchs, Max", "Ehlers, Tom"},
+        {"10 km", "5 km", "5 km", "Ehlers, Tom", "Fuchs, Max"},
+        {"5 km", " HERBST 10 km ", "Herbst 10 km", "Gerdes, Paul", "Ehlers, Tom"},
+        {"5 km", "10", "5 km", "Ehlers, Tom", "Fuchs, Max"},
+    };
+    // The list offers the races of every event.
+    run(QStringLiteral("UPDATE Lauf SET LA_Name = 'Herbst 10 km' WHERE LA_REF = 3"));
+    open();
+    showPage(1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        pickText(QStringLiteral("cboLauf_200"), QString::fromLatin1(c.picked));
+        widgets::DataCombo *races = combo(QStringLiteral("cboLauf_200"));
+        races->setFocus();
+        races->lineEdit()->selectAll();
+        QTest::keyClicks(races, QString::fromLatin1(c.typed));
+        QTest::mouseClick(control<QPushButton>(window, QStringLiteral("cmdDrucken_0")), Qt::LeftButton);
+        EXPECT_EQ(races->text(), QString::fromLatin1(c.shown));
+        ASSERT_FALSE(window->vsPrinter().isHidden());
+        const QStringList texts = window->vsPrinter().pageTexts(1);
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(c.listed))) << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(texts.contains(QString::fromLatin1(c.notListed)));
+    }
 }
 
 TEST_F(DispatchTest, PreviewOffPrintsEveryPageAndThePreviewPrintsAllOrThePageShown)

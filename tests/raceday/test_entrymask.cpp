@@ -686,6 +686,51 @@ TEST_F(Mask, RaceClassAndDisciplineFollowSexAndBirthYear)
     EXPECT_EQ(text("edtKL_Ref") + "|" + text("edtDI_Ref"), QStringLiteral("1|3"));
 }
 
+// GIVEN entry 8 (Carstens, "5 km") in the mask, WHEN the user types a race's
+// name into the race box and ends the typing with Enter or Tab, THEN the box
+// and the race key name the same race, a save stores it and the entry loaded
+// again shows it; a name of no race gives way to "5 km". Until the typing is
+// ended, it is input of the mask that a refill keeps.
+TEST_F(Mask, TheRaceTypedIntoTheRaceBoxIsTheRaceASaveStores)
+{
+    const struct {
+        const char *typed;
+        Qt::Key end;
+        const char *shown;
+        const char *race;
+        bool asked; // the class of two disciplines: a question on the race
+    } cases[] = {
+        {"10 km", Qt::Key_Return, "10 km", "1", true},
+        {" 10 KM ", Qt::Key_Tab, "10 km", "1", true},
+        {"Marathon", Qt::Key_Return, "5 km", "2", false},
+        {"Marathon", Qt::Key_Tab, "5 km", "2", false},
+    };
+    mask.FillComboLauf(1);
+    auto *races = combo("cboLauf");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.end == Qt::Key_Tab ? " Tab" : " Enter"));
+        file->execute(QStringLiteral("UPDATE Wertung SET LA_REF = 2, KL_REF = 3, DI_REF = 4 WHERE WT_REF = 8"));
+        load(8);
+        ASSERT_EQ(races->text(), QStringLiteral("5 km"));
+        QApplication::setActiveWindow(&mask);
+        races->setFocus();
+        races->lineEdit()->selectAll();
+        typeKeys(races, QString::fromLatin1(c.typed));
+        EXPECT_TRUE(mask.holdsInput());
+        if (c.asked)
+            ui->answerMessage(ui::Ok, QStringLiteral("mehreren Läufen"));
+        // The list the first key opened has the keyboard.
+        QTest::keyClick(races->view()->isVisible() ? static_cast<QWidget *>(races->view()) : races, c.end);
+        EXPECT_EQ(races->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(text("edtLA_Ref"), QString::fromLatin1(c.race));
+        mask.SaveWertung();
+        EXPECT_EQ(value(file.db(), QStringLiteral("SELECT LA_REF FROM Wertung WHERE WT_REF = 8")).toString(),
+                  QString::fromLatin1(c.race));
+        load(8);
+        EXPECT_EQ(races->text(), QString::fromLatin1(c.shown));
+    }
+}
+
 TEST_F(Mask, ANewEntryStartsEmptyAndKeepsTheSpecialCode)
 {
     load(1);
