@@ -7,15 +7,26 @@
 
 namespace {
 
-const QString kCreate = QStringLiteral("CREATE TABLE %1 (\n"
-                                       "  DE_REF INTEGER PRIMARY KEY,\n"
-                                       "  DE_Kennung TEXT NOT NULL,\n"
-                                       "  DE_Brutto INTEGER,\n"
-                                       "  DE_Netto INTEGER,\n"
-                                       "  VA_REF INTEGER NOT NULL,\n"
-                                       "  DE_SendenOffen INTEGER NOT NULL DEFAULT 0,\n"
-                                       "  UNIQUE (DE_Kennung, DE_Brutto, DE_Netto)\n"
-                                       ")");
+// The table under a name: the marks' own, or the new one while it is remade.
+QString createTable(const QString &name)
+{
+    return QStringLiteral("CREATE TABLE %1 (\n"
+                          "  DE_REF INTEGER PRIMARY KEY,\n"
+                          "  DE_Kennung TEXT NOT NULL,\n"
+                          "  DE_Brutto INTEGER,\n"
+                          "  DE_Netto INTEGER,\n"
+                          "  VA_REF INTEGER NOT NULL,\n"
+                          "  DE_SendenOffen INTEGER NOT NULL DEFAULT 0,\n"
+                          "  UNIQUE (DE_Kennung, DE_Brutto, DE_Netto)\n"
+                          ")")
+        .arg(name);
+}
+
+// A statement over the table: %1 stands for its name.
+QString onMarks(const char *sql)
+{
+    return QString::fromLatin1(sql).arg(kLiveMarksTable);
+}
 
 // The last failure of addLiveLineMarks in this run, and the file it concerns.
 struct MarksFault {
@@ -30,26 +41,36 @@ MarksFault &marksFault()
 
 void makeLiveLineMarks(dao::Database &db)
 {
-    const bool exists = db.tableExists(kLiveMarksTable);
-    if (exists && db.fieldExists(kLiveMarksTable, QStringLiteral("DE_Brutto")))
+    const LiveMarksForm form = liveLineMarksForm(db);
+    if (form == LiveMarksForm::Current)
         return;
     dao::Transaction transaction(db);
-    if (!exists) {
-        db.execute(kCreate.arg(kLiveMarksTable));
+    if (form == LiveMarksForm::Missing) {
+        db.execute(createTable(kLiveMarksTable));
     } else {
         // Its keys were unique in the whole file: a new event's log with the
         // numbers and stamps of an old one was passed over. The marks stay,
         // without times; the lines they stand for are not known otherwise.
-        db.execute(kCreate.arg(QStringLiteral("Direkteinbuchung_neu")));
-        db.execute(QStringLiteral("INSERT INTO Direkteinbuchung_neu (DE_REF, DE_Kennung, VA_REF, DE_SendenOffen) "
-                                  "SELECT DE_REF, DE_Kennung, VA_REF, DE_SendenOffen FROM Direkteinbuchung"));
-        db.execute(QStringLiteral("DROP TABLE Direkteinbuchung"));
-        db.execute(QStringLiteral("ALTER TABLE Direkteinbuchung_neu RENAME TO Direkteinbuchung"));
+        const QString remade = kLiveMarksTable + QStringLiteral("_neu");
+        db.execute(createTable(remade));
+        db.execute(QStringLiteral("INSERT INTO %1 (DE_REF, DE_Kennung, VA_REF, DE_SendenOffen) "
+                                  "SELECT DE_REF, DE_Kennung, VA_REF, DE_SendenOffen FROM %2")
+                       .arg(remade, kLiveMarksTable));
+        db.execute(onMarks("DROP TABLE %1"));
+        db.execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(remade, kLiveMarksTable));
     }
     transaction.commit();
 }
 
 } // namespace
+
+LiveMarksForm liveLineMarksForm(dao::Database &db)
+{
+    if (!db.tableExists(kLiveMarksTable))
+        return LiveMarksForm::Missing;
+    // The times came with the form that names a line by key and times.
+    return db.fieldExists(kLiveMarksTable, QStringLiteral("DE_Brutto")) ? LiveMarksForm::Current : LiveMarksForm::Older;
+}
 
 void addLiveLineMarks(dao::Database &db)
 {
@@ -70,10 +91,9 @@ QString liveLineMarksFault(const dao::Database &db)
 std::vector<LiveLineMark> liveLineMarksAfter(dao::Database &db, qint64 after)
 {
     std::vector<LiveLineMark> marks;
-    const dao::Recordset rs = db.select(QStringLiteral("SELECT DE_REF, DE_Kennung, DE_Brutto, DE_Netto, VA_REF, "
-                                                       "DE_SendenOffen FROM Direkteinbuchung "
-                                                       "WHERE DE_REF > ?1 ORDER BY DE_REF"),
-                                        {after});
+    static const QString sql = onMarks("SELECT DE_REF, DE_Kennung, DE_Brutto, DE_Netto, VA_REF, DE_SendenOffen "
+                                       "FROM %1 WHERE DE_REF > ?1 ORDER BY DE_REF");
+    const dao::Recordset rs = db.select(sql, {after});
     marks.reserve(std::size_t(rs.rows().size()));
     for (const auto &row : rs.rows()) {
         LiveLineMark mark;
@@ -91,26 +111,26 @@ bool liveLineMarksHeld(dao::Database &db, qint64 count, const LiveLineMark &last
 {
     // A bare count of the table reads no row (the engine counts its pages'
     // cells); the last mark is one look-up.
-    const dao::Recordset rs = db.select(
-        QStringLiteral("SELECT (SELECT COUNT(*) FROM Direkteinbuchung), (SELECT COUNT(*) FROM Direkteinbuchung "
-                       "WHERE DE_REF = ?1 AND DE_Kennung = ?2 AND DE_Brutto IS ?3 AND DE_Netto IS ?4 AND "
-                       "VA_REF = ?5)"),
-        {last.ref, last.line.key, last.timesKnown ? QVariant(last.line.grossMs) : QVariant(),
-         last.timesKnown ? QVariant(last.line.netMs) : QVariant(), last.vaRef});
+    static const QString sql =
+        onMarks("SELECT (SELECT COUNT(*) FROM %1), (SELECT COUNT(*) FROM %1 WHERE DE_REF = ?1 AND DE_Kennung = ?2 "
+                "AND DE_Brutto IS ?3 AND DE_Netto IS ?4 AND VA_REF = ?5)");
+    const dao::Recordset rs =
+        db.select(sql, {last.ref, last.line.key, last.timesKnown ? QVariant(last.line.grossMs) : QVariant(),
+                        last.timesKnown ? QVariant(last.line.netMs) : QVariant(), last.vaRef});
     const auto &row = rs.rows().front();
     return row[0].toLongLong() == count && row[1].toLongLong() == 1;
 }
 
 bool markLiveLine(dao::Database &db, const LiveLineId &line, qint32 vaRef, bool sendOwed)
 {
-    return db.run(QStringLiteral("INSERT OR IGNORE INTO Direkteinbuchung (DE_Kennung, DE_Brutto, DE_Netto, VA_REF, "
-                                 "DE_SendenOffen) VALUES (?1, ?2, ?3, ?4, ?5)"),
-                  {line.key, line.grossMs, line.netMs, vaRef, sendOwed ? 1 : 0}, true) > 0;
+    static const QString sql = onMarks("INSERT OR IGNORE INTO %1 (DE_Kennung, DE_Brutto, DE_Netto, VA_REF, "
+                                       "DE_SendenOffen) VALUES (?1, ?2, ?3, ?4, ?5)");
+    return db.run(sql, {line.key, line.grossMs, line.netMs, vaRef, sendOwed ? 1 : 0}, true) > 0;
 }
 
 void liveLineSent(dao::Database &db, const LiveLineId &line)
 {
-    db.run(QStringLiteral("UPDATE Direkteinbuchung SET DE_SendenOffen = 0 "
-                          "WHERE DE_Kennung = ?1 AND DE_Brutto = ?2 AND DE_Netto = ?3"),
-           {line.key, line.grossMs, line.netMs}, true);
+    static const QString sql =
+        onMarks("UPDATE %1 SET DE_SendenOffen = 0 WHERE DE_Kennung = ?1 AND DE_Brutto = ?2 AND DE_Netto = ?3");
+    db.run(sql, {line.key, line.grossMs, line.netMs}, true);
 }

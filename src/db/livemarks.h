@@ -23,6 +23,11 @@ class Database;
 
 inline const QString kLiveMarksTable = QStringLiteral("Direkteinbuchung");
 
+// The form of the file's table: none, the older one (its marks hold no
+// times) or the one the link books with. Throws AppError.
+enum class LiveMarksForm { Missing, Older, Current };
+LiveMarksForm liveLineMarksForm(dao::Database &db);
+
 // The schema upgrade, at every start: makes the table when the file lacks it,
 // and remakes one whose marks hold no times (a key stood for the whole file),
 // keeping its marks: the link keeps their keys from every event, as before;

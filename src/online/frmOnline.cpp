@@ -67,6 +67,16 @@ QLabel *namedLabel(const QString &name, const QString &caption, QWidget *parent)
     return label;
 }
 
+// What the portal did not confirm of a run's sent records, to follow their
+// count; "" when it confirmed each, or when the run does not count them
+// (confirmed below 0).
+QString unconfirmedCounts(int sent, int confirmed)
+{
+    if (confirmed < 0 || confirmed >= sent)
+        return QString();
+    return QStringLiteral(", %1 bestätigt, %2 nicht bestätigt").arg(confirmed).arg(sent - confirmed);
+}
+
 } // namespace
 
 frmOnline::frmOnline(QWidget *parent) : MdiChild(parent)
@@ -384,9 +394,7 @@ bool frmOnline::betweenRecords()
 
 void frmOnline::sayUploadStopped(const QString &what, int sent, int confirmed)
 {
-    QString counts = QStringLiteral("%1: %2 gesendet").arg(what).arg(sent);
-    if (confirmed >= 0 && confirmed < sent)
-        counts += QStringLiteral(", %1 bestätigt, %2 nicht bestätigt").arg(confirmed).arg(sent - confirmed);
+    const QString counts = QStringLiteral("%1: %2 gesendet").arg(what).arg(sent) + unconfirmedCounts(sent, confirmed);
     GridLog(*dbgOutput)
         .addLine(QStringLiteral("-E- Übertragung abgebrochen! ") + counts +
                  QStringLiteral(", die übrigen nicht gesendet."));
@@ -638,9 +646,8 @@ void frmOnline::sendNextEventLine(bool byUser)
         const int confirmed = m_eventUpload->confirmed();
         m_eventUpload.reset();
         timUploadVAs->stop();
-        QString counts = QStringLiteral(" Veranstaltungen: %1 gesendet").arg(sent);
-        if (confirmed < sent)
-            counts += QStringLiteral(", %1 bestätigt, %2 nicht bestätigt").arg(confirmed).arg(sent - confirmed);
+        const QString counts =
+            QStringLiteral(" Veranstaltungen: %1 gesendet").arg(sent) + unconfirmedCounts(sent, confirmed);
         log.addLine(ending + counts + (whole ? QStringLiteral(".") : QStringLiteral(", die übrigen nicht gesendet.")));
         showLog();
     };

@@ -90,36 +90,6 @@ QString eventKey(qint32 vaRef, const QString &key)
     return QString::number(vaRef) + QLatin1Char('|') + key;
 }
 
-// The log's lines one by one: each as its own bytes, trimmed of blanks,
-// which name it, and as its text, read as every outside text is, in the code
-// decided for the whole log (the lines lie alike in both: CR and LF are the
-// same bytes in either code).
-class LogLines {
-public:
-    explicit LogLines(QByteArray bytes)
-        : m_bytes(std::move(bytes)), m_text(decodeOutsideText(m_bytes)), m_lines(m_bytes), m_textLines(m_text)
-    {
-    }
-    LogLines(const LogLines &) = delete;
-    LogLines &operator=(const LogLines &) = delete;
-    bool next(QByteArrayView &line, QStringView &text)
-    {
-        if (!m_lines.next(line) || !m_textLines.next(text))
-            return false;
-        line = line.trimmed();
-        ++m_number;
-        return true;
-    }
-    qint64 number() const { return m_number; }
-
-private:
-    QByteArray m_bytes;
-    QString m_text;
-    TextLines<QByteArrayView> m_lines;
-    TextLines<QStringView> m_textLines;
-    qint64 m_number = 0;
-};
-
 // The part of a line its mark names, gross time to stamp ("183500;182500;57;T1"
 // of "7;183500;182500;57;T1"); empty for a line without start number.
 QByteArrayView namedPart(QByteArrayView line)
@@ -198,9 +168,10 @@ QString timesLine(const LiveTime &time)
 // older one the start could not remake (and why not), or the fault itself.
 QString marksFault(dao::Database &db, const AppError &e)
 {
-    const bool exists = db.tableExists(kLiveMarksTable);
-    if (exists && db.fieldExists(kLiveMarksTable, QStringLiteral("DE_Brutto")))
+    const LiveMarksForm form = liveLineMarksForm(db);
+    if (form == LiveMarksForm::Current)
         return e.description;
+    const bool exists = form == LiveMarksForm::Older;
     QString reason = liveLineMarksFault(db);
     if (reason.endsWith(QLatin1Char('.')))
         reason.chop(1);
@@ -216,16 +187,6 @@ QString marksFault(dao::Database &db, const AppError &e)
     return QStringLiteral("Die Datenbank kann nicht vermerken, welche Zeilen der Stoppuhr Datei eingebucht sind (%1), "
                           "es wird nichts eingebucht. Bitte das Programm neu starten.")
         .arg(table);
-}
-
-// The byte-order marks (EF BB BF) a field holds, gone until none is left, as
-// the reading of outside text drops them.
-QByteArray withoutByteOrderMarks(QByteArray bytes)
-{
-    static const QByteArray mark("\xEF\xBB\xBF");
-    while (bytes.contains(mark))
-        bytes.replace(mark, QByteArray());
-    return bytes;
 }
 
 // Where the lines whose end is written end: after the last CR or LF.
@@ -246,19 +207,15 @@ QString LiveTime::key() const
 
 QString stopwatchLogPath()
 {
-    return settings::GetSetting(kStopwatchTitle, kStopwatchSection, kStopwatchLogKey).trimmed();
+    return settings::otherProgramSetting(kStopwatchTitle, kStopwatchSection, kStopwatchLogKey).trimmed();
 }
 
-LiveLine readLiveLine(const QByteArray &raw)
-{
-    return readLiveLine(raw, decodeOutsideText(raw));
-}
-
-LiveLine readLiveLine(QByteArrayView raw, QStringView text)
+LiveLine readLiveLine(QByteArrayView raw)
 {
     LiveLine read;
-    // Read as text: a byte-order mark is no part of a number or a stamp.
-    const QByteArray line = text.toUtf8().trimmed();
+    // Read as outside text, the line alone: what stands around it in the log
+    // changes nothing. A byte-order mark is no part of a number or a stamp.
+    const QByteArray line = decodeOutsideText(raw).toUtf8().trimmed();
     if (!line.contains(';'))
         return read;
     const QList<QByteArray> fields = line.split(';');
@@ -300,8 +257,8 @@ LiveLine readLiveLine(QByteArrayView raw, QStringView text)
         holdsControlCharacter(read.time.startNrText))
         return malformed(QStringLiteral("Kennung %1 ist unlesbar!").arg(shownField(fields.value(4))));
     // The fields lie alike in the bytes and in the text: ";" is the same byte in either code.
-    const QList<QByteArray> own = raw.trimmed().toByteArray().split(';');
-    read.time.keyBytes = withoutByteOrderMarks(own.value(3) + '/' + own.value(4));
+    const QList<QByteArray> own = withoutByteOrderMarks(raw).trimmed().split(';');
+    read.time.keyBytes = own.value(3) + '/' + own.value(4);
     read.kind = LiveLine::Kind::Time;
     return read;
 }
@@ -387,7 +344,9 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
     // The stopwatch program may be writing the last line ("…;101" of
     // "…;1012", or up to the middle of a letter): without its end it waits.
     written.truncate(endOfWholeLines(written));
-    LogLines lines(std::move(written));
+    // Cut into lines first: each line reads from its own bytes (readLiveLine).
+    TextLines<QByteArrayView> lines(written);
+    qint64 lineNumber = 0;
 
     // One "-E-" line per fault, not one per pass while it lasts.
     const auto fault = [&](const QString &text) {
@@ -433,9 +392,10 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
     QSet<QString> keysThisPass;
 
     QByteArrayView raw;
-    QStringView text;
     try {
-        while (lines.next(raw, text)) {
+        while (lines.next(raw)) {
+            ++lineNumber;
+            raw = raw.trimmed();
             // Lines handled before cost no more than finding their mark.
             const QByteArrayView part = namedPart(raw);
             if (part.isEmpty() || m_doneLines.contains(QByteArray::fromRawData(part.data(), part.size())))
@@ -443,12 +403,12 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
             const QByteArray bytes = QByteArray::fromRawData(raw.data(), raw.size());
             if (m_malformedReported.contains(bytes))
                 continue;
-            const LiveLine line = readLiveLine(raw, text);
+            const LiveLine line = readLiveLine(raw);
             if (line.kind == LiveLine::Kind::Ignored)
                 continue;
             if (line.kind == LiveLine::Kind::Malformed) {
                 m_malformedReported.insert(raw.toByteArray());
-                log.addLine(QStringLiteral("-E- Zeile %1: %2").arg(lines.number()).arg(line.fault));
+                log.addLine(QStringLiteral("-E- Zeile %1: %2").arg(lineNumber).arg(line.fault));
                 continue;
             }
             const LiveTime &time = line.time;

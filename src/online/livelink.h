@@ -7,18 +7,19 @@
 #include <QByteArray>
 #include <QSet>
 #include <QString>
-#include <QStringView>
 #include <functional>
 
 // The live timing link: while a race runs, the times the companion stopwatch
 // program writes to its log are booked into the current event's entries,
 // passed on to the portal and re-ranked by an open results screen.
 
-// Where the stopwatch program keeps the path of its log.
+// Where the stopwatch program keeps the path of its log: its own settings
+// store, beside this program's.
 inline const QString kStopwatchTitle = QStringLiteral("Quarvel Stoppuhr");
 inline const QString kStopwatchSection = QStringLiteral("frmStoppuhr");
 inline const QString kStopwatchLogKey = QStringLiteral("LogDatei");
-// The stopwatch program's setting, trimmed; "" when it has none.
+// The stopwatch program's setting, trimmed; "" when it has none. Read afresh
+// from its file each time: that program writes a new path while this one runs.
 QString stopwatchLogPath();
 
 // One time of the log: "x;gross ms;net ms;start number;stamp".
@@ -47,10 +48,11 @@ struct LiveLine {
     LiveTime time;
     QString fault; // German, for Malformed
 };
-LiveLine readLiveLine(const QByteArray &line);
-// The same for a line of a log whose text was read whole: raw, the line's own
-// bytes (which name it), text, the line as the log's text reads.
-LiveLine readLiveLine(QByteArrayView raw, QStringView text);
+// One line of the log, without its end, read from its own bytes alone: its
+// text as outside text is read (decodeOutsideText, the line on its own), its
+// key as LiveTime::key reads it. The same bytes read the same whatever else
+// the log holds.
+LiveLine readLiveLine(QByteArrayView line);
 
 // The portal's address of one time: the decoded link, then "/" and start
 // number, gross ms, net ms, measuring point and the Base64 of the stamp (of the
@@ -86,7 +88,9 @@ public:
     // booked into the entries of the current event with that start number
     // (gross time also as a split time the entry does not have yet), with its
     // mark naming the event, in one transaction; then it is logged and sent
-    // when sending is on. A last line without its line end is still being
+    // when sending is on. The log is cut into lines (CR LF, LF or a lone CR
+    // end one) before any is read, and each line reads from its own bytes
+    // (readLiveLine). A last line without its line end is still being
     // written and waits for the next pass. A line is named by its own bytes
     // (LiveTime::key and its times), so a line in another code appended, or a
     // read that ends inside a letter, renames no other line. A line's mark

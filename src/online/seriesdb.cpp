@@ -14,7 +14,7 @@ namespace {
 
 QString companionSetting(const QString &key, const QString &defaultValue)
 {
-    return settings::GetSetting(kSeriesAppTitle, kLastUserSection, key, defaultValue);
+    return settings::otherProgramSetting(kSeriesAppTitle, kLastUserSection, key, defaultValue);
 }
 
 // The run's number as it goes into a column name. Only a number of 1 or more

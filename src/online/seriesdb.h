@@ -18,7 +18,8 @@ class Database;
 // Punkteverteilung (place, points). The file is opened for one export and closed
 // with it; nothing of its schema is made or changed here.
 
-// The companion program's settings (its own title, section LastUser), read only.
+// The companion program's settings (its own title, section LastUser), read
+// only, afresh from its file each time (settings::otherProgramSetting).
 inline const QString kSeriesAppTitle = QStringLiteral("Quarvel Serie");
 // "MaxLaufErf": the number of runs of the series, as a whole number; 0 when
 // absent or no number.

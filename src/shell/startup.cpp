@@ -334,15 +334,15 @@ std::optional<AppError> MDI_UpgradeSchema(bool lastEndUnclean)
     // the link says why (liveLineMarksFault).
     const QString liveMarksFault = liveLineMarksFault(db);
     if (!liveMarksFault.isEmpty() && !db.isReadOnly())
-        ui::MsgBox(
-            QStringLiteral("Die Datenbank \"%1\" konnte nicht %2 werden, damit sich die Direkteinbuchung "
-                           "merkt, welche Zeilen der Stoppuhr Datei eingebucht sind.\n\n%3\n\nBeim "
-                           "nächsten Start wird es wieder versucht; bis dahin bucht die Direkteinbuchung "
-                           "nichts ein.")
-                .arg(shownPath(),
-                     db.tableExists(kLiveMarksTable) ? QStringLiteral("umgestellt") : QStringLiteral("erweitert"),
-                     liveMarksFault),
-            ui::OkOnly | ui::Exclamation);
+        ui::MsgBox(QStringLiteral("Die Datenbank \"%1\" konnte nicht %2 werden, damit sich die Direkteinbuchung "
+                                  "merkt, welche Zeilen der Stoppuhr Datei eingebucht sind.\n\n%3\n\nBeim "
+                                  "nächsten Start wird es wieder versucht; bis dahin bucht die Direkteinbuchung "
+                                  "nichts ein.")
+                       .arg(shownPath(),
+                            liveLineMarksForm(db) == LiveMarksForm::Missing ? QStringLiteral("erweitert")
+                                                                            : QStringLiteral("umgestellt"),
+                            liveMarksFault),
+                   ui::OkOnly | ui::Exclamation);
     // A read-only file was named as such already; a trigger that could not be
     // replaced left the old one, which still marks.
     if (db.isReadOnly() || owedRankingsKnown(db))

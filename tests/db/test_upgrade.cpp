@@ -259,9 +259,10 @@ TEST(Upgrade, AnOlderFileGetsTheLiveLinkMarksAndALaterStartKeepsThem)
     dao::Database &db = t.db();
     db.execute(QStringLiteral("DROP TABLE Direkteinbuchung"));
     const VersionRecord before = versionOf(db);
+    EXPECT_EQ(liveLineMarksForm(db), LiveMarksForm::Missing);
 
     DB_UpgradeSchema(db);
-    ASSERT_TRUE(db.tableExists(kLiveMarksTable));
+    ASSERT_EQ(liveLineMarksForm(db), LiveMarksForm::Current);
     EXPECT_EQ(versionOf(db).VER_GenDate, before.VER_GenDate);
     const LiveLineId line{QStringLiteral("57_t1"), 183500, 182500};
     {
@@ -294,8 +295,10 @@ TEST(Upgrade, LiveLinkMarksWithoutTimesAreKeptAndNoLongerHoldTheKeyForTheWholeFi
                               "UNIQUE, VA_REF INTEGER NOT NULL, DE_SendenOffen INTEGER NOT NULL DEFAULT 0)"));
     db.execute(QStringLiteral("INSERT INTO Direkteinbuchung (DE_REF, DE_Kennung, VA_REF, DE_SendenOffen) "
                               "VALUES (4, '57/', 1, 0), (9, '58/', 1, 1)"));
+    EXPECT_EQ(liveLineMarksForm(db), LiveMarksForm::Older);
 
     DB_UpgradeSchema(db);
+    EXPECT_EQ(liveLineMarksForm(db), LiveMarksForm::Current);
     const std::vector<LiveLineMark> kept = liveLineMarksAfter(db, 0);
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[0].ref, 4);

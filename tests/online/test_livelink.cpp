@@ -14,6 +14,7 @@
 #include "support/tablereads.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -145,6 +146,29 @@ TEST_F(LiveLinkTest, ALineIsBookedLoggedSentAndMarkedOnce)
     EXPECT_EQ(portal.liveRequests().size(), 2);
     EXPECT_EQ(splits(10).size(), 2);
     EXPECT_EQ(marks(), (QStringList{"57/T1|1|0", "57/T2|1|0"}));
+}
+
+// The stopwatch program names a new log while the window is open: it writes
+// its own settings file. The box follows at the next pass, which books the
+// new log's line, and so does the window opened again.
+TEST_F(LiveLinkTest, ANewLogTheStopwatchNamesMeanwhileIsFollowedAtTheNextPass)
+{
+    auto *box = control<QLineEdit>(window, QStringLiteral("edtDirektFilename"));
+    EXPECT_EQ(box->text(), logPath());
+    writeLog("7;183500;182500;57;T1\r\n");
+    pass();
+    EXPECT_EQ(entry(10), QStringLiteral("183500|182500|00:03:04|00:03:02|184|182"));
+
+    // A name as long as the old one: the settings file keeps its size.
+    const QString newLog = folder.filePath(QStringLiteral("stoppuh2.log"));
+    writePlain(newLog, "7;190000;189000;57;T2\r\n");
+    writePlain(QDir(settings::storeFolder()).filePath(kStopwatchTitle + QStringLiteral(".ini")),
+               "[" + kStopwatchSection.toUtf8() + "]\n" + kStopwatchLogKey.toUtf8() + "=" + newLog.toUtf8() + "\n");
+    pass();
+    EXPECT_EQ(box->text(), newLog);
+    EXPECT_EQ(entry(10), QStringLiteral("190000|189000|00:03:10|00:03:09|190|189"));
+    reopenWindow();
+    EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("edtDirektFilename"))->text(), newLog);
 }
 
 TEST_F(LiveLinkTest, LinesWithoutANumberOrTimeArePassedOverUnmarked)
@@ -560,6 +584,7 @@ struct FileChange {
         DeletedAllThenNewLog,   // "Alle Tabellen löschen", a new event 1, a new log
         DeletedAllThenLogGrows, // the same, the old log grown by a line
         AnotherFile,            // the program works on another file
+        AnotherFileAsManyMarks, // the same, that file holding as many marks as the first
     } kind;
     QStringList entries; // WT_REF|gross|net of the start numbers 57 and 58 afterwards
     QStringList splits;  // WT_REF|ms of their split times
@@ -636,8 +661,13 @@ TEST_P(LiveLinkFileChange, TheOpenLinkFollowsTheFilesMarks)
         appendLog("7;205000;204000;58;H1\r\n");
         break;
     case FileChange::Kind::AnotherFile:
+    case FileChange::Kind::AnotherFileAsManyMarks:
         reopened = openProgramDatabase(before, PageCheck::Skipped);
         gDatenbank = reopened.get();
+        // A mark of another line, under the number of the first file's mark.
+        if (c.kind == FileChange::Kind::AnotherFileAsManyMarks)
+            reopened->execute(QStringLiteral("INSERT INTO Direkteinbuchung (DE_REF, DE_Kennung, DE_Brutto, DE_Netto, "
+                                             "VA_REF) VALUES (1, '58/X1', 100000, 99000, 1)"));
         break;
     }
     pass();
@@ -654,7 +684,7 @@ TEST_P(LiveLinkFileChange, TheOpenLinkFollowsTheFilesMarks)
               c.marks);
     EXPECT_EQ(portal.liveRequests().size(), sent + c.sent);
 
-    if (c.kind == FileChange::Kind::AnotherFile) {
+    if (c.kind == FileChange::Kind::AnotherFile || c.kind == FileChange::Kind::AnotherFileAsManyMarks) {
         // Back on the first file: its line is booked there already.
         gDatenbank = &race.db();
         pass();
@@ -694,6 +724,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"10|183500"},
                                  {"57/S1|1|0"},
                                  1,
+                                 2},
+                      // Told apart by more than the count of its marks.
+                      FileChange{"another file with as many marks",
+                                 FileChange::Kind::AnotherFileAsManyMarks,
+                                 {"10|183500|182500", "11|0|0"},
+                                 {"10|183500"},
+                                 {"57/S1|1|0", "58/X1|1|0"},
+                                 1,
                                  2}),
     [](const ::testing::TestParamInfo<FileChange> &info) { return std::to_string(info.index); });
 
@@ -707,7 +745,7 @@ struct LogGrowth {
 struct LineNaming {
     const char *name;
     std::vector<LogGrowth> growths;
-    QStringList entries; // WT_REF|gross|net of entries 1 and 9 (#101), 10 and 11 (#57)
+    QStringList entries; // WT_REF|gross|net of entries 1 and 9 (#101), 2 (#102), 3 (#103), 10 and 11 (#57)
     QStringList splits;  // WT_REF|ms of the split times added
     int sent;
 };
@@ -720,14 +758,20 @@ class LiveLinkLineNames : public LiveLinkTest, public ::testing::WithParamInterf
 
 const QByteArray kBrueckeUtf8 = "7;2410000;2400000;101;Br\xC3\xBC"
                                 "cke\r\n";
+// Entries 2 and 3 as the race day has them.
+const QString k102 = QStringLiteral("2|2500000|2380000");
+const QString k103 = QStringLiteral("3|1000|1001");
 
 } // namespace
 
 // A line is named by its own bytes, whatever else the log holds at a pass: a
 // line in another code appended, a pass that reads up to the middle of a
-// letter or of a number, stamps the settings store would make one. Each line
-// is booked once, into the event current when it came; no time of one event
-// goes into another.
+// letter or of a number, stamps the settings store would make one. The log is
+// cut into lines first and each reads from its own bytes alone: a mark
+// between a line's CR and its LF moves no line onto another, and a line of
+// Latin letters that would read as a Windows-1252 pair reads as itself beside
+// a Windows-1252 line. Each line is booked once, into the event current when
+// it came; no time of one event goes into another.
 TEST_P(LiveLinkLineNames, EachLineIsBookedOnceWhateverTheRestOfTheLogIs)
 {
     const LineNaming &c = GetParam();
@@ -740,7 +784,7 @@ TEST_P(LiveLinkLineNames, EachLineIsBookedOnceWhateverTheRestOfTheLogIs)
         pass();
     }
     EXPECT_EQ(rows(race.db(), QStringLiteral("SELECT WT_REF, WT_MillSek, WT_MillSekNetto FROM Wertung "
-                                             "WHERE WT_REF IN (1, 9, 10, 11) ORDER BY WT_REF")),
+                                             "WHERE WT_REF IN (1, 2, 3, 9, 10, 11) ORDER BY WT_REF")),
               c.entries);
     EXPECT_EQ(rows(race.db(), QStringLiteral("SELECT WT_REF, ZZ_MillSek FROM Zwischenzeit WHERE ZZ_REF > 5 "
                                              "ORDER BY ZZ_REF")),
@@ -752,32 +796,62 @@ TEST_P(LiveLinkLineNames, EachLineIsBookedOnceWhateverTheRestOfTheLogIs)
 
 INSTANTIATE_TEST_SUITE_P(
     Logs, LiveLinkLineNames,
-    ::testing::Values(LineNaming{"a UTF-8 log grown by a Windows-1252 line, Herbstlauf current",
-                                 {{kBrueckeUtf8, 0}, {"7;190000;189000;57;Z\xFCrich\r\n", 2}},
-                                 {"1|2410000|2400000", "9|2450000|2440000", "10|0|0", "11|190000|189000"},
-                                 {"1|2410000", "11|190000"},
-                                 2},
-                      LineNaming{"a pass that reads up to the middle of a letter",
-                                 {{kBrueckeUtf8, 0},
-                                  {"7;190000;189000;57;Br\xC3", 0},
-                                  {"\xBC"
-                                   "cke\r\n",
-                                   0}},
-                                 {"1|2410000|2400000", "9|2450000|2440000", "10|190000|189000", "11|0|0"},
-                                 {"1|2410000", "10|190000"},
-                                 2},
-                      // Start number 1012 has no entry: logged, sent and marked, nothing booked.
-                      LineNaming{"a last line written in two halves",
-                                 {{"7;2412000;2402000;101", 0}, {"2;S4\r\n", 0}},
-                                 {"1|2400000|2395000", "9|2450000|2440000", "10|0|0", "11|0|0"},
-                                 {},
-                                 1},
-                      LineNaming{
-                          "the stamps A/B, A_B and A\\B",
-                          {{"7;183500;182500;57;A/B\r\n7;190000;189000;57;A_B\r\n7;195000;194000;57;A\\B\r\n", 0}},
-                          {"1|2400000|2395000", "9|2450000|2440000", "10|195000|194000", "11|0|0"},
-                          {"10|183500", "10|190000", "10|195000"},
-                          3}),
+    ::testing::Values(
+        LineNaming{"a UTF-8 log grown by a Windows-1252 line, Herbstlauf current",
+                   {{kBrueckeUtf8, 0}, {"7;190000;189000;57;Z\xFCrich\r\n", 2}},
+                   {"1|2410000|2400000", k102, k103, "9|2450000|2440000", "10|0|0", "11|190000|189000"},
+                   {"1|2410000", "11|190000"},
+                   2},
+        LineNaming{"a pass that reads up to the middle of a letter",
+                   {{kBrueckeUtf8, 0},
+                    {"7;190000;189000;57;Br\xC3", 0},
+                    {"\xBC"
+                     "cke\r\n",
+                     0}},
+                   {"1|2410000|2400000", k102, k103, "9|2450000|2440000", "10|190000|189000", "11|0|0"},
+                   {"1|2410000", "10|190000"},
+                   2},
+        // Start number 1012 has no entry: logged, sent and marked, nothing booked.
+        LineNaming{"a last line written in two halves",
+                   {{"7;2412000;2402000;101", 0}, {"2;S4\r\n", 0}},
+                   {"1|2400000|2395000", k102, k103, "9|2450000|2440000", "10|0|0", "11|0|0"},
+                   {},
+                   1},
+        LineNaming{"the stamps A/B, A_B and A\\B",
+                   {{"7;183500;182500;57;A/B\r\n7;190000;189000;57;A_B\r\n7;195000;194000;57;A\\B\r\n", 0}},
+                   {"1|2400000|2395000", k102, k103, "9|2450000|2440000", "10|195000|194000", "11|0|0"},
+                   {"10|183500", "10|190000", "10|195000"},
+                   3},
+        LineNaming{
+            "a byte-order mark between a line's CR and its LF",
+            {{"7;2410000;2400000;101;A\r\xEF\xBB\xBF\n7;2420000;2410000;102;B\r\n"
+              "7;2430000;2420000;103;C\r\n",
+              0}},
+            {"1|2410000|2400000", "2|2420000|2410000", "3|2430000|2420000", "9|2450000|2440000", "10|0|0", "11|0|0"},
+            {"1|2410000", "2|2420000", "3|2430000"},
+            3},
+        LineNaming{"a line of U+0100-U+013F letters after a Windows-1252 line",
+                   {{"7;190000;189000;57;Z\xFCrich\r\n7;2410000;2400000;101;\xC4\x90"
+                     "akovo\r\n",
+                     0}},
+                   {"1|2410000|2400000", k102, k103, "9|2450000|2440000", "10|190000|189000", "11|0|0"},
+                   {"10|190000", "1|2410000"},
+                   2},
+        // A line that waits for its LF reads the same once it came.
+        LineNaming{"lines ended by a CR alone",
+                   {{"7;2410000;2400000;101;S1\r7;190000;189000;57;S2\r", 0}, {"\n7;195000;194000;57;S3\r", 0}},
+                   {"1|2410000|2400000", k102, k103, "9|2450000|2440000", "10|195000|194000", "11|0|0"},
+                   {"1|2410000", "10|190000", "10|195000"},
+                   3},
+        // Its key reads UTF-8 though the line, with a Windows-1252 first field, does not.
+        LineNaming{"a line again whose first field alone is Windows-1252",
+                   {{"7;183500;182500;57;Br\xC3\xBC"
+                     "cke\r\nZ\xFC;183500;182500;57;Br\xC3\xBC"
+                     "cke\r\n",
+                     0}},
+                   {"1|2400000|2395000", k102, k103, "9|2450000|2440000", "10|183500|182500", "11|0|0"},
+                   {"10|183500"},
+                   1}),
     [](const ::testing::TestParamInfo<LineNaming> &info) { return std::to_string(info.index); });
 
 // The marks a program wrote before lines were named by their own bytes name

@@ -263,6 +263,11 @@ QStringList decodeOutsideLines(const QList<QByteArray> &lines)
     return texts;
 }
 
+QByteArray withoutByteOrderMarks(QByteArrayView bytes)
+{
+    return withoutMarks(bytes.toByteArray()).bytes;
+}
+
 QString decodeOutsideText(QByteArrayView bytes)
 {
     return decodeOutsideLines({bytes.toByteArray()}).constFirst();

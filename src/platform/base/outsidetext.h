@@ -34,3 +34,7 @@ QString decodeOutsideText(QByteArrayView bytes);
 // own first (the CSV reader's "%xx" escapes): the lines read as the file they
 // make together, marks dropped within each line; the text of each line.
 QStringList decodeOutsideLines(const QList<QByteArray> &lines);
+
+// The bytes without their byte-order marks, dropped as the reading above
+// drops them: until none is left. For a reader that takes a line's own bytes.
+QByteArray withoutByteOrderMarks(QByteArrayView bytes);

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
 #include <functional>
@@ -385,6 +386,34 @@ std::vector<Change> changesOf(const std::vector<Entry> &values)
     return changes;
 }
 
+// Another program's file as last read: its bytes, and Qt's reading of them.
+// Qt takes a file it has read as unchanged while its size and time stay, and
+// a rewrite within one tick of the file system's clock keeps both: it reads a
+// copy of this program's own instead, made anew whenever the bytes differ.
+struct OtherProgramFile {
+    QByteArray bytes;
+    std::unique_ptr<QTemporaryFile> copy;
+    std::unique_ptr<QSettings> read;
+};
+
+std::map<QString, OtherProgramFile> &otherProgramFiles()
+{
+    static std::map<QString, OtherProgramFile> files;
+    return files;
+}
+
+// Qt's reading of the bytes, from a copy; nullptr when none can be written.
+std::unique_ptr<QSettings> readCopy(const QByteArray &bytes, std::unique_ptr<QTemporaryFile> &copy)
+{
+    copy = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("merix-XXXXXX.ini")));
+    if (!copy->open() || copy->write(bytes) != bytes.size() || !copy->flush()) {
+        copy.reset();
+        return nullptr;
+    }
+    copy->close();
+    return std::make_unique<QSettings>(copy->fileName(), QSettings::IniFormat);
+}
+
 } // namespace
 
 // QSettings treats "/" and "\" as group separators; the store keeps names flat.
@@ -401,6 +430,7 @@ void setStoreFolder(const QString &folder)
             st.file->sync();
     }
     stores().clear();
+    otherProgramFiles().clear();
     folderRef() = folder;
 }
 
@@ -432,6 +462,32 @@ QString GetSetting(const QString &appTitle, const QString &section, const QStrin
     QString value = k.isEmpty() ? defaultValue : s.value(k).toString();
     s.endGroup();
     return value;
+}
+
+QString otherProgramSetting(const QString &appTitle, const QString &section, const QString &key,
+                            const QString &defaultValue)
+{
+    const QString path = fileOf(appTitle);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        otherProgramFiles().erase(path);
+        return defaultValue;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    OtherProgramFile &known = otherProgramFiles()[path];
+    if (!known.read || bytes != known.bytes) {
+        known.read.reset(); // before its copy goes
+        known.read = readCopy(bytes, known.copy);
+        known.bytes = bytes;
+    }
+    if (!known.read) {
+        // No copy could be written (a full disk): the file itself, as Qt reads it.
+        otherProgramFiles().erase(path);
+        QSettings direct(path, QSettings::IniFormat);
+        return storedValue(direct, section, key).value_or(defaultValue);
+    }
+    return storedValue(*known.read, section, key).value_or(defaultValue);
 }
 
 void SaveSetting(const QString &appTitle, const QString &section, const QString &key, const QString &value)

@@ -27,6 +27,14 @@ void SaveSetting(const QString &appTitle, const QString &section, const QString 
 // An empty key deletes the whole section.
 void DeleteSetting(const QString &appTitle, const QString &section, const QString &key = QString());
 
+// A setting another program keeps in its own store (its title), which that
+// program may write while this one runs: read afresh from its file at every
+// call, in the store's form (section and key compare as above); "" or the
+// default when the file or the key is missing. Nothing of this program's
+// store is involved, neither what it holds nor its writes that wait.
+QString otherProgramSetting(const QString &appTitle, const QString &section, const QString &key,
+                            const QString &defaultValue = QString());
+
 // Keys of a section in stored spelling; empty when the section does not exist.
 QStringList GetAllKeys(const QString &appTitle, const QString &section);
 // Keys and values of a section at once; empty when the section does not exist.

@@ -72,6 +72,46 @@ QByteArray storeFile()
 
 } // namespace
 
+// Another program's setting is read from its file at every call: that
+// program rewrites the file while this one runs, here within one tick of the
+// file system's clock and at the same size. What this program's store holds
+// and keeps waiting stays as it is meanwhile.
+TEST(Settings, AnotherProgramsSettingIsReadAfreshFromItsFileAtEveryCall)
+{
+    TempFolder tmp;
+    const QString other = QStringLiteral("Quarvel Stoppuhr");
+    const QString file = QDir(storeFolder()).filePath(other + QStringLiteral(".ini"));
+    const auto read = [&] { return otherProgramSetting(other, "frmStoppuhr", "LogDatei", "keine"); };
+    EXPECT_EQ(read(), "keine");
+    // As this process wrote it once: its store holds the file now.
+    SaveSetting(other, "frmStoppuhr", "LogDatei", "/daten/lauf1.log");
+    EXPECT_EQ(read(), "/daten/lauf1.log");
+
+    CheckedWrites check;
+    check.save({{"LastUser", "AktVA", "7"}});
+    const struct {
+        const char *file; // as the other program writes it
+        const char *value;
+    } rewrites[] = {
+        {"[frmStoppuhr]\nLogDatei=/daten/lauf2.log\n", "/daten/lauf2.log"},
+        {"[frmStoppuhr]\nLogDatei=/daten/lauf3.log\n", "/daten/lauf3.log"},
+        // Section and key compare as in the store; the value in the store's form.
+        {"[FRMSTOPPUHR]\nlogdatei=\"C:\\\\Lauf 4\\\\a;b.log\"\n", "C:\\Lauf 4\\a;b.log"},
+        {"[frmStoppuhr]\nAnderes=1\n", "keine"},
+    };
+    for (const auto &r : rewrites) {
+        writePlain(file, r.file);
+        EXPECT_EQ(read(), QString::fromUtf8(r.value)) << r.file;
+    }
+    QFile::remove(file);
+    EXPECT_EQ(read(), "keine");
+
+    EXPECT_EQ(GetSetting(appTitle(), "LastUser", "AktVA"), "7");
+    EXPECT_EQ(waitingChanges(appTitle()), 1u);
+    EXPECT_FALSE(check.commit());
+    EXPECT_TRUE(storeFile().contains("AktVA=7"));
+}
+
 // Values written under a check reach the file together, at its commit.
 TEST(Settings, CheckedWritesReachTheFileTogetherAtTheCommit)
 {
