@@ -2,8 +2,8 @@
 
 #include "core/headingline.h"
 #include "core/nz.h"
-#include "core/textroutines.h"
 #include "core/textlines.h"
+#include "core/textroutines.h"
 #include "db/fieldcheck.h"
 #include "db/recordrun.h"
 #include "db/workingdatabase.h"

@@ -626,7 +626,8 @@ TEST_F(TextImportWindow, TheFirstLineIsAHeadingByItsCaptionsOnly)
                 setBounds(0, 4, QString(), QString());
                 setBounds(1, 5, QString(), QString());
             }
-            setBounds(15, 12, c.fullName ? QStringLiteral("1") : QString(), c.fullName ? QStringLiteral("40") : QString());
+            const bool whole = c.fullName;
+            setBounds(15, 12, whole ? QStringLiteral("1") : QString(), whole ? QStringLiteral("40") : QString());
         }
         if (c.question)
             ui->answerMessage(ui::Yes, QString::fromUtf8(c.question));
