@@ -1,63 +1,120 @@
 #include "core/headingline.h"
 
-#include "core/nz.h"
+#include "core/textroutines.h"
 
 #include <QSet>
 #include <algorithm>
 
 namespace {
 
-QString caption(const QString &field)
+// Letters and digits alone, in lower case: "Geb.-Jahr", "geb. Jahr" and
+// "GEBJAHR:" are one caption, as are "m/w" and "M / W".
+QString captionKey(const QString &field)
 {
-    QString text = outsideName(field);
-    while (text.endsWith(QLatin1Char(':')) || text.endsWith(QLatin1Char('.'))) {
-        text.chop(1);
-        text = outsideName(text);
+    QString key;
+    for (const QChar ch : field) {
+        if (ch.isLetterOrNumber())
+            key += ch.toLower();
     }
-    return text.simplified().toLower();
+    return key;
 }
 
-const QSet<QString> &columnCaptions()
+using Captions = QSet<QString>;
+
+// Each field's captions as captionKey gives them. None is a value its field
+// could hold but a surname's: that is why one caption alone makes no heading.
+const Captions &surnameCaptions()
 {
-    static const QSet<QString> captions = {
-        // names
-        QStringLiteral("name"), QStringLiteral("nachname"), QStringLiteral("familienname"), QStringLiteral("zuname"),
-        QStringLiteral("vorname"), QStringLiteral("rufname"), QStringLiteral("last name"), QStringLiteral("lastname"),
-        QStringLiteral("surname"), QStringLiteral("first name"), QStringLiteral("firstname"),
-        QStringLiteral("given name"),
-        // year and sex
-        QStringLiteral("jahrgang"), QStringLiteral("jahrg"), QStringLiteral("jg"), QStringLiteral("jahr"),
-        QStringLiteral("geburtsjahr"), QStringLiteral("geburtsdatum"), QStringLiteral("year"),
-        QStringLiteral("birth year"), QStringLiteral("year of birth"), QStringLiteral("geschlecht"),
-        QStringLiteral("m/w"), QStringLiteral("w/m"), QStringLiteral("mann/frau"), QStringLiteral("sex"),
-        QStringLiteral("gender"),
-        // club, race, start pass, chip, e-mail
-        QStringLiteral("verein"), QStringLiteral("vereinsname"), QStringLiteral("club"), QStringLiteral("lauf"),
-        QStringLiteral("strecke"), QStringLiteral("race"), QStringLiteral("startpass"),
-        QStringLiteral("startpassnummer"), QStringLiteral("startpassnr"), QStringLiteral("startpass-nr"),
-        QStringLiteral("chip"), QStringLiteral("chipnummer"), QStringLiteral("chipnr"), QStringLiteral("chip-nr"),
-        QStringLiteral("e-mail"), QStringLiteral("email"), QStringLiteral("e-mail-adresse"),
-        // a club's number and address
-        QStringLiteral("vereinsnummer"), QStringLiteral("ansprechpartner"), QStringLiteral("strasse"),
-        QStringLiteral("straße"), QStringLiteral("plz"), QStringLiteral("ort"), QStringLiteral("telefon")};
+    static const Captions captions = {
+        QStringLiteral("name"),         QStringLiteral("nachname"),        QStringLiteral("familienname"),
+        QStringLiteral("zuname"),       QStringLiteral("surname"),         QStringLiteral("lastname"),
+        QStringLiteral("familyname"),   QStringLiteral("teilnehmer"),      QStringLiteral("teilnehmerin"),
+        QStringLiteral("teilnehmername"), QStringLiteral("läufer"),        QStringLiteral("läuferin"),
+        QStringLiteral("laeufer"),      QStringLiteral("laeuferin"),       QStringLiteral("athlet"),
+        QStringLiteral("athletin"),     QStringLiteral("athlete"),         QStringLiteral("sportler"),
+        QStringLiteral("sportlerin"),   QStringLiteral("participant"),     QStringLiteral("runner"),
+        // a column of whole names: "Name, Vorname"
+        QStringLiteral("namevorname"),  QStringLiteral("nachnamevorname"), QStringLiteral("fullname")};
+    return captions;
+}
+
+const Captions &firstNameCaptions()
+{
+    static const Captions captions = {QStringLiteral("vorname"),   QStringLiteral("rufname"),
+                                      QStringLiteral("firstname"), QStringLiteral("givenname"),
+                                      QStringLiteral("forename")};
+    return captions;
+}
+
+const Captions &yearCaptions()
+{
+    static const Captions captions = {
+        QStringLiteral("jahrgang"),    QStringLiteral("jahrg"),       QStringLiteral("jhg"),
+        QStringLiteral("jg"),          QStringLiteral("jahr"),        QStringLiteral("geburtsjahr"),
+        QStringLiteral("geburtsjahrgang"), QStringLiteral("gebjahr"), QStringLiteral("gebjahrgang"),
+        QStringLiteral("geb"),         QStringLiteral("geboren"),     QStringLiteral("geburtsdatum"),
+        QStringLiteral("gebdatum"),    QStringLiteral("year"),        QStringLiteral("birthyear"),
+        QStringLiteral("yearofbirth"), QStringLiteral("yob"),         QStringLiteral("born"),
+        QStringLiteral("birthdate"),   QStringLiteral("dateofbirth"), QStringLiteral("dob")};
+    return captions;
+}
+
+const Captions &sexCaptions()
+{
+    static const Captions captions = {
+        QStringLiteral("geschlecht"), QStringLiteral("geschl"), QStringLiteral("sex"), QStringLiteral("gender"),
+        QStringLiteral("mw"),         QStringLiteral("wm"),     QStringLiteral("mwd"), QStringLiteral("wmd"),
+        QStringLiteral("mf"),         QStringLiteral("fm"),     QStringLiteral("mannfrau")};
+    return captions;
+}
+
+const Captions &clubNameCaptions()
+{
+    static const Captions captions = {QStringLiteral("name"), QStringLiteral("verein"), QStringLiteral("vereinsname"),
+                                      QStringLiteral("club")};
+    return captions;
+}
+
+// The other columns of a club file: number, contact, street, postcode, town, phone.
+const Captions &clubColumnCaptions()
+{
+    static const Captions captions = [] {
+        Captions all = clubNameCaptions();
+        all += Captions{QStringLiteral("vereinsnummer"), QStringLiteral("ansprechpartner"), QStringLiteral("strasse"),
+                        QStringLiteral("straße"),        QStringLiteral("plz"),             QStringLiteral("ort"),
+                        QStringLiteral("telefon")};
+        return all;
+    }();
     return captions;
 }
 
 } // namespace
 
-bool isColumnCaption(const QString &field)
+bool isPersonHeading(const PersonFields &fields)
 {
-    return columnCaptions().contains(caption(field));
-}
-
-bool isHeadingLine(const QStringList &fields)
-{
-    return std::count_if(fields.cbegin(), fields.cend(), isColumnCaption) >= 2;
+    const std::pair<const QString &, const Captions &> checks[] = {{fields.surname, surnameCaptions()},
+                                                                   {fields.firstName, firstNameCaptions()},
+                                                                   {fields.year, yearCaptions()},
+                                                                   {fields.sex, sexCaptions()}};
+    return std::count_if(std::cbegin(checks), std::cend(checks), [](const auto &check) {
+               return check.second.contains(captionKey(check.first));
+           }) >= 2;
 }
 
 bool isClubHeading(const QString &name, const QStringList &otherFields)
 {
-    static const QSet<QString> nameCaptions = {QStringLiteral("name"), QStringLiteral("verein"),
-                                               QStringLiteral("vereinsname"), QStringLiteral("club")};
-    return nameCaptions.contains(caption(name)) || isHeadingLine(QStringList{name} + otherFields);
+    if (clubNameCaptions().contains(captionKey(name)))
+        return true;
+    const QStringList fields = QStringList{name} + otherFields;
+    return std::count_if(fields.cbegin(), fields.cend(), [](const QString &field) {
+               return clubColumnCaptions().contains(captionKey(field));
+           }) >= 2;
+}
+
+QString headingsPassedOverText(int count)
+{
+    if (count <= 0)
+        return QString();
+    return countedText(count, QStringLiteral("Überschriftzeile"), QStringLiteral("Überschriftzeilen")) +
+           QStringLiteral(" übergangen.");
 }

@@ -8,17 +8,31 @@
 // the first brings its own. Only captions tell a heading; a value never does,
 // however odd: a person whose year is a word is a person (stored with 1900).
 
-// One of the captions exports give their columns (names, year, sex, club,
-// race, start pass, chip, e-mail, a club's address; German and English),
-// compared without case, the white space at either end and a closing ":" or
-// ".". Each is a word no person's name, year or sex holds.
-bool isColumnCaption(const QString &field);
+// The four fields of a person as a file form cuts them.
+struct PersonFields {
+    QString surname;
+    QString firstName;
+    QString year;
+    QString sex;
+};
 
-// At least two of the line's fields are column captions: one alone may be a
-// person's name ("Jahr", "Ort").
-bool isHeadingLine(const QStringList &fields);
+// At least two of the four hold a caption of their own field ("Nachname",
+// "Teilnehmer", "Läufer", "Vorname", "Jahrgang", "Geb.-Jahr", "YOB",
+// "Geschlecht", "Geschl.", "Gender", "m/w", …; the German and English forms
+// and abbreviations exports write), compared by letters and digits alone,
+// without case. A race or club never counts: its value names a race of the
+// event or a club ("Lauf", "Verein"). One caption alone is no heading either,
+// since a surname may be a caption word ("Name", "Jahr", "Läufer").
+bool isPersonHeading(const PersonFields &fields);
 
-// The first line of a club file: a heading line, or its club name alone is the
-// caption of a name column ("Name", "Verein", "Vereinsname", "Club"), since a
-// file of that one column has no second caption and no club is called so.
+// The first line of a club file: its club name alone is the caption of a name
+// column ("Name", "Verein", "Vereinsname", "Club"), since a file of that one
+// column has no second caption and no club is called so; or two of its fields
+// are captions of a club file's columns (name, number, contact, address,
+// phone).
 bool isClubHeading(const QString &name, const QStringList &otherFields);
+
+// The closing boxes' line for the headings a run passed over:
+// "1 Überschriftzeile übergangen.", "3 Überschriftzeilen übergangen."; empty
+// for none.
+QString headingsPassedOverText(int count);

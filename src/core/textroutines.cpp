@@ -174,3 +174,8 @@ QString PRJ_ConvertCRToCRLF(QString &path)
     }
     return writeConverted(path, out);
 }
+
+QString countedText(qint64 count, const QString &one, const QString &many)
+{
+    return QString::number(count) + QLatin1Char(' ') + (count == 1 ? one : many);
+}

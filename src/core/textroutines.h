@@ -53,6 +53,10 @@ QString PRJ_GetLineEnding(const QString &path);
 QString PRJ_ConvertLFToCRLF(QString &path);
 QString PRJ_ConvertCRToCRLF(QString &path);
 
+// The count with its noun, the one form for one and the other for every other
+// count: "1 Verein", "3 Vereine", "0 Vereine".
+QString countedText(qint64 count, const QString &one, const QString &many);
+
 // True when the reference refers to no object.
 inline bool QS_IsNothing(const void *object)
 {

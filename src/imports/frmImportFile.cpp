@@ -1,6 +1,7 @@
 #include "imports/frmImportFile.h"
 
 #include "core/errordialog.h"
+#include "core/headingline.h"
 #include "core/logsink.h"
 #include "core/nz.h"
 #include "db/checkpeople.h"
@@ -348,14 +349,16 @@ void frmImportFile::cmdImport_Click()
         ImportVereine();
 }
 
-void frmImportFile::showCount(const std::optional<int> &count, const QString &what)
+void frmImportFile::showCount(const std::optional<int> &count, const ImportedThings &things)
 {
-    // A run that stored nothing says so when lines were refused.
-    if (!count || (*count == 0 && m_refused.isEmpty()))
+    // A run that stored nothing says so when lines were refused or its heading passed over.
+    if (!count || (*count == 0 && m_refused.isEmpty() && m_headings == 0))
         return;
+    QString message = QString::number(*count) + QLatin1Char(' ') + things.many + QStringLiteral(" eingelesen!");
+    if (m_headings > 0)
+        message += QLatin1Char('\r') + headingsPassedOverText(m_headings);
     // Texts cut at their field's width are named under the count, the first few of them.
     constexpr int kShownCuts = 10;
-    QString message = QString::number(*count) + what;
     if (!m_cut.isEmpty())
         message += QStringLiteral("\r\rGekürzt:\r") + m_cut.mid(0, kShownCuts).join(QLatin1Char('\r'));
     if (m_cut.size() > kShownCuts)
@@ -373,10 +376,9 @@ void frmImportFile::ImportTeilnehmer()
         return;
     }
     try {
-        showCount(importParticipantFile(m_file->text(), participantColumns()),
-                  QStringLiteral(" Teilnehmer eingelesen!"));
+        showCount(importParticipantFile(m_file->text(), participantColumns()), kImportedParticipants);
     } catch (const AppError &e) {
-        PRJ_ShowError(e, abandonedRunText(QStringLiteral(" Teilnehmer")), QStringLiteral("ImportTeilnehmer"));
+        PRJ_ShowError(e, abandonedImportText(m_stored, kImportedParticipants), QStringLiteral("ImportTeilnehmer"));
     }
 }
 
@@ -387,17 +389,10 @@ void frmImportFile::ImportVereine()
         return;
     }
     try {
-        showCount(importClubFile(m_file->text(), clubColumns()), QStringLiteral(" Vereine eingelesen!"));
+        showCount(importClubFile(m_file->text(), clubColumns()), kImportedClubs);
     } catch (const AppError &e) {
-        PRJ_ShowError(e, abandonedRunText(QStringLiteral(" Vereine")), QStringLiteral("ImportVereine"));
+        PRJ_ShowError(e, abandonedImportText(m_stored, kImportedClubs), QStringLiteral("ImportVereine"));
     }
-}
-
-QString frmImportFile::abandonedRunText(const QString &what) const
-{
-    if (m_stored == 0)
-        return QStringLiteral("Einlesen abgebrochen, es wurde nichts eingelesen.");
-    return QStringLiteral("Einlesen abgebrochen, es wurden nur %1%2 eingelesen.").arg(m_stored).arg(what);
 }
 
 TextImportRun frmImportFile::newRun()
@@ -408,6 +403,8 @@ TextImportRun frmImportFile::newRun()
     run.cut = [this](const QString &line) { m_cut << line; };
     m_refused.clear();
     run.refused = [this](const QString &line) { m_refused << line; };
+    m_headings = 0;
+    run.heading = [this] { ++m_headings; };
     m_stored = 0;
     run.counted = [this](int count) {
         m_stored = count;

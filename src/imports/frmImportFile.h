@@ -63,14 +63,14 @@ private:
     void VorschauTeilnehmer();
     void VorschauVereine();
     void showPreview(const QStringList &fromBoxes, const QStringList &toBoxes);
-    void showCount(const std::optional<int> &count, const QString &what);
+    // The closing box: "n Teilnehmer eingelesen!" or "n Vereine eingelesen!",
+    // the heading passed over, the lines cut and refused.
+    void showCount(const std::optional<int> &count, const ImportedThings &things);
     void setCounter(int count);
     // A run of this window: its title, and the cut, refused and stored lines
-    // kept for the closing box, the stored ones also shown in the counter.
+    // and the heading passed over kept for the closing box, the stored ones
+    // also shown in the counter.
     TextImportRun newRun();
-    // The error dialog's message when a fault of the file ended a run: how many
-    // lines it stored ("Teilnehmer", "Vereine" in what), which stay.
-    QString abandonedRunText(const QString &what) const;
     ColumnBounds bounds(int from, int to) const;
     QString box(int index) const;
     // The message for the first from or to box of the tab that holds no possible column; empty when all do.
@@ -91,4 +91,5 @@ private:
     QStringList m_cut;     // the lines of the last run with a text cut
     QStringList m_refused; // the "-E-" lines of the last run's refused lines
     int m_stored = 0;      // the last run's lines stored, as last counted
+    int m_headings = 0;    // the last run's first line passed over as a heading
 };

@@ -211,7 +211,7 @@ std::optional<LineRead> fixedWidthLine(const QString &text, int, LogSink &)
     const QStringList fields = {columns(1, 40),    columns(41, 40),   columns(81, 4),
                                 columns(85, 1),    columns(86, 40),   columns(126, 15),
                                 columns(141, 15),  columns(156, 40),  columns(196, 80)};
-    read.heading = isHeadingLine(fields);
+    read.heading = isPersonHeading({fields[0], fields[1], fields[2], fields[3]});
     r.AM_Name = fields[0];
     r.AM_Vorname = fields[1];
     read.year = birthYear(fields[2]);
@@ -245,8 +245,9 @@ std::optional<LineRead> csvLine(const QString &text, int number, const CsvColumn
     const QStringList fields = text.split(QLatin1Char(';'));
     if (fields.size() < 2)
         return std::nullopt;
-    // Any field of the line may be a caption, read by the boxes or not.
-    if (isHeadingLine(fields)) {
+    // The person's four columns tell a heading, also on a line too short for
+    // the others; the club and race columns hold names of clubs and races.
+    if (isPersonHeading({fields.value(c.name), fields.value(c.firstName), fields.value(c.year), fields.value(c.sex)})) {
         LineRead heading;
         heading.heading = true;
         return heading;
@@ -297,10 +298,8 @@ std::optional<RegistrationReadClosing> registrationReadClosing(const Registratio
         return std::nullopt;
     RegistrationReadClosing closing{QString::number(result.stored) + QStringLiteral(" Anmeldungen eingelesen!"),
                                     ui::OkOnly | ui::Information};
-    if (result.headings == 1)
-        closing.box += QStringLiteral("\r1 Überschriftzeile übergangen.");
-    else if (result.headings > 1)
-        closing.box += QStringLiteral("\r%1 Überschriftzeilen übergangen.").arg(result.headings);
+    if (result.headings > 0)
+        closing.box += QLatin1Char('\r') + headingsPassedOverText(result.headings);
     if (result.booking) {
         closing.box += QStringLiteral("\r\r") + registrationCountsBoxText(*result.booking);
         if (result.booking->waiting > 0)

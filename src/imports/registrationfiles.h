@@ -73,8 +73,9 @@ std::optional<RegistrationReadClosing> registrationReadClosing(const Registratio
 // "%xx" escape makes). A text longer than its field is cut at the field's
 // width, with one "-I- …" line naming the fields cut. Each line stored gets
 // "-I- … - Anmeldung erfasst!", each refused one "-E- …" with the reason. A
-// heading line (isHeadingLine over the fields the form cuts, a CSV line's every
-// field) is stored as nothing and counted apart:
+// heading line (isPersonHeading over the surname, first name, year and sex the
+// form cuts, a CSV line's by the boxes' columns) is stored as nothing and
+// counted apart:
 // "-I- Zeile n: Überschrift übergangen!". A fault of the database file, also
 // one that keeps the transaction from being committed, ends the run with its
 // AppError, nothing of the file stored: counted is told 0 and the log's last

@@ -3,6 +3,7 @@
 #include "core/headingline.h"
 #include "core/nz.h"
 #include "core/textlines.h"
+#include "core/textroutines.h"
 #include "db/fieldcheck.h"
 #include "db/recordrun.h"
 #include "db/workingdatabase.h"
@@ -171,16 +172,11 @@ LineCheck participantLine(const QString &line, const ParticipantColumns &columns
     }
     if (r.surname.isEmpty() || r.firstName.isEmpty())
         faults << QStringLiteral("Name oder Vorname fehlt.");
-    // The fields the columns cut, the full name also whole ("Name" over a column of "Meier, Kim").
-    QStringList fields = {r.surname,
-                          r.firstName,
-                          cutField(line, columns.year),
-                          cutField(line, columns.sex),
-                          cutField(line, columns.club),
-                          cutField(line, columns.startPass)};
-    if (!separateNames)
-        fields << cutField(line, columns.fullName);
-    check.heading = isHeadingLine(fields);
+    // The person's fields as the columns cut them; a full name without a comma
+    // whole ("Name" over a column of "Meier, Kim").
+    const bool unsplit = !separateNames && r.surname.isEmpty() && r.firstName.isEmpty();
+    check.heading = isPersonHeading({unsplit ? cutField(line, columns.fullName) : r.surname, r.firstName,
+                                     cutField(line, columns.year), cutField(line, columns.sex)});
     // Names from outside; a cut may end in a blank.
     r.surname = outsideName(cutToField(QStringLiteral("Teilnehmer.TN_Vorname"), r.surname, check.cut));
     r.firstName = outsideName(cutToField(QStringLiteral("Teilnehmer.TN_Zuname"), r.firstName, check.cut));
@@ -311,8 +307,11 @@ std::optional<int> importTextFile(const QString &path, const TextImportRun &run)
         const LineCheck checked = run.check(line);
         // Only the first line can be the heading: with columns that miss their
         // fields every line would look like one, and each is asked about.
-        if (std::exchange(first, false) && checked.heading)
+        if (std::exchange(first, false) && checked.heading) {
+            if (run.heading)
+                run.heading();
             continue;
+        }
         if (!checked.faults.isEmpty()) {
             commitBatch();
             const ui::Answer answer = ui::services().messageBox(QStringLiteral("Fehler in Zeile: \r") + line +
@@ -361,4 +360,13 @@ std::optional<int> importTextFile(const QString &path, const TextImportRun &run)
     }
     commitBatch();
     return stored;
+}
+
+QString abandonedImportText(int stored, const ImportedThings &things)
+{
+    if (stored == 0)
+        return QStringLiteral("Einlesen abgebrochen, es wurde nichts eingelesen.");
+    return QStringLiteral("Einlesen abgebrochen, es %1 nur %2 eingelesen.")
+        .arg(stored == 1 ? QStringLiteral("wurde") : QStringLiteral("wurden"),
+             countedText(stored, things.one, things.many));
 }

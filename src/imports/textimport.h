@@ -87,9 +87,9 @@ struct ClubColumns {
 
 // A line's record and what is wrong with it; a line with faults is not stored.
 // A text longer than its field is cut at the field's width, cut naming it.
-// heading: the line is one of captions (core/headingline.h: at least two of
-// the fields its columns cut; for a club, also the club name "Name", "Verein",
-// "Vereinsname" or "Club" alone).
+// heading: the line is one of captions (core/headingline.h: a participant's
+// by its surname, first name, year and sex as the columns cut them, the full
+// name whole when it holds no comma; a club's by isClubHeading).
 struct LineCheck {
     TeilnehmerVereinSatz record;
     QStringList faults;
@@ -127,5 +127,21 @@ struct TextImportRun {
     // Told "-E- Zeile n: …" for each refusal a store reported (the line not
     // stored, or the run ended by it).
     std::function<void(const QString &line)> refused;
+    // Told when the first line is passed over as a heading.
+    std::function<void()> heading;
 };
 std::optional<int> importTextFile(const QString &path, const TextImportRun &run);
+
+// What a run reads, for its messages: the noun for one and for more.
+struct ImportedThings {
+    QString one;
+    QString many;
+};
+inline const ImportedThings kImportedParticipants{QStringLiteral("Teilnehmer"), QStringLiteral("Teilnehmer")};
+inline const ImportedThings kImportedClubs{QStringLiteral("Verein"), QStringLiteral("Vereine")};
+
+// The error dialog's message when a fault of the file ended a run that had
+// stored that many lines, which stay: "Einlesen abgebrochen, es wurde nichts
+// eingelesen.", "… es wurde nur 1 Verein eingelesen.", "… es wurden nur 3
+// Vereine eingelesen."
+QString abandonedImportText(int stored, const ImportedThings &things);

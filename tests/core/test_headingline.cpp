@@ -4,39 +4,43 @@
 
 namespace {
 
-// Only captions make a heading, and two of them: a person whose values are
-// odd, missing or a word stays a person, and one field that happens to be a
-// caption ("Jahr" is a surname) makes no heading.
-TEST(HeadingLine, TwoCaptionsMakeAHeadingAndValuesNever)
+// A person's own four fields tell a heading, two of them captions of their
+// field: a race or club named like a caption ("Lauf", "Verein") never counts,
+// a person whose values are odd, missing or a word stays a person, and one
+// caption alone ("Jahr", "Name" as a surname) makes no heading.
+TEST(HeadingLine, TwoCaptionsOfThePersonsFieldsMakeAHeadingAndValuesNever)
 {
     const struct {
         const char *name;
-        QStringList fields;
+        PersonFields fields;
         bool heading;
     } cases[] = {
-        {"the window's own captions", {"Name", "Vorname", "Jahrgang", "Geschlecht", "Verein", "Lauf"}, true},
-        {"Familienname and m/w", {"Familienname", "Vorname", "Jahrgang", "m/w", "Verein"}, true},
-        {"Zuname, Jg. and M/W", {"Zuname", "Vorname", "Jg.", "M/W", "Verein", "Strecke"}, true},
-        {"a first caption no list holds", {"Teilnehmer", "Vorname", "Jahr", "M/W", "Verein"}, true},
-        {"Läufer and Mann/Frau", {"Läufer", "Vorname", "Jahrgang", "Mann/Frau", "Verein", "Lauf"}, true},
-        {"capitals, blanks, colons and dots", {" NACHNAME: ", "vorname.", "JG.:", "", ""}, true},
-        {"English captions", {"Last Name", "First  Name", "Year", "Sex", "Club"}, true},
-        {"the near forms of an export", {"Startpassnummer", "Chipnummer", "E-Mail", "email"}, true},
-        {"a club file's captions", {"Bezeichnung", "PLZ", "Ort", "Telefon"}, true},
-        {"only the two names' captions", {"Name", "Vorname", "", ""}, true},
-        {"a person", {"Roth", "Ute", "1985", "w", "TV Nord"}, false},
-        {"a year not known and a sex d", {"Meier", "Kim", "k.A.", "d", "SV"}, false},
+        {"the window's own captions", {"Name", "Vorname", "Jahrgang", "Geschlecht"}, true},
+        {"Familienname and m/w", {"Familienname", "Vorname", "Jahrgang", "m/w"}, true},
+        {"Zuname, Jg. and M/W", {"Zuname", "Vorname", "Jg.", "M/W"}, true},
+        {"Teilnehmer, Vor-Name, Geb.-Jahr, Geschl.", {"Teilnehmer", "Vor-Name", "Geb.-Jahr", "Geschl."}, true},
+        {"Läufer/in, Jahrg., Geschl. without a first name", {"Läufer/in", "", "Jahrg.", "Geschl."}, true},
+        {"Athlete, YOB, Gender", {"Athlete", "", "YOB", "Gender"}, true},
+        {"Geburtsjahrgang and m/w/d", {"", "Rufname", "Geburtsjahrgang", "m / w / d"}, true},
+        {"a year column cut to Geb.", {"", "", "Geb.", "Sex"}, true},
+        {"capitals, blanks, colons and dots", {" NACHNAME: ", "vorname.", "", ""}, true},
+        {"English captions", {"Last Name", "First  Name", "Year of Birth", "Sex"}, true},
+        {"a column of whole names", {"Name, Vorname", "", "Jhg", "Geschlecht"}, true},
+        {"a person", {"Roth", "Ute", "1985", "w"}, false},
+        {"Jahr as a surname", {"Jahr", "Verena", "1980", "w"}, false},
+        {"Ort as a surname", {"Ort", "Olaf", "1975", "m"}, false},
+        {"Name as a surname", {"Name", "Nina", "1990", "w"}, false},
+        {"Läufer as a surname, a year not known", {"Läufer", "Lars", "k.A.", "m"}, false},
+        {"captions in another field's column", {"Jahrgang", "Name", "Vorname", "Jahr"}, false},
         {"a year 'unbekannt', a sex x", {"Schulz", "Alex", "unbekannt", "x"}, false},
         {"a year with letters, sex divers", {"Weber", "Toni", "19xx", "divers"}, false},
         {"a class for a year, Junge for a sex", {"Roth", "Rolf", "U12", "Junge"}, false},
-        {"a year with a letter after it", {"Süd", "Sam", "1985a", "k"}, false},
-        {"one caption among values", {"Jahr", "Lena", "1988", "w", "TV Nord"}, false},
         {"a caption inside a value", {"Namen", "Vornamen", "Jahrgang 1985", "w"}, false},
         {"nothing", {"", "", "", ""}, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(isHeadingLine(c.fields), c.heading);
+        EXPECT_EQ(isPersonHeading(c.fields), c.heading);
     }
 }
 

@@ -448,38 +448,44 @@ TEST_F(RegistrationFiles, AHeadingLineIsNoRegistration)
     }
 }
 
-// Captions make a heading, values never: headings of common exports, first and
-// between people, are passed over and counted apart; people whose year is a
-// word or whose sex is no sex are stored as written (a year that is no number
-// as 1900) and wait when no race takes them. Both file forms; a fixed-width
-// line holds each value cut at its column's width.
-TEST_F(RegistrationFiles, OnlyCaptionsMakeAHeadingAndEveryPersonIsStored)
+// A person's own fields make a heading, two of them captions, values never:
+// headings of common exports, first and between people, are passed over and
+// counted apart; people named like a caption, in a race called "Lauf" or a
+// club called "Verein", are stored, and so are people whose year is a word or
+// whose sex is no sex (a year that is no number as 1900), who wait when no
+// race takes them. Both file forms; a fixed-width line holds each value cut
+// at its column's width.
+TEST_F(RegistrationFiles, OnlyThePersonsCaptionsMakeAHeadingAndEveryPersonIsStored)
 {
     addCitylauf(file.db());
+    file->execute(QStringLiteral("UPDATE Lauf SET LA_Name = 'Lauf' WHERE LA_REF = 10"));
     struct Line {
         const char *csv; // name;first name;year;sex;club;race
         int csvYear;     // 0: a heading
         int fixedYear;
+        bool booked;
     };
     const Line lines[] = {
-        {"Familienname;Vorname;Jahrgang;m/w;Verein;Lauf", 0, 0},
-        {"Meier;Kim;k.A.;d;SV Süd;Hauptlauf", 1900, 1900},
-        {"Roth;Ute;1985;w;TV Nord;Hauptlauf", 1985, 1985},
-        {"Zuname;Vorname;Jg.;M/W;Verein;Strecke", 0, 0},
-        {"Schulz;Alex;unbekannt;x;SV Süd;Hauptlauf", 1900, 1900},
-        {"Weber;Toni;19xx;divers;SV Süd;Hauptlauf", 1900, 1900},
-        {"Teilnehmer;Vorname;Jahr;M/W;Verein;Lauf", 0, 0},
-        {"Roth;Rolf;U12;Junge;SV Süd;Hauptlauf", 1900, 1900},
-        {"Alt;Ida;unbekannt;w;TV Nord;Hauptlauf", 1900, 1900},
-        {"Läufer;Vorname;Jahrgang;Mann/Frau;Verein;Lauf", 0, 0},
-        {"Süd;Sam;1985a;k;SV Süd;Hauptlauf", 1900, 1985},
-        {"Jahr;Lena;1988;w;TV Nord;Hauptlauf", 1988, 1988},
+        {"Familienname;Vorname;Jahrgang;m/w;Verein;Lauf", 0, 0, false},
+        {"Meier;Kim;k.A.;d;SV Süd;Lauf", 1900, 1900, false},
+        {"Roth;Ute;1985;w;TV Nord;Lauf", 1985, 1985, true},
+        {"Teilnehmer;Vor-Name;Geb.-Jahr;Geschl.;Verein/Team;Distanz", 0, 0, false},
+        {"Jahr;Verena;1980;w;LG Nord;Lauf", 1980, 1980, true},
+        {"Schulz;Alex;unbekannt;x;SV Süd;Lauf", 1900, 1900, false},
+        {"Läufer/in;Rufname;Jahrg.;Geschl.;Mannschaft;Strecke", 0, 0, false},
+        {"Ort;Olaf;1975;m;LG Süd;Lauf", 1975, 1975, true},
+        {"Roth;Rolf;U12;Junge;SV Süd;Lauf", 1900, 1900, false},
+        {"Athlete;Given Name;YOB;Gender;Team;Race", 0, 0, false},
+        {"Name;Nina;1990;w;Verein;Lauf", 1990, 1990, true},
+        {"Alt;Ida;unbekannt;w;TV Nord;Lauf", 1900, 1900, true},
+        {"Süd;Sam;1985a;k;SV Süd;Lauf", 1900, 1985, false},
+        {"Weber;Toni;19xx;divers;SV Süd;Lauf", 1900, 1900, false},
     };
     for (const bool csv : {true, false}) {
         SCOPED_TRACE(csv ? "CSV" : "fixed width");
         dao::Transaction scope(file.db());
         QByteArray bytes;
-        QStringList headings, people, waitingPeople;
+        QStringList headings, booked, waitingPeople;
         for (int i = 0; i < int(std::size(lines)); ++i) {
             const QStringList f = QString::fromUtf8(lines[i].csv).split(QLatin1Char(';'));
             bytes += csv ? QByteArray(lines[i].csv) + "\r\n"
@@ -491,9 +497,7 @@ TEST_F(RegistrationFiles, OnlyCaptionsMakeAHeadingAndEveryPersonIsStored)
             const QString person = f[0] + QLatin1Char('|') + f[1] + QLatin1Char('|') +
                                    QString::number(csv ? lines[i].csvYear : lines[i].fixedYear) + QLatin1Char('|') +
                                    f[3].left(1).toLower() + QLatin1Char('|') + f[4];
-            people << person;
-            if (f[3] != QLatin1String("w"))
-                waitingPeople << person;
+            (lines[i].booked ? booked : waitingPeople) << person;
         }
         const QString path = folder.file(csv ? QStringLiteral("kopf.csv") : QStringLiteral("kopf.txt"));
         writePlain(path, bytes);
@@ -505,36 +509,63 @@ TEST_F(RegistrationFiles, OnlyCaptionsMakeAHeadingAndEveryPersonIsStored)
             csv ? ReadCSVDatei(path, kColumns, run, log) : ReadAnmeldedatei(path, run, log);
 
         EXPECT_EQ(log.lines.filter(QStringLiteral("Überschrift")), headings);
-        EXPECT_EQ(read.stored, people.size());
+        EXPECT_EQ(read.stored, 10);
         EXPECT_EQ(read.headings, 4);
         ASSERT_TRUE(registrationReadClosing(read).has_value());
         EXPECT_TRUE(registrationReadClosing(read)->box.startsWith(
-            QStringLiteral("8 Anmeldungen eingelesen!\r4 Überschriftzeilen übergangen.\r\r")))
+            QStringLiteral("10 Anmeldungen eingelesen!\r4 Überschriftzeilen übergangen.\r\r")))
             << registrationReadClosing(read)->box.toStdString();
-        // The women are booked; the others wait, each named, and the counts say so.
+        // The women and the man are booked; the others wait, each named, and the counts say so.
+        booked.sort();
         EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT TN_Vorname, TN_Zuname, TN_Jahrgang, TN_Geschlecht, VE_Name "
                                                  "FROM Wertung JOIN Teilnehmer USING (TN_REF) JOIN Verein ON "
                                                  "Verein.VE_REF = Teilnehmer.VE_REF WHERE LA_REF IN (10, 11) "
                                                  "ORDER BY 1")),
-                  (QStringList{"Alt|Ida|1900|w|TV Nord", "Jahr|Lena|1988|w|TV Nord", "Roth|Ute|1985|w|TV Nord"}));
+                  booked);
         EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT TRIM(AM_Name), TRIM(AM_Vorname), AM_Jahrgang, "
                                                  "TRIM(AM_Geschlecht), TRIM(AM_Verein) FROM Anmeldung ORDER BY AM_REF")),
                   waitingPeople);
         EXPECT_TRUE(log.lines.contains(QStringLiteral("-E- Für Teilnehmer Kim, Meier kein Lauf gefunden!")));
-        EXPECT_EQ(log.lines.last(), QStringLiteral("-E- Anmeldungen: 3 eingebucht, 5 nicht eingebucht."));
-        EXPECT_EQ(value(file.db(), QStringLiteral("SELECT COUNT(*) FROM Verein WHERE VE_Name = 'Verein'")).toInt(), 0);
+        EXPECT_EQ(log.lines.last(), QStringLiteral("-E- Anmeldungen: 5 eingebucht, 5 nicht eingebucht."));
     }
 }
 
-// A one-line heading's box says it passed over one line.
+// The closing box counts the headings passed over, one in the singular; a
+// heading of four columns is told by the columns the boxes read.
 TEST_F(RegistrationFiles, TheClosingBoxCountsTheHeadingsPassedOver)
 {
-    const Reading one = read("Name;Vorname;Jahrgang;Geschlecht;Verein;Lauf\r\n", true);
-    ASSERT_TRUE(registrationReadClosing(one.result).has_value());
-    EXPECT_EQ(registrationReadClosing(one.result)->box,
-              QStringLiteral("0 Anmeldungen eingelesen!\r1 Überschriftzeile übergangen."));
-    const Reading none = read("Alt;Udo;1950;m;SV;\r\n", true);
-    EXPECT_EQ(registrationReadClosing(none.result)->box, QStringLiteral("1 Anmeldungen eingelesen!"));
+    const CsvColumns wholeNames{0, 0, 1, 2, 3, 0};
+    const QString passedOver = QStringLiteral("0 Anmeldungen eingelesen!\r1 Überschriftzeile übergangen.");
+    const QString onePerson = QStringLiteral("1 Anmeldungen eingelesen!");
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        bool csv;
+        CsvColumns columns;
+        QString box;
+    };
+    const Case cases[] = {
+        {"the window's captions", "Name;Vorname;Jahrgang;Geschlecht;Verein;Lauf", true, kColumns, passedOver},
+        {"captions no list held", "Teilnehmer;Vor-Name;Geb.-Jahr;Geschl.;Verein/Team;Distanz", true, kColumns,
+         passedOver},
+        {"a runner's column, year and sex", "L\xC3\xA4ufer;Jahrg.;Geschl.;Mannschaft", true, wholeNames, passedOver},
+        {"English", "Athlete;YOB;Gender;Team", true, wholeNames, passedOver},
+        {"fixed width: Teilnehmer and Geb.",
+         fileOf({fixedWidthLine({"Teilnehmer", "Vor-Name", "Geb.", "G", "Verein/Team", "", "", "Distanz", ""})}),
+         false, kColumns, passedOver},
+        {"a person", "Alt;Udo;1950;m;SV;", true, kColumns, onePerson},
+        {"a person called Ort in the race Lauf", "Ort;Olaf;1975;m;LG Nord;Lauf", true, kColumns, onePerson},
+        {"fixed width: Jahr in the club Verein and the race Lauf",
+         fileOf({fixedWidthLine({"Jahr", "Verena", "1980", "w", "Verein", "", "", "Lauf", ""})}), false, kColumns,
+         onePerson},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dao::Transaction scope(file.db());
+        const Reading r = read(c.bytes + (c.csv ? "\r\n" : ""), c.csv, c.columns);
+        ASSERT_TRUE(registrationReadClosing(r.result).has_value());
+        EXPECT_EQ(registrationReadClosing(r.result)->box, c.box);
+    }
 }
 
 // A fault of the database file ends the run once: nothing of the file stays.

@@ -541,10 +541,12 @@ TEST_F(TextImportWindow, AHeadingFirstIsNeitherStoredNorAskedAbout)
               (QStringList{"SC Neustadt", "SC Altstadt"}));
 }
 
-// The first line is a heading by its captions only: one of common exports is
-// passed over unasked, a person whose year is a word is asked about as any
-// line with faults, and one caption among values is a person. A club file's
-// name column alone may be its caption; address captions make one too.
+// The first line is a heading by the captions of a participant's own fields
+// only: one of common exports is passed over unasked and the closing box says
+// so, a person whose year is a word is asked about as any line with faults,
+// and a person named like a caption, in a club called "Verein", is stored. A
+// full name's column is its caption whole. A club file's name column alone may
+// be its caption; address captions make one too.
 TEST_F(TextImportWindow, TheFirstLineIsAHeadingByItsCaptionsOnly)
 {
     const QString addressCaptions = QStringLiteral("Bezeichnung").leftJustified(30) +
@@ -556,28 +558,50 @@ TEST_F(TextImportWindow, TheFirstLineIsAHeadingByItsCaptionsOnly)
         const char *name;
         bool clubs;
         QString first;
+        bool passedOver;
         const char *question; // the first line asked about, or nullptr
         QStringList stored;   // surnames or clubs the run adds
+        bool fullName = false; // the names in one column 1-40, "surname, first name"
     };
     const Case cases[] = {
         {"Familienname, Jahrgang cut to its columns", false,
          participant(QStringLiteral("Familienname"), QStringLiteral("Vorname"), QStringLiteral("Jahr"),
                      QStringLiteral("m"), QStringLiteral("Verein")),
-         nullptr, {"Albers", "Brandt"}},
+         true, nullptr, {"Albers", "Brandt"}},
         {"Zuname and Jg.", false,
          participant(QStringLiteral("Zuname"), QStringLiteral("Vorname"), QStringLiteral("Jg."), QStringLiteral("M"),
                      QStringLiteral("Verein"), QStringLiteral("Startpass")),
-         nullptr, {"Albers", "Brandt"}},
+         true, nullptr, {"Albers", "Brandt"}},
+        {"Teilnehmer, Vor-Name and Geb., no list held them", false,
+         participant(QStringLiteral("Teilnehmer"), QStringLiteral("Vor-Name"), QStringLiteral("Geb."),
+                     QStringLiteral("G"), QStringLiteral("Verein/Team")),
+         true, nullptr, {"Albers", "Brandt"}},
+        {"Läufer/in, Rufname and Jhg.", false,
+         participant(QStringLiteral("Läufer/in"), QStringLiteral("Rufname"), QStringLiteral("Jhg."),
+                     QStringLiteral("-"), QStringLiteral("Mannschaft")),
+         true, nullptr, {"Albers", "Brandt"}},
+        {"a full name's caption", false,
+         participant(QStringLiteral("Teilnehmer"), QString(), QStringLiteral("YOB"), QStringLiteral("-"),
+                     QStringLiteral("Team")),
+         true, nullptr, {"Albers", "Brandt"}, true},
         {"a person whose year is not known", false,
          participant(QStringLiteral("Meier"), QStringLiteral("Kim"), QStringLiteral("k.A."), QStringLiteral("d"),
                      QStringLiteral("SV Süd")),
-         "Fehler in Zeile: \rMeier", {"Albers", "Brandt"}},
+         false, "Fehler in Zeile: \rMeier", {"Albers", "Brandt"}},
         {"a person named like a caption", false,
          participant(QStringLiteral("Jahr"), QStringLiteral("Lena"), QStringLiteral("1988"), QStringLiteral("W"),
                      QStringLiteral("TV Nord")),
-         nullptr, {"Jahr", "Albers", "Brandt"}},
-        {"a club file of one column", true, QStringLiteral("Verein"), nullptr, {"SC Altstadt"}},
-        {"a club file's address captions", true, addressCaptions, nullptr, {"SC Altstadt"}},
+         false, nullptr, {"Jahr", "Albers", "Brandt"}},
+        {"Ort in the club Verein", false,
+         participant(QStringLiteral("Ort"), QStringLiteral("Olaf"), QStringLiteral("1975"), QStringLiteral("M"),
+                     QStringLiteral("Verein")),
+         false, nullptr, {"Ort", "Albers", "Brandt"}},
+        {"Name in the club Verein", false,
+         participant(QStringLiteral("Name"), QStringLiteral("Nina"), QStringLiteral("1990"), QStringLiteral("W"),
+                     QStringLiteral("Verein")),
+         false, nullptr, {"Name", "Albers", "Brandt"}},
+        {"a club file of one column", true, QStringLiteral("Verein"), true, nullptr, {"SC Altstadt"}},
+        {"a club file's address captions", true, addressCaptions, true, nullptr, {"SC Altstadt"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -590,28 +614,65 @@ TEST_F(TextImportWindow, TheFirstLineIsAHeadingByItsCaptionsOnly)
             for (int r = 1; r < 7 && c.first == QLatin1String("Verein"); ++r)
                 control<QCheckBox>(window, QStringLiteral("sscOptVerein_%1").arg(r))->setChecked(false);
         } else {
+            const QString comma = c.fullName ? QStringLiteral(",") : QString();
             writeLines({c.first,
-                        participant(QStringLiteral("Albers"), QStringLiteral("Jan"), QStringLiteral("1990"),
+                        participant(QStringLiteral("Albers") + comma, QStringLiteral("Jan"), QStringLiteral("1990"),
                                     QStringLiteral("M"), QStringLiteral("SC Neustadt")),
-                        participant(QStringLiteral("Brandt"), QStringLiteral("Ida"), QStringLiteral("1985"),
+                        participant(QStringLiteral("Brandt") + comma, QStringLiteral("Ida"), QStringLiteral("1985"),
                                     QStringLiteral("W"), QStringLiteral("SC Neustadt"))});
             control<QTabWidget>(window, QStringLiteral("sstImport"))->setCurrentIndex(0);
             participantBounds();
+            if (c.fullName) {
+                setBounds(0, 4, QString(), QString());
+                setBounds(1, 5, QString(), QString());
+            }
+            const bool whole = c.fullName;
+            setBounds(15, 12, whole ? QStringLiteral("1") : QString(), whole ? QStringLiteral("40") : QString());
         }
         if (c.question)
             ui->answerMessage(ui::Yes, QString::fromUtf8(c.question));
-        ui->answerMessage(ui::Ok, QStringLiteral("%1 %2 eingelesen!")
-                                      .arg(c.stored.size())
-                                      .arg(c.clubs ? QStringLiteral("Vereine") : QStringLiteral("Teilnehmer")));
+        ui->answerMessage(ui::Ok);
         press(window, QStringLiteral("cmdImport"));
         EXPECT_TRUE(ui->allAnswersUsed());
+        ASSERT_FALSE(ui->messages().empty());
+        EXPECT_EQ(ui->messages().back(),
+                  QStringLiteral("%1 %2 eingelesen!")
+                          .arg(c.stored.size())
+                          .arg(c.clubs ? QStringLiteral("Vereine") : QStringLiteral("Teilnehmer")) +
+                      (c.passedOver ? QStringLiteral("\r1 Überschriftzeile übergangen.") : QString()));
         EXPECT_EQ(rows(race.db(), c.clubs ? clubs : surnames), c.stored);
         EXPECT_EQ(counter(), QString::number(c.stored.size()));
-        EXPECT_EQ(value(race.db(), QStringLiteral("SELECT COUNT(*) FROM Verein WHERE VE_Name = 'Verein'")).toInt(), 0);
+        // A heading's club caption is no club.
+        if (c.passedOver) {
+            EXPECT_EQ(value(race.db(), QStringLiteral("SELECT COUNT(*) FROM Verein WHERE VE_Name LIKE 'Verein%'"))
+                          .toInt(),
+                      0);
+        }
         // Each case starts from the race day's people and clubs; no transaction
         // holds them apart, since no box may show inside one.
         race->execute(QStringLiteral("DELETE FROM Teilnehmer WHERE TN_REF > 7"));
         race->execute(QStringLiteral("DELETE FROM Verein WHERE VE_REF > 3"));
+    }
+}
+
+// The message when a fault of the file ended a run counts what stays, one in
+// the singular.
+TEST(TextImportMessages, TheBreakOffCountsWhatStaysOneInTheSingular)
+{
+    const struct {
+        int stored;
+        const ImportedThings &things;
+        const char *text;
+    } cases[] = {
+        {0, kImportedClubs, "Einlesen abgebrochen, es wurde nichts eingelesen."},
+        {1, kImportedClubs, "Einlesen abgebrochen, es wurde nur 1 Verein eingelesen."},
+        {2, kImportedClubs, "Einlesen abgebrochen, es wurden nur 2 Vereine eingelesen."},
+        {1, kImportedParticipants, "Einlesen abgebrochen, es wurde nur 1 Teilnehmer eingelesen."},
+        {20, kImportedParticipants, "Einlesen abgebrochen, es wurden nur 20 Teilnehmer eingelesen."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(abandonedImportText(c.stored, c.things), QString::fromUtf8(c.text));
     }
 }
 
