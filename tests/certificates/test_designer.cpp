@@ -123,9 +123,7 @@ TEST_F(Designer, NewLineTakesTheNextNumberOfTheChosenLayoutAndNeedsALayout)
         SCOPED_TRACE(c.layout);
         chooseLayout(QStringLiteral("Test 21"));
         widgets::DataCombo *layouts = combo(QStringLiteral("cboUrkunde"));
-        layouts->setFocus();
-        layouts->lineEdit()->selectAll();
-        QTest::keyClicks(layouts, QString::fromLatin1(c.typed));
+        typeOver(layouts, QString::fromLatin1(c.typed));
         QTest::mouseClick(control<QAbstractButton>(w, QStringLiteral("SSCommand1_0")), Qt::LeftButton);
         EXPECT_EQ(layouts->text(), QString::fromLatin1(c.layout));
         EXPECT_EQ(box(QStringLiteral("edtUKZeile"))->text(), QString::fromLatin1(c.expected));

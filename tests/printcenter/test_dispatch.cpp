@@ -159,9 +159,7 @@ TEST_F(DispatchTest, AStartListIsOfTheRaceItsBoxShowsAlsoWhenItsNameWasTyped)
         SCOPED_TRACE(c.typed);
         pickText(QStringLiteral("cboLauf_200"), QString::fromLatin1(c.picked));
         widgets::DataCombo *races = combo(QStringLiteral("cboLauf_200"));
-        races->setFocus();
-        races->lineEdit()->selectAll();
-        QTest::keyClicks(races, QString::fromLatin1(c.typed));
+        typeOver(races, QString::fromLatin1(c.typed));
         QTest::mouseClick(control<QPushButton>(window, QStringLiteral("cmdDrucken_0")), Qt::LeftButton);
         EXPECT_EQ(races->text(), QString::fromLatin1(c.shown));
         ASSERT_FALSE(window->vsPrinter().isHidden());

@@ -712,10 +712,7 @@ TEST_F(Mask, TheRaceTypedIntoTheRaceBoxIsTheRaceASaveStores)
         file->execute(QStringLiteral("UPDATE Wertung SET LA_REF = 2, KL_REF = 3, DI_REF = 4 WHERE WT_REF = 8"));
         load(8);
         ASSERT_EQ(races->text(), QStringLiteral("5 km"));
-        QApplication::setActiveWindow(&mask);
-        races->setFocus();
-        races->lineEdit()->selectAll();
-        typeKeys(races, QString::fromLatin1(c.typed));
+        typeOver(races, QString::fromLatin1(c.typed));
         EXPECT_TRUE(mask.holdsInput());
         if (c.asked)
             ui->answerMessage(ui::Ok, QStringLiteral("mehreren Läufen"));

@@ -185,10 +185,7 @@ const char *nameOf(Ending e)
 // The user types the text into the choice and ends the typing.
 void typeAndEnd(QWidget *window, widgets::DataCombo *combo, const QString &text, Ending ending)
 {
-    QApplication::setActiveWindow(window->window());
-    combo->setFocus();
-    combo->lineEdit()->selectAll();
-    typeKeys(combo, text);
+    typeOver(combo, text);
     // A list that the typing opened has the keyboard.
     QWidget *keys = combo->view() && combo->view()->isVisible() ? static_cast<QWidget *>(combo->view()) : combo;
     switch (ending) {

@@ -7,6 +7,7 @@
 #include "platform/widgets/DataGrid.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -128,6 +129,16 @@ inline void typeKeys(QWidget *box, const QString &text)
             QCoreApplication::sendEvent(box, &press);
         }
     }
+}
+
+// The user types over what a choice shows: its window active, the box's text
+// selected, then the keys.
+inline void typeOver(QComboBox *combo, const QString &text)
+{
+    QApplication::setActiveWindow(combo->window());
+    combo->setFocus();
+    combo->lineEdit()->selectAll();
+    typeKeys(combo, text);
 }
 
 // The middle of the row's first visible cell.
