@@ -151,7 +151,7 @@ DataCombo::DataCombo(QWidget *parent) : QComboBox(parent), m_model(new ComboRows
     // textEdited comes before textChanged: the text shown before the first
     // key is still the one kept.
     connect(edit, &QLineEdit::textEdited, this, [this] {
-        if (!m_namesRow || m_typed)
+        if (m_freeText || m_typed)
             return;
         m_typed = true;
         watchTyping(true);
@@ -551,7 +551,7 @@ QStringList DataCombo::typingList() const
 
 void DataCombo::setFreeText(bool on)
 {
-    m_namesRow = !on;
+    m_freeText = on;
     if (on)
         endTyping();
 }

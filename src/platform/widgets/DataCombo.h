@@ -83,7 +83,7 @@ public:
     // description, a filter code, a field bound to its text): what the user
     // types stays as typed and chooses no row. Said when the box is made.
     void setFreeText(bool on);
-    bool isFreeText() const { return !m_namesRow; }
+    bool isFreeText() const { return m_freeText; }
     // Texts besides the shown cell by which the user names a row (an event
     // shown by its name in a list of names with their places).
     void setFurtherRowNames(std::function<QStringList(int row)> names);
@@ -133,7 +133,7 @@ private:
     bool m_losingFocus = false;
     bool m_fixedWidthHint = false;
     mutable std::function<std::vector<QStringList>()> m_pendingRows;
-    bool m_namesRow = true;
+    bool m_freeText = false;
     bool m_typed = false;
     bool m_settling = false;
     // The text shown before the user began typing.
