@@ -378,6 +378,12 @@ frmVABericht::frmVABericht(QWidget *parent) : MdiChild(parent)
     });
     for (QAbstractButton *option : ssoLaufart->buttons())
         connect(option, &QAbstractButton::clicked, this, [this] { m_typed = true; });
+    // A stored report's description typed anew is its new name, which a save
+    // stores; a new report is named when it is saved.
+    connect(cboVB_Beschreibung->lineEdit(), &QLineEdit::textEdited, this, [this] {
+        if (boxKey(63) != 0)
+            m_typed = true;
+    });
     // Also while "&Speichern" waits for a refresh: the refresh and a close
     // would otherwise drop the typing without a word.
     setTypedInput({[this] { return m_typed; }, [this] { return SaveBericht(); }, [this] { m_typed = false; }});

@@ -315,6 +315,24 @@ TEST_F(ReportWindow, TypingIsAskedAboutBeforeARefreshOrACloseDropsIt)
     EXPECT_EQ(reports(QStringLiteral("VB_Text1 = 'Schulz'")), 1);
 }
 
+// GIVEN a stored report chosen, WHEN its description is typed anew and the
+// window is closed, THEN the user is asked, and "Ja" stores the new name.
+TEST_F(ReportWindow, ARenamedReportIsAskedAboutBeforeACloseDropsTheName)
+{
+    refresh();
+    save(QStringLiteral("Bericht A"));
+    widgets::DataCombo *list = combo("cboVB_Beschreibung");
+    pick(list, 1);
+    typeOver(list, QStringLiteral("Bericht B"));
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_EQ(list->text(), QStringLiteral("Bericht B"));
+    ui->answerMessage(ui::Yes, QStringLiteral("Geänderte Daten speichern?"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Daten gespeichert!"));
+    window->parentWidget()->close();
+    EXPECT_EQ(reports(QStringLiteral("VB_Beschreibung = 'Bericht B'")), 1);
+    EXPECT_EQ(reports(), 1);
+}
+
 TEST_F(ReportWindow, ReportsAreDeletedOnYesOnly)
 {
     refresh();
