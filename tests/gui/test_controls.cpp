@@ -121,8 +121,9 @@ TEST(DropDownOnKey, ANameTypedWithTheListOpenGoesIntoTheBox)
         // A key that moves no row: PageUp on the first, Down on the last.
         {"x{PageUp}{Backspace}Halbmarathon{PageUp}", Qt::Key_Return, "Halbmarathon", 2},
         {"x{PageDown}{Backspace}10 km{Down}", Qt::Key_Return, "10 km", 0},
-        // The list shut by Esc and opened again shows no move.
-        {"10 km{Down}{Esc}{Alt+Down}", Qt::Key_Return, "10 km", 0},
+        // The list shut by Esc and opened again shows no move: Enter
+        // settles the text, which names no row.
+        {"Ha{Down}{Esc}{Alt+Down}", Qt::Key_Return, "5 km", -1},
         // A box of free text keeps what Enter ends, unless the arrows moved.
         {"Neu", Qt::Key_Return, "Neu", -1, true},
         {"10 km{Home}", Qt::Key_Return, "10 km", -1, true},
