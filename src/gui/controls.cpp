@@ -14,24 +14,43 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 class DropDownOnKey : public QObject {
 public:
-    explicit DropDownOnKey(QComboBox *combo) : QObject(combo), m_combo(combo) {}
+    explicit DropDownOnKey(QComboBox *combo) : QObject(combo), m_combo(combo)
+    {
+        if (QLineEdit *edit = combo->lineEdit())
+            connect(edit, &QLineEdit::textEdited, this, [this] {
+                m_editedSinceOpened = true;
+                // Typing again after moving: Enter is for the text once more.
+                m_movedInList = false;
+            });
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // The list takes Enter before it is pressed, as a shortcut is.
-        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) && watched == m_list)
-            return typedIntoTheList(static_cast<QKeyEvent *>(event));
-        if (event->type() == QEvent::KeyPress) {
+        if (watched == m_list && !m_passing) {
+            // Whatever opens the list (a key, a click, Alt+Down), Enter in it
+            // is for the text until a key moves its row.
+            if (event->type() == QEvent::Show) {
+                m_movedInList = false;
+                m_editedSinceOpened = false;
+            }
+            // The list takes Enter before it is pressed, as a shortcut is.
+            if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+                return typedIntoTheList(static_cast<QKeyEvent *>(event));
+        }
+        if (event->type() == QEvent::KeyPress && watched != m_list) {
             const auto *press = static_cast<QKeyEvent *>(event);
             const int key = press->key();
             // Alt or Ctrl on its own or with a key is a shortcut of the window
@@ -51,6 +70,7 @@ protected:
                 m_combo->showPopup();
                 watchList();
                 m_movedInList = false;
+                m_editedSinceOpened = false;
                 if (edit && marked >= 0)
                     edit->setSelection(marked, markedLength);
                 else if (edit)
@@ -71,30 +91,32 @@ private:
         m_list->installEventFilter(this);
     }
 
-    // Text and the keys that edit it go to the box, the list staying open;
-    // Enter settles what was typed, unless the user moved in the list since:
-    // then it takes the row the arrows reached. Tab leaves the box. The list
-    // keeps its own keys (arrows, page keys, Enter on a row, Esc).
+    // Text and the keys that edit it or move in it (Home and End as well) go
+    // to the box, the list staying open; Enter keeps what was typed (settled
+    // as a name, or as it stands in a box of free text), unless a key moved
+    // the list's row since: then it takes the row reached. Tab leaves the
+    // box. The list keeps its other keys (arrows, page keys, Esc).
     bool typedIntoTheList(QKeyEvent *press)
     {
         QLineEdit *edit = m_combo->lineEdit();
         if (!edit || !m_list->isVisible())
             return false;
         const int key = press->key();
-        auto *rows = qobject_cast<widgets::DataCombo *>(m_combo);
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && rows && rows->holdsTyping() && !m_movedInList) {
-            m_combo->hidePopup();
-            rows->settleTyping();
-            return true;
+        const bool command = press->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_movedInList) {
+            auto *rows = qobject_cast<widgets::DataCombo *>(m_combo);
+            if (rows && rows->holdsTyping()) {
+                m_combo->hidePopup();
+                rows->settleTyping();
+                return true;
+            }
+            if (rows && rows->isFreeText() && m_editedSinceOpened) {
+                m_combo->hidePopup();
+                return true;
+            }
         }
         if (press->type() != QEvent::KeyPress)
             return false;
-        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown ||
-            key == Qt::Key_Home || key == Qt::Key_End) {
-            m_movedInList = true;
-            return false;
-        }
-        const bool command = press->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
         if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !command) {
             // Tab leaves the box as from a box whose list is shut (which settles the typing).
             m_combo->hidePopup();
@@ -103,14 +125,33 @@ private:
             return true;
         }
         const bool text = !command && !press->text().isEmpty() && press->text().front().isPrint();
-        const bool editing =
-            key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Left || key == Qt::Key_Right;
-        if (!text && !editing)
-            return false;
-        QKeyEvent forwarded(QEvent::KeyPress, key, press->modifiers(), press->text(), press->isAutoRepeat());
-        QCoreApplication::sendEvent(edit, &forwarded);
-        // Typing again after moving: Enter is for the text once more.
-        m_movedInList = false;
+        // Home and End move in the text, as in a box whose list is shut; with
+        // Ctrl they are the list's.
+        const bool editing = key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Left ||
+                             key == Qt::Key_Right || ((key == Qt::Key_Home || key == Qt::Key_End) && !command);
+        if (text || editing) {
+            QKeyEvent forwarded(QEvent::KeyPress, key, press->modifiers(), press->text(), press->isAutoRepeat());
+            QCoreApplication::sendEvent(edit, &forwarded);
+            // Back in the text after moving: Enter is for the text once more.
+            m_movedInList = false;
+            return true;
+        }
+        return passToTheList(press);
+    }
+
+    // The list handles the key now; only a key after which it shows another
+    // row (not the last row's Down, nor PageUp at the top) makes Enter a pick.
+    bool passToTheList(QKeyEvent *press)
+    {
+        const int before = m_list->currentIndex().row();
+        const std::unique_ptr<QEvent> copy(press->clone());
+        {
+            const QScopedValueRollback<bool> passing(m_passing, true);
+            QCoreApplication::sendEvent(m_list, copy.get());
+        }
+        if (m_list && m_list->isVisible() && m_list->currentIndex().row() != before)
+            m_movedInList = true;
+        press->setAccepted(copy->isAccepted());
         return true;
     }
 
@@ -122,9 +163,13 @@ private:
     }
 
     QComboBox *m_combo;
-    QAbstractItemView *m_list = nullptr;
-    // An arrow or page key moved the list's row since the last typing.
+    QPointer<QAbstractItemView> m_list;
+    // A key moved the list's row since the list opened or the last typing.
     bool m_movedInList = false;
+    // The box's text was edited since the list opened.
+    bool m_editedSinceOpened = false;
+    // A key handed on to the list by this filter.
+    bool m_passing = false;
 };
 
 } // namespace

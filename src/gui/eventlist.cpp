@@ -1,12 +1,15 @@
 #include "gui/eventlist.h"
 
 #include "core/lastuser.h"
+#include "core/nz.h"
 #include "db/workingdatabase.h"
 #include "gui/MdiChild.h"
 #include "platform/dao/dao.h"
 #include "platform/widgets/DataCombo.h"
+#include "platform/widgets/KeyBox.h"
 
 #include <QLineEdit>
+#include <algorithm>
 
 namespace {
 
@@ -29,13 +32,26 @@ EventList::EventList(MdiChild *window, std::initializer_list<widgets::DataCombo 
     : QObject(window), m_window(window), m_combos(combos.begin(), combos.end()), m_form(std::move(rows))
 {
     for (widgets::DataCombo *combo : combos) {
+        const QPointer<widgets::DataCombo> guarded(combo);
         // Typed text names an event by these too (DataCombo::settleTyping).
-        combo->setFurtherRowNames([this, combo = QPointer<widgets::DataCombo>(combo)](int row) {
-            const auto event =
-                combo ? m_listed.constFind(keyOf(combo->cellAt(row, QStringLiteral("REF")))) : m_listed.cend();
-            return event == m_listed.cend() ? QStringList() : QStringList{event->name, event->withPlace};
+        combo->setFurtherRowNames([this, guarded](int row) {
+            const Texts *event = textsOf(guarded, row);
+            return event ? QStringList{event->name, event->withPlace} : QStringList();
+        });
+        // Two events of one name show their places, and of one place too their dates.
+        combo->setTellApart([this, guarded](int row) {
+            const Texts *event = textsOf(guarded, row);
+            return event ? event->apart : QString();
         });
     }
+}
+
+const EventList::Texts *EventList::textsOf(const widgets::DataCombo *combo, int row) const
+{
+    if (!combo)
+        return nullptr;
+    const auto event = m_listed.constFind(keyOf(combo->cellAt(row, QStringLiteral("REF"))));
+    return event == m_listed.cend() ? nullptr : &*event;
 }
 
 bool EventList::read()
@@ -50,6 +66,8 @@ bool EventList::read()
     const int place = rs.fieldIndex(QStringLiteral("VA_Ort"));
     const int key = rs.fieldIndex(QStringLiteral("VA_REF"));
     const int layout = m_form.layoutKey ? rs.fieldIndex(QStringLiteral("UK_REF")) : -1;
+    const int date = rs.fieldIndex(QStringLiteral("VA_Datum"));
+    QHash<QString, int> ofPlace;
     for (const std::vector<QVariant> &record : rs.rows()) {
         const QString withPlace =
             cellOf(record[std::size_t(name)]) + QLatin1Char(' ') + cellOf(record[std::size_t(place)]);
@@ -57,11 +75,21 @@ bool EventList::read()
         QStringList cells{text, cellOf(record[std::size_t(key)])};
         if (layout >= 0)
             cells << cellOf(record[std::size_t(layout)]);
-        listed.insert(record[std::size_t(key)].toInt(), {text, withPlace, cellOf(record[std::size_t(name)])});
+        listed.insert(record[std::size_t(key)].toInt(),
+                      {text, withPlace, cellOf(record[std::size_t(name)]), withPlace});
+        ++ofPlace[withPlace.trimmed().toCaseFolded()];
         rows.push_back(std::move(cells));
+    }
+    // Where the place tells two events of one name no apart, their dates do.
+    for (const std::vector<QVariant> &record : rs.rows()) {
+        Texts &texts = listed[record[std::size_t(key)].toInt()];
+        const QString day = date >= 0 ? valueText(record[std::size_t(date)]) : QString();
+        if (ofPlace.value(texts.withPlace.trimmed().toCaseFolded()) > 1 && !day.isEmpty())
+            texts.apart = QStringLiteral("%1 (%2)").arg(texts.withPlace, day);
     }
     for (auto it = listed.cbegin(); it != listed.cend(); ++it)
         m_seen.insert(it.key());
+    const bool textsChanged = listed != m_listed;
     m_listed = std::move(listed);
     if (!m_readOnce) {
         m_shown = m_listed;
@@ -75,13 +103,55 @@ bool EventList::read()
         QMetaObject::invokeMethod(
             this, [this] { m_justRead = false; }, Qt::QueuedConnection);
     }
-    if (rows == m_rows)
+    if (rows == m_rows) {
+        // A place or date changed under rows that show names only.
+        if (textsChanged)
+            for (const QPointer<widgets::DataCombo> &combo : m_combos)
+                if (combo)
+                    combo->retellApart();
+        showChoicesApart();
         return false;
+    }
     m_rows = std::move(rows);
     for (const QPointer<widgets::DataCombo> &combo : m_combos)
         if (combo)
             combo->setRows(m_rows);
+    showChoicesApart();
     return true;
+}
+
+void EventList::showChoicesApart() const
+{
+    for (const Choice &choice : m_choices)
+        showApart(choice);
+}
+
+void EventList::showApart(const Choice &choice) const
+{
+    widgets::DataCombo *combo = choice.combo;
+    if (!combo || !choice.keyBox || combo->holdsTyping())
+        return;
+    const qint32 key = keyOf(choice.keyBox->text());
+    const auto event = m_listed.constFind(key);
+    if (event == m_listed.cend())
+        return;
+    // The window shows its event by its name (or its name with its place);
+    // where another event bears that too, the box shows what the list does.
+    const QString shown = combo->text();
+    if (shown != event->name && shown != event->withPlace)
+        return;
+    const QString wanted = shown.trimmed().toCaseFolded();
+    const auto bears = [&](const Texts &other) {
+        return other.name.trimmed().toCaseFolded() == wanted || other.withPlace.trimmed().toCaseFolded() == wanted;
+    };
+    if (std::count_if(m_listed.cbegin(), m_listed.cend(), bears) < 2)
+        return;
+    for (int row = 0; row < combo->rows(); ++row) {
+        if (keyOf(combo->cellAt(row, QStringLiteral("REF"))) == key) {
+            combo->setText(combo->rowText(row));
+            return;
+        }
+    }
 }
 
 void EventList::reread()
@@ -109,8 +179,9 @@ void EventList::reread()
             choice.showEventAgain();
         else if (choice.combo->text() == before->row)
             choice.combo->setText(now->row);
-        else if (choice.combo->text() == before->withPlace)
+        else if (choice.combo->text() == before->withPlace || choice.combo->text() == before->apart)
             choice.combo->setText(now->withPlace);
+        showApart(choice);
     }
     m_shown = m_listed;
 }
@@ -138,4 +209,9 @@ void EventList::watchChoice(widgets::DataCombo *combo, QLineEdit *keyBox, std::f
                             std::function<void()> showEventAgain)
 {
     m_choices.push_back({combo, keyBox, std::move(showNoEvent), std::move(showEventAgain)});
+    // After the window showed the event of a new key in its own words.
+    if (auto *box = qobject_cast<widgets::KeyBox *>(keyBox))
+        connect(box, &widgets::KeyBox::changed, this, [this, index = m_choices.size() - 1] {
+            showApart(m_choices[index]);
+        });
 }

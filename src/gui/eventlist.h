@@ -39,6 +39,9 @@ class DataCombo;
 //
 // An event is named in the combos by its row's text, by its name alone and by
 // its name with its place, as the windows show it (DataCombo::settleTyping).
+// Events of one name show their places in the lists, and in a choice's box
+// where the window shows its event by that name; of one name and place, their
+// dates too (DataCombo::setTellApart).
 class EventList : public QObject {
     Q_OBJECT
 public:
@@ -102,8 +105,16 @@ private:
         QString row;
         QString withPlace;
         QString name;
+        // What the lists show where another event bears its name: its name
+        // with its place, and its date too where the place is shared as well.
+        QString apart;
         bool operator==(const Texts &) const = default;
     };
+    const Texts *textsOf(const widgets::DataCombo *combo, int row) const;
+    // A choice's box showing its event by a name another event bears shows
+    // what tells it apart, as the list does.
+    void showApart(const Choice &choice) const;
+    void showChoicesApart() const;
     QHash<qint32, Texts> m_listed;
     QHash<qint32, Texts> m_shown;
     QSet<qint32> m_seen;

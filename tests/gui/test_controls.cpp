@@ -8,7 +8,11 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
 
 // A key typed into a combo opens its list; the keys a window uses itself (a
 // button's Alt shortcut, the menu, Enter, Esc, Tab) leave the list shut, so the
@@ -44,35 +48,91 @@ TEST(DropDownOnKey, TypingOpensTheListAndTheWindowsKeysPassThrough)
     }
 }
 
+namespace {
+
+// Types keys as the user does: the first reaches the box, the others the list
+// it opened while that is open. A key named in braces ("{Down}", "{Shift+Home}")
+// is pressed as such; any other character is typed.
+void typeKeys(QComboBox &combo, const char *keys)
+{
+    const struct {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } named[] = {
+        {"Down", Qt::Key_Down, Qt::NoModifier},         {"Up", Qt::Key_Up, Qt::NoModifier},
+        {"PageUp", Qt::Key_PageUp, Qt::NoModifier},     {"PageDown", Qt::Key_PageDown, Qt::NoModifier},
+        {"Home", Qt::Key_Home, Qt::NoModifier},         {"End", Qt::Key_End, Qt::NoModifier},
+        {"Shift+Home", Qt::Key_Home, Qt::ShiftModifier}, {"Backspace", Qt::Key_Backspace, Qt::NoModifier},
+        {"Esc", Qt::Key_Escape, Qt::NoModifier},        {"Alt+Down", Qt::Key_Down, Qt::AltModifier},
+    };
+    for (const char *k = keys; *k; ++k) {
+        QWidget *target = combo.view()->isVisible() ? static_cast<QWidget *>(combo.view()) : &combo;
+        if (*k != '{') {
+            QTest::keyClick(target, *k);
+            continue;
+        }
+        const char *end = std::strchr(k, '}');
+        ASSERT_NE(end, nullptr) << keys;
+        const std::string name(k + 1, end);
+        const auto *key = std::find_if(std::begin(named), std::end(named), [&](const auto &n) { return name == n.name; });
+        ASSERT_NE(key, std::end(named)) << name;
+        QTest::keyClick(target, key->key, key->modifiers);
+        k = end;
+    }
+}
+
+} // namespace
+
 // The list opened by the first key does not swallow the rest: the whole name
-// is typed into the box, Backspace mends it, and Enter or Tab settles it as in
-// a box whose list is shut (a name of one row chooses it, other text gives
-// way), Tab moving on. Once the arrows moved in the list after the typing,
-// Enter takes the row they reached; typing again makes Enter settle the text.
+// is typed into the box, Backspace mends it, Home and End move in it, and
+// Enter or Tab settles it as in a box whose list is shut (a name of one row
+// chooses it, other text gives way; a box of free text keeps it), Tab moving
+// on. Only a key that moved the list's row since the typing makes Enter take
+// the row reached; typing again, or the list opening anew, makes Enter settle
+// the text.
 TEST(DropDownOnKey, ANameTypedWithTheListOpenGoesIntoTheBox)
 {
-    // In the keys typed: Down and Up.
-    constexpr char down = '\x01', up = '\x02';
     const struct {
         const char *typed;
         Qt::Key end;
         const char *shown;
         int chosen; // -1: none
+        bool freeText = false;
     } cases[] = {
-        {"10 kmx\b", Qt::Key_Return, "10 km", 0},
+        {"10 kmx{Backspace}", Qt::Key_Return, "10 km", 0},
         {"halbmarathon", Qt::Key_Return, "Halbmarathon", 2},
         {"Marathon", Qt::Key_Return, "5 km", -1},
         {" HALBMARATHON ", Qt::Key_Tab, "Halbmarathon", 2},
         {"Winterlauf", Qt::Key_Tab, "5 km", -1},
         // The list opens on "5 km", the row shown.
-        {"Ha\x01", Qt::Key_Return, "Halbmarathon", 2},
-        {"Ha\x01\x02\x02", Qt::Key_Return, "10 km", 0},
-        {"Ha\x01\x02", Qt::Key_Return, "5 km", 1},
-        {"x\x01\b10 km", Qt::Key_Return, "10 km", 0},
-        {"x\x01\bWinterlauf", Qt::Key_Return, "5 km", -1},
+        {"Ha{Down}", Qt::Key_Return, "Halbmarathon", 2},
+        {"Ha{Down}{Up}{Up}", Qt::Key_Return, "10 km", 0},
+        {"Ha{Down}{Up}", Qt::Key_Return, "5 km", 1},
+        {"Ha{PageDown}", Qt::Key_Return, "Halbmarathon", 2},
+        {"Ha{PageUp}", Qt::Key_Return, "10 km", 0},
+        {"x{Down}{Backspace}10 km", Qt::Key_Return, "10 km", 0},
+        {"x{Down}{Backspace}Winterlauf", Qt::Key_Return, "5 km", -1},
+        // Home and End belong to the text.
+        {"10 km{Home}", Qt::Key_Return, "10 km", 0},
+        {"10 km{End}", Qt::Key_Return, "10 km", 0},
+        {"0 km{Home}1", Qt::Key_Return, "10 km", 0},
+        {"1{Shift+Home}Halbmarathon", Qt::Key_Return, "Halbmarathon", 2},
+        // A key that moves no row: PageUp on the first, Down on the last.
+        {"x{PageUp}{Backspace}Halbmarathon{PageUp}", Qt::Key_Return, "Halbmarathon", 2},
+        {"x{PageDown}{Backspace}10 km{Down}", Qt::Key_Return, "10 km", 0},
+        // The list shut by Esc and opened again shows no move: Enter
+        // settles the text, which names no row.
+        {"Ha{Down}{Esc}{Alt+Down}", Qt::Key_Return, "5 km", -1},
+        // A box of free text keeps what Enter ends, unless the arrows moved.
+        {"Neu", Qt::Key_Return, "Neu", -1, true},
+        {"10 km{Home}", Qt::Key_Return, "10 km", -1, true},
+        {"Neu", Qt::Key_Tab, "Neu", -1, true},
+        {"Ha{Down}", Qt::Key_Return, "Halbmarathon", 2, true},
+        {"Neu{Down}{Backspace}", Qt::Key_Return, "Ne", -1, true},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(std::string(c.typed) + (c.freeText ? " (free text)" : ""));
         QWidget window;
         auto &combo = *new widgets::DataCombo(&window);
         auto *next = new QLineEdit(&window);
@@ -81,6 +141,7 @@ TEST(DropDownOnKey, ANameTypedWithTheListOpenGoesIntoTheBox)
         layout->addWidget(next);
         combo.setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
         combo.setColumnVisible(QStringLiteral("REF"), false);
+        combo.setFreeText(c.freeText);
         combo.setRows({{QStringLiteral("10 km"), QStringLiteral("1")},
                        {QStringLiteral("5 km"), QStringLiteral("2")},
                        {QStringLiteral("Halbmarathon"), QStringLiteral("3")}});
@@ -92,18 +153,8 @@ TEST(DropDownOnKey, ANameTypedWithTheListOpenGoesIntoTheBox)
         combo.setFocus();
         combo.lineEdit()->selectAll();
         QSignalSpy chosen(&combo, &widgets::DataCombo::chosen);
-        for (const char *k = c.typed; *k; ++k) {
-            // The first key reaches the box, the others the list it opened.
-            QWidget *target = combo.view()->isVisible() ? static_cast<QWidget *>(combo.view()) : &combo;
-            if (*k == '\b') {
-                QTest::keyClick(target, Qt::Key_Backspace);
-            } else if (*k == down || *k == up) {
-                QTest::keyClick(target, *k == down ? Qt::Key_Down : Qt::Key_Up);
-            } else {
-                QTest::keyClick(target, *k);
-            }
-        }
-        EXPECT_TRUE(combo.view()->isVisible());
+        typeKeys(combo, c.typed);
+        ASSERT_TRUE(combo.view()->isVisible());
         QTest::keyClick(combo.view(), c.end);
         EXPECT_FALSE(combo.view()->isVisible());
         EXPECT_EQ(next->hasFocus(), c.end == Qt::Key_Tab);

@@ -144,7 +144,8 @@ TEST_F(RegistrationWindow, TypedTextInTheEventBoxChoosesTheEventTheRegistrations
         {"herbstlauf", End::Enter, "Herbstlauf", 2},
         {" Herbstlauf 70173/Stuttgart", End::Tab, "Herbstlauf", 2},
         {"Herbstlauf", End::Mnemonic, "Herbstlauf", 2},
-        {"Sommerlauf 29221/Celle", End::Mnemonic, "Sommerlauf", 4},
+        // The name another event bears too is shown with the place.
+        {"Sommerlauf 29221/Celle", End::Mnemonic, "Sommerlauf 29221/Celle", 4},
         {"Sommerlauf", End::Enter, "Stadtlauf", 1},
         {"Herbst", End::Tab, "Stadtlauf", 1},
         {"Wintermarathon", End::Mnemonic, "Stadtlauf", 1},

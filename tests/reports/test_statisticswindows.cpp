@@ -13,6 +13,7 @@
 #include "support/pagereads.h"
 #include "support/tablereads.h"
 
+#include <QAbstractItemView>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -156,6 +157,37 @@ TEST_F(StatisticsWindows, ChoosingAnEventCountsItAndRefreshKeepsCountingIt)
     race.addEntry({.wt = 10, .la = 3, .kl = 4, .di = 5, .tn = 1, .startNr = 102, .platz = 0, .grossMs = 0, .netMs = 0});
     press(finance, QStringLiteral("cmdRefresh"));
     EXPECT_EQ(gridRows(grid(finance)), (std::vector<QStringList>{{"Männer 30", "2", "2", "1", "12,00 €", "24,00 €"}}));
+}
+
+// GIVEN two events named "Stadtlauf" in different places, WHEN the club
+// statistics list the events, THEN each shows its place; typed so, an event
+// is counted, and the name both bear chooses neither.
+TEST_F(StatisticsWindows, EventsOfOneNameAreListedWithTheirPlaces)
+{
+    run("INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF, VA_Ort, VA_Datum)"
+        " VALUES (3, 'Stadtlauf', 2, 1, '34117/Kassel', NULL)");
+    auto *clubs = open<frmStatVereine>();
+    auto *events = control<widgets::DataCombo>(clubs, QStringLiteral("cboVeranstaltung_0"));
+    QStringList listed;
+    for (int row = 0; row < events->rows(); ++row)
+        listed << events->view()->model()->index(row, 0).data().toString();
+    EXPECT_EQ(listed, (QStringList{"Alle Vereine anzeigen", "Stadtlauf 21244/Buchholz", "Herbstlauf",
+                                   "Stadtlauf 34117/Kassel"}));
+
+    const struct {
+        const char *typed;
+        const char *key;
+    } cases[] = {{"stadtlauf 34117/kassel", "3"}, {"Stadtlauf", "3"}, {"Stadtlauf 21244/Buchholz", "1"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeOver(events, QString::fromLatin1(c.typed));
+        ASSERT_TRUE(events->view()->isVisible());
+        QTest::keyClick(events->view(), Qt::Key_Return);
+        EXPECT_EQ(text(clubs, "edtDisplay_3"), QString::fromLatin1(c.key));
+        EXPECT_EQ(comboText(clubs), c.key == QLatin1String("3") ? QStringLiteral("Stadtlauf 34117/Kassel")
+                                                                 : QStringLiteral("Stadtlauf 21244/Buchholz"));
+    }
+    EXPECT_TRUE(ui->errors().empty());
 }
 
 // GIVEN each statistics window counting an event, WHEN the event is deleted

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QFocusEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include <QTableView>
 #include <QtMath>
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace widgets {
@@ -36,6 +38,8 @@ public:
     {
         if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
             return {};
+        if (index.column() == m_shownColumn && m_tellApart)
+            return shownText(index.row());
         return m_rows[size_t(index.row())][index.column()];
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -54,6 +58,7 @@ public:
         beginResetModel();
         m_columns = names;
         m_rows.clear();
+        m_toldKnown = false;
         endResetModel();
     }
     // The row cut or padded to the columns.
@@ -67,19 +72,82 @@ public:
         const int row = int(m_rows.size());
         beginInsertRows({}, row, row);
         m_rows.push_back(fitted(cells));
+        m_toldKnown = false;
         endInsertRows();
     }
     void setRows(std::vector<QStringList> rows)
     {
         beginResetModel();
         m_rows = std::move(rows);
+        m_toldKnown = false;
         endResetModel();
     }
     const std::vector<QStringList> &rows() const { return m_rows; }
 
+    // The column the box shows, and what tells apart rows that show one text.
+    void setShownColumn(int column)
+    {
+        m_shownColumn = column;
+        retell();
+    }
+    void setTellApart(std::function<QString(int)> tellApart)
+    {
+        m_tellApart = std::move(tellApart);
+        retell();
+    }
+    void retell()
+    {
+        m_toldKnown = false;
+        if (!m_rows.empty() && m_shownColumn < m_columns.size())
+            emit dataChanged(index(0, m_shownColumn), index(rowCount() - 1, m_shownColumn));
+    }
+    // The shown cell, or what tells the row apart from another that shows the same.
+    QString shownText(int row) const
+    {
+        if (m_tellApart) {
+            tellRowsApart();
+            if (!m_told[size_t(row)].isEmpty())
+                return m_told[size_t(row)];
+        }
+        return m_rows[size_t(row)].value(m_shownColumn);
+    }
+
 private:
+    // Asked when first wanted after a change, so that a list filled row by
+    // row is looked through once.
+    void tellRowsApart() const
+    {
+        if (m_toldKnown)
+            return;
+        m_toldKnown = true;
+        m_told.assign(m_rows.size(), QString());
+        QHash<QString, int> firstOfText;
+        std::vector<int> shared;
+        for (int r = 0; r < int(m_rows.size()); ++r) {
+            const QString text = m_rows[size_t(r)].value(m_shownColumn).trimmed().toCaseFolded();
+            if (text.isEmpty())
+                continue;
+            const auto first = firstOfText.constFind(text);
+            if (first == firstOfText.cend()) {
+                firstOfText.insert(text, r);
+                continue;
+            }
+            if (*first >= 0) {
+                shared.push_back(*first);
+                firstOfText[text] = -1;
+            }
+            shared.push_back(r);
+        }
+        for (const int r : shared)
+            m_told[size_t(r)] = m_tellApart(r);
+    }
+
     QStringList m_columns;
     std::vector<QStringList> m_rows;
+    int m_shownColumn = 0;
+    std::function<QString(int)> m_tellApart;
+    mutable std::vector<QString> m_told;
+    mutable bool m_toldKnown = false;
 };
 
 namespace {
@@ -202,6 +270,7 @@ void DataCombo::setColumns(const QStringList &names)
 
 void DataCombo::showColumn(int column)
 {
+    m_model->setShownColumn(column);
     // Setting the column builds the drop-down's container; the first column
     // is shown without.
     if (modelColumn() != column)
@@ -561,6 +630,34 @@ void DataCombo::setFurtherRowNames(std::function<QStringList(int row)> names)
     m_furtherNames = std::move(names);
 }
 
+void DataCombo::setTellApart(std::function<QString(int row)> tellApart)
+{
+    const QString typed = text();
+    m_model->setTellApart(std::move(tellApart));
+    keepTyping(typed);
+}
+
+void DataCombo::retellApart()
+{
+    const QString typed = text();
+    m_model->retell();
+    keepTyping(typed);
+}
+
+void DataCombo::keepTyping(const QString &typed)
+{
+    // The box shows its row's new text, unless the user types in it.
+    if (m_typed && lineEdit() && text() != typed)
+        lineEdit()->setText(typed);
+}
+
+QString DataCombo::rowText(int row) const
+{
+    if (row < 0 || row >= rows())
+        return QString();
+    return m_model->shownText(row);
+}
+
 int DataCombo::rowNamedBy(const QString &typed) const
 {
     const QString wanted = typed.trimmed();
@@ -569,6 +666,9 @@ int DataCombo::rowNamedBy(const QString &typed) const
     int named = -1;
     for (int r = 0; r < count; ++r) {
         QStringList names{m_model->rows()[size_t(r)].value(column)};
+        // What tells the row apart names it too.
+        if (const QString shown = m_model->shownText(r); shown != names.front())
+            names << shown;
         if (m_furtherNames)
             names << m_furtherNames(r);
         const bool matches = std::any_of(names.cbegin(), names.cend(), [&](const QString &name) {

@@ -87,6 +87,16 @@ public:
     // Texts besides the shown cell by which the user names a row (an event
     // shown by its name in a list of names with their places).
     void setFurtherRowNames(std::function<QStringList(int row)> names);
+    // Where rows show one text (case and outer blanks ignored), each of them
+    // shows, in the list and in the box once chosen, what tellApart gives for
+    // it (an event's name with its place) instead: typed, that text names its
+    // row; the text they share names none. Asked when the rows change, and at
+    // retellApart() when what tells them apart changed but the rows did not.
+    // An empty text leaves the row as it is.
+    void setTellApart(std::function<QString(int row)> tellApart);
+    void retellApart();
+    // The text a row shows in the list: its shown cell, or what tells it apart.
+    QString rowText(int row) const;
     // True while the user's typing is not settled yet.
     bool holdsTyping() const { return m_typed; }
     // Settles the typing now. The box does so itself at Enter, at the focus
@@ -119,6 +129,7 @@ private:
     void showColumn(int column);
     void applyHiddenColumns();
     int rowNamedBy(const QString &typed) const;
+    void keepTyping(const QString &typed);
     void watchTyping(bool on);
     void endTyping();
 

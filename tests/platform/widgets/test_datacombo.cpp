@@ -517,3 +517,96 @@ TEST_F(EventChoice, TheListAndEscGoFirstAndAFreeTextStays)
     EXPECT_EQ(events->text(), QStringLiteral("Herbstlauf"));
     EXPECT_EQ(events->cell(QStringLiteral("REF")), QStringLiteral("1"));
 }
+
+namespace {
+
+// Rows of names, of which some are shared, each with a place that tells
+// them apart (none for the last two).
+struct SharedNames : ::testing::Test {
+    QWidget window;
+    DataCombo *combo = new DataCombo(&window);
+    QLineEdit *other = new QLineEdit(&window);
+    QString placeSuffix;
+
+    void SetUp() override
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(combo);
+        layout->addWidget(other);
+        combo->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF"), QStringLiteral("Ort")});
+        combo->setColumnVisible(QStringLiteral("REF"), false);
+        combo->setColumnVisible(QStringLiteral("Ort"), false);
+        combo->setRows({{QStringLiteral("Stadtlauf"), QStringLiteral("1"), QStringLiteral("Kassel")},
+                        {QStringLiteral(" STADTLAUF"), QStringLiteral("2"), QStringLiteral("Berlin")},
+                        {QStringLiteral("Herbstlauf"), QStringLiteral("3"), QStringLiteral("Kassel")},
+                        {QStringLiteral("Nachtlauf"), QStringLiteral("4"), QString()},
+                        {QStringLiteral("Nachtlauf"), QStringLiteral("5"), QString()}});
+        combo->setTellApart([this](int row) {
+            const QString place = combo->cellAt(row, QStringLiteral("Ort"));
+            return place.isEmpty() ? QString()
+                                   : combo->cellAt(row, QStringLiteral("Beschreibung")).trimmed() + QLatin1Char(' ') +
+                                         place + placeSuffix;
+        });
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+    QStringList listed() const
+    {
+        QStringList texts;
+        for (int row = 0; row < combo->rows(); ++row)
+            texts << combo->view()->model()->index(row, 0).data().toString();
+        return texts;
+    }
+};
+
+} // namespace
+
+// Rows that show one name (case and outer blanks ignored) show what tells
+// them apart, in the list and in the box once chosen; their cells stay as
+// they are, and a row no other shares shows its name.
+TEST_F(SharedNames, TheListAndTheBoxShowWhatTellsTheRowsApart)
+{
+    EXPECT_EQ(listed(),
+              (QStringList{"Stadtlauf Kassel", "STADTLAUF Berlin", "Herbstlauf", "Nachtlauf", "Nachtlauf"}));
+    EXPECT_EQ(combo->cellAt(1, QStringLiteral("Beschreibung")), QStringLiteral(" STADTLAUF"));
+    combo->choose(0);
+    EXPECT_EQ(combo->text(), QStringLiteral("Stadtlauf Kassel"));
+    combo->showPopup();
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    EXPECT_EQ(combo->text(), QStringLiteral("STADTLAUF Berlin"));
+    EXPECT_EQ(combo->cell(QStringLiteral("REF")), QStringLiteral("2"));
+
+    // A row added later that shares a name is told apart, and so is the other.
+    combo->addRow({QStringLiteral("Herbstlauf"), QStringLiteral("6"), QStringLiteral("Bonn")});
+    EXPECT_EQ(combo->rowText(2), QStringLiteral("Herbstlauf Kassel"));
+    EXPECT_EQ(combo->rowText(5), QStringLiteral("Herbstlauf Bonn"));
+    // What tells them apart changed, the rows did not: the box shows its row anew.
+    placeSuffix = QStringLiteral(" (neu)");
+    combo->retellApart();
+    EXPECT_EQ(combo->rowText(0), QStringLiteral("Stadtlauf Kassel (neu)"));
+    EXPECT_EQ(combo->text(), QStringLiteral("STADTLAUF Berlin (neu)"));
+}
+
+// Typed, what tells a row apart names it; the name the rows share names none.
+TEST_F(SharedNames, TheTextThatTellsARowApartNamesIt)
+{
+    const struct {
+        const char *typed;
+        const char *key; // empty: the typing gives way
+    } cases[] = {
+        {"stadtlauf berlin", "2"}, {" Stadtlauf Kassel", "1"}, {"Stadtlauf", ""},
+        {"Herbstlauf", "3"},       {"Herbstlauf Kassel", ""},  {"Nachtlauf", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        combo->setFocus();
+        combo->choose(3);
+        QSignalSpy chosen(combo, &DataCombo::chosen);
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), QString::fromLatin1(c.typed));
+        QTest::keyClick(combo, Qt::Key_Return);
+        EXPECT_EQ(chosen.count(), *c.key ? 1 : 0);
+        EXPECT_EQ(combo->cell(QStringLiteral("REF")), *c.key ? QString::fromLatin1(c.key) : QStringLiteral("4"));
+    }
+}
