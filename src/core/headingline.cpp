@@ -9,14 +9,49 @@ namespace {
 
 // Letters and digits alone, in lower case: "Geb.-Jahr", "geb. Jahr" and
 // "GEBJAHR:" are one caption, as are "m/w" and "M / W".
-QString captionKey(const QString &field)
+QString lettersAndDigits(const QString &text)
 {
     QString key;
-    for (const QChar ch : field) {
+    for (const QChar ch : text) {
         if (ch.isLetterOrNumber())
             key += ch.toLower();
     }
     return key;
+}
+
+// A field as a caption is compared: in one normal form, so an umlaut written
+// as a letter and a combining diaeresis is the one letter, and without a note
+// in brackets ("Geschlecht (m/w)", "Vorname(n)"). A field that is all note
+// ("(m/w)") is the note.
+QString captionKey(const QString &field)
+{
+    const QString text = field.normalized(QString::NormalizationForm_KC);
+    QString outside;
+    int depth = 0;
+    for (const QChar ch : text) {
+        if (ch == u'(' || ch == u'[')
+            ++depth;
+        else if ((ch == u')' || ch == u']') && depth > 0)
+            --depth;
+        else if (depth == 0)
+            outside += ch;
+    }
+    const QString key = lettersAndDigits(outside);
+    return key.isEmpty() ? lettersAndDigits(text) : key;
+}
+
+// A year or a birth date in digits ("1980", "80", "01.02.1980"): a value of
+// the year field, which no caption is.
+bool isYearValue(const QString &field)
+{
+    bool digit = false;
+    for (const QChar ch : field.trimmed()) {
+        if (ch.isDigit())
+            digit = true;
+        else if (ch != u'.' && ch != u'-' && ch != u'/' && ch != u' ')
+            return false;
+    }
+    return digit;
 }
 
 using Captions = QSet<QString>;
@@ -52,7 +87,8 @@ const Captions &yearCaptions()
         QStringLiteral("jahrgang"),    QStringLiteral("jahrg"),       QStringLiteral("jhg"),
         QStringLiteral("jg"),          QStringLiteral("jahr"),        QStringLiteral("geburtsjahr"),
         QStringLiteral("geburtsjahrgang"), QStringLiteral("gebjahr"), QStringLiteral("gebjahrgang"),
-        QStringLiteral("geb"),         QStringLiteral("geboren"),     QStringLiteral("geburtsdatum"),
+        QStringLiteral("geb"),         QStringLiteral("geboren"),     QStringLiteral("gebam"),
+        QStringLiteral("geborenam"),   QStringLiteral("geburtstag"),  QStringLiteral("geburtsdatum"),
         QStringLiteral("gebdatum"),    QStringLiteral("year"),        QStringLiteral("birthyear"),
         QStringLiteral("yearofbirth"), QStringLiteral("yob"),         QStringLiteral("born"),
         QStringLiteral("birthdate"),   QStringLiteral("dateofbirth"), QStringLiteral("dob")};
@@ -92,6 +128,8 @@ const Captions &clubColumnCaptions()
 
 bool isPersonHeading(const PersonFields &fields)
 {
+    if (isYearValue(fields.year))
+        return false;
     const std::pair<const QString &, const Captions &> checks[] = {{fields.surname, surnameCaptions()},
                                                                    {fields.firstName, firstNameCaptions()},
                                                                    {fields.year, yearCaptions()},

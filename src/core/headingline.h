@@ -17,12 +17,16 @@ struct PersonFields {
 };
 
 // At least two of the four hold a caption of their own field ("Nachname",
-// "Teilnehmer", "Läufer", "Vorname", "Jahrgang", "Geb.-Jahr", "YOB",
-// "Geschlecht", "Geschl.", "Gender", "m/w", …; the German and English forms
-// and abbreviations exports write), compared by letters and digits alone,
-// without case. A race or club never counts: its value names a race of the
-// event or a club ("Lauf", "Verein"). One caption alone is no heading either,
-// since a surname may be a caption word ("Name", "Jahr", "Läufer").
+// "Teilnehmer", "Läufer", "Vorname", "Jahrgang", "Geb.-Jahr", "Geb. am",
+// "YOB", "Geschlecht", "Geschl.", "Gender", "m/w", …; the German and English
+// forms and abbreviations exports write), compared in one Unicode normal form
+// (NFKC), by letters and digits alone, without case and without a note in
+// brackets ("Geschlecht (m/w)", "Vorname(n)"). A race or club never counts:
+// its value names a race of the event or a club ("Lauf", "Verein"). One
+// caption alone is no heading either, since a surname may be a caption word
+// ("Name", "Jahr", "Läufer"). A year or birth date in digits ("1980", "80")
+// makes the line a person's whatever the other fields hold: no caption is a
+// number.
 bool isPersonHeading(const PersonFields &fields);
 
 // The first line of a club file: its club name alone is the caption of a name

@@ -5,9 +5,10 @@
 namespace {
 
 // A person's own four fields tell a heading, two of them captions of their
-// field: a race or club named like a caption ("Lauf", "Verein") never counts,
-// a person whose values are odd, missing or a word stays a person, and one
-// caption alone ("Jahr", "Name" as a surname) makes no heading.
+// field, however written: a race or club named like a caption ("Lauf",
+// "Verein") never counts, a person whose values are odd, missing or a word
+// stays a person, one caption alone ("Jahr", "Name" as a surname) makes no
+// heading, and a year of digits makes none whatever the rest holds.
 TEST(HeadingLine, TwoCaptionsOfThePersonsFieldsMakeAHeadingAndValuesNever)
 {
     const struct {
@@ -37,6 +38,24 @@ TEST(HeadingLine, TwoCaptionsOfThePersonsFieldsMakeAHeadingAndValuesNever)
         {"a class for a year, Junge for a sex", {"Roth", "Rolf", "U12", "Junge"}, false},
         {"a caption inside a value", {"Namen", "Vornamen", "Jahrgang 1985", "w"}, false},
         {"nothing", {"", "", "", ""}, false},
+        // Captions with a note in brackets, each beside one plain caption.
+        {"Geschlecht (m/w)", {"Name", "", "", "Geschlecht (m/w)"}, true},
+        {"Jahrgang (JJJJ)", {"Name", "", "Jahrgang (JJJJ)", ""}, true},
+        {"Sex (M/F)", {"", "Vorname", "", "Sex (M/F)"}, true},
+        {"Vorname(n)", {"Nachname", "Vorname(n)", "", ""}, true},
+        {"Geb. am", {"Nachname", "", "Geb. am", ""}, true},
+        {"a sex caption that is all note", {"Name", "", "", "(m/w)"}, true},
+        {"a heading of noted captions only",
+         {"Nachname [Pflicht]", "Vorname(n)", "Jahrgang (JJJJ)", "Geschlecht (m/w)"},
+         true},
+        // One normal form: an umlaut as a letter and a combining diaeresis,
+        // letters of full width.
+        {"Läufer with a combining diaeresis", {"La\u0308ufer", "", "Jahrg.", ""}, true},
+        {"full-width captions", {"\uFF2E\uFF41\uFF4D\uFF45", "\uFF36\uFF4F\uFF52\uFF4E\uFF41\uFF4D\uFF45", "", ""}, true},
+        // A year of digits is a value: no caption is a number.
+        {"Sportler born 1980, sex M/W", {"Sportler", "Sven", "1980", "M/W"}, false},
+        {"captions beside a two-digit year", {"Name", "Vorname", "80", "Geschlecht"}, false},
+        {"captions beside a birth date", {"Läufer", "", " 01.02.1980 ", "m/w"}, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,6 +80,7 @@ TEST(HeadingLine, AClubNameCaptionAloneIsAClubFilesHeading)
         {"a club", "Verein für Leibesübungen", {}, false},
         {"a club in a town of a caption's name", "TSV Ort", {"Ort"}, false},
         {"a club named like another caption", "Lauf", {}, false},
+        {"one column, Vereinsname with a note", "Vereinsname (vollständig)", {}, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

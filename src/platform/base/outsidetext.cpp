@@ -67,6 +67,12 @@ bool isAfterOToSharpS(char32_t cp)
     return cp >= 0x530 && cp <= 0x7FF;
 }
 
+// The bytes no Windows-1252 text holds: the code leaves them undefined.
+bool isUndefinedIn1252(unsigned char b)
+{
+    return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
+
 // The code of one line's stretch that holds a byte beyond ASCII, by the rule
 // of outsidetext.h; Either for a stretch of nothing beyond ASCII but
 // U+0100-U+013F. A letter of U+0530-U+07FF beside another is a word of
@@ -77,6 +83,8 @@ Code weigh(const unsigned char *bytes, qsizetype n)
     bool lonePair = false;
     bool previousPair = false; // the character before is of U+0530-U+07FF
     bool alone = false;        // and has had no such neighbour yet
+    bool c1 = false;
+    bool undefinedIn1252 = false;
     for (qsizetype i = 0; i < n;) {
         if (bytes[i] < 0x80) {
             lonePair = lonePair || alone;
@@ -86,8 +94,11 @@ Code weigh(const unsigned char *bytes, qsizetype n)
             continue;
         }
         const Sequence s = utf8Sequence(bytes, i, n);
-        if (s.length == 0 || isC1(s.cp))
+        if (s.length == 0)
             return Code::Windows1252;
+        for (int k = 1; k < s.length; ++k)
+            undefinedIn1252 = undefinedIn1252 || isUndefinedIn1252(bytes[i + k]);
+        c1 = c1 || isC1(s.cp);
         i += s.length;
         if (isAfterOToSharpS(s.cp)) {
             if (previousPair)
@@ -103,6 +114,12 @@ Code weigh(const unsigned char *bytes, qsizetype n)
             other = true;
     }
     lonePair = lonePair || alone;
+    // Valid UTF-8 that Windows-1252 could not have written is UTF-8 whatever
+    // its letters ("א" alone is D7 90).
+    if (undefinedIn1252)
+        return Code::Utf8;
+    if (c1)
+        return Code::Windows1252;
     if (other)
         return Code::Utf8;
     return lonePair ? Code::Windows1252 : Code::Either;

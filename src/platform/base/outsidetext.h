@@ -14,15 +14,17 @@
 // is decided on its own. Within a part each line (CR LF, LF or a lone CR end
 // one; they read alike in both codes) is read in one code, never byte by byte,
 // weighed by what its letters would be in UTF-8:
-// - not UTF-8, or a C1 control (U+0080-U+009F), or letters of U+0530-U+07FF
-//   each standing alone and nothing else beyond ASCII but U+0100-U+013F:
+// - UTF-8 holding a byte Windows-1252 leaves undefined (81, 8D, 8F, 90, 9D):
+//   UTF-8, since no Windows-1252 text holds one ("א" alone is D7 90);
+// - else not UTF-8, or a C1 control (U+0080-U+009F), or letters of
+//   U+0530-U+07FF each standing alone and nothing else beyond ASCII but U+0100-U+013F:
 //   Windows-1252. A Windows-1252 "ß", "Ö" or "Ü" before a no-break space, a
 //   quote or a dash is such a letter byte for byte; real Hebrew, Arabic or
 //   Armenian comes in words;
 // - nothing beyond ASCII but U+0100-U+013F: the code of the nearest line of
 //   its part that is decided (the one before first), else UTF-8. Letters as
-//   Polish "ą", Czech "č" or Turkish "ı" are these bytes, and so is a
-//   Windows-1252 "Ä" before a quote or a dash;
+//   Polish "ą", Czech "ě" or Turkish "ı" are these bytes, and so is a
+//   Windows-1252 "Ä" before a quote or a dash ("č", C4 8D, is decided above);
 // - anything else: UTF-8 (umlauts, accents, typographic quotes and dashes,
 //   the euro, Greek, Cyrillic, words of other scripts).
 // A part whose lines differ is a file pasted together without a mark: each

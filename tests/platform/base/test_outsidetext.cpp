@@ -68,6 +68,43 @@ TEST(OutsideText, EachLineReadsInOneCodeAndNoByteOrderMarkKept)
     }
 }
 
+// The bytes 81, 8D, 8F, 90 and 9D stand in no Windows-1252 text: valid UTF-8
+// holding one is UTF-8, even a lone Hebrew letter or a Latin one in a
+// Windows-1252 file; bytes that are not UTF-8 stay Windows-1252, the undefined
+// byte a fault for the reader to name.
+TEST(OutsideText, Utf8HoldingAByteWindows1252LeavesUndefinedReadsAsUtf8)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"a stamp of Hebrew alef alone (D7 90)", "7;183500;182500;57;\xD7\x90", "7;183500;182500;57;א"},
+        {"Arabic fa alone (D9 81)", "\xD9\x81", "ف"},
+        {"Armenian Se before a dash (D5 8D)", "\xD5\x8D-Team", "Ս-Team"},
+        {"Czech c with caron (C4 8D)", "Ko\xC4\x8D", "Koč"},
+        {"Croatian D with stroke (C4 90)", "\xC4\x90"
+                                          "akovo",
+         "Đakovo"},
+        {"Greek Nu alone (CE 9D)", "\xCE\x9D", "Ν"},
+        {"Cyrillic ya (D1 8F)", "\xD1\x8F", "я"},
+        {"D7 90 beside a Windows-1252 umlaut is no UTF-8",
+         "\xD7\x90;M\xFCller",
+         QStringLiteral("×") + QChar(0x90) + QStringLiteral(";Müller")},
+    };
+    const QByteArray windowsLine = "M\xFCller\r\n";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(decodeOutsideText(c.bytes), c.text);
+        EXPECT_EQ(decodeOutsideLines({c.bytes}), QStringList{c.text});
+        EXPECT_EQ(decodeOutsideText(windowsLine + c.bytes), QStringLiteral("Müller\r\n") + c.text)
+            << "behind a Windows-1252 line";
+        EXPECT_EQ(decodeOutsideLines({windowsLine.chopped(1), c.bytes}),
+                  (QStringList{QStringLiteral("Müller\r"), c.text}))
+            << "behind a Windows-1252 line";
+    }
+}
+
 // Lines a reader made bytes of its own read as the file they make together.
 TEST(OutsideText, LinesReadAsTheFileTheyMake)
 {
