@@ -374,6 +374,8 @@ int withUnwritableTemporaryFolder(FolderFault kind, const QString &path,
         if (!readOnlyHere(path))
             return kNoFullDiskHere;
         qputenv("TMPDIR", QFile::encodeName(folder));
+        if (!QDir::setCurrent(QFileInfo(path).absolutePath()))
+            return -3;
         return body(folder);
     });
     ::chmod(name.constData(), before.st_mode & 07777);

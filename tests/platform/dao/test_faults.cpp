@@ -278,13 +278,16 @@ TEST(DaoReadOnly, AFileOrFolderThatMayNotBeWrittenOpensForReadingAndRefusesChang
 // A file that may not be written is read from a private copy in the temporary
 // folder. Where that folder takes no copy, the refusal names the folder and
 // why, as every other file fault names its reason, and leaves no part of a
-// copy behind; a file that cannot even be read is named as such.
+// copy behind; nothing else is removed, not the folder the program works in
+// either. A file that cannot even be read is named as such.
 TEST(DaoReadOnly, AReadOnlyFileWhoseCopyCannotBeMadeNamesTheTemporaryFolderAndWhy)
 {
     for (const FolderFaultCase &fault : folderFaults()) {
         SCOPED_TRACE(fault.name);
         TempFolder folder;
         const QString path = makeFile(folder);
+        const QString beside = folder.file(QStringLiteral("Notizen.txt"));
+        writePlain(beside, "bleibt");
         const QByteArray before = readAll(path);
         const int result = withUnwritableTemporaryFolder(fault.kind, path, [&](const QString &temporary) {
             const AppError refusal = refusalOf([&] { Database::open(path, kPassword); });
@@ -304,8 +307,9 @@ TEST(DaoReadOnly, AReadOnlyFileWhoseCopyCannotBeMadeNamesTheTemporaryFolderAndWh
             continue;
         }
         EXPECT_EQ(result, 0);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+                  (QStringList{QStringLiteral("Lauf.mdb"), QStringLiteral("Notizen.txt")}));
         EXPECT_EQ(readAll(path), before);
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("Lauf.mdb")});
     }
 
     TempFolder folder;
