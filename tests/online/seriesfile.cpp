@@ -4,7 +4,9 @@
 #include "online/seriesdb.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
+#include "support/testhelpers.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -116,5 +118,9 @@ SeriesFixture::SeriesFixture()
 
 void SeriesFixture::setCompanion(const QString &key, const QString &value)
 {
-    settings::SaveSetting(kSeriesAppTitle, kLastUserSection, key, value);
+    m_companion[key] = value;
+    QByteArray text = "[" + kLastUserSection.toUtf8() + "]\r\n";
+    for (const auto &[k, v] : m_companion)
+        text += k.toUtf8() + '=' + v.toUtf8() + "\r\n";
+    writePlain(QDir(settings::storeFolder()).filePath(kSeriesAppTitle + QStringLiteral(".ini")), text);
 }

@@ -49,10 +49,13 @@ class SeriesFixture : public RaceDayFixture {
 public:
     SeriesFixture();
     QString seriesPath() const { return m_seriesPath; }
-    // A setting of the companion program (its own title, section LastUser).
+    // A setting of the companion program (its own title, section LastUser),
+    // written into its file as that program writes it while this one runs:
+    // nothing of this program's store sees the write.
     void setCompanion(const QString &key, const QString &value);
 
 private:
     QTemporaryDir m_folder;
     QString m_seriesPath;
+    std::map<QString, QString> m_companion;
 };

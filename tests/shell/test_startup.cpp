@@ -1316,6 +1316,52 @@ TEST_F(Startup, AStartAfterAKillBeforeTheCheckpointOpensTheFileAndRanksTheBooked
 
 // A disk with no room, or a few kilobytes: the file cannot be opened, which is
 // said as a full disk, once, with no repair offered; the file stays as it was.
+// A read-only file is read from a private copy in the temporary folder. A
+// folder that takes no copy (not writable, full) is named with its reason in
+// the start's one box, not the read-only file; the chooser comes then. Also
+// after an unclean end, whose compaction says nothing of its own.
+TEST_F(Startup, AReadOnlyFileWhoseCopyFindsNoRoomNamesTheTemporaryFolderAndWhy)
+{
+    const QString path = useDatabase(QStringLiteral("Lauf.mdb"));
+    {
+        mdiMerix first; // the first start completes the file
+        MDIForm_Load(first);
+    }
+    closeWorkingDatabase();
+    setLastUser(QStringLiteral("Unload"), QStringLiteral("0"));
+    const QByteArray before = readAll(path);
+    for (const FolderFaultCase &fault : folderFaults()) {
+        if (fault.kind != FolderFault::NoPermission && fault.kind != FolderFault::FullDisk)
+            continue;
+        SCOPED_TRACE(fault.name);
+        const int result = withUnwritableTemporaryFolder(fault.kind, path, [&](const QString &temporary) {
+            visit = {};
+            onChooser(false);
+            ui->answerError(QStringLiteral("w"), QStringLiteral("MDIForm_Load"));
+            const size_t shownBefore = ui->shown().size();
+            const size_t errorsBefore = ui->errors().size();
+            mdiMerix main;
+            try {
+                MDIForm_Load(main);
+                return 1;
+            } catch (const ui::ProgramEnded &) {
+            }
+            if (ui->shown().size() - shownBefore != 1 || ui->errors().size() - errorsBefore != 1 ||
+                !ui->allAnswersUsed())
+                return 2;
+            const QString said = ui->errors().back().description;
+            if (!said.contains(QStringLiteral("im temporären Ordner \"%1\"").arg(QDir(temporary).canonicalPath())) ||
+                !said.contains(fault.reason))
+                return 3;
+            return visit.opened && gDatenbank == nullptr ? 0 : 4;
+        });
+        if (result == kNoFullDiskHere)
+            continue; // no disk of its own can be made here
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(readAll(path), before);
+    }
+}
+
 TEST_F(Startup, AFullDiskIsNamedAsAFullDiskAndNoRepairIsOffered)
 {
     const QString path = useDatabase(QStringLiteral("Lauf.mdb"));

@@ -344,3 +344,40 @@ int inUnwritableFolder(FolderFault kind, const std::function<int(const QString &
     }
     return -3;
 }
+
+namespace {
+
+// The file read-only for this process whatever its rights allow it.
+bool readOnlyHere(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::access(name.constData(), W_OK) != 0)
+        return true;
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount(name.constData(), name.constData(), nullptr, MS_BIND, nullptr) == 0 &&
+           ::mount(nullptr, name.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0 &&
+           ::access(name.constData(), W_OK) != 0;
+}
+
+} // namespace
+
+int withUnwritableTemporaryFolder(FolderFault kind, const QString &path,
+                                  const std::function<int(const QString &folder)> &body)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before {};
+    if (::stat(name.constData(), &before) != 0)
+        return -3;
+    allowEveryone(QFileInfo(path).absolutePath());
+    ::chmod(name.constData(), 0444);
+    const int result = inUnwritableFolder(kind, [&](const QString &folder) {
+        if (!readOnlyHere(path))
+            return kNoFullDiskHere;
+        qputenv("TMPDIR", QFile::encodeName(folder));
+        if (!QDir::setCurrent(QFileInfo(path).absolutePath()))
+            return -3;
+        return body(folder);
+    });
+    ::chmod(name.constData(), before.st_mode & 07777);
+    return result;
+}

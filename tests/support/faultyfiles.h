@@ -134,3 +134,12 @@ std::vector<FolderFaultCase> folderFaults();
 // holds the file "alt.txt" ("alt"). kNoFullDiskHere when the system allows no
 // disk of the child's own.
 int inUnwritableFolder(FolderFault kind, const std::function<int(const QString &folder)> &body);
+// Runs body as inUnwritableFolder does, with that folder as the child's
+// temporary folder (TMPDIR), and with the file at path read-only for the
+// child: no write permission (its folder opened to every user), and for a
+// child that may write any file, bound read-only over itself in a mount
+// namespace of the child's own. The child works in the file's folder, as a
+// program started from there does. kNoFullDiskHere when the system allows
+// neither that folder nor the binding.
+int withUnwritableTemporaryFolder(FolderFault kind, const QString &path,
+                                  const std::function<int(const QString &folder)> &body);

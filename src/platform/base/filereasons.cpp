@@ -40,7 +40,11 @@ QString systemReason(int number)
 
 QString systemReason(const QFileDevice &file)
 {
-    const QString text = file.errorString();
+    return systemReasonOfText(file.errorString());
+}
+
+QString systemReasonOfText(const QString &text)
+{
     for (int number : kCommon)
         if (text == systemText(number))
             return systemReason(number);

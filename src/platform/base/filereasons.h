@@ -15,5 +15,8 @@ QString systemReason(int number);
 // The same for a QFile or QSaveFile that failed: Qt keeps the system's text of
 // the error only, which is matched against the common ones.
 QString systemReason(const QFileDevice &file);
+// The same for the system's text of an error as Qt keeps it elsewhere
+// (QTemporaryDir::errorString).
+QString systemReasonOfText(const QString &text);
 
 } // namespace files

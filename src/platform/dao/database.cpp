@@ -1,3 +1,4 @@
+#include "platform/base/filereasons.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/jetcollation.h"
 #include "platform/dao/queryparser.h"
@@ -223,24 +224,86 @@ int firstReadFault(int rc, sqlite3 *db, const QString &path, const QString &pass
     }
 }
 
+// Copies the file whole into target, a new file this user alone may read.
+// On failure reason says why, and sourceFault whether the file itself could
+// not be read (else the target could not be written).
+bool copyPrivately(const QString &source, const QString &target, QString &reason, bool &sourceFault)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        sourceFault = true;
+        reason = files::systemReason(in);
+        return false;
+    }
+    // Unbuffered: a full disk is told by the write that finds no room.
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+                  QFile::ReadOwner | QFile::WriteOwner)) {
+        reason = files::systemReason(out);
+        return false;
+    }
+    constexpr qint64 kChunk = 1 << 20;
+    QByteArray chunk;
+    while (!(chunk = in.read(kChunk)).isEmpty()) {
+        // A disk that takes part of a chunk names its fault at the next write.
+        for (qint64 done = 0; done < chunk.size();) {
+            const qint64 written = out.write(chunk.constData() + done, chunk.size() - done);
+            if (written <= 0) {
+                reason = files::systemReason(out);
+                return false;
+            }
+            done += written;
+        }
+    }
+    if (in.error() != QFileDevice::NoError) {
+        sourceFault = true;
+        reason = files::systemReason(in);
+        return false;
+    }
+    return true;
+}
+
 // A private copy of a file that may not be written, with the side files the
-// engine reads with it. Returns the copy's path; throws 3051 when the file
-// cannot be read.
+// engine reads with it, in a folder of its own in the temporary folder.
+// Returns the copy's path. When no copy can be made, throws 3051 naming why:
+// the file that cannot be read, or the temporary folder and why it takes
+// no copy.
 QString snapshotOf(const QString &path, QString &folder)
 {
-    QTemporaryDir dir;
+    const QString shownPath = QDir::toNativeSeparators(path);
+    const auto refuse = [&](const QString &description, const QString &detail) {
+        throw AppError(err::DatabaseReadOnly, QStringLiteral("DAO"), description, detail);
+    };
+    const auto refuseFolder = [&](const QString &where, const QString &reason) {
+        refuse(QStringLiteral("Die Datenbank \"%1\" ist schreibgeschützt und wird aus einer Kopie gelesen: die Kopie "
+                              "im temporären Ordner \"%2\" konnte nicht angelegt werden (%3).")
+                   .arg(shownPath, QDir::toNativeSeparators(where), reason),
+               QStringLiteral("the read-only file could not be copied for reading"));
+    };
+    // Qt names no temporary folder when the one the system's setting names
+    // does not exist; the copy would go elsewhere.
+    const QString temporary = QDir::tempPath();
+    if (temporary.isEmpty())
+        refuseFolder(qEnvironmentVariable("TMPDIR"), files::systemReason(ENOENT));
+    QTemporaryDir dir(QDir(temporary).filePath(QStringLiteral("merix-XXXXXX")));
+    if (!dir.isValid())
+        refuseFolder(temporary, files::systemReasonOfText(dir.errorString()));
     dir.setAutoRemove(false);
     const QString copy = dir.filePath(QFileInfo(path).fileName());
-    bool copied = dir.isValid() && QFile::copy(path, copy);
+    QString reason;
+    bool sourceFault = false;
+    bool copied = copyPrivately(path, copy, reason, sourceFault);
     for (const char *side : {"-wal", "-journal"})
         if (copied && QFileInfo(path + QLatin1String(side)).isFile())
-            copied = QFile::copy(path + QLatin1String(side), copy + QLatin1String(side));
+            copied = copyPrivately(path + QLatin1String(side), copy + QLatin1String(side), reason, sourceFault);
     if (!copied) {
         QDir(dir.path()).removeRecursively();
-        raiseFile(err::DatabaseReadOnly, path, QStringLiteral("the read-only file could not be copied for reading"));
+        if (sourceFault)
+            refuse(QStringLiteral("Die Datenbank \"%1\" ist schreibgeschützt und kann nicht gelesen werden (%2).")
+                       .arg(shownPath, reason),
+                   QStringLiteral("the read-only file could not be read for its copy"));
+        refuseFolder(temporary, reason);
     }
-    // The copy is ours alone to read.
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     folder = dir.path();
     return copy;
 }

@@ -6,6 +6,7 @@
 #include "support/faultyfiles.h"
 #include "support/testhelpers.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,9 +74,9 @@ QByteArray storeFile()
 } // namespace
 
 // Another program's setting is read from its file at every call: that
-// program rewrites the file while this one runs, here within one tick of the
-// file system's clock and at the same size. What this program's store holds
-// and keeps waiting stays as it is meanwhile.
+// program rewrites the file while this one runs, also within one tick of the
+// file system's clock and at the same size, or removes it. What this
+// program's store holds and keeps waiting stays as it is meanwhile.
 TEST(Settings, AnotherProgramsSettingIsReadAfreshFromItsFileAtEveryCall)
 {
     TempFolder tmp;
@@ -89,19 +90,40 @@ TEST(Settings, AnotherProgramsSettingIsReadAfreshFromItsFileAtEveryCall)
 
     CheckedWrites check;
     check.save({{"LastUser", "AktVA", "7"}});
+    enum class Rewrite {
+        Plain,
+        TimeKept, // the same size, and the time the file had: Qt takes it as unchanged
+        Removed,
+    };
     const struct {
+        Rewrite how;
         const char *file; // as the other program writes it
         const char *value;
     } rewrites[] = {
-        {"[frmStoppuhr]\nLogDatei=/daten/lauf2.log\n", "/daten/lauf2.log"},
-        {"[frmStoppuhr]\nLogDatei=/daten/lauf3.log\n", "/daten/lauf3.log"},
+        {Rewrite::Plain, "[frmStoppuhr]\nLogDatei=/daten/lauf2.log\n", "/daten/lauf2.log"},
+        {Rewrite::TimeKept, "[frmStoppuhr]\nLogDatei=/daten/lauf3.log\n", "/daten/lauf3.log"},
         // Section and key compare as in the store; the value in the store's form.
-        {"[FRMSTOPPUHR]\nlogdatei=\"C:\\\\Lauf 4\\\\a;b.log\"\n", "C:\\Lauf 4\\a;b.log"},
-        {"[frmStoppuhr]\nAnderes=1\n", "keine"},
+        {Rewrite::Plain, "[FRMSTOPPUHR]\nlogdatei=\"C:\\\\Lauf 4\\\\a;b.log\"\n", "C:\\Lauf 4\\a;b.log"},
+        // A file gone gives the default, never the value read last.
+        {Rewrite::Removed, "", "keine"},
+        {Rewrite::Plain, "[frmStoppuhr]\nLogDatei=/daten/lauf5.log\n", "/daten/lauf5.log"},
+        {Rewrite::Plain, "[frmStoppuhr]\nAnderes=1\n", "keine"},
     };
     for (const auto &r : rewrites) {
-        writePlain(file, r.file);
-        EXPECT_EQ(read(), QString::fromUtf8(r.value)) << r.file;
+        SCOPED_TRACE(r.file);
+        const qint64 sizeWas = QFileInfo(file).size();
+        const QDateTime timeWas = QFileInfo(file).lastModified();
+        if (r.how == Rewrite::Removed)
+            ASSERT_TRUE(QFile::remove(file));
+        else
+            writePlain(file, r.file);
+        if (r.how == Rewrite::TimeKept) {
+            ASSERT_EQ(QFileInfo(file).size(), sizeWas);
+            QFile rewritten(file);
+            ASSERT_TRUE(rewritten.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(rewritten.setFileTime(timeWas, QFileDevice::FileModificationTime));
+        }
+        EXPECT_EQ(read(), QString::fromUtf8(r.value));
     }
     QFile::remove(file);
     EXPECT_EQ(read(), "keine");

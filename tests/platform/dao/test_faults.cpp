@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -29,6 +31,17 @@ QString makeFile(const TempFolder &folder, const QString &name = QStringLiteral(
                     {QStringLiteral("Mannschaft %1 ").arg(i).repeated(4), i});
     t.commit();
     return path;
+}
+
+// What the action raised; number 0 when it raised nothing.
+AppError refusalOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const AppError &e) {
+        return e;
+    }
+    return AppError();
 }
 
 } // namespace
@@ -260,4 +273,60 @@ TEST(DaoReadOnly, AFileOrFolderThatMayNotBeWrittenOpensForReadingAndRefusesChang
         EXPECT_EQ(QDir(inner).entryList(QDir::Files), QStringList{QStringLiteral("Lauf.mdb")});
         ::chmod(QFile::encodeName(inner).constData(), 0777);
     }
+}
+
+// A file that may not be written is read from a private copy in the temporary
+// folder. Where that folder takes no copy, the refusal names the folder and
+// why, as every other file fault names its reason, and leaves no part of a
+// copy behind; nothing else is removed, not the folder the program works in
+// either. A file that cannot even be read is named as such.
+TEST(DaoReadOnly, AReadOnlyFileWhoseCopyCannotBeMadeNamesTheTemporaryFolderAndWhy)
+{
+    for (const FolderFaultCase &fault : folderFaults()) {
+        SCOPED_TRACE(fault.name);
+        TempFolder folder;
+        const QString path = makeFile(folder);
+        const QString beside = folder.file(QStringLiteral("Notizen.txt"));
+        writePlain(beside, "bleibt");
+        const QByteArray before = readAll(path);
+        const int result = withUnwritableTemporaryFolder(fault.kind, path, [&](const QString &temporary) {
+            const AppError refusal = refusalOf([&] { Database::open(path, kPassword); });
+            const QString shown = QDir(temporary).exists() ? QDir(temporary).canonicalPath() : temporary;
+            const QString &text = refusal.description;
+            if (refusal.number != err::DatabaseReadOnly || !text.contains(QLatin1Char('"') + path + QLatin1Char('"')) ||
+                !text.contains(QStringLiteral("temporären Ordner \"%1\"").arg(shown)) || !text.contains(fault.reason)) {
+                std::fprintf(stderr, "%d: %s\n", refusal.number, qPrintable(text));
+                return 2;
+            }
+            // A copy that broke off is not left to fill the folder.
+            const QStringList left = QDir(temporary).entryList({QStringLiteral("merix-*")}, QDir::Dirs | QDir::Files);
+            return left.isEmpty() ? 0 : 3;
+        });
+        if (result == kNoFullDiskHere) {
+            std::fprintf(stderr, "skipped: %s (not possible here)\n", fault.name);
+            continue;
+        }
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+                  (QStringList{QStringLiteral("Lauf.mdb"), QStringLiteral("Notizen.txt")}));
+        EXPECT_EQ(readAll(path), before);
+    }
+
+    TempFolder folder;
+    const QString path = makeFile(folder);
+    allowEveryone(folder.path());
+    ::chmod(QFile::encodeName(path).constData(), 0);
+    const int result = inChildProcess(
+        [&] {
+            const AppError refusal = refusalOf([&] { Database::open(path, kPassword); });
+            return refusal.number == err::DatabaseReadOnly &&
+                           refusal.description.contains(QStringLiteral("\"%1\"").arg(path)) &&
+                           refusal.description.contains(
+                               QStringLiteral("kann nicht gelesen werden (keine Berechtigung)"))
+                       ? 0
+                       : 2;
+        },
+        true);
+    ::chmod(QFile::encodeName(path).constData(), 0644);
+    EXPECT_EQ(result, 0);
 }
