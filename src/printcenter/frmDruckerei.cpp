@@ -319,7 +319,11 @@ void frmDruckerei::edtLA_Index_Change(int index)
         const dao::Recordset race = DB_LA_GetByIndex(key);
         list->setText(race.eof() ? kAllRaces : fieldText(race, "LA_Name"));
     });
-    // Whichever page's race changed, the certificate page's classes follow it.
+    // Only the certificate page has a class list, and its classes are those of
+    // its own race: a race chosen on another page leaves list and class alone,
+    // or the page would show one race and print the classes of another.
+    if (index != 100)
+        return;
     step([&] { FillComboAK(key); });
     write(m_c.edtKL_Index.at(100), QStringLiteral("0"));
 }
@@ -619,7 +623,10 @@ void frmDruckerei::Form_Load()
     loadStep("FillComboVeranstaltung", [&] { FillComboVeranstaltung(); });
     loadStep("FillComboVerein", [&] { FillComboVerein(); });
     loadStep("FillComboLauf", [&] { FillComboLauf(eventKey); });
-    loadStep("FillComboAK", [&] { FillComboAK(0); });
+    loadStep("FillComboAK", [&] {
+        FillComboAK(0);
+        write(m_c.edtKL_Index.at(100), QStringLiteral("0"));
+    });
     loadStep("FillComboLandesverbaende", [&] { FillComboLandesverbaende(); });
     loadStep("FillComboLandesverband", [&] { FillComboLandesverband(); });
     loadStep("FillComboListenModus", [&] { FillComboListenModus(); });

@@ -29,10 +29,8 @@
 #include "platform/qtui/qtservices.h"
 #include "platform/vsp/PrintTarget.h"
 #include "shell/dispatcher.h"
-#include "shell/exchangewindows.h"
 #include "shell/frmGetDatabase.h"
 #include "shell/mdiMerix.h"
-#include "shell/settingsdialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -490,8 +488,6 @@ int runMerix(const std::vector<WindowEntry> &windows, DispatcherServices service
     {
         mdiMerix window;
         installDispatcher(window, services);
-        registerWindows(window, settingsWindows());
-        registerWindows(window, exchangeWindows());
         registerWindows(window, windows);
         try {
             MDIForm_Load(window);

@@ -55,10 +55,11 @@ bool rankingsOwedAfterThisRun();
 // 0: this program never runs on the old platform family it asked for.
 short GetWinVersion();
 
-// The whole program: main window, dispatcher with every window offered by the
-// program's subsystems, start-up, event loop, shutdown. The services come from
-// libraries the shell cannot link (the hardcopy, also for the windows that
-// print their own image). Returns the exit code.
+// The whole program: main window, dispatcher with the windows given (the
+// program's list, app/menuwindows.h: the subsystems' windows and the
+// shell's settings and exchange windows), start-up, event loop, shutdown. The
+// services come from libraries the shell cannot link (the hardcopy, also for
+// the windows that print their own image). Returns the exit code.
 int runMerix(const std::vector<WindowEntry> &windows, DispatcherServices services = {});
 
 #include <QApplication>

@@ -68,7 +68,7 @@ protected:
     {
         run(QStringLiteral("INSERT INTO Urkundezeilen (UK_REF, UKZ_Zeile, UKZ_DBField, UKZ_Fontname, UKZ_Fontbold, "
                            "UKZ_Fontsize, UKZ_Farbe, UKZ_XPos, UKZ_YPos, UKZ_DefaultText) "
-                           "VALUES (1, 1, 'TN_Vorname', 'Arial', 0, 12, 0, 1000, 1400, ' ')"));
+                           "VALUES (1, 1, 'TN Name', 'Arial', 0, 12, 0, 1000, 1400, ' ')"));
     }
 
     void previewOff() { control<QCheckBox>(window, QStringLiteral("chkVorschau"))->setChecked(false); }
@@ -167,6 +167,61 @@ TEST_F(DispatchTest, AStartListIsOfTheRaceItsBoxShowsAlsoWhenItsNameWasTyped)
         EXPECT_TRUE(texts.contains(QString::fromLatin1(c.listed))) << texts.join(QLatin1Char('|')).toStdString();
         EXPECT_FALSE(texts.contains(QString::fromLatin1(c.notListed)));
     }
+}
+
+// GIVEN "5 km" on the certificate page and a class "Männer" in both 5 km and
+// the half marathon, WHEN the user types "Halbmarathon" into the race box of
+// another page, comes back and types "Männer" into the class box, THEN the
+// certificates printed are those of 5 km's men: the class list is the page's
+// own race's.
+TEST_F(DispatchTest, CertificatesAreOfTheRaceTheirPageShowsWhateverAnotherPagesRace)
+{
+    layoutWithALine();
+    file.addHalfMarathon({{.key = 10, .sort = 1, .code = QStringLiteral("MHM"), .sex = QStringLiteral("m")}});
+    run(QStringLiteral("UPDATE Altersklasse SET KL_Beschreibung = 'Männer' WHERE KL_REF IN (3, 10)"));
+    file.addRunner({.key = 20,
+                    .club = 2,
+                    .ageClass = 10,
+                    .grossMs = 5400000,
+                    .netMs = 5400000,
+                    .surname = QStringLiteral("Halbmarathoni")});
+    run(QStringLiteral("UPDATE Wertung SET WT_Platz = 1 WHERE WT_REF = 20"));
+    open();
+    certificatesOfEvent1();
+    press(window, QStringLiteral("cmdAllTN_100"));
+    pickText(QStringLiteral("cboEinzelUrkunde"), QStringLiteral("Default Urkunde"), QStringLiteral("Name"));
+    const struct {
+        int page;
+        const char *race;
+    } otherPages[] = {{1, "cboLauf_200"}, {1, "cboLauf_201"}, {4, "cboLauf_500"}, {5, "cboLauf_600"}};
+    control<QTabWidget>(window, QStringLiteral("sstStaffel"))->setCurrentIndex(0);
+    for (const auto &other : otherPages) {
+        SCOPED_TRACE(other.race);
+        showPage(0);
+        pickText(QStringLiteral("cboLauf_100"), QStringLiteral("5 km"));
+        showPage(other.page);
+        widgets::DataCombo *race = combo(QString::fromLatin1(other.race));
+        typeOver(race, QStringLiteral("Halbmarathon"));
+        QTest::keyClick(race, Qt::Key_Tab);
+        ASSERT_EQ(race->text(), QStringLiteral("Halbmarathon"));
+
+        showPage(0);
+        EXPECT_EQ(shown(QStringLiteral("cboLauf_100")), QStringLiteral("5 km"));
+        widgets::DataCombo *classes = combo(QStringLiteral("cboAltersklasse_100"));
+        typeOver(classes, QStringLiteral("Männer"));
+        QTest::keyClick(classes, Qt::Key_Tab);
+        EXPECT_EQ(box(QStringLiteral("edtKL_Index_100")), QStringLiteral("3"));
+        QTest::mouseClick(control<QPushButton>(window, QStringLiteral("cmdDrucken_2")), Qt::LeftButton);
+        ASSERT_FALSE(window->vsPrinter().isHidden());
+        QStringList printed;
+        for (int p = 1; p <= window->vsPrinter().PageCount(); ++p)
+            printed << window->vsPrinter().pageTexts(p);
+        EXPECT_TRUE(printed.contains(QStringLiteral("Ehlers"))) << printed.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(printed.contains(QStringLiteral("Carstens")));
+        EXPECT_FALSE(printed.contains(QStringLiteral("Halbmarathoni")));
+        press(window, QStringLiteral("cmdClosePreview"));
+    }
+    EXPECT_EQ(messagesWith(kNothing), 0);
 }
 
 TEST_F(DispatchTest, PreviewOffPrintsEveryPageAndThePreviewPrintsAllOrThePageShown)

@@ -157,18 +157,27 @@ TEST_F(PrintWindowTest, PickingAnEventOnTheCertificatePageRunsTheCascade)
                        " UK_BlockVerschiebungX, UK_BlockVerschiebungY) VALUES (2, 'Herbst', ' ', 0, 0, 0)"));
     run(QStringLiteral("UPDATE Veranstaltung SET UK_REF = 2 WHERE VA_REF = 2"));
     open();
-    // A race picked on the press-list page refills the certificate page's classes.
-    pickText(QStringLiteral("cboLauf_500"), QStringLiteral("5 km"));
-    EXPECT_EQ(box(QStringLiteral("edtLA_Index_500")), QStringLiteral("2"));
-    EXPECT_EQ(rowsOf(QStringLiteral("cboAltersklasse_100")),
-              (QStringList{QStringLiteral("Alle Altersklassen"), QStringLiteral("Alle Altersklassen (sortiert)"),
-                           QStringLiteral("Männer Hauptklasse")}));
+    // The certificate page's race refills its classes.
+    pickText(QStringLiteral("cboLauf_100"), QStringLiteral("5 km"));
+    EXPECT_EQ(box(QStringLiteral("edtLA_Index_100")), QStringLiteral("2"));
+    const QStringList classesOf5km{QStringLiteral("Alle Altersklassen"),
+                                   QStringLiteral("Alle Altersklassen (sortiert)"),
+                                   QStringLiteral("Männer Hauptklasse")};
+    EXPECT_EQ(rowsOf(QStringLiteral("cboAltersklasse_100")), classesOf5km);
     pickText(QStringLiteral("cboAltersklasse_100"), QStringLiteral("Männer Hauptklasse"));
     EXPECT_EQ(box(QStringLiteral("edtKL_Index_100")), QStringLiteral("3"));
-    pickText(QStringLiteral("cboLauf_201"), QStringLiteral("10 km"));
+    // A race of another page leaves the certificate page's race, classes and class alone.
+    for (const char *name : {"cboLauf_200", "cboLauf_201", "cboLauf_500", "cboLauf_600"}) {
+        pickText(QString::fromLatin1(name), QStringLiteral("10 km"));
+        EXPECT_EQ(rowsOf(QStringLiteral("cboAltersklasse_100")), classesOf5km) << name;
+        EXPECT_EQ(box(QStringLiteral("edtKL_Index_100")), QStringLiteral("3")) << name;
+        EXPECT_EQ(shown(QStringLiteral("cboAltersklasse_100")), QStringLiteral("Männer Hauptklasse")) << name;
+        EXPECT_EQ(box(QStringLiteral("edtLA_Index_100")), QStringLiteral("2")) << name;
+    }
+    pickText(QStringLiteral("cboLauf_100"), QStringLiteral("10 km"));
     EXPECT_EQ(box(QStringLiteral("edtKL_Index_100")), QStringLiteral("0"));
     EXPECT_EQ(shown(QStringLiteral("cboAltersklasse_100")), QStringLiteral("Alle Altersklassen"));
-    EXPECT_EQ(box(QStringLiteral("edtLA_Index_100")), QString());
+    EXPECT_FALSE(rowsOf(QStringLiteral("cboAltersklasse_100")).contains(QStringLiteral("Männer Hauptklasse")));
 
     pickText(QStringLiteral("cboVeranstaltung_100"), QStringLiteral("Herbstlauf 70173/Stuttgart"));
     EXPECT_EQ(box(QStringLiteral("edtVA_Index_100")), QStringLiteral("2"));
@@ -199,8 +208,8 @@ TEST_F(PrintWindowTest, PickingAnEventOnTheCertificatePageRunsTheCascade)
 // A class whose only finisher came in through the live link, which books the
 // times and leaves the class owed while no results screen is open, has no
 // stored place yet. However the certificate page's class list is filled
-// (the window opened, a race chosen on any page, a race of another event), it
-// ranks what that race's event owes first and offers the class.
+// (the window opened, its race chosen or chosen again, a race of another
+// event), it ranks what that race's event owes first and offers the class.
 TEST_F(PrintWindowTest, TheClassListOffersAClassWhoseOnlyFinisherWasLiveBooked)
 {
     file.addHalfMarathon({{.key = 10, .sort = 1, .code = QStringLiteral("M50"), .sex = QStringLiteral("m")},
@@ -242,8 +251,8 @@ TEST_F(PrintWindowTest, TheClassListOffersAClassWhoseOnlyFinisherWasLiveBooked)
         {"the window opened", nothing, 1, 30, [&] { open(); }, QStringLiteral("M50")},
         {"its race chosen on the certificate page", nothing, 1, 31,
          [&] { pickText(QStringLiteral("cboLauf_100"), QStringLiteral("Halbmarathon")); }, QStringLiteral("M55")},
-        {"its race chosen on the press-list page", nothing, 1, 32,
-         [&] { pickText(QStringLiteral("cboLauf_500"), QStringLiteral("Halbmarathon")); }, QStringLiteral("M60")},
+        {"its race chosen again", nothing, 1, 32,
+         [&] { pickText(QStringLiteral("cboLauf_100"), QStringLiteral("Halbmarathon")); }, QStringLiteral("M60")},
         {"a race of another event",
          [&] { pickText(QStringLiteral("cboVeranstaltung_100"), QStringLiteral("Herbstlauf 70173/Stuttgart")); }, 2,
          135, [&] { pickText(QStringLiteral("cboLauf_100"), QStringLiteral("10 km")); }, QStringLiteral("M35")},

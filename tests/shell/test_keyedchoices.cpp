@@ -1,21 +1,15 @@
-#include "certificates/certificateswindows.h"
+#include "app/menuwindows.h"
+#include "core/commandids.h"
 #include "core/lastuser.h"
 #include "core/programfolder.h"
-#include "eventdata/eventdatawindows.h"
 #include "gui/frmStammdaten.h"
-#include "gui/windowlist.h"
-#include "imports/importswindows.h"
-#include "labels/labelswindows.h"
-#include "online/onlinewindows.h"
+#include "gui/rerankhook.h"
 #include "online/seriesdb.h"
-#include "people/peoplewindows.h"
 #include "platform/base/settings.h"
+#include "platform/menu/CommandBar.h"
 #include "platform/widgets/DataCombo.h"
-#include "printcenter/printcenterwindows.h"
-#include "raceday/racedaywindows.h"
-#include "reports/reportswindows.h"
-#include "shell/exchangewindows.h"
-#include "shell/settingsdialogs.h"
+#include "shell/dispatcher.h"
+#include "shell/mdiMerix.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
 #include "support/testhelpers.h"
@@ -29,32 +23,57 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 
-// Every window the menu opens, and in it every choice whose text names one of
-// its rows: a name typed into it acts as a pick of that row from the list does,
-// however the typing ends, and a name of no row gives way to the row shown
-// before. A box whose text is input of its own says so when it is made; the
-// list of those below is the whole list.
+// Every window the program's menu opens, and in it every choice whose text
+// names one of its rows, also in the panels the window shows later: a name
+// typed into it acts as a pick of that row from the list does, however the
+// typing ends, and a name of no row gives way to the row shown before. A box
+// whose text is input of its own says so when it is made; the list of those
+// below is the whole list.
 
 namespace {
 
-std::vector<WindowEntry> everyWindow()
+// The command ids of the program's menus and toolbars, in their order.
+std::vector<int> menuCommands()
 {
-    std::vector<WindowEntry> all;
-    for (const auto &list : {eventdataWindows(), peopleWindows(), racedayWindows(), printcenterWindows(),
-                             certificatesWindows(), importsWindows(), labelsWindows(), reportsWindows(),
-                             onlineWindows(), settingsWindows(), exchangeWindows()})
-        all.insert(all.end(), list.begin(), list.end());
-    return all;
+    menu::CommandBar bar;
+    mdiMerix::buildDefaultLayout(bar);
+    std::vector<int> ids;
+    for (const menu::Band &band : bar.bands())
+        for (const menu::Tool &tool : band.tools)
+            if (tool.subBand.isEmpty() && tool.id != 0 && std::find(ids.begin(), ids.end(), tool.id) == ids.end())
+                ids.push_back(tool.id);
+    return ids;
+}
+
+// Each window the menu opens, by the first of its commands the menu offers.
+const std::vector<int> &menuWindowCommands()
+{
+    static const std::vector<int> commands = [] {
+        const std::vector<WindowEntry> registered = menuWindows();
+        std::vector<int> first;
+        std::set<size_t> met;
+        for (int id : menuCommands())
+            for (size_t k = 0; k < registered.size(); ++k) {
+                const std::vector<int> &ids = registered[k].ids;
+                if (std::find(ids.begin(), ids.end(), id) != ids.end() && met.insert(k).second)
+                    first.push_back(id);
+            }
+        return first;
+    }();
+    return commands;
 }
 
 // The boxes whose free text is input, and why.
 const std::set<std::pair<QString, QString>> kFreeText = {
-    // A club's name as typed: the save finds or makes the club by it.
+    // A club's name as typed: the save finds or makes the club by it, also
+    // the club of a new participant in the participant panel.
     {QStringLiteral("frmWertungErfassen"), QStringLiteral("cboVerein")},
+    {QStringLiteral("frmWertungErfassen"), QStringLiteral("cboNewVerein")},
     // The special scoring's code as typed or picked: the lists filter by it.
     {QStringLiteral("frmDruckerei"), QStringLiteral("cboSonderwertung_100")},
     {QStringLiteral("frmDruckerei"), QStringLiteral("cboSonderwertung_200")},
@@ -97,13 +116,40 @@ struct KeyedChoicesFile {
         writePlain(folder.filePath(QStringLiteral("Serienwertung.mdb")), "");
         // The series program has recorded two runs.
         settings::SaveSetting(kSeriesAppTitle, kLastUserSection, QStringLiteral("MaxLaufErf"), QStringLiteral("2"));
+        // The commands and windows the program gives its main window.
+        installDispatcher(main);
+        registerWindows(main, menuWindows());
+        main.show();
     }
     ~KeyedChoicesFile() { setProgramFolder(QString()); }
+
+    // A window of the menu, opened by its command as the main window opens it.
+    QWidget *open(int command)
+    {
+        EXPECT_TRUE(main.openWindow(command)) << command;
+        QCoreApplication::processEvents();
+        return main.openedWindow(command);
+    }
 
     QTemporaryDir folder;
     ScriptedUiGuard ui;
     RaceDayFixture race;
-    WindowHost host;
+    mdiMerix main;
+};
+
+// Panels a window makes only when the user asks for them, and how the user
+// brings each up.
+struct LaterPanel {
+    const char *window;
+    const char *what;
+    std::function<void(QWidget *)> show;
+};
+const LaterPanel kLaterPanels[] = {
+    {"frmWertungErfassen", "the participant panel of a new entry, its new participant",
+     [](QWidget *window) {
+         press(window, QStringLiteral("SSCommand1_0"));
+         press(window, QStringLiteral("cmdNewTN"));
+     }},
 };
 
 // What the window holds: the text of every box (the hidden key boxes and the
@@ -215,14 +261,6 @@ void typeAndEnd(QWidget *window, widgets::DataCombo *combo, const QString &text,
     QCoreApplication::processEvents();
 }
 
-QWidget *openWindow(const WindowEntry &entry)
-{
-    QWidget *window = entry.factory();
-    PRJ_ShowDialogWindow(entry.ids.front(), window);
-    QCoreApplication::processEvents();
-    return window;
-}
-
 void closeWindow(QWidget *window)
 {
     if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
@@ -230,6 +268,9 @@ void closeWindow(QWidget *window)
     else
         delete window;
 }
+
+// Opens the walked window anew, with the panel its choice is in shown.
+using Opener = std::function<QWidget *()>;
 
 // Picks made before the choice is walked: a list whose rows follow another
 // choice (a race's classes, a layout's lines) is walked with that other
@@ -247,10 +288,10 @@ void play(QWidget *window, const Prelude &prelude)
 // The picks of another choice after which the list has a second row to name:
 // one pick, or two where the window fills the list only at a change of that
 // choice.
-std::optional<Prelude> preludeFor(const WindowEntry &entry, const QString &name, const QStringList &keyed)
+std::optional<Prelude> preludeFor(const Opener &open, const QString &name, const QStringList &keyed)
 {
     auto names = [&](const Prelude &prelude) {
-        QWidget *window = openWindow(entry);
+        QWidget *window = open();
         play(window, prelude);
         widgets::DataCombo *walked = reach(window, name);
         const bool named = walked->isEnabled() && anotherNamedRow(walked) >= 0;
@@ -261,7 +302,7 @@ std::optional<Prelude> preludeFor(const WindowEntry &entry, const QString &name,
     for (const QString &other : keyed) {
         if (other == name)
             continue;
-        QWidget *window = openWindow(entry);
+        QWidget *window = open();
         widgets::DataCombo *combo = reach(window, other);
         others.emplace_back(other, combo && combo->isEnabled() ? combo->rows() : 0);
         closeWindow(window);
@@ -279,36 +320,62 @@ std::optional<Prelude> preludeFor(const WindowEntry &entry, const QString &name,
     return std::nullopt;
 }
 
-class KeyedChoices : public ::testing::TestWithParam<size_t> {};
+class KeyedChoices : public ::testing::TestWithParam<int> {};
 
 } // namespace
 
 // GIVEN each window the menu opens, WHEN the user types the name of another
-// row into one of its keyed choices (outer blanks as they come) and ends the
-// typing with Tab, Enter or a click on a button, THEN the window holds what a
-// pick of that row from the list gives it; WHEN the user then types a name of
-// no row, THEN the choice shows the row before again and the window holds what
-// it held.
+// row into one of its keyed choices, also one of a panel the window shows
+// later (outer blanks as they come), and ends the typing with Tab, Enter or a
+// click on a button, THEN the window holds what a pick of that row from the
+// list gives it; WHEN the user then types a name of no row, THEN the choice
+// shows the row before again and the window holds what it held.
 TEST_P(KeyedChoices, ATypedNameActsAsAPickOfItsRowAndAnyOtherTextGivesWay)
 {
     KeyedChoicesFile file;
-    const WindowEntry entry = everyWindow()[GetParam()];
-    QWidget *first = openWindow(entry);
+    const int command = GetParam();
+    QWidget *first = file.open(command);
+    ASSERT_NE(first, nullptr);
     const QString windowName = QString::fromLatin1(first->metaObject()->className());
     SCOPED_TRACE(windowName.toStdString());
+    // Each choice, and the panel the user brings up to reach it (none: the window's own).
+    std::map<QString, const LaterPanel *> panelOf;
     QStringList keyed;
-    for (widgets::DataCombo *combo : first->findChildren<widgets::DataCombo *>()) {
-        const bool listedFree = kFreeText.count({windowName, combo->objectName()}) > 0;
-        EXPECT_EQ(combo->isFreeText(), listedFree) << combo->objectName().toStdString();
-        if (!combo->isFreeText())
-            keyed << combo->objectName();
-    }
+    const auto meet = [&](const LaterPanel *panel) {
+        for (widgets::DataCombo *combo : first->findChildren<widgets::DataCombo *>()) {
+            const QString name = combo->objectName();
+            if (!panelOf.emplace(name, panel).second)
+                continue;
+            const bool listedFree = kFreeText.count({windowName, name}) > 0;
+            EXPECT_EQ(combo->isFreeText(), listedFree) << name.toStdString();
+            if (!combo->isFreeText())
+                keyed << name;
+        }
+    };
+    meet(nullptr);
+    for (const LaterPanel &panel : kLaterPanels)
+        if (windowName == QLatin1String(panel.window)) {
+            SCOPED_TRACE(panel.what);
+            panel.show(first);
+            meet(&panel);
+        }
+    // A box listed as free text that the window no longer has leaves the list stale.
+    for (const auto &[window, box] : kFreeText)
+        if (window == windowName)
+            EXPECT_EQ(panelOf.count(box), 1u) << "no box " << box.toStdString();
     closeWindow(first);
 
     for (const QString &name : keyed) {
         SCOPED_TRACE(name.toStdString());
+        const LaterPanel *panel = panelOf.at(name);
+        const Opener open = [&file, command, panel] {
+            QWidget *window = file.open(command);
+            if (panel)
+                panel->show(window);
+            return window;
+        };
         // The row picked from the list, in a window of its own.
-        QWidget *picked = openWindow(entry);
+        QWidget *picked = open();
         widgets::DataCombo *combo = reach(picked, name);
         ASSERT_NE(combo, nullptr);
         if (!combo->isEnabled()) {
@@ -319,10 +386,10 @@ TEST_P(KeyedChoices, ATypedNameActsAsAPickOfItsRowAndAnyOtherTextGivesWay)
         Prelude prelude;
         if (anotherNamedRow(combo) < 0) {
             closeWindow(picked);
-            const std::optional<Prelude> found = preludeFor(entry, name, keyed);
+            const std::optional<Prelude> found = preludeFor(open, name, keyed);
             ASSERT_TRUE(found) << "no second row to name";
             prelude = *found;
-            picked = openWindow(entry);
+            picked = open();
             play(picked, prelude);
             combo = reach(picked, name);
         }
@@ -337,7 +404,7 @@ TEST_P(KeyedChoices, ATypedNameActsAsAPickOfItsRowAndAnyOtherTextGivesWay)
 
         for (const Ending ending : {Ending::Tab, Ending::Enter, Ending::ButtonClick}) {
             SCOPED_TRACE(nameOf(ending));
-            QWidget *window = openWindow(entry);
+            QWidget *window = open();
             play(window, prelude);
             combo = reach(window, name);
             ASSERT_EQ(stateOf(window), before) << differences(before, stateOf(window));
@@ -357,7 +424,80 @@ TEST_P(KeyedChoices, ATypedNameActsAsAPickOfItsRowAndAnyOtherTextGivesWay)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWindow, KeyedChoices, ::testing::Range(size_t(0), everyWindow().size()),
-                         [](const ::testing::TestParamInfo<size_t> &info) {
-                             return "command" + std::to_string(everyWindow()[info.param].ids.front());
+// The walk takes its windows from the menu: a window the program registers
+// but the menu does not offer would be passed over.
+TEST(KeyedChoicesWalk, EveryWindowOfTheProgramIsOnTheMenu)
+{
+    EXPECT_EQ(menuWindowCommands().size(), menuWindows().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, KeyedChoices, ::testing::ValuesIn(menuWindowCommands()),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return "command" + std::to_string(info.param);
                          });
+
+// GIVEN a window showing a stored row, WHEN the user types into one of these
+// choices and has not ended the typing, THEN the window holds typed input,
+// which a refill on the live link's timer keeps; WHEN the user then refreshes
+// the window and answers "Nein" to keeping the typing, THEN the choice shows
+// the stored row's name again, also where the row's keys stay the same.
+TEST(TypedChoices, UnsettledTypingIsInputOfItsWindowAndALoadShowsTheStoredNameAgain)
+{
+    KeyedChoicesFile file;
+    file.ui->answerUnqueuedMessages = false;
+    const auto nothing = [](KeyedChoicesFile &, QWidget *) {};
+    // A report of the current event stored and chosen.
+    const auto storedReport = [](KeyedChoicesFile &f, QWidget *window) {
+        press(window, QStringLiteral("cmdRefresh"));
+        f.ui->answerInput(QStringLiteral("Bericht A"));
+        f.ui->answerMessage(ui::Ok, QStringLiteral("Daten gespeichert!"));
+        press(window, QStringLiteral("cmdSpeichern"));
+        widgets::DataCombo *reports = control<widgets::DataCombo>(window, QStringLiteral("cboVB_Beschreibung"));
+        for (int row = 0; row < reports->rows(); ++row)
+            if (reports->itemText(row) == QStringLiteral("Bericht A"))
+                pick(reports, row);
+        ASSERT_EQ(reports->text(), QStringLiteral("Bericht A"));
+    };
+    const struct {
+        const char *what;
+        int command;
+        std::function<void(KeyedChoicesFile &, QWidget *)> before;
+        const char *box;
+        const char *typed;
+        bool refreshLoadsTheRow; // the results screen's refresh loads its entry anew
+    } rows[] = {
+        {"the results mask's race", cmd::ResultsScreen, nothing, "cboLauf", "Halb", true},
+        {"the results mask's class", cmd::ResultsScreen, nothing, "cboAltersklasse", "Xy", true},
+        {"a stored report's description typed anew", cmd::EventReport, storedReport, "cboVB_Beschreibung", "Bericht B",
+         false},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        auto *window = qobject_cast<MdiChild *>(file.open(r.command));
+        ASSERT_NE(window, nullptr);
+        r.before(file, window);
+        auto *combo = control<widgets::DataCombo>(window, QString::fromLatin1(r.box));
+        const QString stored = combo->text();
+        ASSERT_FALSE(stored.isEmpty());
+        ASSERT_FALSE(window->hasTypedInput());
+
+        typeOver(combo, QString::fromUtf8(r.typed));
+        combo->hidePopup();
+        ASSERT_EQ(combo->text(), QString::fromUtf8(r.typed));
+        EXPECT_TRUE(window->hasTypedInput());
+        // The live link booked a time: the open results screen refills on its timer.
+        reRankOpenScreens();
+        EXPECT_EQ(combo->text(), QString::fromUtf8(r.typed)) << combo->text().toStdString();
+        EXPECT_TRUE(window->hasTypedInput());
+
+        if (r.refreshLoadsTheRow) {
+            file.ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
+            press(window, QStringLiteral("cmdRefresh"));
+            EXPECT_EQ(combo->text(), stored) << combo->text().toStdString();
+            EXPECT_FALSE(combo->holdsTyping());
+            EXPECT_FALSE(window->hasTypedInput());
+        }
+        EXPECT_TRUE(file.ui->allAnswersUsed());
+        closeWindow(window);
+    }
+}
