@@ -1133,7 +1133,8 @@ struct LogSwitch {
         SecondsApart, // the line 5.5 s before the switch, at "10 Sekunden"
         WindowOpenedAgain,
         ProgramStartedAgain,
-        AnotherFile, // the window opened again on a file that booked nothing of the old log
+        AnotherFile,    // the window opened again on a file that booked nothing of the old log
+        NoEventAtFirst, // the first pass after it finds no current event
     } between;
     QStringList marks; // of the file worked on afterwards
     QString oldLog;    // what the switch's line says of the old log
@@ -1187,6 +1188,12 @@ TEST_P(LiveLinkLogSwitch, TheOldLogsLastLinesAreBookedBeforeTheNewOnes)
         nameLog(newLog);
         restartProgram();
         break;
+    case LogSwitch::Between::NoEventAtFirst:
+        nameLog(newLog);
+        saveCurrentEvent(0);
+        pass();
+        saveCurrentEvent(1);
+        break;
     case LogSwitch::Between::AnotherFile:
         closeWindow();
         nameLog(newLog);
@@ -1209,8 +1216,9 @@ TEST_P(LiveLinkLogSwitch, TheOldLogsLastLinesAreBookedBeforeTheNewOnes)
     expected << QStringLiteral("-I- Stoppuhr Datei gewechselt: ") + b + c.oldLog + QStringLiteral(", weiter mit ") +
                     newLog + QStringLiteral(".")
              << QStringLiteral("Startnummer: 102 Zeit (brutto): 00:40:20 Zeit (netto): 00:40:10");
-    EXPECT_EQ(logLines().mid(logged).filter(QRegularExpression(QStringLiteral("^Startnummer: |Stoppuhr Datei"))),
-              expected);
+    EXPECT_EQ(
+        logLines().mid(logged).filter(QRegularExpression(QStringLiteral("^Startnummer: |Stoppuhr Datei gewechselt"))),
+        expected);
     EXPECT_EQ(portal.liveRequests().size() - sent, c.sent);
     EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("edtDirektFilename"))->text(), newLog);
 }
@@ -1234,6 +1242,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 2},
                       LogSwitch{"the program started again between",
                                 LogSwitch::Between::ProgramStartedAgain,
+                                {"101/B15|1|0", "102/C16|1|0", "57/B14|1|0"},
+                                kReadToItsEnd,
+                                2},
+                      LogSwitch{"no current event at the first pass after it",
+                                LogSwitch::Between::NoEventAtFirst,
                                 {"101/B15|1|0", "102/C16|1|0", "57/B14|1|0"},
                                 kReadToItsEnd,
                                 2},
