@@ -10,6 +10,7 @@
 #include "imports/timebooking.h"
 #include "platform/base/AppError.h"
 #include "platform/base/codec1252.h"
+#include "platform/base/filereasons.h"
 #include "platform/base/lenienttime.h"
 #include "platform/base/outsidetext.h"
 #include "platform/base/settings.h"
@@ -17,7 +18,9 @@
 #include "platform/base/ui.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -198,6 +201,40 @@ qsizetype endOfWholeLines(const QByteArray &bytes)
     return end;
 }
 
+// The log's bytes up to its last line end; nullopt when it cannot be read.
+std::optional<QByteArray> wholeLinesOf(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray written = file.readAll();
+    file.close();
+    // The stopwatch program may be writing the last line ("…;101" of
+    // "…;1012", or up to the middle of a letter): without its end it waits.
+    written.truncate(endOfWholeLines(written));
+    return written;
+}
+
+// Where the link keeps the log it followed last, for the next opening.
+const QString kFollowedLogKey = QStringLiteral("DirektDatei");
+
+// Two paths of one log: the same text, or the same file written otherwise.
+bool sameLog(const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    return !a.isEmpty() && !b.isEmpty() && QFileInfo(a) == QFileInfo(b);
+}
+
+// The log's line on an old log finished (or not): what became of it, then the
+// log named now.
+QString switchLine(const QString &kind, const QString &what, const QString &named)
+{
+    return kind + QStringLiteral("Stoppuhr Datei gewechselt: ") + what +
+           (named.isEmpty() ? QStringLiteral(", die Stoppuhr nennt keine neue.")
+                            : QStringLiteral(", weiter mit %1.").arg(QDir::toNativeSeparators(named)));
+}
+
 } // namespace
 
 QString LiveTime::key() const
@@ -322,6 +359,81 @@ void LiveLink::markDone(const QString &name)
     m_lines.insert(name);
 }
 
+std::vector<LiveLineId> LiveLink::namesOf(const LiveTime &time) const
+{
+    std::vector<LiveLineId> names{{time.key(), time.grossMs, time.netMs}};
+    if (m_olderKeys)
+        for (const QString &key : olderKeys(time.keyBytes))
+            names.push_back({key, time.grossMs, time.netMs});
+    return names;
+}
+
+std::optional<LiveLineId> LiveLink::knownIn(const std::vector<LiveLineId> &names, const QSet<QString> &known)
+{
+    for (const LiveLineId &name : names)
+        if (known.contains(lineName(name)))
+            return name;
+    return std::nullopt;
+}
+
+bool LiveLink::holdsMarkedLine(const QByteArray &written) const
+{
+    TextLines<QByteArrayView> lines(written);
+    QByteArrayView raw;
+    while (lines.next(raw)) {
+        raw = raw.trimmed();
+        const QByteArrayView part = namedPart(raw);
+        if (part.isEmpty())
+            continue;
+        if (m_doneLines.contains(QByteArray::fromRawData(part.data(), part.size())))
+            return true;
+        const LiveLine line = readLiveLine(raw);
+        if (line.kind != LiveLine::Kind::Time)
+            continue;
+        const std::vector<LiveLineId> names = namesOf(line.time);
+        if (knownIn(names, m_lines) || knownIn(names, m_awaitingSend) ||
+            std::any_of(names.begin(), names.end(),
+                        [&](const LiveLineId &name) { return m_keysWithoutTimes.contains(name.key); }))
+            return true;
+    }
+    return false;
+}
+
+void LiveLink::follow(const QString &path)
+{
+    const auto pending = [&](const QString &log) {
+        return std::any_of(m_oldLogs.begin(), m_oldLogs.end(),
+                           [&](const OldLog &old) { return sameLog(old.path, log); });
+    };
+    if (!m_followed) {
+        // The log an earlier opening followed: a new one named while no window
+        // was open is a switch as well.
+        m_remembered = appSetting(kOnlineSection, kFollowedLogKey);
+        m_followed = path;
+        if (!m_remembered.isEmpty() && !sameLog(m_remembered, path))
+            m_oldLogs.push_back({m_remembered, true, {}});
+    } else if (!sameLog(*m_followed, path)) {
+        if (!m_followed->isEmpty() && !pending(*m_followed))
+            m_oldLogs.push_back({*m_followed, false, {}});
+        m_followed = path;
+    }
+    // A log named again is read whole, as the named one is.
+    m_oldLogs.erase(
+        std::remove_if(m_oldLogs.begin(), m_oldLogs.end(), [&](const OldLog &old) { return sameLog(old.path, path); }),
+        m_oldLogs.end());
+    rememberFollowed();
+}
+
+void LiveLink::rememberFollowed()
+{
+    // While an old log waits, the one remembered stays: an opening after this
+    // one finishes it.
+    if (!m_oldLogs.empty() || !m_followed || *m_followed == m_remembered)
+        return;
+    saveAppSetting(kOnlineSection, kFollowedLogKey, *m_followed);
+    m_remembered = *m_followed;
+}
+
 LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, LogSink &log, const Hooks &hooks)
 {
     LivePassOutcome outcome;
@@ -336,17 +448,14 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
     } running{m_running};
     outcome.ran = true;
 
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return outcome;
-    QByteArray written = file.readAll();
-    file.close();
-    // The stopwatch program may be writing the last line ("…;101" of
-    // "…;1012", or up to the middle of a letter): without its end it waits.
-    written.truncate(endOfWholeLines(written));
-    // Cut into lines first: each line reads from its own bytes (readLiveLine).
-    TextLines<QByteArrayView> lines(written);
-    qint64 lineNumber = 0;
+    follow(path);
+    // With no old log to finish, a log that cannot be read ends the pass quietly.
+    std::optional<QByteArray> named;
+    if (m_oldLogs.empty()) {
+        named = wholeLinesOf(path);
+        if (!named)
+            return outcome;
+    }
 
     // One "-E-" line per fault, not one per pass while it lasts.
     const auto fault = [&](const QString &text) {
@@ -391,107 +500,168 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
     // Keys booked in this pass, whose marks the next read brings.
     QSet<QString> keysThisPass;
 
-    QByteArrayView raw;
-    try {
-        while (lines.next(raw)) {
-            ++lineNumber;
-            raw = raw.trimmed();
-            // Lines handled before cost no more than finding their mark.
-            const QByteArrayView part = namedPart(raw);
-            if (part.isEmpty() || m_doneLines.contains(QByteArray::fromRawData(part.data(), part.size())))
-                continue;
-            const QByteArray bytes = QByteArray::fromRawData(raw.data(), raw.size());
-            if (m_malformedReported.contains(bytes))
-                continue;
-            const LiveLine line = readLiveLine(raw);
-            if (line.kind == LiveLine::Kind::Ignored)
-                continue;
-            if (line.kind == LiveLine::Kind::Malformed) {
-                m_malformedReported.insert(raw.toByteArray());
-                log.addLine(QStringLiteral("-E- Zeile %1: %2").arg(lineNumber).arg(line.fault));
-                continue;
-            }
-            const LiveTime &time = line.time;
-            const LiveLineId id{time.key(), time.grossMs, time.netMs};
-            // The names the file may know the line by: its own, and while it
-            // holds marks of an older program, theirs.
-            std::vector<LiveLineId> names{id};
-            if (m_olderKeys)
-                for (const QString &key : olderKeys(time.keyBytes))
-                    names.push_back({key, time.grossMs, time.netMs});
-            const auto knownIn = [&](const QSet<QString> &known) -> std::optional<LiveLineId> {
-                for (const LiveLineId &name : names)
-                    if (known.contains(lineName(name)))
-                        return name;
-                return std::nullopt;
-            };
-            if (knownIn(m_lines)) {
-                m_doneLines.insert(part.toByteArray());
-                continue;
-            }
-
-            if (const std::optional<LiveLineId> owed = knownIn(m_awaitingSend)) {
-                // Booked before; only the portal has not confirmed it yet. It
-                // waits while sending is off.
-                if (sending.on && send(time)) {
-                    liveLineSent(db, *owed);
-                    markDone(lineName(*owed));
-                    ++outcome.handled;
+    // Every line of one log's whole lines not handled yet; false when a fault
+    // of the file ended the pass (said), the line waiting for the next one.
+    // in: after a line's number in the log, the old log's name ("" for the named one).
+    const auto bookLines = [&](const QByteArray &written, const QString &in) -> bool {
+        // Cut into lines first: each line reads from its own bytes (readLiveLine).
+        TextLines<QByteArrayView> lines(written);
+        // Every line counts, blank ones too: the number is the line an editor shows.
+        qint64 lineNumber = 0;
+        QByteArrayView raw;
+        try {
+            while (lines.next(raw)) {
+                ++lineNumber;
+                raw = raw.trimmed();
+                // Lines handled before cost no more than finding their mark.
+                const QByteArrayView part = namedPart(raw);
+                if (part.isEmpty() || m_doneLines.contains(QByteArray::fromRawData(part.data(), part.size())))
+                    continue;
+                const QByteArray bytes = QByteArray::fromRawData(raw.data(), raw.size());
+                if (m_malformedReported.contains(bytes))
+                    continue;
+                const LiveLine line = readLiveLine(raw);
+                if (line.kind == LiveLine::Kind::Ignored)
+                    continue;
+                if (line.kind == LiveLine::Kind::Malformed) {
+                    m_malformedReported.insert(raw.toByteArray());
+                    log.addLine(QStringLiteral("-E- Zeile %1").arg(lineNumber) + in + QStringLiteral(": ") +
+                                line.fault);
+                    continue;
                 }
-                continue;
-            }
+                const LiveTime &time = line.time;
+                const LiveLineId id{time.key(), time.grossMs, time.netMs};
+                // The names the file may know the line by: its own, and while it
+                // holds marks of an older program, theirs.
+                const std::vector<LiveLineId> names = namesOf(time);
+                if (knownIn(names, m_lines)) {
+                    m_doneLines.insert(part.toByteArray());
+                    continue;
+                }
 
-            const qint32 vaRef = currentEvent();
-            if (vaRef == 0) {
-                eventMissing = true;
-                continue;
+                if (const std::optional<LiveLineId> owed = knownIn(names, m_awaitingSend)) {
+                    // Booked before; only the portal has not confirmed it yet. It
+                    // waits while sending is off.
+                    if (sending.on && send(time)) {
+                        liveLineSent(db, *owed);
+                        markDone(lineName(*owed));
+                        ++outcome.handled;
+                    }
+                    continue;
+                }
+
+                const qint32 vaRef = currentEvent();
+                if (vaRef == 0) {
+                    eventMissing = true;
+                    continue;
+                }
+                const bool keyHandled = std::any_of(names.begin(), names.end(), [&](const LiveLineId &name) {
+                    const QString inEvent = eventKey(vaRef, name.key);
+                    return m_eventKeys.contains(inEvent) || keysThisPass.contains(inEvent) ||
+                           m_keysWithoutTimes.contains(name.key);
+                });
+                if (keyHandled) {
+                    // Its number and stamp were handled in this event: the line is
+                    // passed over, and marked so that no other event takes it later.
+                    markLiveLine(db, id, vaRef, false);
+                    continue;
+                }
+                if (!booker)
+                    booker.emplace(TimingTarget{vaRef, 0});
+                const Booking booking = book(db, *booker, time, id, vaRef, sending.on);
+                // What the link knows of it comes from its mark at the next read.
+                if (booking.result == Booking::Result::MarkedBefore)
+                    continue;
+                keysThisPass.insert(eventKey(vaRef, id.key));
+                ++outcome.handled;
+                if (booking.result == Booking::Result::Refused) {
+                    log.addLine(QStringLiteral("-E- Startnummer %1 konnte nicht eingebucht werden: %2")
+                                    .arg(time.startNrText, booking.refusal->description));
+                    continue;
+                }
+                if (booking.splitAdded)
+                    log.addLine(QStringLiteral("-I- Zwischenzeit eingebucht!"));
+                log.addLine(timesLine(time));
+                if (sending.on) {
+                    if (send(time))
+                        liveLineSent(db, id);
+                    else
+                        log.addLine(QStringLiteral("-E- Startnummer %1: Die Zeit ist nicht beim Portal angekommen, "
+                                                   "sie wird beim nächsten Durchlauf erneut gesendet!")
+                                        .arg(time.startNrText));
+                }
+                if (booking.updated > 0) {
+                    ++outcome.booked;
+                    if (hooks.reRank)
+                        hooks.reRank();
+                }
             }
-            const bool keyHandled = std::any_of(names.begin(), names.end(), [&](const LiveLineId &name) {
-                const QString inEvent = eventKey(vaRef, name.key);
-                return m_eventKeys.contains(inEvent) || keysThisPass.contains(inEvent) ||
-                       m_keysWithoutTimes.contains(name.key);
-            });
-            if (keyHandled) {
-                // Its number and stamp were handled in this event: the line is
-                // passed over, and marked so that no other event takes it later.
-                markLiveLine(db, id, vaRef, false);
-                continue;
-            }
-            if (!booker)
-                booker.emplace(TimingTarget{vaRef, 0});
-            const Booking booking = book(db, *booker, time, id, vaRef, sending.on);
-            // What the link knows of it comes from its mark at the next read.
-            if (booking.result == Booking::Result::MarkedBefore)
-                continue;
-            keysThisPass.insert(eventKey(vaRef, id.key));
-            ++outcome.handled;
-            if (booking.result == Booking::Result::Refused) {
-                log.addLine(QStringLiteral("-E- Startnummer %1 konnte nicht eingebucht werden: %2")
-                                .arg(time.startNrText, booking.refusal->description));
-                continue;
-            }
-            if (booking.splitAdded)
-                log.addLine(QStringLiteral("-I- Zwischenzeit eingebucht!"));
-            log.addLine(timesLine(time));
-            if (sending.on) {
-                if (send(time))
-                    liveLineSent(db, id);
-                else
-                    log.addLine(QStringLiteral("-E- Startnummer %1: Die Zeit ist nicht beim Portal angekommen, sie "
-                                               "wird beim nächsten Durchlauf erneut gesendet!")
-                                    .arg(time.startNrText));
-            }
-            if (booking.updated > 0) {
-                ++outcome.booked;
-                if (hooks.reRank)
-                    hooks.reRank();
-            }
+        } catch (const AppError &e) {
+            // The file itself: the line waits for the next pass.
+            fault(e.description);
+            return false;
         }
-    } catch (const AppError &e) {
-        // The file itself: the line waits for the next pass.
-        fault(e.description);
-        return outcome;
+        return true;
+    };
+
+    // The logs named before the one named now, each read to its last whole
+    // line first: what the stopwatch program wrote there after the last pass.
+    // Their marks keep a line read twice from being booked twice.
+    for (auto old = m_oldLogs.begin(); old != m_oldLogs.end();) {
+        const QString shown = QDir::toNativeSeparators(old->path);
+        QFile file(old->path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (!file.exists()) {
+                log.addLine(switchLine(QStringLiteral("-E- "),
+                                       shown + QStringLiteral(" ist nicht mehr da, was die Stoppuhr seit dem letzten "
+                                                              "Durchlauf noch hineingeschrieben hat, ist nicht "
+                                                              "eingebucht"),
+                                       path));
+                old = m_oldLogs.erase(old);
+                continue;
+            }
+            // It may come back (a drive, a lock): its lines wait, said once.
+            const QString said = switchLine(QStringLiteral("-E- "),
+                                            shown + QStringLiteral(" kann nicht gelesen werden (%1), ihre letzten "
+                                                                   "Zeilen warten")
+                                                        .arg(files::systemReason(file)),
+                                            path);
+            if (said != old->said)
+                log.addLine(said);
+            old->said = said;
+            ++old;
+            continue;
+        }
+        QByteArray written = file.readAll();
+        file.close();
+        written.truncate(endOfWholeLines(written));
+        // A log an earlier opening followed is this file's only when the file
+        // holds marks of its lines: another file's old log books nothing here.
+        if (old->namedBefore && !holdsMarkedLine(written)) {
+            log.addLine(switchLine(QStringLiteral("-I- "),
+                                   shown + QStringLiteral(" hat keine Zeile in dieser Datenbank und wird nicht "
+                                                          "eingelesen"),
+                                   path));
+            old = m_oldLogs.erase(old);
+            continue;
+        }
+        if (!bookLines(written, QStringLiteral(" in ") + shown))
+            return outcome;
+        if (eventMissing) {
+            // Its lines wait with the named log's.
+            ++old;
+            continue;
+        }
+        log.addLine(
+            switchLine(QStringLiteral("-I- "), shown + QStringLiteral(" ist bis zur letzten Zeile eingelesen"), path));
+        old = m_oldLogs.erase(old);
     }
+    rememberFollowed();
+
+    if (!named)
+        named = wholeLinesOf(path);
+    if (named && !bookLines(*named, QString()))
+        return outcome;
     if (eventMissing) {
         fault(QStringLiteral("Keine aktuelle Veranstaltung gewählt, die neuen Zeilen der Stoppuhr Datei warten."));
         return outcome;

@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <optional>
+#include <vector>
 
 // The live timing link: while a race runs, the times the companion stopwatch
 // program writes to its log are booked into the current event's entries,
@@ -111,10 +113,30 @@ public:
     // remake, named with its reason) and a current event that is none end it
     // (or, for the event, its booking) with one "-E-" line (until it
     // changes), the lines waiting for a later pass.
+    //
+    // When path is not the log of the last pass, the stopwatch program has
+    // begun a new log: the old one is read to its last whole line first (what
+    // it wrote there after the last pass), then the new one, and the window's
+    // log names both. The log followed last is kept in the settings store, so
+    // a switch while no window was open is one too; such a log is read only
+    // when the file holds a mark of one of its lines (another file's old log
+    // books nothing here). An old log that is gone is said once and given up;
+    // one that is there but cannot be read is said once and waits.
     LivePassOutcome pass(const QString &path, const LiveSending &sending, LogSink &log, const Hooks &hooks);
     bool isRunning() const { return m_running; }
 
 private:
+    // Notes a switch to the log at path; the old log waits to be finished.
+    void follow(const QString &path);
+    // The log followed into the settings store, once no old log waits.
+    void rememberFollowed();
+    // Whether the file holds a mark of one of the lines.
+    bool holdsMarkedLine(const QByteArray &written) const;
+    // The names the file may know a line by: its own, and while it holds
+    // marks of an older program, theirs.
+    std::vector<LiveLineId> namesOf(const LiveTime &time) const;
+    static std::optional<LiveLineId> knownIn(const std::vector<LiveLineId> &names, const QSet<QString> &known);
+
     // The marks written since the last read, into what is known of them;
     // everything anew when the file no longer holds what was read.
     void readMarks(dao::Database &db);
@@ -124,6 +146,17 @@ private:
     void markDone(const QString &name);
 
     bool m_running = false;
+    // The log of the last pass; unset before the first.
+    std::optional<QString> m_followed;
+    // What the settings store holds of it.
+    QString m_remembered;
+    // A log named before the one named now, not read to its end yet.
+    struct OldLog {
+        QString path;
+        bool namedBefore = false; // followed by an earlier opening
+        QString said;             // why it could not be read, as last said
+    };
+    std::vector<OldLog> m_oldLogs;
     QSet<QByteArray> m_malformedReported;
     QString m_lastFault;
     // What the marks read from the file say; nothing else, so it follows the

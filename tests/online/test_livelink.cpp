@@ -14,6 +14,7 @@
 #include "support/tablereads.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +86,43 @@ protected:
     void appendLog(const QByteArray &lines) { writePlain(logPath(), readAll(logPath()) + lines); }
     void pass() { window->timDirekt_Timer(); }
 
+    // The stopwatch program names the log at path: it writes its settings
+    // file anew (of the same size for a name as long); at: the file's time
+    // afterwards, when given.
+    QString stopwatchSettings() const
+    {
+        return QDir(settings::storeFolder()).filePath(kStopwatchTitle + QStringLiteral(".ini"));
+    }
+    void nameLog(const QString &path, const QDateTime &at = QDateTime())
+    {
+        writePlain(stopwatchSettings(),
+                   "[" + kStopwatchSection.toUtf8() + "]\n" + kStopwatchLogKey.toUtf8() + "=" + path.toUtf8() + "\n");
+        if (at.isValid())
+            setFileTime(stopwatchSettings(), at);
+    }
+    static void setFileTime(const QString &path, const QDateTime &at)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(at, QFileDevice::FileModificationTime));
+    }
+    static void appendTo(const QString &path, const QByteArray &lines)
+    {
+        writePlain(path, (QFile::exists(path) ? readAll(path) : QByteArray()) + lines);
+    }
+
+    // The file as it is now, in a folder of its own.
+    QString copyOfFile()
+    {
+        const QString copy = copies.filePath(QStringLiteral("Kopie.mdb"));
+        for (const char *side : {"", "-wal"}) {
+            if (QFile::exists(gDatenbankPfad + QLatin1String(side))) {
+                EXPECT_TRUE(QFile::copy(gDatenbankPfad + QLatin1String(side), copy + QLatin1String(side)));
+            }
+        }
+        return copy;
+    }
+
     QString entry(int wtRef)
     {
         return row(race.db(),
@@ -105,6 +143,7 @@ protected:
     }
 
     QTemporaryDir folder;
+    QTemporaryDir copies;
     std::unique_ptr<dao::Database> reopened;
 };
 
@@ -162,8 +201,7 @@ TEST_F(LiveLinkTest, ANewLogTheStopwatchNamesMeanwhileIsFollowedAtTheNextPass)
     // A name as long as the old one: the settings file keeps its size.
     const QString newLog = folder.filePath(QStringLiteral("stoppuh2.log"));
     writePlain(newLog, "7;190000;189000;57;T2\r\n");
-    writePlain(QDir(settings::storeFolder()).filePath(kStopwatchTitle + QStringLiteral(".ini")),
-               "[" + kStopwatchSection.toUtf8() + "]\n" + kStopwatchLogKey.toUtf8() + "=" + newLog.toUtf8() + "\n");
+    nameLog(newLog);
     pass();
     EXPECT_EQ(box->text(), newLog);
     EXPECT_EQ(entry(10), QStringLiteral("190000|189000|00:03:10|00:03:09|190|189"));
@@ -620,18 +658,6 @@ protected:
         race.addEntry({2, 1, 1, 1, 2, 58, 0, 0, 0});
         saveCurrentEvent(1);
     }
-    // The file as it is now, in a folder of its own.
-    QString copyOfFile()
-    {
-        const QString copy = copies.filePath(QStringLiteral("Kopie.mdb"));
-        for (const char *side : {"", "-wal"}) {
-            if (QFile::exists(gDatenbankPfad + QLatin1String(side))) {
-                EXPECT_TRUE(QFile::copy(gDatenbankPfad + QLatin1String(side), copy + QLatin1String(side)));
-            }
-        }
-        return copy;
-    }
-    QTemporaryDir copies;
 };
 
 } // namespace
@@ -1096,6 +1122,259 @@ TEST_F(LiveLinkTest, ALineThatCannotBeMarkedWaits)
     }
 }
 
+namespace {
+
+// What lies between the old log's last line and the first pass that sees the
+// stopwatch program name a new log.
+struct LogSwitch {
+    const char *name;
+    enum class Between {
+        OneMoment,    // the settings file rewritten in the second it was read, at its size
+        SecondsApart, // the line 5.5 s before the switch, at "10 Sekunden"
+        WindowOpenedAgain,
+        ProgramStartedAgain,
+        AnotherFile,    // the window opened again on a file that booked nothing of the old log
+        NoEventAtFirst, // the first pass after it finds no current event
+    } between;
+    QStringList marks; // of the file worked on afterwards
+    QString oldLog;    // what the switch's line says of the old log
+    int sent;          // requests after the switch
+};
+void PrintTo(const LogSwitch &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LiveLinkLogSwitch : public LiveLinkTest, public ::testing::WithParamInterface<LogSwitch> {};
+
+const QString kReadToItsEnd = QStringLiteral(" ist bis zur letzten Zeile eingelesen");
+
+} // namespace
+
+// The stopwatch program writes a line to its log B and then names a new log
+// C: the next pass reads B to its last whole line first, then C, and the
+// window's log names both. Each line is booked once, also by later passes; a
+// switch while no window was open is one as well, but only into the file
+// that booked from B.
+TEST_P(LiveLinkLogSwitch, TheOldLogsLastLinesAreBookedBeforeTheNewOnes)
+{
+    const LogSwitch &c = GetParam();
+    const QString b = logPath();
+    const QString newLog = folder.filePath(QStringLiteral("stoppuhc.log")); // as long as B's name
+    const QString beforeBooking = copyOfFile();
+    const QDateTime read(QDate(2026, 5, 1), QTime(9, 30, 0));
+    nameLog(b, read);
+    writeLog("7;183500;182500;57;B14\r\n");
+    pass();
+    ASSERT_EQ(marks(), QStringList{QStringLiteral("57/B14|1|0")});
+
+    appendLog("7;2410000;2400000;101;B15\r\n");
+    writePlain(newLog, "7;2420000;2410000;102;C16\r\n");
+    switch (c.between) {
+    case LogSwitch::Between::OneMoment:
+        nameLog(newLog, read);
+        break;
+    case LogSwitch::Between::SecondsApart:
+        setFileTime(b, read.addMSecs(4500));
+        nameLog(newLog, read.addSecs(10));
+        break;
+    case LogSwitch::Between::WindowOpenedAgain:
+        closeWindow();
+        nameLog(newLog);
+        window = openWindow();
+        switchLinkOn();
+        break;
+    case LogSwitch::Between::ProgramStartedAgain:
+        nameLog(newLog);
+        restartProgram();
+        break;
+    case LogSwitch::Between::NoEventAtFirst:
+        nameLog(newLog);
+        saveCurrentEvent(0);
+        pass();
+        saveCurrentEvent(1);
+        break;
+    case LogSwitch::Between::AnotherFile:
+        closeWindow();
+        nameLog(newLog);
+        reopened = openProgramDatabase(beforeBooking, PageCheck::Skipped);
+        gDatenbank = reopened.get();
+        window = openWindow();
+        switchLinkOn();
+        break;
+    }
+    const qsizetype logged = logLines().size();
+    const qsizetype sent = portal.liveRequests().size();
+    pass();
+    pass();
+    EXPECT_EQ(rows(workingDatabase(), QStringLiteral("SELECT DE_Kennung, VA_REF, DE_SendenOffen FROM Direkteinbuchung "
+                                                     "ORDER BY DE_Kennung")),
+              c.marks);
+    QStringList expected;
+    if (c.oldLog == kReadToItsEnd)
+        expected << QStringLiteral("Startnummer: 101 Zeit (brutto): 00:40:10 Zeit (netto): 00:40:00");
+    expected << QStringLiteral("-I- Stoppuhr Datei gewechselt: ") + b + c.oldLog + QStringLiteral(", weiter mit ") +
+                    newLog + QStringLiteral(".")
+             << QStringLiteral("Startnummer: 102 Zeit (brutto): 00:40:20 Zeit (netto): 00:40:10");
+    EXPECT_EQ(
+        logLines().mid(logged).filter(QRegularExpression(QStringLiteral("^Startnummer: |Stoppuhr Datei gewechselt"))),
+        expected);
+    EXPECT_EQ(portal.liveRequests().size() - sent, c.sent);
+    EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("edtDirektFilename"))->text(), newLog);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, LiveLinkLogSwitch,
+    ::testing::Values(LogSwitch{"in one moment, the settings file keeping its size and time",
+                                LogSwitch::Between::OneMoment,
+                                {"101/B15|1|0", "102/C16|1|0", "57/B14|1|0"},
+                                kReadToItsEnd,
+                                2},
+                      LogSwitch{"seconds apart",
+                                LogSwitch::Between::SecondsApart,
+                                {"101/B15|1|0", "102/C16|1|0", "57/B14|1|0"},
+                                kReadToItsEnd,
+                                2},
+                      LogSwitch{"the window opened again between",
+                                LogSwitch::Between::WindowOpenedAgain,
+                                {"101/B15|1|0", "102/C16|1|0", "57/B14|1|0"},
+                                kReadToItsEnd,
+                                2},
+                      LogSwitch{"the program started again between",
+                                LogSwitch::Between::ProgramStartedAgain,
+                                {"101/B15|1|0", "102/C16|1|0", "57/B14|1|0"},
+                                kReadToItsEnd,
+                                2},
+                      LogSwitch{"no current event at the first pass after it",
+                                LogSwitch::Between::NoEventAtFirst,
+                                {"101/B15|1|0", "102/C16|1|0", "57/B14|1|0"},
+                                kReadToItsEnd,
+                                2},
+                      LogSwitch{"another file opened between",
+                                LogSwitch::Between::AnotherFile,
+                                {"102/C16|1|0"},
+                                QStringLiteral(" hat keine Zeile in dieser Datenbank und wird nicht eingelesen"),
+                                1}),
+    [](const ::testing::TestParamInfo<LogSwitch> &info) { return std::to_string(info.index); });
+
+// The stopwatch program names C, then B again, then C again, each log
+// growing meanwhile: every line is booked once.
+TEST_F(LiveLinkTest, BackAndForthBetweenTwoLogsBooksEachLineOnce)
+{
+    const QString b = logPath();
+    const QString c = folder.filePath(QStringLiteral("stoppuhc.log"));
+    writeLog("7;183500;182500;57;B1\r\n");
+    pass();
+    appendTo(b, "7;2410000;2400000;101;B2\r\n");
+    appendTo(c, "7;2420000;2410000;102;C1\r\n");
+    nameLog(c);
+    pass();
+    appendTo(c, "7;2430000;2420000;103;C2\r\n");
+    nameLog(b);
+    appendTo(b, "7;190000;189000;57;B3\r\n");
+    pass();
+    appendTo(b, "7;195000;194000;57;B4\r\n");
+    nameLog(c);
+    pass();
+    pass();
+    EXPECT_EQ(marks(), (QStringList{"101/B2|1|0", "102/C1|1|0", "103/C2|1|0", "57/B1|1|0", "57/B3|1|0", "57/B4|1|0"}));
+    EXPECT_EQ(rows(race.db(), QStringLiteral("SELECT WT_REF, ZZ_MillSek FROM Zwischenzeit WHERE ZZ_REF > 5 "
+                                             "ORDER BY ZZ_REF")),
+              (QStringList{"10|183500", "1|2410000", "2|2420000", "3|2430000", "10|190000", "10|195000"}));
+    EXPECT_EQ(portal.liveRequests().size(), 6);
+    EXPECT_EQ(logLines().filter(QStringLiteral("Stoppuhr Datei gewechselt")),
+              (QStringList{QStringLiteral("-I- Stoppuhr Datei gewechselt: ") + b + kReadToItsEnd +
+                               QStringLiteral(", weiter mit ") + c + QStringLiteral("."),
+                           QStringLiteral("-I- Stoppuhr Datei gewechselt: ") + c + kReadToItsEnd +
+                               QStringLiteral(", weiter mit ") + b + QStringLiteral("."),
+                           QStringLiteral("-I- Stoppuhr Datei gewechselt: ") + b + kReadToItsEnd +
+                               QStringLiteral(", weiter mit ") + c + QStringLiteral(".")}));
+}
+
+// An old log gone by the next pass is said once and given up; one that is
+// there but cannot be read is said once and read when it can be: its last
+// line is booked then, once. The new log's lines go on meanwhile.
+TEST_F(LiveLinkTest, AnOldLogThatCannotBeReadIsSaidOnce)
+{
+    const struct {
+        const char *name;
+        bool gone;
+        QString said; // after "Stoppuhr Datei gewechselt: <B>", a pattern: the reason is the system's
+    } cases[] = {
+        {"gone", true,
+         QRegularExpression::escape(QStringLiteral(" ist nicht mehr da, was die Stoppuhr seit dem letzten Durchlauf "
+                                                   "noch hineingeschrieben hat, ist nicht eingebucht"))},
+        {"a folder in its place for a while", false,
+         QStringLiteral(" kann nicht gelesen werden \\(.+\\), ihre letzten Zeilen warten")},
+    };
+    const QString b = logPath();
+    const QString c = folder.filePath(QStringLiteral("stoppuhc.log"));
+    const QString aside = folder.filePath(QStringLiteral("beiseite.log"));
+    int number = 0;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        const QByteArray n = QByteArray::number(++number);
+        writeLog("7;18350" + n + ";182500;57;B" + n + "\r\n");
+        nameLog(b);
+        pass();
+        ASSERT_TRUE(marks().contains(QStringLiteral("57/B%1|1|0").arg(number)));
+        appendLog("7;24100" + n + "0;2400000;101;B" + n + "b\r\n");
+        ASSERT_TRUE(QFile::rename(b, aside));
+        if (!k.gone) {
+            ASSERT_TRUE(QDir().mkdir(b));
+        }
+        writePlain(c, "7;24200" + n + "0;2410000;102;C" + n + "\r\n");
+        nameLog(c);
+        const qsizetype logged = logLines().size();
+        pass();
+        pass();
+        pass();
+        const QRegularExpression line(
+            QStringLiteral("^") + QRegularExpression::escape(QStringLiteral("-E- Stoppuhr Datei gewechselt: ") + b) +
+            k.said + QRegularExpression::escape(QStringLiteral(", weiter mit ") + c + QStringLiteral(".")) +
+            QStringLiteral("$"));
+        const QStringList said = logLines().mid(logged).filter(QStringLiteral("Stoppuhr Datei gewechselt"));
+        ASSERT_EQ(said.size(), 1) << said.join(u'\n').toStdString();
+        EXPECT_TRUE(line.match(said.front()).hasMatch()) << said.front().toStdString();
+        EXPECT_TRUE(marks().contains(QStringLiteral("102/C%1|1|0").arg(number)));
+        EXPECT_FALSE(marks().contains(QStringLiteral("101/B%1b|1|0").arg(number)));
+
+        // The log back where it was.
+        if (!k.gone) {
+            ASSERT_TRUE(QDir().rmdir(b));
+        }
+        ASSERT_TRUE(QFile::rename(aside, b));
+        pass();
+        pass();
+        EXPECT_EQ(marks().filter(QStringLiteral("101/B%1b|").arg(number)).size(), k.gone ? 0 : 1);
+        EXPECT_EQ(logLines().mid(logged).filter(QStringLiteral("Stoppuhr Datei gewechselt")).size(), k.gone ? 1 : 2);
+    }
+}
+
+// A line's number in the log counts every line, blank ones and lines of
+// blanks too, whatever ends them: it is the line an editor shows.
+TEST_F(LiveLinkTest, TheLineNumberOfAFaultCountsBlankLines)
+{
+    const struct {
+        const char *name;
+        QByteArray log;
+        int line;
+    } cases[] = {
+        {"a blank line before", "7;183500;182500;57;T1\r\n\r\n7;abc;1;57;T2\r\n", 3},
+        {"a line of blanks before", "   \r\n\t\r\n7;abc;1;57;T3\r\n", 3},
+        {"blank lines ended by CR, CR LF and LF", "\r\r\n\n7;abc;1;57;T4\r\n", 4},
+        {"a line without a separator, then a blank one", "Stoppuhr\r\n\r\n7;abc;1;57;T5\r\n", 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeLog(c.log);
+        const qsizetype logged = logLines().size();
+        pass();
+        EXPECT_EQ(logLines().mid(logged).filter(QStringLiteral("-E- ")),
+                  QStringList{QStringLiteral("-E- Zeile %1: Bruttozeit 'abc' ist keine Zahl!").arg(c.line)});
+    }
+}
+
 TEST(LiveLine, FieldsAndTheirLimits)
 {
     const LiveLine read = readLiveLine("  7;183500.5;182500;057;T 1  ");
@@ -1113,4 +1392,43 @@ TEST(LiveLine, FieldsAndTheirLimits)
                                          "57;T\xC3\xBC");
     ASSERT_EQ(marked.kind, LiveLine::Kind::Time);
     EXPECT_EQ(marked.time.key(), QStringLiteral("57/Tü"));
+}
+
+// A byte-order mark is no part of a line's key, wherever it stands: the
+// same line with and without one is one line.
+TEST(LiveLine, AByteOrderMarkIsNoPartOfTheKey)
+{
+    const struct {
+        const char *name;
+        QByteArray line;
+        QString key;
+    } cases[] = {
+        {"before the stamp",
+         "7;1000;900;57;\xEF\xBB\xBF"
+         "T1",
+         QStringLiteral("57/T1")},
+        {"inside the stamp",
+         "7;1000;900;57;T\xEF\xBB\xBF"
+         "1",
+         QStringLiteral("57/T1")},
+        {"after the number", "7;1000;900;57\xEF\xBB\xBF;T1", QStringLiteral("57/T1")},
+        {"inside the number",
+         "7;1000;900;5\xEF\xBB\xBF"
+         "7;T1",
+         QStringLiteral("57/T1")},
+        {"one mark split by another",
+         "7;1000;900;57;\xEF\xBB\xEF\xBB\xBF\xBF"
+         "T1",
+         QStringLiteral("57/T1")},
+        {"before a Windows-1252 stamp",
+         "7;1000;900;57;\xEF\xBB\xBF"
+         "Z\xFCrich",
+         QStringLiteral("57/Zürich")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const LiveLine read = readLiveLine(c.line);
+        ASSERT_EQ(read.kind, LiveLine::Kind::Time);
+        EXPECT_EQ(read.time.key(), c.key);
+    }
 }
