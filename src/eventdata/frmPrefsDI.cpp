@@ -71,6 +71,8 @@ frmPrefsDI::frmPrefsDI(QWidget *parent) : frmStammdaten(diConfig(), parent)
     cboAltersklasse =
         newCombo(QStringLiteral("cboAltersklasse"), {QStringLiteral("Beschreibung"), QStringLiteral("REF")}, panel);
     cboAltersklasse->setColumnVisible(QStringLiteral("REF"), false);
+    // Classes of all the event's races: "Männer" of two races show their races.
+    tellClassesApartByRace(cboAltersklasse);
     cboDisziplin = newCombo(QStringLiteral("cboDisziplin"),
                             {QStringLiteral("Kurzzeichen"), QStringLiteral("Beschreibung")}, panel);
     cboDisziplin->setDisplayColumn(QStringLiteral("Beschreibung"));
@@ -291,7 +293,9 @@ void frmPrefsDI::classKeyChanged()
     if (key == 0)
         return;
     const dao::Recordset rs = DB_KL_GetByIndex(key);
-    cboAltersklasse->setText(rs.eof() ? kUnknownKey : rs.field(QStringLiteral("KL_Beschreibung")).toString());
+    cboAltersklasse->setText(rs.eof() ? kUnknownKey
+                                      : textOfKey(cboAltersklasse, QString::number(key),
+                                                  rs.field(QStringLiteral("KL_Beschreibung")).toString()));
 }
 
 void frmPrefsDI::onCommand(int index)

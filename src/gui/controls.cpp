@@ -1,5 +1,8 @@
 #include "gui/controls.h"
 
+#include "core/nz.h"
+#include "db/getters.h"
+#include "platform/base/AppError.h"
 #include "platform/dao/cursor.h"
 #include "platform/dao/dao.h"
 #include "platform/widgets/DataCombo.h"
@@ -192,6 +195,51 @@ widgets::DataCombo *keyCombo(const QString &name, QWidget *parent, int minimumWi
     if (opens == OpensOnKey::Yes)
         dropDownOnKey(combo);
     return combo;
+}
+
+void tellApartBy(widgets::DataCombo *combo, std::function<QString(int row)> further)
+{
+    const QPointer<widgets::DataCombo> guarded(combo);
+    combo->setTellApart([guarded, further = std::move(further)](int row) {
+        const QString more = guarded ? further(row).trimmed() : QString();
+        if (more.isEmpty())
+            return QString();
+        return QStringLiteral("%1 (%2)").arg(guarded->shownCell(row).trimmed(), more);
+    });
+}
+
+void tellClassesApartByRace(widgets::DataCombo *combo)
+{
+    const QPointer<widgets::DataCombo> guarded(combo);
+    tellApartBy(combo, [guarded](int row) {
+        const qint32 classKey = guarded->cellAt(row, QStringLiteral("REF")).toInt();
+        if (classKey <= 0)
+            return QString();
+        try {
+            const dao::Recordset ageClass = DB_KL_GetByIndex(classKey);
+            if (ageClass.eof())
+                return QString();
+            const dao::Recordset race = DB_LA_GetByIndex(PRJ_NzLong(ageClass.field(QStringLiteral("LA_REF"))));
+            return race.eof() ? QString() : PRJ_NzStr(race.field(QStringLiteral("LA_Name")));
+        } catch (const AppError &) {
+            // Asked while the list is drawn: a row of the file unread shows its bare text.
+            return QString();
+        }
+    });
+}
+
+void tellAssociationsApart(widgets::DataCombo *combo)
+{
+    const QPointer<widgets::DataCombo> guarded(combo);
+    tellApartBy(combo, [guarded](int row) { return guarded->cellAt(row, QStringLiteral("REF")); });
+}
+
+QString textOfKey(const widgets::DataCombo *combo, const QString &key, const QString &fallback)
+{
+    for (int row = 0; row < combo->rows(); ++row)
+        if (combo->cellAt(row, QStringLiteral("REF")) == key)
+            return combo->rowText(row);
+    return fallback;
 }
 
 widgets::KeyBox *hiddenKeyBox(int index, QWidget *parent)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,19 @@ void dropDownOnKey(QComboBox *combo);
 enum class OpensOnKey { Yes, No };
 widgets::DataCombo *keyCombo(const QString &name, QWidget *parent, int minimumWidth = 0,
                              OpensOnKey opens = OpensOnKey::Yes);
+// Where rows of the list show one text, each shows what `further` gives for
+// it in brackets, "Männer (10 km)"; typed so, that text names its row
+// (DataCombo::setTellApart). An empty `further` leaves the row as it is.
+void tellApartBy(widgets::DataCombo *combo, std::function<QString(int row)> further);
+// A list of classes of several races ("REF" the class key): a class that
+// shares its description with another shows its race's name.
+void tellClassesApartByRace(widgets::DataCombo *combo);
+// A list of associations ("REF" the code): one of a shared name shows its code.
+void tellAssociationsApart(widgets::DataCombo *combo);
+// What the list shows for the row whose "REF" is key (its text, or what tells
+// it apart from a row of the same text); `fallback` when no row has the key.
+QString textOfKey(const widgets::DataCombo *combo, const QString &key, const QString &fallback);
+
 // The hidden, locked key box "edtDisplay_<index>" behind a pick list: the
 // window writes the chosen key into it and reacts to its change.
 widgets::KeyBox *hiddenKeyBox(int index, QWidget *parent);

@@ -215,6 +215,7 @@ void frmExportSerienwertung::FillComboLandesverband()
     fillCombo(cboLandesverband, storedQuery("pS_LVA_GetAllValues").openRecordset(),
               {QStringLiteral("LVA_Beschreibung"), QStringLiteral("LVA_Kz")},
               {{QStringLiteral("Alle Teilnehmer"), QStringLiteral("-")}});
+    tellAssociationsApart(cboLandesverband);
     // Until the user narrows it, the export takes every club, also one of no
     // association.
     cboLandesverband->choose(0);

@@ -8,6 +8,7 @@
 #include "db/getters.h"
 #include "db/placement.h"
 #include "gui/closemenu.h"
+#include "gui/controls.h"
 #include "gui/eventlist.h"
 #include "gui/formlook.h"
 #include "gui/listprint.h"
@@ -336,7 +337,8 @@ void frmDruckerei::edtKL_Index_Change()
     if (key != 0 && key != 9999)
         step([&] {
             const dao::Recordset ageClass = DB_KL_GetByIndex(key);
-            list->setText(ageClass.eof() ? kAllClasses : fieldText(ageClass, "KL_Beschreibung"));
+            list->setText(ageClass.eof() ? kAllClasses
+                                         : textOfKey(list, QString::number(key), fieldText(ageClass, "KL_Beschreibung")));
         });
     preview->setEnabled(true);
     if (key == 0) {

@@ -2,6 +2,7 @@
 
 #include "core/errordialog.h"
 #include "db/workingdatabase.h"
+#include "gui/controls.h"
 #include "platform/base/AppError.h"
 #include "platform/base/errors.h"
 #include "platform/dao/dao.h"
@@ -91,6 +92,8 @@ void fillClassList(widgets::DataCombo &classes, qint32 laRef)
     query.setParameter(QStringLiteral("iLA_REF"), laRef);
     for (const QStringList &cells : rowsOf(query.openRecordset(), {"KL_Beschreibung", "KL_REF"}))
         classes.addRow(cells);
+    // Of all races: "Männer" of two races show their races.
+    tellClassesApartByRace(&classes);
 }
 
 void fillAssociationLists(PickLists lists)
@@ -100,6 +103,8 @@ void fillAssociationLists(PickLists lists)
     const dao::Recordset rs = storedQuery("pS_LVA_GetAllValues").openRecordset();
     for (const QStringList &cells : rowsOf(rs, {"LVA_Beschreibung", "LVA_Kz"}))
         addTo(lists, cells);
+    for (widgets::DataCombo *list : lists)
+        tellAssociationsApart(list);
 }
 
 void fillListModeLists(widgets::DataCombo &teams, widgets::DataCombo &relays)

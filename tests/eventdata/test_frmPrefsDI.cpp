@@ -232,3 +232,26 @@ TEST_F(DisciplinesWindow, ClosingWithTypedInputAsksAndOnlyAStoredYesCloses)
         }
     }
 }
+
+TEST_F(DisciplinesWindow, ClassesOfOneNameInTwoRacesShowTheirRaces)
+{
+    // "Männer 30" of the 5 km beside the 10 km's.
+    file->execute(QStringLiteral("INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung,"
+                                 " KL_Geschlecht, KL_JGvon, KL_JGbis, KL_Startgeld)"
+                                 " VALUES (9, 3, 2, 'M30', 'Männer 30', 'm', 1985, 1994, 8.5)"));
+    frmPrefsDI *w = open();
+    widgets::DataCombo *classes = combo(w, QStringLiteral("cboAltersklasse"));
+    QStringList shownRows;
+    for (int r = 0; r < classes->rows(); ++r)
+        shownRows << classes->rowText(r);
+    EXPECT_EQ(shownRows, (QStringList{QStringLiteral("Männer 30 (10 km)"), QStringLiteral("Frauen 30"),
+                                      QStringLiteral("Männer 30 (5 km)"), QStringLiteral("Männer Hauptklasse")}));
+
+    // A discipline of the 10 km's class shows its class as listed.
+    clickRow(grid, rowOf(QStringLiteral("1")));
+    EXPECT_EQ(classes->text(), QStringLiteral("Männer 30 (10 km)"));
+    // Typed as listed, the 5 km's class is the discipline's.
+    typeOver(classes, QStringLiteral("Männer 30 (5 km)"));
+    QTest::keyClick(classes, Qt::Key_Tab);
+    EXPECT_EQ(boxText(w, 0), QStringLiteral("9"));
+}

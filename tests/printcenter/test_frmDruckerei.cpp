@@ -151,6 +151,51 @@ TEST_F(PrintWindowTest, ThePagesAndTheirBoxesGrowWithTheWindow)
     EXPECT_GE(pages->y(), window->settingsBar()->height());
 }
 
+TEST_F(PrintWindowTest, ClassesAndAssociationsOfOneNameShowWhatTellsThemApart)
+{
+    // "Männer 30" of the 5 km beside the 10 km's, both placed; two associations of one name.
+    run(QStringLiteral("INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, KL_Geschlecht,"
+                       " KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (9, 3, 2, 'M30', 'Männer 30', 'm', 1985, 1994, 8.5)"));
+    file.addEntry({.wt = 50, .la = 2, .kl = 9, .di = 4, .tn = 7, .startNr = 250, .platz = 1, .grossMs = 1500000,
+                   .netMs = 1500000});
+    run(QStringLiteral("INSERT INTO Landesverband (LVA_REF, LVA_Kz, LVA_Beschreibung)"
+                       " VALUES (91, 'NLV', 'Nordverband'), (92, 'NOV', 'Nordverband')"));
+    open();
+    keyBox(QStringLiteral("edtLA_Index_100"))->setText(QStringLiteral("0"));
+    widgets::DataCombo *classes = combo(QStringLiteral("cboAltersklasse_100"));
+    QStringList shownRows;
+    for (int r = 0; r < classes->rows(); ++r)
+        shownRows << classes->rowText(r);
+    EXPECT_TRUE(shownRows.contains(QStringLiteral("Männer 30 (10 km)"))) << shownRows.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shownRows.contains(QStringLiteral("Männer 30 (5 km)")));
+    EXPECT_FALSE(shownRows.contains(QStringLiteral("Männer 30")));
+    EXPECT_TRUE(shownRows.contains(QStringLiteral("Frauen 30"))) << "a name of its own stays as it is";
+
+    // Typed as listed, the row is chosen; the shared name alone chooses none.
+    typeOver(classes, QStringLiteral("männer 30 (5 km)"));
+    QTest::keyClick(classes, Qt::Key_Tab);
+    EXPECT_EQ(box(QStringLiteral("edtKL_Index_100")), QStringLiteral("9"));
+    EXPECT_EQ(shown(QStringLiteral("cboAltersklasse_100")), QStringLiteral("Männer 30 (5 km)"));
+    typeOver(classes, QStringLiteral("Männer 30"));
+    QTest::keyClick(classes, Qt::Key_Tab);
+    EXPECT_EQ(box(QStringLiteral("edtKL_Index_100")), QStringLiteral("9"));
+    EXPECT_EQ(shown(QStringLiteral("cboAltersklasse_100")), QStringLiteral("Männer 30 (5 km)"));
+    // A class written into the key box shows as listed too.
+    keyBox(QStringLiteral("edtKL_Index_100"))->setText(QStringLiteral("1"));
+    EXPECT_EQ(shown(QStringLiteral("cboAltersklasse_100")), QStringLiteral("Männer 30 (10 km)"));
+
+    widgets::DataCombo *associations = combo(QStringLiteral("cboLandesverband_100"));
+    QStringList associationRows;
+    for (int r = 0; r < associations->rows(); ++r)
+        associationRows << associations->rowText(r);
+    EXPECT_TRUE(associationRows.contains(QStringLiteral("Nordverband (NLV)")))
+        << associationRows.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(associationRows.contains(QStringLiteral("Nordverband (NOV)")));
+    typeOver(associations, QStringLiteral("nordverband (nov)"));
+    QTest::keyClick(associations, Qt::Key_Tab);
+    EXPECT_EQ(box(QStringLiteral("edtLVA_Kz_100")), QStringLiteral("NOV"));
+}
+
 TEST_F(PrintWindowTest, PickingAnEventOnTheCertificatePageRunsTheCascade)
 {
     run(QStringLiteral("INSERT INTO Urkunde (UK_REF, UK_Name, UK_Beschreibung, UK_Orientation,"

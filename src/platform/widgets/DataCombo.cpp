@@ -658,6 +658,11 @@ QString DataCombo::rowText(int row) const
     return m_model->shownText(row);
 }
 
+QString DataCombo::shownCell(int row) const
+{
+    return cellAt(row, m_columns.value(displayColumn()));
+}
+
 int DataCombo::rowNamedBy(const QString &typed) const
 {
     const QString wanted = typed.trimmed();

@@ -97,6 +97,8 @@ public:
     void retellApart();
     // The text a row shows in the list: its shown cell, or what tells it apart.
     QString rowText(int row) const;
+    // The row's shown cell as filled, whatever tells it apart.
+    QString shownCell(int row) const;
     // True while the user's typing is not settled yet.
     bool holdsTyping() const { return m_typed; }
     // Settles the typing now. The box does so itself at Enter, at the focus
