@@ -194,16 +194,21 @@ frmPrefsWT::frmPrefsWT(QWidget *parent) : frmStammdaten(wtConfig(), parent)
         datWT->bind(chkBezahlt, QStringLiteral("WT_Bezahlt"));
         datWT->bind(chkTitelverteidiger, QStringLiteral("WT_Titelverteidiger"));
         limitBoundBoxes(*datWT, QStringLiteral("Wertung"));
+        // Every write of a row, whichever way it comes, keeps class and race together.
+        datWT->setWriteCheck([this] {
+            requireClassOfRace(PRJ_NzLong(datWT->field(QStringLiteral("LA_REF"))),
+                               PRJ_NzLong(datWT->field(QStringLiteral("KL_REF"))));
+        });
         cmdRefresh_Click();
     });
     // Leaving a row writes what was typed into it.
-    watchBoundRows(*datWT, {}, LeavingRow::Writes);
+    watchBoundRows(*datWT, [this] { return writeRow(); }, LeavingRow::Writes);
     // The first row narrowed the lists; they start with every event, race and
-    // discipline and no age class.
+    // discipline, and the classes of the row's race.
     step([&] { FillComboVeranstaltung(); });
     step([&] { FillComboDisziplin(0); });
     step([&] { FillComboLauf(0); });
-    step([&] { FillComboAltersklasse(0); });
+    step([&] { FillComboAltersklasse(PRJ_NzLong(box(4))); });
     step([&] { InitGridColumns(); });
     step([&] { LoadFormLayout(); });
 }
@@ -312,6 +317,10 @@ void frmPrefsWT::dbgWT_HeadClick(int column)
 void frmPrefsWT::edtDisplay_Change(int index)
 {
     const QString t = box(index).trimmed();
+    // Another row shown or another race chosen: the class list follows, also
+    // to none when the race is emptied.
+    if (index == 4)
+        step([&] { FillComboAltersklasse(PRJ_NzLong(t)); });
     if (t.isEmpty())
         return;
     // A key that names no row shows "-???-"; the row and its keys stay.
@@ -337,7 +346,6 @@ void frmPrefsWT::edtDisplay_Change(int index)
             }));
         });
         step([&] { FillComboLauf(PRJ_NzLong(t)); });
-        step([&] { FillComboAltersklasse(PRJ_NzLong(t)); });
         break;
     case 4:
         step([&] {
@@ -380,10 +388,14 @@ void frmPrefsWT::FillComboLauf(qint32 eventKey)
               [](const dao::Recordset &rs) { return rs.field(QStringLiteral("LA_Name")).toString(); });
 }
 
-void frmPrefsWT::FillComboAltersklasse(qint32 eventKey)
+void frmPrefsWT::FillComboAltersklasse(qint32 raceKey)
 {
-    dao::QueryDef query = storedQuery("pS_KL_GetBy_VARef");
-    query.setParameter(QStringLiteral("iVA_REF"), eventKey);
+    if (raceKey <= 0) {
+        cboAltersklasse->removeAll();
+        return;
+    }
+    dao::QueryDef query = storedQuery("pS_KL_GetBy_LARef");
+    query.setParameter(QStringLiteral("iLA_REF"), raceKey);
     fillCombo(*cboAltersklasse, query, "KL_REF",
               [](const dao::Recordset &rs) { return rs.field(QStringLiteral("KL_Beschreibung")).toString(); });
 }
@@ -461,8 +473,10 @@ void frmPrefsWT::onCommand(int index)
 
 void frmPrefsWT::newEntry()
 {
-    if (!storePendingRow(*datWT))
+    if (datWT->isDirty() && !writeRow()) {
+        setEditMode();
         return;
+    }
     runNewRecordSteps({[&] { setEditMode(); },
                        [&] {
                            datWT->addNew();
@@ -474,8 +488,23 @@ void frmPrefsWT::newEntry()
 
 void frmPrefsWT::saveEntry()
 {
-    saveBoundRow(*datWT);
+    writeRow();
     setDisplayMode();
+}
+
+bool frmPrefsWT::writeRow()
+{
+    try {
+        storeBoundRow(*datWT, *dbgWT);
+        return true;
+    } catch (const AppError &e) {
+        // A class of another race is said in its own words, not as a failure.
+        if (e.number == err::ValidationRule)
+            ui::MsgBox(e.description, ui::OkOnly | ui::Exclamation);
+        else
+            showRefusedRow(e);
+        return false;
+    }
 }
 
 void frmPrefsWT::deleteEntry()
