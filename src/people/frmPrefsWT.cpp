@@ -30,6 +30,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -43,13 +45,25 @@ frmStammdaten::Config wtConfig()
 
 const QString kUnknown = QStringLiteral("-?\?\?-");
 
-// Fills a combo with text and key of each row of a stored query, in its order.
-template <typename Text> void fillCombo(widgets::DataCombo &combo, dao::QueryDef query, const char *keyField, Text text)
+// Fills a combo with text and key of each row of a stored query, in its order,
+// and what tells the row apart from another of its text (see tellsApart).
+template <typename Text>
+void fillCombo(widgets::DataCombo &combo, dao::QueryDef query, const char *keyField, Text text,
+               const std::function<QString(const dao::Recordset &)> &apart = {})
 {
     dao::Recordset rs = query.openRecordset();
     combo.removeAll();
     for (; !rs.eof(); rs.moveNext())
-        combo.addRow({text(rs), rs.field(QString::fromLatin1(keyField)).toString()});
+        combo.addRow({text(rs), rs.field(QString::fromLatin1(keyField)).toString(), apart ? apart(rs) : QString()});
+}
+
+// Rows of one name in the list show the text of their hidden column "Apart".
+void tellsApart(widgets::DataCombo *combo)
+{
+    combo->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF"), QStringLiteral("Apart")});
+    combo->setColumnVisible(QStringLiteral("REF"), false);
+    combo->setColumnVisible(QStringLiteral("Apart"), false);
+    combo->setTellApart([combo](int row) { return combo->cellAt(row, QStringLiteral("Apart")); });
 }
 
 // The search box of the participant picker: Enter starts the search.
@@ -145,6 +159,9 @@ frmPrefsWT::frmPrefsWT(QWidget *parent) : frmStammdaten(wtConfig(), parent)
     cboAltersklasse = keyCombo(QStringLiteral("cboAltersklasse"), editPanel(), 260, OpensOnKey::No);
     keyRow(4, QStringLiteral("Altersklasse:"), cboAltersklasse, nullptr, 10);
     grid->setColumnStretch(3, 1);
+    // Races of one name by their events, classes of one name by their codes.
+    tellsApart(cboLauf);
+    tellsApart(cboAltersklasse);
 
     addRecordCommands();
     addCommand(Bearbeitungsmodus, QStringLiteral("&Bearbeitungsmodus"));
@@ -384,8 +401,22 @@ void frmPrefsWT::FillComboLauf(qint32 eventKey)
 {
     dao::QueryDef query = storedQuery("pS_LA_GetBy_VARef");
     query.setParameter(QStringLiteral("iVA_REF"), eventKey);
-    fillCombo(*cboLauf, query, "LA_REF",
-              [](const dao::Recordset &rs) { return rs.field(QStringLiteral("LA_Name")).toString(); });
+    std::map<qint32, QString> events;
+    auto eventName = [&events](qint32 key) {
+        auto it = events.find(key);
+        if (it == events.end()) {
+            const dao::Recordset event = DB_VA_GetByIndex(key);
+            it = events.emplace(key, event.eof() ? kUnknown : PRJ_NzStr(event.field(QStringLiteral("VA_Name"))).trimmed())
+                     .first;
+        }
+        return it->second;
+    };
+    fillCombo(
+        *cboLauf, query, "LA_REF", [](const dao::Recordset &rs) { return rs.field(QStringLiteral("LA_Name")).toString(); },
+        [&](const dao::Recordset &rs) {
+            return rs.field(QStringLiteral("LA_Name")).toString() + QStringLiteral(" (") +
+                   eventName(PRJ_NzLong(rs.field(QStringLiteral("VA_REF")))) + QLatin1Char(')');
+        });
 }
 
 void frmPrefsWT::FillComboAltersklasse(qint32 raceKey)
@@ -396,8 +427,13 @@ void frmPrefsWT::FillComboAltersklasse(qint32 raceKey)
     }
     dao::QueryDef query = storedQuery("pS_KL_GetBy_LARef");
     query.setParameter(QStringLiteral("iLA_REF"), raceKey);
-    fillCombo(*cboAltersklasse, query, "KL_REF",
-              [](const dao::Recordset &rs) { return rs.field(QStringLiteral("KL_Beschreibung")).toString(); });
+    fillCombo(
+        *cboAltersklasse, query, "KL_REF",
+        [](const dao::Recordset &rs) { return rs.field(QStringLiteral("KL_Beschreibung")).toString(); },
+        [](const dao::Recordset &rs) {
+            return rs.field(QStringLiteral("KL_Beschreibung")).toString() + QStringLiteral(" (") +
+                   PRJ_NzStr(rs.field(QStringLiteral("KL_Kz"))).trimmed() + QLatin1Char(')');
+        });
 }
 
 void frmPrefsWT::FillComboDisziplin(qint32 classKey)

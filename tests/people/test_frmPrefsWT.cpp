@@ -234,6 +234,25 @@ TEST_F(EntryEditor, TheClassListFollowsTheEntrysRace)
     EXPECT_EQ(listed(classes), QStringList());
 }
 
+// Rows of one name in a list show what tells them apart: races by their
+// events, classes of one race by their codes; a row whose name is its own
+// shows it alone. Typed, the longer text names its row.
+TEST_F(EntryEditor, RowsOfOneNameShowWhatTellsThemApart)
+{
+    file->execute(QStringLiteral("INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, "
+                                 "KL_Geschlecht, KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (5, 3, 1, 'M30S', "
+                                 "'Männer 30', 'm', 1985, 1994, 10)"));
+    frmPrefsWT *w = open();
+    EXPECT_EQ(listed(combo(w, "cboLauf")),
+              (QStringList{QStringLiteral("10 km (Stadtlauf)"), QStringLiteral("5 km"), QStringLiteral("10 km (Herbstlauf)")}));
+    auto *classes = combo(w, "cboAltersklasse");
+    EXPECT_EQ(listed(classes), (QStringList{QStringLiteral("Frauen 30"), QStringLiteral("Männer 30 (M30)"),
+                                            QStringLiteral("Männer 30 (M30S)")}));
+    typeOver(classes, QStringLiteral("männer 30 (m30s)"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(boxText(w, 10), QStringLiteral("5"));
+}
+
 // Every write of an entry refuses a class of another race, saying so, and
 // stores nothing: "Speichern", leaving the row, a refresh. An entry the file
 // holds so already shows as stored; a class of its race chosen, it is stored.

@@ -580,7 +580,8 @@ QStringList listed(widgets::DataCombo *combo)
 // entered there under number 20.
 void addIlgInTheHalfMarathon(RaceDayFixture &file)
 {
-    file.addHalfMarathon({{.key = 10, .sort = 1, .code = QStringLiteral("Männer"), .sex = QStringLiteral("m")}});
+    file.addHalfMarathon({{.key = 10, .sort = 1, .code = QStringLiteral("MHM"), .sex = QStringLiteral("m")}});
+    file->execute(QStringLiteral("UPDATE Altersklasse SET KL_Beschreibung = 'Männer' WHERE KL_REF = 10"));
     file.addRunner({.key = 20,
                     .club = 2,
                     .ageClass = 10,
