@@ -149,6 +149,43 @@ bool DB_CheckWertung(qint32 laRef, qint32 tnRef, qint32 klRef, qint32 diRef, qin
     return true;
 }
 
+QString entryClassProblem(qint32 laRef, qint32 klRef)
+{
+    if (laRef <= 0 || klRef <= 0)
+        return QString();
+    const dao::Recordset ageClass = DB_KL_GetByIndex(klRef);
+    if (ageClass.eof())
+        return QString();
+    const qint32 classRace = PRJ_NzLong(ageClass.field(QStringLiteral("LA_REF")));
+    if (classRace == laRef)
+        return QString();
+    const dao::Recordset race = DB_LA_GetByIndex(laRef);
+    if (race.eof())
+        return QString();
+    const dao::Recordset otherRace = DB_LA_GetByIndex(classRace);
+    QString raceName = PRJ_NzStr(race.field(QStringLiteral("LA_Name"))).trimmed();
+    QString otherName =
+        otherRace.eof() ? QStringLiteral("?") : PRJ_NzStr(otherRace.field(QStringLiteral("LA_Name"))).trimmed();
+    // Two races of one name ("10 km" of two events) are told apart by their events.
+    if (!otherRace.eof() && raceName.compare(otherName, Qt::CaseInsensitive) == 0) {
+        auto eventOf = [](const dao::Recordset &r) {
+            const dao::Recordset event = DB_VA_GetByIndex(PRJ_NzLong(r.field(QStringLiteral("VA_REF"))));
+            return event.eof() ? QStringLiteral("?") : PRJ_NzStr(event.field(QStringLiteral("VA_Name"))).trimmed();
+        };
+        raceName += QStringLiteral(" (%1)").arg(eventOf(race));
+        otherName += QStringLiteral(" (%1)").arg(eventOf(otherRace));
+    }
+    return QStringLiteral("Die Altersklasse \"%1\" gehört zum Lauf \"%2\", die Wertung aber zum Lauf \"%3\"!\r"
+                          "Bitte eine Altersklasse des Laufs \"%3\" wählen.")
+        .arg(PRJ_NzStr(ageClass.field(QStringLiteral("KL_Beschreibung"))).trimmed(), otherName, raceName);
+}
+
+void requireClassOfRace(qint32 laRef, qint32 klRef)
+{
+    if (const QString problem = entryClassProblem(laRef, klRef); !problem.isEmpty())
+        throw AppError(err::ValidationRule, QStringLiteral("Wertung"), problem);
+}
+
 void setStoredTimes(dao::QueryDef &def, const TimeForms &gross, const TimeForms &net)
 {
     def.setParameter(QStringLiteral("iWT_Zeit"), gross.text);

@@ -47,6 +47,14 @@ bool DB_CheckWertung(qint32 laRef, qint32 tnRef, qint32 klRef, qint32 diRef, qin
                      QString &netTimeText, qint32 netMs, qint32 &wtRef, LogSink &report = userMessages(),
                      TimeTextWithoutTime withoutTime = TimeTextWithoutTime::StoresNoTime);
 
+// An entry's age class is one of its race's: the message that refuses a class
+// of another race, naming the class and both races; empty when the class is
+// the race's, and when either key is 0 or names no row (the checks of the
+// keys themselves refuse those). Database failures pass to the caller.
+QString entryClassProblem(qint32 laRef, qint32 klRef);
+// The same as a refusal: throws AppError err::ValidationRule with that message.
+void requireClassOfRace(qint32 laRef, qint32 klRef);
+
 // Sets a statement's gross and net time parameters (iWT_Zeit, iWT_Sekunden,
 // iWT_MillSek and their …Netto twins), as every writer of an entry's times names them.
 void setStoredTimes(dao::QueryDef &def, const TimeForms &gross, const TimeForms &net);

@@ -30,6 +30,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -43,13 +45,25 @@ frmStammdaten::Config wtConfig()
 
 const QString kUnknown = QStringLiteral("-?\?\?-");
 
-// Fills a combo with text and key of each row of a stored query, in its order.
-template <typename Text> void fillCombo(widgets::DataCombo &combo, dao::QueryDef query, const char *keyField, Text text)
+// Fills a combo with text and key of each row of a stored query, in its order,
+// and what tells the row apart from another of its text (see tellsApart).
+template <typename Text>
+void fillCombo(widgets::DataCombo &combo, dao::QueryDef query, const char *keyField, Text text,
+               const std::function<QString(const dao::Recordset &)> &apart = {})
 {
     dao::Recordset rs = query.openRecordset();
     combo.removeAll();
     for (; !rs.eof(); rs.moveNext())
-        combo.addRow({text(rs), rs.field(QString::fromLatin1(keyField)).toString()});
+        combo.addRow({text(rs), rs.field(QString::fromLatin1(keyField)).toString(), apart ? apart(rs) : QString()});
+}
+
+// Rows of one name in the list show the text of their hidden column "Apart".
+void tellsApart(widgets::DataCombo *combo)
+{
+    combo->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF"), QStringLiteral("Apart")});
+    combo->setColumnVisible(QStringLiteral("REF"), false);
+    combo->setColumnVisible(QStringLiteral("Apart"), false);
+    combo->setTellApart([combo](int row) { return combo->cellAt(row, QStringLiteral("Apart")); });
 }
 
 // The search box of the participant picker: Enter starts the search.
@@ -145,6 +159,9 @@ frmPrefsWT::frmPrefsWT(QWidget *parent) : frmStammdaten(wtConfig(), parent)
     cboAltersklasse = keyCombo(QStringLiteral("cboAltersklasse"), editPanel(), 260, OpensOnKey::No);
     keyRow(4, QStringLiteral("Altersklasse:"), cboAltersklasse, nullptr, 10);
     grid->setColumnStretch(3, 1);
+    // Races of one name by their events, classes of one name by their codes.
+    tellsApart(cboLauf);
+    tellsApart(cboAltersklasse);
 
     addRecordCommands();
     addCommand(Bearbeitungsmodus, QStringLiteral("&Bearbeitungsmodus"));
@@ -194,16 +211,21 @@ frmPrefsWT::frmPrefsWT(QWidget *parent) : frmStammdaten(wtConfig(), parent)
         datWT->bind(chkBezahlt, QStringLiteral("WT_Bezahlt"));
         datWT->bind(chkTitelverteidiger, QStringLiteral("WT_Titelverteidiger"));
         limitBoundBoxes(*datWT, QStringLiteral("Wertung"));
+        // Every write of a row, whichever way it comes, keeps class and race together.
+        datWT->setWriteCheck([this] {
+            requireClassOfRace(PRJ_NzLong(datWT->field(QStringLiteral("LA_REF"))),
+                               PRJ_NzLong(datWT->field(QStringLiteral("KL_REF"))));
+        });
         cmdRefresh_Click();
     });
     // Leaving a row writes what was typed into it.
-    watchBoundRows(*datWT, {}, LeavingRow::Writes);
+    watchBoundRows(*datWT, [this] { return writeRow(); }, LeavingRow::Writes);
     // The first row narrowed the lists; they start with every event, race and
-    // discipline and no age class.
+    // discipline, and the classes of the row's race.
     step([&] { FillComboVeranstaltung(); });
     step([&] { FillComboDisziplin(0); });
     step([&] { FillComboLauf(0); });
-    step([&] { FillComboAltersklasse(0); });
+    step([&] { FillComboAltersklasse(PRJ_NzLong(box(4))); });
     step([&] { InitGridColumns(); });
     step([&] { LoadFormLayout(); });
 }
@@ -312,6 +334,10 @@ void frmPrefsWT::dbgWT_HeadClick(int column)
 void frmPrefsWT::edtDisplay_Change(int index)
 {
     const QString t = box(index).trimmed();
+    // Another row shown or another race chosen: the class list follows, also
+    // to none when the race is emptied.
+    if (index == 4)
+        step([&] { FillComboAltersklasse(PRJ_NzLong(t)); });
     if (t.isEmpty())
         return;
     // A key that names no row shows "-???-"; the row and its keys stay.
@@ -337,7 +363,6 @@ void frmPrefsWT::edtDisplay_Change(int index)
             }));
         });
         step([&] { FillComboLauf(PRJ_NzLong(t)); });
-        step([&] { FillComboAltersklasse(PRJ_NzLong(t)); });
         break;
     case 4:
         step([&] {
@@ -376,16 +401,39 @@ void frmPrefsWT::FillComboLauf(qint32 eventKey)
 {
     dao::QueryDef query = storedQuery("pS_LA_GetBy_VARef");
     query.setParameter(QStringLiteral("iVA_REF"), eventKey);
-    fillCombo(*cboLauf, query, "LA_REF",
-              [](const dao::Recordset &rs) { return rs.field(QStringLiteral("LA_Name")).toString(); });
+    std::map<qint32, QString> events;
+    auto eventName = [&events](qint32 key) {
+        auto it = events.find(key);
+        if (it == events.end()) {
+            const dao::Recordset event = DB_VA_GetByIndex(key);
+            it = events.emplace(key, event.eof() ? kUnknown : PRJ_NzStr(event.field(QStringLiteral("VA_Name"))).trimmed())
+                     .first;
+        }
+        return it->second;
+    };
+    fillCombo(
+        *cboLauf, query, "LA_REF", [](const dao::Recordset &rs) { return rs.field(QStringLiteral("LA_Name")).toString(); },
+        [&](const dao::Recordset &rs) {
+            return rs.field(QStringLiteral("LA_Name")).toString() + QStringLiteral(" (") +
+                   eventName(PRJ_NzLong(rs.field(QStringLiteral("VA_REF")))) + QLatin1Char(')');
+        });
 }
 
-void frmPrefsWT::FillComboAltersklasse(qint32 eventKey)
+void frmPrefsWT::FillComboAltersklasse(qint32 raceKey)
 {
-    dao::QueryDef query = storedQuery("pS_KL_GetBy_VARef");
-    query.setParameter(QStringLiteral("iVA_REF"), eventKey);
-    fillCombo(*cboAltersklasse, query, "KL_REF",
-              [](const dao::Recordset &rs) { return rs.field(QStringLiteral("KL_Beschreibung")).toString(); });
+    if (raceKey <= 0) {
+        cboAltersklasse->removeAll();
+        return;
+    }
+    dao::QueryDef query = storedQuery("pS_KL_GetBy_LARef");
+    query.setParameter(QStringLiteral("iLA_REF"), raceKey);
+    fillCombo(
+        *cboAltersklasse, query, "KL_REF",
+        [](const dao::Recordset &rs) { return rs.field(QStringLiteral("KL_Beschreibung")).toString(); },
+        [](const dao::Recordset &rs) {
+            return rs.field(QStringLiteral("KL_Beschreibung")).toString() + QStringLiteral(" (") +
+                   PRJ_NzStr(rs.field(QStringLiteral("KL_Kz"))).trimmed() + QLatin1Char(')');
+        });
 }
 
 void frmPrefsWT::FillComboDisziplin(qint32 classKey)
@@ -461,8 +509,10 @@ void frmPrefsWT::onCommand(int index)
 
 void frmPrefsWT::newEntry()
 {
-    if (!storePendingRow(*datWT))
+    if (datWT->isDirty() && !writeRow()) {
+        setEditMode();
         return;
+    }
     runNewRecordSteps({[&] { setEditMode(); },
                        [&] {
                            datWT->addNew();
@@ -474,8 +524,23 @@ void frmPrefsWT::newEntry()
 
 void frmPrefsWT::saveEntry()
 {
-    saveBoundRow(*datWT);
+    writeRow();
     setDisplayMode();
+}
+
+bool frmPrefsWT::writeRow()
+{
+    try {
+        storeBoundRow(*datWT, *dbgWT);
+        return true;
+    } catch (const AppError &e) {
+        // A class of another race is said in its own words, not as a failure.
+        if (e.number == err::ValidationRule)
+            ui::MsgBox(e.description, ui::OkOnly | ui::Exclamation);
+        else
+            showRefusedRow(e);
+        return false;
+    }
 }
 
 void frmPrefsWT::deleteEntry()

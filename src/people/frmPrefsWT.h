@@ -42,13 +42,16 @@ private:
     void edtDisplay_Change(int index);
     void FillComboVeranstaltung();
     void FillComboLauf(qint32 eventKey);
-    void FillComboAltersklasse(qint32 eventKey);
+    // The classes of the race, none without one: an entry's class is its race's.
+    void FillComboAltersklasse(qint32 raceKey);
     void FillComboDisziplin(qint32 classKey);
     void cmdSelTN_Click();
     void searchParticipants();
     void cmdTNok_Click();
     void newEntry();
     void saveEntry();
+    // Writes the pending row; a refusal is told, the row stays as typed: false.
+    bool writeRow();
     void deleteEntry();
     QString box(int index) const;
     void setBox(int index, const QString &text);

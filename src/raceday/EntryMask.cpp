@@ -414,8 +414,12 @@ void EntryMask::connectControls()
 {
     edtKL_Ref->setChangeHandler(
         [this](int) { showKeyName(edtKL_Ref, cboAltersklasse, &DB_KL_GetByIndex, QStringLiteral("KL_Beschreibung")); });
-    edtLA_Ref->setChangeHandler(
-        [this](int) { showKeyName(edtLA_Ref, cboLauf, &DB_LA_GetByIndex, QStringLiteral("LA_Name")); });
+    // Whatever way the race came into the mask (a load, a choice, a typed name,
+    // a new entry), the class list is that race's.
+    edtLA_Ref->setChangeHandler([this](int) {
+        showKeyName(edtLA_Ref, cboLauf, &DB_LA_GetByIndex, QStringLiteral("LA_Name"));
+        FillComboAltersklasseLauf(maskNumber(edtLA_Ref->text()));
+    });
     edtVE_Ref->setChangeHandler([this](int) { edtVE_Ref_Change(); });
     // A changed sex or birth year searches every race again.
     edtTN_Geschlecht->setChangeHandler([this](int) { edttmpLA_Ref->clear(); });
@@ -616,6 +620,7 @@ ui::Answer EntryMask::showProblem(const SaveProblem &problem)
     const std::pair<MaskField, QWidget *> boxes[] = {{MaskField::GrossTime, mskWT_Zeit[0]},
                                                      {MaskField::NetTime, mskWT_Zeit[1]},
                                                      {MaskField::Race, cboLauf},
+                                                     {MaskField::AgeClass, cboAltersklasse},
                                                      {MaskField::StartNr, edtWT_StartNr},
                                                      {MaskField::Club, cboVerein}};
     for (const auto &[field, box] : boxes) {
@@ -821,9 +826,11 @@ bool EntryMask::GetLaufAltersklasse()
 
 void EntryMask::FillComboAltersklasseLauf(qint32 laRef)
 {
-    // For all races this is every class of the file; the mask shows the
-    // class of its entry without the list.
+    // Read when the list is first wanted: the mask shows the class of its
+    // entry without it. No race, no class to choose.
     cboAltersklasse->setRowsWhenNeeded([laRef] {
+        if (laRef <= 0)
+            return std::vector<QStringList>();
         dao::QueryDef def = storedQuery("pS_KL_GetBy_LARef");
         def.setParameter(QStringLiteral("iLA_REF"), laRef);
         dao::Cursor classes(workingDatabase(), def);
@@ -954,11 +961,7 @@ void EntryMask::cboLauf_Click()
     const QString race = cboLauf->cell(QStringLiteral("REF"));
     edttmpLA_Ref->setText(race);
     sscKLSpeichern->setChecked(false);
-    try {
-        FillComboAltersklasseLauf(maskNumber(race));
-    } catch (const AppError &e) {
-        PRJ_ShowError(e, QString(), kProcedure + QStringLiteral("cboLauf_Click"));
-    }
+    // The race key it sets gives the class list.
     GetLaufAltersklasse();
     proposeStartNumber(maskNumber(race));
 }

@@ -85,8 +85,8 @@ public:
     // Race, class and discipline for sex and birth year, within the remembered
     // race or every race of the window's event; True when a class was taken.
     bool GetLaufAltersklasse();
-    // The class list for a race (0: the classes of every race of the file),
-    // read when the list is first wanted.
+    // The class list: the classes of the race (none for 0), read when the list
+    // is first wanted. The mask calls it whenever its race key changes.
     void FillComboAltersklasseLauf(qint32 laRef);
     // The race list for an event (0: the races of every event).
     void FillComboLauf(qint32 vaRef);

@@ -451,6 +451,11 @@ SaveCheck checkMaskSave(const MaskEntry &entry, bool newEntry, bool passKept)
                    MaskField::None, ui::YesNo | ui::Information, kResultsScreenCaption);
         if (!check.problems.empty())
             return check;
+        // Before a new entry is numbered: the class decides where it is ranked.
+        if (const QString problem = entryClassProblem(race, maskNumber(entry.klRef)); !problem.isEmpty()) {
+            refuse(problem, MaskField::AgeClass, ui::OkOnly | ui::Exclamation);
+            return check;
+        }
 
         MaskEntry numbered = entry;
         if (newEntry) {
@@ -509,6 +514,15 @@ SaveCheck checkMaskSave(const MaskEntry &entry, bool newEntry, bool passKept)
 
 qint32 writeMaskEntry(const MaskEntry &entry, bool grossBasis)
 {
+    const QString entryRefused = QStringLiteral("Die Wertung konnte nicht gespeichert werden!");
+    try {
+        if (const QString problem = entryClassProblem(maskNumber(entry.laRef), maskNumber(entry.klRef));
+            !problem.isEmpty())
+            throw WriteRefused{problem, std::nullopt};
+    } catch (const AppError &e) {
+        throw WriteRefused{entryRefused, e};
+    }
+
     const QString clubRefused = QStringLiteral("Der Verein konnte nicht gespeichert werden!");
     dao::QueryDef club = prepared("pU_VE_by_VERef", clubRefused);
     setParameter(club, "iVE_REF", entry.veRef, clubRefused);
@@ -529,7 +543,6 @@ qint32 writeMaskEntry(const MaskEntry &entry, bool grossBasis)
     setParameter(participant, "iTN_StartpassNr", storedText(entry.pass), participantRefused);
     runWrite(participant, participantRefused);
 
-    const QString entryRefused = QStringLiteral("Die Wertung konnte nicht gespeichert werden!");
     const TimeForms gross = maskTimeForms(entry.grossTime, entry.grossMs);
     const TimeForms net = maskTimeForms(entry.netTime, entry.netMs);
     const bool update = maskNumber(entry.wtRef) != 0;

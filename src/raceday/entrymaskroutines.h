@@ -145,7 +145,7 @@ inline const QString kEntryGoneMeanwhile =
 QString maskFieldProblem(const MaskEntry &entry);
 
 // The box a message of the save concerns: the mask puts the focus there.
-enum class MaskField { None, GrossTime, NetTime, Race, StartNr, Club };
+enum class MaskField { None, GrossTime, NetTime, Race, AgeClass, StartNr, Club };
 
 // One message of the save's checks, shown in a message box of that style
 // (ui::Style) and title (empty: the program's), the focus then on its field.
@@ -178,7 +178,8 @@ struct SaveCheck {
 
 // The checks of a save of the mask's entry, in the order the user meets them:
 // a gross time beyond six hours alone; then race, gross and net time and the
-// start pass, each said; then, for a new entry, the person already in the race
+// start pass, each said; then an age class of another race than the entry's;
+// then, for a new entry, the person already in the race
 // and the start number the race gives; then the start number, the keys, the
 // club and the boxes the database would refuse (maskFieldProblem). passKept:
 // the user has answered Yes to the start-pass question. Reads the file, writes
@@ -196,8 +197,9 @@ struct WriteRefused {
 // and deletes the person's waiting registration of the event, inside the
 // caller's transaction; returns the entry's key found again by race and start
 // number. The place is 0 for an entry without a time on the scoring basis. A
-// write that changes no row or fails throws WriteRefused naming it; the caller
-// then rolls everything back.
+// write that changes no row or fails throws WriteRefused naming it, as does an
+// age class of another race, before anything is written; the caller then
+// rolls everything back.
 qint32 writeMaskEntry(const MaskEntry &entry, bool grossBasis);
 
 // A stored save: the entry's key, and the failure of ranking its classes again

@@ -144,7 +144,6 @@ void frmWertungErfassen::connectControls()
         if (!settleBeforeRefill())
             return;
         edtSelLA_Ref->setText(cboSelLauf->cell(QStringLiteral("REF")));
-        step([&] { m_mask->FillComboAltersklasseLauf(selectedRace()); });
         step([&] { FillGrid(); });
     });
     connect(cboSelVerein, &widgets::DataCombo::chosen, this, [this](int) {
@@ -233,7 +232,6 @@ void frmWertungErfassen::fillChoicesOfShownEvent()
     if (m_choicesFilled)
         return;
     m_mask->FillComboVerein();
-    m_mask->FillComboAltersklasseLauf(0);
     m_mask->FillComboKeineWertung();
     m_choicesFilled = true;
 }

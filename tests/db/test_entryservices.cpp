@@ -145,6 +145,53 @@ TEST_F(EntryServices, EntryWritesThatStoreNothingOrFail)
 
 // ---- deleting
 
+// An entry's class must be its race's. Keys that name no row, and 0, are left
+// to the checks of the keys (the database refuses a class that does not
+// exist); a race's own class passes whatever its name; a class that lost its
+// race still names the race of the entry.
+TEST_F(EntryServices, AClassOfAnotherRaceIsRefusedNamingTheClassAndBothRaces)
+{
+    day->execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    day->execute(QStringLiteral("INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung,"
+                                " KL_Geschlecht, KL_JGvon, KL_JGbis, KL_Startgeld) VALUES"
+                                " (5, 1, 2, 'W', 'Frauen 30', 'w', 1985, 1994, 8), (6, 1, 88, 'X', 'Waise', 'm', 1900,"
+                                " 2020, 0)"));
+    day->execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    const struct {
+        qint32 race, ageClass;
+        const char *refusal; // nullptr: passes
+    } cases[] = {
+        {1, 1, nullptr},
+        {1, 2, nullptr},
+        {2, 3, nullptr},
+        {0, 3, nullptr},
+        {1, 0, nullptr},
+        {1, 77, nullptr},
+        {77, 1, nullptr},
+        // The same name in two races is still another race's class.
+        {1, 5, "Die Altersklasse \"Frauen 30\" gehört zum Lauf \"5 km\", die Wertung aber zum Lauf \"10 km\"!\r"
+               "Bitte eine Altersklasse des Laufs \"10 km\" wählen."},
+        {2, 2, "Die Altersklasse \"Frauen 30\" gehört zum Lauf \"10 km\", die Wertung aber zum Lauf \"5 km\"!\r"
+               "Bitte eine Altersklasse des Laufs \"5 km\" wählen."},
+        {3, 1, "Die Altersklasse \"Männer 30\" gehört zum Lauf \"10 km (Stadtlauf)\", die Wertung aber zum Lauf "
+               "\"10 km (Herbstlauf)\"!\rBitte eine Altersklasse des Laufs \"10 km (Herbstlauf)\" wählen."},
+        {1, 6, "Die Altersklasse \"Waise\" gehört zum Lauf \"?\", die Wertung aber zum Lauf \"10 km\"!\r"
+               "Bitte eine Altersklasse des Laufs \"10 km\" wählen."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("race %1, class %2").arg(c.race).arg(c.ageClass).toStdString());
+        const QString want = c.refusal ? QString::fromUtf8(c.refusal) : QString();
+        EXPECT_EQ(entryClassProblem(c.race, c.ageClass), want);
+        try {
+            requireClassOfRace(c.race, c.ageClass);
+            EXPECT_TRUE(want.isEmpty());
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.number, err::ValidationRule);
+            EXPECT_EQ(e.description, want);
+        }
+    }
+}
+
 TEST_F(EntryServices, EntryIsDeletedWithItsSplitTimes)
 {
     ASSERT_EQ(splitCount(1), 3);

@@ -80,7 +80,8 @@ TEST_F(EntryEditor, OpensOnTheFirstRowWithItsKeysAsNamesAndTheListsUnnarrowed)
     EXPECT_EQ(combo(w, "cboVeranstaltung")->rows(), 2);
     EXPECT_EQ(combo(w, "cboLauf")->rows(), 3);
     EXPECT_EQ(combo(w, "cboDisziplin")->rows(), 5);
-    EXPECT_EQ(combo(w, "cboAltersklasse")->rows(), 0);
+    // The classes are those of the row's race.
+    EXPECT_EQ(combo(w, "cboAltersklasse")->rows(), 2);
     ASSERT_EQ(grid->columnCount(), 12);
     EXPECT_TRUE(grid->column(7).isCheckBox());
     EXPECT_EQ(grid->column(11).caption(), QStringLiteral("Zeit (sek.)"));
@@ -189,6 +190,121 @@ TEST_F(EntryEditor, ARaceOfAnotherEventShowsThatEventAndNarrowsTheListsWhileClas
     ui->answerMessage(ui::Ok, QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!"));
     press(w, QStringLiteral("SSCommand1_1"));
     EXPECT_EQ(value(file.db(), QStringLiteral("SELECT LA_REF FROM Wertung WHERE WT_REF = 1")).toInt(), 1);
+}
+
+namespace {
+
+QStringList listed(widgets::DataCombo *combo)
+{
+    QStringList texts;
+    for (int r = 0; r < combo->rows(); ++r)
+        texts << combo->rowText(r);
+    return texts;
+}
+
+} // namespace
+
+// The class list holds the classes of the race of the entry shown: it follows
+// the row shown and the race chosen, and is empty without a race. A class name
+// of another race typed for an entry names none of its list and gives way.
+TEST_F(EntryEditor, TheClassListFollowsTheEntrysRace)
+{
+    file->execute(QStringLiteral("UPDATE Altersklasse SET KL_Beschreibung = 'Schüler' WHERE KL_REF = 3"));
+    frmPrefsWT *w = open();
+    auto *classes = combo(w, "cboAltersklasse");
+    const QStringList tenK{QStringLiteral("Frauen 30"), QStringLiteral("Männer 30")};
+    EXPECT_EQ(listed(classes), tenK);
+    clickRow(grid, 5); // entry 6, 5 km
+    EXPECT_EQ(listed(classes), QStringList{QStringLiteral("Schüler")});
+    clickRow(grid, 0);
+    EXPECT_EQ(listed(classes), tenK);
+
+    typeOver(classes, QStringLiteral("schüler"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(boxText(w, 10), QStringLiteral("1"));
+    EXPECT_EQ(classes->text(), QStringLiteral("Männer 30"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(value(file.db(), QStringLiteral("SELECT KL_REF FROM Wertung WHERE WT_REF = 1")).toInt(), 1);
+
+    press(w, QStringLiteral("SSCommand1_0"));
+    EXPECT_EQ(listed(classes), QStringList());
+    pick(combo(w, "cboLauf"), 2); // "10 km" of the second event
+    EXPECT_EQ(listed(classes), QStringList{QStringLiteral("Männer 30")});
+    pick(combo(w, "cboVeranstaltung"), rowOfText(combo(w, "cboVeranstaltung"), "Stadtlauf 21244/Buchholz"));
+    EXPECT_EQ(listed(classes), QStringList());
+}
+
+// Rows of one name in a list show what tells them apart: races by their
+// events, classes of one race by their codes; a row whose name is its own
+// shows it alone. Typed, the longer text names its row.
+TEST_F(EntryEditor, RowsOfOneNameShowWhatTellsThemApart)
+{
+    file->execute(QStringLiteral("INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, "
+                                 "KL_Geschlecht, KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (5, 3, 1, 'M30S', "
+                                 "'Männer 30', 'm', 1985, 1994, 10)"));
+    frmPrefsWT *w = open();
+    EXPECT_EQ(listed(combo(w, "cboLauf")),
+              (QStringList{QStringLiteral("10 km (Stadtlauf)"), QStringLiteral("5 km"), QStringLiteral("10 km (Herbstlauf)")}));
+    auto *classes = combo(w, "cboAltersklasse");
+    EXPECT_EQ(listed(classes), (QStringList{QStringLiteral("Frauen 30"), QStringLiteral("Männer 30 (M30)"),
+                                            QStringLiteral("Männer 30 (M30S)")}));
+    typeOver(classes, QStringLiteral("männer 30 (m30s)"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(boxText(w, 10), QStringLiteral("5"));
+}
+
+// Every write of an entry refuses a class of another race, saying so, and
+// stores nothing: "Speichern", leaving the row, a refresh. An entry the file
+// holds so already shows as stored; a class of its race chosen, it is stored.
+TEST_F(EntryEditor, NoWriteStoresAClassOfAnotherRace)
+{
+    const QString refusal = QStringLiteral("Die Altersklasse \"Männer Hauptklasse\" gehört zum Lauf \"5 km\", die "
+                                           "Wertung aber zum Lauf \"10 km\"!\rBitte eine Altersklasse des Laufs "
+                                           "\"10 km\" wählen.");
+    const QString stored = QStringLiteral("SELECT LA_REF, KL_REF, WT_StartNr FROM Wertung WHERE WT_REF = 1");
+    file->execute(QStringLiteral("UPDATE Wertung SET KL_REF = 3 WHERE WT_REF = 1"));
+    frmPrefsWT *w = open();
+    EXPECT_EQ(combo(w, "cboAltersklasse")->text(), QStringLiteral("Männer Hauptklasse"));
+
+    typeInto(w, 7, QStringLiteral("150"));
+    ui->answerMessage(ui::Ok, refusal);
+    press(w, QStringLiteral("SSCommand1_1"));
+    ASSERT_FALSE(ui->shown().empty());
+    EXPECT_EQ(ui::iconOf(ui->shown().back().style), ui::Exclamation);
+    ui->answerMessage(ui::Ok, refusal);
+    clickRow(grid, 1);
+    EXPECT_EQ(w->entries()->position(), 0);
+    ui->answerMessage(ui::No, refusal + QStringLiteral("\r\rÄnderungen verwerfen?"));
+    press(w, QStringLiteral("cmdRefresh"));
+    EXPECT_EQ(rows(file.db(), stored), QStringList{QStringLiteral("1|3|101")});
+    EXPECT_EQ(boxText(w, 7), QStringLiteral("150"));
+
+    pick(combo(w, "cboAltersklasse"), rowOfText(combo(w, "cboAltersklasse"), QStringLiteral("Männer 30")));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(rows(file.db(), stored), QStringList{QStringLiteral("1|1|150")});
+
+    // A new row as well: its class chosen in one race, then the race changed.
+    press(w, QStringLiteral("SSCommand1_0"));
+    typeInto(w, 9, QStringLiteral("0"));
+    pickParticipant(w, QStringLiteral("dah"));
+    auto *races = combo(w, "cboLauf");
+    auto rowOfKey = [](widgets::DataCombo *c, const char *key) {
+        for (int r = 0; r < c->rows(); ++r)
+            if (c->cellAt(r, QStringLiteral("REF")) == QString::fromLatin1(key))
+                return r;
+        return -1;
+    };
+    pick(races, rowOfKey(races, "2"));
+    pick(combo(w, "cboAltersklasse"), 0);
+    pick(combo(w, "cboDisziplin"), 0);
+    pick(races, rowOfKey(races, "1"));
+    EXPECT_EQ(boxText(w, 4) + "|" + boxText(w, 10) + "|" + boxText(w, 5), QStringLiteral("1|3|4"));
+    typeInto(w, 7, QStringLiteral("160"));
+    typeInto(w, 8, QStringLiteral("00:45:00"));
+    ui->answerMessage(ui::Ok, refusal);
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(count(file.db(), "Wertung"), 9);
+    EXPECT_TRUE(ui->allAnswersUsed());
 }
 
 TEST_F(EntryEditor, AKeyNamingNoRowShowsQuestionMarks)

@@ -669,10 +669,12 @@ TEST_F(Mask, RaceClassAndDisciplineFollowSexAndBirthYear)
         EXPECT_EQ(text("edtLA_Ref") + "|" + text("edtKL_Ref") + "|" + text("edtDI_Ref"), QString::fromLatin1(c.keys));
     }
     // A hand-picked class stays while discipline and race follow the first row.
-    mask.FillComboAltersklasseLauf(0);
     mask.NewWertung();
     set("edtTN_Geschlecht", QStringLiteral("w"));
     set("edtTN_Jahrgang", QStringLiteral("1988"));
+    // The class list is the race's: without a race there is no class to pick.
+    EXPECT_EQ(combo("cboAltersklasse")->rows(), 0);
+    set("edtLA_Ref", QStringLiteral("1"));
     auto *classes = combo("cboAltersklasse");
     int m30 = -1;
     for (int r = 0; r < classes->rows(); ++r)
@@ -771,8 +773,7 @@ TEST_F(Mask, EscClosingTheClassListOpenedByAClickChangesNothing)
 {
     for (const bool hovered : {false, true}) {
         SCOPED_TRACE(hovered ? "the mouse passed over a row" : "the mouse stayed on the arrow");
-        load(8);
-        mask.FillComboAltersklasseLauf(0);
+        load(1); // "Männer 30" below "Frauen 30" in the list of its race
         auto *keep = control<QCheckBox>(&mask, QStringLiteral("sscKLSpeichern"));
         ASSERT_FALSE(keep->isChecked());
         const QString kl = text("edtKL_Ref");
@@ -782,12 +783,12 @@ TEST_F(Mask, EscClosingTheClassListOpenedByAClickChangesNothing)
         ASSERT_TRUE(classes->view()->isVisible());
         QWidget *list = classes->view()->viewport();
         if (hovered)
-            QTest::mouseMove(list, classes->view()->visualRect(classes->view()->model()->index(1, 0)).center());
+            QTest::mouseMove(list, classes->view()->visualRect(classes->view()->model()->index(0, 0)).center());
         QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : classes->view();
         QTest::keyClick(focus, Qt::Key_Escape);
         EXPECT_FALSE(classes->view()->isVisible());
         EXPECT_FALSE(keep->isChecked());
         EXPECT_EQ(text("edtKL_Ref"), kl);
-        EXPECT_EQ(classes->text(), QStringLiteral("Männer Hauptklasse"));
+        EXPECT_EQ(classes->text(), QStringLiteral("Männer 30"));
     }
 }

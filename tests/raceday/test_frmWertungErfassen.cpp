@@ -565,6 +565,114 @@ TEST_F(ResultsScreen, ANewEntryHasNoRowAndNoSplitTimes)
     EXPECT_FALSE(splits->column(1).isVisible());
 }
 
+namespace {
+
+// The rows a choice lists, as the list shows them.
+QStringList listed(widgets::DataCombo *combo)
+{
+    QStringList texts;
+    for (int r = 0; r < combo->rows(); ++r)
+        texts << combo->rowText(r);
+    return texts;
+}
+
+// The half marathon with its one class "Männer" (key 10), and Ilg, a man,
+// entered there under number 20.
+void addIlgInTheHalfMarathon(RaceDayFixture &file)
+{
+    file.addHalfMarathon({{.key = 10, .sort = 1, .code = QStringLiteral("MHM"), .sex = QStringLiteral("m")}});
+    file->execute(QStringLiteral("UPDATE Altersklasse SET KL_Beschreibung = 'Männer' WHERE KL_REF = 10"));
+    file.addRunner({.key = 20,
+                    .club = 2,
+                    .ageClass = 10,
+                    .grossMs = 5'400'000,
+                    .netMs = 5'390'000,
+                    .surname = QStringLiteral("Ilg")});
+}
+
+} // namespace
+
+// The mask's class list is the classes of the race it shows, however the race
+// came there: an entry's row chosen (after an entry of another race), a new
+// entry's participant taken over, a race typed over the race box.
+TEST_F(ResultsScreen, TheClassListIsTheClassesOfTheRaceTheMaskShows)
+{
+    addIlgInTheHalfMarathon(file);
+    frmWertungErfassen *w = open();
+    auto *classes = control<widgets::DataCombo>(w, QStringLiteral("cboAltersklasse"));
+    const QStringList tenK{QStringLiteral("Frauen 30"), QStringLiteral("Männer 30")};
+    const QStringList fiveK{QStringLiteral("Männer Hauptklasse")};
+
+    clickRow(grid, rowOf(QStringLiteral("101"), QStringLiteral("10 km")));
+    EXPECT_EQ(listed(classes), tenK);
+    clickRow(grid, rowOf(QStringLiteral("20")));
+    EXPECT_EQ(listed(classes), QStringList{QStringLiteral("Männer")});
+    clickRow(grid, rowOf(QStringLiteral("203")));
+    EXPECT_EQ(listed(classes), fiveK);
+
+    startEntryForDahl(w);
+    EXPECT_EQ(maskText(w, "edtLA_Ref"), QStringLiteral("1"));
+    EXPECT_EQ(listed(classes), tenK);
+
+    // "5 km" has no class for her: the race is taken all the same, and its classes listed.
+    auto *races = control<widgets::DataCombo>(w, QStringLiteral("cboLauf"));
+    typeOver(races, QStringLiteral("5 km"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Keine passende Altersklasse für diesen Lauf gefunden!"));
+    QTest::keyClick(races->view()->isVisible() ? static_cast<QWidget *>(races->view()) : races, Qt::Key_Return);
+    EXPECT_EQ(maskText(w, "edtLA_Ref"), QStringLiteral("2"));
+    EXPECT_EQ(listed(classes), fiveK);
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+// GIVEN Ilg, a man of the half marathon, after a 10 km entry, WHEN the name of
+// the 10 km women's class is typed over his class and the entry saved, THEN the
+// name names no class of his race and gives way, and he stays in his class. An
+// entry the file already holds with a class of another race shows as stored;
+// its save is refused naming the class and both races and stores nothing, until
+// a class of its race is chosen.
+TEST_F(ResultsScreen, NoSaveStoresAClassOfAnotherRace)
+{
+    addIlgInTheHalfMarathon(file);
+    file.addRunner({.key = 21,
+                    .club = 2,
+                    .ageClass = 10,
+                    .grossMs = 5'500'000,
+                    .netMs = 5'490'000,
+                    .surname = QStringLiteral("Jahn")});
+    file->execute(QStringLiteral("UPDATE Wertung SET KL_REF = 2, DI_REF = 3 WHERE WT_REF = 21"));
+    file->execute(QStringLiteral("UPDATE Teilnehmer SET TN_StartpassNr = '-' WHERE TN_REF = 21"));
+    const QString stored = QStringLiteral("SELECT LA_REF, KL_REF, WT_StartNr, WT_SonderKz FROM Wertung WHERE WT_REF = ?");
+    frmWertungErfassen *w = open();
+    auto *classes = control<widgets::DataCombo>(w, QStringLiteral("cboAltersklasse"));
+
+    clickRow(grid, rowOf(QStringLiteral("101"), QStringLiteral("10 km")));
+    clickRow(grid, rowOf(QStringLiteral("20")));
+    typeOver(classes, QStringLiteral("Frauen 30"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(classes->text(), QStringLiteral("Männer"));
+    EXPECT_EQ(maskText(w, "edtKL_Ref"), QStringLiteral("10"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(row(file.db(), stored, {20}), QStringLiteral("4|10|20| "));
+
+    clickRow(grid, rowOf(QStringLiteral("21")));
+    EXPECT_EQ(classes->text(), QStringLiteral("Frauen 30"));
+    EXPECT_EQ(listed(classes), QStringList{QStringLiteral("Männer")});
+    control<QLineEdit>(w, QStringLiteral("edtWT_StartNr"))->setText(QStringLiteral("22"));
+    const QStringList before = rows(file.db(), QStringLiteral("SELECT * FROM Wertung ORDER BY WT_REF"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Die Altersklasse \"Frauen 30\" gehört zum Lauf \"10 km\", die Wertung "
+                                             "aber zum Lauf \"Halbmarathon\"!\rBitte eine Altersklasse des Laufs "
+                                             "\"Halbmarathon\" wählen."));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT * FROM Wertung ORDER BY WT_REF")), before);
+    EXPECT_TRUE(classes->hasFocus() || classes->lineEdit()->hasFocus());
+    EXPECT_EQ(maskText(w, "edtWT_StartNr"), QStringLiteral("22"));
+
+    pick(classes, 0);
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(row(file.db(), stored, {21}), QStringLiteral("4|10|22| "));
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
 TEST_F(ResultsScreen, TypedInputIsAskedAboutBeforeARowClickOrEscTakesIt)
 {
     frmWertungErfassen *w = open();

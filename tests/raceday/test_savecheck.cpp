@@ -37,6 +37,7 @@ struct Want {
 
 const int kInfo = ui::OkOnly | ui::Information;
 const int kAsk = ui::OkCancel | ui::Information;
+const int kClassRefused = ui::OkOnly | ui::Exclamation;
 
 QString shown(const SaveProblem &p)
 {
@@ -118,6 +119,28 @@ TEST(SaveCheck, EachRefusalHasItsMessageAndBoxAndGoodEntriesPass)
          {{&MaskEntry::startNr, "101"}},
          {{"Keine gültige Startnummer angegeben!", MaskField::StartNr, kAsk}}},
         {"no class", false, {{&MaskEntry::klRef, "0"}}, {{"Bitte alle Eingaben ausfüllen!", MaskField::StartNr, kAsk}}},
+        {"a class of another race of the event",
+         false,
+         {{&MaskEntry::klRef, "3"}},
+         {{"Die Altersklasse \"Männer Hauptklasse\" gehört zum Lauf \"5 km\", die Wertung aber zum Lauf \"10 km\"!\r"
+           "Bitte eine Altersklasse des Laufs \"10 km\" wählen.",
+           MaskField::AgeClass, kClassRefused}}},
+        {"a class of another event's race of the same name is told by its event",
+         false,
+         {{&MaskEntry::klRef, "4"}},
+         {{"Die Altersklasse \"Männer 30\" gehört zum Lauf \"10 km (Herbstlauf)\", die Wertung aber zum Lauf "
+           "\"10 km (Stadtlauf)\"!\rBitte eine Altersklasse des Laufs \"10 km (Stadtlauf)\" wählen.",
+           MaskField::AgeClass, kClassRefused}}},
+        {"an entry moved to another race keeping its old class",
+         false,
+         {{&MaskEntry::laRef, "2"}, {&MaskEntry::startNr, "250"}},
+         {{"Die Altersklasse \"Männer 30\" gehört zum Lauf \"10 km\", die Wertung aber zum Lauf \"5 km\"!\r"
+           "Bitte eine Altersklasse des Laufs \"5 km\" wählen.",
+           MaskField::AgeClass, kClassRefused}}},
+        {"an entry moved to another race with a class of it",
+         false,
+         {{&MaskEntry::laRef, "2"}, {&MaskEntry::klRef, "3"}, {&MaskEntry::diRef, "4"}, {&MaskEntry::startNr, "250"}},
+         {}},
         {"no discipline",
          false,
          {{&MaskEntry::diRef, ""}},
@@ -149,6 +172,12 @@ TEST(SaveCheck, EachRefusalHasItsMessageAndBoxAndGoodEntriesPass)
          nullptr,
          false,
          true},
+        {"a new entry into a class of another race gets no number",
+         true,
+         {{&MaskEntry::klRef, "3"}},
+         {{"Die Altersklasse \"Männer Hauptklasse\" gehört zum Lauf \"5 km\", die Wertung aber zum Lauf \"10 km\"!\r"
+           "Bitte eine Altersklasse des Laufs \"10 km\" wählen.",
+           MaskField::AgeClass, kClassRefused}}},
         {"a new entry in a race that is gone is refused without a word",
          true,
          {{&MaskEntry::laRef, "77"}},
@@ -224,4 +253,34 @@ TEST(SaveCheck, EachRefusalHasItsMessageAndBoxAndGoodEntriesPass)
             EXPECT_EQ(rows(day.db(), QStringLiteral("SELECT * FROM Wertung ORDER BY WT_REF")), before);
         }
     }
+}
+
+// The write itself holds class and race together, whoever calls it: a class of
+// another race throws the refusal that names both races before anything of
+// club, participant or entry is written.
+TEST(SaveCheck, TheWriteRefusesAClassOfAnotherRaceAndStoresNothing)
+{
+    RaceDayFixture day;
+    const char *const tables[] = {"Wertung", "Teilnehmer", "Verein"};
+    auto everything = [&] {
+        QStringList all;
+        for (const char *table : tables)
+            all << rows(day.db(), QStringLiteral("SELECT * FROM %1").arg(QString::fromLatin1(table)));
+        return all;
+    };
+    const QStringList before = everything();
+    MaskEntry entry = storedMaskEntry();
+    entry.klRef = QStringLiteral("3");
+    entry.clubName = QStringLiteral("TV Südstadt 1861");
+    entry.firstName = QStringLiteral("Olaf");
+    try {
+        storeMaskEntry(entry, true);
+        ADD_FAILURE() << "stored";
+    } catch (const WriteRefused &refused) {
+        EXPECT_EQ(refused.message, QStringLiteral("Die Altersklasse \"Männer Hauptklasse\" gehört zum Lauf \"5 km\", "
+                                                  "die Wertung aber zum Lauf \"10 km\"!\rBitte eine Altersklasse "
+                                                  "des Laufs \"10 km\" wählen."));
+        EXPECT_FALSE(refused.error.has_value());
+    }
+    EXPECT_EQ(everything(), before);
 }

@@ -49,6 +49,7 @@ constexpr int DatabaseExists = 3204;        // a file exists at the path of a ne
 constexpr int ItemNotFound = 3265;          // unknown field, query or parameter name
 constexpr int FieldRequired = 3314;         // required field left empty (Null)
 constexpr int ZeroLengthNotAllowed = 3315;  // empty text where the field refuses it
+constexpr int ValidationRule = 3317;        // a rule of the program refused the row; the description says why
 constexpr int FileTruncated = 3343;         // the database file is empty or shorter than its own pages
 constexpr int NumericFieldOverflow = 3349;  // number outside its field's range
 constexpr int ConversionError = 3421;       // value cannot be converted to the declared type

@@ -494,6 +494,8 @@ void RowSet::writePending()
     if (!m_db || m_baseTable.isEmpty() || m_readOnly)
         raise(err::NotUpdatable,
               QStringLiteral("Die Daten können nicht aktualisiert werden; sie sind schreibgeschützt."));
+    if (m_writeCheck)
+        m_writeCheck();
     const int keyColumn = fieldIndex(m_keyField);
 
     if (m_mode == EditMode::Add) {

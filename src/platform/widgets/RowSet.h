@@ -147,6 +147,10 @@ public:
     void setBoundValue(const QString &field, const QVariant &value);
     // True when changes wait to be written.
     bool isDirty() const;
+    // A rule the window holds the row to before each write, beside the
+    // database's own: it reads the row by field() and throws AppError to
+    // refuse, and then nothing is written and the changes stay pending.
+    void setWriteCheck(std::function<void()> check) { m_writeCheck = std::move(check); }
 
 signals:
     void currentChanged();
@@ -185,6 +189,7 @@ private:
     void rereadRow(int row, const QVariant &key);
 
     dao::Database *m_db = nullptr;
+    std::function<void()> m_writeCheck;
     QString m_source;
     QString m_sql;
     QString m_baseTable;
