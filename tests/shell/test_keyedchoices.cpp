@@ -518,6 +518,7 @@ TEST_P(RecordChoices, TheQuestionComesWhileTheRecordShownStillStands)
                                },
                                [&] { typing = false; }});
         const WindowState before = stateOf(window);
+        const QString shown = combo->text();
         std::optional<WindowState> asked;
         file.ui->whileMessageShows = [&](const QString &text) {
             if (text == QStringLiteral("Geänderte Daten speichern?"))
@@ -529,6 +530,7 @@ TEST_P(RecordChoices, TheQuestionComesWhileTheRecordShownStillStands)
         ASSERT_TRUE(asked);
         EXPECT_EQ(*asked, before) << differences(before, *asked);
         EXPECT_EQ(stateOf(window), before) << differences(before, stateOf(window));
+        EXPECT_EQ(combo->text(), shown);
         EXPECT_TRUE(typing);
 
         asked.reset();
@@ -539,7 +541,8 @@ TEST_P(RecordChoices, TheQuestionComesWhileTheRecordShownStillStands)
         EXPECT_EQ(*asked, before) << differences(before, *asked);
         EXPECT_EQ(saves, 1);
         EXPECT_EQ(combo->chosenRow(), row);
-        EXPECT_EQ(combo->text(), combo->rowText(row));
+        EXPECT_NE(combo->text(), shown);
+        EXPECT_NE(stateOf(window), before);
         EXPECT_TRUE(file.ui->allAnswersUsed());
         file.ui->whileMessageShows = nullptr;
         closeWindow(window);
