@@ -103,8 +103,7 @@ frmPrefsDI::frmPrefsDI(QWidget *parent) : frmStammdaten(diConfig(), parent)
 
     for (auto &[index, b] : edtDisplay)
         b->setChangeHandler([this](int i) { edtDisplay_Change(i); });
-    connect(cboVeranstaltung, &widgets::DataCombo::chosen, this,
-            [this](int) { setBox(3, cboVeranstaltung->cell(QStringLiteral("REF"))); });
+    watchRecordChoice(cboVeranstaltung, [this] { setBox(3, cboVeranstaltung->cell(QStringLiteral("REF"))); });
     connect(cboAltersklasse, &widgets::DataCombo::chosen, this, [this](int) {
         setBox(0, cboAltersklasse->cell(QStringLiteral("REF")));
         cboDisziplin->setFocus();

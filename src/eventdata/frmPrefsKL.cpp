@@ -274,10 +274,8 @@ void frmPrefsKL::connectControls()
 {
     for (auto &[index, b] : edtDisplay)
         b->setChangeHandler([this](int i) { edtDisplay_Change(i); });
-    connect(cboVeranstaltung, &widgets::DataCombo::chosen, this,
-            [this](int) { setBox(3, cboVeranstaltung->cell(QStringLiteral("REF"))); });
-    connect(cboLaufFilter, &widgets::DataCombo::chosen, this,
-            [this](int) { setBox(11, cboLaufFilter->cell(QStringLiteral("REF"))); });
+    watchRecordChoice(cboVeranstaltung, [this] { setBox(3, cboVeranstaltung->cell(QStringLiteral("REF"))); });
+    watchRecordChoice(cboLaufFilter, [this] { setBox(11, cboLaufFilter->cell(QStringLiteral("REF"))); });
     connect(cboLaufEdit, &widgets::DataCombo::chosen, this, [this](int) { editRaceChosen(); });
     connect(cboGeschlecht, &widgets::DataCombo::chosen, this,
             [this](int) { setBox(4, cboGeschlecht->cell(QStringLiteral("Kz"))); });

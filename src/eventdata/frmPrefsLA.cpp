@@ -98,8 +98,7 @@ frmPrefsLA::frmPrefsLA(QWidget *parent) : frmStammdaten(laConfig(), parent)
 
     // Connections
     edtEventKey->setChangeHandler([this](int i) { edtDisplay_Change(i); });
-    connect(cboVeranstaltung, &widgets::DataCombo::chosen, this,
-            [this](int) { chooseEvent(cboVeranstaltung->cell(QStringLiteral("REF"))); });
+    watchRecordChoice(cboVeranstaltung, [this] { chooseEvent(cboVeranstaltung->cell(QStringLiteral("REF"))); });
     m_events = new EventList(this, {cboVeranstaltung}, {.first = {kAllEvents, QStringLiteral("0")}});
     // A deleted event leaves the window on all events, as choosing them does.
     m_events->watchChoice(cboVeranstaltung, edtEventKey, [this] { chooseEvent(QStringLiteral("0")); });

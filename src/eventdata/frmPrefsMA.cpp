@@ -126,9 +126,8 @@ frmPrefsMA::frmPrefsMA(QWidget *parent) : frmStammdaten(maConfig(), parent)
     // Connections
     for (auto &[index, b] : edtDisplay)
         b->setChangeHandler([this](int i) { edtDisplay_Change(i); });
-    connect(cboVeranstaltung, &widgets::DataCombo::chosen, this,
-            [this](int) { setBox(3, cboVeranstaltung->cell(QStringLiteral("REF"))); });
-    connect(cboLauf, &widgets::DataCombo::chosen, this, [this](int) {
+    watchRecordChoice(cboVeranstaltung, [this] { setBox(3, cboVeranstaltung->cell(QStringLiteral("REF"))); });
+    watchRecordChoice(cboLauf, [this] {
         setBox(11, cboLauf->cell(QStringLiteral("REF")));
         step([&] { rereadTeams(); });
     });

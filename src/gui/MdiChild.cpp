@@ -9,6 +9,7 @@
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
+#include "platform/widgets/DataCombo.h"
 #include "platform/widgets/units.h"
 
 #include <QApplication>
@@ -102,30 +103,46 @@ void MdiChild::rereadEventLists()
         step([&] { list->reread(); });
 }
 
-bool MdiChild::hasTypedInput() const
+bool MdiChild::isPending(const TypedInput &input)
 {
     try {
-        return m_typed.pending && m_typed.pending();
+        return input.pending && input.pending();
     } catch (const AppError &) {
         return false;
     }
 }
 
+bool MdiChild::hasTypedInput() const
+{
+    return isPending(m_typed);
+}
+
 bool MdiChild::settleTypedInput()
 {
-    if (!hasTypedInput())
+    return settle(m_typed);
+}
+
+bool MdiChild::settle(const TypedInput &input)
+{
+    if (!isPending(input))
         return true;
     comeToFront();
     // Its activation may have settled the typing already.
-    if (!hasTypedInput())
+    if (!isPending(input))
         return true;
     const ui::Answer answer = ui::MsgBox(QStringLiteral("Geänderte Daten speichern?"), ui::YesNoCancel | ui::Question);
-    if (answer == ui::Yes)
-        return saveTyped();
+    if (answer == ui::Yes) {
+        try {
+            return input.save && input.save();
+        } catch (const AppError &e) {
+            PRJ_ShowError(e, QString(), objectName() + QStringLiteral(" - Speichern"));
+            return false;
+        }
+    }
     if (answer == ui::No) {
-        if (m_typed.discard) {
+        if (input.discard) {
             try {
-                m_typed.discard();
+                input.discard();
             } catch (const AppError &) {
                 // what is dropped need not be shown again
             }
@@ -133,6 +150,58 @@ bool MdiChild::settleTypedInput()
         return true;
     }
     return false;
+}
+
+void MdiChild::watchRecordChoice(widgets::DataCombo *choice, std::function<void()> move)
+{
+    // The window's typed input as it is when the pick comes, not as it was set now.
+    TypedInput current;
+    current.pending = [this] { return hasTypedInput(); };
+    current.save = [this] { return saveTyped(); };
+    current.discard = [this] {
+        if (m_typed.discard)
+            m_typed.discard();
+    };
+    watchRecordChoice(choice, std::move(current), std::move(move));
+}
+
+void MdiChild::watchRecordChoice(widgets::DataCombo *choice, TypedInput leaving, std::function<void()> move)
+{
+    choice->setProperty(kRecordChoice, true);
+    connect(choice, &widgets::DataCombo::chosen, this,
+            [this, choice, leaving = std::move(leaving), move = std::move(move)](int) {
+                moveChoice(choice, leaving, move);
+            });
+}
+
+bool MdiChild::moveChoice(widgets::DataCombo *choice, const TypedInput &leaving, const std::function<void()> &move)
+{
+    if (!isPending(leaving)) {
+        move();
+        return true;
+    }
+    QStringList picked;
+    for (const QString &column : choice->columns())
+        picked << choice->cell(column);
+    // The question is about the record the window shows: the choice names it
+    // while it is asked, and a save stores under its key and name.
+    choice->undoChoice();
+    if (!settle(leaving))
+        return false;
+    // The save may have read the list again: the pick is found by its cells.
+    int again = -1;
+    for (int row = 0; row < choice->rows() && again < 0; ++row) {
+        bool same = true;
+        for (int c = 0; c < picked.size() && same; ++c)
+            same = choice->cellAt(row, choice->columns().at(c)) == picked.at(c);
+        if (same)
+            again = row;
+    }
+    if (again < 0)
+        return false;
+    choice->choose(again);
+    move();
+    return true;
 }
 
 void MdiChild::comeToFront()

@@ -7,6 +7,10 @@
 #include <functional>
 #include <optional>
 
+namespace widgets {
+class DataCombo;
+}
+
 class QCloseEvent;
 class QFrame;
 class QMdiSubWindow;
@@ -76,6 +80,20 @@ public:
     // they are left: pending input is stored, true when there was none or it
     // was stored; false after a refusal (the window has said why).
     bool storeTypedInput();
+    // The one order of a record choice, a list whose pick moves the window
+    // to another record: the pick moves nothing until the typing for the
+    // record the window shows is settled. The choice shows that record again
+    // (DataCombo::undoChoice) and "Geänderte Daten speichern?" is asked while
+    // its key still stands, so Ja stores into that record under its own name
+    // and Nein drops the typing; only then does the pick stand again and move
+    // write its key. After Abbrechen or a refused save the window stays on
+    // the record, its name in the choice, and move is not called. Nothing
+    // typed: move at once. The window's typed input, or the typing the pick
+    // would drop where that is only part of it (a designer's line).
+    void watchRecordChoice(widgets::DataCombo *choice, std::function<void()> move);
+    void watchRecordChoice(widgets::DataCombo *choice, TypedInput leaving, std::function<void()> move);
+    // The combos given to watchRecordChoice carry this property.
+    static constexpr const char *kRecordChoice = "recordChoice";
     // Makes the window the active one, restored if minimised, before it asks
     // the user about itself.
     void comeToFront();
@@ -106,6 +124,10 @@ protected:
 private:
     QMdiSubWindow *subWindow() const;
     bool saveTyped();
+    static bool isPending(const TypedInput &input);
+    // The question of settleTypedInput about the typing given.
+    bool settle(const TypedInput &input);
+    bool moveChoice(widgets::DataCombo *choice, const TypedInput &leaving, const std::function<void()> &move);
     void applyFrame();
     void keepOthersMaximised();
     void letOthersFollow();

@@ -72,18 +72,21 @@ frmPrefsLabel::frmPrefsLabel(QWidget *parent)
     SSTab1->setCurrentIndex(TabBloecke);
     resize(880, 580);
 
-    setTypedInput({[this] { return m_typedTab >= 0; },
-                   [this] {
-                       const int tab = SSTab1->currentIndex();
-                       SSTab1->setCurrentIndex(m_typedTab);
-                       SSCommand1_Click(Speichern);
-                       SSTab1->setCurrentIndex(tab);
-                       return m_typedTab < 0;
-                   },
-                   [this] { m_typedTab = -1; }});
+    setTypedInput(
+        {[this] { return m_typedTab >= 0; }, [this] { return saveTypedTab(m_typedTab); }, [this] { m_typedTab = -1; }});
 }
 
 frmPrefsLabel::~frmPrefsLabel() = default;
+
+bool frmPrefsLabel::saveTypedTab(int tab)
+{
+    // Saved as its own tab's "&Speichern" would, whichever tab shows.
+    const int shown = SSTab1->currentIndex();
+    SSTab1->setCurrentIndex(tab);
+    SSCommand1_Click(Speichern);
+    SSTab1->setCurrentIndex(shown);
+    return m_typedTab != tab;
+}
 
 void frmPrefsLabel::buildLayoutTab(QWidget *tab)
 {
@@ -210,8 +213,13 @@ void frmPrefsLabel::buildBlocksTab(QWidget *tab)
     step([&] { limitToField(edtFontname, QStringLiteral("Labelzeilen.LBZ_Fontname")); });
     step([&] { limitToField(cboInhalt->lineEdit(), QStringLiteral("Labelzeilen.LBZ_DBField")); });
 
-    connect(cboEtiketten, &widgets::DataCombo::chosen, this, [this](int) { cboEtiketten_Chosen(); });
-    connect(cboSelZeile, &widgets::DataCombo::chosen, this, [this](int) { cboSelZeile_Chosen(); });
+    // Another line or layout replaces the block editor: what was typed into it is asked about first.
+    TypedInput block;
+    block.pending = [this] { return m_typedTab == TabBloecke; };
+    block.save = [this] { return saveTypedTab(TabBloecke); };
+    block.discard = [this] { m_typedTab = -1; };
+    watchRecordChoice(cboEtiketten, block, [this] { cboEtiketten_Chosen(); });
+    watchRecordChoice(cboSelZeile, block, [this] { cboSelZeile_Chosen(); });
     connect(cboInhalt, &widgets::DataCombo::chosen, this, [this](int) { cboInhalt_Chosen(); });
     // Text and positions redraw whoever changed them; typed font boxes redraw nothing.
     for (QLineEdit *b : {edtText, edtXPos, edtYPos})

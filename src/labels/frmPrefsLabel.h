@@ -64,6 +64,8 @@ private:
     LabelSheet sheetFromBoxes() const;
     void showSheet(const LabelSatz &layout);
     void typed(int tab);
+    // Stores what was typed on that tab; false when it was refused.
+    bool saveTypedTab(int tab);
 
     widgets::DataGrid *dbgLabel;
     QLineEdit *edtLB_Ref0;

@@ -168,14 +168,9 @@ frmPrefsVE::frmPrefsVE(QWidget *parent) : frmStammdaten(veConfig(), parent)
     // Connections
     for (auto &[index, b] : edtDisplay)
         b->setChangeHandler([this](int i) { edtDisplay_Change(i); });
-    connect(cboVeranstaltung, &widgets::DataCombo::chosen, this, [this](int) {
-        // Another event reads the list again: typed input is settled first.
-        if (!settleTypedInput()) {
-            edtDisplay_Change(-3);
-            return;
-        }
-        edtDisplay.at(3)->setText(cboVeranstaltung->cell(QStringLiteral("REF")));
-    });
+    // Another event reads the list again: typed input is settled first.
+    watchRecordChoice(cboVeranstaltung,
+                      [this] { edtDisplay.at(3)->setText(cboVeranstaltung->cell(QStringLiteral("REF"))); });
     // A click on the row the mask holds keeps what was typed into it.
     connect(dbgVE, &widgets::DataGrid::clicked, this, [this] {
         if (!hasTypedInput())
@@ -259,8 +254,7 @@ void frmPrefsVE::FillComboVeranstaltung()
 
 void frmPrefsVE::edtDisplay_Change(int index)
 {
-    // -3: only the combo's text for the key, the list stays.
-    if (index != 3 && index != -3)
+    if (index != 3)
         return;
     const qint32 key = DB_ValLong(edtDisplay.at(3)->text());
     if (key == 0) {
@@ -273,8 +267,7 @@ void frmPrefsVE::edtDisplay_Change(int index)
                                                      va.field(QStringLiteral("VA_Ort")).toString());
         });
     }
-    if (index == 3)
-        step([&] { FillGridVE(); });
+    step([&] { FillGridVE(); });
 }
 
 void frmPrefsVE::FillGridVE()

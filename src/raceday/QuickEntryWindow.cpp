@@ -67,8 +67,9 @@ QuickEntryWindow::QuickEntryWindow(const QString &caption, const QString &sectio
     body()->addWidget(StatusBar1);
 
     edtDisplay3->setChangeHandler([this](int) { edtDisplay3_Change(); });
-    connect(cboVeranstaltung, &widgets::DataCombo::chosen, this,
-            [this](int) { edtDisplay3->setText(cboVeranstaltung->cell(QStringLiteral("REF"))); });
+    // The number typed is stored with the event it was typed for, or dropped, before another is chosen.
+    watchRecordChoice(cboVeranstaltung,
+                      [this] { edtDisplay3->setText(cboVeranstaltung->cell(QStringLiteral("REF"))); });
     // The event chosen here stays; one deleted meanwhile leaves the window
     // without an event, as when none is current.
     m_events = new EventList(this, {cboVeranstaltung}, {});
@@ -212,7 +213,7 @@ StartNrSearchWindow::StartNrSearchWindow(const QString &caption, const QString &
         startNumberEntered();
     });
     edtSelLA_Ref->setChangeHandler([this](int) { edtSelLA_Ref_Change(); });
-    connect(cboSelLauf, &widgets::DataCombo::chosen, this, [this](int) {
+    watchRecordChoice(cboSelLauf, [this] {
         edtSelLA_Ref->setText(cboSelLauf->cell(QStringLiteral("REF")));
         edtEingStartNr->clear();
         edtEingStartNr->setFocus();

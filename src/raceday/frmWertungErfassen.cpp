@@ -134,21 +134,15 @@ void frmWertungErfassen::connectControls()
     edtSelVE_Ref->setChangeHandler([this](int) { edtSelVE_Ref_Change(); });
     // A choice in the selection row refills the grid: typed input is settled
     // first, and kept with the selection as it was when the user cancels.
-    connect(cboSelVer, &widgets::DataCombo::chosen, this, [this](int) {
-        if (!settleBeforeRefill())
-            return;
+    watchRecordChoice(cboSelVer, [this] {
         edtSelVA_Ref->setText(cboSelVer->cell(QStringLiteral("REF")));
         step([&] { FillGrid(); });
     });
-    connect(cboSelLauf, &widgets::DataCombo::chosen, this, [this](int) {
-        if (!settleBeforeRefill())
-            return;
+    watchRecordChoice(cboSelLauf, [this] {
         edtSelLA_Ref->setText(cboSelLauf->cell(QStringLiteral("REF")));
         step([&] { FillGrid(); });
     });
-    connect(cboSelVerein, &widgets::DataCombo::chosen, this, [this](int) {
-        if (!settleBeforeRefill())
-            return;
+    watchRecordChoice(cboSelVerein, [this] {
         edtSelVE_Ref->setText(cboSelVerein->cell(QStringLiteral("REF")));
         step([&] { FillGrid(); });
     });
@@ -183,21 +177,6 @@ void frmWertungErfassen::connectControls()
     typed.save = [this] { return m_mask->SaveWertung(); };
     typed.discard = [this] { m_mask->discardTypedInput(); };
     setTypedInput(std::move(typed));
-}
-
-bool frmWertungErfassen::settleBeforeRefill()
-{
-    if (settleTypedInput())
-        return true;
-    showSelection();
-    return false;
-}
-
-void frmWertungErfassen::showSelection()
-{
-    step([&] { cboSelVer->setText(eventText(selectedEvent())); });
-    step([&] { cboSelLauf->setText(raceText(selectedRace())); });
-    step([&] { cboSelVerein->setText(clubText(selectedClub())); });
 }
 
 void frmWertungErfassen::Form_Load()

@@ -87,10 +87,6 @@ private:
     static QString eventText(qint32 vaRef);
     static QString raceText(qint32 laRef);
     static QString clubText(qint32 veRef);
-    void showSelection();
-    // Before a choice refills the grid: false (the selection shown as it was)
-    // when the user keeps typed input.
-    bool settleBeforeRefill();
     void DeleteWertungen();
     void DeleteLaufZeiten();
     void rankShownEvent();

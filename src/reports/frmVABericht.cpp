@@ -338,14 +338,15 @@ frmVABericht::frmVABericht(QWidget *parent) : MdiChild(parent)
     cmdBeenden = made[5];
     body()->addLayout(buttons);
 
-    connect(cboVeranstaltung, &widgets::DataCombo::chosen, this, [this] {
+    // Typing is asked about while the report it was typed for is the chosen one.
+    watchRecordChoice(cboVeranstaltung, [this] {
         setBox(3, cboVeranstaltung->cell(kRef));
         // The list shows the reports of the chosen event, and a report of the
         // event before is never moved to it by a save.
         step([&] { FillComboBericht(); });
         setBox(63, QStringLiteral("0"));
     });
-    connect(cboVB_Beschreibung, &widgets::DataCombo::chosen, this, [this] {
+    watchRecordChoice(cboVB_Beschreibung, [this] {
         setBox(63, cboVB_Beschreibung->cell(kRef));
         repaint();
         cmdRefresh_Click();

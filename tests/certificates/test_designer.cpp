@@ -160,7 +160,8 @@ TEST_F(Designer, SavingFillsBlanksOfLinesAndLayouts)
     ASSERT_FALSE(line.eof());
     EXPECT_EQ(line.field(0).toString(), QStringLiteral("Arial"));
     EXPECT_EQ(line.field(1).toInt(), 12);
-    EXPECT_EQ(line.field(2).toString(), QStringLiteral("0"));
+    // A blank text stays blank.
+    EXPECT_EQ(line.field(2).toString(), QStringLiteral(" "));
 
     // A picture line takes Arial 8 whatever the boxes held; its path stays.
     press(w, QStringLiteral("SSCommand1_0"));
@@ -201,6 +202,95 @@ TEST_F(Designer, SavingFillsBlanksOfLinesAndLayouts)
     ui->answerMessage(ui::Ok, QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!"));
     press(w, QStringLiteral("SSCommand1_1"));
     EXPECT_EQ(box(QStringLiteral("edtUKBeschreibung"))->text(), QStringLiteral("ohne Namen"));
+}
+
+// GIVEN line 7 of a layout with "150" typed into "Y-Position", WHEN line 1
+// is chosen, picked or typed, THEN "Geänderte Daten speichern?" comes while
+// line 7 is in the mask: "Ja" stores it, "Nein" drops it, and either shows
+// line 1, whose blank text a save keeps blank; "Abbrechen" stays on line 7
+// as typed.
+TEST_F(Designer, AnotherLineIsAskedAboutBeforeItReplacesAChangedLine)
+{
+    file->execute(QStringLiteral("UPDATE Urkundezeilen SET UKZ_DefaultText = ' ' WHERE UK_REF = 21 AND UKZ_Zeile = 1"));
+    const auto storedY = [&] {
+        return stored(QStringLiteral("SELECT UKZ_YPos FROM Urkundezeilen WHERE UK_REF = 21 AND UKZ_Zeile = 7")).toInt();
+    };
+    const struct {
+        const char *what;
+        ui::Answer answer;
+        bool typed;
+        int storedY;
+        const char *shownLine;
+        const char *shownY;
+    } cases[] = {
+        {"picked, Ja", ui::Yes, false, 150, "1", "1400"},
+        {"typed, Nein", ui::No, true, 2200, "1", "1400"},
+        {"picked, Abbrechen", ui::Cancel, false, 2200, "7", "150"},
+        {"typed, Abbrechen", ui::Cancel, true, 2200, "7", "150"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        file->execute(QStringLiteral("UPDATE Urkundezeilen SET UKZ_YPos = 2200 WHERE UK_REF = 21 AND UKZ_Zeile = 7"));
+        if (w)
+            delete w->frame();
+        open();
+        showTab(frmPrefsUKD::TabZeilen);
+        chooseLayout(QStringLiteral("Test 21"));
+        chooseLine(7);
+        type(QStringLiteral("edtYPos"), QStringLiteral("150"));
+        QString asked;
+        ui->whileMessageShows = [&](const QString &) {
+            asked = box(QStringLiteral("edtUKZeile"))->text() + QLatin1Char('|') +
+                    combo(QStringLiteral("cboSelZeile"))->text();
+        };
+        ui->answerMessage(c.answer, QStringLiteral("Geänderte Daten speichern?"));
+        if (c.typed) {
+            widgets::DataCombo *lines = combo(QStringLiteral("cboSelZeile"));
+            typeOver(lines, QStringLiteral("1"));
+            QWidget *keys = lines->view()->isVisible() ? static_cast<QWidget *>(lines->view()) : lines;
+            QTest::keyClick(keys, Qt::Key_Return);
+        } else {
+            chooseLine(1);
+        }
+        ui->whileMessageShows = nullptr;
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(asked, QStringLiteral("7|7"));
+        EXPECT_EQ(storedY(), c.storedY);
+        EXPECT_EQ(box(QStringLiteral("edtUKZeile"))->text(), QString::fromLatin1(c.shownLine));
+        EXPECT_EQ(combo(QStringLiteral("cboSelZeile"))->text(), QString::fromLatin1(c.shownLine));
+        EXPECT_EQ(box(QStringLiteral("edtYPos"))->text(), QString::fromLatin1(c.shownY));
+        if (c.answer != ui::Cancel) {
+            press(w, QStringLiteral("SSCommand1_1"));
+            EXPECT_EQ(
+                stored(QStringLiteral("SELECT UKZ_DefaultText FROM Urkundezeilen WHERE UK_REF = 21 AND UKZ_Zeile = 1"))
+                    .toString(),
+                QStringLiteral(" "));
+            EXPECT_EQ(storedY(), c.storedY);
+        }
+    }
+}
+
+// GIVEN a changed line, WHEN another layout is picked, THEN the line is asked
+// about while its layout is still the chosen one: "Ja" stores it there.
+TEST_F(Designer, AnotherLayoutIsAskedAboutBeforeItReplacesAChangedLine)
+{
+    open();
+    showTab(frmPrefsUKD::TabZeilen);
+    chooseLayout(QStringLiteral("Test 21"));
+    chooseLine(7);
+    type(QStringLiteral("edtText"), QStringLiteral("anders"));
+    ui->answerMessage(ui::Cancel, QStringLiteral("Geänderte Daten speichern?"));
+    chooseLayout(QStringLiteral("Leer"));
+    EXPECT_EQ(combo(QStringLiteral("cboUrkunde"))->text(), QStringLiteral("Test 21"));
+    EXPECT_EQ(box(QStringLiteral("edtText"))->text(), QStringLiteral("anders"));
+    ui->answerMessage(ui::Yes, QStringLiteral("Geänderte Daten speichern?"));
+    chooseLayout(QStringLiteral("Leer"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(combo(QStringLiteral("cboUrkunde"))->text(), QStringLiteral("Leer"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT UKZ_DefaultText FROM Urkundezeilen WHERE UK_REF = 21 AND UKZ_Zeile = 7"))
+                  .toString(),
+              QStringLiteral("anders"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Urkundezeilen WHERE UK_REF = 20")).toInt(), 0);
 }
 
 TEST_F(Designer, ARefusedNewLineStaysTypedUntilItIsStoredOrRefusedAgain)

@@ -454,6 +454,62 @@ TEST_F(Designer, TheCatalogueOffersSplitRowsByTheSplitCount)
     }
 }
 
+// GIVEN line 5 of a layout with "150" typed into its Y position, WHEN
+// another line or layout is picked, THEN "Geänderte Daten speichern?" comes
+// while line 5 is in the editor: "Ja" stores it, "Nein" drops it, and either
+// shows the pick; "Abbrechen" stays on line 5 as typed.
+TEST_F(Designer, AnotherLineOrLayoutIsAskedAboutBeforeItReplacesAChangedLine)
+{
+    const auto storedY = [&] {
+        return stored(QStringLiteral("SELECT LBZ_YPos FROM Labelzeilen WHERE LB_REF = 7 AND LBZ_Zeile = 5")).toInt();
+    };
+    const struct {
+        const char *what;
+        ui::Answer answer;
+        bool layout; // another layout picked instead of line 1
+        int storedY;
+        const char *shownLine;
+        const char *shownY;
+    } cases[] = {
+        {"line, Ja", ui::Yes, false, 150, "1", "200"},
+        {"line, Nein", ui::No, false, 600, "1", "200"},
+        {"line, Abbrechen", ui::Cancel, false, 600, "5", "150"},
+        {"layout, Ja", ui::Yes, true, 150, "", "0"},
+        {"layout, Abbrechen", ui::Cancel, true, 600, "5", "150"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        file->execute(QStringLiteral("UPDATE Labelzeilen SET LBZ_YPos = 600 WHERE LB_REF = 7 AND LBZ_Zeile = 5"));
+        if (w)
+            delete w->frame();
+        open();
+        chooseLayout(QStringLiteral("Adressen"));
+        chooseLine(5);
+        ASSERT_EQ(box(QStringLiteral("edtYPos"))->text(), QStringLiteral("600"));
+        box(QStringLiteral("edtYPos"))->selectAll();
+        QTest::keyClicks(box(QStringLiteral("edtYPos")), QStringLiteral("150"));
+        QString asked;
+        ui->whileMessageShows = [&](const QString &) {
+            asked = box(QStringLiteral("edtLBZ_Zeile"))->text() + QLatin1Char('|') +
+                    combo(QStringLiteral("cboEtiketten"))->text() + QLatin1Char('|') +
+                    combo(QStringLiteral("cboSelZeile"))->text();
+        };
+        ui->answerMessage(c.answer, QStringLiteral("Geänderte Daten speichern?"));
+        if (c.layout)
+            chooseLayout(QStringLiteral("Leer"));
+        else
+            chooseLine(1);
+        ui->whileMessageShows = nullptr;
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(asked, QStringLiteral("5|Adressen|5"));
+        EXPECT_EQ(storedY(), c.storedY);
+        EXPECT_EQ(box(QStringLiteral("edtLBZ_Zeile"))->text(), QString::fromLatin1(c.shownLine));
+        EXPECT_EQ(box(QStringLiteral("edtYPos"))->text(), QString::fromLatin1(c.shownY));
+        EXPECT_EQ(combo(QStringLiteral("cboEtiketten"))->text(),
+                  c.layout && c.answer != ui::Cancel ? QStringLiteral("Leer") : QStringLiteral("Adressen"));
+    }
+}
+
 TEST_F(Designer, ArrowsStepByFiftyAndLoadingALineUnticksAutomaticPreview)
 {
     open();
@@ -483,7 +539,10 @@ TEST_F(Designer, ArrowsStepByFiftyAndLoadingALineUnticksAutomaticPreview)
     auto *autoPreview = control<QCheckBox>(w, QStringLiteral("sscAutovorschau"));
     autoPreview->setChecked(true);
     const int before = count(QStringLiteral("Labelzeilen"));
+    // The arrows changed the editor's positions, which the line replaces.
+    ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
     chooseLine(1);
+    EXPECT_TRUE(ui->allAnswersUsed());
     EXPECT_FALSE(autoPreview->isChecked());
     EXPECT_EQ(box(QStringLiteral("edtText"))->text(), QStringLiteral("Name"));
     EXPECT_EQ(box(QStringLiteral("edtXPos"))->text(), QStringLiteral("100"));

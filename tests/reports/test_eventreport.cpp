@@ -13,9 +13,11 @@
 #include "support/pagereads.h"
 #include "support/windowtesting.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -331,6 +333,144 @@ TEST_F(ReportWindow, ARenamedReportIsAskedAboutBeforeACloseDropsTheName)
     window->parentWidget()->close();
     EXPECT_EQ(reports(QStringLiteral("VB_Beschreibung = 'Bericht B'")), 1);
     EXPECT_EQ(reports(), 1);
+}
+
+// GIVEN the reports "Bericht A" (Wettkampfleitung "Meier") and "Bericht B"
+// ("Schulz"), A chosen and typed into, or its description typed anew, WHEN B
+// is picked, THEN "Geänderte Daten speichern?" comes while A still stands:
+// "Ja" stores the typing into A, "Nein" drops it, and either shows B;
+// "Abbrechen" stays on A, its key and its name as typed, and the next save
+// stores into A.
+TEST_F(ReportWindow, APickedReportIsAskedAboutBeforeItReplacesTheOneTypedInto)
+{
+    refresh();
+    typeInto(window, 61, QStringLiteral("Meier"));
+    save(QStringLiteral("Bericht A"));
+    widgets::DataCombo *list = combo("cboVB_Beschreibung");
+    pick(list, 0);
+    typeInto(window, 61, QStringLiteral("Schulz"));
+    save(QStringLiteral("Bericht B"));
+    const auto key = [&](const char *name) {
+        return file
+            ->openRecordset(QStringLiteral("SELECT VB_Ref FROM Veranstaltungsbericht WHERE VB_Beschreibung = ?"),
+                            {QString::fromLatin1(name)})
+            .field(0)
+            .toInt();
+    };
+    const int a = key("Bericht A");
+    const int b = key("Bericht B");
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    const auto stored = [&](int report) {
+        const dao::Recordset row = file->openRecordset(
+            QStringLiteral("SELECT VB_Beschreibung, VB_Text1 FROM Veranstaltungsbericht WHERE VB_Ref = ?"),
+            QVariantList{report});
+        return row.field(0).toString() + QLatin1Char('|') + row.field(1).toString();
+    };
+
+    const struct {
+        const char *what;
+        ui::Answer answer;
+        bool rename;
+        const char *storedA;
+        int shownKey;
+        const char *shownName;
+        const char *shownText1;
+    } cases[] = {
+        {"typed, Ja", ui::Yes, false, "Bericht A|Neu", b, "Bericht B", "Schulz"},
+        {"typed, Nein", ui::No, false, "Bericht A|Meier", b, "Bericht B", "Schulz"},
+        {"typed, Abbrechen", ui::Cancel, false, "Bericht A|Meier", a, "Bericht A", "Neu"},
+        {"renamed, Ja", ui::Yes, true, "A neu|Meier", b, "Bericht B", "Schulz"},
+        {"renamed, Abbrechen", ui::Cancel, true, "Bericht A|Meier", a, "A neu", "Meier"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case in a window opened anew on A as stored first.
+        file->execute(QStringLiteral("UPDATE Veranstaltungsbericht SET VB_Beschreibung = 'Bericht A', "
+                                     "VB_Text1 = 'Meier' WHERE VB_Ref = ?"),
+                      QVariantList{a});
+        QPointer<QWidget> frame(window->parentWidget());
+        frame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(frame.isNull());
+        SetUp();
+        list = combo("cboVB_Beschreibung");
+        pick(list, rowOf(list, a));
+        ASSERT_EQ(boxText(window, 63), QString::number(a));
+        ASSERT_EQ(boxText(window, 61), QStringLiteral("Meier"));
+        if (c.rename) {
+            typeOver(list, QStringLiteral("A neu"));
+            list->hidePopup();
+        } else {
+            typeInto(window, 61, QStringLiteral("Neu"));
+        }
+        QString askedKey, askedName;
+        ui->whileMessageShows = [&](const QString &text) {
+            if (text == QStringLiteral("Geänderte Daten speichern?")) {
+                askedKey = boxText(window, 63);
+                askedName = list->text();
+            }
+        };
+        ui->answerMessage(c.answer, QStringLiteral("Geänderte Daten speichern?"));
+        if (c.answer == ui::Yes)
+            ui->answerMessage(ui::Ok, QStringLiteral("Daten gespeichert!"));
+        pick(list, rowOf(list, b));
+        ui->whileMessageShows = nullptr;
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(askedKey, QString::number(a));
+        EXPECT_EQ(askedName, c.rename ? QStringLiteral("A neu") : QStringLiteral("Bericht A"));
+        EXPECT_EQ(stored(a), QString::fromLatin1(c.storedA));
+        EXPECT_EQ(stored(b), QStringLiteral("Bericht B|Schulz"));
+        EXPECT_EQ(boxText(window, 63), QString::number(c.shownKey));
+        EXPECT_EQ(list->text(), QString::fromLatin1(c.shownName));
+        EXPECT_EQ(boxText(window, 61), QString::fromLatin1(c.shownText1));
+        if (c.answer == ui::Cancel) {
+            // The typing stays A's: the next save stores it there.
+            ui->answerMessage(ui::Ok, QStringLiteral("Daten gespeichert!"));
+            press(window, QStringLiteral("cmdSpeichern"));
+            EXPECT_EQ(stored(b), QStringLiteral("Bericht B|Schulz"));
+            EXPECT_EQ(stored(a), c.rename ? QStringLiteral("A neu|Meier") : QStringLiteral("Bericht A|Neu"));
+        }
+    }
+}
+
+// GIVEN report A of the first event typed into, WHEN another event is
+// picked, THEN the question comes while the first event and A still stand:
+// "Ja" stores into A, then the second event's reports are offered;
+// "Abbrechen" keeps the first event, its name in its box, and A.
+TEST_F(ReportWindow, AnotherEventIsAskedAboutBeforeItReplacesTheReportTypedInto)
+{
+    refresh();
+    save(QStringLiteral("Bericht A"));
+    widgets::DataCombo *events = combo("cboVeranstaltung_0");
+    const QString firstEvent = events->text();
+    const QString a = boxText(window, 63);
+    for (const ui::Answer answer : {ui::Cancel, ui::Yes}) {
+        SCOPED_TRACE(answer == ui::Yes ? "Ja" : "Abbrechen");
+        typeInto(window, 61, QStringLiteral("Neu"));
+        QString askedEvent;
+        ui->whileMessageShows = [&](const QString &text) {
+            if (text == QStringLiteral("Geänderte Daten speichern?"))
+                askedEvent = boxText(window, 3) + events->text();
+        };
+        ui->answerMessage(answer, QStringLiteral("Geänderte Daten speichern?"));
+        if (answer == ui::Yes)
+            ui->answerMessage(ui::Ok, QStringLiteral("Daten gespeichert!"));
+        pick(events, rowOf(events, 2));
+        ui->whileMessageShows = nullptr;
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(askedEvent, QStringLiteral("1") + firstEvent);
+        if (answer == ui::Cancel) {
+            EXPECT_EQ(boxText(window, 3), QStringLiteral("1"));
+            EXPECT_EQ(events->text(), firstEvent);
+            EXPECT_EQ(boxText(window, 63), a);
+            EXPECT_EQ(reports(QStringLiteral("VB_Text1 = 'Neu'")), 0);
+        } else {
+            EXPECT_EQ(boxText(window, 3), QStringLiteral("2"));
+            EXPECT_EQ(boxText(window, 63), QStringLiteral("0"));
+            EXPECT_EQ(reports(QStringLiteral("VB_Text1 = 'Neu' AND VA_REF = 1 AND VB_Ref = ") + a), 1);
+        }
+    }
 }
 
 TEST_F(ReportWindow, ReportsAreDeletedOnYesOnly)

@@ -2,6 +2,7 @@
 #include "core/commandids.h"
 #include "core/lastuser.h"
 #include "core/programfolder.h"
+#include "gui/MdiChild.h"
 #include "gui/frmStammdaten.h"
 #include "gui/rerankhook.h"
 #include "online/seriesdb.h"
@@ -432,6 +433,123 @@ TEST(KeyedChoicesWalk, EveryWindowOfTheProgramIsOnTheMenu)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, KeyedChoices, ::testing::ValuesIn(menuWindowCommands()),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return "command" + std::to_string(info.param);
+                         });
+
+namespace {
+
+// The choices whose pick moves their window to another record (another
+// event, race, club, report, layout or line), by window: the whole list.
+const std::set<std::pair<QString, QString>> kRecordChoices = {
+    {QStringLiteral("frmVABericht"), QStringLiteral("cboVeranstaltung_0")},
+    {QStringLiteral("frmVABericht"), QStringLiteral("cboVB_Beschreibung")},
+    {QStringLiteral("frmPrefsVE"), QStringLiteral("cboVeranstaltung_0")},
+    {QStringLiteral("frmPrefsLA"), QStringLiteral("cboVeranstaltung")},
+    {QStringLiteral("frmPrefsMA"), QStringLiteral("cboVeranstaltung_0")},
+    {QStringLiteral("frmPrefsMA"), QStringLiteral("cboLauf_0")},
+    {QStringLiteral("frmPrefsKL"), QStringLiteral("cboVeranstaltung_0")},
+    {QStringLiteral("frmPrefsKL"), QStringLiteral("cboLauf_0")},
+    {QStringLiteral("frmPrefsDI"), QStringLiteral("cboVeranstaltung")},
+    {QStringLiteral("frmWertungErfassen"), QStringLiteral("cboSelVer")},
+    {QStringLiteral("frmWertungErfassen"), QStringLiteral("cboSelLauf")},
+    {QStringLiteral("frmWertungErfassen"), QStringLiteral("cboSelVerein")},
+    {QStringLiteral("frmZeitSchnelleingabe"), QStringLiteral("cboVeranstaltung_0")},
+    {QStringLiteral("frmZeitSchnelleingabe"), QStringLiteral("cboSelLauf")},
+    {QStringLiteral("frmFehlerpunkteSchnelleingabe"), QStringLiteral("cboVeranstaltung_0")},
+    {QStringLiteral("frmFehlerpunkteSchnelleingabe"), QStringLiteral("cboSelLauf")},
+    {QStringLiteral("frmShowWertung"), QStringLiteral("cboVeranstaltung_0")},
+    {QStringLiteral("frmPrefsUKD"), QStringLiteral("cboUrkunde")},
+    {QStringLiteral("frmPrefsUKD"), QStringLiteral("cboSelZeile")},
+    {QStringLiteral("frmPrefsLabel"), QStringLiteral("cboEtiketten")},
+    {QStringLiteral("frmPrefsLabel"), QStringLiteral("cboSelZeile")},
+};
+// The designers ask about the line in their editor, not about the window's
+// typing as a whole: their own tests pick with a changed line.
+const std::set<QString> kAskAboutTheirLine = {QStringLiteral("frmPrefsUKD"), QStringLiteral("frmPrefsLabel")};
+
+class RecordChoices : public ::testing::TestWithParam<int> {};
+
+} // namespace
+
+// GIVEN each window the menu opens, holding typing not yet stored, WHEN the
+// user picks another row of one of its record choices, THEN "Geänderte Daten
+// speichern?" is asked while the window still holds what it held, the choice
+// naming the record shown; after "Abbrechen" nothing has moved; after "Ja"
+// the typing is stored first and the pick stands.
+TEST_P(RecordChoices, TheQuestionComesWhileTheRecordShownStillStands)
+{
+    KeyedChoicesFile file;
+    const int command = GetParam();
+    QWidget *first = file.open(command);
+    ASSERT_NE(first, nullptr);
+    const QString windowName = QString::fromLatin1(first->metaObject()->className());
+    SCOPED_TRACE(windowName.toStdString());
+    QStringList marked;
+    for (widgets::DataCombo *combo : first->findChildren<widgets::DataCombo *>())
+        if (combo->property(MdiChild::kRecordChoice).toBool())
+            marked << combo->objectName();
+    for (const QString &name : marked)
+        EXPECT_EQ(kRecordChoices.count({windowName, name}), 1u) << "not listed: " << name.toStdString();
+    for (const auto &[window, name] : kRecordChoices)
+        if (window == windowName)
+            EXPECT_TRUE(marked.contains(name)) << "asks nothing first: " << name.toStdString();
+    closeWindow(first);
+    if (kAskAboutTheirLine.count(windowName))
+        return;
+
+    for (const QString &name : marked) {
+        SCOPED_TRACE(name.toStdString());
+        auto *window = qobject_cast<MdiChild *>(file.open(command));
+        ASSERT_NE(window, nullptr);
+        widgets::DataCombo *combo = reach(window, name);
+        const int row = anotherNamedRow(combo);
+        if (!combo->isEnabled() || row < 0) {
+            closeWindow(window);
+            continue;
+        }
+        bool typing = true;
+        int saves = 0;
+        window->setTypedInput({[&] { return typing; },
+                               [&] {
+                                   ++saves;
+                                   typing = false;
+                                   return true;
+                               },
+                               [&] { typing = false; }});
+        const WindowState before = stateOf(window);
+        const QString shown = combo->text();
+        std::optional<WindowState> asked;
+        file.ui->whileMessageShows = [&](const QString &text) {
+            if (text == QStringLiteral("Geänderte Daten speichern?"))
+                asked = stateOf(window);
+        };
+        file.ui->answerMessage(ui::Cancel, QStringLiteral("Geänderte Daten speichern?"));
+        pick(combo, row);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(*asked, before) << differences(before, *asked);
+        EXPECT_EQ(stateOf(window), before) << differences(before, stateOf(window));
+        EXPECT_EQ(combo->text(), shown);
+        EXPECT_TRUE(typing);
+
+        asked.reset();
+        file.ui->answerMessage(ui::Yes, QStringLiteral("Geänderte Daten speichern?"));
+        pick(combo, row);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(*asked, before) << differences(before, *asked);
+        EXPECT_EQ(saves, 1);
+        EXPECT_EQ(combo->chosenRow(), row);
+        EXPECT_NE(combo->text(), shown);
+        EXPECT_NE(stateOf(window), before);
+        EXPECT_TRUE(file.ui->allAnswersUsed());
+        file.ui->whileMessageShows = nullptr;
+        closeWindow(window);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, RecordChoices, ::testing::ValuesIn(menuWindowCommands()),
                          [](const ::testing::TestParamInfo<int> &info) {
                              return "command" + std::to_string(info.param);
                          });

@@ -247,8 +247,16 @@ void frmPrefsUKD::buildLinesTab(QWidget *tab)
     box->addWidget(mask);
     box->addStretch(1);
 
-    connect(cboUrkunde, &widgets::DataCombo::chosen, this, [this](int) { cboUrkunde_Chosen(); });
-    connect(cboSelZeile, &widgets::DataCombo::chosen, this, [this](int) { cboSelZeile_Chosen(); });
+    // Another line or layout replaces the line in the mask: a changed line is asked about first.
+    TypedInput line;
+    line.pending = [this] { return datUKZ->isDirty(); };
+    line.save = [this] {
+        m_lineInHand = wholeValue(edtUKZeile->text());
+        return saveRow(TabZeilen);
+    };
+    line.discard = [this] { datUKZ->cancelUpdate(); };
+    watchRecordChoice(cboUrkunde, line, [this] { cboUrkunde_Chosen(); });
+    watchRecordChoice(cboSelZeile, line, [this] { cboSelZeile_Chosen(); });
     connect(cboInhalt, &widgets::DataCombo::chosen, this, [this](int) { cboInhalt_Chosen(); });
     connect(cboInhalt->lineEdit(), &QLineEdit::textChanged, this, [this] { AdaptLineMask(); });
     connect(edtXPos, &QLineEdit::textChanged, this, [this] { positionChanged(edtXPos); });
@@ -333,8 +341,12 @@ void frmPrefsUKD::Form_Activate()
     cboInhalt->setToolTip(kToolTipInhalt);
     // The sources are read again without drawing; the page keeps what it shows.
     PreviewEnabled = false;
-    // The mask keeps the chosen layout's chosen line, never another layout's.
-    step([&] { loadMaskLine(); });
+    // The mask keeps the chosen layout's chosen line, never another layout's;
+    // a line typed into stays as typed.
+    step([&] {
+        if (!datUKZ->isDirty())
+            loadMaskLine();
+    });
     step([&] {
         datUK->setRecordSource(QStringLiteral("select * from urkunde"));
         datUK->refresh();
@@ -732,8 +744,8 @@ bool frmPrefsUKD::saveRow(int tab)
             edtFontname->setText(font.isEmpty() ? QStringLiteral("Arial") : font);
             const QString size = edtGroesse->text().trimmed();
             edtGroesse->setText(size.isEmpty() ? QStringLiteral("12") : QString::number(readLeadingNumber(size)));
-            const QString text = edtText->text().trimmed();
-            edtText->setText(text.isEmpty() ? QStringLiteral("0") : text);
+            // A blank text stays blank: stored as one blank, as every empty text.
+            edtText->setText(PRJ_NzStr(edtText->text()));
         }
         store(datUKZ);
         break;

@@ -218,7 +218,8 @@ DataCombo::DataCombo(QWidget *parent) : QComboBox(parent), m_model(new ComboRows
     connect(this, &QComboBox::activated, this, &DataCombo::onActivated);
     // textEdited comes before textChanged: the text shown before the first
     // key is still the one kept.
-    connect(edit, &QLineEdit::textEdited, this, [this] {
+    connect(edit, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_restingText = text;
         if (m_freeText || m_typed)
             return;
         m_typed = true;
@@ -432,6 +433,7 @@ void DataCombo::showText(const QString &text)
     if (currentIndex() != -1 && (text.isEmpty() || QComboBox::itemText(currentIndex()) != text))
         setCurrentIndex(-1);
     setEditText(text);
+    m_restingText = currentText();
     showFromStart();
 }
 
@@ -473,8 +475,23 @@ void DataCombo::choose(int row)
     const QSignalBlocker block(this);
     m_chosen = row;
     setCurrentIndex(row);
+    m_restingText = currentText();
     showFromStart();
     endTyping();
+}
+
+void DataCombo::undoChoice()
+{
+    m_chosen = m_chosenBeforeChoice < rows() ? m_chosenBeforeChoice : -1;
+    showText(m_textBeforeChoice);
+    endTyping();
+}
+
+void DataCombo::notePick(int chosenBefore, const QString &textBefore)
+{
+    m_chosenBeforeChoice = chosenBefore;
+    m_textBeforeChoice = textBefore;
+    m_restingText = currentText();
 }
 
 void DataCombo::keyPressEvent(QKeyEvent *event)
@@ -550,10 +567,13 @@ void DataCombo::onActivated(int row)
 {
     if (m_losingFocus || row < 0 || row >= rows())
         return;
+    const int before = m_chosen;
+    const QString textBefore = textBeforePick();
     m_chosen = row;
     if (lineEdit())
         lineEdit()->setCursorPosition(0);
     endTyping();
+    notePick(before, textBefore);
     emit chosen(row);
 }
 
@@ -602,7 +622,10 @@ void DataCombo::setListWhileTyping(bool on)
         const int row = proxy ? proxy->mapToSource(index).row() : index.row();
         if (row < 0 || row >= rows())
             return;
+        const int before = m_chosen;
+        const QString textBefore = textBeforePick();
         choose(row);
+        notePick(before, textBefore);
         emit chosen(row);
     });
 }
@@ -704,7 +727,9 @@ void DataCombo::settleTyping()
         setText(before);
         return;
     }
+    const int chosenBefore = m_chosen;
     choose(row);
+    notePick(chosenBefore, before);
     emit chosen(row);
 }
 

@@ -63,6 +63,12 @@ public:
     QString cell(const QString &column) const;
     // Chooses a row from code: text and cells follow, chosen() is not emitted.
     void choose(int row);
+    // Takes the user's last pick back, for a window that cannot leave the row
+    // it shows yet: the box shows again what it showed before the pick (in a
+    // box of free text what was typed, else the text shown before the typing
+    // that named the row) and the row chosen before is chosen again.
+    // chosen() is not emitted.
+    void undoChoice();
 
     // The list shows every visible column at the width of its longest cell.
     void showPopup() override;
@@ -132,6 +138,10 @@ private:
     void applyHiddenColumns();
     int rowNamedBy(const QString &typed) const;
     void keepTyping(const QString &typed);
+    // What a pick replaces: the text, free text included, that no pick wrote.
+    QString textBeforePick() const { return m_typed ? m_shownText : m_restingText; }
+    // Remembers what the pick just made replaced, for undoChoice.
+    void notePick(int chosenBefore, const QString &textBefore);
     void watchTyping(bool on);
     void endTyping();
 
@@ -151,6 +161,11 @@ private:
     bool m_settling = false;
     // The text shown before the user began typing.
     QString m_shownText;
+    // The text the box shows as code or the user's typing left it; a pick
+    // from the list does not change it until it has been made.
+    QString m_restingText;
+    QString m_textBeforeChoice;
+    int m_chosenBeforeChoice = -1;
     std::function<QStringList(int)> m_furtherNames;
     QObject *m_commandWatch = nullptr;
 };
