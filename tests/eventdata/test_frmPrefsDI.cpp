@@ -241,10 +241,7 @@ TEST_F(DisciplinesWindow, ClassesOfOneNameInTwoRacesShowTheirRaces)
                                  " VALUES (9, 3, 2, 'M30', 'Männer 30', 'm', 1985, 1994, 8.5)"));
     frmPrefsDI *w = open();
     widgets::DataCombo *classes = combo(w, QStringLiteral("cboAltersklasse"));
-    QStringList shownRows;
-    for (int r = 0; r < classes->rows(); ++r)
-        shownRows << classes->rowText(r);
-    EXPECT_EQ(shownRows, (QStringList{QStringLiteral("Männer 30 (10 km)"), QStringLiteral("Frauen 30"),
+    EXPECT_EQ(listedTexts(classes), (QStringList{QStringLiteral("Männer 30 (10 km)"), QStringLiteral("Frauen 30"),
                                       QStringLiteral("Männer 30 (5 km)"), QStringLiteral("Männer Hauptklasse")}));
 
     // A discipline of the 10 km's class shows its class as listed.

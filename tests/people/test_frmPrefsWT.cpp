@@ -192,18 +192,6 @@ TEST_F(EntryEditor, ARaceOfAnotherEventShowsThatEventAndNarrowsTheListsWhileClas
     EXPECT_EQ(value(file.db(), QStringLiteral("SELECT LA_REF FROM Wertung WHERE WT_REF = 1")).toInt(), 1);
 }
 
-namespace {
-
-QStringList listed(widgets::DataCombo *combo)
-{
-    QStringList texts;
-    for (int r = 0; r < combo->rows(); ++r)
-        texts << combo->rowText(r);
-    return texts;
-}
-
-} // namespace
-
 // The class list holds the classes of the race of the entry shown: it follows
 // the row shown and the race chosen, and is empty without a race. A class name
 // of another race typed for an entry names none of its list and gives way.
@@ -213,11 +201,11 @@ TEST_F(EntryEditor, TheClassListFollowsTheEntrysRace)
     frmPrefsWT *w = open();
     auto *classes = combo(w, "cboAltersklasse");
     const QStringList tenK{QStringLiteral("Frauen 30"), QStringLiteral("Männer 30")};
-    EXPECT_EQ(listed(classes), tenK);
+    EXPECT_EQ(listedTexts(classes), tenK);
     clickRow(grid, 5); // entry 6, 5 km
-    EXPECT_EQ(listed(classes), QStringList{QStringLiteral("Schüler")});
+    EXPECT_EQ(listedTexts(classes), QStringList{QStringLiteral("Schüler")});
     clickRow(grid, 0);
-    EXPECT_EQ(listed(classes), tenK);
+    EXPECT_EQ(listedTexts(classes), tenK);
 
     typeOver(classes, QStringLiteral("schüler"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -227,11 +215,11 @@ TEST_F(EntryEditor, TheClassListFollowsTheEntrysRace)
     EXPECT_EQ(value(file.db(), QStringLiteral("SELECT KL_REF FROM Wertung WHERE WT_REF = 1")).toInt(), 1);
 
     press(w, QStringLiteral("SSCommand1_0"));
-    EXPECT_EQ(listed(classes), QStringList());
+    EXPECT_EQ(listedTexts(classes), QStringList());
     pick(combo(w, "cboLauf"), 2); // "10 km" of the second event
-    EXPECT_EQ(listed(classes), QStringList{QStringLiteral("Männer 30")});
+    EXPECT_EQ(listedTexts(classes), QStringList{QStringLiteral("Männer 30")});
     pick(combo(w, "cboVeranstaltung"), rowOfText(combo(w, "cboVeranstaltung"), "Stadtlauf 21244/Buchholz"));
-    EXPECT_EQ(listed(classes), QStringList());
+    EXPECT_EQ(listedTexts(classes), QStringList());
 }
 
 // Rows of one name in a list show what tells them apart: races by their
@@ -243,10 +231,10 @@ TEST_F(EntryEditor, RowsOfOneNameShowWhatTellsThemApart)
                                  "KL_Geschlecht, KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (5, 3, 1, 'M30S', "
                                  "'Männer 30', 'm', 1985, 1994, 10)"));
     frmPrefsWT *w = open();
-    EXPECT_EQ(listed(combo(w, "cboLauf")),
+    EXPECT_EQ(listedTexts(combo(w, "cboLauf")),
               (QStringList{QStringLiteral("10 km (Stadtlauf)"), QStringLiteral("5 km"), QStringLiteral("10 km (Herbstlauf)")}));
     auto *classes = combo(w, "cboAltersklasse");
-    EXPECT_EQ(listed(classes), (QStringList{QStringLiteral("Frauen 30"), QStringLiteral("Männer 30 (M30)"),
+    EXPECT_EQ(listedTexts(classes), (QStringList{QStringLiteral("Frauen 30"), QStringLiteral("Männer 30 (M30)"),
                                             QStringLiteral("Männer 30 (M30S)")}));
     typeOver(classes, QStringLiteral("männer 30 (m30s)"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -163,9 +163,7 @@ TEST_F(PrintWindowTest, ClassesAndAssociationsOfOneNameShowWhatTellsThemApart)
     open();
     keyBox(QStringLiteral("edtLA_Index_100"))->setText(QStringLiteral("0"));
     widgets::DataCombo *classes = combo(QStringLiteral("cboAltersklasse_100"));
-    QStringList shownRows;
-    for (int r = 0; r < classes->rows(); ++r)
-        shownRows << classes->rowText(r);
+    const QStringList shownRows = listedTexts(classes);
     EXPECT_TRUE(shownRows.contains(QStringLiteral("Männer 30 (10 km)"))) << shownRows.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(shownRows.contains(QStringLiteral("Männer 30 (5 km)")));
     EXPECT_FALSE(shownRows.contains(QStringLiteral("Männer 30")));
@@ -185,9 +183,7 @@ TEST_F(PrintWindowTest, ClassesAndAssociationsOfOneNameShowWhatTellsThemApart)
     EXPECT_EQ(shown(QStringLiteral("cboAltersklasse_100")), QStringLiteral("Männer 30 (10 km)"));
 
     widgets::DataCombo *associations = combo(QStringLiteral("cboLandesverband_100"));
-    QStringList associationRows;
-    for (int r = 0; r < associations->rows(); ++r)
-        associationRows << associations->rowText(r);
+    const QStringList associationRows = listedTexts(associations);
     EXPECT_TRUE(associationRows.contains(QStringLiteral("Nordverband (NLV)")))
         << associationRows.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(associationRows.contains(QStringLiteral("Nordverband (NOV)")));

@@ -567,15 +567,6 @@ TEST_F(ResultsScreen, ANewEntryHasNoRowAndNoSplitTimes)
 
 namespace {
 
-// The rows a choice lists, as the list shows them.
-QStringList listed(widgets::DataCombo *combo)
-{
-    QStringList texts;
-    for (int r = 0; r < combo->rows(); ++r)
-        texts << combo->rowText(r);
-    return texts;
-}
-
 // The half marathon with its one class "Männer" (key 10), and Ilg, a man,
 // entered there under number 20.
 void addIlgInTheHalfMarathon(RaceDayFixture &file)
@@ -604,15 +595,15 @@ TEST_F(ResultsScreen, TheClassListIsTheClassesOfTheRaceTheMaskShows)
     const QStringList fiveK{QStringLiteral("Männer Hauptklasse")};
 
     clickRow(grid, rowOf(QStringLiteral("101"), QStringLiteral("10 km")));
-    EXPECT_EQ(listed(classes), tenK);
+    EXPECT_EQ(listedTexts(classes), tenK);
     clickRow(grid, rowOf(QStringLiteral("20")));
-    EXPECT_EQ(listed(classes), QStringList{QStringLiteral("Männer")});
+    EXPECT_EQ(listedTexts(classes), QStringList{QStringLiteral("Männer")});
     clickRow(grid, rowOf(QStringLiteral("203")));
-    EXPECT_EQ(listed(classes), fiveK);
+    EXPECT_EQ(listedTexts(classes), fiveK);
 
     startEntryForDahl(w);
     EXPECT_EQ(maskText(w, "edtLA_Ref"), QStringLiteral("1"));
-    EXPECT_EQ(listed(classes), tenK);
+    EXPECT_EQ(listedTexts(classes), tenK);
 
     // "5 km" has no class for her: the race is taken all the same, and its classes listed.
     auto *races = control<widgets::DataCombo>(w, QStringLiteral("cboLauf"));
@@ -620,7 +611,7 @@ TEST_F(ResultsScreen, TheClassListIsTheClassesOfTheRaceTheMaskShows)
     ui->answerMessage(ui::Ok, QStringLiteral("Keine passende Altersklasse für diesen Lauf gefunden!"));
     QTest::keyClick(races->view()->isVisible() ? static_cast<QWidget *>(races->view()) : races, Qt::Key_Return);
     EXPECT_EQ(maskText(w, "edtLA_Ref"), QStringLiteral("2"));
-    EXPECT_EQ(listed(classes), fiveK);
+    EXPECT_EQ(listedTexts(classes), fiveK);
     EXPECT_TRUE(ui->allAnswersUsed());
 }
 
@@ -656,7 +647,7 @@ TEST_F(ResultsScreen, NoSaveStoresAClassOfAnotherRace)
 
     clickRow(grid, rowOf(QStringLiteral("21")));
     EXPECT_EQ(classes->text(), QStringLiteral("Frauen 30"));
-    EXPECT_EQ(listed(classes), QStringList{QStringLiteral("Männer")});
+    EXPECT_EQ(listedTexts(classes), QStringList{QStringLiteral("Männer")});
     control<QLineEdit>(w, QStringLiteral("edtWT_StartNr"))->setText(QStringLiteral("22"));
     const QStringList before = rows(file.db(), QStringLiteral("SELECT * FROM Wertung ORDER BY WT_REF"));
     ui->answerMessage(ui::Ok, QStringLiteral("Die Altersklasse \"Frauen 30\" gehört zum Lauf \"10 km\", die Wertung "

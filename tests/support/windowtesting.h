@@ -105,6 +105,16 @@ inline QString boxText(QWidget *window, int index)
     return b ? b->text() : QString();
 }
 
+// The rows a choice lists, as its list shows them (what tells rows of one
+// name apart included).
+inline QStringList listedTexts(const widgets::DataCombo *combo)
+{
+    QStringList texts;
+    for (int r = 0; r < combo->rows(); ++r)
+        texts << combo->rowText(r);
+    return texts;
+}
+
 // Types into a visible box as the user does: select all, then the keys.
 inline void typeInto(QWidget *window, int index, const QString &text)
 {
