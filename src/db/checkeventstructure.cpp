@@ -7,6 +7,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/errors.h"
 #include "platform/base/lenienttime.h"
+#include "platform/base/ui.h"
 
 std::optional<QDateTime> parseEventDate(const QString &text)
 {
@@ -29,11 +30,37 @@ std::optional<QDateTime> parseEventDate(const QString &text)
     return std::nullopt;
 }
 
+namespace {
+
+// The events of that name at that place; a place of Null: at any place.
+dao::Recordset eventsNamed(const QString &storedName, const QVariant &place)
+{
+    dao::QueryDef def = storedQuery("pS_CheckVeranstalt");
+    def.setParameter(QStringLiteral("iVA_Name"), storedName);
+    def.setParameter(QStringLiteral("iVA_Ort"), place);
+    return def.openRecordset();
+}
+
+// The places of the events of that name, each once, as the file holds them.
+QStringList placesOfEventsNamed(const QString &storedName)
+{
+    QStringList places;
+    for (dao::Recordset rs = eventsNamed(storedName, QVariant()); !rs.eof(); rs.moveNext()) {
+        const QString place = PRJ_NzStr(rs.field(QStringLiteral("VA_Ort"))).trimmed();
+        if (!places.contains(place, Qt::CaseInsensitive))
+            places << place;
+    }
+    return places;
+}
+
+} // namespace
+
 bool CheckVeranstaltung(const QString &name, const QString &dateText, const QString &postcode, const QString &place,
                         qint32 veRef, qint32 &vaRef, LogSink &report)
 {
     return reportingFailures(QStringLiteral("CheckVeranstaltung"), report, [&] {
         const QString storedName = PRJ_NzStr(name);
+        const QString storedPlace = postcode + QLatin1Char('/') + place;
         QVariant date;
         if (!dateText.trimmed().isEmpty()) {
             const std::optional<QDateTime> parsed = parseEventDate(dateText);
@@ -46,25 +73,38 @@ bool CheckVeranstaltung(const QString &name, const QString &dateText, const QStr
         auto withValues = [&](const char *query) {
             dao::QueryDef def = storedQuery(query);
             def.setParameter(QStringLiteral("iVA_Name"), storedName);
-            def.setParameter(QStringLiteral("iVA_Ort"), postcode + QLatin1Char('/') + place);
+            def.setParameter(QStringLiteral("iVA_Ort"), storedPlace);
             def.setParameter(QStringLiteral("iVA_Datum"), date);
             def.setParameter(QStringLiteral("iVE_Ref"), veRef);
             def.setParameter(QStringLiteral("iUK_Ref"), layout);
             return def;
         };
-        return findOrCreate({QStringLiteral("Veranstaltung"), name, "VA_REF",
-                             [&] {
-                                 dao::QueryDef def = storedQuery("pS_CheckVeranstalt");
-                                 def.setParameter(QStringLiteral("iVA_Name"), storedName);
-                                 return def.openRecordset();
-                             },
-                             [&] { return withValues("pI_VA_OhneReferenz"); },
-                             [&](const dao::Recordset &, qint32 key) {
-                                 dao::QueryDef update = withValues("pU_Veranstaltung");
-                                 update.setParameter(QStringLiteral("iVA_Ref"), key);
-                                 return update;
-                             }},
-                            vaRef, report);
+        // Events of this name elsewhere stay as they are: the download of another
+        // place is another event.
+        QStringList elsewhere;
+        const auto lookUp = [&] { return eventsNamed(storedName, storedPlace); };
+        const auto insert = [&] {
+            elsewhere = placesOfEventsNamed(storedName);
+            return withValues("pI_VA_OhneReferenz");
+        };
+        const auto update = [&](const dao::Recordset &, qint32 key) {
+            dao::QueryDef def = withValues("pU_Veranstaltung");
+            def.setParameter(QStringLiteral("iVA_Ref"), key);
+            return def;
+        };
+        const bool stored =
+            findOrCreate({QStringLiteral("Veranstaltung"), name, "VA_REF", lookUp, insert, update}, vaRef, report);
+        if (stored && !elsewhere.isEmpty())
+            report.report(Report::information(
+                QStringLiteral("Die Veranstaltung \"%1\" in %2 wurde neu angelegt; %3 gleichen Namens in %4 %5 "
+                               "unverändert.")
+                    .arg(storedName.trimmed(), storedPlace.trimmed(),
+                         elsewhere.size() == 1 ? QStringLiteral("die Veranstaltung")
+                                               : QStringLiteral("die Veranstaltungen"),
+                         elsewhere.join(QStringLiteral(", ")),
+                         elsewhere.size() == 1 ? QStringLiteral("bleibt") : QStringLiteral("bleiben")),
+                ui::OkOnly | ui::Information));
+        return stored;
     });
 }
 

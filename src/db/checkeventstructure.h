@@ -14,8 +14,10 @@
 // a database error there too (a window shows the common error dialog) and answer
 // False; DB_CheckAltersklasse lets it pass to the caller.
 
-// Found by the trimmed name: place, date, club and layout are rewritten. The
-// layout is "Default Urkunde" (created when missing). The date is read in the
+// Found by the trimmed name and the place "postcode/place": name, place, date,
+// club and layout are rewritten. Events of the name at other places stay as
+// they are; a new one made beside them is reported as an information naming
+// it and their places. The layout is "Default Urkunde" (created when missing). The date is read in the
 // forms dd.MM.yyyy, d.M.yyyy or yyyy-MM-dd, optionally followed by a time; a
 // blank date stores none.
 bool CheckVeranstaltung(const QString &name, const QString &dateText, const QString &postcode, const QString &place,

@@ -20,10 +20,12 @@ WHERE (VA_Ref = iVA_Ref OR iVA_Ref = 0))"},
          R"(PARAMETERS iVA_REF Long;
 SELECT * FROM Veranstaltung
 WHERE VA_REF = iVA_REF)"},
+    // An event is known by its name and its place; a place of Null finds every
+    // event of the name.
     {107, "pS_CheckVeranstalt§ \n"
-          R"(PARAMETERS iVA_Name Text;
+          R"(PARAMETERS iVA_Name Text, iVA_Ort Text;
 SELECT * FROM Veranstaltung
-WHERE VA_Name = iVA_Name)"},
+WHERE VA_Name = iVA_Name AND (VA_Ort = iVA_Ort OR iVA_Ort IS NULL))"},
     {211, "pS_VA_GetVE_Name§ \n"
           R"(PARAMETERS iVA_REF Long;
 SELECT Verein.VE_Name

@@ -45,7 +45,8 @@ QString storedBase(const QString &key, const QString &defaultAddress)
 
 QString Base64_Encode(const QString &text)
 {
-    return QString::fromLatin1(text.toLatin1().toBase64());
+    // The portal reads every text it gets as Windows-1252, as the uploads' fields.
+    return QString::fromLatin1(files::toWindows1252(text).toBase64());
 }
 
 QString Base64_Decode(const QString &text)

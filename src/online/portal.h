@@ -19,8 +19,9 @@ inline const QString kPortalTestBaseKeyName = QStringLiteral("PortalTestBasis");
 inline const QString kDefaultPortalBase = QStringLiteral("https://www.quarvel.example/merix/");
 inline const QString kDefaultPortalTestBase = QStringLiteral("http://localhost/merix/");
 
-// Standard Base64 of the text's characters taken as bytes of their codes
-// (codes 0 to 255; a character beyond counts as "?"). "" for "".
+// Standard Base64 of the text's Windows-1252 bytes, the code of every text the
+// portal gets (a character the code page lacks counts as "?", as in the
+// records). "" for "".
 QString Base64_Encode(const QString &text);
 // Reads a Base64 text: at most two "=" at its end are dropped, every character
 // outside the standard alphabet counts as "A" (0), a last group of two or three

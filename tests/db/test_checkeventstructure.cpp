@@ -26,30 +26,61 @@ protected:
             return {};
         return {rs.field(0), rs.field(1), rs.field(2), rs.field(3), rs.field(4)};
     }
+    // Name, place, date and club of the event, as one text.
+    QString eventText(qint32 vaRef)
+    {
+        const QVariantList row = eventRow(vaRef);
+        if (row.isEmpty())
+            return QStringLiteral("<none>");
+        return QStringList{row[0].toString(), row[1].toString(), row[2].toDateTime().toString(u"dd.MM.yyyy"),
+                           row[3].toString()}
+            .join(QLatin1Char('|'));
+    }
 };
 
 // ---- events
 
-TEST_F(EventStructureChecks, EventIsCreatedWithTrimmedNameAndFoundAgainByIt)
+// GIVEN the race day's "Stadtlauf" in 21244/Buchholz WHEN events are brought
+// in one after the other THEN an event is found by its name and its place
+// (letter case aside), is updated there, and a name at another place is a new
+// event, said in one line naming the places of those kept, which stay as they were.
+TEST_F(EventStructureChecks, EventIsFoundByItsNameAndItsPlace)
 {
-    qint32 key = -7;
-    ASSERT_TRUE(CheckVeranstaltung(QStringLiteral("  Sommerlauf "), QStringLiteral("01.06.2024"),
-                                   QStringLiteral("21244"), QStringLiteral("Buchholz"), 3, key));
-    EXPECT_EQ(key, 3);
-    const QVariantList row = eventRow(3);
-    ASSERT_EQ(row.size(), 5);
-    EXPECT_EQ(row[0].toString(), QStringLiteral("Sommerlauf"));
-    EXPECT_EQ(row[1].toString(), QStringLiteral("21244/Buchholz"));
-    EXPECT_EQ(row[2].toDateTime(), QDateTime(QDate(2024, 6, 1), QTime(0, 0)));
-    EXPECT_EQ(row[3].toInt(), 3);
-    EXPECT_EQ(row[4].toInt(), 1);
-
-    qint32 again = 0;
-    ASSERT_TRUE(CheckVeranstaltung(QStringLiteral("Sommerlauf"), QStringLiteral("02.06.2024"), QStringLiteral("21244"),
-                                   QString(), 2, again));
-    EXPECT_EQ(again, 3);
-    EXPECT_EQ(count(day.db(), "Veranstaltung"), 3);
-    EXPECT_EQ(eventRow(3)[1].toString(), QStringLiteral("21244/"));
+    const struct {
+        const char *name, *date, *postcode, *place;
+        qint32 club;
+        qint32 key;        // expected
+        QString stored;    // name|place|date|club afterwards
+        QString said = {}; // the line to the caller's log, if any
+    } steps[] = {
+        {"  Sommerlauf ", "01.06.2024", "21244", "Buchholz", 3, 3, "Sommerlauf|21244/Buchholz|01.06.2024|3"},
+        {"Sommerlauf", "02.06.2024", "21244", "Buchholz", 2, 3, "Sommerlauf|21244/Buchholz|02.06.2024|2"},
+        {"SOMMERLAUF", "03.06.2024", "21244", "buchholz", 2, 3, "SOMMERLAUF|21244/buchholz|03.06.2024|2"},
+        {"Sommerlauf", "04.06.2024", "20095", "Hamburg", 1, 4, "Sommerlauf|20095/Hamburg|04.06.2024|1",
+         QStringLiteral("-I- Die Veranstaltung \"Sommerlauf\" in 20095/Hamburg wurde neu angelegt; die Veranstaltung "
+                        "gleichen Namens in 21244/buchholz bleibt unverändert.")},
+        {"Sommerlauf", "", "21244", "", 1, 5, "Sommerlauf|21244/||1",
+         QStringLiteral("-I- Die Veranstaltung \"Sommerlauf\" in 21244/ wurde neu angelegt; die Veranstaltungen "
+                        "gleichen Namens in 21244/buchholz, 20095/Hamburg bleiben unverändert.")},
+        {"Sommerlauf", "05.06.2024", "20095", "Hamburg", 3, 4, "Sommerlauf|20095/Hamburg|05.06.2024|3"},
+        {"Stadtlauf", "12.05.2025", "21244", "Buchholz", 2, 1, "Stadtlauf|21244/Buchholz|12.05.2025|2"},
+    };
+    QMap<qint32, QString> stored = {{1, eventText(1)}, {2, eventText(2)}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(std::string(step.name) + " " + step.postcode + "/" + step.place);
+        LineLog log;
+        qint32 key = -7;
+        ASSERT_TRUE(CheckVeranstaltung(QString::fromUtf8(step.name), QString::fromUtf8(step.date),
+                                       QString::fromUtf8(step.postcode), QString::fromUtf8(step.place), step.club, key,
+                                       log));
+        EXPECT_EQ(key, step.key);
+        EXPECT_EQ(log.lines, step.said.isEmpty() ? QStringList() : QStringList{step.said});
+        stored[key] = step.stored;
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            EXPECT_EQ(eventText(it.key()), it.value()) << "event " << it.key();
+        EXPECT_EQ(count(day.db(), "Veranstaltung"), stored.size());
+        EXPECT_EQ(eventRow(key)[4].toInt(), 1) << "the event's layout is the default one";
+    }
 }
 
 TEST_F(EventStructureChecks, FoundEventGetsPlaceDateClubAndTheDefaultLayoutRewritten)
@@ -59,12 +90,12 @@ TEST_F(EventStructureChecks, FoundEventGetsPlaceDateClubAndTheDefaultLayoutRewri
     day->execute(QStringLiteral("UPDATE Veranstaltung SET UK_REF = 2 WHERE VA_REF = 2"));
 
     qint32 key = 0;
-    ASSERT_TRUE(CheckVeranstaltung(QStringLiteral("herbstlauf"), QStringLiteral("2025-10-04"), QStringLiteral("70174"),
-                                   QStringLiteral("Stuttgart-Mitte"), 2, key));
+    ASSERT_TRUE(CheckVeranstaltung(QStringLiteral("herbstlauf"), QStringLiteral("2025-10-04"), QStringLiteral("70173"),
+                                   QStringLiteral("STUTTGART"), 2, key));
     EXPECT_EQ(key, 2);
     const QVariantList row = eventRow(2);
     EXPECT_EQ(row[0].toString(), QStringLiteral("herbstlauf"));
-    EXPECT_EQ(row[1].toString(), QStringLiteral("70174/Stuttgart-Mitte"));
+    EXPECT_EQ(row[1].toString(), QStringLiteral("70173/STUTTGART"));
     EXPECT_EQ(row[2].toDateTime().date(), QDate(2025, 10, 4));
     EXPECT_EQ(row[3].toInt(), 2);
     EXPECT_EQ(row[4].toInt(), 1) << "the event's layout is the default one";
@@ -151,8 +182,8 @@ TEST_F(EventStructureChecks, EventWritesThatStoreNothingOrFailAreReported)
 
     // An update that changes no row is no success.
     ui->answerMessage(ui::Ok, QStringLiteral("-E- Kann Veranstaltung: Stadtlauf nicht ändern!"));
-    EXPECT_FALSE(CheckVeranstaltung(QStringLiteral("Stadtlauf"), QStringLiteral("01.01.2025"), QStringLiteral("1"),
-                                    QStringLiteral("Ort"), 1, key));
+    EXPECT_FALSE(CheckVeranstaltung(QStringLiteral("Stadtlauf"), QStringLiteral("01.01.2025"), QStringLiteral("21244"),
+                                    QStringLiteral("Buchholz"), 1, key));
     EXPECT_EQ(key, 1) << "the found key is handed back before the update";
     EXPECT_EQ(ui->shown().back().style, ui::OkOnly);
     EXPECT_EQ(ui->shown().back().title, appTitle());

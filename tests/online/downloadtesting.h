@@ -29,11 +29,12 @@ inline QByteArray portalReply(const QStringList &records)
 // postcode, town, club number, associations.
 inline QString downloadEventRecord(const QString &name, const QString &listResolution = QStringLiteral("2"),
                                    const QString &rankingResolution = QStringLiteral("3"),
-                                   const QString &date = QStringLiteral("16.05.2026"))
+                                   const QString &date = QStringLiteral("16.05.2026"),
+                                   const QString &postcode = QStringLiteral("21244"),
+                                   const QString &town = QStringLiteral("Buchholz"))
 {
     return portalRecord("#V", {name, date, QStringLiteral("LG Portal"), QString(), listResolution, rankingResolution,
-                               QStringLiteral("2"), QStringLiteral("21244"), QStringLiteral("Buchholz"),
-                               QStringLiteral("4711"), QStringLiteral("/NLV")});
+                               QStringLiteral("2"), postcode, town, QStringLiteral("4711"), QStringLiteral("/NLV")});
 }
 
 inline QString raceRecord(const QString &name, const QString &automatic = QStringLiteral("1"),

@@ -272,6 +272,92 @@ TEST_F(EventDownloadTest, TheLookUpsOfEachRecordReadFewRowsOfAFullFile)
     EXPECT_EQ(runs.heavierThan(kFewRowsSteps, kRecords).join(QStringLiteral("\n\n")).toStdString(), "");
 }
 
+// GIVEN an event downloaded in Hamburg WHEN an event of its name is downloaded
+// in Buchholz, then the Hamburg one again THEN Buchholz is an event of its own,
+// said in the log, with its races and entries; Hamburg's event, races and times
+// stay as they were until its own download updates them.
+TEST_F(EventDownloadTest, AnEventOfOneNameIsFoundByItsPlaceToo)
+{
+    const struct {
+        const char *postcode, *town, *date, *time;
+        qint64 ms;
+        QString said;        // the line that names the new event, if any
+        QStringList events;  // name|place|date, by place
+        QStringList entries; // place|race|name|number|time, by place
+    } steps[] = {
+        {"20095",
+         "Hamburg",
+         "16.05.2026",
+         "21:10",
+         1270000,
+         QString(),
+         {"Citylauf|20095/Hamburg|16.05.2026"},
+         {"20095/Hamburg|10 km|Adler|7|00:21:10"}},
+        {"21244",
+         "Buchholz",
+         "17.05.2026",
+         "20:10",
+         1210000,
+         QStringLiteral("-I- Satz 1 (#V): Die Veranstaltung \"Citylauf\" in 21244/Buchholz wurde neu angelegt; die "
+                        "Veranstaltung gleichen Namens in 20095/Hamburg bleibt unverändert."),
+         {"Citylauf|20095/Hamburg|16.05.2026", "Citylauf|21244/Buchholz|17.05.2026"},
+         {"20095/Hamburg|10 km|Adler|7|00:21:10", "21244/Buchholz|10 km|Adler|7|00:20:10"}},
+        {"20095",
+         "Hamburg",
+         "18.05.2026",
+         "21:05",
+         1265000,
+         QString(),
+         {"Citylauf|20095/Hamburg|18.05.2026", "Citylauf|21244/Buchholz|17.05.2026"},
+         {"20095/Hamburg|10 km|Adler|7|00:21:05", "21244/Buchholz|10 km|Adler|7|00:20:10"}},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.town);
+        log.lines.clear();
+        const EventDownload outcome =
+            download({downloadEventRecord(QStringLiteral("Citylauf"), QStringLiteral("2"), QStringLiteral("3"),
+                                          QString::fromLatin1(step.date), QString::fromLatin1(step.postcode),
+                                          QString::fromLatin1(step.town)),
+                      raceRecord(QStringLiteral("10 km")),
+                      classRecord(QStringLiteral("Männer"), QStringLiteral("M"), QStringLiteral("m")),
+                      disciplineRecord(QStringLiteral("10 km Lauf")),
+                      meldungRecord({QStringLiteral("Adler"), QStringLiteral("Jan"), QStringLiteral("m"),
+                                     QStringLiteral("1985"), QStringLiteral("7"), QStringLiteral("SV Portal"),
+                                     QString::fromLatin1(step.time), QString::number(step.ms)})});
+        ASSERT_EQ(outcome.end, EventDownload::End::Done);
+        EXPECT_EQ(errorLines(), QStringList());
+        EXPECT_EQ(downloadEnding(outcome).box, QStringLiteral("Daten mit dem Rizurizadar abgeglichen!"));
+        EXPECT_EQ(log.lines.filter(QStringLiteral("neu angelegt")),
+                  step.said.isEmpty() ? QStringList() : QStringList{step.said});
+        QStringList events;
+        for (dao::Recordset rs = race->openRecordset(QStringLiteral(
+                 "SELECT VA_Name, VA_Ort, VA_Datum FROM Veranstaltung WHERE VA_Name = 'Citylauf' ORDER BY VA_Ort"));
+             !rs.eof(); rs.moveNext())
+            events << QStringList{rs.field(0).toString(), rs.field(1).toString(),
+                                  rs.field(2).toDateTime().toString(u"dd.MM.yyyy")}
+                          .join(QLatin1Char('|'));
+        EXPECT_EQ(events, step.events);
+        EXPECT_EQ(rows(race.db(),
+                       QStringLiteral("SELECT VA_Ort, LA_Name, TN_Vorname, WT_StartNr, WT_Zeit FROM Wertung INNER JOIN "
+                                      "Lauf ON Lauf.LA_REF = Wertung.LA_REF INNER JOIN Veranstaltung ON "
+                                      "Veranstaltung.VA_REF = Lauf.VA_REF INNER JOIN Teilnehmer ON Teilnehmer.TN_REF = "
+                                      "Wertung.TN_REF WHERE VA_Name = 'Citylauf' ORDER BY VA_Ort")),
+                  step.entries);
+        // Each entry is in a class of its own event's race.
+        EXPECT_EQ(value(race.db(),
+                        QStringLiteral("SELECT COUNT(*) FROM Wertung INNER JOIN Altersklasse ON Altersklasse.KL_REF = "
+                                       "Wertung.KL_REF WHERE Altersklasse.LA_REF <> Wertung.LA_REF"))
+                      .toInt(),
+                  0);
+        EXPECT_EQ(
+            storedSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA")),
+            value(race.db(),
+                  QStringLiteral("SELECT VA_REF FROM Veranstaltung WHERE VA_Name = 'Citylauf' AND VA_Ort = ?"),
+                  {QStringLiteral("%1/%2").arg(QString::fromLatin1(step.postcode), QString::fromLatin1(step.town))})
+                .toString());
+    }
+}
+
 // The reply's frame: piece 0 counts when tagged, a piece 1 of 10 characters
 // makes the reply invalid and one of 11 valid, a reply without an event record
 // is invalid, a trailing "µ" is one more step; a last record that broke off is

@@ -321,6 +321,51 @@ TEST_F(LiveLinkTest, SendingOffMarksWithoutSendingAndAnEmptyStampSendsTheClock)
     EXPECT_EQ(marks(), (QStringList{"57/|1|0", "57/T1|1|0"}));
 }
 
+// The portal gets a stamp in the code of everything else it gets: the stamps
+// arrive as the results upload's fields would, "€", "Š", "Ž" and "–" as they
+// are, whether the stopwatch wrote UTF-8 or Windows-1252; what that code
+// lacks is "?" there too. The file keeps every stamp as written.
+TEST_F(LiveLinkTest, AStampReachesThePortalAsTheUploadsSendTheirFields)
+{
+    const struct {
+        const char *bytes; // in the log
+        QString stamp;     // as read
+        QString arrives;
+    } cases[] = {
+        {"\xE2\x82\xAC"
+         "5",
+         QStringLiteral("€5"), QStringLiteral("€5")},
+        {"\x80"
+         "7",
+         QStringLiteral("€7"), QStringLiteral("€7")},
+        {"\xC5\xA0", QStringLiteral("Š"), QStringLiteral("Š")},
+        {"\xC5\xBD", QStringLiteral("Ž"), QStringLiteral("Ž")},
+        {"\xE2\x80\x93", QStringLiteral("–"), QStringLiteral("–")},
+        {"\xD7\x90", QStringLiteral("א"), QStringLiteral("?")},
+    };
+    QByteArray log;
+    QStringList written, arriving;
+    for (const auto &c : cases) {
+        log += "7;183500;182500;57;" + QByteArray(c.bytes) + "\r\n";
+        written << QStringLiteral("57/") + c.stamp + QStringLiteral("|1|0");
+        arriving << c.arrives;
+        EXPECT_EQ(FakePortal::decode(encodePortalRecord({c.stamp}).text), QStringList{c.arrives})
+            << "the results upload's field";
+    }
+    writeLog(log);
+    pass();
+    QStringList arrived;
+    for (const QString &request : portal.liveRequests()) {
+        EXPECT_TRUE(request.startsWith(QStringLiteral("57/183500/182500/0/"))) << request.toStdString();
+        arrived << FakePortal::decode(request.section(QLatin1Char('/'), 4)).join(QLatin1Char('#'));
+    }
+    EXPECT_EQ(arrived, arriving);
+    QStringList kept = marks();
+    kept.sort();
+    written.sort();
+    EXPECT_EQ(kept, written);
+}
+
 TEST_F(LiveLinkTest, TheSliderSwitchesTheTimerAndZeroRunsNoPass)
 {
     auto *slider = control<QSlider>(window, QStringLiteral("sliDirektInterval"));

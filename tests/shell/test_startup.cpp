@@ -1317,9 +1317,11 @@ TEST_F(Startup, AStartAfterAKillBeforeTheCheckpointOpensTheFileAndRanksTheBooked
 // A disk with no room, or a few kilobytes: the file cannot be opened, which is
 // said as a full disk, once, with no repair offered; the file stays as it was.
 // A read-only file is read from a private copy in the temporary folder. A
-// folder that takes no copy (not writable, full) is named with its reason in
-// the start's one box, not the read-only file; the chooser comes then. Also
-// after an unclean end, whose compaction says nothing of its own.
+// folder that takes no copy (not writable, full, or with room for the copy
+// but not for the side files the engine makes beside it) is named with its
+// reason in the start's one box, not the read-only file nor its disk; the
+// chooser comes then. Also after an unclean end, whose compaction says
+// nothing of its own.
 TEST_F(Startup, AReadOnlyFileWhoseCopyFindsNoRoomNamesTheTemporaryFolderAndWhy)
 {
     const QString path = useDatabase(QStringLiteral("Lauf.mdb"));
@@ -1330,11 +1332,26 @@ TEST_F(Startup, AReadOnlyFileWhoseCopyFindsNoRoomNamesTheTemporaryFolderAndWhy)
     closeWorkingDatabase();
     setLastUser(QStringLiteral("Unload"), QStringLiteral("0"));
     const QByteArray before = readAll(path);
-    for (const FolderFaultCase &fault : folderFaults()) {
-        if (fault.kind != FolderFault::NoPermission && fault.kind != FolderFault::FullDisk)
-            continue;
-        SCOPED_TRACE(fault.name);
-        const int result = withUnwritableTemporaryFolder(fault.kind, path, [&](const QString &temporary) {
+    using Body = std::function<int(const QString &temporary)>;
+    struct Way {
+        std::string name;
+        std::function<int(const Body &)> run;
+        QString reason;
+    };
+    std::vector<Way> ways;
+    for (const FolderFaultCase &fault : folderFaults())
+        if (fault.kind == FolderFault::NoPermission || fault.kind == FolderFault::FullDisk)
+            ways.push_back({fault.name,
+                            [&path, kind = fault.kind](const Body &body) {
+                                return withUnwritableTemporaryFolder(kind, path, body);
+                            },
+                            fault.reason});
+    ways.push_back({"room for the copy only",
+                    [&path](const Body &body) { return withTemporaryFolderOfRoom(path, 4096, body); },
+                    QStringLiteral("(der Datenträger ist voll)")});
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        const int result = way.run([&](const QString &temporary) {
             visit = {};
             onChooser(false);
             ui->answerError(QStringLiteral("w"), QStringLiteral("MDIForm_Load"));
@@ -1351,7 +1368,7 @@ TEST_F(Startup, AReadOnlyFileWhoseCopyFindsNoRoomNamesTheTemporaryFolderAndWhy)
                 return 2;
             const QString said = ui->errors().back().description;
             if (!said.contains(QStringLiteral("im temporären Ordner \"%1\"").arg(QDir(temporary).canonicalPath())) ||
-                !said.contains(fault.reason))
+                !said.contains(way.reason))
                 return 3;
             return visit.opened && gDatenbank == nullptr ? 0 : 4;
         });

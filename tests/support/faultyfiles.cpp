@@ -359,10 +359,9 @@ bool readOnlyHere(const QString &path)
            ::access(name.constData(), W_OK) != 0;
 }
 
-} // namespace
-
-int withUnwritableTemporaryFolder(FolderFault kind, const QString &path,
-                                  const std::function<int(const QString &folder)> &body)
+// Runs run with the file at path without write permission (its folder opened
+// to every user), and gives the file its rights back afterwards.
+int withReadOnlyFile(const QString &path, const std::function<int()> &run)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat before {};
@@ -370,14 +369,45 @@ int withUnwritableTemporaryFolder(FolderFault kind, const QString &path,
         return -3;
     allowEveryone(QFileInfo(path).absolutePath());
     ::chmod(name.constData(), 0444);
-    const int result = inUnwritableFolder(kind, [&](const QString &folder) {
-        if (!readOnlyHere(path))
-            return kNoFullDiskHere;
-        qputenv("TMPDIR", QFile::encodeName(folder));
-        if (!QDir::setCurrent(QFileInfo(path).absolutePath()))
-            return -3;
-        return body(folder);
-    });
+    const int result = run();
     ::chmod(name.constData(), before.st_mode & 07777);
     return result;
+}
+
+// In the child: body with folder as the temporary folder and the file at path
+// read-only, started in the file's folder.
+int withTemporaryFolderHere(const QString &path, const QString &folder,
+                            const std::function<int(const QString &folder)> &body)
+{
+    if (!readOnlyHere(path))
+        return kNoFullDiskHere;
+    qputenv("TMPDIR", QFile::encodeName(folder));
+    if (!QDir::setCurrent(QFileInfo(path).absolutePath()))
+        return -3;
+    return body(folder);
+}
+
+} // namespace
+
+int withUnwritableTemporaryFolder(FolderFault kind, const QString &path,
+                                  const std::function<int(const QString &folder)> &body)
+{
+    return withReadOnlyFile(path, [&] {
+        return inUnwritableFolder(kind,
+                                  [&](const QString &folder) { return withTemporaryFolderHere(path, folder, body); });
+    });
+}
+
+int withTemporaryFolderOfRoom(const QString &path, qint64 freeBytes,
+                              const std::function<int(const QString &folder)> &body)
+{
+    // Room for the program's private copy of the file and of the side files it has.
+    qint64 copy = QFileInfo(path).size();
+    for (const char *side : {"-wal", "-journal"})
+        copy += QFileInfo(path + QLatin1String(side)).size();
+    return withReadOnlyFile(path, [&] {
+        return onAFullDisk(path, copy + freeBytes, [&](const QString &onDisk) {
+            return withTemporaryFolderHere(path, QFileInfo(onDisk).absolutePath(), body);
+        });
+    });
 }

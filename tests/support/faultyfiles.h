@@ -143,3 +143,8 @@ int inUnwritableFolder(FolderFault kind, const std::function<int(const QString &
 // neither that folder nor the binding.
 int withUnwritableTemporaryFolder(FolderFault kind, const QString &path,
                                   const std::function<int(const QString &folder)> &body);
+// Runs body as withUnwritableTemporaryFolder does, with a temporary folder on a
+// memory disk of the child's own that has room for the program's private copy
+// of the file (and of its side files) and freeBytes more.
+int withTemporaryFolderOfRoom(const QString &path, qint64 freeBytes,
+                              const std::function<int(const QString &folder)> &body);

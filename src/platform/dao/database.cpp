@@ -263,6 +263,18 @@ bool copyPrivately(const QString &source, const QString &target, QString &reason
     return true;
 }
 
+// The refusal of a file that may not be written when the temporary folder
+// takes no private copy of it (the copy, or the side files the engine makes
+// beside it to read it).
+[[noreturn]] void refuseTemporaryFolder(const QString &path, const QString &folder, const QString &reason)
+{
+    throw AppError(err::DatabaseReadOnly, QStringLiteral("DAO"),
+                   QStringLiteral("Die Datenbank \"%1\" ist schreibgeschützt und wird aus einer Kopie gelesen: die "
+                                  "Kopie im temporären Ordner \"%2\" konnte nicht angelegt werden (%3).")
+                       .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(folder), reason),
+                   QStringLiteral("the read-only file could not be copied for reading"));
+}
+
 // A private copy of a file that may not be written, with the side files the
 // engine reads with it, in a folder of its own in the temporary folder.
 // Returns the copy's path. When no copy can be made, throws 3051 naming why:
@@ -270,24 +282,14 @@ bool copyPrivately(const QString &source, const QString &target, QString &reason
 // no copy.
 QString snapshotOf(const QString &path, QString &folder)
 {
-    const QString shownPath = QDir::toNativeSeparators(path);
-    const auto refuse = [&](const QString &description, const QString &detail) {
-        throw AppError(err::DatabaseReadOnly, QStringLiteral("DAO"), description, detail);
-    };
-    const auto refuseFolder = [&](const QString &where, const QString &reason) {
-        refuse(QStringLiteral("Die Datenbank \"%1\" ist schreibgeschützt und wird aus einer Kopie gelesen: die Kopie "
-                              "im temporären Ordner \"%2\" konnte nicht angelegt werden (%3).")
-                   .arg(shownPath, QDir::toNativeSeparators(where), reason),
-               QStringLiteral("the read-only file could not be copied for reading"));
-    };
     // Qt names no temporary folder when the one the system's setting names
     // does not exist; the copy would go elsewhere.
     const QString temporary = QDir::tempPath();
     if (temporary.isEmpty())
-        refuseFolder(qEnvironmentVariable("TMPDIR"), files::systemReason(ENOENT));
+        refuseTemporaryFolder(path, qEnvironmentVariable("TMPDIR"), files::systemReason(ENOENT));
     QTemporaryDir dir(QDir(temporary).filePath(QStringLiteral("merix-XXXXXX")));
     if (!dir.isValid())
-        refuseFolder(temporary, files::systemReasonOfText(dir.errorString()));
+        refuseTemporaryFolder(path, temporary, files::systemReasonOfText(dir.errorString()));
     dir.setAutoRemove(false);
     const QString copy = dir.filePath(QFileInfo(path).fileName());
     QString reason;
@@ -299,10 +301,12 @@ QString snapshotOf(const QString &path, QString &folder)
     if (!copied) {
         QDir(dir.path()).removeRecursively();
         if (sourceFault)
-            refuse(QStringLiteral("Die Datenbank \"%1\" ist schreibgeschützt und kann nicht gelesen werden (%2).")
-                       .arg(shownPath, reason),
-                   QStringLiteral("the read-only file could not be read for its copy"));
-        refuseFolder(temporary, reason);
+            throw AppError(
+                err::DatabaseReadOnly, QStringLiteral("DAO"),
+                QStringLiteral("Die Datenbank \"%1\" ist schreibgeschützt und kann nicht gelesen werden (%2).")
+                    .arg(QDir::toNativeSeparators(path), reason),
+                QStringLiteral("the read-only file could not be read for its copy"));
+        refuseTemporaryFolder(path, temporary, reason);
     }
     folder = dir.path();
     return copy;
@@ -423,8 +427,18 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
     if (rc != SQLITE_OK && (rc & 0xFF) != SQLITE_NOTADB && (rc & 0xFF) != SQLITE_BUSY && (rc & 0xFF) != SQLITE_LOCKED &&
         !create && QFileInfo(path).size() % kSmallestPage != 0)
         refuseFile(*db, create, err::FileTruncated, path, detail);
-    if (const int fault = firstReadFault(rc, db->m_db, path, password))
+    if (const int fault = firstReadFault(rc, db->m_db, path, password)) {
+        // The copy fitted, the side files the engine makes beside it did not:
+        // the temporary folder has no room, not the file's disk.
+        if (fault == err::DiskFull && !db->m_snapshotFolder.isEmpty()) {
+            const int systemError = sqlite3_system_errno(db->m_db);
+            const QString temporary = QFileInfo(db->m_snapshotFolder).absolutePath();
+            const QString file = db->m_path;
+            db->close();
+            refuseTemporaryFolder(file, temporary, files::systemReason(systemError == EDQUOT ? EDQUOT : ENOSPC));
+        }
         refuseFile(*db, create, fault, path, detail);
+    }
     if (!create) {
         // A copy cut short still opens while the pages it lost are not read: the
         // file's own page count tells.

@@ -330,3 +330,53 @@ TEST(DaoReadOnly, AReadOnlyFileWhoseCopyCannotBeMadeNamesTheTemporaryFolderAndWh
     ::chmod(QFile::encodeName(path).constData(), 0644);
     EXPECT_EQ(result, 0);
 }
+
+// The private copy of a file in the write-ahead mode is read with the side
+// files the engine makes beside it. A temporary folder with room for the copy
+// but not for those is named with its reason, as when the copy itself finds
+// no room, never the disk of the file, which has room; nothing is left there.
+// With room for both, the file is read.
+TEST(DaoReadOnly, AReadOnlyFileWhoseCopyFitsButNotTheEngineSideFilesNamesTheTemporaryFolder)
+{
+    const struct {
+        const char *name;
+        qint64 room; // beyond the copy
+        bool opens;
+    } cases[] = {
+        {"room for the copy and the side files", 512 * 1024, true},
+        {"room for the copy only", 4096, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const QString path = makeFile(folder);
+        ASSERT_TRUE(Database::open(path, kPassword)->useWriteAheadLog());
+        const QByteArray before = readAll(path);
+        const int result = withTemporaryFolderOfRoom(path, c.room, [&](const QString &temporary) {
+            int rows = -1;
+            const AppError refusal = refusalOf([&] {
+                auto db = Database::open(path, kPassword);
+                rows = db->openRecordset(QStringLiteral("SELECT count(*) FROM Mannschaften")).field(0).toInt();
+            });
+            const QString &text = refusal.description;
+            if (c.opens && (refusal.number != 0 || rows != 400)) {
+                std::fprintf(stderr, "%d: %s\n", refusal.number, qPrintable(text));
+                return 2;
+            }
+            if (!c.opens &&
+                (refusal.number != err::DatabaseReadOnly ||
+                 !text.contains(QLatin1Char('"') + path + QLatin1Char('"')) ||
+                 !text.contains(QStringLiteral("temporären Ordner \"%1\"").arg(QDir(temporary).canonicalPath())) ||
+                 !text.contains(QStringLiteral("(der Datenträger ist voll)")))) {
+                std::fprintf(stderr, "%d: %s\n", refusal.number, qPrintable(text));
+                return 3;
+            }
+            const QStringList left = QDir(temporary).entryList({QStringLiteral("merix-*")}, QDir::Dirs | QDir::Files);
+            return left.isEmpty() ? 0 : 4;
+        });
+        if (result == kNoFullDiskHere)
+            GTEST_SKIP() << "no disk of its own can be made here";
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(readAll(path), before);
+    }
+}
