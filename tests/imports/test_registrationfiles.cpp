@@ -143,6 +143,40 @@ TEST_F(RegistrationFiles, CsvLinesAsTheyComeInFiles)
     }
 }
 
+// A file of Windows-1252 lines with UTF-8 lines pasted behind, whose names hold
+// nothing beyond ASCII but Polish, Czech or Turkish letters: each name is
+// stored as written, in both file forms.
+TEST_F(RegistrationFiles, UTF8NamesBehindAWindows1252LineAreStoredAsWritten)
+{
+    const struct {
+        QString name, firstName, club;
+    } people[] = {
+        {QStringLiteral("Müller"), QStringLiteral("Jürgen"), QStringLiteral("TV Süd")},
+        {QStringLiteral("Dąbrowski"), QStringLiteral("Jan"), QStringLiteral("KS Opole")},
+        {QStringLiteral("Čapek"), QStringLiteral("Karel"), QStringLiteral("SK Slavia")},
+        {QStringLiteral("Doğan"), QStringLiteral("Emre"), QStringLiteral("SK Izmir")},
+        {QStringLiteral("WĄSIK"), QStringLiteral("İlkay"), QStringLiteral("AZS Warszawa")},
+    };
+    for (const bool csv : {true, false}) {
+        SCOPED_TRACE(csv ? "CSV" : "fixed width");
+        dao::Transaction scope(file.db());
+        QByteArray bytes;
+        QStringList stored;
+        for (const auto &p : people) {
+            const QString line =
+                csv ? QStringList{p.name, p.firstName, QStringLiteral("1980"), QStringLiteral("m"), p.club, QString()}
+                          .join(u';')
+                    : fixedWidthLine({p.name, p.firstName, "1980", "m", p.club, "", "", "", ""});
+            // The first line in Windows-1252, the others in UTF-8.
+            bytes += (bytes.isEmpty() ? files::toWindows1252(line) : line.toUtf8()) + "\r\n";
+            stored << QStringLiteral("1|%1|%2|1980|m|%3||0||").arg(p.name, p.firstName, p.club);
+        }
+        const Reading r = read(bytes, csv);
+        EXPECT_EQ(waiting(file.db()), stored);
+        EXPECT_EQ(r.result.stored, int(std::size(people)));
+    }
+}
+
 // A line too short for a column says so and the reading goes on with the next.
 TEST_F(RegistrationFiles, AMissingCsvColumnIsLoggedAndReadingGoesOn)
 {
