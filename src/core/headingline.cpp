@@ -1,6 +1,7 @@
 #include "core/headingline.h"
 
 #include "core/textroutines.h"
+#include "core/yearfield.h"
 
 #include <QSet>
 #include <algorithm>
@@ -44,20 +45,6 @@ QString captionKey(const QString &field)
     }
     const QString key = lettersAndDigits(outside);
     return key.isEmpty() ? lettersAndDigits(text) : key;
-}
-
-// A year or a birth date in digits ("1980", "80", "01.02.1980"): a value of
-// the year field, which no caption is.
-bool isYearValue(const QString &field)
-{
-    bool digit = false;
-    for (const QChar ch : field.trimmed()) {
-        if (ch.isDigit())
-            digit = true;
-        else if (ch != u'.' && ch != u'-' && ch != u'/' && ch != u' ')
-            return false;
-    }
-    return digit;
 }
 
 using Captions = QSet<QString>;

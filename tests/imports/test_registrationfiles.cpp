@@ -129,6 +129,10 @@ TEST_F(RegistrationFiles, CsvLinesAsTheyComeInFiles)
         {"quotes vanish, a blank club is none", "\"Schulz\";\"Eva\";\"1988\";\"F\";\"\";\"5 km\"", kColumns,
          "1|Schulz|Eva|1988|w|ohne Verein||0|5 km|"},
         {"a longer sex keeps its first letter", "Roth;Ute;19x8;Frau;TV;", kColumns, "1|Roth|Ute|1900|f|TV||0||"},
+        {"a birth date for a year", "Roth;Ute;01.02.1980;w;TV;", kColumns, "1|Roth|Ute|1980|w|TV||0||"},
+        {"a birth date in the stored form", "Roth;Ute; 1980-02-01 ;w;TV;", kColumns, "1|Roth|Ute|1980|w|TV||0||"},
+        {"a birth date with slashes, quoted", "Roth;Ute;\"1/2/1980\";w;TV;", kColumns, "1|Roth|Ute|1980|w|TV||0||"},
+        {"a date without a year", "Roth;Ute;01.02.;w;TV;", kColumns, "1|Roth|Ute|1900|w|TV||0||"},
         {"race column 0: no race", "Hauptlauf;Ole;1970;m;TV", noRace, "1|Hauptlauf|Ole|1970|m|TV||0||"},
         {"columns in any order", "m;1970;Ole;Lind;10 km;TV", reordered, "1|Lind|Ole|1970|m|TV||0|10 km|"},
         {"an empty line", "", kColumns, ""},
@@ -445,6 +449,12 @@ TEST_F(RegistrationFiles, AHeadingLineIsNoRegistration)
         {"CSV: other words for year and sex",
          true,
          "Nachname;Vorname;JG;Sex;Verein;Strecke\r\n" + people + more,
+         {"-I- Zeile 1: Überschrift übergangen!"}},
+        {"CSV: an export with a column of birth dates",
+         true,
+         "Name;Vorname;Geb. am;Geschlecht;Verein;Lauf\r\nRoth;Ute;12.03.1985;w;TV Nord;Hauptlauf\r\n"
+         "Meier;Anna;1989-07-01;w;LG Nordheide;Hauptlauf\r\nLange;Mia;1/2/1991;w;SV Portal;Hauptlauf\r\n"
+         "Kurz;Eva;31. 12. 1990;w;TV Nord;Hauptlauf\r\nAlt;Ida;unbekannt;w;TV Nord;Hauptlauf\r\n",
          {"-I- Zeile 1: Überschrift übergangen!"}},
         {"fixed width: the captions cut at their columns",
          false,
