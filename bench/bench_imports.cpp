@@ -388,6 +388,97 @@ BENCHMARK(BM_RegistrationBareBaseline)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+// ---- One long field ----------------------------------------------------------
+// A person's line whose surname is one field of 10,000 or 100,000 bytes, of
+// "…" (three bytes each, which the normal form of captions spells out as three
+// dots) or of plain letters, and whose year is no number, so that the heading
+// rule compares its fields with the captions: read from a CSV registration
+// file into the registration day's event (taken back, untimed), and decoded
+// and cut by the text import's columns. Each reads in time linear in the
+// field's length: the complexity fitted over the two lengths says so.
+#include "imports/textimport.h"
+#include "platform/base/outsidetext.h"
+
+namespace {
+
+QByteArray longField(qsizetype bytes, const QByteArray &fill)
+{
+    return fill.repeated(bytes / fill.size());
+}
+
+// The two lengths, the complexity fitted over them.
+void longFieldLengths(benchmark::internal::Benchmark *b)
+{
+    b->Arg(10000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
+}
+
+QTemporaryDir &longFieldFolder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void BM_RegistrationCsvLongField(benchmark::State &state, const char *fill)
+{
+    RegistrationDay &day = registrationDay();
+    const QByteArray line = longField(state.range(0), fill) + ";Anna;k.A.;w;Verein 1;" + raceName(1) + "\r\n";
+    const QString path = longFieldFolder().filePath(QStringLiteral("langesfeld.csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size()) {
+        state.SkipWithError("cannot write the file of one long line");
+        return;
+    }
+    file.close();
+    for (auto _ : state) {
+        auto scope = std::make_unique<dao::Transaction>(day.db());
+        RegistrationRun run;
+        run.vaRef = 1;
+        LineLog log;
+        if (ReadCSVDatei(path, {0, 1, 2, 3, 4, 5}, run, log).stored != 1) {
+            state.SkipWithError("the line of a long field was not stored");
+            break;
+        }
+        state.PauseTiming();
+        scope.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(state.iterations() * line.size());
+}
+BENCHMARK_CAPTURE(BM_RegistrationCsvLongField, ellipses, "\xE2\x80\xA6")->Apply(longFieldLengths);
+BENCHMARK_CAPTURE(BM_RegistrationCsvLongField, letters, "x")->Apply(longFieldLengths);
+
+void BM_TextImportLongField(benchmark::State &state, const char *fill)
+{
+    const QByteArray surname = longField(state.range(0), fill);
+    const QByteArray bytes = surname + "Kim                 k.A. M Verein 1\r\n";
+    const qsizetype width = QString::fromUtf8(surname).size();
+    const auto bounds = [width](qsizetype from, qsizetype to) {
+        return ColumnBounds{QString::number(width + from), QString::number(width + to)};
+    };
+    ParticipantColumns columns;
+    columns.surname = {QStringLiteral("1"), QString::number(width)};
+    columns.firstName = bounds(1, 20);
+    columns.year = bounds(21, 24);
+    columns.sex = bounds(26, 26);
+    columns.club = bounds(28, 40);
+    columns.century = QStringLiteral("19");
+    for (auto _ : state) {
+        const LineCheck check = participantLine(decodeOutsideText(bytes), columns);
+        if (check.heading || check.faults.size() != 1) { // the year's
+            state.SkipWithError("the line of a long field was not read as a person's");
+            break;
+        }
+        benchmark::DoNotOptimize(check.record.surname.data());
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK_CAPTURE(BM_TextImportLongField, ellipses, "\xE2\x80\xA6")->Apply(longFieldLengths);
+BENCHMARK_CAPTURE(BM_TextImportLongField, letters, "x")->Apply(longFieldLengths);
+
+} // namespace
+
 // ---- Text import and starter list ------------------------------------------
 #include "db/workingdatabase.h"
 #include "imports/frmImportFile.h"

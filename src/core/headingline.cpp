@@ -1,6 +1,7 @@
 #include "core/headingline.h"
 
 #include "core/textroutines.h"
+#include "core/yearfield.h"
 
 #include <QSet>
 #include <algorithm>
@@ -19,13 +20,19 @@ QString lettersAndDigits(const QString &text)
     return key;
 }
 
+// The longest field that is brought into the normal form: every caption, a
+// note in brackets with it, is shorter. The normal form takes time in the
+// square of a text's length; a longer field is compared as it is written.
+constexpr qsizetype kLongestNormalisedField = 64;
+
 // A field as a caption is compared: in one normal form, so an umlaut written
 // as a letter and a combining diaeresis is the one letter, and without a note
 // in brackets ("Geschlecht (m/w)", "Vorname(n)"). A field that is all note
 // ("(m/w)") is the note.
 QString captionKey(const QString &field)
 {
-    const QString text = field.normalized(QString::NormalizationForm_KC);
+    const QString text =
+        field.size() > kLongestNormalisedField ? field : field.normalized(QString::NormalizationForm_KC);
     QString outside;
     int depth = 0;
     for (const QChar ch : text) {
@@ -38,20 +45,6 @@ QString captionKey(const QString &field)
     }
     const QString key = lettersAndDigits(outside);
     return key.isEmpty() ? lettersAndDigits(text) : key;
-}
-
-// A year or a birth date in digits ("1980", "80", "01.02.1980"): a value of
-// the year field, which no caption is.
-bool isYearValue(const QString &field)
-{
-    bool digit = false;
-    for (const QChar ch : field.trimmed()) {
-        if (ch.isDigit())
-            digit = true;
-        else if (ch != u'.' && ch != u'-' && ch != u'/' && ch != u' ')
-            return false;
-    }
-    return digit;
 }
 
 using Captions = QSet<QString>;

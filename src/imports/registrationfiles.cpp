@@ -4,6 +4,7 @@
 #include "core/nz.h"
 #include "core/textlines.h"
 #include "core/textroutines.h"
+#include "core/yearfield.h"
 #include "db/fieldcheck.h"
 #include "db/registrations.h"
 #include "db/workingdatabase.h"
@@ -49,9 +50,13 @@ qint64 leadingNumber(const QString &text)
     }
 }
 
+// A number as written, or the year of a birth date ("01.02.1980").
 qint64 birthYear(const QString &text)
 {
-    return isNumericText(text) ? leadingNumber(text) : kNoYear;
+    if (isNumericText(text))
+        return leadingNumber(text);
+    const QString year = yearDigits(text);
+    return year.isEmpty() ? kNoYear : leadingNumber(year);
 }
 
 // Lower case, "F" (female) as "w", one character.

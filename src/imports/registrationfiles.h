@@ -65,7 +65,9 @@ std::optional<RegistrationReadClosing> registrationReadClosing(const Registratio
 
 // Fixed-width lines: surname 1-40, first name 41-80, birth year 81-84, sex 85,
 // club 86-125, start pass 126-140, chip number 141-155, race 156-195, e-mail
-// 196-275, counted after the line's outer blanks. CSV lines: fields separated by
+// 196-275, counted after the line's outer blanks. A year field holding a birth
+// date ("01.02.1980", "1980-02-01"; core/yearfield.h) stores its year, one that
+// is neither a number nor such a date 1900. CSV lines: fields separated by
 // ";", double quotes dropped, "%xx" escapes and "+" decoded. Lines end with CR
 // LF, LF or CR; the file is read as every outside file is (decodeOutsideText:
 // each line UTF-8 or Windows-1252 by what its letters would be, a CSV file's

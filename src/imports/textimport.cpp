@@ -4,6 +4,7 @@
 #include "core/nz.h"
 #include "core/textlines.h"
 #include "core/textroutines.h"
+#include "core/yearfield.h"
 #include "db/fieldcheck.h"
 #include "db/recordrun.h"
 #include "db/workingdatabase.h"
@@ -182,6 +183,9 @@ LineCheck participantLine(const QString &line, const ParticipantColumns &columns
     r.firstName = outsideName(cutToField(QStringLiteral("Teilnehmer.TN_Zuname"), r.firstName, check.cut));
 
     QString year = cutField(line, columns.year);
+    // A birth date gives its year, a two-digit one the century too.
+    if (const QString digits = yearDigits(year); !digits.isEmpty())
+        year = digits;
     if (year.size() == 2)
         year = columns.century + year;
     if (year.trimmed().isEmpty())

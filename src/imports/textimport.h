@@ -69,7 +69,7 @@ struct TeilnehmerVereinSatz {
 // The boxes of the tab "Teilnehmer".
 struct ParticipantColumns {
     ColumnBounds surname, firstName, fullName, year, sex, club, startPass;
-    QString century;    // put before a two-digit year
+    QString century;    // put before a two-digit year, a birth date's too
     QString defaultSex; // "M" or "W", taken as typed, for any other sex
     bool importStartPass = false;
 };
@@ -86,6 +86,8 @@ struct ClubColumns {
 };
 
 // A line's record and what is wrong with it; a line with faults is not stored.
+// The year field holds a year or a birth date in digits (core/yearfield.h),
+// whose year is stored; anything else is a fault.
 // A text longer than its field is cut at the field's width, cut naming it.
 // heading: the line is one of captions (core/headingline.h: a participant's
 // by its surname, first name, year and sex as the columns cut them, the full

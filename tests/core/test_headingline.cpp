@@ -48,6 +48,13 @@ TEST(HeadingLine, TwoCaptionsOfThePersonsFieldsMakeAHeadingAndValuesNever)
         {"a heading of noted captions only",
          {"Nachname [Pflicht]", "Vorname(n)", "Jahrgang (JJJJ)", "Geschlecht (m/w)"},
          true},
+        // A field too long for the normal form is compared as written: its
+        // note still goes, and a long value stays a value.
+        {"a caption with a long note",
+         {"Name", "", "",
+          "Geschlecht (m für männlich, w für weiblich, d für divers; bitte nur einen Buchstaben angeben)"},
+         true},
+        {"a surname of ellipses beside one caption", {QString(100000, QChar(0x2026)), "Vorname", "", ""}, false},
         // One normal form: an umlaut as a letter and a combining diaeresis,
         // letters of full width.
         {"Läufer with a combining diaeresis", {"La\u0308ufer", "", "Jahrg.", ""}, true},

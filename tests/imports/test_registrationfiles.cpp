@@ -129,6 +129,10 @@ TEST_F(RegistrationFiles, CsvLinesAsTheyComeInFiles)
         {"quotes vanish, a blank club is none", "\"Schulz\";\"Eva\";\"1988\";\"F\";\"\";\"5 km\"", kColumns,
          "1|Schulz|Eva|1988|w|ohne Verein||0|5 km|"},
         {"a longer sex keeps its first letter", "Roth;Ute;19x8;Frau;TV;", kColumns, "1|Roth|Ute|1900|f|TV||0||"},
+        {"a birth date for a year", "Roth;Ute;01.02.1980;w;TV;", kColumns, "1|Roth|Ute|1980|w|TV||0||"},
+        {"a birth date in the stored form", "Roth;Ute; 1980-02-01 ;w;TV;", kColumns, "1|Roth|Ute|1980|w|TV||0||"},
+        {"a birth date with slashes, quoted", "Roth;Ute;\"1/2/1980\";w;TV;", kColumns, "1|Roth|Ute|1980|w|TV||0||"},
+        {"a date without a year", "Roth;Ute;01.02.;w;TV;", kColumns, "1|Roth|Ute|1900|w|TV||0||"},
         {"race column 0: no race", "Hauptlauf;Ole;1970;m;TV", noRace, "1|Hauptlauf|Ole|1970|m|TV||0||"},
         {"columns in any order", "m;1970;Ole;Lind;10 km;TV", reordered, "1|Lind|Ole|1970|m|TV||0|10 km|"},
         {"an empty line", "", kColumns, ""},
@@ -140,6 +144,40 @@ TEST_F(RegistrationFiles, CsvLinesAsTheyComeInFiles)
         const Reading r = read(c.line + "\r\n", true, c.columns);
         EXPECT_EQ(waiting(file.db()), c.stored.isEmpty() ? QStringList() : QStringList{c.stored});
         EXPECT_EQ(r.lines.size(), c.stored.isEmpty() ? 0 : 1);
+    }
+}
+
+// A file of Windows-1252 lines with UTF-8 lines pasted behind, whose names hold
+// nothing beyond ASCII but Polish, Czech or Turkish letters: each name is
+// stored as written, in both file forms.
+TEST_F(RegistrationFiles, UTF8NamesBehindAWindows1252LineAreStoredAsWritten)
+{
+    const struct {
+        QString name, firstName, club;
+    } people[] = {
+        {QStringLiteral("Müller"), QStringLiteral("Jürgen"), QStringLiteral("TV Süd")},
+        {QStringLiteral("Dąbrowski"), QStringLiteral("Jan"), QStringLiteral("KS Opole")},
+        {QStringLiteral("Čapek"), QStringLiteral("Karel"), QStringLiteral("SK Slavia")},
+        {QStringLiteral("Doğan"), QStringLiteral("Emre"), QStringLiteral("SK Izmir")},
+        {QStringLiteral("WĄSIK"), QStringLiteral("İlkay"), QStringLiteral("AZS Warszawa")},
+    };
+    for (const bool csv : {true, false}) {
+        SCOPED_TRACE(csv ? "CSV" : "fixed width");
+        dao::Transaction scope(file.db());
+        QByteArray bytes;
+        QStringList stored;
+        for (const auto &p : people) {
+            const QString line =
+                csv ? QStringList{p.name, p.firstName, QStringLiteral("1980"), QStringLiteral("m"), p.club, QString()}
+                          .join(u';')
+                    : fixedWidthLine({p.name, p.firstName, "1980", "m", p.club, "", "", "", ""});
+            // The first line in Windows-1252, the others in UTF-8.
+            bytes += (bytes.isEmpty() ? files::toWindows1252(line) : line.toUtf8()) + "\r\n";
+            stored << QStringLiteral("1|%1|%2|1980|m|%3||0||").arg(p.name, p.firstName, p.club);
+        }
+        const Reading r = read(bytes, csv);
+        EXPECT_EQ(waiting(file.db()), stored);
+        EXPECT_EQ(r.result.stored, int(std::size(people)));
     }
 }
 
@@ -411,6 +449,12 @@ TEST_F(RegistrationFiles, AHeadingLineIsNoRegistration)
         {"CSV: other words for year and sex",
          true,
          "Nachname;Vorname;JG;Sex;Verein;Strecke\r\n" + people + more,
+         {"-I- Zeile 1: Überschrift übergangen!"}},
+        {"CSV: an export with a column of birth dates",
+         true,
+         "Name;Vorname;Geb. am;Geschlecht;Verein;Lauf\r\nRoth;Ute;12.03.1985;w;TV Nord;Hauptlauf\r\n"
+         "Meier;Anna;1989-07-01;w;LG Nordheide;Hauptlauf\r\nLange;Mia;1/2/1991;w;SV Portal;Hauptlauf\r\n"
+         "Kurz;Eva;31. 12. 1990;w;TV Nord;Hauptlauf\r\nAlt;Ida;unbekannt;w;TV Nord;Hauptlauf\r\n",
          {"-I- Zeile 1: Überschrift übergangen!"}},
         {"fixed width: the captions cut at their columns",
          false,

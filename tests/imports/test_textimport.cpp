@@ -255,17 +255,30 @@ TEST_F(TextImportWindow, BirthYearsAndSexesAreReadAsTheBoxesSay)
         {"a year that is no whole number asks", QStringLiteral("19"), QString(), QStringLiteral("19.5"),
          QStringLiteral("M"), QString()},
         {"no year asks", QStringLiteral("19"), QString(), QString(), QStringLiteral("M"), QString()},
+        // Files with a "Geb. am" column: the birth date's year.
+        {"a birth date", QStringLiteral("19"), QString(), QStringLiteral("01.02.1980"), QStringLiteral("M"),
+         QStringLiteral("1980|m")},
+        {"a birth date in the stored form", QString(), QString(), QStringLiteral("1980-02-01"), QStringLiteral("W"),
+         QStringLiteral("1980|w")},
+        {"a birth date with slashes", QStringLiteral("19"), QString(), QStringLiteral("1/2/1980"), QStringLiteral("W"),
+         QStringLiteral("1980|w")},
+        {"a birth date of two digits takes the century", QStringLiteral("19"), QString(), QStringLiteral("1. 2. 85"),
+         QStringLiteral("M"), QStringLiteral("1985|m")},
+        {"a date without its year asks", QStringLiteral("19"), QString(), QStringLiteral("01.02."), QStringLiteral("M"),
+         QString()},
+        {"digits that are no date ask", QStringLiteral("19"), QString(), QStringLiteral("1.2.3.1980"),
+         QStringLiteral("M"), QString()},
     };
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString surname = QStringLiteral("Fall%1").arg(++n);
-        // Two columns more for the year, so that 70000 fits.
+        // A wider year column, so that 70000 and a birth date fit.
         writeLines(
-            {surname.leftJustified(20) + QStringLiteral("Kim").leftJustified(20) + c.year.leftJustified(6) + c.sex});
+            {surname.leftJustified(20) + QStringLiteral("Kim").leftJustified(20) + c.year.leftJustified(12) + c.sex});
         participantBounds(c.century, c.defaultSex);
-        setBounds(2, 6, QStringLiteral("41"), QStringLiteral("46"));
-        setBounds(3, 7, QStringLiteral("47"), QStringLiteral("47"));
+        setBounds(2, 6, QStringLiteral("41"), QStringLiteral("52"));
+        setBounds(3, 7, QStringLiteral("53"), QStringLiteral("53"));
         if (c.stored.isEmpty())
             ui->answerMessage(ui::Yes, QStringLiteral("Fehler in Zeile: \r") + surname);
         else

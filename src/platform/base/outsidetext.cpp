@@ -73,10 +73,46 @@ bool isUndefinedIn1252(unsigned char b)
     return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
 }
 
+bool isLetterIn1252(unsigned char b)
+{
+    return QChar(files::windows1252Char(b)).isLetter();
+}
+
+// Whether the Windows-1252 reading of the letter of U+0100-U+013F at bytes[i]
+// (C4, then a byte 80-BF) puts "Ä" where no name has it: before a capital
+// ("ÄŒapek" for "Čapek"), or before a punctuation mark or a symbol that a
+// letter follows ("DÄ…browski", "Ä°brahim"). A dash, an apostrophe, a no-break
+// space or a soft hyphen stands between letters of names, a quote or an
+// ellipsis after one ("BÄ“"); š, œ and ž are letters. The florin sign and the
+// ordinal and micro signs count as symbols whatever their letter class.
+bool isNoNameInWindows1252(const unsigned char *bytes, qsizetype i, qsizetype n)
+{
+    switch (bytes[i + 1]) {
+    case 0x8A: // Š
+    case 0x8C: // Œ
+    case 0x8E: // Ž
+    case 0x9F: // Ÿ
+        return true;
+    case 0x91: // ‘
+    case 0x92: // ’
+    case 0x96: // –
+    case 0x97: // —
+    case 0xA0: // no-break space
+    case 0xAD: // soft hyphen
+    case 0x9A: // š
+    case 0x9C: // œ
+    case 0x9E: // ž
+        return false;
+    default:
+        return i + 2 < n && isLetterIn1252(bytes[i + 2]);
+    }
+}
+
 // The code of one line's stretch that holds a byte beyond ASCII, by the rule
 // of outsidetext.h; Either for a stretch of nothing beyond ASCII but
-// U+0100-U+013F. A letter of U+0530-U+07FF beside another is a word of
-// Hebrew, Arabic or Armenian; one standing alone is a Windows-1252 pair.
+// U+0100-U+013F that Windows-1252 could have written as a name. A letter of
+// U+0530-U+07FF beside another is a word of Hebrew, Arabic or Armenian; one
+// standing alone is a Windows-1252 pair.
 Code weigh(const unsigned char *bytes, qsizetype n)
 {
     bool other = false;
@@ -110,7 +146,7 @@ Code weigh(const unsigned char *bytes, qsizetype n)
         lonePair = lonePair || alone;
         alone = false;
         previousPair = false;
-        if (s.cp >= 0x80 && !isAfterUmlautA(s.cp))
+        if (s.cp >= 0x80 && (!isAfterUmlautA(s.cp) || isNoNameInWindows1252(bytes, i - s.length, n)))
             other = true;
     }
     lonePair = lonePair || alone;

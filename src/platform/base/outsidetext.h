@@ -24,7 +24,10 @@
 // - nothing beyond ASCII but U+0100-U+013F: the code of the nearest line of
 //   its part that is decided (the one before first), else UTF-8. Letters as
 //   Polish "ą", Czech "ě" or Turkish "ı" are these bytes, and so is a
-//   Windows-1252 "Ä" before a quote or a dash ("č", C4 8D, is decided above);
+//   Windows-1252 "Ä" before a quote or a dash ("č", C4 8D, is decided above).
+//   A letter whose Windows-1252 reading puts "Ä" before a capital or before a
+//   punctuation mark or symbol inside a word ("ÄŒapek", "DÄ…browski",
+//   "DoÄŸan"), which no name has, counts as one of the next rule;
 // - anything else: UTF-8 (umlauts, accents, typographic quotes and dashes,
 //   the euro, Greek, Cyrillic, words of other scripts).
 // A part whose lines differ is a file pasted together without a mark: each

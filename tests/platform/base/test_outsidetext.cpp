@@ -160,6 +160,33 @@ TEST(OutsideText, EveryLineReadsAsWrittenAloneAndPastedTogether)
          "„Lauf“ – 5 €"},
         {"UTF-8: French, Polish, Czech, Turkish", "\xC3\x89lodie;\xC5\x81ukasz;Dvo\xC5\x99\xC3\xA1k;Y\xC4\xB1lmaz",
          "Élodie;Łukasz;Dvořák;Yılmaz"},
+        // Each letter a Windows-1252 "Ä" pair byte for byte, but one no name
+        // holds: "Ä" before a capital, or before an ellipsis, a quote or a
+        // symbol inside a word.
+        {"UTF-8: Polish, Czech, Turkish names as Windows-1252 Ä pairs",
+         "D\xC4\x85"
+         "browski;\xC4\x8C"
+         "apek;Do\xC4\x9F"
+         "an",
+         "Dąbrowski;Čapek;Doğan"},
+        {"UTF-8: Turkish, Polish, Romanian names as Windows-1252 Ä pairs",
+         "\xC4\xB0"
+         "brahim;Y\xC4\xB1ld\xC4\xB1z;M\xC4\x99"
+         "czyk;B\xC4\x83"
+         "lan;P\xC4\x93"
+         "teris",
+         "İbrahim;Yıldız;Męczyk;Bălan;Pēteris"},
+        {"UTF-8: Polish names as Windows-1252 Å pairs",
+         "\xC5\xBB"
+         "ak;\xC5\x9A"
+         "migiel",
+         "Żak;Śmigiel"},
+        {"UTF-8: names in capitals as Windows-1252 Ä pairs",
+         "\xC4\xB0"
+         "BRAH\xC4\xB0M;D\xC4\x84"
+         "BROWSKI;\xC4\x8C"
+         "APEK",
+         "İBRAHİM;DĄBROWSKI;ČAPEK"},
         {"UTF-8: Cyrillic", "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\xD0\xBE\xD0\xB2;\xD0\xA1\xD0\xB5\xD1\x80\xD0\xB3\xD0\xB5\xD0\xB9",
          "Иванов;Сергей"},
         {"UTF-8: Greek", "\xCE\xA0\xCE\xB1\xCF\x80\xCE\xAC\xCF\x82", "Παπάς"},
@@ -219,6 +246,15 @@ TEST(OutsideText, ALineOfLettersThatReadInBothCodesTakesItsFilesCode)
         {"in a Windows-1252 file",
          "SP\xC4\x96Team\r\nM\xFCller\r\nB\xC4\x93\r\n",
          "SPÄ–Team\r\nMüller\r\nBÄ“\r\n"},
+        // Where a Windows-1252 "Ä" stands before a byte 80-BF in names: a quote
+        // or an ellipsis after a word, a dash, an apostrophe, a no-break space
+        // or a soft hyphen between letters, a symbol that no letter follows.
+        {"Ä in names of capitals in a Windows-1252 file",
+         "M\xFCller\r\n\"M\xC4\x93 Team;B\xC4\x85;KR\xC4\x92S;H\xC4\xA0"
+         "Nord;B\xC4\xAD"
+         "CKER;GR\xC4\x97"
+         "Ost;M\xC4\xB0 \r\n",
+         "Müller\r\n\"MÄ“ Team;BÄ…;KRÄ’S;HÄ\u00A0Nord;BÄ\u00ADCKER;GRÄ—Ost;MÄ° \r\n"},
         {"in a part of its own behind a Windows-1252 file", "M\xFCller\r\n" + kMark + "W\xC4\x85sik",
          "Müller\r\nWąsik"},
     };
