@@ -181,6 +181,8 @@ RelayEditor *EntryMask::relay()
 {
     if (!m_relay) {
         m_relay = new RelayEditor(this);
+        connect(m_relay, &RelayEditor::taken, this,
+                [this](const QString &attribute) { edtWT_AttribExt->setPlainText(attribute); });
         adoptPanel(m_relay);
     }
     return m_relay;
@@ -432,7 +434,10 @@ void EntryMask::connectControls()
     cboVerein->setListWhileTyping(true);
     connect(cmdNewVerein, &QPushButton::clicked, this, [this] { cmdNewVerein_Click(); });
     connect(cmdSelLVA1, &QPushButton::clicked, this, [this] { openPicker(1); });
-    connect(cmdAttribExtEdit, &QPushButton::clicked, this, [this] { relay()->open(edtWT_AttribExt); });
+    connect(cmdAttribExtEdit, &QPushButton::clicked, this, [this] {
+        m_relayEntry = entryKey();
+        relay()->open(edtWT_AttribExt->toPlainText());
+    });
     edtTN_Jahrgang->installEventFilter(this);
     edtWT_StartNr->installEventFilter(this);
     cboLauf->lineEdit()->installEventFilter(this);
@@ -520,6 +525,10 @@ bool EntryMask::loadEntry(qint32 wtRef)
     const std::optional<StoredEntry> stored = readStoredEntry(wtRef);
     if (!stored)
         return false;
+    // The relay editor belongs to the entry it was opened for; its typing was
+    // asked about before another entry came.
+    if (m_relay && wtRef != m_relayEntry)
+        m_relay->drop();
     showValues(stored->values);
     // A name typed over the race or class box goes with the entry it was
     // typed for; the boxes show the entry's keys, also when these did not change.
@@ -542,6 +551,7 @@ bool EntryMask::loadEntry(qint32 wtRef)
     m_selWTRef = wtRef;
     m_loaded = stored;
     markShown();
+    emit entryShown(wtRef);
     return true;
 }
 
@@ -565,13 +575,16 @@ qint32 EntryMask::entryKey() const
 bool EntryMask::hasTypedInput() const
 {
     // A race or class typed and not settled yet is input too: a refill on the
-    // live link's timer must not drop it.
+    // live link's timer must not drop it. So is what the relay editor holds
+    // for the entry.
     return maskValues(maskEntry()) != maskValues(m_shownEntry) || cboLauf->holdsTyping() ||
-           cboAltersklasse->holdsTyping();
+           cboAltersklasse->holdsTyping() || (m_relay && m_relay->holdsTyping());
 }
 
 void EntryMask::discardTypedInput()
 {
+    if (m_relay)
+        m_relay->drop();
     // An entry deleted meanwhile leaves nothing to show.
     const qint32 key = entryKey();
     if (key > 0 && !m_neueWertung && loadEntry(key))
@@ -617,12 +630,9 @@ ui::Answer EntryMask::showProblem(const SaveProblem &problem)
         return ui::Cancel;
     const ui::Answer answer =
         ui::MsgBox(problem.message, problem.style, problem.title.isEmpty() ? appTitle() : problem.title);
-    const std::pair<MaskField, QWidget *> boxes[] = {{MaskField::GrossTime, mskWT_Zeit[0]},
-                                                     {MaskField::NetTime, mskWT_Zeit[1]},
-                                                     {MaskField::Race, cboLauf},
-                                                     {MaskField::AgeClass, cboAltersklasse},
-                                                     {MaskField::StartNr, edtWT_StartNr},
-                                                     {MaskField::Club, cboVerein}};
+    const std::pair<MaskField, QWidget *> boxes[] = {
+        {MaskField::GrossTime, mskWT_Zeit[0]},  {MaskField::NetTime, mskWT_Zeit[1]}, {MaskField::Race, cboLauf},
+        {MaskField::AgeClass, cboAltersklasse}, {MaskField::StartNr, edtWT_StartNr}, {MaskField::Club, cboVerein}};
     for (const auto &[field, box] : boxes) {
         if (field != problem.field)
             continue;
@@ -667,6 +677,8 @@ bool EntryMask::SaveWertung()
 {
     MaskSaved saved;
     try {
+        if (!takeRelayTyping())
+            return false;
         // Asked before anything is checked or written: no box while the save's
         // transaction is open.
         if (!takeStoredMeanwhile())
@@ -737,6 +749,18 @@ bool EntryMask::SaveWertung()
     return true;
 }
 
+bool EntryMask::takeRelayTyping()
+{
+    if (!m_relay || !m_relay->holdsTyping())
+        return true;
+    const std::optional<QString> attribute = m_relay->typedAttribute();
+    if (!attribute)
+        return false;
+    m_relay->drop();
+    edtWT_AttribExt->setPlainText(*attribute);
+    return true;
+}
+
 // ---------------------------------------------------------------- new entry
 
 void EntryMask::NewWertung()
@@ -757,6 +781,8 @@ void EntryMask::NewWertung()
 void EntryMask::ClearMask()
 {
     m_loaded.reset();
+    if (m_relay)
+        m_relay->drop();
     for (const auto &[value, box] : m_valueBoxes) {
         // The special code stays: a new entry starts with the one shown last.
         if (value->text == &MaskEntry::sonderKz)
@@ -779,6 +805,7 @@ void EntryMask::ClearMask()
     cboLauf->setText(QString());
     cboAltersklasse->setText(QString());
     edtDI_Beschreibung->clear();
+    emit entryShown(0);
 }
 
 // ---------------------------------------------------------------- race and class
