@@ -435,7 +435,7 @@ void EntryMask::connectControls()
     connect(cmdNewVerein, &QPushButton::clicked, this, [this] { cmdNewVerein_Click(); });
     connect(cmdSelLVA1, &QPushButton::clicked, this, [this] { openPicker(1); });
     connect(cmdAttribExtEdit, &QPushButton::clicked, this, [this] {
-        m_relayEntry = entryKey();
+        m_panelsEntry = entryKey();
         relay()->open(edtWT_AttribExt->toPlainText());
     });
     edtTN_Jahrgang->installEventFilter(this);
@@ -525,10 +525,9 @@ bool EntryMask::loadEntry(qint32 wtRef)
     const std::optional<StoredEntry> stored = readStoredEntry(wtRef);
     if (!stored)
         return false;
-    // The relay editor belongs to the entry it was opened for; its typing was
-    // asked about before another entry came.
-    if (m_relay && wtRef != m_relayEntry)
-        m_relay->drop();
+    // What the panels hold was asked about before another entry came.
+    if (wtRef != m_panelsEntry)
+        closeEntryPanels();
     showValues(stored->values);
     // A name typed over the race or class box goes with the entry it was
     // typed for; the boxes show the entry's keys, also when these did not change.
@@ -578,7 +577,8 @@ bool EntryMask::hasTypedInput() const
     // live link's timer must not drop it. So is what the relay editor holds
     // for the entry.
     return maskValues(maskEntry()) != maskValues(m_shownEntry) || cboLauf->holdsTyping() ||
-           cboAltersklasse->holdsTyping() || (m_relay && m_relay->holdsTyping());
+           cboAltersklasse->holdsTyping() || (m_relay && m_relay->holdsTyping()) ||
+           (m_participants && m_participants->holdsTyping());
 }
 
 void EntryMask::discardTypedInput()
@@ -767,6 +767,7 @@ void EntryMask::NewWertung()
 {
     m_neueWertung = true;
     ClearMask();
+    m_panelsEntry = 0;
     markShown();
     if (m_hooks.leaveGridRow)
         m_hooks.leaveGridRow();
@@ -781,8 +782,7 @@ void EntryMask::NewWertung()
 void EntryMask::ClearMask()
 {
     m_loaded.reset();
-    if (m_relay)
-        m_relay->drop();
+    closeEntryPanels();
     for (const auto &[value, box] : m_valueBoxes) {
         // The special code stays: a new entry starts with the one shown last.
         if (value->text == &MaskEntry::sonderKz)
@@ -953,8 +953,22 @@ void EntryMask::cmdNewVerein_Click()
     edtVE_Ref_Change();
 }
 
+void EntryMask::closeEntryPanels()
+{
+    if (m_relay)
+        m_relay->drop();
+    if (m_participants)
+        m_participants->drop();
+    if (m_picker && !m_picker->isHidden()) {
+        PRJ_HidePanel(m_picker);
+        mLVAZiel = 0;
+    }
+}
+
 void EntryMask::openPicker(int target)
 {
+    // The mask's club codes, or those of the new participant (then for the new entry).
+    m_panelsEntry = entryKey();
     mLVAZiel = target;
     picker()->open(target == 1 ? edtVE_Landesverbaende : participants()->newAssociationsBox());
 }

@@ -97,8 +97,9 @@ public:
 
     // WT_REF of the entry the mask holds; 0 for a new entry.
     qint32 entryKey() const;
-    // Something was typed or chosen into the mask, or into its open relay
-    // editor, since it last showed a stored entry (or was emptied for a new one).
+    // Something was typed or chosen into the mask, into its open relay editor
+    // or into the new-participant frame of its participant panel, since it
+    // last showed a stored entry (or was emptied for a new one).
     bool hasTypedInput() const;
     // The mask holds input of its own that a refill of the grid must keep: a
     // new entry being captured, or typed changes.
@@ -177,13 +178,17 @@ private:
     AssociationPicker *picker();
     // Into the panel host, hidden, with the window's look.
     void adoptPanel(QWidget *panel);
+    // The panels belong to the entry they were opened for (the participant
+    // panel to the new one): another entry in the mask closes them, so what
+    // they hand over never reaches it.
+    void closeEntryPanels();
 
     Hooks m_hooks;
     QWidget *m_panelHost = nullptr;
     ParticipantPanel *m_participants = nullptr;
     RelayEditor *m_relay = nullptr;
-    // WT_REF of the entry the relay editor was opened for; 0 for a new one.
-    qint32 m_relayEntry = 0;
+    // WT_REF of the entry the open panels were opened for; 0 for a new one.
+    qint32 m_panelsEntry = 0;
     AssociationPicker *m_picker = nullptr;
     // The clubs (name, key, codes) both club lists show: read once, when
     // either list is first wanted after a refill.

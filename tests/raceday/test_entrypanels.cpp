@@ -17,10 +17,11 @@
 
 namespace {
 
-// The relay editor of the results screen, opened by "..." beside "Staffel:"
-// for Albers (#101, entry 1, no relay attribute); Carstens (#102, entry 2)
-// has none either.
-class RelayEditorOnTheResultsScreen : public ::testing::Test {
+// The pop-up panels of the results screen's mask: the relay editor, opened by
+// "..." beside "Staffel:" for Albers (#101, entry 1, no relay attribute;
+// Carstens, #102, entry 2, has none either), the participant panel of a new
+// entry and the association picker.
+class EntryPanels : public ::testing::Test {
 protected:
     void open()
     {
@@ -80,7 +81,7 @@ protected:
 // it, Abbrechen keeps row, mask and editor. Once another entry is shown (a new
 // one too) the editor is closed, so "&übernehmen" can never write into that
 // entry.
-TEST_F(RelayEditorOnTheResultsScreen, AnotherEntryAsksAboutTheTypingAndClosesTheEditor)
+TEST_F(EntryPanels, AnotherEntryAsksAboutTheTypingAndClosesTheEditor)
 {
     struct Case {
         const char *name;
@@ -147,7 +148,7 @@ TEST_F(RelayEditorOnTheResultsScreen, AnotherEntryAsksAboutTheTypingAndClosesThe
 // ("&Speichern", Enter in the start number, Ja when the window closes) takes
 // it as "&übernehmen" would. A "," pasted into a box is refused there too,
 // and nothing is stored.
-TEST_F(RelayEditorOnTheResultsScreen, ASaveOfTheMaskTakesWhatTheEditorHolds)
+TEST_F(EntryPanels, ASaveOfTheMaskTakesWhatTheEditorHolds)
 {
     const struct {
         const char *name;
@@ -185,6 +186,69 @@ TEST_F(RelayEditorOnTheResultsScreen, ASaveOfTheMaskTakesWhatTheEditorHolds)
         }
         EXPECT_TRUE(host.area.subWindowList().isEmpty());
     }
+}
+
+// The participant panel serves the new entry "&Einfügen" started: a row
+// clicked while it is open closes it, after the question about what its
+// new-participant frame holds, so its "übernehmen" never hands a participant
+// to the entry of that row.
+TEST_F(EntryPanels, TheParticipantPanelServesTheNewEntryOnly)
+{
+    struct Case {
+        const char *name;
+        bool newTyped; // a new participant typed
+        std::optional<ui::Answer> answer;
+        bool panelAfter;
+        const char *shownAfter;
+    } cases[] = {
+        {"searching", false, std::nullopt, false, "4"},
+        {"new participant typed, Nein", true, ui::No, false, "4"},
+        {"new participant typed, Abbrechen", true, ui::Cancel, true, ""},
+    };
+    const int participants = count(file.db(), "Teilnehmer");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        press(window, QStringLiteral("SSCommand1_0"));
+        auto *panel = control<QWidget>(window, QStringLiteral("sspTN"));
+        ASSERT_TRUE(panel->isVisible());
+        if (c.newTyped) {
+            press(window, QStringLiteral("cmdNewTN"));
+            QTest::keyClicks(control<QLineEdit>(window, QStringLiteral("edtTNeing1_0")), QStringLiteral("Ilg"));
+        }
+        if (c.answer)
+            ui->answerMessage(*c.answer, QStringLiteral("Geänderte Daten speichern?"));
+        clickRow(grid, rowOf(QStringLiteral("104")));
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(panel->isVisible(), c.panelAfter);
+        EXPECT_EQ(entryShown(), QString::fromLatin1(c.shownAfter));
+        if (c.panelAfter) {
+            EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("edtTNeing1_0"))->text(), QStringLiteral("Ilg"));
+            ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
+        }
+        close();
+        EXPECT_TRUE(host.area.subWindowList().isEmpty());
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(value(file.db(), QStringLiteral("SELECT TN_REF FROM Wertung WHERE WT_REF = 4")).toInt(), 2);
+        EXPECT_EQ(count(file.db(), "Teilnehmer"), participants);
+    }
+}
+
+// The association picker opened for Albers's club codes closes when Carstens
+// comes into the mask: its "&Übernehmen" never writes into his club's codes.
+TEST_F(EntryPanels, TheAssociationPickerClosesWithItsEntry)
+{
+    open();
+    clickRow(grid, rowOf(QStringLiteral("101")));
+    press(window, QStringLiteral("cmdSelLVA_1"));
+    auto *picker = control<QWidget>(window, QStringLiteral("sspLandesverbände"));
+    ASSERT_TRUE(picker->isVisible());
+    clickRow(grid, rowOf(QStringLiteral("102")));
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_EQ(entryShown(), QStringLiteral("2"));
+    EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("edtVE_Landesverbände"))->text(), QStringLiteral("/WLV/BLV"));
+    close();
+    EXPECT_TRUE(host.area.subWindowList().isEmpty());
 }
 
 } // namespace
