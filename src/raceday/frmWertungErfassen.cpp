@@ -135,10 +135,12 @@ void frmWertungErfassen::connectControls()
     // A choice in the selection row refills the grid: typed input is settled
     // first, and kept with the selection as it was when the user cancels.
     watchRecordChoice(cboSelVer, [this] {
+        const QString before = edtSelVA_Ref->text();
         edtSelVA_Ref->setText(cboSelVer->cell(QStringLiteral("REF")));
         // A race or club chosen in the event before filters nothing of this
         // one, and "Zeiten löschen" would clear that other event's race.
-        step([&] { fillChoicesOfShownEvent(); });
+        if (edtSelVA_Ref->text() != before)
+            step([&] { fillChoicesOfShownEvent(); });
         step([&] { FillGrid(); });
     });
     watchRecordChoice(cboSelLauf, [this] {

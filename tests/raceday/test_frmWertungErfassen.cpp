@@ -234,10 +234,14 @@ TEST_F(ResultsScreen, AnotherEventTakesItsOwnRaceAndClubChoices)
     pick(clubs, 3); // "TV Südstadt"
     ASSERT_EQ(startNumbers(), (QStringList{"203"}));
 
-    int herbstlauf = -1;
+    int stadtlauf = -1, herbstlauf = -1;
     for (int r = 0; r < events->rows(); ++r)
-        if (events->cellAt(r, QStringLiteral("REF")) == QStringLiteral("2"))
-            herbstlauf = r;
+        (events->cellAt(r, QStringLiteral("REF")) == QStringLiteral("2") ? herbstlauf : stadtlauf) = r;
+    // The event shown chosen again keeps its choices.
+    pick(events, stadtlauf);
+    EXPECT_EQ(startNumbers(), (QStringList{"203"}));
+    EXPECT_EQ(races->text(), QStringLiteral("5 km"));
+
     pick(events, herbstlauf);
     EXPECT_EQ(startNumbers(), (QStringList{"101"}));
     EXPECT_EQ(maskText(w, "edtTN_Name"), QStringLiteral("Gerdes"));
