@@ -181,6 +181,8 @@ RelayEditor *EntryMask::relay()
 {
     if (!m_relay) {
         m_relay = new RelayEditor(this);
+        connect(m_relay, &RelayEditor::taken, this,
+                [this](const QString &attribute) { edtWT_AttribExt->setPlainText(attribute); });
         adoptPanel(m_relay);
     }
     return m_relay;
@@ -432,7 +434,10 @@ void EntryMask::connectControls()
     cboVerein->setListWhileTyping(true);
     connect(cmdNewVerein, &QPushButton::clicked, this, [this] { cmdNewVerein_Click(); });
     connect(cmdSelLVA1, &QPushButton::clicked, this, [this] { openPicker(1); });
-    connect(cmdAttribExtEdit, &QPushButton::clicked, this, [this] { relay()->open(edtWT_AttribExt); });
+    connect(cmdAttribExtEdit, &QPushButton::clicked, this, [this] {
+        m_panelsEntry = entryKey();
+        relay()->open(edtWT_AttribExt->toPlainText());
+    });
     edtTN_Jahrgang->installEventFilter(this);
     edtWT_StartNr->installEventFilter(this);
     cboLauf->lineEdit()->installEventFilter(this);
@@ -520,6 +525,9 @@ bool EntryMask::loadEntry(qint32 wtRef)
     const std::optional<StoredEntry> stored = readStoredEntry(wtRef);
     if (!stored)
         return false;
+    // What the panels hold was asked about before another entry came.
+    if (wtRef != m_panelsEntry)
+        closeEntryPanels();
     showValues(stored->values);
     // A name typed over the race or class box goes with the entry it was
     // typed for; the boxes show the entry's keys, also when these did not change.
@@ -542,6 +550,7 @@ bool EntryMask::loadEntry(qint32 wtRef)
     m_selWTRef = wtRef;
     m_loaded = stored;
     markShown();
+    emit entryShown(wtRef);
     return true;
 }
 
@@ -565,13 +574,17 @@ qint32 EntryMask::entryKey() const
 bool EntryMask::hasTypedInput() const
 {
     // A race or class typed and not settled yet is input too: a refill on the
-    // live link's timer must not drop it.
+    // live link's timer must not drop it. So is what the relay editor holds
+    // for the entry.
     return maskValues(maskEntry()) != maskValues(m_shownEntry) || cboLauf->holdsTyping() ||
-           cboAltersklasse->holdsTyping();
+           cboAltersklasse->holdsTyping() || (m_relay && m_relay->holdsTyping()) ||
+           (m_participants && m_participants->holdsTyping());
 }
 
 void EntryMask::discardTypedInput()
 {
+    if (m_relay)
+        m_relay->drop();
     // An entry deleted meanwhile leaves nothing to show.
     const qint32 key = entryKey();
     if (key > 0 && !m_neueWertung && loadEntry(key))
@@ -617,12 +630,9 @@ ui::Answer EntryMask::showProblem(const SaveProblem &problem)
         return ui::Cancel;
     const ui::Answer answer =
         ui::MsgBox(problem.message, problem.style, problem.title.isEmpty() ? appTitle() : problem.title);
-    const std::pair<MaskField, QWidget *> boxes[] = {{MaskField::GrossTime, mskWT_Zeit[0]},
-                                                     {MaskField::NetTime, mskWT_Zeit[1]},
-                                                     {MaskField::Race, cboLauf},
-                                                     {MaskField::AgeClass, cboAltersklasse},
-                                                     {MaskField::StartNr, edtWT_StartNr},
-                                                     {MaskField::Club, cboVerein}};
+    const std::pair<MaskField, QWidget *> boxes[] = {
+        {MaskField::GrossTime, mskWT_Zeit[0]},  {MaskField::NetTime, mskWT_Zeit[1]}, {MaskField::Race, cboLauf},
+        {MaskField::AgeClass, cboAltersklasse}, {MaskField::StartNr, edtWT_StartNr}, {MaskField::Club, cboVerein}};
     for (const auto &[field, box] : boxes) {
         if (field != problem.field)
             continue;
@@ -667,6 +677,8 @@ bool EntryMask::SaveWertung()
 {
     MaskSaved saved;
     try {
+        if (!takeRelayTyping())
+            return false;
         // Asked before anything is checked or written: no box while the save's
         // transaction is open.
         if (!takeStoredMeanwhile())
@@ -737,12 +749,25 @@ bool EntryMask::SaveWertung()
     return true;
 }
 
+bool EntryMask::takeRelayTyping()
+{
+    if (!m_relay || !m_relay->holdsTyping())
+        return true;
+    const std::optional<QString> attribute = m_relay->typedAttribute();
+    if (!attribute)
+        return false;
+    m_relay->drop();
+    edtWT_AttribExt->setPlainText(*attribute);
+    return true;
+}
+
 // ---------------------------------------------------------------- new entry
 
 void EntryMask::NewWertung()
 {
     m_neueWertung = true;
     ClearMask();
+    m_panelsEntry = 0;
     markShown();
     if (m_hooks.leaveGridRow)
         m_hooks.leaveGridRow();
@@ -757,6 +782,7 @@ void EntryMask::NewWertung()
 void EntryMask::ClearMask()
 {
     m_loaded.reset();
+    closeEntryPanels();
     for (const auto &[value, box] : m_valueBoxes) {
         // The special code stays: a new entry starts with the one shown last.
         if (value->text == &MaskEntry::sonderKz)
@@ -779,6 +805,7 @@ void EntryMask::ClearMask()
     cboLauf->setText(QString());
     cboAltersklasse->setText(QString());
     edtDI_Beschreibung->clear();
+    emit entryShown(0);
 }
 
 // ---------------------------------------------------------------- race and class
@@ -926,8 +953,22 @@ void EntryMask::cmdNewVerein_Click()
     edtVE_Ref_Change();
 }
 
+void EntryMask::closeEntryPanels()
+{
+    if (m_relay)
+        m_relay->drop();
+    if (m_participants)
+        m_participants->drop();
+    if (m_picker && !m_picker->isHidden()) {
+        PRJ_HidePanel(m_picker);
+        mLVAZiel = 0;
+    }
+}
+
 void EntryMask::openPicker(int target)
 {
+    // The mask's club codes, or those of the new participant (then for the new entry).
+    m_panelsEntry = entryKey();
     mLVAZiel = target;
     picker()->open(target == 1 ? edtVE_Landesverbaende : participants()->newAssociationsBox());
 }

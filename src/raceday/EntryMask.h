@@ -75,7 +75,8 @@ public:
     enum class Loading { ByUser, OnTimer };
     // Loads the entry of the grid's current row; keeps the mask when there is none.
     void GridRowToMask(Loading loading = Loading::ByUser);
-    // Checks the mask and writes it; see the routines of entrymaskroutines.h.
+    // Checks the mask and writes it, with what its open relay editor holds;
+    // see the routines of entrymaskroutines.h.
     // True when the entry was stored; false when a check or the database
     // refused it (the user was told why; the mask keeps what was typed).
     bool SaveWertung();
@@ -96,13 +97,15 @@ public:
 
     // WT_REF of the entry the mask holds; 0 for a new entry.
     qint32 entryKey() const;
-    // Something was typed or chosen into the mask since it last showed a
-    // stored entry (or was emptied for a new one).
+    // Something was typed or chosen into the mask, into its open relay editor
+    // or into the new-participant frame of its participant panel, since it
+    // last showed a stored entry (or was emptied for a new one).
     bool hasTypedInput() const;
     // The mask holds input of its own that a refill of the grid must keep: a
     // new entry being captured, or typed changes.
     bool holdsInput() const { return m_neueWertung || hasTypedInput(); }
-    // Drops typed input: a stored entry is read again, a new one emptied.
+    // Drops typed input, the relay editor's too: a stored entry is read again,
+    // a new one emptied.
     void discardTypedInput();
     // No entry to show (an empty grid): the mask is emptied.
     void showNoEntry();
@@ -116,6 +119,8 @@ public:
 signals:
     // Enter in the start-number box: the window saves as "&Speichern" does.
     void saveRequested();
+    // The mask was loaded with the entry of that key, or emptied (0).
+    void entryShown(qint32 wtRef);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -145,6 +150,9 @@ private:
     // goes into the boxes the user left alone, and the user is asked; an entry
     // deleted meanwhile is said. False: nothing is to be saved.
     bool takeStoredMeanwhile();
+    // What the open relay editor holds goes into the attribute box, as
+    // "&übernehmen" would; false after it refused a box.
+    bool takeRelayTyping();
     // A message of the save's checks, the focus then on its box; the answer
     // given (Cancel for a refusal without a message).
     ui::Answer showProblem(const SaveProblem &problem);
@@ -170,11 +178,17 @@ private:
     AssociationPicker *picker();
     // Into the panel host, hidden, with the window's look.
     void adoptPanel(QWidget *panel);
+    // The panels belong to the entry they were opened for (the participant
+    // panel to the new one): another entry in the mask closes them, so what
+    // they hand over never reaches it.
+    void closeEntryPanels();
 
     Hooks m_hooks;
     QWidget *m_panelHost = nullptr;
     ParticipantPanel *m_participants = nullptr;
     RelayEditor *m_relay = nullptr;
+    // WT_REF of the entry the open panels were opened for; 0 for a new one.
+    qint32 m_panelsEntry = 0;
     AssociationPicker *m_picker = nullptr;
     // The clubs (name, key, codes) both club lists show: read once, when
     // either list is first wanted after a refill.

@@ -235,6 +235,22 @@ void ParticipantPanel::open()
     m_search->setFocus();
 }
 
+bool ParticipantPanel::holdsTyping() const
+{
+    if (isHidden() || !m_newShown)
+        return false;
+    for (const QLineEdit *box : m_box)
+        if (!box->text().trimmed().isEmpty())
+            return true;
+    return !m_newClub->text().trimmed().isEmpty() || !m_newCodes->text().trimmed().isEmpty();
+}
+
+void ParticipantPanel::drop()
+{
+    if (!isHidden())
+        closePanel();
+}
+
 void ParticipantPanel::fillClubs(std::function<std::vector<QStringList>()> read)
 {
     m_newClub->setRowsWhenNeeded(std::move(read));

@@ -44,6 +44,10 @@ public:
     // Opens the panel over its window with the search in front, empty, listing
     // every participant, the focus in the search box.
     void open();
+    // Open, with something in the new-participant frame shown.
+    bool holdsTyping() const;
+    // Hides the panel, handing nothing over.
+    void drop();
 
     // Finds the club by name or inserts it (number 0, "-" for the address
     // texts); a found club's stored codes come into edtNewLandesverbände.

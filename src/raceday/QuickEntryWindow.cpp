@@ -230,6 +230,18 @@ void StartNrSearchWindow::FillComboSelLauf(qint32 vaRef)
     edtSelLA_Ref->setText(QStringLiteral("0"));
 }
 
+void StartNrSearchWindow::eventChanged()
+{
+    // What was looked up belongs to the event before: the next Enter looks
+    // the number up in the event shown, whose races the default race is
+    // chosen from. The typing was stored or dropped before the event moved.
+    edtWT_Ref->clear();
+    dbgTN->removeAll();
+    m_refusal.clear();
+    setStatus(QString());
+    step([&] { FillComboSelLauf(eventKey()); });
+}
+
 void StartNrSearchWindow::edtSelLA_Ref_Change()
 {
     if (edtSelLA_Ref->text().trimmed().isEmpty())

@@ -75,10 +75,12 @@ public:
 protected:
     // The frame of the window's own input boxes, between start number and grid.
     QGridLayout *inputRow() const { return m_inputRow; }
-    // Fills the default-race chooser with the races of the event.
+    // Fills the default-race chooser with the races of the event (every
+    // event's for 0); no default race is chosen.
     void FillComboSelLauf(qint32 vaRef);
     qint32 chosenEntry() const;
     void Form_Activate() override;
+    void eventChanged() override;
     void onCommand(int index) override;
 
     // The window's input box after a look-up that wants it.

@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -36,14 +35,31 @@ RelayEditor::RelayEditor(QWidget *window) : QFrame(window)
     connect(made[1], &QPushButton::clicked, this, [this] { PRJ_HidePanel(this); });
 }
 
-void RelayEditor::open(QPlainTextEdit *attribute)
+void RelayEditor::open(const QString &attribute)
 {
-    m_attribute = attribute;
-    const QStringList boxes = relayEditorBoxes(attribute->toPlainText());
+    m_opened = relayEditorBoxes(attribute);
     for (int i = 0; i < 4; ++i)
-        m_box[i]->setText(boxes[i]);
+        m_box[i]->setText(m_opened[i]);
     PRJ_ShowPanel(this, parentWidget());
     m_box[0]->setFocus();
+}
+
+QStringList RelayEditor::boxTexts() const
+{
+    QStringList texts;
+    for (const QLineEdit *box : m_box)
+        texts << box->text();
+    return texts;
+}
+
+bool RelayEditor::holdsTyping() const
+{
+    return !isHidden() && boxTexts() != m_opened;
+}
+
+void RelayEditor::drop()
+{
+    PRJ_HidePanel(this);
 }
 
 bool RelayEditor::eventFilter(QObject *watched, QEvent *event)
@@ -61,17 +77,22 @@ void RelayEditor::refuseComma(QLineEdit *box)
     box->setFocus();
 }
 
-void RelayEditor::cmdAttribExtSave_Click()
+std::optional<QString> RelayEditor::typedAttribute()
 {
-    QStringList boxes;
-    for (QLineEdit *box : m_box) {
+    // A pasted text may hold what a key could not bring in.
+    for (QLineEdit *box : m_box)
         if (box->text().contains(QLatin1Char(','))) {
             refuseComma(box);
-            return;
+            return std::nullopt;
         }
-        boxes << box->text();
-    }
-    if (m_attribute)
-        m_attribute->setPlainText(relayAttributeFromBoxes(boxes));
+    return relayAttributeFromBoxes(boxTexts());
+}
+
+void RelayEditor::cmdAttribExtSave_Click()
+{
+    const std::optional<QString> attribute = typedAttribute();
+    if (!attribute)
+        return;
     PRJ_HidePanel(this);
+    emit taken(*attribute);
 }

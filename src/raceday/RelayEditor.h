@@ -1,22 +1,35 @@
 #pragma once
 
 #include <QFrame>
+#include <QStringList>
+#include <optional>
 
 class QLineEdit;
-class QPlainTextEdit;
 
 // The relay editor fraAttribExtEdit "Staffeldaten": the four fields of an
-// entry's relay attribute in four boxes. "&übernehmen" joins them into the
-// attribute box it was opened for, "&abbrechen" leaves it. A "," would add a
-// field to the stored attribute and shift the ones after it, so it is refused
-// in every box.
+// entry's relay attribute in four boxes. "&übernehmen" hands the attribute of
+// the boxes to the mask that opened it (taken), "&abbrechen" leaves it. A ","
+// would add a field to the stored attribute and shift the ones after it, so it
+// is refused in every box.
 class RelayEditor : public QFrame {
     Q_OBJECT
 public:
     // The editor lies freely in window, hidden until opened.
     explicit RelayEditor(QWidget *window);
 
-    void open(QPlainTextEdit *attribute);
+    // Shows the fields of the attribute in the boxes.
+    void open(const QString &attribute);
+    // Open, with a box changed since it opened.
+    bool holdsTyping() const;
+    // The attribute the boxes give; nullopt after a box holding a "," was
+    // refused (the user was told, that box has the focus).
+    std::optional<QString> typedAttribute();
+    // Hides the editor; what its boxes hold is dropped.
+    void drop();
+
+signals:
+    // "&übernehmen": the attribute of the boxes, as the editor hides.
+    void taken(const QString &attribute);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -24,7 +37,9 @@ protected:
 private:
     void cmdAttribExtSave_Click();
     void refuseComma(QLineEdit *box);
+    QStringList boxTexts() const;
 
-    QPlainTextEdit *m_attribute = nullptr;
     QLineEdit *m_box[4];
+    // The boxes as the editor opened them.
+    QStringList m_opened;
 };

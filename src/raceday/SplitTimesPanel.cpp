@@ -78,8 +78,17 @@ void SplitTimesPanel::open(qint32 wtRef)
     PRJ_ShowPanel(this, parentWidget());
 }
 
+void SplitTimesPanel::follow(qint32 wtRef)
+{
+    // The same entry read again (a refill, the live link) keeps the split row
+    // the user chose.
+    if (!isHidden() && wtRef != m_listed)
+        FillZwischenzeiten(wtRef);
+}
+
 bool SplitTimesPanel::FillZwischenzeiten(qint32 wtRef)
 {
+    m_listed = wtRef;
     m_grid->removeAll();
     try {
         dao::QueryDef def = storedQuery("pS_ZZ_By_WT_Ref");

@@ -9,8 +9,9 @@ class DataGrid;
 
 // The split-time panel sspZwischenzeiten of the results screen: the split
 // times of an entry, in the order they were taken, inserted, changed and
-// deleted by typing a time. Each command works on the entry of the entries
-// grid's current row at that moment; with no entry there it is refused.
+// deleted by typing a time. Each command works on the entry the window shows
+// at that moment, whose split times the open panel lists; with no entry there
+// it is refused.
 class SplitTimesPanel : public QFrame {
     Q_OBJECT
 public:
@@ -21,6 +22,9 @@ public:
     bool FillZwischenzeiten(qint32 wtRef);
     // Lists the entry's split times and shows the panel over its window.
     void open(qint32 wtRef);
+    // Another entry in the window: the open panel lists its split times, which
+    // its commands then work on.
+    void follow(qint32 wtRef);
 
     bool InsertZwischenzeit();
     bool ChangeZwischenzeit();
@@ -37,5 +41,7 @@ private:
     void refill();
 
     std::function<qint32()> m_entryKey;
+    // The entry whose split times are listed.
+    qint32 m_listed = 0;
     widgets::DataGrid *m_grid;
 };

@@ -135,7 +135,12 @@ void frmWertungErfassen::connectControls()
     // A choice in the selection row refills the grid: typed input is settled
     // first, and kept with the selection as it was when the user cancels.
     watchRecordChoice(cboSelVer, [this] {
+        const QString before = edtSelVA_Ref->text();
         edtSelVA_Ref->setText(cboSelVer->cell(QStringLiteral("REF")));
+        // A race or club chosen in the event before filters nothing of this
+        // one, and "Zeiten löschen" would clear that other event's race.
+        if (edtSelVA_Ref->text() != before)
+            step([&] { fillChoicesOfShownEvent(); });
         step([&] { FillGrid(); });
     });
     watchRecordChoice(cboSelLauf, [this] {
@@ -665,6 +670,7 @@ void frmWertungErfassen::ShowZwischenzeiten()
         // The split times are those of the entry in the mask: a new entry has none.
         m_splits = new SplitTimesPanel(this, [this] { return m_mask->entryKey(); });
         connect(m_splits, &SplitTimesPanel::closed, this, [this] { onRefresh(); });
+        connect(m_mask, &EntryMask::entryShown, m_splits, &SplitTimesPanel::follow);
         m_splits->hide();
         panelMade(m_splits);
     }

@@ -211,10 +211,51 @@ TEST_F(ResultsScreen, RaceAndClubFilterTheListAndNothingFoundSaysSo)
     auto *classes = control<widgets::DataCombo>(w, QStringLiteral("cboAltersklasse"));
     EXPECT_EQ(classes->rows(), 1);
 
+    // A club with no entry in the race: nothing found.
+    file->execute(QStringLiteral("UPDATE Teilnehmer SET VE_REF = 2 WHERE TN_REF = 3"));
     ui->answerMessage(ui::Ok, QStringLiteral("Keine Daten gefunden!"));
-    pick(control<widgets::DataCombo>(w, QStringLiteral("cboSelVer")), 1); // the other event, race filter kept
+    press(w, QStringLiteral("cmdRefresh"));
     EXPECT_EQ(grid->rowCount(), 0);
     EXPECT_EQ(grid->caption(), QString());
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+// The race and club chosen in the Stadtlauf (its "5 km", "TV Südstadt") are
+// no choice in the Herbstlauf: choosing it shows its entries, offers its own
+// races and clubs, and "Zeiten löschen" asks for one of its races instead of
+// clearing the Stadtlauf's.
+TEST_F(ResultsScreen, AnotherEventTakesItsOwnRaceAndClubChoices)
+{
+    frmWertungErfassen *w = open();
+    auto *events = control<widgets::DataCombo>(w, QStringLiteral("cboSelVer"));
+    auto *races = control<widgets::DataCombo>(w, QStringLiteral("cboSelLauf"));
+    auto *clubs = control<widgets::DataCombo>(w, QStringLiteral("cboSelVerein"));
+    pick(races, 2); // "5 km"
+    pick(clubs, 3); // "TV Südstadt"
+    ASSERT_EQ(startNumbers(), (QStringList{"203"}));
+
+    int stadtlauf = -1, herbstlauf = -1;
+    for (int r = 0; r < events->rows(); ++r)
+        (events->cellAt(r, QStringLiteral("REF")) == QStringLiteral("2") ? herbstlauf : stadtlauf) = r;
+    // The event shown chosen again keeps its choices.
+    pick(events, stadtlauf);
+    EXPECT_EQ(startNumbers(), (QStringList{"203"}));
+    EXPECT_EQ(races->text(), QStringLiteral("5 km"));
+
+    pick(events, herbstlauf);
+    EXPECT_EQ(startNumbers(), (QStringList{"101"}));
+    EXPECT_EQ(maskText(w, "edtTN_Name"), QStringLiteral("Gerdes"));
+    EXPECT_EQ(races->text(), QStringLiteral("Alle Läufe anzeigen"));
+    EXPECT_EQ(listedTexts(races), (QStringList{"Alle Läufe anzeigen", "10 km"}));
+    EXPECT_EQ(clubs->text(), QStringLiteral("Alle Vereine anzeigen"));
+    EXPECT_EQ(listedTexts(clubs), (QStringList{"Alle Vereine anzeigen", "TV Südstadt"}));
+
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte einen Lauf auswählen!"));
+    press(w, QStringLiteral("SSCommand1_3"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT CAST(WT_MillSek AS INTEGER) FROM Wertung WHERE LA_REF = 2 "
+                                             "ORDER BY WT_REF")),
+              (QStringList{"1500000", "0", "1600000"}));
 }
 
 TEST_F(ResultsScreen, AHeadingSortsOnceTheNextFillGoesByStartNumber)
@@ -445,6 +486,54 @@ TEST_F(ResultsScreen, SplitCommandsNeedAnEntry)
     EXPECT_EQ(count(file.db(), "Zwischenzeit"), 0);
 }
 
+// The open split panel lists the split times of the entry the mask shows,
+// whichever way another entry came (a row clicked, another event chosen):
+// what it inserts or deletes is what it lists. A refill of the same entry
+// keeps the split row chosen.
+TEST_F(ResultsScreen, TheOpenSplitPanelListsTheEntryItsCommandsWorkOn)
+{
+    splitTimes(3);
+    frmWertungErfassen *w = open();
+    clickRow(grid, rowOf(QStringLiteral("101")));
+    press(w, QStringLiteral("SSCommand1_5"));
+    auto *splits = control<widgets::DataGrid>(w, QStringLiteral("dbgZZ"));
+    auto listed = [&] {
+        QStringList keys;
+        for (int r = 0; r < splits->rowCount(); ++r)
+            keys << splits->cellText(r, 0);
+        return keys;
+    };
+    ASSERT_EQ(listed(), (QStringList{"1", "3", "4"}));
+    splits->setCurrentRow(1);
+    press(w, QStringLiteral("cmdRefresh"));
+    EXPECT_EQ(splits->currentRow(), 1);
+
+    clickRow(grid, rowOf(QStringLiteral("102")));
+    EXPECT_EQ(listed(), QStringList{"2"});
+    ui->answerMessage(ui::Yes, QStringLiteral("Zwischenzeit wirklich löschen?"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Zwischenzeit wurde gelöscht!"));
+    press(w, QStringLiteral("cmdZZLöschen"));
+    EXPECT_EQ(splitsOf(1), 3);
+    EXPECT_EQ(splitsOf(2), 0);
+
+    int herbstlauf = -1;
+    auto *events = control<widgets::DataCombo>(w, QStringLiteral("cboSelVer"));
+    for (int r = 0; r < events->rows(); ++r)
+        if (events->cellAt(r, QStringLiteral("REF")) == QStringLiteral("2"))
+            herbstlauf = r;
+    file->execute(QStringLiteral("INSERT INTO Zwischenzeit (ZZ_REF, WT_REF, ZZ_MillSek) VALUES (6, 9, 1200000)"));
+    pick(events, herbstlauf);
+    ASSERT_EQ(maskText(w, "edtWT_Ref"), QStringLiteral("9"));
+    EXPECT_EQ(listed(), QStringList{"6"});
+    ui->answerInput(QStringLiteral("00:30:00"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Zwischenzeit eingebucht!"));
+    press(w, QStringLiteral("cmdZZEinfügen"));
+    EXPECT_EQ(listed().size(), 2);
+    EXPECT_EQ(splitsOf(9), 2);
+    EXPECT_EQ(splitsOf(2), 0);
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
 TEST_F(ResultsScreen, TheFirstOpeningFitsTheColumnsAndTheLayoutComesBack)
 {
     frmWertungErfassen *w = open();
@@ -632,7 +721,8 @@ TEST_F(ResultsScreen, NoSaveStoresAClassOfAnotherRace)
                     .surname = QStringLiteral("Jahn")});
     file->execute(QStringLiteral("UPDATE Wertung SET KL_REF = 2, DI_REF = 3 WHERE WT_REF = 21"));
     file->execute(QStringLiteral("UPDATE Teilnehmer SET TN_StartpassNr = '-' WHERE TN_REF = 21"));
-    const QString stored = QStringLiteral("SELECT LA_REF, KL_REF, WT_StartNr, WT_SonderKz FROM Wertung WHERE WT_REF = ?");
+    const QString stored =
+        QStringLiteral("SELECT LA_REF, KL_REF, WT_StartNr, WT_SonderKz FROM Wertung WHERE WT_REF = ?");
     frmWertungErfassen *w = open();
     auto *classes = control<widgets::DataCombo>(w, QStringLiteral("cboAltersklasse"));
 

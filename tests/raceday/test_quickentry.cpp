@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -273,6 +274,113 @@ TEST_F(QuickEntry, AJaThatCannotStoreSaysWhyAndKeepsTheWindow)
     EXPECT_TRUE(host.area.subWindowList().isEmpty());
     EXPECT_EQ(times(10), QStringLiteral("00:30:00|1800|1800001|00:00:00|0|0"));
     EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+// Start number 105 in both events: entry 5 in the Stadtlauf, entry 12 in the
+// Herbstlauf, neither with a time. Looked up in the Stadtlauf, then the
+// Herbstlauf chosen (a pick, its name typed, a key): typing still pending is
+// asked about first and stored on the Stadtlauf's runner or dropped; then
+// nothing of the look-up stays, the default races are the Herbstlauf's, and
+// Enter looks the number up in the Herbstlauf, so the next store lands there.
+TEST_F(QuickEntry, AnotherEventDropsTheLookUpOfTheEventBefore)
+{
+    enum class Way { Pick, TypedName, Key };
+    struct Case {
+        const char *name;
+        std::function<void()> open;
+        const char *typed;
+        const char *time; // the gross time the input gives a runner without one
+        Way way;
+        std::optional<ui::Answer> pending; // typing pending when the event moves, and the answer
+        bool storedBefore;                 // on entry 5 before the event moved
+    } cases[] = {
+        {"time stored, then a pick",
+         [this] {
+             open<frmZeitSchnelleingabe>(80030);
+             box("edtMillSek")->setText(QStringLiteral("0"));
+         },
+         "004100", "00:41:00", Way::Pick, std::nullopt, true},
+        {"time typed, Nein, then the name typed",
+         [this] {
+             open<frmZeitSchnelleingabe>(80030);
+             box("edtMillSek")->setText(QStringLiteral("0"));
+         },
+         "004100", "00:41:00", Way::TypedName, ui::No, false},
+        {"time typed, Ja, then a key",
+         [this] {
+             open<frmZeitSchnelleingabe>(80030);
+             box("edtMillSek")->setText(QStringLiteral("0"));
+         },
+         "004100", "00:41:00", Way::Key, ui::Yes, true},
+        {"misses typed, Ja, then a pick", [this] { open<frmFehlerpunkteSchnelleingabe>(80040); }, "2", "00:02:00",
+         Way::Pick, ui::Yes, true},
+        {"misses stored, then the name typed", [this] { open<frmFehlerpunkteSchnelleingabe>(80040); }, "2", "00:02:00",
+         Way::TypedName, std::nullopt, true},
+        {"misses typed, Nein, then a key", [this] { open<frmFehlerpunkteSchnelleingabe>(80040); }, "2", "00:02:00",
+         Way::Key, ui::No, false},
+    };
+    file.addEntry({12, 3, 4, 5, 4, 105, 0, 0, 0});
+    storeSetting(QStringLiteral("Fehlerschnelleingabe"), QStringLiteral("StrafSek"), QStringLiteral("60"));
+    auto grossTime = [this](int wtRef) {
+        return value(file.db(), QStringLiteral("SELECT WT_Zeit FROM Wertung WHERE WT_REF = ?"), {wtRef}).toString();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        file->execute(QStringLiteral("UPDATE Wertung SET WT_Zeit = '00:00:00', WT_Sekunden = 0, WT_MillSek = 0 "
+                                     "WHERE WT_REF IN (5, 12)"));
+        c.open();
+        auto *grid = control<widgets::DataGrid>(window, QStringLiteral("dbgTN"));
+        auto *events = control<widgets::DataCombo>(window, QStringLiteral("cboVeranstaltung_0"));
+        auto *defaultRace = control<widgets::DataCombo>(window, QStringLiteral("cboSelLauf"));
+        startNumber(QStringLiteral("105"));
+        typeInput(QString::fromLatin1(c.typed)); // the look-up in the Stadtlauf
+        ASSERT_EQ(box("edtWT_Ref")->text(), QStringLiteral("5"));
+        if (!c.pending)
+            enter();
+        else
+            ui->answerMessage(*c.pending, QStringLiteral("Geänderte Daten speichern?"));
+
+        int herbstlauf = -1;
+        for (int r = 0; r < events->rows(); ++r)
+            if (events->cellAt(r, QStringLiteral("REF")) == QStringLiteral("2"))
+                herbstlauf = r;
+        ASSERT_GE(herbstlauf, 0);
+        switch (c.way) {
+        case Way::Pick:
+            pick(events, herbstlauf);
+            break;
+        case Way::TypedName:
+            typeOver(events, QStringLiteral("herbstlauf"));
+            QTest::keyClick(events, Qt::Key_Return);
+            break;
+        case Way::Key: {
+            // The list opens on the event shown; a key moves to the other.
+            const int shown = herbstlauf == 0 ? 1 : 0;
+            events->showPopup();
+            QTest::keyClick(events->view(), herbstlauf > shown ? Qt::Key_Down : Qt::Key_Up);
+            QTest::keyClick(events->view(), Qt::Key_Return);
+            break;
+        }
+        }
+        EXPECT_TRUE(ui->allAnswersUsed());
+        ASSERT_TRUE(events->text().startsWith(QStringLiteral("Herbstlauf")));
+        EXPECT_EQ(grossTime(5), QString::fromLatin1(c.storedBefore ? c.time : "00:00:00"));
+        EXPECT_EQ(box("edtWT_Ref")->text(), QString());
+        EXPECT_EQ(grid->rowCount(), 0);
+        EXPECT_EQ(listedTexts(defaultRace), (QStringList{"Teilnehmer auswählen", "10 km"}));
+        EXPECT_EQ(status(), QString()) << "nothing said of the event before";
+
+        enter(); // the look-up, now in the Herbstlauf
+        ASSERT_EQ(grid->rowCount(), 1);
+        EXPECT_EQ(grid->cellText(0, SnName), QStringLiteral("Dahl"));
+        enter();
+        EXPECT_EQ(status(), QStringLiteral("Zeit gespeichert!"));
+        EXPECT_EQ(grossTime(12), QString::fromLatin1(c.time));
+        EXPECT_EQ(grossTime(5), QString::fromLatin1(c.storedBefore ? c.time : "00:00:00"));
+        close();
+        EXPECT_TRUE(host.area.subWindowList().isEmpty());
+        EXPECT_TRUE(ui->allAnswersUsed());
+    }
 }
 
 // A refusal in the status line goes with the next input that passes: the
