@@ -382,10 +382,7 @@ void frmPrefsWT::edtDisplay_Change(int index)
         });
         break;
     case 5:
-        step([&] {
-            const dao::Recordset di = DB_DI_GetByIndex(PRJ_NzLong(t));
-            cboDisziplin->setText(nameOf(di, [&] { return di.field(QStringLiteral("DI_Besch")).toString(); }));
-        });
+        step([&] { showDiscipline(); });
         break;
     case 10:
         step([&] {
@@ -450,6 +447,19 @@ void frmPrefsWT::FillComboDisziplin(qint32 classKey)
     m_disciplinesApart = disciplinesApart(classKey);
     fillCombo(*cboDisziplin, query, "DI_REF",
               [](const dao::Recordset &rs) { return rs.field(QStringLiteral("DI_Besch")).toString(); });
+    // The row's discipline shows as the new list shows it.
+    showDiscipline();
+}
+
+void frmPrefsWT::showDiscipline()
+{
+    const QString key = box(5).trimmed();
+    if (key.isEmpty())
+        return;
+    const dao::Recordset di = DB_DI_GetByIndex(PRJ_NzLong(key));
+    cboDisziplin->setText(di.eof() ? kUnknown
+                                   : textOfKey(cboDisziplin, QString::number(PRJ_NzLong(key)),
+                                               di.field(QStringLiteral("DI_Besch")).toString()));
 }
 
 void frmPrefsWT::takeClassDiscipline()

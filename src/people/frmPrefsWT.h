@@ -49,6 +49,8 @@ private:
     // The classes of the race, none without one: an entry's class is its race's.
     void FillComboAltersklasse(qint32 raceKey);
     void FillComboDisziplin(qint32 classKey);
+    // The discipline key's name, as the list shows it where another bears it.
+    void showDiscipline();
     // A class chosen takes its discipline.
     void takeClassDiscipline();
     void cmdSelTN_Click();

@@ -79,7 +79,8 @@ TEST_F(EntryEditor, OpensOnTheFirstRowWithItsKeysAsNamesAndTheListsUnnarrowed)
     EXPECT_EQ(combo(w, "cboVeranstaltung")->text(), QStringLiteral("Stadtlauf 21244/Buchholz"));
     EXPECT_EQ(combo(w, "cboLauf")->text(), QStringLiteral("10 km"));
     EXPECT_EQ(combo(w, "cboAltersklasse")->text(), QStringLiteral("Männer 30"));
-    EXPECT_EQ(combo(w, "cboDisziplin")->text(), QStringLiteral("10 km Lauf"));
+    // One of three "10 km Lauf": shown as the list shows it.
+    EXPECT_EQ(combo(w, "cboDisziplin")->text(), QStringLiteral("10 km Lauf (Männer 30, 10 km (Stadtlauf))"));
     EXPECT_TRUE(control<QCheckBox>(w, QStringLiteral("chkBezahlt"))->isChecked());
     EXPECT_FALSE(control<QCheckBox>(w, QStringLiteral("chkTitelverteidiger"))->isChecked());
     EXPECT_EQ(combo(w, "cboVeranstaltung")->rows(), 2);
@@ -281,16 +282,10 @@ TEST_F(EntryEditor, NoWriteStoresAClassOfAnotherRace)
     typeInto(w, 9, QStringLiteral("0"));
     pickParticipant(w, QStringLiteral("dah"));
     auto *races = combo(w, "cboLauf");
-    auto rowOfKey = [](widgets::DataCombo *c, const char *key) {
-        for (int r = 0; r < c->rows(); ++r)
-            if (c->cellAt(r, QStringLiteral("REF")) == QString::fromLatin1(key))
-                return r;
-        return -1;
-    };
-    pick(races, rowOfKey(races, "2"));
+    pick(races, rowOfKey(races, QStringLiteral("2")));
     pick(combo(w, "cboAltersklasse"), 0);
     pick(combo(w, "cboDisziplin"), 0);
-    pick(races, rowOfKey(races, "1"));
+    pick(races, rowOfKey(races, QStringLiteral("1")));
     EXPECT_EQ(boxText(w, 4) + "|" + boxText(w, 10) + "|" + boxText(w, 5), QStringLiteral("1|3|4"));
     typeInto(w, 7, QStringLiteral("160"));
     typeInto(w, 8, QStringLiteral("00:45:00"));
@@ -375,6 +370,7 @@ TEST_F(EntryEditor, NoWriteStoresADisciplineOfAnotherClass)
                          QStringLiteral("10 km Lauf (Männer 30, 10 km (Herbstlauf))")}));
         pick(disciplines, rowListed(disciplines, QStringLiteral("10 km Lauf (Männer 30, 10 km (Herbstlauf))")));
         EXPECT_EQ(keys(w), QStringLiteral("1|1|5"));
+        EXPECT_EQ(disciplines->text(), QStringLiteral("10 km Lauf (Männer 30, 10 km (Herbstlauf))"));
         ui->answerMessage(way.answer, way.message);
         way.write(w);
         ASSERT_FALSE(ui->shown().empty());

@@ -677,12 +677,8 @@ TEST_F(Mask, RaceClassAndDisciplineFollowSexAndBirthYear)
     EXPECT_EQ(combo("cboAltersklasse")->rows(), 0);
     set("edtLA_Ref", QStringLiteral("1"));
     auto *classes = combo("cboAltersklasse");
-    int m30 = -1;
-    for (int r = 0; r < classes->rows(); ++r)
-        if (classes->cellAt(r, QStringLiteral("REF")) == QStringLiteral("1"))
-            m30 = r;
-    ASSERT_GE(m30, 0);
-    pick(classes, m30);
+    ASSERT_GE(rowOfKey(classes, QStringLiteral("1")), 0);
+    pick(classes, rowOfKey(classes, QStringLiteral("1")));
     EXPECT_EQ(text("edtWT_SonderKz"), QStringLiteral("FW"));
     EXPECT_TRUE(control<QCheckBox>(&mask, QStringLiteral("sscKLSpeichern"))->isChecked());
     EXPECT_EQ(text("edtKL_Ref") + "|" + text("edtDI_Ref") + "|" + text("edtDI_Beschreibung"),

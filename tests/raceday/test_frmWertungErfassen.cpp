@@ -691,12 +691,7 @@ TEST_F(ResultsScreen, NoSaveStoresADisciplineOfAnotherClass)
     EXPECT_TRUE(classes->hasFocus() || classes->lineEdit()->hasFocus());
     EXPECT_EQ(maskText(w, "edtWT_StartNr"), QStringLiteral("110"));
 
-    int m30 = -1;
-    for (int r = 0; r < classes->rows(); ++r)
-        if (classes->cellAt(r, QStringLiteral("REF")) == QStringLiteral("1"))
-            m30 = r;
-    ASSERT_GE(m30, 0);
-    pick(classes, m30);
+    pick(classes, rowOfKey(classes, QStringLiteral("1"))); // "Männer 30"
     EXPECT_EQ(maskText(w, "edtDI_Ref") + "|" + maskText(w, "edtDI_Beschreibung"), QStringLiteral("1|10 km Lauf"));
     press(w, QStringLiteral("SSCommand1_1"));
     EXPECT_EQ(row(file.db(), stored, {}), QStringLiteral("1|1|1|110"));
