@@ -4,6 +4,7 @@
 #include "core/nz.h"
 #include "core/timetext.h"
 #include "db/getters.h"
+#include "db/namesapart.h"
 #include "db/workingdatabase.h"
 #include "platform/base/AppError.h"
 #include "platform/base/apptitle.h"
@@ -87,6 +88,103 @@ WertungSatz singleEntry(dao::QueryDef &def, bool withStartNr)
     return record;
 }
 
+// What is wrong with an entry's keys: the fact, which a log line says, and
+// what the user may do about it, which a window's message adds.
+struct KeysProblem {
+    QString fact;
+    QString advice;
+    QString message() const { return fact + QLatin1Char('\r') + advice; }
+};
+
+RaceNaming raceNaming(const dao::Recordset &race)
+{
+    return {PRJ_NzLong(race.field(QStringLiteral("LA_REF"))), PRJ_NzStr(race.field(QStringLiteral("LA_Name"))),
+            PRJ_NzLong(race.field(QStringLiteral("VA_REF")))};
+}
+
+// The two races' names, told apart where they share one; "?" for a race that is gone.
+std::pair<QString, QString> twoRaces(qint32 first, qint32 second)
+{
+    const dao::Recordset one = DB_LA_GetByIndex(first);
+    const dao::Recordset other = DB_LA_GetByIndex(second);
+    std::vector<RaceNaming> races;
+    if (!one.eof())
+        races.push_back(raceNaming(one));
+    if (!other.eof())
+        races.push_back(raceNaming(other));
+    const QStringList texts = racesApart(races);
+    const QString unknown = QStringLiteral("?");
+    return {one.eof() ? unknown : texts.front(), other.eof() ? unknown : texts.back()};
+}
+
+QString classText(const dao::Recordset &ageClass)
+{
+    return PRJ_NzStr(ageClass.field(QStringLiteral("KL_Beschreibung"))).trimmed();
+}
+
+std::optional<KeysProblem> classProblem(qint32 laRef, const dao::Recordset &ageClass)
+{
+    const qint32 classRace = PRJ_NzLong(ageClass.field(QStringLiteral("LA_REF")));
+    if (classRace == laRef || DB_LA_GetByIndex(laRef).eof())
+        return std::nullopt;
+    const auto [raceName, otherName] = twoRaces(laRef, classRace);
+    return KeysProblem{
+        QStringLiteral("Die Altersklasse \"%1\" gehört zum Lauf \"%2\", die Wertung aber zum Lauf \"%3\"!")
+            .arg(classText(ageClass), otherName, raceName),
+        QStringLiteral("Bitte eine Altersklasse des Laufs \"%1\" wählen.").arg(raceName)};
+}
+
+std::optional<KeysProblem> disciplineProblem(const dao::Recordset &ageClass, qint32 diRef)
+{
+    const dao::Recordset discipline = DB_DI_GetByIndex(diRef);
+    if (discipline.eof())
+        return std::nullopt;
+    const qint32 klRef = PRJ_NzLong(ageClass.field(QStringLiteral("KL_REF")));
+    const qint32 otherRef = PRJ_NzLong(discipline.field(QStringLiteral("KL_REF")));
+    if (otherRef == klRef)
+        return std::nullopt;
+    const dao::Recordset otherClass = DB_KL_GetByIndex(otherRef);
+    const qint32 race = PRJ_NzLong(ageClass.field(QStringLiteral("LA_REF")));
+    QString entryClass = classText(ageClass);
+    QString otherText = otherClass.eof() ? QStringLiteral("?") : classText(otherClass);
+    const qint32 otherRace = otherClass.eof() ? 0 : PRJ_NzLong(otherClass.field(QStringLiteral("LA_REF")));
+    if (!otherClass.eof() && otherRace == race) {
+        // Two classes of one race and one name are told apart by their codes.
+        if (entryClass.compare(otherText, Qt::CaseInsensitive) == 0) {
+            auto code = [](const dao::Recordset &c) { return PRJ_NzStr(c.field(QStringLiteral("KL_Kz"))).trimmed(); };
+            entryClass += QStringLiteral(" (%1)").arg(code(ageClass));
+            otherText += QStringLiteral(" (%1)").arg(code(otherClass));
+        }
+        entryClass = QStringLiteral("\"%1\"").arg(entryClass);
+        otherText = QStringLiteral("\"%1\"").arg(otherText);
+    } else {
+        // A class of another race is named with its race.
+        const auto [raceName, otherName] = twoRaces(race, otherRace);
+        entryClass = QStringLiteral("\"%1\" des Laufs \"%2\"").arg(entryClass, raceName);
+        otherText = QStringLiteral("\"%1\" des Laufs \"%2\"").arg(otherText, otherName);
+    }
+    return KeysProblem{
+        QStringLiteral("Die Disziplin \"%1\" gehört zur Altersklasse %2, die Wertung aber zur "
+                       "Altersklasse %3!")
+            .arg(PRJ_NzStr(discipline.field(QStringLiteral("DI_Besch"))).trimmed(), otherText, entryClass),
+        QStringLiteral("Bitte eine Disziplin der Altersklasse %1 wählen.").arg(entryClass)};
+}
+
+std::optional<KeysProblem> keysProblem(qint32 laRef, qint32 klRef, qint32 diRef)
+{
+    if (klRef <= 0)
+        return std::nullopt;
+    const dao::Recordset ageClass = DB_KL_GetByIndex(klRef);
+    if (ageClass.eof())
+        return std::nullopt;
+    if (laRef > 0)
+        if (std::optional<KeysProblem> problem = classProblem(laRef, ageClass))
+            return problem;
+    if (diRef > 0)
+        return disciplineProblem(ageClass, diRef);
+    return std::nullopt;
+}
+
 } // namespace
 
 bool DB_CheckWertung(qint32 laRef, qint32 tnRef, qint32 klRef, qint32 diRef, qint32 place, QString &timeText,
@@ -118,6 +216,11 @@ bool DB_CheckWertung(qint32 laRef, qint32 tnRef, qint32 klRef, qint32 diRef, qin
         setStoredTimes(def, gross, net);
     };
 
+    // Outside input names its keys: race, class and discipline must belong together.
+    if (const std::optional<KeysProblem> problem = keysProblem(laRef, klRef, diRef)) {
+        report.report(Report::refusal(problem->message(), ui::OkOnly | ui::Exclamation).because(problem->fact));
+        return false;
+    }
     const dao::Recordset found = lookUp();
     if (!found.eof()) {
         const qint32 key = PRJ_NzLong(found.field(QStringLiteral("WT_REF")));
@@ -149,41 +252,32 @@ bool DB_CheckWertung(qint32 laRef, qint32 tnRef, qint32 klRef, qint32 diRef, qin
     return true;
 }
 
-QString entryClassProblem(qint32 laRef, qint32 klRef)
+QString entryClassProblem(qint32 laRef, qint32 klRef, qint32 diRef)
 {
-    if (laRef <= 0 || klRef <= 0)
-        return QString();
-    const dao::Recordset ageClass = DB_KL_GetByIndex(klRef);
-    if (ageClass.eof())
-        return QString();
-    const qint32 classRace = PRJ_NzLong(ageClass.field(QStringLiteral("LA_REF")));
-    if (classRace == laRef)
-        return QString();
-    const dao::Recordset race = DB_LA_GetByIndex(laRef);
-    if (race.eof())
-        return QString();
-    const dao::Recordset otherRace = DB_LA_GetByIndex(classRace);
-    QString raceName = PRJ_NzStr(race.field(QStringLiteral("LA_Name"))).trimmed();
-    QString otherName =
-        otherRace.eof() ? QStringLiteral("?") : PRJ_NzStr(otherRace.field(QStringLiteral("LA_Name"))).trimmed();
-    // Two races of one name ("10 km" of two events) are told apart by their events.
-    if (!otherRace.eof() && raceName.compare(otherName, Qt::CaseInsensitive) == 0) {
-        auto eventOf = [](const dao::Recordset &r) {
-            const dao::Recordset event = DB_VA_GetByIndex(PRJ_NzLong(r.field(QStringLiteral("VA_REF"))));
-            return event.eof() ? QStringLiteral("?") : PRJ_NzStr(event.field(QStringLiteral("VA_Name"))).trimmed();
-        };
-        raceName += QStringLiteral(" (%1)").arg(eventOf(race));
-        otherName += QStringLiteral(" (%1)").arg(eventOf(otherRace));
-    }
-    return QStringLiteral("Die Altersklasse \"%1\" gehört zum Lauf \"%2\", die Wertung aber zum Lauf \"%3\"!\r"
-                          "Bitte eine Altersklasse des Laufs \"%3\" wählen.")
-        .arg(PRJ_NzStr(ageClass.field(QStringLiteral("KL_Beschreibung"))).trimmed(), otherName, raceName);
+    const std::optional<KeysProblem> problem = keysProblem(laRef, klRef, diRef);
+    return problem ? problem->message() : QString();
 }
 
-void requireClassOfRace(qint32 laRef, qint32 klRef)
+void requireClassOfRace(qint32 laRef, qint32 klRef, qint32 diRef)
 {
-    if (const QString problem = entryClassProblem(laRef, klRef); !problem.isEmpty())
+    if (const QString problem = entryClassProblem(laRef, klRef, diRef); !problem.isEmpty())
         throw AppError(err::ValidationRule, QStringLiteral("Wertung"), problem);
+}
+
+std::optional<ClassDiscipline> classDiscipline(qint32 klRef)
+{
+    if (klRef <= 0)
+        return std::nullopt;
+    const dao::Recordset rs = DB_DI_GetBy_KLRef(klRef);
+    const int key = rs.fieldIndex(QStringLiteral("DI_REF"));
+    const int name = rs.fieldIndex(QStringLiteral("DI_Besch"));
+    std::optional<ClassDiscipline> first;
+    for (const std::vector<QVariant> &row : rs.rows()) {
+        const qint32 diRef = PRJ_NzLong(row[std::size_t(key)]);
+        if (!first || diRef < first->key)
+            first = ClassDiscipline{diRef, PRJ_NzStr(row[std::size_t(name)])};
+    }
+    return first;
 }
 
 void setStoredTimes(dao::QueryDef &def, const TimeForms &gross, const TimeForms &net)

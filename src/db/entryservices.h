@@ -36,24 +36,40 @@ struct WertungSatz {
 // inserted; the entry's key comes back through wtRef either way. A time text of
 // four or five characters is completed ("41:40" -> "00:41:40", also in the
 // caller's variable); a text that is no time stores no time ("00:00:00", 0, 0),
-// otherwise the stored time is derived from the milliseconds. A write that
-// stores or changes no row reports "-E- Kann Wertung …" to report and answers
-// False; database errors pass to the caller. With KeepsStoredTimes an entry
-// found keeps its gross and net times when the time text is no time: a list
-// from elsewhere without a time must not wipe a time captured here.
+// otherwise the stored time is derived from the milliseconds. Race, class and
+// discipline that do not belong together (entryClassProblem) are refused before
+// anything is written: the message to report, whose log line says the fact,
+// and False. A write that stores or changes no row reports "-E- Kann Wertung …"
+// to report and answers False; database errors pass to the caller. With
+// KeepsStoredTimes an entry found keeps its gross and net times when the time
+// text is no time: a list from elsewhere without a time must not wipe a time
+// captured here.
 enum class TimeTextWithoutTime { StoresNoTime, KeepsStoredTimes };
 bool DB_CheckWertung(qint32 laRef, qint32 tnRef, qint32 klRef, qint32 diRef, qint32 place, QString &timeText,
                      qint32 startNr, qint32 paid, qint32 ms, const QString &relayAttribute, const QString &specialCode,
                      QString &netTimeText, qint32 netMs, qint32 &wtRef, LogSink &report = userMessages(),
                      TimeTextWithoutTime withoutTime = TimeTextWithoutTime::StoresNoTime);
 
-// An entry's age class is one of its race's: the message that refuses a class
-// of another race, naming the class and both races; empty when the class is
-// the race's, and when either key is 0 or names no row (the checks of the
-// keys themselves refuse those). Database failures pass to the caller.
-QString entryClassProblem(qint32 laRef, qint32 klRef);
+// An entry's age class is one of its race's, and its discipline one of its
+// class's: the message that refuses a class of another race, naming the class
+// and both races, else the one that refuses a discipline of another class,
+// naming the discipline and both classes (each with its race where the races
+// differ); races of one name told apart as racesApart (db/namesapart.h) does.
+// Empty when the keys belong together, and when a key is 0 or names no row
+// (the checks of the keys themselves refuse those). Database failures pass to
+// the caller.
+QString entryClassProblem(qint32 laRef, qint32 klRef, qint32 diRef);
 // The same as a refusal: throws AppError err::ValidationRule with that message.
-void requireClassOfRace(qint32 laRef, qint32 klRef);
+void requireClassOfRace(qint32 laRef, qint32 klRef, qint32 diRef);
+
+// The discipline an entry takes with its class, wherever a class is chosen for
+// it: the class's first discipline (the lowest key); none for a class without
+// one, or key 0.
+struct ClassDiscipline {
+    qint32 key = 0;
+    QString name;
+};
+std::optional<ClassDiscipline> classDiscipline(qint32 klRef);
 
 // Sets a statement's gross and net time parameters (iWT_Zeit, iWT_Sekunden,
 // iWT_MillSek and their …Netto twins), as every writer of an entry's times names them.

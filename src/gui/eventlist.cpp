@@ -1,5 +1,6 @@
 #include "gui/eventlist.h"
 
+#include "core/eventnames.h"
 #include "core/lastuser.h"
 #include "core/nz.h"
 #include "db/workingdatabase.h"
@@ -70,7 +71,7 @@ bool EventList::read()
     QHash<QString, int> ofPlace;
     for (const std::vector<QVariant> &record : rs.rows()) {
         const QString withPlace =
-            cellOf(record[std::size_t(name)]) + QLatin1Char(' ') + cellOf(record[std::size_t(place)]);
+            eventNameWithPlace(cellOf(record[std::size_t(name)]), cellOf(record[std::size_t(place)]));
         const QString text = m_form.withPlace ? withPlace : cellOf(record[std::size_t(name)]);
         QStringList cells{text, cellOf(record[std::size_t(key)])};
         if (layout >= 0)
@@ -84,8 +85,8 @@ bool EventList::read()
     for (const std::vector<QVariant> &record : rs.rows()) {
         Texts &texts = listed[record[std::size_t(key)].toInt()];
         const QString day = date >= 0 ? valueText(record[std::size_t(date)]) : QString();
-        if (ofPlace.value(texts.withPlace.trimmed().toCaseFolded()) > 1 && !day.isEmpty())
-            texts.apart = QStringLiteral("%1 (%2)").arg(texts.withPlace, day);
+        if (ofPlace.value(texts.withPlace.trimmed().toCaseFolded()) > 1)
+            texts.apart = eventNameWithDate(texts.withPlace, day);
     }
     for (auto it = listed.cbegin(); it != listed.cend(); ++it)
         m_seen.insert(it.key());

@@ -4,6 +4,7 @@
 #include "core/nz.h"
 #include "db/entryservices.h"
 #include "db/getters.h"
+#include "db/namesapart.h"
 #include "db/workingdatabase.h"
 #include "gui/PopupPanel.h"
 #include "gui/boundrows.h"
@@ -159,9 +160,13 @@ frmPrefsWT::frmPrefsWT(QWidget *parent) : frmStammdaten(wtConfig(), parent)
     cboAltersklasse = keyCombo(QStringLiteral("cboAltersklasse"), editPanel(), 260, OpensOnKey::No);
     keyRow(4, QStringLiteral("Altersklasse:"), cboAltersklasse, nullptr, 10);
     grid->setColumnStretch(3, 1);
-    // Races of one name by their events, classes of one name by their codes.
+    // Races of one name by their events, classes of one name by their codes,
+    // disciplines of one name by their classes and races.
     tellsApart(cboLauf);
     tellsApart(cboAltersklasse);
+    tellApartBy(cboDisziplin, [this](int row) {
+        return m_disciplinesApart.value(cboDisziplin->cellAt(row, QStringLiteral("REF")).toInt());
+    });
 
     addRecordCommands();
     addCommand(Bearbeitungsmodus, QStringLiteral("&Bearbeitungsmodus"));
@@ -185,8 +190,10 @@ frmPrefsWT::frmPrefsWT(QWidget *parent) : frmStammdaten(wtConfig(), parent)
     });
     connect(cboLauf, &widgets::DataCombo::chosen, this,
             [this](int) { step([&] { setBox(4, cboLauf->cell(QStringLiteral("REF"))); }); });
-    connect(cboAltersklasse, &widgets::DataCombo::chosen, this,
-            [this](int) { step([&] { setBox(10, cboAltersklasse->cell(QStringLiteral("REF"))); }); });
+    connect(cboAltersklasse, &widgets::DataCombo::chosen, this, [this](int) {
+        step([&] { setBox(10, cboAltersklasse->cell(QStringLiteral("REF"))); });
+        step([&] { takeClassDiscipline(); });
+    });
     connect(cboDisziplin, &widgets::DataCombo::chosen, this,
             [this](int) { step([&] { setBox(5, cboDisziplin->cell(QStringLiteral("REF"))); }); });
     connect(cmdSelTN, &QPushButton::clicked, this, [this] { cmdSelTN_Click(); });
@@ -211,10 +218,12 @@ frmPrefsWT::frmPrefsWT(QWidget *parent) : frmStammdaten(wtConfig(), parent)
         datWT->bind(chkBezahlt, QStringLiteral("WT_Bezahlt"));
         datWT->bind(chkTitelverteidiger, QStringLiteral("WT_Titelverteidiger"));
         limitBoundBoxes(*datWT, QStringLiteral("Wertung"));
-        // Every write of a row, whichever way it comes, keeps class and race together.
+        // Every write of a row, whichever way it comes, keeps race, class and
+        // discipline together.
         datWT->setWriteCheck([this] {
             requireClassOfRace(PRJ_NzLong(datWT->field(QStringLiteral("LA_REF"))),
-                               PRJ_NzLong(datWT->field(QStringLiteral("KL_REF"))));
+                               PRJ_NzLong(datWT->field(QStringLiteral("KL_REF"))),
+                               PRJ_NzLong(datWT->field(QStringLiteral("DI_REF"))));
         });
         cmdRefresh_Click();
     });
@@ -373,10 +382,7 @@ void frmPrefsWT::edtDisplay_Change(int index)
         });
         break;
     case 5:
-        step([&] {
-            const dao::Recordset di = DB_DI_GetByIndex(PRJ_NzLong(t));
-            cboDisziplin->setText(nameOf(di, [&] { return di.field(QStringLiteral("DI_Besch")).toString(); }));
-        });
+        step([&] { showDiscipline(); });
         break;
     case 10:
         step([&] {
@@ -401,22 +407,20 @@ void frmPrefsWT::FillComboLauf(qint32 eventKey)
 {
     dao::QueryDef query = storedQuery("pS_LA_GetBy_VARef");
     query.setParameter(QStringLiteral("iVA_REF"), eventKey);
-    std::map<qint32, QString> events;
-    auto eventName = [&events](qint32 key) {
-        auto it = events.find(key);
-        if (it == events.end()) {
-            const dao::Recordset event = DB_VA_GetByIndex(key);
-            it = events.emplace(key, event.eof() ? kUnknown : PRJ_NzStr(event.field(QStringLiteral("VA_Name"))).trimmed())
-                     .first;
-        }
-        return it->second;
-    };
-    fillCombo(
-        *cboLauf, query, "LA_REF", [](const dao::Recordset &rs) { return rs.field(QStringLiteral("LA_Name")).toString(); },
-        [&](const dao::Recordset &rs) {
-            return rs.field(QStringLiteral("LA_Name")).toString() + QStringLiteral(" (") +
-                   eventName(PRJ_NzLong(rs.field(QStringLiteral("VA_REF")))) + QLatin1Char(')');
-        });
+    const dao::Recordset rs = query.openRecordset();
+    const int key = rs.fieldIndex(QStringLiteral("LA_REF"));
+    const int name = rs.fieldIndex(QStringLiteral("LA_Name"));
+    const int event = rs.fieldIndex(QStringLiteral("VA_REF"));
+    std::vector<RaceNaming> races;
+    for (const std::vector<QVariant> &row : rs.rows())
+        races.push_back({PRJ_NzLong(row[std::size_t(key)]), PRJ_NzStr(row[std::size_t(name)]),
+                         PRJ_NzLong(row[std::size_t(event)])});
+    // Races of one name by their events, and events of one name by their places.
+    const QStringList apart = racesApart(races);
+    cboLauf->removeAll();
+    for (std::size_t i = 0; i < races.size(); ++i)
+        cboLauf->addRow({rs.rows()[i][std::size_t(name)].toString(), rs.rows()[i][std::size_t(key)].toString(),
+                         apart[qsizetype(i)]});
 }
 
 void frmPrefsWT::FillComboAltersklasse(qint32 raceKey)
@@ -440,8 +444,32 @@ void frmPrefsWT::FillComboDisziplin(qint32 classKey)
 {
     dao::QueryDef query = storedQuery("pS_DI_GetBy_KLRef");
     query.setParameter(QStringLiteral("iKL_REF"), classKey);
+    m_disciplinesApart = disciplinesApart(classKey);
     fillCombo(*cboDisziplin, query, "DI_REF",
               [](const dao::Recordset &rs) { return rs.field(QStringLiteral("DI_Besch")).toString(); });
+    // The row's discipline shows as the new list shows it.
+    showDiscipline();
+}
+
+void frmPrefsWT::showDiscipline()
+{
+    const QString key = box(5).trimmed();
+    if (key.isEmpty())
+        return;
+    const dao::Recordset di = DB_DI_GetByIndex(PRJ_NzLong(key));
+    cboDisziplin->setText(di.eof() ? kUnknown
+                                   : textOfKey(cboDisziplin, QString::number(PRJ_NzLong(key)),
+                                               di.field(QStringLiteral("DI_Besch")).toString()));
+}
+
+void frmPrefsWT::takeClassDiscipline()
+{
+    // As on the results screen: a class chosen gives the entry its discipline,
+    // none when it has none.
+    const std::optional<ClassDiscipline> discipline = classDiscipline(PRJ_NzLong(box(10)));
+    setBox(5, discipline ? QString::number(discipline->key) : QString());
+    if (!discipline)
+        cboDisziplin->setText(QString());
 }
 
 void frmPrefsWT::cmdSelTN_Click()

@@ -3,6 +3,8 @@
 #include "gui/frmStammdaten.h"
 #include "gui/owedplaces.h"
 
+#include <QHash>
+#include <QString>
 #include <map>
 
 class EventList;
@@ -19,9 +21,11 @@ class RowSet;
 
 // "Wertungen erfassen": every entry row of the file, edited field by field. The
 // keys of the current row show as names (participant, event, race, discipline,
-// age class) and are set by choosing names. A raw editor: the time text is
-// stored as typed, nothing is recomputed or checked beyond the database's own
-// rules; only the places the events owe are ranked before the rows are read.
+// age class) and are set by choosing names; a class chosen brings its
+// discipline. A raw editor: the time text is stored as typed, nothing is
+// recomputed or checked beyond the database's own rules and that race, class
+// and discipline belong together; only the places the events owe are ranked
+// before the rows are read.
 // Settings section "WT".
 class frmPrefsWT : public frmStammdaten {
     Q_OBJECT
@@ -45,6 +49,10 @@ private:
     // The classes of the race, none without one: an entry's class is its race's.
     void FillComboAltersklasse(qint32 raceKey);
     void FillComboDisziplin(qint32 classKey);
+    // The discipline key's name, as the list shows it where another bears it.
+    void showDiscipline();
+    // A class chosen takes its discipline.
+    void takeClassDiscipline();
     void cmdSelTN_Click();
     void searchParticipants();
     void cmdTNok_Click();
@@ -72,5 +80,7 @@ private:
     widgets::DataGrid *dbgTN;
     std::map<int, widgets::KeyBox *> edtDisplay;
     bool m_pickerRead = false;
+    // What tells the listed disciplines of one name apart, by key.
+    QHash<qint32, QString> m_disciplinesApart;
     OwedPlacesRanking m_owedPlaces;
 };

@@ -837,10 +837,14 @@ bool EntryMask::GetLaufAltersklasse()
             ui::MsgBox(QStringLiteral("Keine passende Altersklasse für diesen Lauf gefunden!"),
                        ui::OkOnly | ui::Information);
         } else {
-            if (!sscKLSpeichern->isChecked())
+            if (sscKLSpeichern->isChecked()) {
+                // The first row may be of another class than the one kept.
+                takeClassDiscipline();
+            } else {
                 edtKL_Ref->setText(fieldNumber(rs, QStringLiteral("Altersklasse.KL_Ref")));
-            edtDI_Ref->setText(fieldNumber(rs, QStringLiteral("DI_Ref")));
-            edtDI_Beschreibung->setText(rs.field(QStringLiteral("DI_Besch")).toString());
+                edtDI_Ref->setText(fieldNumber(rs, QStringLiteral("DI_Ref")));
+                edtDI_Beschreibung->setText(rs.field(QStringLiteral("DI_Besch")).toString());
+            }
             edtLA_Ref->setText(fieldNumber(rs, QStringLiteral("Lauf.LA_Ref")));
             taken = true;
         }
@@ -985,16 +989,19 @@ void EntryMask::cboAltersklasse_Click()
     edtKL_Ref->setText(cboAltersklasse->cell(QStringLiteral("REF")));
     sscKLSpeichern->setChecked(true);
     try {
-        // A class without disciplines leaves the entry without one.
-        dao::Recordset disciplines = DB_DI_GetBy_KLRef(maskNumber(edtKL_Ref->text()));
-        edtDI_Beschreibung->setText(disciplines.eof() ? QString()
-                                                      : disciplines.field(QStringLiteral("DI_Besch")).toString());
-        edtDI_Ref->setText(disciplines.eof() ? QStringLiteral("0")
-                                             : fieldNumber(disciplines, QStringLiteral("DI_Ref")));
+        takeClassDiscipline();
     } catch (const AppError &e) {
         PRJ_ShowError(e, QString(), kProcedure + QStringLiteral("cboAltersklasse_Click"));
     }
     edtWT_SonderKz->setText(cboAltersklasse->cell(QStringLiteral("SonderKz")));
+}
+
+void EntryMask::takeClassDiscipline()
+{
+    // A class without disciplines leaves the entry without one.
+    const std::optional<ClassDiscipline> discipline = classDiscipline(maskNumber(edtKL_Ref->text()));
+    edtDI_Beschreibung->setText(discipline ? discipline->name : QString());
+    edtDI_Ref->setText(discipline ? QString::number(discipline->key) : QStringLiteral("0"));
 }
 
 void EntryMask::cboLauf_Click()

@@ -85,6 +85,7 @@ public:
     void ClearMask();
     // Race, class and discipline for sex and birth year, within the remembered
     // race or every race of the window's event; True when a class was taken.
+    // A class kept by hand keeps a discipline of its own.
     bool GetLaufAltersklasse();
     // The class list: the classes of the race (none for 0), read when the list
     // is first wanted. The mask calls it whenever its race key changes.
@@ -162,6 +163,9 @@ private:
                             const QString &nameField);
     void edtVE_Ref_Change();
     void cboAltersklasse_Click();
+    // The discipline the class in the mask gives its entry (classDiscipline);
+    // none for a class without one.
+    void takeClassDiscipline();
     void cboLauf_Click();
     void proposeStartNumber(qint32 laRef);
     void cmdNewVerein_Click();

@@ -451,8 +451,10 @@ SaveCheck checkMaskSave(const MaskEntry &entry, bool newEntry, bool passKept)
                    MaskField::None, ui::YesNo | ui::Information, kResultsScreenCaption);
         if (!check.problems.empty())
             return check;
-        // Before a new entry is numbered: the class decides where it is ranked.
-        if (const QString problem = entryClassProblem(race, maskNumber(entry.klRef)); !problem.isEmpty()) {
+        // Before a new entry is numbered: the class decides where it is ranked,
+        // and its discipline is what the lists show of it.
+        if (const QString problem = entryClassProblem(race, maskNumber(entry.klRef), maskNumber(entry.diRef));
+            !problem.isEmpty()) {
             refuse(problem, MaskField::AgeClass, ui::OkOnly | ui::Exclamation);
             return check;
         }
@@ -516,7 +518,8 @@ qint32 writeMaskEntry(const MaskEntry &entry, bool grossBasis)
 {
     const QString entryRefused = QStringLiteral("Die Wertung konnte nicht gespeichert werden!");
     try {
-        if (const QString problem = entryClassProblem(maskNumber(entry.laRef), maskNumber(entry.klRef));
+        if (const QString problem =
+                entryClassProblem(maskNumber(entry.laRef), maskNumber(entry.klRef), maskNumber(entry.diRef));
             !problem.isEmpty())
             throw WriteRefused{problem, std::nullopt};
     } catch (const AppError &e) {

@@ -178,12 +178,12 @@ struct SaveCheck {
 
 // The checks of a save of the mask's entry, in the order the user meets them:
 // a gross time beyond six hours alone; then race, gross and net time and the
-// start pass, each said; then an age class of another race than the entry's;
-// then, for a new entry, the person already in the race
-// and the start number the race gives; then the start number, the keys, the
-// club and the boxes the database would refuse (maskFieldProblem). passKept:
-// the user has answered Yes to the start-pass question. Reads the file, writes
-// nothing.
+// start pass, each said; then an age class of another race than the entry's,
+// or a discipline of another class; then, for a new entry, the person already
+// in the race and the start number the race gives; then the start number, the
+// keys, the club and the boxes the database would refuse (maskFieldProblem).
+// passKept: the user has answered Yes to the start-pass question. Reads the
+// file, writes nothing.
 SaveCheck checkMaskSave(const MaskEntry &entry, bool newEntry, bool passKept = false);
 
 // A write of the save that changed no row or that the database refused: the
@@ -198,8 +198,8 @@ struct WriteRefused {
 // caller's transaction; returns the entry's key found again by race and start
 // number. The place is 0 for an entry without a time on the scoring basis. A
 // write that changes no row or fails throws WriteRefused naming it, as does an
-// age class of another race, before anything is written; the caller then
-// rolls everything back.
+// age class of another race or a discipline of another class, before anything
+// is written; the caller then rolls everything back.
 qint32 writeMaskEntry(const MaskEntry &entry, bool grossBasis);
 
 // A stored save: the entry's key, and the failure of ranking its classes again

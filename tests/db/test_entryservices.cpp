@@ -169,27 +169,171 @@ TEST_F(EntryServices, AClassOfAnotherRaceIsRefusedNamingTheClassAndBothRaces)
         {1, 77, nullptr},
         {77, 1, nullptr},
         // The same name in two races is still another race's class.
-        {1, 5, "Die Altersklasse \"Frauen 30\" gehört zum Lauf \"5 km\", die Wertung aber zum Lauf \"10 km\"!\r"
-               "Bitte eine Altersklasse des Laufs \"10 km\" wählen."},
-        {2, 2, "Die Altersklasse \"Frauen 30\" gehört zum Lauf \"10 km\", die Wertung aber zum Lauf \"5 km\"!\r"
-               "Bitte eine Altersklasse des Laufs \"5 km\" wählen."},
-        {3, 1, "Die Altersklasse \"Männer 30\" gehört zum Lauf \"10 km (Stadtlauf)\", die Wertung aber zum Lauf "
-               "\"10 km (Herbstlauf)\"!\rBitte eine Altersklasse des Laufs \"10 km (Herbstlauf)\" wählen."},
-        {1, 6, "Die Altersklasse \"Waise\" gehört zum Lauf \"?\", die Wertung aber zum Lauf \"10 km\"!\r"
-               "Bitte eine Altersklasse des Laufs \"10 km\" wählen."},
+        {1, 5,
+         "Die Altersklasse \"Frauen 30\" gehört zum Lauf \"5 km\", die Wertung aber zum Lauf \"10 km\"!\r"
+         "Bitte eine Altersklasse des Laufs \"10 km\" wählen."},
+        {2, 2,
+         "Die Altersklasse \"Frauen 30\" gehört zum Lauf \"10 km\", die Wertung aber zum Lauf \"5 km\"!\r"
+         "Bitte eine Altersklasse des Laufs \"5 km\" wählen."},
+        {3, 1,
+         "Die Altersklasse \"Männer 30\" gehört zum Lauf \"10 km (Stadtlauf)\", die Wertung aber zum Lauf "
+         "\"10 km (Herbstlauf)\"!\rBitte eine Altersklasse des Laufs \"10 km (Herbstlauf)\" wählen."},
+        {1, 6,
+         "Die Altersklasse \"Waise\" gehört zum Lauf \"?\", die Wertung aber zum Lauf \"10 km\"!\r"
+         "Bitte eine Altersklasse des Laufs \"10 km\" wählen."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(QStringLiteral("race %1, class %2").arg(c.race).arg(c.ageClass).toStdString());
         const QString want = c.refusal ? QString::fromUtf8(c.refusal) : QString();
-        EXPECT_EQ(entryClassProblem(c.race, c.ageClass), want);
+        EXPECT_EQ(entryClassProblem(c.race, c.ageClass, 0), want);
         try {
-            requireClassOfRace(c.race, c.ageClass);
+            requireClassOfRace(c.race, c.ageClass, 0);
             EXPECT_TRUE(want.isEmpty());
         } catch (const AppError &e) {
             EXPECT_EQ(e.number, err::ValidationRule);
             EXPECT_EQ(e.description, want);
         }
     }
+}
+
+// An entry's discipline must be its class's. A discipline of another class of
+// the race names both classes, told apart by their codes where they share a
+// name; one of another race's class names each class with its race, races of
+// one name by their events. A class of another race is said first; no
+// discipline (0), a discipline that names no row and no class leave it to the
+// checks of the keys; the race does not matter to the discipline.
+TEST_F(EntryServices, ADisciplineOfAnotherClassIsRefusedNamingTheDisciplineAndBothClasses)
+{
+    day->execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    day->execute(QStringLiteral("INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung,"
+                                " KL_Geschlecht, KL_JGvon, KL_JGbis, KL_Startgeld) VALUES"
+                                " (5, 3, 1, 'M30S', 'Männer 30', 'm', 1985, 1994, 10)"));
+    day->execute(QStringLiteral("INSERT INTO Disziplin (DI_REF, DI_Kz, KL_REF, DI_Besch) VALUES"
+                                " (6, '10S', 5, '10 km Senioren'), (7, 'X', 88, 'Waise')"));
+    day->execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    const struct {
+        qint32 race, ageClass, discipline;
+        const char *refusal; // nullptr: passes
+    } cases[] = {
+        {1, 1, 1, nullptr},
+        {1, 1, 2, nullptr},
+        {1, 2, 3, nullptr},
+        {2, 3, 4, nullptr},
+        {1, 1, 0, nullptr},
+        {1, 1, 77, nullptr},
+        {1, 0, 4, nullptr},
+        {1, 77, 4, nullptr},
+        {1, 2, 2,
+         "Die Disziplin \"10 km Walking\" gehört zur Altersklasse \"Männer 30\", die Wertung aber zur Altersklasse "
+         "\"Frauen 30\"!\rBitte eine Disziplin der Altersklasse \"Frauen 30\" wählen."},
+        {0, 2, 2,
+         "Die Disziplin \"10 km Walking\" gehört zur Altersklasse \"Männer 30\", die Wertung aber zur Altersklasse "
+         "\"Frauen 30\"!\rBitte eine Disziplin der Altersklasse \"Frauen 30\" wählen."},
+        {1, 1, 6,
+         "Die Disziplin \"10 km Senioren\" gehört zur Altersklasse \"Männer 30 (M30S)\", die Wertung aber zur "
+         "Altersklasse \"Männer 30 (M30)\"!\rBitte eine Disziplin der Altersklasse \"Männer 30 (M30)\" wählen."},
+        {2, 3, 1,
+         "Die Disziplin \"10 km Lauf\" gehört zur Altersklasse \"Männer 30\" des Laufs \"10 km\", die Wertung aber "
+         "zur Altersklasse \"Männer Hauptklasse\" des Laufs \"5 km\"!\rBitte eine Disziplin der Altersklasse "
+         "\"Männer Hauptklasse\" des Laufs \"5 km\" wählen."},
+        // "10 km Lauf" of the other event's "10 km": what the lists showed before, unseen.
+        {1, 1, 5,
+         "Die Disziplin \"10 km Lauf\" gehört zur Altersklasse \"Männer 30\" des Laufs \"10 km (Herbstlauf)\", die "
+         "Wertung aber zur Altersklasse \"Männer 30\" des Laufs \"10 km (Stadtlauf)\"!\rBitte eine Disziplin der "
+         "Altersklasse \"Männer 30\" des Laufs \"10 km (Stadtlauf)\" wählen."},
+        {1, 1, 7,
+         "Die Disziplin \"Waise\" gehört zur Altersklasse \"?\" des Laufs \"?\", die Wertung aber zur Altersklasse "
+         "\"Männer 30\" des Laufs \"10 km\"!\rBitte eine Disziplin der Altersklasse \"Männer 30\" des Laufs "
+         "\"10 km\" wählen."},
+        {2, 1, 4,
+         "Die Altersklasse \"Männer 30\" gehört zum Lauf \"10 km\", die Wertung aber zum Lauf \"5 km\"!\r"
+         "Bitte eine Altersklasse des Laufs \"5 km\" wählen."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("race %1, class %2, discipline %3")
+                         .arg(c.race)
+                         .arg(c.ageClass)
+                         .arg(c.discipline)
+                         .toStdString());
+        const QString want = c.refusal ? QString::fromUtf8(c.refusal) : QString();
+        EXPECT_EQ(entryClassProblem(c.race, c.ageClass, c.discipline), want);
+        try {
+            requireClassOfRace(c.race, c.ageClass, c.discipline);
+            EXPECT_TRUE(want.isEmpty());
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.number, err::ValidationRule);
+            EXPECT_EQ(e.description, want);
+        }
+    }
+}
+
+// Two races of one name in two events of one name are told apart by their
+// events' places, and of one place too by their dates, as the event lists show
+// them; so the refusal never names one race twice.
+TEST_F(EntryServices, RacesOfOneNameInEventsOfOneNameAreToldApartByPlaceAndDate)
+{
+    const struct {
+        const char *name, *place;
+        QDate date;
+        const char *stadtlauf, *other; // how the refusal names race 1 and race 3
+    } cases[] = {
+        {"Herbstlauf", "70173/Stuttgart", QDate(2024, 10, 3), "10 km (Stadtlauf)", "10 km (Herbstlauf)"},
+        {"Stadtlauf", "70173/Stuttgart", QDate(2024, 10, 3), "10 km (Stadtlauf 21244/Buchholz)",
+         "10 km (Stadtlauf 70173/Stuttgart)"},
+        {"STADTLAUF ", "21244/Buchholz", QDate(2025, 5, 11), "10 km (Stadtlauf 21244/Buchholz (12.05.2024))",
+         "10 km (STADTLAUF 21244/Buchholz (11.05.2025))"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        day->execute(QStringLiteral("UPDATE Veranstaltung SET VA_Name = ?, VA_Ort = ?, VA_Datum = ? WHERE VA_REF = 2"),
+                     {QString::fromUtf8(c.name), QString::fromUtf8(c.place), QDateTime(c.date, QTime())});
+        const QString own = QString::fromUtf8(c.stadtlauf);
+        const QString other = QString::fromUtf8(c.other);
+        EXPECT_EQ(entryClassProblem(3, 1, 0),
+                  QStringLiteral("Die Altersklasse \"Männer 30\" gehört zum Lauf \"%1\", die Wertung aber zum Lauf "
+                                 "\"%2\"!\rBitte eine Altersklasse des Laufs \"%2\" wählen.")
+                      .arg(own, other));
+        EXPECT_EQ(entryClassProblem(1, 1, 5),
+                  QStringLiteral("Die Disziplin \"10 km Lauf\" gehört zur Altersklasse \"Männer 30\" des Laufs "
+                                 "\"%2\", die Wertung aber zur Altersklasse \"Männer 30\" des Laufs \"%1\"!\rBitte "
+                                 "eine Disziplin der Altersklasse \"Männer 30\" des Laufs \"%1\" wählen.")
+                      .arg(own, other));
+    }
+}
+
+// Outside input names its keys: a triple that does not belong together is
+// refused with the fact in the run's log and nothing is stored, whether the
+// entry exists or not.
+TEST_F(EntryServices, StoringAnEntryRefusesKeysThatDoNotBelongTogether)
+{
+    const QString all = QStringLiteral("SELECT * FROM Wertung ORDER BY WT_REF");
+    const QStringList before = rows(day.db(), all);
+    const struct {
+        const char *name;
+        qint32 race, participant, ageClass, discipline;
+        const char *line;
+    } cases[] = {
+        {"an entry found, a discipline of another race's class", 1, 1, 1, 4,
+         "-E- Die Disziplin \"5 km Lauf\" gehört zur Altersklasse \"Männer Hauptklasse\" des Laufs \"5 km\", die "
+         "Wertung aber zur Altersklasse \"Männer 30\" des Laufs \"10 km\"!"},
+        {"a new entry, a discipline of another class of the race", 1, 5, 2, 1,
+         "-E- Die Disziplin \"10 km Lauf\" gehört zur Altersklasse \"Männer 30\", die Wertung aber zur Altersklasse "
+         "\"Frauen 30\"!"},
+        {"a new entry, a class of another race", 1, 5, 3, 4,
+         "-E- Die Altersklasse \"Männer Hauptklasse\" gehört zum Lauf \"5 km\", die Wertung aber zum Lauf \"10 km\"!"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LineLog log;
+        QString gross = QStringLiteral("00:40:00"), net;
+        qint32 key = -1;
+        EXPECT_FALSE(DB_CheckWertung(c.race, c.participant, c.ageClass, c.discipline, 1, gross, 150, 0, 2400000,
+                                     QString(), QString(), net, 0, key, log));
+        EXPECT_EQ(log.lines, QStringList{QString::fromUtf8(c.line)});
+        EXPECT_EQ(key, -1);
+        EXPECT_EQ(rows(day.db(), all), before);
+    }
+    EXPECT_TRUE(ui->shown().empty());
 }
 
 TEST_F(EntryServices, EntryIsDeletedWithItsSplitTimes)

@@ -42,6 +42,16 @@ TEST(ReportSinks, AWindowSeesTheDialogABulkRunGetsTheLine)
              EXPECT_FALSE(DB_CheckWertung(2, 2, 3, 4, 0, gross, 205, 0, 0, QString(), QString(), net, 0, key, report));
          },
          "-E- Kann Wertung nicht einfügen!", "-E- Kann Wertung nicht einfügen!"},
+        {"EntryKeysNotTogether", nullptr,
+         [](LogSink &report) {
+             QString gross, net;
+             qint32 key = 0;
+             EXPECT_FALSE(DB_CheckWertung(1, 5, 2, 2, 0, gross, 150, 0, 0, QString(), QString(), net, 0, key, report));
+         },
+         "Die Disziplin \"10 km Walking\" gehört zur Altersklasse \"Männer 30\", die Wertung aber zur Altersklasse "
+         "\"Frauen 30\"!\rBitte eine Disziplin der Altersklasse \"Frauen 30\" wählen.",
+         "-E- Die Disziplin \"10 km Walking\" gehört zur Altersklasse \"Männer 30\", die Wertung aber zur "
+         "Altersklasse \"Frauen 30\"!"},
         {"ChipNumberOfAnother", nullptr, [](LogSink &report) { DB_SetChipnummer(2, QStringLiteral("A103"), report); },
          "Chipnummer konnte nicht geändert werden!", "-E- Chipnummer A103 konnte nicht geändert werden."},
         {"DefaultClubNotMade", "Verein",

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <functional>
 
 namespace {
 
@@ -54,6 +55,10 @@ protected:
                 return r;
         return -1;
     }
+    // The row the list shows with that text, told apart as it is.
+    int rowListed(widgets::DataCombo *c, const QString &text) { return int(listedTexts(c).indexOf(text)); }
+    // Race, class and discipline keys as the boxes hold them.
+    QString keys(QWidget *w) { return boxText(w, 4) + "|" + boxText(w, 10) + "|" + boxText(w, 5); }
 
     ScriptedUiGuard ui;
     RaceDayFixture file;
@@ -74,7 +79,8 @@ TEST_F(EntryEditor, OpensOnTheFirstRowWithItsKeysAsNamesAndTheListsUnnarrowed)
     EXPECT_EQ(combo(w, "cboVeranstaltung")->text(), QStringLiteral("Stadtlauf 21244/Buchholz"));
     EXPECT_EQ(combo(w, "cboLauf")->text(), QStringLiteral("10 km"));
     EXPECT_EQ(combo(w, "cboAltersklasse")->text(), QStringLiteral("Männer 30"));
-    EXPECT_EQ(combo(w, "cboDisziplin")->text(), QStringLiteral("10 km Lauf"));
+    // One of three "10 km Lauf": shown as the list shows it.
+    EXPECT_EQ(combo(w, "cboDisziplin")->text(), QStringLiteral("10 km Lauf (Männer 30, 10 km (Stadtlauf))"));
     EXPECT_TRUE(control<QCheckBox>(w, QStringLiteral("chkBezahlt"))->isChecked());
     EXPECT_FALSE(control<QCheckBox>(w, QStringLiteral("chkTitelverteidiger"))->isChecked());
     EXPECT_EQ(combo(w, "cboVeranstaltung")->rows(), 2);
@@ -276,22 +282,140 @@ TEST_F(EntryEditor, NoWriteStoresAClassOfAnotherRace)
     typeInto(w, 9, QStringLiteral("0"));
     pickParticipant(w, QStringLiteral("dah"));
     auto *races = combo(w, "cboLauf");
-    auto rowOfKey = [](widgets::DataCombo *c, const char *key) {
-        for (int r = 0; r < c->rows(); ++r)
-            if (c->cellAt(r, QStringLiteral("REF")) == QString::fromLatin1(key))
-                return r;
-        return -1;
-    };
-    pick(races, rowOfKey(races, "2"));
+    pick(races, rowOfKey(races, QStringLiteral("2")));
     pick(combo(w, "cboAltersklasse"), 0);
     pick(combo(w, "cboDisziplin"), 0);
-    pick(races, rowOfKey(races, "1"));
+    pick(races, rowOfKey(races, QStringLiteral("1")));
     EXPECT_EQ(boxText(w, 4) + "|" + boxText(w, 10) + "|" + boxText(w, 5), QStringLiteral("1|3|4"));
     typeInto(w, 7, QStringLiteral("160"));
     typeInto(w, 8, QStringLiteral("00:45:00"));
     ui->answerMessage(ui::Ok, refusal);
     press(w, QStringLiteral("SSCommand1_1"));
     EXPECT_EQ(count(file.db(), "Wertung"), 9);
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+// A class chosen brings its discipline, as on the results screen: the first
+// of the class, or none for a class without one; with a race chosen first as
+// well. The discipline list is then the class's.
+TEST_F(EntryEditor, AClassChosenBringsItsDiscipline)
+{
+    file->execute(QStringLiteral("INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, "
+                                 "KL_Geschlecht, KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (5, 3, 1, 'MJ', "
+                                 "'Männliche Jugend', 'm', 2006, 2010, 5)"));
+    const QString stored = QStringLiteral("SELECT LA_REF, KL_REF, DI_REF FROM Wertung WHERE WT_REF = 1");
+    frmPrefsWT *w = open();
+    auto *classes = combo(w, "cboAltersklasse");
+    auto *disciplines = combo(w, "cboDisziplin");
+
+    pick(classes, rowOfText(classes, QStringLiteral("Frauen 30")));
+    EXPECT_EQ(keys(w), QStringLiteral("1|2|3"));
+    EXPECT_EQ(disciplines->text(), QStringLiteral("10 km Lauf"));
+    EXPECT_EQ(listedTexts(disciplines), QStringList{QStringLiteral("10 km Lauf")});
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(row(file.db(), stored, {}), QStringLiteral("1|2|3"));
+
+    pick(combo(w, "cboLauf"), rowOfText(combo(w, "cboLauf"), QStringLiteral("5 km")));
+    pick(classes, 0);
+    EXPECT_EQ(keys(w), QStringLiteral("2|3|4"));
+    EXPECT_EQ(disciplines->text(), QStringLiteral("5 km Lauf"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(row(file.db(), stored, {}), QStringLiteral("2|3|4"));
+
+    // A class without a discipline leaves the entry without one, which the database refuses.
+    pick(combo(w, "cboLauf"), rowListed(combo(w, "cboLauf"), QStringLiteral("10 km (Stadtlauf)")));
+    pick(classes, rowOfText(classes, QStringLiteral("Männliche Jugend")));
+    EXPECT_EQ(keys(w), QStringLiteral("1|5|"));
+    EXPECT_EQ(disciplines->text(), QString());
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(row(file.db(), stored, {}), QStringLiteral("2|3|4"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+// After opening the discipline list holds every discipline, those of one name
+// told apart by class and race. One of another class picked is refused by every
+// write of the row, saying so, and nothing is stored; the typing stays. One of
+// the class is stored.
+TEST_F(EntryEditor, NoWriteStoresADisciplineOfAnotherClass)
+{
+    const QString refusal = QStringLiteral(
+        "Die Disziplin \"10 km Lauf\" gehört zur Altersklasse \"Männer 30\" des Laufs \"10 km (Herbstlauf)\", die "
+        "Wertung aber zur Altersklasse \"Männer 30\" des Laufs \"10 km (Stadtlauf)\"!\rBitte eine Disziplin der "
+        "Altersklasse \"Männer 30\" des Laufs \"10 km (Stadtlauf)\" wählen.");
+    const QString all = QStringLiteral("SELECT * FROM Wertung ORDER BY WT_REF");
+    const QStringList before = rows(file.db(), all);
+    const struct {
+        const char *way;
+        std::function<void(frmPrefsWT *)> write;
+        QString message;
+        ui::Answer answer; // No keeps the typing where the refusal asks
+        int icon;
+    } ways[] = {
+        {"Speichern", [](frmPrefsWT *w) { press(w, QStringLiteral("SSCommand1_1")); }, refusal, ui::Ok,
+         ui::Exclamation},
+        {"leaving the row", [this](frmPrefsWT *) { clickRow(grid, 1); }, refusal, ui::Ok, ui::Exclamation},
+        {"Auffrischen", [](frmPrefsWT *w) { press(w, QStringLiteral("cmdRefresh")); },
+         refusal + QStringLiteral("\r\rÄnderungen verwerfen?"), ui::No, ui::Question},
+        {"Einfügen", [](frmPrefsWT *w) { press(w, QStringLiteral("SSCommand1_0")); }, refusal, ui::Ok, ui::Exclamation},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        frmPrefsWT *w = open();
+        auto *disciplines = combo(w, "cboDisziplin");
+        EXPECT_EQ(
+            listedTexts(disciplines),
+            (QStringList{QStringLiteral("10 km Lauf (Männer 30, 10 km (Stadtlauf))"), QStringLiteral("10 km Walking"),
+                         QStringLiteral("10 km Lauf (Frauen 30, 10 km (Stadtlauf))"), QStringLiteral("5 km Lauf"),
+                         QStringLiteral("10 km Lauf (Männer 30, 10 km (Herbstlauf))")}));
+        pick(disciplines, rowListed(disciplines, QStringLiteral("10 km Lauf (Männer 30, 10 km (Herbstlauf))")));
+        EXPECT_EQ(keys(w), QStringLiteral("1|1|5"));
+        EXPECT_EQ(disciplines->text(), QStringLiteral("10 km Lauf (Männer 30, 10 km (Herbstlauf))"));
+        ui->answerMessage(way.answer, way.message);
+        way.write(w);
+        ASSERT_FALSE(ui->shown().empty());
+        EXPECT_EQ(ui::iconOf(ui->shown().back().style), way.icon);
+        EXPECT_EQ(rows(file.db(), all), before);
+        EXPECT_EQ(w->entries()->position(), 0);
+        EXPECT_EQ(keys(w), QStringLiteral("1|1|5"));
+        EXPECT_EQ(grid->rowCount(), 9);
+
+        pick(disciplines, rowListed(disciplines, QStringLiteral("10 km Walking")));
+        press(w, QStringLiteral("SSCommand1_1"));
+        EXPECT_EQ(row(file.db(), QStringLiteral("SELECT DI_REF FROM Wertung WHERE WT_REF = 1"), {}),
+                  QStringLiteral("2"));
+        EXPECT_TRUE(ui->allAnswersUsed());
+        file->execute(QStringLiteral("UPDATE Wertung SET DI_REF = 1 WHERE WT_REF = 1"));
+        w->close();
+    }
+}
+
+// An entry the file holds with a discipline of another class shows as stored,
+// without a word; a change of it is refused until the class chosen brings its
+// own discipline.
+TEST_F(EntryEditor, AStoredDisciplineOfAnotherClassShowsAndHoldsBackTheSave)
+{
+    file->execute(QStringLiteral("UPDATE Wertung SET DI_REF = 4 WHERE WT_REF = 1"));
+    const QString stored = QStringLiteral("SELECT KL_REF, DI_REF, WT_StartNr FROM Wertung WHERE WT_REF = 1");
+    frmPrefsWT *w = open();
+    EXPECT_TRUE(ui->shown().empty());
+    EXPECT_EQ(combo(w, "cboDisziplin")->text(), QStringLiteral("5 km Lauf"));
+    EXPECT_EQ(keys(w), QStringLiteral("1|1|4"));
+
+    typeInto(w, 7, QStringLiteral("150"));
+    ui->answerMessage(ui::Ok,
+                      QStringLiteral("Die Disziplin \"5 km Lauf\" gehört zur Altersklasse \"Männer Hauptklasse\" des "
+                                     "Laufs \"5 km\", die Wertung aber zur Altersklasse \"Männer 30\" des Laufs "
+                                     "\"10 km\"!\rBitte eine Disziplin der Altersklasse \"Männer 30\" des Laufs "
+                                     "\"10 km\" wählen."));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(row(file.db(), stored, {}), QStringLiteral("1|4|101"));
+
+    auto *classes = combo(w, "cboAltersklasse");
+    pick(classes, rowOfText(classes, QStringLiteral("Männer 30")));
+    EXPECT_EQ(keys(w), QStringLiteral("1|1|1"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(row(file.db(), stored, {}), QStringLiteral("1|1|150"));
     EXPECT_TRUE(ui->allAnswersUsed());
 }
 

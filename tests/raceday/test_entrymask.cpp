@@ -668,7 +668,8 @@ TEST_F(Mask, RaceClassAndDisciplineFollowSexAndBirthYear)
         EXPECT_EQ(mask.GetLaufAltersklasse(), c.taken);
         EXPECT_EQ(text("edtLA_Ref") + "|" + text("edtKL_Ref") + "|" + text("edtDI_Ref"), QString::fromLatin1(c.keys));
     }
-    // A hand-picked class stays while discipline and race follow the first row.
+    // A hand-picked class stays with a discipline of its own while the race
+    // follows the first row, whose class (and discipline) is another.
     mask.NewWertung();
     set("edtTN_Geschlecht", QStringLiteral("w"));
     set("edtTN_Jahrgang", QStringLiteral("1988"));
@@ -676,16 +677,15 @@ TEST_F(Mask, RaceClassAndDisciplineFollowSexAndBirthYear)
     EXPECT_EQ(combo("cboAltersklasse")->rows(), 0);
     set("edtLA_Ref", QStringLiteral("1"));
     auto *classes = combo("cboAltersklasse");
-    int m30 = -1;
-    for (int r = 0; r < classes->rows(); ++r)
-        if (classes->cellAt(r, QStringLiteral("REF")) == QStringLiteral("1"))
-            m30 = r;
-    ASSERT_GE(m30, 0);
-    pick(classes, m30);
+    ASSERT_GE(rowOfKey(classes, QStringLiteral("1")), 0);
+    pick(classes, rowOfKey(classes, QStringLiteral("1")));
     EXPECT_EQ(text("edtWT_SonderKz"), QStringLiteral("FW"));
     EXPECT_TRUE(control<QCheckBox>(&mask, QStringLiteral("sscKLSpeichern"))->isChecked());
+    EXPECT_EQ(text("edtKL_Ref") + "|" + text("edtDI_Ref") + "|" + text("edtDI_Beschreibung"),
+              QStringLiteral("1|1|10 km Lauf"));
     mask.GetLaufAltersklasse();
-    EXPECT_EQ(text("edtKL_Ref") + "|" + text("edtDI_Ref"), QStringLiteral("1|3"));
+    EXPECT_EQ(text("edtLA_Ref") + "|" + text("edtKL_Ref") + "|" + text("edtDI_Ref") + "|" + text("edtDI_Beschreibung"),
+              QStringLiteral("1|1|1|10 km Lauf"));
 }
 
 // GIVEN entry 8 (Carstens, "5 km") in the mask, WHEN the user types a race's

@@ -754,6 +754,39 @@ TEST_F(ResultsScreen, NoSaveStoresAClassOfAnotherRace)
     EXPECT_TRUE(ui->allAnswersUsed());
 }
 
+// GIVEN Carstens in "Männer 30" with the women's "10 km Lauf", as the file
+// holds him, WHEN his start number is changed and saved, THEN the mask shows
+// the stored discipline, the save is refused naming the discipline and both
+// classes, the focus in the class box, and nothing is stored; a class chosen
+// brings its own discipline, and the save stores it.
+TEST_F(ResultsScreen, NoSaveStoresADisciplineOfAnotherClass)
+{
+    file->execute(QStringLiteral("UPDATE Wertung SET DI_REF = 3 WHERE WT_REF = 2"));
+    const QString stored = QStringLiteral("SELECT LA_REF, KL_REF, DI_REF, WT_StartNr FROM Wertung WHERE WT_REF = 2");
+    frmWertungErfassen *w = open();
+    auto *classes = control<widgets::DataCombo>(w, QStringLiteral("cboAltersklasse"));
+    clickRow(grid, rowOf(QStringLiteral("102")));
+    EXPECT_EQ(maskText(w, "edtDI_Beschreibung"), QStringLiteral("10 km Lauf"));
+    EXPECT_EQ(maskText(w, "edtDI_Ref"), QStringLiteral("3"));
+
+    QApplication::setActiveWindow(w->window());
+    control<QLineEdit>(w, QStringLiteral("edtWT_StartNr"))->setText(QStringLiteral("110"));
+    const QStringList before = rows(file.db(), QStringLiteral("SELECT * FROM Wertung ORDER BY WT_REF"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Die Disziplin \"10 km Lauf\" gehört zur Altersklasse \"Frauen 30\", die "
+                                             "Wertung aber zur Altersklasse \"Männer 30\"!\rBitte eine Disziplin der "
+                                             "Altersklasse \"Männer 30\" wählen."));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT * FROM Wertung ORDER BY WT_REF")), before);
+    EXPECT_TRUE(classes->hasFocus() || classes->lineEdit()->hasFocus());
+    EXPECT_EQ(maskText(w, "edtWT_StartNr"), QStringLiteral("110"));
+
+    pick(classes, rowOfKey(classes, QStringLiteral("1"))); // "Männer 30"
+    EXPECT_EQ(maskText(w, "edtDI_Ref") + "|" + maskText(w, "edtDI_Beschreibung"), QStringLiteral("1|10 km Lauf"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(row(file.db(), stored, {}), QStringLiteral("1|1|1|110"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
 TEST_F(ResultsScreen, TypedInputIsAskedAboutBeforeARowClickOrEscTakesIt)
 {
     frmWertungErfassen *w = open();

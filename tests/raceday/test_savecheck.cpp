@@ -141,6 +141,12 @@ TEST(SaveCheck, EachRefusalHasItsMessageAndBoxAndGoodEntriesPass)
          false,
          {{&MaskEntry::laRef, "2"}, {&MaskEntry::klRef, "3"}, {&MaskEntry::diRef, "4"}, {&MaskEntry::startNr, "250"}},
          {}},
+        {"a discipline of another class of the race",
+         false,
+         {{&MaskEntry::diRef, "3"}},
+         {{"Die Disziplin \"10 km Lauf\" gehört zur Altersklasse \"Frauen 30\", die Wertung aber zur Altersklasse "
+           "\"Männer 30\"!\rBitte eine Disziplin der Altersklasse \"Männer 30\" wählen.",
+           MaskField::AgeClass, kClassRefused}}},
         {"no discipline",
          false,
          {{&MaskEntry::diRef, ""}},
@@ -177,6 +183,13 @@ TEST(SaveCheck, EachRefusalHasItsMessageAndBoxAndGoodEntriesPass)
          {{&MaskEntry::klRef, "3"}},
          {{"Die Altersklasse \"Männer Hauptklasse\" gehört zum Lauf \"5 km\", die Wertung aber zum Lauf \"10 km\"!\r"
            "Bitte eine Altersklasse des Laufs \"10 km\" wählen.",
+           MaskField::AgeClass, kClassRefused}}},
+        {"a new entry with a discipline of the other event's class of one name gets no number",
+         true,
+         {{&MaskEntry::diRef, "5"}},
+         {{"Die Disziplin \"10 km Lauf\" gehört zur Altersklasse \"Männer 30\" des Laufs \"10 km (Herbstlauf)\", die "
+           "Wertung aber zur Altersklasse \"Männer 30\" des Laufs \"10 km (Stadtlauf)\"!\rBitte eine Disziplin der "
+           "Altersklasse \"Männer 30\" des Laufs \"10 km (Stadtlauf)\" wählen.",
            MaskField::AgeClass, kClassRefused}}},
         {"a new entry in a race that is gone is refused without a word",
          true,
@@ -255,32 +268,48 @@ TEST(SaveCheck, EachRefusalHasItsMessageAndBoxAndGoodEntriesPass)
     }
 }
 
-// The write itself holds class and race together, whoever calls it: a class of
-// another race throws the refusal that names both races before anything of
-// club, participant or entry is written.
-TEST(SaveCheck, TheWriteRefusesAClassOfAnotherRaceAndStoresNothing)
+// The write itself holds race, class and discipline together, whoever calls
+// it: a class of another race, or a discipline of another class, throws the
+// refusal that names them before anything of club, participant or entry is
+// written.
+TEST(SaveCheck, TheWriteRefusesKeysThatDoNotBelongTogetherAndStoresNothing)
 {
-    RaceDayFixture day;
-    const char *const tables[] = {"Wertung", "Teilnehmer", "Verein"};
-    auto everything = [&] {
-        QStringList all;
-        for (const char *table : tables)
-            all << rows(day.db(), QStringLiteral("SELECT * FROM %1").arg(QString::fromLatin1(table)));
-        return all;
+    const struct {
+        const char *name;
+        const char *ageClass, *discipline;
+        const char *refusal;
+    } cases[] = {
+        {"a class of another race", "3", "4",
+         "Die Altersklasse \"Männer Hauptklasse\" gehört zum Lauf \"5 km\", die Wertung aber zum Lauf \"10 km\"!\r"
+         "Bitte eine Altersklasse des Laufs \"10 km\" wählen."},
+        {"a discipline of another class", "1", "4",
+         "Die Disziplin \"5 km Lauf\" gehört zur Altersklasse \"Männer Hauptklasse\" des Laufs \"5 km\", die "
+         "Wertung aber zur Altersklasse \"Männer 30\" des Laufs \"10 km\"!\rBitte eine Disziplin der Altersklasse "
+         "\"Männer 30\" des Laufs \"10 km\" wählen."},
     };
-    const QStringList before = everything();
-    MaskEntry entry = storedMaskEntry();
-    entry.klRef = QStringLiteral("3");
-    entry.clubName = QStringLiteral("TV Südstadt 1861");
-    entry.firstName = QStringLiteral("Olaf");
-    try {
-        storeMaskEntry(entry, true);
-        ADD_FAILURE() << "stored";
-    } catch (const WriteRefused &refused) {
-        EXPECT_EQ(refused.message, QStringLiteral("Die Altersklasse \"Männer Hauptklasse\" gehört zum Lauf \"5 km\", "
-                                                  "die Wertung aber zum Lauf \"10 km\"!\rBitte eine Altersklasse "
-                                                  "des Laufs \"10 km\" wählen."));
-        EXPECT_FALSE(refused.error.has_value());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RaceDayFixture day;
+        const char *const tables[] = {"Wertung", "Teilnehmer", "Verein"};
+        auto everything = [&] {
+            QStringList all;
+            for (const char *table : tables)
+                all << rows(day.db(), QStringLiteral("SELECT * FROM %1").arg(QString::fromLatin1(table)));
+            return all;
+        };
+        const QStringList before = everything();
+        MaskEntry entry = storedMaskEntry();
+        entry.klRef = QString::fromLatin1(c.ageClass);
+        entry.diRef = QString::fromLatin1(c.discipline);
+        entry.clubName = QStringLiteral("TV Südstadt 1861");
+        entry.firstName = QStringLiteral("Olaf");
+        try {
+            storeMaskEntry(entry, true);
+            ADD_FAILURE() << "stored";
+        } catch (const WriteRefused &refused) {
+            EXPECT_EQ(refused.message, QString::fromUtf8(c.refusal));
+            EXPECT_FALSE(refused.error.has_value());
+        }
+        EXPECT_EQ(everything(), before);
     }
-    EXPECT_EQ(everything(), before);
 }

@@ -115,6 +115,15 @@ inline QStringList listedTexts(const widgets::DataCombo *combo)
     return texts;
 }
 
+// The row of a keyed choice whose "REF" is key; -1 when none has it.
+inline int rowOfKey(const widgets::DataCombo *combo, const QString &key)
+{
+    for (int r = 0; r < combo->rows(); ++r)
+        if (combo->cellAt(r, QStringLiteral("REF")) == key)
+            return r;
+    return -1;
+}
+
 // Types into a visible box as the user does: select all, then the keys.
 inline void typeInto(QWidget *window, int index, const QString &text)
 {
