@@ -365,8 +365,9 @@ TEST_P(KeyedChoices, ATypedNameActsAsAPickOfItsRowAndAnyOtherTextGivesWay)
         }
     // A box listed as free text that the window no longer has leaves the list stale.
     for (const auto &[window, box] : kFreeText)
-        if (window == windowName)
+        if (window == windowName) {
             EXPECT_EQ(panelOf.count(box), 1u) << "no box " << box.toStdString();
+        }
     closeWindow(first);
 
     for (const QString &name : keyed) {
@@ -495,8 +496,9 @@ TEST_P(RecordChoices, TheQuestionComesWhileTheRecordShownStillStands)
     for (const QString &name : marked)
         EXPECT_EQ(kRecordChoices.count({windowName, name}), 1u) << "not listed: " << name.toStdString();
     for (const auto &[window, name] : kRecordChoices)
-        if (window == windowName)
+        if (window == windowName) {
             EXPECT_TRUE(marked.contains(name)) << "asks nothing first: " << name.toStdString();
+        }
     closeWindow(first);
     if (kAskAboutTheirLine.count(windowName))
         return;
@@ -767,9 +769,10 @@ TEST_P(RowsApart, NoListShowsTwoRowsOfOneText)
     }
     // A list listed above that tells its rows apart by now leaves the list stale.
     for (const auto &[listed, why] : kNotToldApart)
-        if (listed.first == windowName)
+        if (listed.first == windowName) {
             EXPECT_EQ(listedAndSeen.count(listed.second), 1u)
                 << listed.second.toStdString() << " tells its rows apart: " << why;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, RowsApart, ::testing::ValuesIn(menuWindowCommands()),
