@@ -210,8 +210,10 @@ void frmPrefsMA::setUpClassGrid()
     dbgKL->removeColumns();
     dbgKL->addColumn(QStringLiteral("Kurz"), QStringLiteral("KL_Kz"));
     dbgKL->addColumn(QStringLiteral("Beschreibung"), QStringLiteral("KL_Beschreibung"));
+    // The classes of every race are listed: "Männer" of two races by their race.
+    dbgKL->addColumn(QStringLiteral("Lauf"), QStringLiteral("LA_Name"));
     dbgKL->addColumn(QStringLiteral("REF"), QStringLiteral("KL_REF")).setVisible(false);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         dbgKL->column(i).setLocked(true).setAlignment(widgets::Alignment::Left);
     dbgKL->setCaption(QStringLiteral("Altersklassen"));
     // No layout keys of its own: the class names are read whole once there are rows.
@@ -287,7 +289,8 @@ void frmPrefsMA::takeEvent()
         showChooseEventMessage();
         return;
     }
-    cboVeranstaltung->setText(va.field(QStringLiteral("VA_Name")).toString());
+    // As the list shows it: with its place where another event bears its name.
+    cboVeranstaltung->setText(textOfKey(cboVeranstaltung, key, va.field(QStringLiteral("VA_Name")).toString()));
     step([&] {
         cboLauf->removeAll();
         dao::QueryDef q = workingDatabase().queryDef(QStringLiteral("pS_LA_GetBy_VARef"));
@@ -357,10 +360,14 @@ void frmPrefsMA::MarkAltersklassen()
 void frmPrefsMA::cmdOK_Click()
 {
     const int ref = dbgKL->columnIndex(QStringLiteral("REF"));
-    QStringList keys;
+    QStringList shown;
+    for (int row = 0; row < dbgKL->rowCount(); ++row)
+        shown << dbgKL->cellText(row, ref);
+    QStringList marked;
     for (int row : dbgKL->selectedRows())
-        keys << dbgKL->cellText(row, ref);
-    setBox(0, classListText(keys));
+        marked << dbgKL->cellText(row, ref);
+    // One race shown: the classes of the others stay in the definition.
+    setBox(0, takeOverClasses(box(0), shown, marked));
 }
 
 void frmPrefsMA::onCommand(int index)

@@ -19,6 +19,24 @@ bool classListHolds(const QString &altersklassen, const QString &klRef)
     return !klRef.isEmpty() && altersklassen.contains(QLatin1Char('/') + klRef + QLatin1Char('/'));
 }
 
+QString takeOverClasses(const QString &stored, const QStringList &shown, const QStringList &marked)
+{
+    QStringList keys;
+    // Only what stands between two "/" is a class; "0" of a new row is none.
+    const QStringList parts = stored.trimmed().split(QLatin1Char('/'));
+    for (qsizetype i = 1; i + 1 < parts.size(); ++i) {
+        const QString &key = parts[i];
+        if (key.isEmpty() || keys.contains(key))
+            continue;
+        if (!shown.contains(key) || marked.contains(key))
+            keys << key;
+    }
+    for (const QString &key : marked)
+        if (!keys.contains(key))
+            keys << key;
+    return classListText(keys);
+}
+
 const std::vector<ScoringModeRow> &scoringModes()
 {
     static const std::vector<ScoringModeRow> modes{

@@ -12,6 +12,12 @@ QString classListText(const QStringList &klRefs);
 // True when "/", the key and "/" occur one after the other in the text ("/3/"
 // holds 3 but not 13 or 31).
 bool classListHolds(const QString &altersklassen, const QString &klRef);
+// The class list after a take-over of the picker's marks: the picker shows
+// the classes `shown` (one race, or all) and marks `marked` of them, in its
+// order. A class of the stored list the picker does not show stays, so a
+// definition over several races keeps its other races' classes; the classes
+// stay in their stored order, and those newly marked follow in the picker's.
+QString takeOverClasses(const QString &stored, const QStringList &shown, const QStringList &marked);
 
 // The rows of the scoring-mode box: display text and code.
 struct ScoringModeRow {

@@ -234,6 +234,14 @@ void tellAssociationsApart(widgets::DataCombo *combo)
     tellApartBy(combo, [guarded](int row) { return guarded->cellAt(row, QStringLiteral("REF")); });
 }
 
+QSet<qint32> listedKeys(const widgets::DataCombo *combo)
+{
+    QSet<qint32> keys;
+    for (int row = 0; row < combo->rows(); ++row)
+        keys.insert(PRJ_NzLong(combo->cellAt(row, QStringLiteral("REF"))));
+    return keys;
+}
+
 QString textOfKey(const widgets::DataCombo *combo, const QString &key, const QString &fallback)
 {
     for (int row = 0; row < combo->rows(); ++row)

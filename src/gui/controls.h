@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -61,6 +62,8 @@ void tellApartBy(widgets::DataCombo *combo, std::function<QString(int row)> furt
 void tellClassesApartByRace(widgets::DataCombo *combo);
 // A list of associations ("REF" the code): one of a shared name shows its code.
 void tellAssociationsApart(widgets::DataCombo *combo);
+// The keys ("REF") of the rows the list holds.
+QSet<qint32> listedKeys(const widgets::DataCombo *combo);
 // What the list shows for the row whose "REF" is key (its text, or what tells
 // it apart from a row of the same text); `fallback` when no row has the key.
 QString textOfKey(const widgets::DataCombo *combo, const QString &key, const QString &fallback);

@@ -64,6 +64,8 @@ void frmExportStoppuhrStarterList::buildControls()
     m_events = keyCombo(QStringLiteral("cboVeranstaltung_0"), form, 320, OpensOnKey::No);
     m_races = keyCombo(QStringLiteral("cboLauf_0"), form, 320, OpensOnKey::No);
     m_classes = keyCombo(QStringLiteral("cboAltersklasse"), form, 320, OpensOnKey::No);
+    // "Alle Läufe": "Männer (M)" of two races show their races.
+    tellClassesApartByRace(m_classes);
     grid->addWidget(new QLabel(QStringLiteral("Veranstaltung:"), form), 0, 0);
     grid->addWidget(m_events, 0, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Lauf:"), form), 1, 0);
@@ -155,12 +157,18 @@ void frmExportStoppuhrStarterList::fillClasses(qint32 laRef)
 {
     m_classes->removeAll();
     m_classes->addRow({QStringLiteral(" "), QStringLiteral("0")});
+    // "Alle Läufe" offers the classes of the races listed, the event's: a
+    // class of another event's race would find nothing in this event.
+    const QSet<qint32> races = listedKeys(m_races);
     dao::QueryDef query = storedQuery("pS_KL_GetBy_LARef");
     query.setParameter(QStringLiteral("iLA_REF"), laRef);
-    for (dao::Recordset rs = query.openRecordset(); !rs.eof(); rs.moveNext())
+    for (dao::Recordset rs = query.openRecordset(); !rs.eof(); rs.moveNext()) {
+        if (laRef == 0 && !races.contains(PRJ_NzLong(rs.field(QStringLiteral("LA_REF")))))
+            continue;
         m_classes->addRow({PRJ_NzStr(rs.field(QStringLiteral("KL_Beschreibung"))) + QStringLiteral(" (") +
                                PRJ_NzStr(rs.field(QStringLiteral("KL_Kz"))) + QLatin1Char(')'),
                            PRJ_NzStr(rs.field(QStringLiteral("KL_REF")))});
+    }
 }
 
 void frmExportStoppuhrStarterList::cboVeranstaltung_Chosen()

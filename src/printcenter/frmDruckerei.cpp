@@ -337,8 +337,9 @@ void frmDruckerei::edtKL_Index_Change()
     if (key != 0 && key != 9999)
         step([&] {
             const dao::Recordset ageClass = DB_KL_GetByIndex(key);
-            list->setText(ageClass.eof() ? kAllClasses
-                                         : textOfKey(list, QString::number(key), fieldText(ageClass, "KL_Beschreibung")));
+            list->setText(ageClass.eof()
+                              ? kAllClasses
+                              : textOfKey(list, QString::number(key), fieldText(ageClass, "KL_Beschreibung")));
         });
     preview->setEnabled(true);
     if (key == 0) {
@@ -525,12 +526,18 @@ void frmDruckerei::FillComboAK(qint32 laRef)
 {
     // A class whose first finisher was booked without a ranking (the live link)
     // has no stored place until its event is ranked. Race 0 lists the classes
-    // of every event.
-    if (laRef == 0)
-        m_owedPlaces.rankEveryEvent();
-    else
+    // of the races the page lists: those of its event, every race without one.
+    widgets::DataCombo *races = m_c.cboLauf.at(100);
+    if (laRef != 0) {
         m_owedPlaces.rankEvent(listEventKey(laRef));
-    fillClassList(*m_c.cboAltersklasse.at(100), laRef);
+    } else {
+        QSet<qint32> events;
+        for (const qint32 race : listedKeys(races))
+            events.insert(listEventKey(race));
+        for (const qint32 event : events)
+            m_owedPlaces.rankEvent(event);
+    }
+    fillClassList(*m_c.cboAltersklasse.at(100), laRef, *races);
 }
 
 void frmDruckerei::FillComboLandesverband()

@@ -83,15 +83,18 @@ qint32 fillRaceLists(PickLists lists, PickLists withAllRow, qint32 vaRef)
     return rows.front().at(1).toInt();
 }
 
-void fillClassList(widgets::DataCombo &classes, qint32 laRef)
+void fillClassList(widgets::DataCombo &classes, qint32 laRef, const widgets::DataCombo &races)
 {
     classes.removeAll();
     classes.addRow(fixedRow(kAllClasses, "0"));
     classes.addRow(fixedRow(kAllClassesSorted, "9999"));
     dao::QueryDef query = storedQuery("pS_KLGetByLARefAndWT");
     query.setParameter(QStringLiteral("iLA_REF"), laRef);
-    for (const QStringList &cells : rowsOf(query.openRecordset(), {"KL_Beschreibung", "KL_REF"}))
-        classes.addRow(cells);
+    // All races are the page's: a class of another event's race would print nothing.
+    const QSet<qint32> listed = listedKeys(&races);
+    for (const QStringList &cells : rowsOf(query.openRecordset(), {"KL_Beschreibung", "KL_REF", "LA_REF"}))
+        if (laRef != 0 || listed.contains(cells.at(2).toInt()))
+            classes.addRow(cells);
     // Of all races: "Männer" of two races show their races.
     tellClassesApartByRace(&classes);
 }

@@ -27,9 +27,10 @@ bool fillClubList(widgets::DataCombo &clubs, qint32 vaRef);
 qint32 fillRaceLists(PickLists lists, PickLists withAllRow, qint32 vaRef);
 
 // "Alle Altersklassen" (0), "Alle Altersklassen (sortiert)" (9999), then every
-// class with a placed entry in the race (in any race for 0), by sort index.
-// The places are read as stored: the caller ranks what is owed first.
-void fillClassList(widgets::DataCombo &classes, qint32 laRef);
+// class with a placed entry in the race (for 0: in any race the race list
+// holds, the page's event's), by sort index. The places are read as stored:
+// the caller ranks what is owed first.
+void fillClassList(widgets::DataCombo &classes, qint32 laRef, const widgets::DataCombo &races);
 
 // "Keinen LV berücksichtigen" (-), then every regional association with its code.
 void fillAssociationLists(PickLists lists);

@@ -222,6 +222,83 @@ TEST_F(TeamsWindow, ReReadingStoresAPendingRowAndDropsARefusedOneOnlyWhenTheUser
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Mannschaften")), 2);
 }
 
+// GIVEN "Männer beide Läufe" over the men of both races (/1/3/) and one race
+// chosen in "Lauf:", WHEN the user marks the classes the list shows and takes
+// them over, THEN the classes of the other race stay in the definition, and
+// the definition is stored so.
+TEST_F(TeamsWindow, TakingOverTheMarksOfOneRaceKeepsTheClassesOfTheOthers)
+{
+    addTeam(QStringLiteral("Männer beide Läufe"), QStringLiteral("/1/3/"), 1);
+    const struct {
+        const char *what;
+        int race;           // row of "Lauf:"
+        QStringList marked; // the classes marked before the take-over
+        const char *takenOver;
+    } cases[] = {
+        {"10 km, nothing changed", 0, {QStringLiteral("1")}, "/1/3/"},
+        {"10 km, W30 added", 0, {QStringLiteral("1"), QStringLiteral("2")}, "/1/3/2/"},
+        {"10 km, M30 taken out", 0, {}, "/3/"},
+        {"5 km, MHK taken out", 1, {}, "/1/"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        file->execute(QStringLiteral("UPDATE Mannschaften SET MA_Altersklassen = '/1/3/'"));
+        frmPrefsMA *w = open();
+        pick(control<widgets::DataCombo>(w, QStringLiteral("cboLauf_0")), c.race);
+        ASSERT_LT(classes->rowCount(), 3);
+        // The user clicks with Ctrl each row whose mark is to change.
+        for (int r = 0; r < classes->rowCount(); ++r)
+            if (classes->isSelected(r) != c.marked.contains(classes->cellText(r, QStringLiteral("REF"))))
+                clickRow(classes, r, Qt::ControlModifier);
+        press(w, QStringLiteral("cmdOK"));
+        EXPECT_EQ(boxText(w, 0), QString::fromLatin1(c.takenOver));
+        press(w, QStringLiteral("SSCommand1_1"));
+        EXPECT_EQ(file->openRecordset(QStringLiteral("SELECT MA_Altersklassen FROM Mannschaften")).field(0).toString(),
+                  QString::fromLatin1(c.takenOver));
+        delete w->parentWidget();
+    }
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+// GIVEN a second "Stadtlauf" at another place and "Männer 30" in both races
+// of the current event, WHEN the window opens, comes to the front again or
+// another event is picked, THEN its event box names the event with its place,
+// and the class picker shows each class's race beside it.
+TEST_F(TeamsWindow, EventsAndClassesOfOneNameAreShownApart)
+{
+    file->execute(QStringLiteral("INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF, VA_Ort) "
+                                 "VALUES (3, 'Stadtlauf', 2, 1, '21335/Lüneburg')"));
+    file->execute(QStringLiteral("INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, "
+                                 "KL_Geschlecht, KL_JGvon, KL_JGbis, KL_Startgeld) "
+                                 "VALUES (5, 2, 2, 'M30', 'Männer 30', 'm', 1985, 1994, 8.5)"));
+    frmPrefsMA *w = open();
+    auto *events = control<widgets::DataCombo>(w, QStringLiteral("cboVeranstaltung_0"));
+    EXPECT_EQ(events->text(), QStringLiteral("Stadtlauf 21244/Buchholz"));
+    PRJ_ShowDialogWindow(40010, new QWidget);
+    PRJ_ShowDialogWindow(40120, w);
+    EXPECT_EQ(events->text(), QStringLiteral("Stadtlauf 21244/Buchholz"));
+
+    // Each row of the picker as the user reads it: its visible cells.
+    QStringList rows;
+    for (int r = 0; r < classes->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < classes->columnCount(); ++c)
+            if (classes->column(c).isVisible())
+                cells << classes->cellText(r, c);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    rows.sort();
+    EXPECT_EQ(rows,
+              (QStringList{QStringLiteral("M30|Männer 30|10 km"), QStringLiteral("M30|Männer 30|5 km"),
+                           QStringLiteral("MHK|Männer Hauptklasse|5 km"), QStringLiteral("W30|Frauen 30|10 km")}));
+
+    for (int r = 0; r < events->rows(); ++r)
+        if (events->cellAt(r, QStringLiteral("REF")) == QStringLiteral("3"))
+            pick(events, r);
+    EXPECT_EQ(boxText(w, 3), QStringLiteral("3"));
+    EXPECT_EQ(events->text(), QStringLiteral("Stadtlauf 21335/Lüneburg"));
+}
+
 TEST(TeamsWindowEvent, NoOrAnUnknownCurrentEvent)
 {
     ScriptedUiGuard ui;
@@ -268,6 +345,32 @@ TEST(TeamRules, ClassListTextAndMembership)
     for (const Case &c : cases)
         EXPECT_EQ(classListHolds(QString::fromLatin1(c.text), QString::fromLatin1(c.key)), c.member)
             << c.text << " " << c.key;
+}
+
+// The take-over of the picker's marks: the picker shows some classes and
+// marks some of them; the classes it does not show stay as stored.
+TEST(TeamRules, TakeOverKeepsTheClassesThePickerDoesNotShow)
+{
+    const struct {
+        const char *what;
+        const char *stored;
+        QStringList shown;
+        QStringList marked;
+        const char *result;
+    } cases[] = {
+        {"one race shown, nothing changed", "/1/3/", {"1", "2"}, {"1"}, "/1/3/"},
+        {"one race shown, a class taken out", "/1/3/", {"1", "2"}, {}, "/3/"},
+        {"one race shown, a class added", "/1/3/", {"1", "2"}, {"2", "1"}, "/1/3/2/"},
+        {"every class shown: the marks alone", "/1/3/", {"1", "2", "3"}, {"3"}, "/3/"},
+        {"a new row's 0 is no class", "0", {"1", "2", "3"}, {"3", "1"}, "/3/1/"},
+        {"no class at all", "/", {"1"}, {}, "/"},
+        {"13 is not 3", "/13/", {"1", "3"}, {"3"}, "/13/3/"},
+        {"a key twice counts once", "/3/3/", {"1"}, {"1"}, "/3/1/"},
+        {"blanks around the list", " /7/ ", {"1"}, {}, "/7/"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(takeOverClasses(QString::fromLatin1(c.stored), c.shown, c.marked), QString::fromLatin1(c.result))
+            << c.what;
 }
 
 TEST(TeamRules, ScoringModeTextsAndSortIndexProposal)

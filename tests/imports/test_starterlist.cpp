@@ -171,6 +171,52 @@ TEST_F(StarterListWindow, ExportRefusesWhatIsMissingAndWritesWhatWasChosen)
     EXPECT_EQ(readAll(file), QByteArray("104;104;09:30:00\r\n"));
 }
 
+// GIVEN "Männer 30" in both races of the current event and in the other
+// event's race, WHEN the user picks "Alle Läufe", THEN the class list holds
+// the current event's classes only, "Männer 30" of each race showing its
+// race, and a pick of each row writes the starters of that row's class.
+TEST_F(StarterListWindow, AllRacesOffersTheEventsClassesEachShowingItsRace)
+{
+    race->execute(QStringLiteral("INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, "
+                                 "KL_Geschlecht, KL_JGvon, KL_JGbis, KL_Startgeld) "
+                                 "VALUES (5, 2, 2, 'M30', 'Männer 30', 'm', 1985, 1994, 8.5)"));
+    race->execute(QStringLiteral("INSERT INTO Disziplin (DI_REF, DI_Kz, KL_REF, DI_Besch) VALUES (6, '5', 5, '5 km')"));
+    clearEntries();
+    addEntry(1, 101, 2400000, 1, 1, 1); // 10 km, Männer 30
+    addEntry(2, 104, 2700000, 1, 2, 3); // 10 km, Frauen 30
+    addEntry(3, 205, 1500000, 2, 5, 6); // 5 km, Männer 30
+    addEntry(4, 301, 2450000, 3, 4, 5); // the other event's Männer 30
+    setFile(file);
+    typeStart(QStringLiteral("100000"));
+    pick(combo("cboLauf_0"), 0);
+    ASSERT_EQ(boxText(window, 0), QStringLiteral("0"));
+    widgets::DataCombo *classes = combo("cboAltersklasse");
+    QStringList listed = listedTexts(classes);
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral(" "), QStringLiteral("Frauen 30 (W30)"),
+                                   QStringLiteral("Männer 30 (M30) (10 km)"), QStringLiteral("Männer 30 (M30) (5 km)"),
+                                   QStringLiteral("Männer Hauptklasse (MHK)")}));
+
+    const struct {
+        const char *row;
+        QByteArray written;
+    } cases[] = {
+        {"Männer 30 (M30) (10 km)", "101;101;10:00:00\r\n"},
+        {"Männer 30 (M30) (5 km)", "205;205;10:00:00\r\n"},
+        {" ", "101;101;10:00:00\r\n104;104;10:05:00\r\n205;205;09:45:00\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row);
+        const int row = listedTexts(classes).indexOf(QString::fromUtf8(c.row));
+        ASSERT_GE(row, 0);
+        pick(classes, row);
+        ui->answerMessage(ui::Ok, QStringLiteral("Daten exportiert!"));
+        press(window, QStringLiteral("cmdExport"));
+        EXPECT_EQ(readAll(file), c.written);
+    }
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
 // The file button proposes the file the box names, else a name of the
 // window's own after the chosen race; never a bare folder.
 TEST_F(StarterListWindow, TheFileButtonProposesTheBoxOrANameOfItsOwn)

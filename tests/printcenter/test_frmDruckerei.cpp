@@ -154,9 +154,17 @@ TEST_F(PrintWindowTest, ThePagesAndTheirBoxesGrowWithTheWindow)
 TEST_F(PrintWindowTest, ClassesAndAssociationsOfOneNameShowWhatTellsThemApart)
 {
     // "Männer 30" of the 5 km beside the 10 km's, both placed; two associations of one name.
-    run(QStringLiteral("INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, KL_Geschlecht,"
-                       " KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (9, 3, 2, 'M30', 'Männer 30', 'm', 1985, 1994, 8.5)"));
-    file.addEntry({.wt = 50, .la = 2, .kl = 9, .di = 4, .tn = 7, .startNr = 250, .platz = 1, .grossMs = 1500000,
+    run(QStringLiteral(
+        "INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, KL_Geschlecht,"
+        " KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (9, 3, 2, 'M30', 'Männer 30', 'm', 1985, 1994, 8.5)"));
+    file.addEntry({.wt = 50,
+                   .la = 2,
+                   .kl = 9,
+                   .di = 4,
+                   .tn = 7,
+                   .startNr = 250,
+                   .platz = 1,
+                   .grossMs = 1500000,
                    .netMs = 1500000});
     run(QStringLiteral("INSERT INTO Landesverband (LVA_REF, LVA_Kz, LVA_Beschreibung)"
                        " VALUES (91, 'NLV', 'Nordverband'), (92, 'NOV', 'Nordverband')"));
@@ -164,7 +172,8 @@ TEST_F(PrintWindowTest, ClassesAndAssociationsOfOneNameShowWhatTellsThemApart)
     keyBox(QStringLiteral("edtLA_Index_100"))->setText(QStringLiteral("0"));
     widgets::DataCombo *classes = combo(QStringLiteral("cboAltersklasse_100"));
     const QStringList shownRows = listedTexts(classes);
-    EXPECT_TRUE(shownRows.contains(QStringLiteral("Männer 30 (10 km)"))) << shownRows.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shownRows.contains(QStringLiteral("Männer 30 (10 km)")))
+        << shownRows.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(shownRows.contains(QStringLiteral("Männer 30 (5 km)")));
     EXPECT_FALSE(shownRows.contains(QStringLiteral("Männer 30")));
     EXPECT_TRUE(shownRows.contains(QStringLiteral("Frauen 30"))) << "a name of its own stays as it is";
@@ -190,6 +199,42 @@ TEST_F(PrintWindowTest, ClassesAndAssociationsOfOneNameShowWhatTellsThemApart)
     typeOver(associations, QStringLiteral("nordverband (nov)"));
     QTest::keyClick(associations, Qt::Key_Tab);
     EXPECT_EQ(box(QStringLiteral("edtLVA_Kz_100")), QStringLiteral("NOV"));
+}
+
+// GIVEN placed "Männer 30" entries in the current event and in another,
+// WHEN the certificate page lists all races of its event, THEN its class list
+// holds the classes of that event's races only, also once another event is
+// picked while all races stay chosen.
+TEST_F(PrintWindowTest, AllRacesListTheClassesOfThePagesEventOnly)
+{
+    open();
+    const auto classes = [&] {
+        QStringList rows;
+        for (const QString &text : rowsOf(QStringLiteral("cboAltersklasse_100")))
+            rows << text + QLatin1Char('=') +
+                        rowsOf(QStringLiteral("cboAltersklasse_100"), QStringLiteral("REF"))[rows.size()];
+        rows.sort();
+        return rows;
+    };
+    const QStringList ofStadtlauf{QStringLiteral("Alle Altersklassen (sortiert)=9999"),
+                                  QStringLiteral("Alle Altersklassen=0"), QStringLiteral("Frauen 30=2"),
+                                  QStringLiteral("Männer 30=1"), QStringLiteral("Männer Hauptklasse=3")};
+    const QStringList ofHerbstlauf{QStringLiteral("Alle Altersklassen (sortiert)=9999"),
+                                   QStringLiteral("Alle Altersklassen=0"), QStringLiteral("Männer 30=4")};
+    const struct {
+        const char *event; // picked on the certificate page; none: as opened
+        const QStringList &listed;
+    } cases[] = {
+        {nullptr, ofStadtlauf},
+        {"Herbstlauf 70173/Stuttgart", ofHerbstlauf},
+        {"Stadtlauf 21244/Buchholz", ofStadtlauf},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.event ? c.event : "as opened");
+        if (c.event)
+            pickText(QStringLiteral("cboVeranstaltung_100"), QString::fromUtf8(c.event));
+        EXPECT_EQ(classes(), c.listed);
+    }
 }
 
 TEST_F(PrintWindowTest, PickingAnEventOnTheCertificatePageRunsTheCascade)

@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDateTime>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -97,12 +98,14 @@ struct KeyedChoicesFile {
         for (const char *sql : {
                  "INSERT INTO Urkunde (UK_REF, UK_Name, UK_Beschreibung, UK_Orientation) VALUES (2, 'Sieger', 'S', 0)",
                  "INSERT INTO Urkundezeilen (UK_REF, UKZ_DBField, UKZ_Zeile, UKZ_Fontname, UKZ_Fontbold, UKZ_Fontsize, "
-                 "UKZ_Farbe, UKZ_XPos, UKZ_YPos, UKZ_DefaultText) VALUES (2, 'Text', 1, 'Arial', 0, 12, 0, 10, 10, 'a'), "
+                 "UKZ_Farbe, UKZ_XPos, UKZ_YPos, UKZ_DefaultText) VALUES (2, 'Text', 1, 'Arial', 0, 12, 0, 10, 10, "
+                 "'a'), "
                  "(2, 'Text', 2, 'Arial', 0, 12, 0, 10, 20, 'b')",
                  "INSERT INTO Label (LB_REF, LB_Name, LB_Besch, LB_Hintergrund) VALUES (1, 'Adresse', 'A', '-')",
                  "INSERT INTO Label (LB_REF, LB_Name, LB_Besch, LB_Hintergrund) VALUES (2, 'Umschlag', 'U', '-')",
                  "INSERT INTO Labelzeilen (LB_REF, LBZ_DBField, LBZ_Zeile, LBZ_Fontname, LBZ_Fontbold, LBZ_Fontsize, "
-                 "LBZ_Farbe, LBZ_XPos, LBZ_YPos, LBZ_DefaultText) VALUES (1, 'Text', 1, 'Arial', 0, 12, 0, 10, 10, 'a'), "
+                 "LBZ_Farbe, LBZ_XPos, LBZ_YPos, LBZ_DefaultText) VALUES (1, 'Text', 1, 'Arial', 0, 12, 0, 10, 10, "
+                 "'a'), "
                  "(1, 'Text', 2, 'Arial', 0, 12, 0, 10, 20, 'b')",
                  "INSERT INTO Landesverband (LVA_Kz, LVA_Beschreibung) VALUES ('NLV', 'Niedersachsen')",
                  "INSERT INTO Landesverband (LVA_Kz, LVA_Beschreibung) VALUES ('WLV', 'Württemberg')",
@@ -362,8 +365,9 @@ TEST_P(KeyedChoices, ATypedNameActsAsAPickOfItsRowAndAnyOtherTextGivesWay)
         }
     // A box listed as free text that the window no longer has leaves the list stale.
     for (const auto &[window, box] : kFreeText)
-        if (window == windowName)
+        if (window == windowName) {
             EXPECT_EQ(panelOf.count(box), 1u) << "no box " << box.toStdString();
+        }
     closeWindow(first);
 
     for (const QString &name : keyed) {
@@ -492,8 +496,9 @@ TEST_P(RecordChoices, TheQuestionComesWhileTheRecordShownStillStands)
     for (const QString &name : marked)
         EXPECT_EQ(kRecordChoices.count({windowName, name}), 1u) << "not listed: " << name.toStdString();
     for (const auto &[window, name] : kRecordChoices)
-        if (window == windowName)
+        if (window == windowName) {
             EXPECT_TRUE(marked.contains(name)) << "asks nothing first: " << name.toStdString();
+        }
     closeWindow(first);
     if (kAskAboutTheirLine.count(windowName))
         return;
@@ -619,3 +624,158 @@ TEST(TypedChoices, UnsettledTypingIsInputOfItsWindowAndALoadShowsTheStoredNameAg
         closeWindow(window);
     }
 }
+
+namespace {
+
+// The race day with rows the lists must tell apart: a second "Stadtlauf" at
+// another place, with its own "10 km" and "Männer 30"; "Männer 30" in both
+// races of the current event; "10 km Lauf" and "5 km Lauf" in several classes.
+struct RowsApartFile : KeyedChoicesFile {
+    RowsApartFile()
+    {
+        race->execute(QStringLiteral("INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF, VA_Ort, VA_Datum) "
+                                     "VALUES (3, 'Stadtlauf', 2, 1, '21335/Lüneburg', ?)"),
+                      {QDateTime(QDate(2024, 9, 1), QTime())});
+        for (const char *sql : {
+                 "INSERT INTO Lauf (LA_REF, LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) "
+                 "VALUES (5, '10 km', 3, 0, 100, 199)",
+                 "INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, KL_Geschlecht, "
+                 "KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (5, 2, 2, 'M30', 'Männer 30', 'm', 1985, 1994, 8.5), "
+                 "(6, 1, 5, 'M30', 'Männer 30', 'm', 1985, 1994, 10)",
+                 "INSERT INTO Disziplin (DI_REF, DI_Kz, KL_REF, DI_Besch) VALUES (6, '5', 5, '5 km Lauf'), "
+                 "(7, '10', 6, '10 km Lauf')",
+             })
+            race->execute(QString::fromUtf8(sql));
+    }
+};
+
+// Lists whose rows of one text are not told apart, and why: the program
+// knows nothing that tells such rows apart (races, team definitions and
+// layouts of one name), or another change mends the list.
+const std::map<std::pair<QString, QString>, const char *> kNotToldApart = {
+    // The entries window's lists are mended with its own discipline list.
+    {{QStringLiteral("frmPrefsWT"), QStringLiteral("cboLauf")},
+     "races of every event by their event's name, \"10 km (Stadtlauf)\" of both places"},
+    {{QStringLiteral("frmPrefsWT"), QStringLiteral("cboDisziplin")}, "disciplines of several classes"},
+};
+
+// Error dialogs a window shows, as it should, on a pick the walk makes, and why.
+const std::set<std::pair<QString, QString>> kErrorsOnAPick = {
+    // A race picked in the results mask without a participant: no birth year
+    // to find the class by.
+    {QStringLiteral("frmWertungErfassen"), QStringLiteral("frmErfassenWT - GetLaufAltersklasse")},
+};
+
+// Each list of the window whose rows show one text more than once, and each
+// box that shows a text rows of its list share while the list tells them
+// apart: the list's name and what it shows.
+std::vector<std::pair<QString, std::string>> rowsNotApart(QWidget *window)
+{
+    std::vector<std::pair<QString, std::string>> found;
+    for (widgets::DataCombo *combo : window->findChildren<widgets::DataCombo *>()) {
+        const QString name = combo->objectName();
+        std::map<QString, QStringList> byText;
+        std::map<QString, int> byCell;
+        bool toldApart = false;
+        for (int r = 0; r < combo->rows(); ++r) {
+            byText[combo->rowText(r).trimmed().toCaseFolded()] << combo->rowText(r);
+            ++byCell[combo->shownCell(r).trimmed().toCaseFolded()];
+            toldApart = toldApart || combo->rowText(r) != combo->shownCell(r);
+        }
+        for (const auto &[text, rows] : byText)
+            if (rows.size() > 1)
+                found.emplace_back(name, " lists \"" + rows.join(QStringLiteral("\", \"")).toStdString() + '"');
+        const QString shown = combo->text().trimmed().toCaseFolded();
+        if (toldApart && !shown.isEmpty() && byCell[shown] > 1 && byText.count(shown) == 0)
+            found.emplace_back(name, " shows \"" + combo->text().toStdString() + "\", which names no row alone");
+    }
+    return found;
+}
+
+class RowsApart : public ::testing::TestWithParam<int> {};
+
+} // namespace
+
+// GIVEN each window the menu opens, on a file with two events of one name at
+// two places, classes of one name in several races and disciplines of one
+// name in several classes, WHEN the user picks any row of any of its choices,
+// and then any row of any choice again, THEN no list shows two rows of one
+// text and no box a text that names no row alone, except the lists the
+// program cannot tell apart, which are listed with their reason.
+TEST_P(RowsApart, NoListShowsTwoRowsOfOneText)
+{
+    RowsApartFile file;
+    const int command = GetParam();
+    QWidget *first = file.open(command);
+    ASSERT_NE(first, nullptr);
+    const QString windowName = QString::fromLatin1(first->metaObject()->className());
+    SCOPED_TRACE(windowName.toStdString());
+    file.ui->whileErrorShows = [&](const QString &procedure) {
+        if (kErrorsOnAPick.count({windowName, procedure}))
+            file.ui->answerError();
+    };
+    std::set<std::string> faults;
+    std::set<QString> listedAndSeen;
+    const auto check = [&](QWidget *window, const std::string &after) {
+        for (const auto &[name, fault] : rowsNotApart(window)) {
+            if (kNotToldApart.count({windowName, name}))
+                listedAndSeen.insert(name);
+            else if (faults.insert(name.toStdString() + fault).second)
+                ADD_FAILURE() << name.toStdString() << fault << after;
+        }
+    };
+    check(first, " when the window opens");
+    QStringList keyed;
+    for (widgets::DataCombo *combo : first->findChildren<widgets::DataCombo *>())
+        if (!combo->isFreeText())
+            keyed << combo->objectName();
+    closeWindow(first);
+
+    // The rows a choice offers to pick from, in a window just opened.
+    const auto rowsOf = [&](const QString &name) {
+        QWidget *window = file.open(command);
+        widgets::DataCombo *combo = reach(window, name);
+        const int rows = combo && combo->isEnabled() ? combo->rows() : 0;
+        closeWindow(window);
+        return rows;
+    };
+    const auto picked = [](const QString &name, widgets::DataCombo *combo, int row) {
+        return name.toStdString() + " \"" + combo->itemText(row).toStdString() + '"';
+    };
+    for (const QString &name : keyed) {
+        for (int row = 0, rows = rowsOf(name); row < rows; ++row) {
+            QWidget *window = file.open(command);
+            widgets::DataCombo *combo = reach(window, name);
+            const std::string path = " after " + picked(name, combo, row);
+            SCOPED_TRACE(path);
+            pick(combo, row);
+            QCoreApplication::processEvents();
+            check(window, path);
+            // Then each row of each choice, one after the other.
+            for (const QString &next : keyed) {
+                widgets::DataCombo *then = reach(window, next);
+                if (!then || !then->isEnabled())
+                    continue;
+                for (int r = 0; r < then->rows(); ++r) {
+                    const std::string more = path + ", then " + picked(next, then, r);
+                    SCOPED_TRACE(more);
+                    pick(then, r);
+                    QCoreApplication::processEvents();
+                    check(window, more);
+                }
+            }
+            closeWindow(window);
+        }
+    }
+    // A list listed above that tells its rows apart by now leaves the list stale.
+    for (const auto &[listed, why] : kNotToldApart)
+        if (listed.first == windowName) {
+            EXPECT_EQ(listedAndSeen.count(listed.second), 1u)
+                << listed.second.toStdString() << " tells its rows apart: " << why;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, RowsApart, ::testing::ValuesIn(menuWindowCommands()),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return "command" + std::to_string(info.param);
+                         });
