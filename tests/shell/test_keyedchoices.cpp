@@ -649,15 +649,9 @@ struct RowsApartFile : KeyedChoicesFile {
     }
 };
 
-// Lists whose rows of one text are not told apart, and why: the program
-// knows nothing that tells such rows apart (races, team definitions and
-// layouts of one name), or another change mends the list.
-const std::map<std::pair<QString, QString>, const char *> kNotToldApart = {
-    // The entries window's lists are mended with its own discipline list.
-    {{QStringLiteral("frmPrefsWT"), QStringLiteral("cboLauf")},
-     "races of every event by their event's name, \"10 km (Stadtlauf)\" of both places"},
-    {{QStringLiteral("frmPrefsWT"), QStringLiteral("cboDisziplin")}, "disciplines of several classes"},
-};
+// Lists whose rows of one text are not told apart, and why: none is left;
+// a list added here must say what keeps its rows from being told apart.
+const std::map<std::pair<QString, QString>, const char *> kNotToldApart = {};
 
 // Error dialogs a window shows, as it should, on a pick the walk makes, and why.
 const std::set<std::pair<QString, QString>> kErrorsOnAPick = {
