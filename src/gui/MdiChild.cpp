@@ -175,10 +175,7 @@ void MdiChild::watchRecordChoice(widgets::DataGrid *list, std::function<void()> 
     list->setProperty(kRecordChoice, true);
     const TypedInput leaving = currentTypedInput();
     list->setRowChangeGuard([this, leaving] { return settle(leaving); });
-    connect(list, &widgets::DataGrid::rowColChanged, this, [list, move](int last) {
-        if (list->currentRow() >= 0 && list->currentRow() != last)
-            move();
-    });
+    connect(list, &widgets::DataGrid::rowColChanged, this, [move](int) { move(); });
     // A click on another row was settled as it was pressed; one on the row
     // shown keeps what was typed into it.
     connect(list, &widgets::DataGrid::clicked, this, [leaving, move] {

@@ -100,8 +100,7 @@ public:
     // refused save it stays, and move is not called. A save that reads the
     // rows again finds the row clicked by the grid's key column. A click on
     // the row shown keeps what was typed into it (move reads it again only
-    // when nothing is pending), as in the master-data windows. move runs for
-    // each row the user reaches, not for a column moved within the row.
+    // when nothing is pending), as in the master-data windows.
     void watchRecordChoice(widgets::DataGrid *list, std::function<void()> move);
     // The combos and grids given to watchRecordChoice carry this property.
     static constexpr const char *kRecordChoice = "recordChoice";

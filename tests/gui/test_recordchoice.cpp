@@ -149,8 +149,8 @@ struct LayoutGrid : TypingWindow {
 // to it with an arrow key, THEN the question comes while 7 is still current;
 // "Ja" stores first, "Nein" drops, and either moves to 8 (also where the save
 // read the rows again in another order, 7 current); "Abbrechen" keeps 7 and
-// moves nothing. A click on the row shown keeps the typing, and a column
-// moved within the row moves nothing; nothing typed, the pick moves at once.
+// moves nothing. A click on the row shown keeps the typing, and so does a
+// column moved within the row; nothing typed, the pick moves at once.
 TEST(RecordChoice, AGridOfRecordsAsksBeforeItsRowMoves)
 {
     ScriptedUiGuard ui;
