@@ -83,6 +83,19 @@ void typeKeys(QComboBox &combo, const char *keys)
     }
 }
 
+// A combo of three races in the window, its text free or not.
+widgets::DataCombo &raceCombo(QWidget &window, bool freeText)
+{
+    auto &combo = *new widgets::DataCombo(&window);
+    combo.setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
+    combo.setColumnVisible(QStringLiteral("REF"), false);
+    combo.setFreeText(freeText);
+    combo.setRows({{QStringLiteral("10 km"), QStringLiteral("1")},
+                   {QStringLiteral("5 km"), QStringLiteral("2")},
+                   {QStringLiteral("Halbmarathon"), QStringLiteral("3")}});
+    return combo;
+}
+
 } // namespace
 
 // The list opened by the first key does not swallow the rest: the whole name
@@ -135,17 +148,11 @@ TEST(DropDownOnKey, ANameTypedWithTheListOpenGoesIntoTheBox)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.typed) + (c.freeText ? " (free text)" : ""));
         QWidget window;
-        auto &combo = *new widgets::DataCombo(&window);
+        widgets::DataCombo &combo = raceCombo(window, c.freeText);
         auto *next = new QLineEdit(&window);
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(&combo);
         layout->addWidget(next);
-        combo.setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
-        combo.setColumnVisible(QStringLiteral("REF"), false);
-        combo.setFreeText(c.freeText);
-        combo.setRows({{QStringLiteral("10 km"), QStringLiteral("1")},
-                       {QStringLiteral("5 km"), QStringLiteral("2")},
-                       {QStringLiteral("Halbmarathon"), QStringLiteral("3")}});
         combo.choose(1);
         combo.setText(QStringLiteral("5 km"));
         dropDownOnKey(&combo);
@@ -196,14 +203,8 @@ TEST(DropDownOnKey, EnterInAListOpenedByAClickOrAltDownKeepsWhatTheBoxShows)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         QWidget window;
-        auto &combo = *new widgets::DataCombo(&window);
+        widgets::DataCombo &combo = raceCombo(window, c.freeText);
         (new QVBoxLayout(&window))->addWidget(&combo);
-        combo.setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
-        combo.setColumnVisible(QStringLiteral("REF"), false);
-        combo.setFreeText(c.freeText);
-        combo.setRows({{QStringLiteral("10 km"), QStringLiteral("1")},
-                       {QStringLiteral("5 km"), QStringLiteral("2")},
-                       {QStringLiteral("Halbmarathon"), QStringLiteral("3")}});
         if (c.shownRow >= 0)
             combo.choose(c.shownRow);
         else

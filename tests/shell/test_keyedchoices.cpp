@@ -492,11 +492,12 @@ class RecordChoices : public ::testing::TestWithParam<int> {};
 namespace {
 
 // The window's typing stands in for whatever the window holds: pending until
-// it is saved or dropped.
+// it is saved or dropped. What the window held when the question came is kept.
 struct StandInTyping {
     bool typing = true;
     int saves = 0;
-    void install(MdiChild *window)
+    std::optional<WindowState> asked;
+    StandInTyping(KeyedChoicesFile &file, MdiChild *window) : m_ui(*file.ui)
     {
         window->setTypedInput({[this] { return typing; },
                                [this] {
@@ -505,7 +506,15 @@ struct StandInTyping {
                                    return true;
                                },
                                [this] { typing = false; }});
+        m_ui.whileMessageShows = [this, window](const QString &text) {
+            if (text == QStringLiteral("Geänderte Daten speichern?"))
+                asked = stateOf(window);
+        };
     }
+    ~StandInTyping() { m_ui.whileMessageShows = nullptr; }
+
+private:
+    ScriptedUi &m_ui;
 };
 
 // A record choice as the walk picks from it: a combo's list or a grid's rows.
@@ -578,35 +587,28 @@ TEST_P(RecordChoices, TheQuestionComesWhileTheRecordShownStillStands)
             closeWindow(window);
             continue;
         }
-        StandInTyping typed;
-        typed.install(window);
+        StandInTyping typed(file, window);
         const WindowState before = stateOf(window);
         const QString shown = choice->shown();
-        std::optional<WindowState> asked;
-        file.ui->whileMessageShows = [&](const QString &text) {
-            if (text == QStringLiteral("Geänderte Daten speichern?"))
-                asked = stateOf(window);
-        };
         file.ui->answerMessage(ui::Cancel, QStringLiteral("Geänderte Daten speichern?"));
         choice->pick();
         QCoreApplication::processEvents();
-        ASSERT_TRUE(asked);
-        EXPECT_EQ(*asked, before) << differences(before, *asked);
+        ASSERT_TRUE(typed.asked);
+        EXPECT_EQ(*typed.asked, before) << differences(before, *typed.asked);
         EXPECT_EQ(stateOf(window), before) << differences(before, stateOf(window));
         EXPECT_EQ(choice->shown(), shown);
         EXPECT_TRUE(typed.typing);
 
-        asked.reset();
+        typed.asked.reset();
         file.ui->answerMessage(ui::Yes, QStringLiteral("Geänderte Daten speichern?"));
         choice->pick();
         QCoreApplication::processEvents();
-        ASSERT_TRUE(asked);
-        EXPECT_EQ(*asked, before) << differences(before, *asked);
+        ASSERT_TRUE(typed.asked);
+        EXPECT_EQ(*typed.asked, before) << differences(before, *typed.asked);
         EXPECT_EQ(typed.saves, 1);
         EXPECT_NE(choice->shown(), shown);
         EXPECT_NE(stateOf(window), before);
         EXPECT_TRUE(file.ui->allAnswersUsed());
-        file.ui->whileMessageShows = nullptr;
         closeWindow(window);
     }
 
@@ -622,20 +624,13 @@ TEST_P(RecordChoices, TheQuestionComesWhileTheRecordShownStillStands)
             closeWindow(window);
             continue;
         }
-        StandInTyping typed;
-        typed.install(window);
+        StandInTyping typed(file, window);
         const WindowState before = stateOf(window);
-        std::optional<WindowState> asked;
-        file.ui->whileMessageShows = [&](const QString &text) {
-            if (text == QStringLiteral("Geänderte Daten speichern?"))
-                asked = stateOf(window);
-        };
         // Unqueued, the question is answered "Abbrechen".
         choice->pick();
         QCoreApplication::processEvents();
-        file.ui->whileMessageShows = nullptr;
-        if (asked) {
-            EXPECT_EQ(*asked, before) << differences(before, *asked);
+        if (typed.asked) {
+            EXPECT_EQ(*typed.asked, before) << differences(before, *typed.asked);
             EXPECT_EQ(stateOf(window), before) << differences(before, stateOf(window));
             EXPECT_TRUE(typed.typing);
         } else if (typed.saves == 0) {
