@@ -369,11 +369,10 @@ TEST_P(KeyedChoices, ATypedNameActsAsAPickOfItsRowAndAnyOtherTextGivesWay)
             meet(&panel);
         }
     // A box listed as free text that the window no longer has leaves the list stale.
-    for (const auto &[window, box] : kFreeText) {
+    for (const auto &[window, box] : kFreeText)
         if (window == windowName) {
             EXPECT_EQ(panelOf.count(box), 1u) << "no box " << box.toStdString();
         }
-    }
     closeWindow(first);
 
     for (const QString &name : keyed) {
@@ -558,6 +557,7 @@ TEST_P(RecordChoices, TheQuestionComesWhileTheRecordShownStillStands)
     ASSERT_NE(first, nullptr);
     const QString windowName = QString::fromLatin1(first->metaObject()->className());
     SCOPED_TRACE(windowName.toStdString());
+    const qsizetype grids = first->findChildren<widgets::DataGrid *>().size();
     QStringList marked;
     for (QWidget *list : first->findChildren<QWidget *>())
         if ((qobject_cast<widgets::DataCombo *>(list) || qobject_cast<widgets::DataGrid *>(list)) &&
@@ -565,12 +565,10 @@ TEST_P(RecordChoices, TheQuestionComesWhileTheRecordShownStillStands)
             marked << list->objectName();
     for (const QString &name : marked)
         EXPECT_EQ(kRecordChoices.count({windowName, name}), 1u) << "not listed: " << name.toStdString();
-    for (const auto &[window, name] : kRecordChoices) {
+    for (const auto &[window, name] : kRecordChoices)
         if (window == windowName) {
             EXPECT_TRUE(marked.contains(name)) << "asks nothing first: " << name.toStdString();
         }
-    }
-    const qsizetype grids = first->findChildren<widgets::DataGrid *>().size();
     closeWindow(first);
 
     for (const QString &name : marked) {
