@@ -10,6 +10,7 @@
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/widgets/DataCombo.h"
+#include "platform/widgets/DataGrid.h"
 #include "platform/widgets/units.h"
 
 #include <QApplication>
@@ -152,9 +153,8 @@ bool MdiChild::settle(const TypedInput &input)
     return false;
 }
 
-void MdiChild::watchRecordChoice(widgets::DataCombo *choice, std::function<void()> move)
+MdiChild::TypedInput MdiChild::currentTypedInput()
 {
-    // The window's typed input as it is when the pick comes, not as it was set now.
     TypedInput current;
     current.pending = [this] { return hasTypedInput(); };
     current.save = [this] { return saveTyped(); };
@@ -162,7 +162,26 @@ void MdiChild::watchRecordChoice(widgets::DataCombo *choice, std::function<void(
         if (m_typed.discard)
             m_typed.discard();
     };
-    watchRecordChoice(choice, std::move(current), std::move(move));
+    return current;
+}
+
+void MdiChild::watchRecordChoice(widgets::DataCombo *choice, std::function<void()> move)
+{
+    watchRecordChoice(choice, currentTypedInput(), std::move(move));
+}
+
+void MdiChild::watchRecordChoice(widgets::DataGrid *list, std::function<void()> move)
+{
+    list->setProperty(kRecordChoice, true);
+    const TypedInput leaving = currentTypedInput();
+    list->setRowChangeGuard([this, leaving] { return settle(leaving); });
+    connect(list, &widgets::DataGrid::rowColChanged, this, [move](int) { move(); });
+    // A click on another row was settled as it was pressed; one on the row
+    // shown keeps what was typed into it.
+    connect(list, &widgets::DataGrid::clicked, this, [leaving, move] {
+        if (!isPending(leaving))
+            move();
+    });
 }
 
 void MdiChild::watchRecordChoice(widgets::DataCombo *choice, TypedInput leaving, std::function<void()> move)

@@ -9,7 +9,8 @@
 
 namespace widgets {
 class DataCombo;
-}
+class DataGrid;
+} // namespace widgets
 
 class QCloseEvent;
 class QFrame;
@@ -92,7 +93,16 @@ public:
     // would drop where that is only part of it (a designer's line).
     void watchRecordChoice(widgets::DataCombo *choice, std::function<void()> move);
     void watchRecordChoice(widgets::DataCombo *choice, TypedInput leaving, std::function<void()> move);
-    // The combos given to watchRecordChoice carry this property.
+    // The same order for a grid whose rows are the records (a designer's
+    // layouts): a click, a key or the record selector leaving the row shown
+    // asks before the grid moves (DataGrid::setRowChangeGuard), so the row
+    // shown stays current while the question is asked; after Abbrechen or a
+    // refused save it stays, and move is not called. A save that reads the
+    // rows again finds the row clicked by the grid's key column. A click on
+    // the row shown keeps what was typed into it (move reads it again only
+    // when nothing is pending), as in the master-data windows.
+    void watchRecordChoice(widgets::DataGrid *list, std::function<void()> move);
+    // The combos and grids given to watchRecordChoice carry this property.
     static constexpr const char *kRecordChoice = "recordChoice";
     // Makes the window the active one, restored if minimised, before it asks
     // the user about itself.
@@ -128,6 +138,8 @@ private:
     // The question of settleTypedInput about the typing given.
     bool settle(const TypedInput &input);
     bool moveChoice(widgets::DataCombo *choice, const TypedInput &leaving, const std::function<void()> &move);
+    // The window's typed input as it is when asked, not as it was set when a choice was watched.
+    TypedInput currentTypedInput();
     void applyFrame();
     void keepOthersMaximised();
     void letOthersFollow();

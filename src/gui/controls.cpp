@@ -33,10 +33,19 @@ public:
     {
         if (QLineEdit *edit = combo->lineEdit())
             connect(edit, &QLineEdit::textEdited, this, [this] {
-                m_editedSinceOpened = true;
                 // Typing again after moving: Enter is for the text once more.
                 m_movedInList = false;
             });
+        // A list that a click or Alt+Down opens takes the keys as one that a
+        // key opened, also the first time it opens. A DataCombo makes its
+        // list when it first opens; another combo's is made now.
+        if (auto *rows = qobject_cast<widgets::DataCombo *>(combo))
+            connect(rows, &widgets::DataCombo::listOpened, this, [this] {
+                watchList();
+                m_movedInList = false;
+            });
+        else
+            watchList();
     }
 
 protected:
@@ -44,11 +53,9 @@ protected:
     {
         if (watched == m_list && !m_passing) {
             // Whatever opens the list (a key, a click, Alt+Down), Enter in it
-            // is for the text until a key moves its row.
-            if (event->type() == QEvent::Show) {
+            // keeps what the box shows until a key moves its row (typedIntoTheList).
+            if (event->type() == QEvent::Show)
                 m_movedInList = false;
-                m_editedSinceOpened = false;
-            }
             // The list takes Enter before it is pressed, as a shortcut is.
             if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
                 return typedIntoTheList(static_cast<QKeyEvent *>(event));
@@ -73,7 +80,6 @@ protected:
                 m_combo->showPopup();
                 watchList();
                 m_movedInList = false;
-                m_editedSinceOpened = false;
                 if (edit && marked >= 0)
                     edit->setSelection(marked, markedLength);
                 else if (edit)
@@ -95,10 +101,13 @@ private:
     }
 
     // Text and the keys that edit it or move in it (Home and End as well) go
-    // to the box, the list staying open; Enter keeps what was typed (settled
-    // as a name, or as it stands in a box of free text), unless a key moved
-    // the list's row since: then it takes the row reached. Tab leaves the
-    // box. The list keeps its other keys (arrows, page keys, Esc).
+    // to the box, the list staying open. Enter keeps what the box shows,
+    // whatever opened the list, unless a key moved the list's row since:
+    // typing is settled as a name, the text of a box of free text stays as it
+    // stands (typed or not), and in any other box the row the list opened on,
+    // the one the box shows, is taken again. After a move Enter takes the row
+    // reached. Tab leaves the box. The list keeps its other keys (arrows, page
+    // keys, Esc).
     bool typedIntoTheList(QKeyEvent *press)
     {
         QLineEdit *edit = m_combo->lineEdit();
@@ -113,7 +122,7 @@ private:
                 rows->settleTyping();
                 return true;
             }
-            if (rows && rows->isFreeText() && m_editedSinceOpened) {
+            if (rows && rows->isFreeText()) {
                 m_combo->hidePopup();
                 return true;
             }
@@ -169,8 +178,6 @@ private:
     QPointer<QAbstractItemView> m_list;
     // A key moved the list's row since the list opened or the last typing.
     bool m_movedInList = false;
-    // The box's text was edited since the list opened.
-    bool m_editedSinceOpened = false;
     // A key handed on to the list by this filter.
     bool m_passing = false;
 };

@@ -43,7 +43,9 @@ std::vector<QPushButton *> buttonRow(QWidget *parent, QBoxLayout *layout,
 
 // Any key typed into the combo (its text box, when editable) opens its list
 // first; the key still reaches the combo. Enter, Esc and Tab keep their use,
-// and so do Alt and Ctrl (the window's shortcuts).
+// and so do Alt and Ctrl (the window's shortcuts). However the list opened
+// (a key, a click, Alt+Down), what is typed goes on into the box, and Enter
+// keeps what the box shows until a key moves the list's row.
 void dropDownOnKey(QComboBox *combo);
 
 // A pick list of keyed rows: the text "Beschreibung" shown, the key "REF"

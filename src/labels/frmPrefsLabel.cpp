@@ -72,8 +72,15 @@ frmPrefsLabel::frmPrefsLabel(QWidget *parent)
     SSTab1->setCurrentIndex(TabBloecke);
     resize(880, 580);
 
-    setTypedInput(
-        {[this] { return m_typedTab >= 0; }, [this] { return saveTypedTab(m_typedTab); }, [this] { m_typedTab = -1; }});
+    // Each tab's typing is stored by its own save; neither goes unasked.
+    setTypedInput({[this] { return m_typed[TabEtiketten] || m_typed[TabBloecke]; },
+                   [this] {
+                       for (const int tab : {TabEtiketten, TabBloecke})
+                           if (m_typed[tab] && !saveTypedTab(tab))
+                               return false;
+                       return true;
+                   },
+                   [this] { m_typed = {}; }});
 }
 
 frmPrefsLabel::~frmPrefsLabel() = default;
@@ -85,7 +92,7 @@ bool frmPrefsLabel::saveTypedTab(int tab)
     SSTab1->setCurrentIndex(tab);
     SSCommand1_Click(Speichern);
     SSTab1->setCurrentIndex(shown);
-    return m_typedTab != tab;
+    return !m_typed[tab];
 }
 
 void frmPrefsLabel::buildLayoutTab(QWidget *tab)
@@ -126,8 +133,9 @@ void frmPrefsLabel::buildLayoutTab(QWidget *tab)
     ssoHochformat->setChecked(true);
 
     connect(selectName, &QPushButton::clicked, this, [this] { step([&] { SelectBackgroundFile(); }); });
-    connect(dbgLabel, &widgets::DataGrid::clicked, this, [this] { LabelRowToMask(); });
-    connect(dbgLabel, &widgets::DataGrid::rowColChanged, this, [this](int) { LabelRowToMask(); });
+    // Another layout replaces the fields and the sheet values: what was typed is asked about first.
+    dbgLabel->setKeyColumn(0);
+    watchRecordChoice(dbgLabel, [this] { LabelRowToMask(); });
     for (QLineEdit *b : {edtLB_Name, edtLB_Hintergrund})
         connect(b, &QLineEdit::textEdited, this, [this] { typed(TabEtiketten); });
     // The window fills the box with its signals blocked: a change seen here is the user's.
@@ -215,9 +223,9 @@ void frmPrefsLabel::buildBlocksTab(QWidget *tab)
 
     // Another line or layout replaces the block editor: what was typed into it is asked about first.
     TypedInput block;
-    block.pending = [this] { return m_typedTab == TabBloecke; };
+    block.pending = [this] { return m_typed[TabBloecke]; };
     block.save = [this] { return saveTypedTab(TabBloecke); };
-    block.discard = [this] { m_typedTab = -1; };
+    block.discard = [this] { m_typed[TabBloecke] = false; };
     watchRecordChoice(cboEtiketten, block, [this] { cboEtiketten_Chosen(); });
     watchRecordChoice(cboSelZeile, block, [this] { cboSelZeile_Chosen(); });
     connect(cboInhalt, &widgets::DataCombo::chosen, this, [this](int) { cboInhalt_Chosen(); });
@@ -335,8 +343,7 @@ void frmPrefsLabel::LabelRowToMask()
     edtAnzHorizontal->setText(numberText(cell(7)));
     edtAnzVertikal->setText(numberText(cell(8)));
     m_fieldsCleared = false;
-    if (m_typedTab == TabEtiketten)
-        m_typedTab = -1;
+    m_typed[TabEtiketten] = false;
 }
 
 void frmPrefsLabel::ClearLabelFields()
@@ -372,8 +379,7 @@ void frmPrefsLabel::SaveLabel()
         return;
     // The next save of this layout updates the row just stored.
     edtLB_Ref0->setText(QString::number(layout.LB_REF));
-    if (m_typedTab == TabEtiketten)
-        m_typedTab = -1;
+    m_typed[TabEtiketten] = false;
 }
 
 void frmPrefsLabel::SelectBackgroundFile()
@@ -438,8 +444,7 @@ void frmPrefsLabel::ClearLabelzeile(bool moveFocus)
     edtFontname->clear();
     edtGroesse->clear();
     ssFontbold->setChecked(false);
-    if (m_typedTab == TabBloecke)
-        m_typedTab = -1;
+    m_typed[TabBloecke] = false;
     if (moveFocus)
         cboInhalt->setFocus();
 }
@@ -467,8 +472,7 @@ void frmPrefsLabel::cboSelZeile_Chosen()
     edtFontname->setText(line.LBZ_Fontname);
     edtGroesse->setText(QString::number(line.LBZ_Fontsize));
     ssFontbold->setChecked(line.LBZ_Fontbold);
-    if (m_typedTab == TabBloecke)
-        m_typedTab = -1;
+    m_typed[TabBloecke] = false;
 }
 
 void frmPrefsLabel::cboInhalt_Chosen()
@@ -510,7 +514,7 @@ void frmPrefsLabel::autoPreview()
 
 void frmPrefsLabel::typed(int tab)
 {
-    m_typedTab = tab;
+    m_typed[tab] = true;
     if (tab == TabEtiketten)
         m_fieldsCleared = false;
 }
@@ -565,8 +569,8 @@ void frmPrefsLabel::SSCommand1_Click(int index)
         } else {
             bool stored = false;
             step([&] { stored = SaveLabelzeile(chosenLayout(), editorLine(), sheetFromBoxes()); });
-            if (stored && m_typedTab == TabBloecke)
-                m_typedTab = -1;
+            if (stored)
+                m_typed[TabBloecke] = false;
         }
         FillLabelGrid();
         step([&] { FillComboSelZeile(chosenLayout()); });
@@ -578,8 +582,7 @@ void frmPrefsLabel::SSCommand1_Click(int index)
             ClearLabelFields();
             edtLB_Ref0->clear();
             m_fieldsCleared = true;
-            if (m_typedTab == TabEtiketten)
-                m_typedTab = -1;
+            m_typed[TabEtiketten] = false;
             FillLabelGrid();
         } else {
             step([&] { DeleteLabelzeile(chosenLayout(), wholeValue(cboSelZeile->text())); });

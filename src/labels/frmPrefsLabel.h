@@ -3,6 +3,7 @@
 #include "gui/DesignerWindow.h"
 #include "labels/labeldesign.h"
 
+#include <array>
 #include <vector>
 
 class QCheckBox;
@@ -97,6 +98,6 @@ private:
     // The layout fields were emptied by a delete: a redraw stores nothing from them.
     bool m_fieldsCleared = false;
     bool m_refreshing = false;
-    // The tab whose boxes hold typing not yet stored; -1 none.
-    int m_typedTab = -1;
+    // The tabs whose boxes hold typing not yet stored.
+    std::array<bool, 2> m_typed{};
 };

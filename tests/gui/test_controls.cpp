@@ -60,11 +60,11 @@ void typeKeys(QComboBox &combo, const char *keys)
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
     } named[] = {
-        {"Down", Qt::Key_Down, Qt::NoModifier},         {"Up", Qt::Key_Up, Qt::NoModifier},
-        {"PageUp", Qt::Key_PageUp, Qt::NoModifier},     {"PageDown", Qt::Key_PageDown, Qt::NoModifier},
-        {"Home", Qt::Key_Home, Qt::NoModifier},         {"End", Qt::Key_End, Qt::NoModifier},
+        {"Down", Qt::Key_Down, Qt::NoModifier},          {"Up", Qt::Key_Up, Qt::NoModifier},
+        {"PageUp", Qt::Key_PageUp, Qt::NoModifier},      {"PageDown", Qt::Key_PageDown, Qt::NoModifier},
+        {"Home", Qt::Key_Home, Qt::NoModifier},          {"End", Qt::Key_End, Qt::NoModifier},
         {"Shift+Home", Qt::Key_Home, Qt::ShiftModifier}, {"Backspace", Qt::Key_Backspace, Qt::NoModifier},
-        {"Esc", Qt::Key_Escape, Qt::NoModifier},        {"Alt+Down", Qt::Key_Down, Qt::AltModifier},
+        {"Esc", Qt::Key_Escape, Qt::NoModifier},         {"Alt+Down", Qt::Key_Down, Qt::AltModifier},
     };
     for (const char *k = keys; *k; ++k) {
         QWidget *target = combo.view()->isVisible() ? static_cast<QWidget *>(combo.view()) : &combo;
@@ -75,11 +75,25 @@ void typeKeys(QComboBox &combo, const char *keys)
         const char *end = std::strchr(k, '}');
         ASSERT_NE(end, nullptr) << keys;
         const std::string name(k + 1, end);
-        const auto *key = std::find_if(std::begin(named), std::end(named), [&](const auto &n) { return name == n.name; });
+        const auto *key =
+            std::find_if(std::begin(named), std::end(named), [&](const auto &n) { return name == n.name; });
         ASSERT_NE(key, std::end(named)) << name;
         QTest::keyClick(target, key->key, key->modifiers);
         k = end;
     }
+}
+
+// A combo of three races in the window, its text free or not.
+widgets::DataCombo &raceCombo(QWidget &window, bool freeText)
+{
+    auto &combo = *new widgets::DataCombo(&window);
+    combo.setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
+    combo.setColumnVisible(QStringLiteral("REF"), false);
+    combo.setFreeText(freeText);
+    combo.setRows({{QStringLiteral("10 km"), QStringLiteral("1")},
+                   {QStringLiteral("5 km"), QStringLiteral("2")},
+                   {QStringLiteral("Halbmarathon"), QStringLiteral("3")}});
+    return combo;
 }
 
 } // namespace
@@ -134,17 +148,11 @@ TEST(DropDownOnKey, ANameTypedWithTheListOpenGoesIntoTheBox)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.typed) + (c.freeText ? " (free text)" : ""));
         QWidget window;
-        auto &combo = *new widgets::DataCombo(&window);
+        widgets::DataCombo &combo = raceCombo(window, c.freeText);
         auto *next = new QLineEdit(&window);
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(&combo);
         layout->addWidget(next);
-        combo.setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
-        combo.setColumnVisible(QStringLiteral("REF"), false);
-        combo.setFreeText(c.freeText);
-        combo.setRows({{QStringLiteral("10 km"), QStringLiteral("1")},
-                       {QStringLiteral("5 km"), QStringLiteral("2")},
-                       {QStringLiteral("Halbmarathon"), QStringLiteral("3")}});
         combo.choose(1);
         combo.setText(QStringLiteral("5 km"));
         dropDownOnKey(&combo);
@@ -162,6 +170,62 @@ TEST(DropDownOnKey, ANameTypedWithTheListOpenGoesIntoTheBox)
         EXPECT_EQ(chosen.count(), c.chosen >= 0 ? 1 : 0);
         if (c.chosen >= 0) {
             EXPECT_EQ(combo.cell(QStringLiteral("REF")), QString::number(c.chosen + 1));
+        }
+    }
+}
+
+// However the list opened (Alt+Down or a click on the box's arrow, also the
+// first time), the keys go on into the box and Enter keeps what the box
+// shows until a key moves the list's row: a free text stays as it stands,
+// typed or not, and in a box of rows the row shown is taken again. After a
+// move Enter takes the row reached.
+TEST(DropDownOnKey, EnterInAListOpenedByAClickOrAltDownKeepsWhatTheBoxShows)
+{
+    enum class Opening { AltDown, Click };
+    const struct {
+        const char *what;
+        bool freeText;
+        int shownRow; // -1: the text "Neu", no row
+        Opening opening;
+        const char *keys;
+        const char *shown;
+        const char *chosenKey; // empty: no pick
+    } cases[] = {
+        {"free text, Alt+Down", true, -1, Opening::AltDown, "", "Neu", ""},
+        {"free text, a click", true, -1, Opening::Click, "", "Neu", ""},
+        {"free text naming a row, Alt+Down", true, 1, Opening::AltDown, "", "5 km", ""},
+        {"free text naming a row, a click", true, 1, Opening::Click, "", "5 km", ""},
+        {"free text, typed on", true, -1, Opening::AltDown, "{End}x", "Neux", ""},
+        {"free text, a move", true, 1, Opening::Click, "{Down}", "Halbmarathon", "3"},
+        {"rows, a click", false, 1, Opening::Click, "", "5 km", "2"},
+        {"rows, Alt+Down and a move", false, 1, Opening::AltDown, "{Down}", "Halbmarathon", "3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        widgets::DataCombo &combo = raceCombo(window, c.freeText);
+        (new QVBoxLayout(&window))->addWidget(&combo);
+        if (c.shownRow >= 0)
+            combo.choose(c.shownRow);
+        else
+            combo.setText(QStringLiteral("Neu"));
+        dropDownOnKey(&combo);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        combo.setFocus();
+        QSignalSpy chosen(&combo, &widgets::DataCombo::chosen);
+        if (c.opening == Opening::AltDown)
+            QTest::keyClick(&combo, Qt::Key_Down, Qt::AltModifier);
+        else
+            QTest::mouseClick(&combo, Qt::LeftButton, {}, QPoint(combo.width() - 6, combo.height() / 2));
+        ASSERT_TRUE(combo.view()->isVisible());
+        typeKeys(combo, c.keys);
+        QTest::keyClick(combo.view(), Qt::Key_Return);
+        EXPECT_FALSE(combo.view()->isVisible());
+        EXPECT_EQ(combo.text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(chosen.count(), *c.chosenKey ? 1 : 0);
+        if (*c.chosenKey) {
+            EXPECT_EQ(combo.cell(QStringLiteral("REF")), QString::fromLatin1(c.chosenKey));
         }
     }
 }

@@ -14,8 +14,11 @@
 #include "support/testhelpers.h"
 #include "support/windowtesting.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -507,6 +510,140 @@ TEST_F(Designer, AnotherLineOrLayoutIsAskedAboutBeforeItReplacesAChangedLine)
         EXPECT_EQ(box(QStringLiteral("edtYPos"))->text(), QString::fromLatin1(c.shownY));
         EXPECT_EQ(combo(QStringLiteral("cboEtiketten"))->text(),
                   c.layout && c.answer != ui::Cancel ? QStringLiteral("Leer") : QStringLiteral("Adressen"));
+    }
+}
+
+// GIVEN layout "Adressen" shown on tab "Etiketten" and a background picture
+// typed for it, WHEN the user clicks layout "Leer" in the list or moves to it
+// with an arrow key, THEN "Geänderte Daten speichern?" comes while "Adressen"
+// is still shown and current: "Ja" stores the picture into it, "Nein" drops
+// it, and either shows "Leer"; "Abbrechen" stays on "Adressen" as typed, and
+// closing asks again.
+TEST_F(Designer, AnotherLayoutInTheListIsAskedAboutBeforeItReplacesTheTypedOne)
+{
+    const struct {
+        const char *what;
+        bool key; // the arrow key instead of a click
+        ui::Answer answer;
+        const char *stored7;
+        const char *shownName;
+        const char *shownPicture;
+    } cases[] = {
+        {"click, Ja", false, ui::Yes, "bild.bmp", "Leer", ""},
+        {"click, Nein", false, ui::No, "", "Leer", ""},
+        {"click, Abbrechen", false, ui::Cancel, "", "Adressen", "bild.bmp"},
+        {"Down, Ja", true, ui::Yes, "bild.bmp", "Leer", ""},
+        {"Down, Nein", true, ui::No, "", "Leer", ""},
+        {"Down, Abbrechen", true, ui::Cancel, "", "Adressen", "bild.bmp"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        file->execute(QStringLiteral("UPDATE Label SET LB_Hintergrund = ' ' WHERE LB_REF = 7"));
+        if (w)
+            delete w->frame();
+        open();
+        showTab(frmPrefsLabel::TabEtiketten);
+        auto *list = control<widgets::DataGrid>(w, QStringLiteral("dbgLabel"));
+        clickLayout(QStringLiteral("Adressen"));
+        ASSERT_EQ(box(QStringLiteral("edtLB_Ref_0"))->text(), QStringLiteral("7"));
+        QLineEdit *picture = box(QStringLiteral("edtLB_Hintergrund"));
+        picture->selectAll();
+        QTest::keyClicks(picture, QStringLiteral("bild.bmp"));
+        QString asked;
+        ui->whileMessageShows = [&](const QString &) {
+            asked = picture->text() + QLatin1Char('|') + box(QStringLiteral("edtLB_Ref_0"))->text() + QLatin1Char('|') +
+                    list->currentCell(1);
+        };
+        ui->answerMessage(c.answer, QStringLiteral("Geänderte Daten speichern?"));
+        if (c.key) {
+            list->view()->setFocus();
+            QTest::keyClick(list->view(), Qt::Key_Down);
+        } else {
+            clickLayout(QStringLiteral("Leer"));
+        }
+        ui->whileMessageShows = nullptr;
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(asked, QStringLiteral("bild.bmp|7|Adressen"));
+        EXPECT_EQ(stored(QStringLiteral("SELECT LB_Hintergrund FROM Label WHERE LB_REF = 7")).toString().trimmed(),
+                  QString::fromLatin1(c.stored7));
+        EXPECT_EQ(count(QStringLiteral("Label")), 2);
+        EXPECT_EQ(box(QStringLiteral("edtLB_Name"))->text(), QString::fromLatin1(c.shownName));
+        EXPECT_EQ(picture->text().trimmed(), QString::fromLatin1(c.shownPicture));
+        EXPECT_EQ(list->currentCell(1), QString::fromLatin1(c.shownName));
+        if (c.answer == ui::Cancel) {
+            ui->answerMessage(ui::Cancel, QStringLiteral("Geänderte Daten speichern?"));
+            EXPECT_FALSE(w->frame()->close());
+            EXPECT_TRUE(ui->allAnswersUsed());
+        }
+    }
+}
+
+// GIVEN a background picture typed on tab "Etiketten" and a line position on
+// tab "Blöcke", WHEN the window is closed in any way, THEN "Geänderte Daten
+// speichern?" comes; "Abbrechen" keeps the window and both typings, "Ja"
+// stores both.
+TEST_F(Designer, EveryCloseAsksAboutTheTypingOfBothTabs)
+{
+    const struct {
+        const char *name;
+        std::function<void(frmPrefsLabel *)> close;
+    } ways[] = {
+        {"\"&Beenden\"", [](frmPrefsLabel *d) { press(d, QStringLiteral("cmdBeenden")); }},
+        {"\"&Ende\"", [](frmPrefsLabel *d) { d->ActiveBar1_ToolClick(cmd::ChildClose); }},
+        {"Esc",
+         [](frmPrefsLabel *d) {
+             QTest::keyClick(control<QLineEdit>(d, QStringLiteral("edtLB_Hintergrund")), Qt::Key_Escape);
+         }},
+        {"the frame's close box", [](frmPrefsLabel *d) { d->frame()->close(); }},
+        {"Ctrl+F4",
+         [](frmPrefsLabel *d) {
+             // A shortcut of the frame: its main window is the active one.
+             QApplication::setActiveWindow(d->window());
+             QTest::keyClick(control<QLineEdit>(d, QStringLiteral("edtLB_Hintergrund")), Qt::Key_F4,
+                             Qt::ControlModifier);
+         }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        file->execute(QStringLiteral("UPDATE Label SET LB_Hintergrund = ' ' WHERE LB_REF = 7"));
+        file->execute(QStringLiteral("UPDATE Labelzeilen SET LBZ_XPos = 100 WHERE LB_REF = 7 AND LBZ_Zeile = 1"));
+        QPointer<frmPrefsLabel> designer = open();
+        host.area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->frame()));
+        showTab(frmPrefsLabel::TabEtiketten);
+        clickLayout(QStringLiteral("Adressen"));
+        QLineEdit *picture = box(QStringLiteral("edtLB_Hintergrund"));
+        picture->setFocus();
+        picture->selectAll();
+        QTest::keyClicks(picture, QStringLiteral("bild.bmp"));
+        showTab(frmPrefsLabel::TabBloecke);
+        chooseLayout(QStringLiteral("Adressen"));
+        chooseLine(1);
+        QLineEdit *x = box(QStringLiteral("edtXPos"));
+        x->selectAll();
+        QTest::keyClicks(x, QStringLiteral("250"));
+        showTab(frmPrefsLabel::TabEtiketten);
+        picture->setFocus();
+
+        ui->answerMessage(ui::Cancel, QStringLiteral("Geänderte Daten speichern?"));
+        way.close(designer);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(designer.isNull());
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(picture->text(), QStringLiteral("bild.bmp"));
+        EXPECT_EQ(x->text(), QStringLiteral("250"));
+
+        ui->answerMessage(ui::Yes, QStringLiteral("Geänderte Daten speichern?"));
+        way.close(designer);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(designer.isNull());
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(stored(QStringLiteral("SELECT LB_Hintergrund FROM Label WHERE LB_REF = 7")).toString(),
+                  QStringLiteral("bild.bmp"));
+        EXPECT_EQ(stored(QStringLiteral("SELECT LBZ_XPos FROM Labelzeilen WHERE LB_REF = 7 AND LBZ_Zeile = 1")).toInt(),
+                  250);
+        if (designer)
+            delete designer->frame();
+        w = nullptr;
     }
 }
 

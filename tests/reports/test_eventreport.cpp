@@ -335,6 +335,39 @@ TEST_F(ReportWindow, ARenamedReportIsAskedAboutBeforeACloseDropsTheName)
     EXPECT_EQ(reports(), 1);
 }
 
+// GIVEN a description typed into the report box, WHEN the window is closed,
+// THEN a stored report's new name is asked about, while a new report's
+// description is no typing yet (its save asks for the name): the window
+// closes without a question and stores nothing.
+TEST_F(ReportWindow, OnlyAStoredReportsDescriptionTypedAnewIsAskedAboutOnClosing)
+{
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "a stored report" : "a new report");
+        QPointer<QWidget> frame(window->parentWidget());
+        if (stored) {
+            refresh();
+            save(QStringLiteral("Bericht A"));
+            pick(combo("cboVB_Beschreibung"), 1);
+            ASSERT_NE(boxText(window, 63), QStringLiteral("0"));
+        }
+        widgets::DataCombo *list = combo("cboVB_Beschreibung");
+        typeOver(list, QStringLiteral("Bericht B"));
+        list->hidePopup();
+        QTest::keyClick(list, Qt::Key_Tab);
+        EXPECT_EQ(list->text(), QStringLiteral("Bericht B"));
+        EXPECT_EQ(window->hasTypedInput(), stored);
+        if (stored)
+            ui->answerMessage(ui::Cancel, QStringLiteral("Geänderte Daten speichern?"));
+        frame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(frame.isNull(), !stored);
+        EXPECT_EQ(reports(QStringLiteral("VB_Beschreibung = 'Bericht B'")), 0);
+        if (frame.isNull())
+            SetUp();
+    }
+}
+
 // GIVEN the reports "Bericht A" (Wettkampfleitung "Meier") and "Bericht B"
 // ("Schulz"), A chosen and typed into, or its description typed anew, WHEN B
 // is picked, THEN "Geänderte Daten speichern?" comes while A still stands:

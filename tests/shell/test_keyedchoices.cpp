@@ -9,6 +9,8 @@
 #include "platform/base/settings.h"
 #include "platform/menu/CommandBar.h"
 #include "platform/widgets/DataCombo.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/RowSet.h"
 #include "shell/dispatcher.h"
 #include "shell/mdiMerix.h"
 #include "support/RaceDayFixture.h"
@@ -191,16 +193,15 @@ std::string differences(const WindowState &expected, const WindowState &actual)
     return said;
 }
 
-// The choice in the window, brought where the user reaches it: its tab in
+// The control in the window, brought where the user reaches it: its tab in
 // front, its panel shown, a master-data window in its edit mode.
-widgets::DataCombo *reach(QWidget *window, const QString &name)
+template <typename Control> Control *reachControl(QWidget *window, Control *control)
 {
-    auto *combo = window->findChild<widgets::DataCombo *>(name);
-    if (!combo)
+    if (!control)
         return nullptr;
     if (auto *masterData = qobject_cast<frmStammdaten *>(window))
         masterData->setEditMode();
-    for (QWidget *w = combo; w && w != window; w = w->parentWidget()) {
+    for (QWidget *w = control; w && w != window; w = w->parentWidget()) {
         if (auto *pages = qobject_cast<QStackedWidget *>(w->parentWidget()))
             if (auto *tabs = qobject_cast<QTabWidget *>(pages->parentWidget()))
                 tabs->setCurrentWidget(w);
@@ -208,7 +209,12 @@ widgets::DataCombo *reach(QWidget *window, const QString &name)
             w->show();
     }
     QCoreApplication::processEvents();
-    return combo;
+    return control;
+}
+
+widgets::DataCombo *reach(QWidget *window, const QString &name)
+{
+    return reachControl(window, window->findChild<widgets::DataCombo *>(name));
 }
 
 // A row other than the one shown whose shown text names it alone.
@@ -467,20 +473,83 @@ const std::set<std::pair<QString, QString>> kRecordChoices = {
     {QStringLiteral("frmPrefsUKD"), QStringLiteral("cboSelZeile")},
     {QStringLiteral("frmPrefsLabel"), QStringLiteral("cboEtiketten")},
     {QStringLiteral("frmPrefsLabel"), QStringLiteral("cboSelZeile")},
+    {QStringLiteral("frmPrefsLabel"), QStringLiteral("dbgLabel")},
 };
-// The designers ask about the line in their editor, not about the window's
-// typing as a whole: their own tests pick with a changed line.
-const std::set<QString> kAskAboutTheirLine = {QStringLiteral("frmPrefsUKD"), QStringLiteral("frmPrefsLabel")};
+// The designers' choices of a layout and a line ask about the line in their
+// editor, not about the window's typing as a whole: their own tests pick with
+// a changed line.
+const std::set<std::pair<QString, QString>> kAskAboutTheirLine = {
+    {QStringLiteral("frmPrefsUKD"), QStringLiteral("cboUrkunde")},
+    {QStringLiteral("frmPrefsUKD"), QStringLiteral("cboSelZeile")},
+    {QStringLiteral("frmPrefsLabel"), QStringLiteral("cboEtiketten")},
+    {QStringLiteral("frmPrefsLabel"), QStringLiteral("cboSelZeile")},
+};
 
 class RecordChoices : public ::testing::TestWithParam<int> {};
 
 } // namespace
 
+namespace {
+
+// The window's typing stands in for whatever the window holds: pending until
+// it is saved or dropped. What the window held when the question came is kept.
+struct StandInTyping {
+    bool typing = true;
+    int saves = 0;
+    std::optional<WindowState> asked;
+    StandInTyping(KeyedChoicesFile &file, MdiChild *window) : m_ui(*file.ui)
+    {
+        window->setTypedInput({[this] { return typing; },
+                               [this] {
+                                   ++saves;
+                                   typing = false;
+                                   return true;
+                               },
+                               [this] { typing = false; }});
+        m_ui.whileMessageShows = [this, window](const QString &text) {
+            if (text == QStringLiteral("Geänderte Daten speichern?"))
+                asked = stateOf(window);
+        };
+    }
+    ~StandInTyping() { m_ui.whileMessageShows = nullptr; }
+
+private:
+    ScriptedUi &m_ui;
+};
+
+// A record choice as the walk picks from it: a combo's list or a grid's rows.
+struct Choice {
+    std::function<void()> pick; // another row than the one shown
+    std::function<QString()> shown;
+};
+
+std::optional<Choice> choiceIn(QWidget *window, QWidget *list)
+{
+    if (auto *combo = reachControl(window, qobject_cast<widgets::DataCombo *>(list))) {
+        const int row = anotherNamedRow(combo);
+        if (!combo->isEnabled() || row < 0)
+            return std::nullopt;
+        return Choice{[combo, row] { pick(combo, row); },
+                      [combo] { return combo->text() + QLatin1Char('|') + QString::number(combo->chosenRow()); }};
+    }
+    widgets::DataGrid *grid = reachControl(window, qobject_cast<widgets::DataGrid *>(list));
+    if (!grid || !grid->isEnabled() || !grid->isVisible() || grid->rowCount() < 2)
+        return std::nullopt;
+    const int row = grid->currentRow() == 0 ? 1 : 0;
+    return Choice{[grid, row] { clickRow(grid, row); }, [grid] { return QString::number(grid->currentRow()); }};
+}
+
+} // namespace
+
 // GIVEN each window the menu opens, holding typing not yet stored, WHEN the
-// user picks another row of one of its record choices, THEN "Geänderte Daten
-// speichern?" is asked while the window still holds what it held, the choice
-// naming the record shown; after "Abbrechen" nothing has moved; after "Ja"
-// the typing is stored first and the pick stands.
+// user picks another row of one of its record choices (a list, or a grid
+// whose rows are the records), THEN "Geänderte Daten speichern?" is asked
+// while the window still holds what it held, the choice naming the record
+// shown; after "Abbrechen" nothing has moved; after "Ja" the typing is
+// stored first and the pick stands. A click on another row of any other grid
+// of the window asks first too, or stores the typing where leaving a row
+// writes it, or moves nothing the typing could be in: a grid of records that
+// no one marked would otherwise drop the typing unseen.
 TEST_P(RecordChoices, TheQuestionComesWhileTheRecordShownStillStands)
 {
     KeyedChoicesFile file;
@@ -489,10 +558,12 @@ TEST_P(RecordChoices, TheQuestionComesWhileTheRecordShownStillStands)
     ASSERT_NE(first, nullptr);
     const QString windowName = QString::fromLatin1(first->metaObject()->className());
     SCOPED_TRACE(windowName.toStdString());
+    const qsizetype grids = first->findChildren<widgets::DataGrid *>().size();
     QStringList marked;
-    for (widgets::DataCombo *combo : first->findChildren<widgets::DataCombo *>())
-        if (combo->property(MdiChild::kRecordChoice).toBool())
-            marked << combo->objectName();
+    for (QWidget *list : first->findChildren<QWidget *>())
+        if ((qobject_cast<widgets::DataCombo *>(list) || qobject_cast<widgets::DataGrid *>(list)) &&
+            list->property(MdiChild::kRecordChoice).toBool())
+            marked << list->objectName();
     for (const QString &name : marked)
         EXPECT_EQ(kRecordChoices.count({windowName, name}), 1u) << "not listed: " << name.toStdString();
     for (const auto &[window, name] : kRecordChoices)
@@ -500,56 +571,79 @@ TEST_P(RecordChoices, TheQuestionComesWhileTheRecordShownStillStands)
             EXPECT_TRUE(marked.contains(name)) << "asks nothing first: " << name.toStdString();
         }
     closeWindow(first);
-    if (kAskAboutTheirLine.count(windowName))
-        return;
 
     for (const QString &name : marked) {
+        if (kAskAboutTheirLine.count({windowName, name}))
+            continue;
         SCOPED_TRACE(name.toStdString());
         auto *window = qobject_cast<MdiChild *>(file.open(command));
         ASSERT_NE(window, nullptr);
-        widgets::DataCombo *combo = reach(window, name);
-        const int row = anotherNamedRow(combo);
-        if (!combo->isEnabled() || row < 0) {
+        QWidget *list = window->findChild<widgets::DataCombo *>(name);
+        if (!list)
+            list = window->findChild<widgets::DataGrid *>(name);
+        const std::optional<Choice> choice = choiceIn(window, list);
+        if (!choice) {
             closeWindow(window);
             continue;
         }
-        bool typing = true;
-        int saves = 0;
-        window->setTypedInput({[&] { return typing; },
-                               [&] {
-                                   ++saves;
-                                   typing = false;
-                                   return true;
-                               },
-                               [&] { typing = false; }});
+        StandInTyping typed(file, window);
         const WindowState before = stateOf(window);
-        const QString shown = combo->text();
-        std::optional<WindowState> asked;
-        file.ui->whileMessageShows = [&](const QString &text) {
-            if (text == QStringLiteral("Geänderte Daten speichern?"))
-                asked = stateOf(window);
-        };
+        const QString shown = choice->shown();
         file.ui->answerMessage(ui::Cancel, QStringLiteral("Geänderte Daten speichern?"));
-        pick(combo, row);
+        choice->pick();
         QCoreApplication::processEvents();
-        ASSERT_TRUE(asked);
-        EXPECT_EQ(*asked, before) << differences(before, *asked);
+        ASSERT_TRUE(typed.asked);
+        EXPECT_EQ(*typed.asked, before) << differences(before, *typed.asked);
         EXPECT_EQ(stateOf(window), before) << differences(before, stateOf(window));
-        EXPECT_EQ(combo->text(), shown);
-        EXPECT_TRUE(typing);
+        EXPECT_EQ(choice->shown(), shown);
+        EXPECT_TRUE(typed.typing);
 
-        asked.reset();
+        typed.asked.reset();
         file.ui->answerMessage(ui::Yes, QStringLiteral("Geänderte Daten speichern?"));
-        pick(combo, row);
+        choice->pick();
         QCoreApplication::processEvents();
-        ASSERT_TRUE(asked);
-        EXPECT_EQ(*asked, before) << differences(before, *asked);
-        EXPECT_EQ(saves, 1);
-        EXPECT_EQ(combo->chosenRow(), row);
-        EXPECT_NE(combo->text(), shown);
+        ASSERT_TRUE(typed.asked);
+        EXPECT_EQ(*typed.asked, before) << differences(before, *typed.asked);
+        EXPECT_EQ(typed.saves, 1);
+        EXPECT_NE(choice->shown(), shown);
         EXPECT_NE(stateOf(window), before);
         EXPECT_TRUE(file.ui->allAnswersUsed());
-        file.ui->whileMessageShows = nullptr;
+        closeWindow(window);
+    }
+
+    for (qsizetype index = 0; index < grids; ++index) {
+        auto *window = qobject_cast<MdiChild *>(file.open(command));
+        ASSERT_NE(window, nullptr);
+        widgets::DataGrid *grid = window->findChildren<widgets::DataGrid *>().value(index);
+        ASSERT_NE(grid, nullptr);
+        SCOPED_TRACE("grid " + grid->objectName().toStdString());
+        const std::optional<Choice> choice =
+            grid->property(MdiChild::kRecordChoice).toBool() ? std::nullopt : choiceIn(window, grid);
+        if (!choice) {
+            closeWindow(window);
+            continue;
+        }
+        StandInTyping typed(file, window);
+        const WindowState before = stateOf(window);
+        // Unqueued, the question is answered "Abbrechen".
+        choice->pick();
+        QCoreApplication::processEvents();
+        if (typed.asked) {
+            EXPECT_EQ(*typed.asked, before) << differences(before, *typed.asked);
+            EXPECT_EQ(stateOf(window), before) << differences(before, stateOf(window));
+            EXPECT_TRUE(typed.typing);
+        } else if (typed.saves == 0) {
+            // A grid bound to rows of its own writes the row the user leaves
+            // (RowSet::move): the boxes bound to them follow the move.
+            WindowState expected = before;
+            WindowState after = stateOf(window);
+            if (const widgets::RowSet *rows = grid->rowSet())
+                for (const auto &[box, field] : rows->boundTextBoxes()) {
+                    expected.erase(pathOf(box, window));
+                    after.erase(pathOf(box, window));
+                }
+            EXPECT_EQ(after, expected) << "moved without asking:" << differences(expected, after);
+        }
         closeWindow(window);
     }
 }

@@ -561,6 +561,7 @@ void DataCombo::showPopup()
     if (shown >= 0)
         view()->selectionModel()->setCurrentIndex(model()->index(shown, modelColumn()),
                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    emit listOpened();
 }
 
 void DataCombo::onActivated(int row)

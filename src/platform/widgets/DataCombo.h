@@ -118,6 +118,8 @@ public:
 
 signals:
     void chosen(int row);
+    // The list has opened, whatever opened it (a key, a click, Alt+Down).
+    void listOpened();
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;

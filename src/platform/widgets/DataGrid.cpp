@@ -182,6 +182,19 @@ private:
     DataGrid *m_grid;
 };
 
+// The column a row chosen by the program is current in: the current one,
+// else the first shown. A current cell in a hidden column takes no arrow key.
+static int currentColumnOf(const QTableView *view)
+{
+    const int current = view->currentIndex().column();
+    if (current >= 0 && !view->isColumnHidden(current))
+        return current;
+    int column = 0;
+    while (column < view->model()->columnCount() - 1 && view->isColumnHidden(column))
+        ++column;
+    return column;
+}
+
 // Scrolls the view so that the row shows.
 static void showRow(QTableView *view, int row)
 {
@@ -334,9 +347,22 @@ protected:
     void keyPressEvent(QKeyEvent *event) override
     {
         const QModelIndex target = keyTarget(event);
-        if (int row = target.row(); target.isValid() && !m_grid->mayLeaveRow(row)) {
-            event->accept();
-            return;
+        if (target.isValid()) {
+            int row = target.row();
+            const int fills = m_grid->m_fills;
+            if (!m_grid->mayLeaveRow(row)) {
+                event->accept();
+                return;
+            }
+            // The settling read the rows again: the record the key was
+            // meant for is chosen where it stands now, not a step from the
+            // row the reading made current.
+            if (fills != m_grid->m_fills) {
+                if (row >= 0)
+                    m_grid->chooseRow(row);
+                event->accept();
+                return;
+            }
         }
         emit m_grid->keyDown(event->key(), event->modifiers());
         QTableView::keyPressEvent(event);
@@ -1052,7 +1078,7 @@ void DataGrid::onRowSetMoved()
     if (row < 0)
         m_view->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     else
-        m_view->selectionModel()->setCurrentIndex(m_model->index(row, std::max(0, m_view->currentIndex().column())),
+        m_view->selectionModel()->setCurrentIndex(m_model->index(row, currentColumnOf(m_view)),
                                                   QItemSelectionModel::NoUpdate);
     m_syncing = false;
     // The row the data moved to is the one the user looks at.
@@ -1078,8 +1104,8 @@ void DataGrid::setCurrentRow(int row)
         m_view->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
         return;
     }
-    const int column = std::max(0, m_view->currentIndex().column());
-    m_view->selectionModel()->setCurrentIndex(m_model->index(row, column), QItemSelectionModel::NoUpdate);
+    m_view->selectionModel()->setCurrentIndex(m_model->index(row, currentColumnOf(m_view)),
+                                              QItemSelectionModel::NoUpdate);
     showRow(m_view, row);
 }
 

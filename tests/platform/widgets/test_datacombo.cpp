@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 using widgets::DataCombo;
 
@@ -96,6 +97,76 @@ TEST_F(RaceCombo, TypedTextStaysFreeAndEmptyingTheListForgetsTheChoice)
     EXPECT_EQ(combo.chosenRow(), -1);
     EXPECT_EQ(combo.cell(QStringLiteral("REF")), QString());
     EXPECT_EQ(combo.cellAt(0, QStringLiteral("REF")), QString());
+}
+
+// GIVEN a row shown (or a text naming none), WHEN the user picks another row
+// by key, from the list or by typing its name, and the window takes the pick
+// back, THEN the row shown before is the chosen one again, its cells and its
+// text (in a box of free text what was typed), and no pick is signalled.
+TEST_F(RaceCombo, APickTakenBackChoosesTheRowBeforeAgain)
+{
+    struct Way {
+        const char *name;
+        std::function<void(DataCombo &)> pick;
+    };
+    const Way ways[] = {
+        {"Down", [](DataCombo &c) { QTest::keyClick(&c, Qt::Key_Down); }},
+        {"the list",
+         [](DataCombo &c) {
+             c.showPopup();
+             QAbstractItemView *list = c.view();
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                               list->visualRect(list->model()->index(2, 0)).center());
+         }},
+        {"a typed name",
+         [](DataCombo &c) {
+             c.lineEdit()->selectAll();
+             QTest::keyClicks(c.lineEdit(), QStringLiteral("bambini"));
+             QTest::keyClick(&c, Qt::Key_Return);
+         }},
+    };
+    const struct {
+        const char *what;
+        int before; // the row chosen before; -1: a text naming none
+        bool freeText;
+        const char *shown;
+        const char *key;
+    } cases[] = {
+        {"a row", 1, false, "10 km; Hauptlauf", "17"},
+        {"no row", -1, false, "-\?\?\?-", ""},
+        {"a row, free text typed over", 0, true, "Neu", "0"},
+    };
+    combo.show();
+    for (const Way &way : ways) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(way.name) + " / " + c.what);
+            combo.setFreeText(c.freeText);
+            combo.setText(QStringLiteral("-\?\?\?-"));
+            combo.removeAll();
+            combo.addRow({QStringLiteral("Alle Läufe anzeigen"), QStringLiteral("0")});
+            combo.addRow({QStringLiteral("10 km; Hauptlauf"), QStringLiteral("17")});
+            combo.addRow({QStringLiteral("Bambini"), QStringLiteral("23")});
+            combo.choose(c.before);
+            if (c.freeText) {
+                combo.lineEdit()->selectAll();
+                QTest::keyClicks(combo.lineEdit(), QStringLiteral("Neu"));
+            }
+            QSignalSpy spy(&combo, &DataCombo::chosen);
+            way.pick(combo);
+            if (c.freeText && std::string(way.name) == "a typed name") {
+                // In a box of free text a typed name is no pick.
+                EXPECT_EQ(spy.count(), 0);
+                continue;
+            }
+            ASSERT_EQ(spy.count(), 1);
+            ASSERT_NE(combo.chosenRow(), c.before);
+            combo.undoChoice();
+            EXPECT_EQ(spy.count(), 1);
+            EXPECT_EQ(combo.chosenRow(), c.before);
+            EXPECT_EQ(combo.cell(QStringLiteral("REF")), QString::fromLatin1(c.key));
+            EXPECT_EQ(combo.text(), QString::fromUtf8(c.shown));
+        }
+    }
 }
 
 // A text longer than the box shows its beginning: set by the program, chosen
@@ -566,8 +637,7 @@ struct SharedNames : ::testing::Test {
 // they are, and a row no other shares shows its name.
 TEST_F(SharedNames, TheListAndTheBoxShowWhatTellsTheRowsApart)
 {
-    EXPECT_EQ(listed(),
-              (QStringList{"Stadtlauf Kassel", "STADTLAUF Berlin", "Herbstlauf", "Nachtlauf", "Nachtlauf"}));
+    EXPECT_EQ(listed(), (QStringList{"Stadtlauf Kassel", "STADTLAUF Berlin", "Herbstlauf", "Nachtlauf", "Nachtlauf"}));
     EXPECT_EQ(combo->cellAt(1, QStringLiteral("Beschreibung")), QStringLiteral(" STADTLAUF"));
     combo->choose(0);
     EXPECT_EQ(combo->text(), QStringLiteral("Stadtlauf Kassel"));

@@ -574,6 +574,54 @@ TEST_F(FiveRows, TheWindowIsAskedBeforeTheUserLeavesTheRowAndCanKeepIt)
     EXPECT_EQ(asked, 0);
 }
 
+// A row the program makes current, the key column hidden, takes the arrow
+// keys as a clicked one does.
+TEST_F(FiveRows, ARowMadeCurrentByTheProgramTakesTheArrowKeys)
+{
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
+        grid.setCurrentRow(-1);
+        grid.setCurrentRow(2);
+        QTest::keyClick(grid.view(), key);
+        EXPECT_EQ(grid.currentRow(), key == Qt::Key_Down ? 3 : 1);
+    }
+}
+
+// The window's question stores the row shown and reads the rows again, in
+// another order, with the stored row current: the click or key lands on the
+// record it was meant for, found by the key column.
+TEST_F(FiveRows, AQuestionThatReadsTheRowsAgainLandsTheMoveOnTheRecordMeant)
+{
+    struct Case {
+        const char *name;
+        std::function<void(FiveRows &)> move;
+        const char *meant;
+    };
+    const Case cases[] = {
+        {"click", [](FiveRows &f) { f.click(3); }, "103"},
+        {"Down", [](FiveRows &f) { QTest::keyClick(f.grid.view(), Qt::Key_Down); }, "102"},
+        {"Up", [](FiveRows &f) { QTest::keyClick(f.grid.view(), Qt::Key_Up); }, "100"},
+    };
+    grid.setKeyColumn(0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.setRowChangeGuard(nullptr);
+        grid.removeAll();
+        for (int i = 0; i < 5; ++i)
+            grid.addRow(QStringList{QString::number(100 + i), QStringLiteral("Name %1").arg(i), QString()});
+        click(1);
+        grid.setRowChangeGuard([&] {
+            grid.removeAll();
+            for (int i = 4; i >= 0; --i)
+                grid.addRow(QStringList{QString::number(100 + i), QStringLiteral("Name %1").arg(i), QString()});
+            grid.setCurrentRow(3); // the stored row, "101"
+            return true;
+        });
+        c.move(*this);
+        EXPECT_EQ(grid.currentCell(0), QString::fromLatin1(c.meant));
+        EXPECT_EQ(grid.selectedRows(), QList<int>({grid.currentRow()}));
+    }
+}
+
 // A grid without a current row (filled anew, the window's mask holding a
 // record it does not show): a click the window keeps refused, the focus that
 // comes back to the grid when the question closes chooses no row either.
