@@ -744,6 +744,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"57/S1|1|0", "58/H1|1|0"},
                                  2,
                                  2},
+                      FileChange{"all tables deleted before the link read its mark back, then the old log grown",
+                                 FileChange::Kind::DeletedAllThenLogGrows,
+                                 {"1|183500|182500", "2|205000|204000"},
+                                 {"1|183500", "2|205000"},
+                                 {"57/S1|1|0", "58/H1|1|0"},
+                                 2,
+                                 1},
                       FileChange{"another file",
                                  FileChange::Kind::AnotherFile,
                                  {"10|183500|182500", "11|0|0"},
@@ -1563,6 +1570,7 @@ TEST_F(LiveLinkTest, AFullSettingsDiskLosesNoLogFollowed)
         const auto stopwatchNames = [&](const QString &path) {
             QFile::remove(filler);
             nameLog(path);
+            writePlain(filler, QByteArray());
             fillUp(filler);
         };
         LineLog said;
@@ -1810,6 +1818,36 @@ TEST_F(LiveLinkTest, AnOldLogReadLateNeverTakesThePlaceOfALaterLogsTime)
         EXPECT_EQ(logLines().mid(logged).filter(kSwitched),
                   QStringList{switchSaid(QStringLiteral("-I- "), b, kReadToItsEnd, cLog)});
     }
+}
+
+// A time of an old log the portal did not confirm is sent again after the
+// switch, as its line said: the old log is read to its end only once the
+// portal has it, and it waits while sending is off.
+TEST_F(LiveLinkTest, AnOldLogsTimeThePortalOwesIsSentAfterTheSwitch)
+{
+    const QString cLog = folder.filePath(QStringLiteral("stoppuhc.log"));
+    writeLog("7;183500;182500;57;T1\r\n");
+    portal.queue({""});
+    pass();
+    ASSERT_EQ(marks(), QStringList{QStringLiteral("57/T1|1|1")});
+    writePlain(cLog, "");
+    nameLog(cLog);
+    auto *sending = control<QCheckBox>(window, QStringLiteral("chkDirektLink"));
+    sending->setChecked(false);
+    const qsizetype logged = logLines().size();
+    pass();
+    EXPECT_EQ(portal.liveRequests().size(), 1);
+    EXPECT_TRUE(logLines().mid(logged).isEmpty()) << logLines().mid(logged).join(u'\n').toStdString();
+
+    sending->setChecked(true);
+    pass();
+    pass();
+    EXPECT_EQ(portal.liveRequests().size(), 2);
+    EXPECT_EQ(marks(), QStringList{QStringLiteral("57/T1|1|0")});
+    EXPECT_EQ(
+        logLines().mid(logged),
+        (QStringList{QStringLiteral("-I- OK"), switchSaid(QStringLiteral("-I- "), logPath(), kReadToItsEnd, cLog)}));
+    EXPECT_EQ(splits(10).size(), 1);
 }
 
 // Only a log the link read is said to be lost when it is gone: a path the
