@@ -1,10 +1,12 @@
 #include "core/lastuser.h"
 
+#include "core/currenteventwatch.h"
 #include "core/nz.h"
 #include "core/printsettings.h"
 #include "core/programfolder.h"
 #include "platform/base/apptitle.h"
 #include "platform/base/settings.h"
+#include "platform/base/settingswatch.h"
 
 namespace {
 
@@ -16,6 +18,14 @@ QString lastUser(const QString &key, const QString &defaultValue = QString())
 void saveLastUser(const QString &key, const QString &value)
 {
     saveAppSetting(kLastUserSection, key, value);
+}
+
+// An event key as stored; 0 when it is no number.
+qint32 eventKeyOf(const QString &text)
+{
+    bool ok = false;
+    const qint32 key = text.trimmed().toInt(&ok);
+    return ok ? key : 0;
 }
 
 // The marks are written "1"/"0", not as the store's flags.
@@ -33,10 +43,17 @@ QString currentEventText(const QString &defaultValue)
 
 qint32 currentEventKey()
 {
-    bool ok = false;
-    const qint32 key = currentEventText().trimmed().toInt(&ok);
-    return ok ? key : 0;
+    return eventKeyOf(currentEventText());
 }
+
+CurrentEventWatch::CurrentEventWatch(std::function<void(qint32 before)> changed)
+    : m_watch(std::make_unique<settings::KeyWatch>(
+          appTitle(), kLastUserSection, kCurrentEventKeyName,
+          [changed = std::move(changed)](const QString &before) { changed(eventKeyOf(before)); }))
+{
+}
+
+CurrentEventWatch::~CurrentEventWatch() = default;
 
 void saveCurrentEvent(qint32 eventKey)
 {

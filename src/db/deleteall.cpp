@@ -112,7 +112,8 @@ bool deleteAllData(LogSink &report)
             }
             // The live link's marks name events that are gone: a log is booked
             // again into the new entries. A file the upgrade could not give
-            // the table has none to empty.
+            // the table has none to empty. The logs it follows stay: one it
+            // has still to read to its end is read there.
             if (db.tableExists(kLiveMarksTable))
                 db.execute(QStringLiteral("DELETE FROM ") + kLiveMarksTable);
             resetKeyCounters(db);

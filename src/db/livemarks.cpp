@@ -4,6 +4,8 @@
 #include "platform/dao/dao.h"
 
 #include <QVariant>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -17,10 +19,25 @@ QString createTable(const QString &name)
                           "  DE_Netto INTEGER,\n"
                           "  VA_REF INTEGER NOT NULL,\n"
                           "  DE_SendenOffen INTEGER NOT NULL DEFAULT 0,\n"
+                          "  DE_Folge INTEGER,\n"
+                          "  DE_StartNr INTEGER,\n"
                           "  UNIQUE (DE_Kennung, DE_Brutto, DE_Netto)\n"
                           ")")
         .arg(name);
 }
+
+// The columns that came after the times: the log a line came from, the
+// number whose entries took its times.
+const char *const kAddedMarkColumns[] = {"DE_Folge", "DE_StartNr"};
+
+const QString kCreateFollowedLogs = QStringLiteral("CREATE TABLE %1 (\n"
+                                                   "  DD_REF INTEGER PRIMARY KEY,\n"
+                                                   "  DD_Pfad TEXT NOT NULL,\n"
+                                                   "  DD_Folge INTEGER NOT NULL,\n"
+                                                   "  DD_Stand INTEGER NOT NULL,\n"
+                                                   "  DD_Gelesen INTEGER NOT NULL DEFAULT 0\n"
+                                                   ")")
+                                        .arg(kFollowedLogsTable);
 
 // A statement over the table: %1 stands for its name.
 QString onMarks(const char *sql)
@@ -45,8 +62,17 @@ void makeLiveLineMarks(dao::Database &db)
     if (form == LiveMarksForm::Current)
         return;
     dao::Transaction transaction(db);
+    if (!db.tableExists(kFollowedLogsTable))
+        db.execute(kCreateFollowedLogs);
     if (form == LiveMarksForm::Missing) {
         db.execute(createTable(kLiveMarksTable));
+    } else if (db.fieldExists(kLiveMarksTable, QStringLiteral("DE_Brutto"))) {
+        // Its marks name no log and no number: no later log's time is known
+        // to stand in their entries.
+        for (const char *column : kAddedMarkColumns)
+            if (!db.fieldExists(kLiveMarksTable, QString::fromLatin1(column)))
+                db.execute(onMarks("ALTER TABLE %1 ADD COLUMN ") + QString::fromLatin1(column) +
+                           QStringLiteral(" INTEGER"));
     } else {
         // Its keys were unique in the whole file: a new event's log with the
         // numbers and stamps of an old one was passed over. The marks stay,
@@ -68,8 +94,14 @@ LiveMarksForm liveLineMarksForm(dao::Database &db)
 {
     if (!db.tableExists(kLiveMarksTable))
         return LiveMarksForm::Missing;
-    // The times came with the form that names a line by key and times.
-    return db.fieldExists(kLiveMarksTable, QStringLiteral("DE_Brutto")) ? LiveMarksForm::Current : LiveMarksForm::Older;
+    // The times came with the form that names a line by key and times, the
+    // log and number with the table of logs.
+    const bool current =
+        db.fieldExists(kLiveMarksTable, QStringLiteral("DE_Brutto")) &&
+        std::all_of(std::begin(kAddedMarkColumns), std::end(kAddedMarkColumns),
+                    [&](const char *column) { return db.fieldExists(kLiveMarksTable, QString::fromLatin1(column)); }) &&
+        db.tableExists(kFollowedLogsTable);
+    return current ? LiveMarksForm::Current : LiveMarksForm::Older;
 }
 
 void addLiveLineMarks(dao::Database &db)
@@ -91,8 +123,8 @@ QString liveLineMarksFault(const dao::Database &db)
 std::vector<LiveLineMark> liveLineMarksAfter(dao::Database &db, qint64 after)
 {
     std::vector<LiveLineMark> marks;
-    static const QString sql = onMarks("SELECT DE_REF, DE_Kennung, DE_Brutto, DE_Netto, VA_REF, DE_SendenOffen "
-                                       "FROM %1 WHERE DE_REF > ?1 ORDER BY DE_REF");
+    static const QString sql = onMarks("SELECT DE_REF, DE_Kennung, DE_Brutto, DE_Netto, VA_REF, DE_SendenOffen, "
+                                       "DE_Folge, DE_StartNr FROM %1 WHERE DE_REF > ?1 ORDER BY DE_REF");
     const dao::Recordset rs = db.select(sql, {after});
     marks.reserve(std::size_t(rs.rows().size()));
     for (const auto &row : rs.rows()) {
@@ -102,6 +134,8 @@ std::vector<LiveLineMark> liveLineMarksAfter(dao::Database &db, qint64 after)
         mark.timesKnown = !row[2].isNull() && !row[3].isNull();
         mark.vaRef = row[4].toInt();
         mark.sendOwed = row[5].toInt() != 0;
+        mark.logOrder = row[6].toLongLong();
+        mark.bookedStartNr = row[7].toInt();
         marks.push_back(mark);
     }
     return marks;
@@ -121,11 +155,23 @@ bool liveLineMarksHeld(dao::Database &db, qint64 count, const LiveLineMark &last
     return row[0].toLongLong() == count && row[1].toLongLong() == 1;
 }
 
-bool markLiveLine(dao::Database &db, const LiveLineId &line, qint32 vaRef, bool sendOwed)
+bool markLiveLine(dao::Database &db, const LiveLineId &line, qint32 vaRef, bool sendOwed, qint64 logOrder,
+                  qint32 bookedStartNr)
 {
     static const QString sql = onMarks("INSERT OR IGNORE INTO %1 (DE_Kennung, DE_Brutto, DE_Netto, VA_REF, "
-                                       "DE_SendenOffen) VALUES (?1, ?2, ?3, ?4, ?5)");
-    return db.run(sql, {line.key, line.grossMs, line.netMs, vaRef, sendOwed ? 1 : 0}, true) > 0;
+                                       "DE_SendenOffen, DE_Folge, DE_StartNr) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    return db.run(sql,
+                  {line.key, line.grossMs, line.netMs, vaRef, sendOwed ? 1 : 0,
+                   logOrder > 0 ? QVariant(logOrder) : QVariant(),
+                   bookedStartNr > 0 ? QVariant(bookedStartNr) : QVariant()},
+                  true) > 0;
+}
+
+void liveLineTookNoEntry(dao::Database &db, const LiveLineId &line)
+{
+    static const QString sql =
+        onMarks("UPDATE %1 SET DE_StartNr = NULL WHERE DE_Kennung = ?1 AND DE_Brutto = ?2 AND DE_Netto = ?3");
+    db.run(sql, {line.key, line.grossMs, line.netMs}, true);
 }
 
 void liveLineSent(dao::Database &db, const LiveLineId &line)
@@ -133,4 +179,47 @@ void liveLineSent(dao::Database &db, const LiveLineId &line)
     static const QString sql =
         onMarks("UPDATE %1 SET DE_SendenOffen = 0 WHERE DE_Kennung = ?1 AND DE_Brutto = ?2 AND DE_Netto = ?3");
     db.run(sql, {line.key, line.grossMs, line.netMs}, true);
+}
+
+std::vector<FollowedLog> followedLogs(dao::Database &db)
+{
+    static const QString sql = QStringLiteral("SELECT DD_REF, DD_Pfad, DD_Folge, DD_Stand, DD_Gelesen FROM %1 "
+                                              "ORDER BY DD_Folge, DD_REF")
+                                   .arg(kFollowedLogsTable);
+    std::vector<FollowedLog> logs;
+    const dao::Recordset rs = db.select(sql, {});
+    for (const auto &row : rs.rows()) {
+        FollowedLog log;
+        log.ref = row[0].toLongLong();
+        log.path = row[1].toString();
+        log.order = row[2].toLongLong();
+        const int state = row[3].toInt();
+        // A state this program does not know: read to its end, as a log left behind is.
+        log.state = state >= 0 && state <= int(FollowedLog::State::Finished) ? FollowedLog::State(state)
+                                                                             : FollowedLog::State::ToFinish;
+        log.read = row[4].toInt() != 0;
+        logs.push_back(log);
+    }
+    return logs;
+}
+
+void saveFollowedLogs(dao::Database &db, const std::vector<FollowedLog> &logs)
+{
+    if (logs.empty())
+        return;
+    static const QString insert =
+        QStringLiteral("INSERT INTO %1 (DD_Pfad, DD_Folge, DD_Stand, DD_Gelesen) VALUES (?1, ?2, ?3, ?4)")
+            .arg(kFollowedLogsTable);
+    static const QString update =
+        QStringLiteral("UPDATE %1 SET DD_Pfad = ?1, DD_Folge = ?2, DD_Stand = ?3, DD_Gelesen = ?4 WHERE DD_REF = ?5")
+            .arg(kFollowedLogsTable);
+    dao::Transaction transaction(db);
+    for (const FollowedLog &log : logs) {
+        const QVariantList values{log.path, log.order, int(log.state), log.read ? 1 : 0};
+        if (log.ref == 0)
+            db.run(insert, values, true);
+        else
+            db.run(update, values + QVariantList{log.ref}, true);
+    }
+    transaction.commit();
 }

@@ -19,19 +19,30 @@ class Database;
 // counts once within its event. A new log's lines for the same numbers and
 // stamps (an empty stamp, a stamp the stopwatch program writes every year)
 // are other lines. No relation to the event: a mark outlives a deleted event,
-// so its lines are not booked again into another.
+// so its lines are not booked again into another. A mark also names the log
+// its line came from, by the order the link followed it in, and the start
+// number whose entries took its times: an older log read late never takes
+// the place of a later one's time.
+//
+// The table DirektDateien holds the logs the link followed in this file: the
+// one it follows now and every one it still has to read to its end, so an
+// opening after a switch, a full settings disk or an end of the program
+// finishes them in the file that booked from them.
 
 inline const QString kLiveMarksTable = QStringLiteral("Direkteinbuchung");
+inline const QString kFollowedLogsTable = QStringLiteral("DirektDateien");
 
-// The form of the file's table: none, the older one (its marks hold no
-// times) or the one the link books with. Throws AppError.
+// The form of the file's tables: no table of marks, an older form (marks
+// without times, or without their log and start number, or no table of the
+// logs followed) or the one the link books with. Throws AppError.
 enum class LiveMarksForm { Missing, Older, Current };
 LiveMarksForm liveLineMarksForm(dao::Database &db);
 
-// The schema upgrade, at every start: makes the table when the file lacks it,
-// and remakes one whose marks hold no times (a key stood for the whole file),
-// keeping its marks: the link keeps their keys from every event, as before;
-// new marks hold times. Throws AppError, and keeps it for liveLineMarksFault.
+// The schema upgrade, at every start: makes the tables when the file lacks
+// them, and remakes a table of marks that hold no times (a key stood for the
+// whole file), keeping its marks: the link keeps their keys from every event,
+// as before; new marks hold times. Marks of an older form name no log and no
+// start number. Throws AppError, and keeps it for liveLineMarksFault.
 void addLiveLineMarks(dao::Database &db);
 // Why the last addLiveLineMarks of this run could not make or remake the
 // file's table; empty when it could, or concerned another file. The link
@@ -51,6 +62,8 @@ struct LiveLineMark {
     bool timesKnown = true; // false: a mark of a table that kept no times
     qint32 vaRef = 0;
     bool sendOwed = false;
+    qint64 logOrder = 0;      // FollowedLog::order of its log; 0: not known
+    qint32 bookedStartNr = 0; // whose entries took its times; 0: none did
 };
 // The marks written after the one with the key after (0: every mark), in
 // their order. Throws AppError (also when the file has no table of marks).
@@ -62,8 +75,33 @@ std::vector<LiveLineMark> liveLineMarksAfter(dao::Database &db, qint64 after);
 bool liveLineMarksHeld(dao::Database &db, qint64 count, const LiveLineMark &last);
 
 // The mark of a line handled in event vaRef; call it inside the booking's
-// transaction. sendOwed: the time is still to go to the portal. False when the
-// line has a mark already (nothing written).
-bool markLiveLine(dao::Database &db, const LiveLineId &line, qint32 vaRef, bool sendOwed);
+// transaction. sendOwed: the time is still to go to the portal; logOrder: of
+// the log the line came from; bookedStartNr: the number whose entries take its
+// times (0: none). False when the line has a mark already (nothing written).
+bool markLiveLine(dao::Database &db, const LiveLineId &line, qint32 vaRef, bool sendOwed, qint64 logOrder = 0,
+                  qint32 bookedStartNr = 0);
+// No entry took the line's times after all.
+void liveLineTookNoEntry(dao::Database &db, const LiveLineId &line);
 // The portal confirmed the line's time.
 void liveLineSent(dao::Database &db, const LiveLineId &line);
+
+// A log the link followed, as the file keeps it.
+struct FollowedLog {
+    enum class State {
+        Followed = 0,         // the log of the last pass: the stopwatch program named it
+        ToFinish = 1,         // named before it, to be read to its last line
+        ToFinishIfMarked = 2, // the same, taken over from an older program's setting: read
+                              // only when the file holds a mark of one of its lines
+        Finished = 3,
+    };
+    qint64 ref = 0; // DD_REF; 0 for a log not in the file yet
+    QString path;
+    qint64 order = 0; // a log followed later has a higher one; named again, it gets a new one
+    State state = State::Followed;
+    bool read = false; // the link read it once: gone, what it held after is lost
+};
+// Every log of the table, the earliest followed first. Throws AppError.
+std::vector<FollowedLog> followedLogs(dao::Database &db);
+// Writes the logs given (ref 0: a new row, else the row of that ref) in one
+// transaction. Throws AppError, and then nothing is written.
+void saveFollowedLogs(dao::Database &db, const std::vector<FollowedLog> &logs);

@@ -313,6 +313,10 @@ bool frmOnline::queryUnload()
         m_eventUpload.reset();
         sayUploadStopped(QStringLiteral("Veranstaltungen"), sent, confirmed);
     }
+    // Lines written before the current event changed go into the event they
+    // were written for now: the next opening knows only the event current then.
+    if (m_liveLink.holdsEventChange())
+        timDirekt_Timer();
     saveSettings();
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/currenteventwatch.h"
 #include "gui/MdiChild.h"
 #include "online/livelink.h"
 #include "online/masterupload.h"
@@ -134,6 +135,10 @@ private:
     // The events upload between two lines; null while none runs.
     std::unique_ptr<EventFileUpload> m_eventUpload;
     LiveLink m_liveLink;
+    // A change of the current event, whichever window makes it, divides the
+    // log's lines between the two events.
+    CurrentEventWatch m_eventWatch{
+        [this](qint32 before) { m_liveLink.currentEventChanged(before, stopwatchLogPath()); }};
 
     // The controls that start a function, each with whether its function works.
     std::vector<std::pair<QWidget *, bool>> m_functions;

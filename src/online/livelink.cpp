@@ -21,9 +21,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QScopeGuard>
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -127,8 +130,9 @@ struct Booking {
 // either booked and marked or neither, whatever ends the program meanwhile.
 // It is in the file before it is sent to the portal and re-ranked. A line the
 // entry refuses is marked all the same: it would be refused again.
+// logOrder: of the log the line came from.
 Booking book(dao::Database &db, TimeBooker &booker, const LiveTime &time, const LiveLineId &id, qint32 vaRef,
-             bool sendOwed)
+             bool sendOwed, qint64 logOrder)
 {
     Booking b;
     RecordRun line(db);
@@ -136,7 +140,7 @@ Booking book(dao::Database &db, TimeBooker &booker, const LiveTime &time, const 
     const bool booked = line.record(
         [&] {
             // The mark first: a line marked meanwhile is not booked again.
-            if (!markLiveLine(db, id, vaRef, sendOwed)) {
+            if (!markLiveLine(db, id, vaRef, sendOwed, logOrder, time.startNr)) {
                 marked = false;
                 return false;
             }
@@ -145,12 +149,14 @@ Booking book(dao::Database &db, TimeBooker &booker, const LiveTime &time, const 
                 const qint32 wtRef = booker.entryOf(time.startNr);
                 if (wtRef > 0 && !booker.hasSplitTime(wtRef, time.grossMs))
                     b.splitAdded = booker.addSplitTime(wtRef, time.grossMs);
+            } else {
+                liveLineTookNoEntry(db, id);
             }
             return true;
         },
         [&](const AppError &e) {
             b.refusal = e;
-            markLiveLine(db, id, vaRef, false);
+            markLiveLine(db, id, vaRef, false, logOrder);
         });
     if (!marked) {
         b.result = Booking::Result::MarkedBefore;
@@ -201,22 +207,35 @@ qsizetype endOfWholeLines(const QByteArray &bytes)
     return end;
 }
 
-// The log's bytes up to its last line end; nullopt when it cannot be read.
-std::optional<QByteArray> wholeLinesOf(const QString &path)
+// Where an older program kept the log it followed last, for whatever file
+// was open: read once into a file that keeps no logs yet.
+const QString kFollowedLogKey = QStringLiteral("DirektDatei");
+
+// How many bytes before a read point tell the log read from one written anew.
+constexpr qsizetype kBytesBeforePoint = 32;
+
+// Bytes after the last line end that are a line still being written.
+bool holdsALine(QByteArrayView tail)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray written = file.readAll();
-    file.close();
-    // The stopwatch program may be writing the last line ("…;101" of
-    // "…;1012", or up to the middle of a letter): without its end it waits.
-    written.truncate(endOfWholeLines(written));
-    return written;
+    return !withoutByteOrderMarks(tail).trimmed().isEmpty();
 }
 
-// Where the link keeps the log it followed last, for the next opening.
-const QString kFollowedLogKey = QStringLiteral("DirektDatei");
+// What the link still reads of a log: it follows it, or has to finish it.
+bool stillRead(const FollowedLog &log)
+{
+    return log.state != FollowedLog::State::Finished;
+}
+
+bool isOld(const FollowedLog &log)
+{
+    return log.state == FollowedLog::State::ToFinish || log.state == FollowedLog::State::ToFinishIfMarked;
+}
+
+// An event and a start number in one key.
+quint64 numberInEvent(qint32 vaRef, qint32 startNr)
+{
+    return (quint64(quint32(vaRef)) << 32) | quint32(startNr);
+}
 
 // Two paths of one log: the same text, or the same file written otherwise.
 bool sameLog(const QString &a, const QString &b)
@@ -337,6 +356,8 @@ void LiveLink::takeMark(const LiveLineMark &mark)
     } else {
         markDone(name);
     }
+    if (mark.bookedStartNr > 0 && mark.logOrder > 0)
+        tookTimesFrom(mark.vaRef, mark.bookedStartNr, mark.logOrder);
     m_lastMark = mark;
     ++m_marksRead;
 }
@@ -349,6 +370,9 @@ void LiveLink::forgetMarks()
     m_keysWithoutTimes.clear();
     m_olderKeys = false;
     m_doneLines.clear();
+    m_latestLogOf.clear();
+    // What was passed over as handled may not be in this file.
+    m_readPoints.clear();
     m_marksRead = 0;
     m_lastMark = LiveLineMark();
 }
@@ -357,6 +381,12 @@ void LiveLink::markDone(const QString &name)
 {
     m_awaitingSend.remove(name);
     m_lines.insert(name);
+}
+
+void LiveLink::tookTimesFrom(qint32 vaRef, qint32 startNr, qint64 logOrder)
+{
+    qint64 &latest = m_latestLogOf[numberInEvent(vaRef, startNr)];
+    latest = std::max(latest, logOrder);
 }
 
 std::vector<LiveLineId> LiveLink::namesOf(const LiveTime &time) const
@@ -399,39 +429,136 @@ bool LiveLink::holdsMarkedLine(const QByteArray &written) const
     return false;
 }
 
-void LiveLink::follow(const QString &path)
+std::vector<FollowedLog> LiveLink::follow(dao::Database &db, const QString &path)
 {
-    const auto pending = [&](const QString &log) {
-        return std::any_of(m_oldLogs.begin(), m_oldLogs.end(),
-                           [&](const OldLog &old) { return sameLog(old.path, log); });
-    };
-    if (!m_followed) {
-        // The log an earlier opening followed: a new one named while no window
-        // was open is a switch as well.
-        m_remembered = appSetting(kOnlineSection, kFollowedLogKey);
-        m_followed = path;
-        if (!m_remembered.isEmpty() && !sameLog(m_remembered, path))
-            m_oldLogs.push_back({m_remembered, true, {}});
-    } else if (!sameLog(*m_followed, path)) {
-        if (!m_followed->isEmpty() && !pending(*m_followed))
-            m_oldLogs.push_back({*m_followed, false, {}});
-        m_followed = path;
+    std::vector<FollowedLog> logs = followedLogs(db);
+    qint64 last = 0;
+    for (const FollowedLog &log : logs)
+        last = std::max(last, log.order);
+    std::vector<FollowedLog> changes;
+    if (logs.empty()) {
+        // A file an older program booked from: it kept the log it followed in
+        // the settings store, for whatever file was open then.
+        const QString remembered = appSetting(kOnlineSection, kFollowedLogKey).trimmed();
+        if (!remembered.isEmpty() && !sameLog(remembered, path))
+            changes.push_back({0, remembered, ++last, FollowedLog::State::ToFinishIfMarked, true});
     }
-    // A log named again is read whole, as the named one is.
-    m_oldLogs.erase(
-        std::remove_if(m_oldLogs.begin(), m_oldLogs.end(), [&](const OldLog &old) { return sameLog(old.path, path); }),
-        m_oldLogs.end());
-    rememberFollowed();
+    // The latest followed, should the file hold more than one.
+    const auto followed = std::find_if(
+        logs.rbegin(), logs.rend(), [](const FollowedLog &log) { return log.state == FollowedLog::State::Followed; });
+    const bool switched = followed != logs.rend() ? !sameLog(followed->path, path) : !path.isEmpty();
+    if (switched) {
+        for (FollowedLog &log : logs)
+            if (log.state == FollowedLog::State::Followed) {
+                log.state = FollowedLog::State::ToFinish;
+                changes.push_back(log);
+            }
+        if (!path.isEmpty()) {
+            // A log named again is read whole, as the named one is.
+            const auto again =
+                std::find_if(logs.begin(), logs.end(), [&](const FollowedLog &log) { return sameLog(log.path, path); });
+            FollowedLog now = again != logs.end() ? *again : FollowedLog();
+            now.path = path;
+            now.order = ++last;
+            now.state = FollowedLog::State::Followed;
+            if (again != logs.end()) {
+                changes.erase(std::remove_if(changes.begin(), changes.end(),
+                                             [&](const FollowedLog &log) { return log.ref == now.ref; }),
+                              changes.end());
+                m_said.remove(again->path);
+            }
+            changes.push_back(now);
+        }
+    }
+    if (changes.empty())
+        return logs;
+    saveFollowedLogs(db, changes);
+    return followedLogs(db);
 }
 
-void LiveLink::rememberFollowed()
+void LiveLink::currentEventChanged(qint32 before, const QString &named)
 {
-    // While an old log waits, the one remembered stays: an opening after this
-    // one finishes it.
-    if (!m_oldLogs.empty() || !m_followed || *m_followed == m_remembered)
+    // Lines that came while no event was current wait for one: the one chosen.
+    if (before <= 0)
         return;
-    saveAppSetting(kOnlineSection, kFollowedLogKey, *m_followed);
-    m_remembered = *m_followed;
+    EventChange change{before, {}};
+    QStringList logs = m_readLogs;
+    if (!named.isEmpty())
+        logs << named;
+    for (const QString &log : logs) {
+        if (std::any_of(change.sizes.begin(), change.sizes.end(),
+                        [&](const LogSize &known) { return sameLog(known.path, log); }))
+            continue;
+        QFile file(log);
+        if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+            continue;
+        const qint64 size = file.size();
+        const qint64 from = std::max<qint64>(0, size - kBytesBeforePoint);
+        if (file.seek(from))
+            change.sizes.push_back({log, size, file.read(size - from)});
+    }
+    if (!change.sizes.empty())
+        m_eventChanges.push_back(std::move(change));
+}
+
+std::vector<std::pair<qint64, qint32>> LiveLink::eventChangesIn(QFile &file, const QString &path, qint64 from) const
+{
+    std::vector<std::pair<qint64, qint32>> limits;
+    for (const EventChange &change : m_eventChanges)
+        for (const LogSize &log : change.sizes) {
+            // Lines before the point are handled: no change matters to them.
+            if (log.size <= from || !sameLog(log.path, path))
+                continue;
+            if (file.size() < log.size || !file.seek(log.size - log.end.size()) || file.read(log.end.size()) != log.end)
+                continue;
+            limits.emplace_back(log.size, change.event);
+        }
+    return limits;
+}
+
+void LiveLink::settleEventChanges(const std::vector<FollowedLog> &logs)
+{
+    for (EventChange &change : m_eventChanges) {
+        auto &sizes = change.sizes;
+        sizes.erase(std::remove_if(sizes.begin(), sizes.end(),
+                                   [&](const LogSize &size) {
+                                       const auto log =
+                                           std::find_if(logs.begin(), logs.end(), [&](const FollowedLog &l) {
+                                               return stillRead(l) && sameLog(l.path, size.path);
+                                           });
+                                       // Given up, finished, or read past the change.
+                                       return log == logs.end() || m_readPoints.value(log->path).offset >= size.size;
+                                   }),
+                    sizes.end());
+    }
+    m_eventChanges.erase(std::remove_if(m_eventChanges.begin(), m_eventChanges.end(),
+                                        [](const EventChange &change) { return change.sizes.empty(); }),
+                         m_eventChanges.end());
+}
+
+LiveLink::LogRead LiveLink::readOn(QFile &file, ReadPoint &point)
+{
+    LogRead read;
+    if (point.offset > 0) {
+        // The bytes before the point as they were: the same log, grown.
+        const qint64 from = point.offset - point.before.size();
+        if (file.size() < point.offset || !file.seek(from) || file.read(point.before.size()) != point.before)
+            point = ReadPoint();
+    }
+    if (!file.seek(point.offset)) {
+        point = ReadPoint();
+        file.seek(0);
+    }
+    read.bytes = file.readAll();
+    // The LF of a CR LF written after the pass that read its CR ends no line of its own.
+    if (point.before.endsWith('\r') && read.bytes.startsWith('\n')) {
+        read.bytes.remove(0, 1);
+        ++point.offset;
+        point.before = (point.before + '\n').right(kBytesBeforePoint);
+    }
+    read.base = point.offset;
+    read.whole = endOfWholeLines(read.bytes);
+    return read;
 }
 
 LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, LogSink &log, const Hooks &hooks)
@@ -448,15 +575,6 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
     } running{m_running};
     outcome.ran = true;
 
-    follow(path);
-    // With no old log to finish, a log that cannot be read ends the pass quietly.
-    std::optional<QByteArray> named;
-    if (m_oldLogs.empty()) {
-        named = wholeLinesOf(path);
-        if (!named)
-            return outcome;
-    }
-
     // One "-E-" line per fault, not one per pass while it lasts.
     const auto fault = [&](const QString &text) {
         if (text != m_lastFault)
@@ -464,8 +582,12 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
         m_lastFault = text;
     };
     dao::Database &db = workingDatabase();
+    std::vector<FollowedLog> logs;
     try {
         readMarks(db);
+        // The logs this file follows, the one named now among them, written
+        // before any line of it is booked.
+        logs = follow(db, path);
     } catch (const AppError &e) {
         // Without its marks the link cannot know what it booked: it books nothing.
         fault(marksFault(db, e));
@@ -485,183 +607,305 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
         return confirmation.has_value();
     };
 
-    // The event new lines go into, asked for at the first of them: a line
-    // marked into no event would never be booked.
-    std::optional<qint32> event;
-    const auto currentEvent = [&]() -> qint32 {
-        if (!event) {
-            const qint32 key = currentEventKey();
-            event = key > 0 && !DB_VA_GetByIndex(key).eof() ? key : 0;
-        }
-        return *event;
+    // Events asked for once a pass: a line marked into no event would never be booked.
+    QHash<qint32, bool> events;
+    const auto exists = [&](qint32 key) {
+        if (key <= 0)
+            return false;
+        const auto known = events.constFind(key);
+        if (known != events.constEnd())
+            return *known;
+        const bool is = !DB_VA_GetByIndex(key).eof();
+        events.insert(key, is);
+        return is;
     };
-    std::optional<TimeBooker> booker;
+    std::optional<qint32> current;
+    const auto currentEvent = [&]() -> qint32 {
+        if (!current) {
+            const qint32 key = currentEventKey();
+            current = exists(key) ? key : 0;
+        }
+        return *current;
+    };
+    std::map<qint32, TimeBooker> bookers;
     bool eventMissing = false;
+    bool marked = false;
     // Keys booked in this pass, whose marks the next read brings.
     QSet<QString> keysThisPass;
 
-    // Every line of one log's whole lines not handled yet; false when a fault
-    // of the file ended the pass (said), the line waiting for the next one.
-    // in: after a line's number in the log, the old log's name ("" for the named one).
-    const auto bookLines = [&](const QByteArray &written, const QString &in) -> bool {
+    // One line of a log, not handled yet: booked, passed over, or said.
+    // False when it needs another look at a later pass (its event or the
+    // portal's confirmation waits). at: where it begins in the log; changes:
+    // where the log stood at each change of the current event.
+    const auto bookLine = [&](QByteArrayView raw, qint64 at, qint64 lineNumber, const FollowedLog &from,
+                              const std::vector<std::pair<qint64, qint32>> &changes, const QString &in) -> bool {
+        raw = raw.trimmed();
+        // Lines handled before cost no more than finding their mark.
+        const QByteArrayView part = namedPart(raw);
+        if (part.isEmpty() || m_doneLines.contains(QByteArray::fromRawData(part.data(), part.size())))
+            return true;
+        const QByteArray bytes = QByteArray::fromRawData(raw.data(), raw.size());
+        if (m_malformedReported.contains(bytes))
+            return true;
+        const LiveLine line = readLiveLine(raw);
+        if (line.kind == LiveLine::Kind::Ignored)
+            return true;
+        if (line.kind == LiveLine::Kind::Malformed) {
+            m_malformedReported.insert(raw.toByteArray());
+            log.addLine(QStringLiteral("-E- Zeile %1").arg(lineNumber) + in + QStringLiteral(": ") + line.fault);
+            return true;
+        }
+        const LiveTime &time = line.time;
+        const LiveLineId id{time.key(), time.grossMs, time.netMs};
+        // The names the file may know the line by: its own, and while it
+        // holds marks of an older program, theirs.
+        const std::vector<LiveLineId> names = namesOf(time);
+        if (knownIn(names, m_lines)) {
+            m_doneLines.insert(part.toByteArray());
+            return true;
+        }
+
+        if (const std::optional<LiveLineId> owed = knownIn(names, m_awaitingSend)) {
+            // Booked before; only the portal has not confirmed it yet. It
+            // waits while sending is off.
+            if (sending.on && send(time)) {
+                liveLineSent(db, *owed);
+                markDone(lineName(*owed));
+                ++outcome.handled;
+                return true;
+            }
+            return false;
+        }
+
+        // The event current when the stopwatch program wrote it: the one
+        // before a change the link was told of, else the one current now.
+        qint32 vaRef = 0;
+        for (const auto &[size, event] : changes)
+            if (at < size && exists(event)) {
+                vaRef = event;
+                break;
+            }
+        if (vaRef == 0)
+            vaRef = currentEvent();
+        if (vaRef == 0) {
+            eventMissing = true;
+            return false;
+        }
+        const bool keyHandled = std::any_of(names.begin(), names.end(), [&](const LiveLineId &name) {
+            const QString inEvent = eventKey(vaRef, name.key);
+            return m_eventKeys.contains(inEvent) || keysThisPass.contains(inEvent) ||
+                   m_keysWithoutTimes.contains(name.key);
+        });
+        if (keyHandled) {
+            // Its number and stamp were handled in this event: the line is
+            // passed over, and marked so that no other event takes it later.
+            markLiveLine(db, id, vaRef, false, from.order);
+            marked = true;
+            return true;
+        }
+        if (m_latestLogOf.value(numberInEvent(vaRef, time.startNr)) > from.order) {
+            // A log the stopwatch program named later booked this number's
+            // time: an older log read late does not take its place.
+            markLiveLine(db, id, vaRef, false, from.order);
+            marked = true;
+            keysThisPass.insert(eventKey(vaRef, id.key));
+            ++outcome.handled;
+            log.addLine(QStringLiteral("-E- Startnummer %1 nicht eingebucht (Zeile %2%3, Zeit (brutto): %4 Zeit "
+                                       "(netto): %5): sie hat schon eine Zeit aus einer später genannten Stoppuhr "
+                                       "Datei.")
+                            .arg(time.startNrText)
+                            .arg(lineNumber)
+                            .arg(in, timeForms(time.grossMs).text, timeForms(time.netMs).text));
+            return true;
+        }
+        TimeBooker &booker = bookers.try_emplace(vaRef, TimingTarget{vaRef, 0}).first->second;
+        const Booking booking = book(db, booker, time, id, vaRef, sending.on, from.order);
+        // What the link knows of it comes from its mark at the next read.
+        if (booking.result == Booking::Result::MarkedBefore)
+            return true;
+        marked = true;
+        keysThisPass.insert(eventKey(vaRef, id.key));
+        ++outcome.handled;
+        if (booking.result == Booking::Result::Refused) {
+            log.addLine(QStringLiteral("-E- Startnummer %1 konnte nicht eingebucht werden: %2")
+                            .arg(time.startNrText, booking.refusal->description));
+            return true;
+        }
+        if (booking.updated > 0)
+            tookTimesFrom(vaRef, time.startNr, from.order);
+        if (booking.splitAdded)
+            log.addLine(QStringLiteral("-I- Zwischenzeit eingebucht!"));
+        log.addLine(timesLine(time));
+        bool settled = true;
+        if (sending.on) {
+            if (send(time)) {
+                liveLineSent(db, id);
+            } else {
+                log.addLine(QStringLiteral("-E- Startnummer %1: Die Zeit ist nicht beim Portal angekommen, "
+                                           "sie wird beim nächsten Durchlauf erneut gesendet!")
+                                .arg(time.startNrText));
+                settled = false;
+            }
+        }
+        if (booking.updated > 0) {
+            ++outcome.booked;
+            if (hooks.reRank)
+                hooks.reRank();
+        }
+        return settled;
+    };
+
+    // The whole lines of a log from its read point on; the point moves past
+    // the lines that need no other look. Throws AppError (a fault of the
+    // file), the line waiting for the next pass.
+    const auto bookLines = [&](const LogRead &read, const std::vector<std::pair<qint64, qint32>> &changes,
+                               ReadPoint &point, const FollowedLog &from, const QString &in) {
+        const QByteArrayView written = QByteArrayView(read.bytes).first(read.whole);
         // Cut into lines first: each line reads from its own bytes (readLiveLine).
         TextLines<QByteArrayView> lines(written);
         // Every line counts, blank ones too: the number is the line an editor shows.
-        qint64 lineNumber = 0;
+        qint64 lineNumber = point.lines;
+        bool settled = true;
+        const auto moved = qScopeGuard([&point, &read, before = point.offset] {
+            if (point.offset > before)
+                point.before = (point.before + read.bytes.first(point.offset - read.base)).right(kBytesBeforePoint);
+        });
         QByteArrayView raw;
-        try {
-            while (lines.next(raw)) {
-                ++lineNumber;
-                raw = raw.trimmed();
-                // Lines handled before cost no more than finding their mark.
-                const QByteArrayView part = namedPart(raw);
-                if (part.isEmpty() || m_doneLines.contains(QByteArray::fromRawData(part.data(), part.size())))
-                    continue;
-                const QByteArray bytes = QByteArray::fromRawData(raw.data(), raw.size());
-                if (m_malformedReported.contains(bytes))
-                    continue;
-                const LiveLine line = readLiveLine(raw);
-                if (line.kind == LiveLine::Kind::Ignored)
-                    continue;
-                if (line.kind == LiveLine::Kind::Malformed) {
-                    m_malformedReported.insert(raw.toByteArray());
-                    log.addLine(QStringLiteral("-E- Zeile %1").arg(lineNumber) + in + QStringLiteral(": ") +
-                                line.fault);
-                    continue;
-                }
-                const LiveTime &time = line.time;
-                const LiveLineId id{time.key(), time.grossMs, time.netMs};
-                // The names the file may know the line by: its own, and while it
-                // holds marks of an older program, theirs.
-                const std::vector<LiveLineId> names = namesOf(time);
-                if (knownIn(names, m_lines)) {
-                    m_doneLines.insert(part.toByteArray());
-                    continue;
-                }
-
-                if (const std::optional<LiveLineId> owed = knownIn(names, m_awaitingSend)) {
-                    // Booked before; only the portal has not confirmed it yet. It
-                    // waits while sending is off.
-                    if (sending.on && send(time)) {
-                        liveLineSent(db, *owed);
-                        markDone(lineName(*owed));
-                        ++outcome.handled;
-                    }
-                    continue;
-                }
-
-                const qint32 vaRef = currentEvent();
-                if (vaRef == 0) {
-                    eventMissing = true;
-                    continue;
-                }
-                const bool keyHandled = std::any_of(names.begin(), names.end(), [&](const LiveLineId &name) {
-                    const QString inEvent = eventKey(vaRef, name.key);
-                    return m_eventKeys.contains(inEvent) || keysThisPass.contains(inEvent) ||
-                           m_keysWithoutTimes.contains(name.key);
-                });
-                if (keyHandled) {
-                    // Its number and stamp were handled in this event: the line is
-                    // passed over, and marked so that no other event takes it later.
-                    markLiveLine(db, id, vaRef, false);
-                    continue;
-                }
-                if (!booker)
-                    booker.emplace(TimingTarget{vaRef, 0});
-                const Booking booking = book(db, *booker, time, id, vaRef, sending.on);
-                // What the link knows of it comes from its mark at the next read.
-                if (booking.result == Booking::Result::MarkedBefore)
-                    continue;
-                keysThisPass.insert(eventKey(vaRef, id.key));
-                ++outcome.handled;
-                if (booking.result == Booking::Result::Refused) {
-                    log.addLine(QStringLiteral("-E- Startnummer %1 konnte nicht eingebucht werden: %2")
-                                    .arg(time.startNrText, booking.refusal->description));
-                    continue;
-                }
-                if (booking.splitAdded)
-                    log.addLine(QStringLiteral("-I- Zwischenzeit eingebucht!"));
-                log.addLine(timesLine(time));
-                if (sending.on) {
-                    if (send(time))
-                        liveLineSent(db, id);
-                    else
-                        log.addLine(QStringLiteral("-E- Startnummer %1: Die Zeit ist nicht beim Portal angekommen, "
-                                                   "sie wird beim nächsten Durchlauf erneut gesendet!")
-                                        .arg(time.startNrText));
-                }
-                if (booking.updated > 0) {
-                    ++outcome.booked;
-                    if (hooks.reRank)
-                        hooks.reRank();
-                }
+        while (lines.next(raw)) {
+            ++lineNumber;
+            const qint64 at = read.base + (raw.data() - written.data());
+            if (!bookLine(raw, at, lineNumber, from, changes, in))
+                settled = false;
+            if (settled) {
+                point.offset = read.base + lines.taken();
+                point.lines = lineNumber;
             }
-        } catch (const AppError &e) {
-            // The file itself: the line waits for the next pass.
-            fault(e.description);
-            return false;
         }
-        return true;
     };
 
-    // The logs named before the one named now, each read to its last whole
-    // line first: what the stopwatch program wrote there after the last pass.
-    // Their marks keep a line read twice from being booked twice.
-    for (auto old = m_oldLogs.begin(); old != m_oldLogs.end();) {
-        const QString shown = QDir::toNativeSeparators(old->path);
-        QFile file(old->path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            if (!file.exists()) {
-                log.addLine(switchLine(QStringLiteral("-E- "),
-                                       shown + QStringLiteral(" ist nicht mehr da, was die Stoppuhr seit dem letzten "
-                                                              "Durchlauf noch hineingeschrieben hat, ist nicht "
-                                                              "eingebucht"),
-                                       path));
-                old = m_oldLogs.erase(old);
+    // The log's line on an old log, said once while it stays what it is.
+    const auto sayOnce = [&](const QString &logPath, const QString &line) {
+        if (m_said.value(logPath) != line)
+            log.addLine(line);
+        m_said.insert(logPath, line);
+    };
+    const auto finish = [&](FollowedLog &old) {
+        old.state = FollowedLog::State::Finished;
+        saveFollowedLogs(db, {old});
+        m_readPoints.remove(old.path);
+        m_said.remove(old.path);
+    };
+    // A log opened: the link has read it (gone later, what it held after is lost).
+    const auto opened = [&](FollowedLog &followed) {
+        if (followed.read)
+            return;
+        followed.read = true;
+        saveFollowedLogs(db, {followed});
+    };
+
+    try {
+        // The logs named before the one named now, the earliest first, each
+        // read to its last line: what the stopwatch program wrote there
+        // after the last pass. Their marks keep a line read twice from being
+        // booked twice.
+        for (FollowedLog &old : logs) {
+            if (!isOld(old))
+                continue;
+            const QString shown = QDir::toNativeSeparators(old.path);
+            QFile file(old.path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                if (!file.exists()) {
+                    // A path that never named a file the link read (a settings
+                    // file of the stopwatch program caught half written) left
+                    // nothing behind.
+                    if (old.read)
+                        log.addLine(switchLine(QStringLiteral("-E- "),
+                                               shown + QStringLiteral(" ist nicht mehr da, was die Stoppuhr seit dem "
+                                                                      "letzten Durchlauf noch hineingeschrieben hat, "
+                                                                      "ist nicht eingebucht"),
+                                               path));
+                    finish(old);
+                    continue;
+                }
+                // It may come back (a drive, a lock): its lines wait, said once.
+                sayOnce(old.path, switchLine(QStringLiteral("-E- "),
+                                             shown + QStringLiteral(" kann nicht gelesen werden (%1), ihre letzten "
+                                                                    "Zeilen warten")
+                                                         .arg(files::systemReason(file)),
+                                             path));
                 continue;
             }
-            // It may come back (a drive, a lock): its lines wait, said once.
-            const QString said = switchLine(QStringLiteral("-E- "),
-                                            shown + QStringLiteral(" kann nicht gelesen werden (%1), ihre letzten "
-                                                                   "Zeilen warten")
-                                                        .arg(files::systemReason(file)),
-                                            path);
-            if (said != old->said)
-                log.addLine(said);
-            old->said = said;
-            ++old;
-            continue;
-        }
-        QByteArray written = file.readAll();
-        file.close();
-        written.truncate(endOfWholeLines(written));
-        // A log an earlier opening followed is this file's only when the file
-        // holds marks of its lines: another file's old log books nothing here.
-        if (old->namedBefore && !holdsMarkedLine(written)) {
+            opened(old);
+            if (old.state == FollowedLog::State::ToFinishIfMarked) {
+                // A log an older program followed is this file's only when the
+                // file holds marks of its lines: another file's old log books
+                // nothing here.
+                QByteArray written = file.readAll();
+                written.truncate(endOfWholeLines(written));
+                if (!holdsMarkedLine(written)) {
+                    log.addLine(switchLine(QStringLiteral("-I- "),
+                                           shown + QStringLiteral(" hat keine Zeile in dieser Datenbank und wird "
+                                                                  "nicht eingelesen"),
+                                           path));
+                    finish(old);
+                    continue;
+                }
+                old.state = FollowedLog::State::ToFinish;
+                saveFollowedLogs(db, {old});
+            }
+            ReadPoint &point = m_readPoints[old.path];
+            const LogRead read = readOn(file, point);
+            const auto changes = eventChangesIn(file, old.path, read.base);
+            file.close();
+            bookLines(read, changes, point, old, QStringLiteral(" in ") + shown);
+            if (eventMissing)
+                continue; // its lines wait with the named log's
+            if (holdsALine(QByteArrayView(read.bytes).sliced(read.whole))) {
+                // The stopwatch program is writing its last line: it waits
+                // until its end is written, and is booked then.
+                sayOnce(old.path, switchLine(QStringLiteral("-I- "),
+                                             shown + QStringLiteral(" ist bis auf ihre letzte Zeile eingelesen, die "
+                                                                    "noch nicht zu Ende geschrieben ist und wartet"),
+                                             path));
+                continue;
+            }
+            if (m_readPoints.value(old.path).offset < read.base + read.whole)
+                continue; // a line waits for the portal: read again
             log.addLine(switchLine(QStringLiteral("-I- "),
-                                   shown + QStringLiteral(" hat keine Zeile in dieser Datenbank und wird nicht "
-                                                          "eingelesen"),
-                                   path));
-            old = m_oldLogs.erase(old);
-            continue;
+                                   shown + QStringLiteral(" ist bis zur letzten Zeile eingelesen"), path));
+            finish(old);
         }
-        if (!bookLines(written, QStringLiteral(" in ") + shown))
-            return outcome;
-        if (eventMissing) {
-            // Its lines wait with the named log's.
-            ++old;
-            continue;
-        }
-        log.addLine(
-            switchLine(QStringLiteral("-I- "), shown + QStringLiteral(" ist bis zur letzten Zeile eingelesen"), path));
-        old = m_oldLogs.erase(old);
-    }
-    rememberFollowed();
 
-    if (!named)
-        named = wholeLinesOf(path);
-    if (named && !bookLines(*named, QString()))
+        const auto named = std::find_if(logs.begin(), logs.end(),
+                                        [](const FollowedLog &l) { return l.state == FollowedLog::State::Followed; });
+        if (named != logs.end()) {
+            QFile file(named->path);
+            // A log that cannot be read is passed over quietly: the stopwatch
+            // program may not have made it yet.
+            if (file.open(QIODevice::ReadOnly)) {
+                opened(*named);
+                ReadPoint &point = m_readPoints[named->path];
+                const LogRead read = readOn(file, point);
+                const auto changes = eventChangesIn(file, named->path, read.base);
+                file.close();
+                bookLines(read, changes, point, *named, QString());
+            }
+        }
+        // What this pass marked, read back: a table emptied or another file
+        // before the next pass is told by them.
+        if (marked)
+            readMarks(db);
+    } catch (const AppError &e) {
+        // The file itself: the line waits for the next pass.
+        fault(e.description);
         return outcome;
+    }
+
+    m_readLogs.clear();
+    for (const FollowedLog &l : logs)
+        if (stillRead(l))
+            m_readLogs << l.path;
+    settleEventChanges(logs);
     if (eventMissing) {
         fault(QStringLiteral("Keine aktuelle Veranstaltung gewählt, die neuen Zeilen der Stoppuhr Datei warten."));
         return outcome;

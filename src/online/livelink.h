@@ -5,11 +5,16 @@
 #include "online/portal.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
+
+class QFile;
 
 // The live timing link: while a race runs, the times the companion stopwatch
 // program writes to its log are booked into the current event's entries,
@@ -115,21 +120,70 @@ public:
     // changes), the lines waiting for a later pass.
     //
     // When path is not the log of the last pass, the stopwatch program has
-    // begun a new log: the old one is read to its last whole line first (what
-    // it wrote there after the last pass), then the new one, and the window's
-    // log names both. The log followed last is kept in the settings store, so
-    // a switch while no window was open is one too; such a log is read only
-    // when the file holds a mark of one of its lines (another file's old log
-    // books nothing here). An old log that is gone is said once and given up;
-    // one that is there but cannot be read is said once and waits.
+    // begun a new log: the old one is read to its last line first (what it
+    // wrote there after the last pass), then the new one, and the window's
+    // log names both. The logs are kept in the file (livemarks.h: the one
+    // followed and each still to finish, written before a line of them is
+    // booked), so a switch while no window was open, or with the settings
+    // store full, is one too, and an old log waits across openings until it
+    // is read to its end. An old log whose last line has no end yet waits
+    // until it has, said once; one that is there but cannot be read is said
+    // once and waits; one the link read that is gone is said as lost; a path
+    // that never was a file the link read is given up without a word. A log
+    // an older program followed (kept then in the settings store) is read
+    // only when the file holds a mark of one of its lines. A line of an old
+    // log does not take the place of a time that a log named after it booked
+    // for the number in that event: it is marked and said. A log is read on
+    // from where the last pass left it; its lines before that point need no
+    // other look.
     LivePassOutcome pass(const QString &path, const LiveSending &sending, LogSink &log, const Hooks &hooks);
     bool isRunning() const { return m_running; }
 
+    // The current event changed from before: the lines the logs hold now (the
+    // one the stopwatch program names, named, and those the link reads) were
+    // written for it and go into it at the next pass, as a pass then would
+    // have booked them; the lines after go into the event current then.
+    void currentEventChanged(qint32 before, const QString &named);
+    // Lines written before such a change wait for a pass.
+    bool holdsEventChange() const { return !m_eventChanges.empty(); }
+
 private:
-    // Notes a switch to the log at path; the old log waits to be finished.
-    void follow(const QString &path);
-    // The log followed into the settings store, once no old log waits.
-    void rememberFollowed();
+    // Where the reading of a log goes on: the end of the lines before it that
+    // need no other look, their count, and the bytes just before it, which
+    // tell the log grown from one written anew.
+    struct ReadPoint {
+        qint64 offset = 0;
+        qint64 lines = 0;
+        QByteArray before;
+    };
+    // The bytes read from a point on (base); whole: how many of them end their line.
+    struct LogRead {
+        QByteArray bytes;
+        qint64 base = 0;
+        qsizetype whole = 0;
+    };
+    static LogRead readOn(QFile &file, ReadPoint &point);
+    // How long a log was, and its last bytes then, which tell it grown from
+    // one written anew.
+    struct LogSize {
+        QString path;
+        qint64 size = 0;
+        QByteArray end;
+    };
+    // The event current until a change, and how long each log was then.
+    struct EventChange {
+        qint32 event = 0;
+        std::vector<LogSize> sizes;
+    };
+    // Where the open log at path stood at each change still to apply after
+    // from, with the event before it; a log written anew since stood nowhere.
+    std::vector<std::pair<qint64, qint32>> eventChangesIn(QFile &file, const QString &path, qint64 from) const;
+    // A change is done with once every log it names is read past it or given up.
+    void settleEventChanges(const std::vector<FollowedLog> &logs);
+
+    // The file's logs, the one at path taken in as the one followed (the one
+    // followed before kept to be finished); written before any is read.
+    std::vector<FollowedLog> follow(dao::Database &db, const QString &path);
     // Whether the file holds a mark of one of the lines.
     bool holdsMarkedLine(const QByteArray &written) const;
     // The names the file may know a line by: its own, and while it holds
@@ -144,19 +198,16 @@ private:
     void forgetMarks();
     // name: the line's, as lineName makes it.
     void markDone(const QString &name);
+    // The entries of the number in the event took times from the log of that order.
+    void tookTimesFrom(qint32 vaRef, qint32 startNr, qint64 logOrder);
 
     bool m_running = false;
-    // The log of the last pass; unset before the first.
-    std::optional<QString> m_followed;
-    // What the settings store holds of it.
-    QString m_remembered;
-    // A log named before the one named now, not read to its end yet.
-    struct OldLog {
-        QString path;
-        bool namedBefore = false; // followed by an earlier opening
-        QString said;             // why it could not be read, as last said
-    };
-    std::vector<OldLog> m_oldLogs;
+    // The logs of the last pass the link still reads, for a change of the current event.
+    QStringList m_readLogs;
+    QHash<QString, ReadPoint> m_readPoints;
+    std::vector<EventChange> m_eventChanges;
+    // What the window's log last said of an old log that waits.
+    QHash<QString, QString> m_said;
     QSet<QByteArray> m_malformedReported;
     QString m_lastFault;
     // What the marks read from the file say; nothing else, so it follows the
@@ -172,6 +223,8 @@ private:
     bool m_olderKeys = false;
     // The log's own bytes of lines found done ("183500;182500;57;T1"): passed at a glance.
     QSet<QByteArray> m_doneLines;
+    // The latest log (its order) whose line booked times of a number in an event.
+    QHash<quint64, qint64> m_latestLogOf;
     // How many marks were read, and the last (its DE_REF 0 before the first).
     qint64 m_marksRead = 0;
     LiveLineMark m_lastMark;

@@ -143,10 +143,12 @@ TEST(Upgrade, NewFileReachesVersion14WithTheAddedTableAndFieldsInOrder)
     EXPECT_EQ(fields(db, QStringLiteral("Urkunde")), lower(kUrkunde));
     EXPECT_EQ(fields(db, QStringLiteral("Mannschaften")), lower(kMannschaften));
     EXPECT_EQ(fields(db, QStringLiteral("Urkundefeld")), lower({"UKF_REF", "UKF_Name", "UKF_Text"}));
-    // Beside 1.4, the tables of owed rankings and of the live link's marks, empty.
-    EXPECT_EQ(db.tableNames().size(), 22);
+    // Beside 1.4, the tables of owed rankings and of the live link's marks
+    // and logs, empty.
+    EXPECT_EQ(db.tableNames().size(), 23);
     EXPECT_EQ(rowCount(db, QStringLiteral("SELECT COUNT(*) FROM PlatzierungOffen")), 0);
     EXPECT_EQ(rowCount(db, QStringLiteral("SELECT COUNT(*) FROM Direkteinbuchung")), 0);
+    EXPECT_EQ(rowCount(db, QStringLiteral("SELECT COUNT(*) FROM DirektDateien")), 0);
 
     // The layout from before prints unshifted.
     EXPECT_EQ(db.openRecordset(QStringLiteral("SELECT UK_BlockverschiebungX, UK_BlockverschiebungY FROM Urkunde"))
@@ -313,6 +315,53 @@ TEST(Upgrade, LiveLinkMarksWithoutTimesAreKeptAndNoLongerHoldTheKeyForTheWholeFi
         booking.commit();
     }
     EXPECT_EQ(liveLineMarksAfter(db, 9).size(), 1u);
+}
+
+// A file whose marks hold times but name neither the log of their line nor
+// the number its times went to, and that keeps no logs followed, opens and
+// gets both at the next start: its marks stay, naming no log, and the logs
+// and the new marks are kept from then on.
+TEST(Upgrade, LiveLinkMarksWithTimesGetTheirLogAndTheLogsFollowed)
+{
+    TestDatabase t(TestDatabase::Schema::Upgraded);
+    dao::Database &db = t.db();
+    db.execute(QStringLiteral("DROP TABLE Direkteinbuchung"));
+    db.execute(QStringLiteral("DROP TABLE DirektDateien"));
+    db.execute(QStringLiteral("CREATE TABLE Direkteinbuchung (DE_REF INTEGER PRIMARY KEY, DE_Kennung TEXT NOT NULL, "
+                              "DE_Brutto INTEGER, DE_Netto INTEGER, VA_REF INTEGER NOT NULL, DE_SendenOffen INTEGER "
+                              "NOT NULL DEFAULT 0, UNIQUE (DE_Kennung, DE_Brutto, DE_Netto))"));
+    db.execute(QStringLiteral("INSERT INTO Direkteinbuchung (DE_REF, DE_Kennung, DE_Brutto, DE_Netto, VA_REF, "
+                              "DE_SendenOffen) VALUES (3, '57/T1', 183500, 182500, 1, 1)"));
+    EXPECT_EQ(liveLineMarksForm(db), LiveMarksForm::Older);
+
+    DB_UpgradeSchema(db);
+    ASSERT_EQ(liveLineMarksForm(db), LiveMarksForm::Current);
+    std::vector<LiveLineMark> marks = liveLineMarksAfter(db, 0);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].ref, 3);
+    EXPECT_EQ(marks[0].line.key, QStringLiteral("57/T1"));
+    EXPECT_TRUE(marks[0].timesKnown);
+    EXPECT_TRUE(marks[0].sendOwed);
+    EXPECT_EQ(marks[0].logOrder, 0);
+    EXPECT_EQ(marks[0].bookedStartNr, 0);
+    EXPECT_TRUE(followedLogs(db).empty());
+
+    EXPECT_TRUE(markLiveLine(db, {QStringLiteral("58/T2"), 190000, 189000}, 1, false, 2, 58));
+    saveFollowedLogs(db, {{0, QStringLiteral("/sw/a.log"), 1, FollowedLog::State::ToFinish, true},
+                          {0, QStringLiteral("/sw/b.log"), 2, FollowedLog::State::Followed, false}});
+    DB_UpgradeSchema(db);
+    marks = liveLineMarksAfter(db, 3);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].logOrder, 2);
+    EXPECT_EQ(marks[0].bookedStartNr, 58);
+    const std::vector<FollowedLog> logs = followedLogs(db);
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_EQ(logs[0].path, QStringLiteral("/sw/a.log"));
+    EXPECT_EQ(logs[0].state, FollowedLog::State::ToFinish);
+    EXPECT_TRUE(logs[0].read);
+    EXPECT_EQ(logs[1].path, QStringLiteral("/sw/b.log"));
+    EXPECT_EQ(logs[1].state, FollowedLog::State::Followed);
+    EXPECT_FALSE(logs[1].read);
 }
 
 TEST(Upgrade, EmptyVersionTableGetsOneRowDatedNow)

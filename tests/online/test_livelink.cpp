@@ -112,9 +112,9 @@ protected:
     }
 
     // The file as it is now, in a folder of its own.
-    QString copyOfFile()
+    QString copyOfFile(const QString &name = QStringLiteral("Kopie.mdb"))
     {
-        const QString copy = copies.filePath(QStringLiteral("Kopie.mdb"));
+        const QString copy = copies.filePath(name);
         for (const char *side : {"", "-wal"}) {
             if (QFile::exists(gDatenbankPfad + QLatin1String(side))) {
                 EXPECT_TRUE(QFile::copy(gDatenbankPfad + QLatin1String(side), copy + QLatin1String(side)));
@@ -789,6 +789,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"57/S1|1|0", "58/H1|1|0"},
                                  2,
                                  2},
+                      FileChange{"all tables deleted before the link read its mark back, then the old log grown",
+                                 FileChange::Kind::DeletedAllThenLogGrows,
+                                 {"1|183500|182500", "2|205000|204000"},
+                                 {"1|183500", "2|205000"},
+                                 {"57/S1|1|0", "58/H1|1|0"},
+                                 2,
+                                 1},
                       FileChange{"another file",
                                  FileChange::Kind::AnotherFile,
                                  {"10|183500|182500", "11|0|0"},
@@ -1027,29 +1034,44 @@ TEST_F(LiveLinkTest, AKillWhileALineIsBookedLeavesItBookedOnce)
         gDatenbank = previous;
     };
 
-    // Where the booking commits among the steps of a whole pass.
+    // Where the booking commits among the steps of a whole pass: the last
+    // commit before the time is sent (the logs followed are written first).
+    struct Commits {
+        KillAtStep *counter = nullptr;
+        qint64 step = 0; // of the last commit
+        int count = 0;
+        int killAt = 0;            // the commit that kills the program; 0: none
+        std::vector<qint64> steps; // of each commit
+    };
     qint64 steps = 0;
-    std::pair<KillAtStep *, qint64> commit{nullptr, 0};
+    Commits counted;
+    std::pair<qint64, int> commit{0, 0}; // the booking's step and its place among the commits
     {
         ASSERT_TRUE(freshCopy());
         auto db = openProgramDatabase(copy, PageCheck::Skipped);
         KillAtStep counter(*db, 0);
-        commit.first = &counter;
+        counted.counter = &counter;
         sqlite3_commit_hook(
             db->handle(),
             [](void *at) {
-                auto *c = static_cast<std::pair<KillAtStep *, qint64> *>(at);
-                if (c->second == 0)
-                    c->second = c->first->steps();
+                auto *c = static_cast<Commits *>(at);
+                c->step = c->counter->steps();
+                c->steps.push_back(c->step);
+                ++c->count;
                 return 0;
             },
-            &commit);
-        passOn(*db, [] {});
+            &counted);
+        passOn(*db, [&] {
+            if (commit.second == 0)
+                commit = {counted.step, counted.count};
+        });
         sqlite3_commit_hook(db->handle(), nullptr, nullptr);
-        steps = counter.steps();
+        // Up to the portal's confirmation written.
+        ASSERT_GT(counted.steps.size(), std::size_t(commit.second));
+        steps = counted.steps[std::size_t(commit.second)];
     }
-    ASSERT_GT(commit.second, 0);
-    ASSERT_GT(steps, commit.second);
+    ASSERT_GT(commit.first, 0);
+    ASSERT_GT(steps, commit.first);
 
     struct KillPoint {
         QString where;
@@ -1061,20 +1083,27 @@ TEST_F(LiveLinkTest, AKillWhileALineIsBookedLeavesItBookedOnce)
     std::vector<KillPoint> kills = {{QStringLiteral("at the commit"), 0, true, false, false},
                                     {QStringLiteral("before the portal's reply"), 0, false, true, true}};
     for (int i = 1; i <= 8; ++i)
-        kills.push_back({QStringLiteral("step %1 before the commit").arg(i), commit.second * i / 9});
-    // Few steps follow the commit (the portal's confirmation written): each of them, up to four.
-    for (int i = 1; i <= 4 && i <= steps - commit.second; ++i)
+        kills.push_back({QStringLiteral("step %1 before the commit").arg(i), commit.first * i / 9});
+    // Few steps follow the commit up to the portal's confirmation written: each of them, up to four.
+    for (int i = 1; i <= 4 && i <= steps - commit.first; ++i)
         kills.push_back({QStringLiteral("step %1 after the commit").arg(i),
-                         commit.second + std::max<qint64>(i, (steps - commit.second) * i / 4), false, false, true});
+                         commit.first + std::max<qint64>(i, (steps - commit.first) * i / 4), false, false, true});
     for (const KillPoint &k : kills) {
         SCOPED_TRACE(k.where.toStdString());
         ASSERT_TRUE(freshCopy());
         EXPECT_EQ(inChildProcess([&] {
                       auto db = openProgramDatabase(copy, PageCheck::Skipped);
                       KillAtStep kill(*db, k.step);
+                      Commits commits;
+                      commits.killAt = commit.second;
                       if (k.atCommit)
                           sqlite3_commit_hook(
-                              db->handle(), [](void *) { return ::raise(SIGKILL); }, nullptr);
+                              db->handle(),
+                              [](void *at) {
+                                  auto *c = static_cast<Commits *>(at);
+                                  return ++c->count == c->killAt ? ::raise(SIGKILL) : 0;
+                              },
+                              &commits);
                       passOn(*db, [&] {
                           if (k.beforeReply)
                               ::raise(SIGKILL);
@@ -1146,10 +1175,12 @@ TEST_F(LiveLinkTest, ALineThatCannotBeMarkedWaits)
         // A time of its own each time: a split time is added once per time.
         const int gross = 183500 + number;
         race->execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 0 WHERE WT_REF = 10"));
+        // The line comes after the fault: one written before a change of the
+        // current event goes into the event current when it was written.
+        c.fault();
         writeLog("7;" + QByteArray::number(gross) + ";182500;57;" + stamp + "\r\n");
         const qsizetype sent = portal.liveRequests().size();
         const qsizetype splitsBefore = splits(10).size();
-        c.fault();
         const qsizetype logged = logLines().size();
         pass();
         pass();
@@ -1182,7 +1213,7 @@ struct LogSwitch {
         NoEventAtFirst, // the first pass after it finds no current event
     } between;
     QStringList marks; // of the file worked on afterwards
-    QString oldLog;    // what the switch's line says of the old log
+    QString oldLog;    // what the switch's line says of the old log; empty: none
     int sent;          // requests after the switch
 };
 void PrintTo(const LogSwitch &c, std::ostream *os)
@@ -1199,8 +1230,8 @@ const QString kReadToItsEnd = QStringLiteral(" ist bis zur letzten Zeile eingele
 // The stopwatch program writes a line to its log B and then names a new log
 // C: the next pass reads B to its last whole line first, then C, and the
 // window's log names both. Each line is booked once, also by later passes; a
-// switch while no window was open is one as well, but only into the file
-// that booked from B.
+// switch while no window was open is one as well, but only in the file that
+// followed B.
 TEST_P(LiveLinkLogSwitch, TheOldLogsLastLinesAreBookedBeforeTheNewOnes)
 {
     const LogSwitch &c = GetParam();
@@ -1213,6 +1244,9 @@ TEST_P(LiveLinkLogSwitch, TheOldLogsLastLinesAreBookedBeforeTheNewOnes)
     pass();
     ASSERT_EQ(marks(), QStringList{QStringLiteral("57/B14|1|0")});
 
+    // Lines written while no event is current wait for the one chosen.
+    if (c.between == LogSwitch::Between::NoEventAtFirst)
+        saveCurrentEvent(0);
     appendLog("7;2410000;2400000;101;B15\r\n");
     writePlain(newLog, "7;2420000;2410000;102;C16\r\n");
     switch (c.between) {
@@ -1235,7 +1269,6 @@ TEST_P(LiveLinkLogSwitch, TheOldLogsLastLinesAreBookedBeforeTheNewOnes)
         break;
     case LogSwitch::Between::NoEventAtFirst:
         nameLog(newLog);
-        saveCurrentEvent(0);
         pass();
         saveCurrentEvent(1);
         break;
@@ -1256,11 +1289,11 @@ TEST_P(LiveLinkLogSwitch, TheOldLogsLastLinesAreBookedBeforeTheNewOnes)
                                                      "ORDER BY DE_Kennung")),
               c.marks);
     QStringList expected;
-    if (c.oldLog == kReadToItsEnd)
-        expected << QStringLiteral("Startnummer: 101 Zeit (brutto): 00:40:10 Zeit (netto): 00:40:00");
-    expected << QStringLiteral("-I- Stoppuhr Datei gewechselt: ") + b + c.oldLog + QStringLiteral(", weiter mit ") +
-                    newLog + QStringLiteral(".")
-             << QStringLiteral("Startnummer: 102 Zeit (brutto): 00:40:20 Zeit (netto): 00:40:10");
+    if (!c.oldLog.isEmpty())
+        expected << QStringLiteral("Startnummer: 101 Zeit (brutto): 00:40:10 Zeit (netto): 00:40:00")
+                 << QStringLiteral("-I- Stoppuhr Datei gewechselt: ") + b + c.oldLog + QStringLiteral(", weiter mit ") +
+                        newLog + QStringLiteral(".");
+    expected << QStringLiteral("Startnummer: 102 Zeit (brutto): 00:40:20 Zeit (netto): 00:40:10");
     EXPECT_EQ(
         logLines().mid(logged).filter(QRegularExpression(QStringLiteral("^Startnummer: |Stoppuhr Datei gewechselt"))),
         expected);
@@ -1295,11 +1328,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"101/B15|1|0", "102/C16|1|0", "57/B14|1|0"},
                                 kReadToItsEnd,
                                 2},
-                      LogSwitch{"another file opened between",
-                                LogSwitch::Between::AnotherFile,
-                                {"102/C16|1|0"},
-                                QStringLiteral(" hat keine Zeile in dieser Datenbank und wird nicht eingelesen"),
-                                1}),
+                      // That file never followed the old log: nothing of it is said there.
+                      LogSwitch{
+                          "another file opened between", LogSwitch::Between::AnotherFile, {"102/C16|1|0"}, {}, 1}),
     [](const ::testing::TestParamInfo<LogSwitch> &info) { return std::to_string(info.index); });
 
 // The stopwatch program names C, then B again, then C again, each log
@@ -1396,6 +1427,517 @@ TEST_F(LiveLinkTest, AnOldLogThatCannotBeReadIsSaidOnce)
     }
 }
 
+namespace {
+
+const QString kSwitched = QStringLiteral("Stoppuhr Datei gewechselt: ");
+
+// The window's line on an old log, the log named now after it.
+QString switchSaid(const QString &kind, const QString &old, const QString &what, const QString &named)
+{
+    return kind + kSwitched + old + what + QStringLiteral(", weiter mit ") + named + QStringLiteral(".");
+}
+
+const QString kWaitsForItsEnd =
+    QStringLiteral(" ist bis auf ihre letzte Zeile eingelesen, die noch nicht zu Ende geschrieben ist und wartet");
+
+} // namespace
+
+// The stopwatch program names a new log while the old one's last line lacks
+// its end: the old log waits, said once, and is read at each pass until the
+// line is whole; then the line is booked once and the log is said to be read
+// to its end, also when the window or the program was started anew between.
+TEST_F(LiveLinkTest, AnOldLogsLastLineWithoutItsEndWaitsUntilItIsWritten)
+{
+    enum class Between { Nothing, WindowOpenedAgain, ProgramStartedAgain };
+    const struct {
+        const char *name;
+        Between between;
+    } cases[] = {
+        {"ended at a later pass", Between::Nothing},
+        {"ended after the window was opened again", Between::WindowOpenedAgain},
+        {"ended after the program was started again", Between::ProgramStartedAgain},
+    };
+    int number = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray n = QByteArray::number(++number);
+        const QString old = folder.filePath(QStringLiteral("alt%1.log").arg(number));
+        const QString named = folder.filePath(QStringLiteral("neu%1.log").arg(number));
+        writePlain(old, "7;18350" + n + ";182500;57;A" + n + "\r\n");
+        nameLog(old);
+        pass();
+        ASSERT_TRUE(marks().contains(QStringLiteral("57/A%1|1|0").arg(number)));
+
+        // In one moment: the last line without its end, and the new log named.
+        appendTo(old, "7;24100" + n + "0;2400000;101;A" + n + "b");
+        writePlain(named, "7;24200" + n + "0;2410000;102;N" + n + "\r\n");
+        nameLog(named);
+        const qsizetype logged = logLines().size();
+        pass();
+        pass();
+        EXPECT_EQ(logLines().mid(logged).filter(kSwitched),
+                  QStringList{switchSaid(QStringLiteral("-I- "), old, kWaitsForItsEnd, named)});
+        EXPECT_TRUE(marks().contains(QStringLiteral("102/N%1|1|0").arg(number)));
+        EXPECT_TRUE(marks().filter(QStringLiteral("101/A%1b|").arg(number)).isEmpty());
+
+        if (c.between == Between::WindowOpenedAgain)
+            reopenWindow();
+        else if (c.between == Between::ProgramStartedAgain)
+            restartProgram();
+        appendTo(old, "\r\n");
+        const qsizetype ended = logLines().size();
+        pass();
+        pass();
+        EXPECT_EQ(marks().filter(QStringLiteral("101/A%1b|").arg(number)),
+                  QStringList{QStringLiteral("101/A%1b|1|0").arg(number)});
+        EXPECT_EQ(value(race.db(), QStringLiteral("SELECT WT_MillSek FROM Wertung WHERE WT_REF = 1")).toLongLong(),
+                  2410000 + 10 * number);
+        EXPECT_EQ(value(race.db(),
+                        QStringLiteral("SELECT COUNT(*) FROM Zwischenzeit WHERE WT_REF = 1 AND ZZ_MillSek = ?"),
+                        {2410000 + 10 * number})
+                      .toInt(),
+                  1);
+        EXPECT_EQ(logLines().mid(ended).filter(kSwitched),
+                  QStringList{switchSaid(QStringLiteral("-I- "), old, kReadToItsEnd, named)});
+    }
+}
+
+namespace {
+
+// The logs the link followed, as the next opening of the file finds them.
+struct FollowedLogs {
+    const char *name;
+    enum class Before {
+        OldLogWaiting, // an old log that cannot be read, then a second switch
+        NothingBooked, // a log passed once with nothing in it yet, a line appended, a switch
+    } before;
+    enum class Opening { WindowOpenedAgain, ProgramStartedAgain } opening;
+};
+void PrintTo(const FollowedLogs &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LiveLinkFollowedLogs : public LiveLinkTest, public ::testing::WithParamInterface<FollowedLogs> {};
+
+} // namespace
+
+// Whatever was switched before the window or the program ended, the next
+// opening of the file knows each log the link followed or still has to
+// finish there, reads each to its end and books every line once; a log of
+// the file is never passed over as another file's.
+TEST_P(LiveLinkFollowedLogs, TheNextOpeningFinishesEveryLogOfTheFile)
+{
+    const FollowedLogs &c = GetParam();
+    const QString b = logPath();
+    const QString cLog = folder.filePath(QStringLiteral("stoppuhc.log"));
+    const QString d = folder.filePath(QStringLiteral("stoppuhd.log"));
+    const QString aside = folder.filePath(QStringLiteral("beiseite.log"));
+    QStringList expected;
+    switch (c.before) {
+    case FollowedLogs::Before::OldLogWaiting:
+        writeLog("7;183500;182500;57;B1\r\n");
+        pass();
+        appendLog("7;2410000;2400000;101;B2\r\n");
+        // A folder in its place for a while: it cannot be read.
+        ASSERT_TRUE(QFile::rename(b, aside));
+        ASSERT_TRUE(QDir().mkdir(b));
+        writePlain(cLog, "7;2420000;2410000;102;C1\r\n7;2430000;2420000;103;C2\r\n");
+        nameLog(cLog);
+        pass();
+        ASSERT_TRUE(marks().contains(QStringLiteral("103/C2|1|0")));
+        appendTo(cLog, "7;2440000;2430000;104;C3\r\n");
+        writePlain(d, "7;2450000;2440000;105;D1\r\n");
+        nameLog(d);
+        expected = QStringList{"101/B2|1|0", "102/C1|1|0", "103/C2|1|0", "104/C3|1|0", "105/D1|1|0", "57/B1|1|0"};
+        break;
+    case FollowedLogs::Before::NothingBooked:
+        writeLog("");
+        pass();
+        appendLog("7;2410000;2400000;101;B2\r\n");
+        writePlain(cLog, "7;2420000;2410000;102;C1\r\n");
+        nameLog(cLog);
+        expected = QStringList{"101/B2|1|0", "102/C1|1|0"};
+        break;
+    }
+    if (c.opening == FollowedLogs::Opening::WindowOpenedAgain)
+        reopenWindow();
+    else
+        restartProgram();
+    const qsizetype logged = logLines().size();
+    pass();
+    pass();
+    if (c.before == FollowedLogs::Before::OldLogWaiting) {
+        // The log back where it was: its line is booked now.
+        ASSERT_TRUE(QDir().rmdir(b));
+        ASSERT_TRUE(QFile::rename(aside, b));
+        pass();
+    }
+    pass();
+    EXPECT_EQ(rows(workingDatabase(), QStringLiteral("SELECT DE_Kennung, VA_REF, DE_SendenOffen FROM Direkteinbuchung "
+                                                     "ORDER BY DE_Kennung")),
+              expected);
+    const QStringList said = logLines().mid(logged).filter(kSwitched);
+    EXPECT_TRUE(said.filter(QStringLiteral("-I- ")).filter(QStringLiteral("hat keine Zeile")).isEmpty())
+        << said.join(u'\n').toStdString();
+    if (c.before == FollowedLogs::Before::NothingBooked)
+        EXPECT_EQ(said, QStringList{switchSaid(QStringLiteral("-I- "), b, kReadToItsEnd, cLog)});
+    else
+        EXPECT_EQ(said.filter(kReadToItsEnd), (QStringList{switchSaid(QStringLiteral("-I- "), cLog, kReadToItsEnd, d),
+                                                           switchSaid(QStringLiteral("-I- "), b, kReadToItsEnd, d)}));
+    EXPECT_EQ(portal.liveRequests().size(), expected.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Openings, LiveLinkFollowedLogs,
+    ::testing::Values(FollowedLogs{"an old log waiting, a second switch, the window opened again",
+                                   FollowedLogs::Before::OldLogWaiting, FollowedLogs::Opening::WindowOpenedAgain},
+                      FollowedLogs{"an old log waiting, a second switch, the program started again",
+                                   FollowedLogs::Before::OldLogWaiting, FollowedLogs::Opening::ProgramStartedAgain},
+                      FollowedLogs{"nothing booked yet, the window opened again", FollowedLogs::Before::NothingBooked,
+                                   FollowedLogs::Opening::WindowOpenedAgain},
+                      FollowedLogs{"nothing booked yet, the program started again", FollowedLogs::Before::NothingBooked,
+                                   FollowedLogs::Opening::ProgramStartedAgain}),
+    [](const ::testing::TestParamInfo<FollowedLogs> &info) { return std::to_string(info.index); });
+
+// The settings disk is full while the database's has room: the log the link
+// followed is in the file all the same, and the program started again after
+// a switch reads it to its end. (The links of their own: a child process
+// paints no window.)
+TEST_F(LiveLinkTest, AFullSettingsDiskLosesNoLogFollowed)
+{
+    const QString b = logPath();
+    const QString cLog = folder.filePath(QStringLiteral("stoppuhc.log"));
+    const int result = withUnwritableSettings(UnwritableSettings::FullDisk, [&] {
+        // The stopwatch program writes its own settings on that disk: room
+        // is made for it and taken again.
+        const QString filler = QDir(settings::storeFolder()).filePath(QStringLiteral("Fueller"));
+        const auto stopwatchNames = [&](const QString &path) {
+            QFile::remove(filler);
+            nameLog(path);
+            writePlain(filler, QByteArray());
+            fillUp(filler);
+        };
+        LineLog said;
+        const auto passOfANewLink = [&] {
+            LiveLink link;
+            link.pass(stopwatchLogPath(), LiveSending{}, said, {});
+        };
+        stopwatchNames(b);
+        writeLog("7;183500;182500;57;B1\r\n");
+        passOfANewLink();
+        if (marks() != QStringList{"57/B1|1|0"})
+            return 1;
+        appendLog("7;2410000;2400000;101;B2\r\n");
+        writePlain(cLog, "7;2420000;2410000;102;C1\r\n");
+        stopwatchNames(cLog);
+        // The program ends: what its settings store could not write is gone;
+        // started again, it opens the file anew.
+        settings::setStoreFolder(settings::storeFolder());
+        reopened = openProgramDatabase(gDatenbankPfad, PageCheck::Whole);
+        gDatenbank = reopened.get();
+        DB_UpgradeSchema(*reopened);
+        passOfANewLink();
+        if (marks() != QStringList{"101/B2|1|0", "102/C1|1|0", "57/B1|1|0"})
+            return 2;
+        if (said.lines.filter(kSwitched) != QStringList{switchSaid(QStringLiteral("-I- "), b, kReadToItsEnd, cLog)})
+            return 3;
+        return 0;
+    });
+    if (result == kNoFullDiskHere)
+        GTEST_SKIP() << "no disk of its own can be made here";
+    EXPECT_EQ(result, 0);
+}
+
+// A file from before the logs were kept in it: the log an older program
+// followed was kept in the settings store, for whatever file was open. It is
+// read once, into the file that holds marks of its lines; another file says
+// it has none of them and books nothing of it; afterwards the file knows its
+// logs and the setting is not read again.
+TEST_F(LiveLinkTest, TheLogAnOlderProgramFollowedIsFinishedOnceInTheFileThatBookedFromIt)
+{
+    const struct {
+        const char *name;
+        bool marked; // the file holds a mark of one of the old log's lines
+        QStringList marks;
+        QString said;
+    } cases[] = {
+        {"the file that booked from it", true, {"101/B2|1|0", "102/C1|1|0", "57/B1|1|0"}, kReadToItsEnd},
+        {"another file",
+         false,
+         {"102/C1|1|0"},
+         QStringLiteral(" hat keine Zeile in dieser Datenbank und wird nicht eingelesen")},
+    };
+    const QString b = logPath();
+    const QString cLog = folder.filePath(QStringLiteral("stoppuhc.log"));
+    const QString before = copyOfFile();
+    writeLog("7;183500;182500;57;B1\r\n");
+    pass();
+    ASSERT_EQ(marks(), QStringList{QStringLiteral("57/B1|1|0")});
+    closeWindow();
+    appendLog("7;2410000;2400000;101;B2\r\n");
+    writePlain(cLog, "7;2420000;2410000;102;C1\r\n");
+    nameLog(cLog);
+    storeSetting(kOnlineSection, QStringLiteral("DirektDatei"), b);
+    const QString after = copyOfFile(QStringLiteral("Nachher.mdb"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reopened = openProgramDatabase(c.marked ? after : before, PageCheck::Skipped);
+        gDatenbank = reopened.get();
+        // As the older program left it: no log kept in the file.
+        reopened->execute(QStringLiteral("DELETE FROM DirektDateien"));
+        DB_UpgradeSchema(*reopened);
+        window = openWindow();
+        switchLinkOn();
+        pass();
+        pass();
+        EXPECT_EQ(rows(workingDatabase(), QStringLiteral("SELECT DE_Kennung, VA_REF, DE_SendenOffen FROM "
+                                                         "Direkteinbuchung ORDER BY DE_Kennung")),
+                  c.marks);
+        EXPECT_EQ(logLines().filter(kSwitched), QStringList{switchSaid(QStringLiteral("-I- "), b, c.said, cLog)});
+
+        // Once: a later opening finds the logs in the file.
+        closeWindow();
+        window = openWindow();
+        switchLinkOn();
+        pass();
+        EXPECT_TRUE(logLines().filter(kSwitched).isEmpty());
+        EXPECT_EQ(rows(workingDatabase(), QStringLiteral("SELECT DE_Kennung, VA_REF, DE_SendenOffen FROM "
+                                                         "Direkteinbuchung ORDER BY DE_Kennung")),
+                  c.marks);
+        closeWindow();
+    }
+    window = openWindow();
+}
+
+namespace {
+
+// A step of the stopwatch program or of the user between two passes.
+struct EventStep {
+    enum class Kind {
+        Line,          // a whole line for start number 57, meant for event
+        HalfLine,      // the same, its end not written yet
+        LineEnd,       // the end of the half line
+        Change,        // event made current, as a download or the basic settings' plain write does
+        CheckedChange, // the same under a check, as the events window and the settings dialogs save it
+    } kind;
+    int event;
+};
+struct EventChangeCase {
+    const char *name;
+    std::vector<EventStep> steps;
+    bool windowClosedBeforeThePass;
+};
+void PrintTo(const EventChangeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LiveLinkEventChange : public LiveLinkTest, public ::testing::WithParamInterface<EventChangeCase> {};
+
+} // namespace
+
+// The current event changes while the link is on: each line the stopwatch
+// program wrote before the change goes into the event current then, as the
+// pass then would have booked it, each line after into the new one; also
+// when the window closes before the next pass. Start number 57 is entry 10
+// of Stadtlauf (1) and entry 11 of Herbstlauf (2).
+TEST_P(LiveLinkEventChange, ALineGoesIntoTheEventItWasWrittenFor)
+{
+    const EventChangeCase &c = GetParam();
+    writeLog("");
+    pass();
+    QStringList expected;
+    QMap<int, qint64> lastTime; // event → the gross time of its last line
+    int line = 0;
+    for (const EventStep &step : c.steps) {
+        switch (step.kind) {
+        case EventStep::Kind::Line:
+        case EventStep::Kind::HalfLine: {
+            ++line;
+            const qint64 gross = 180000 + 1000 * line;
+            appendLog("7;" + QByteArray::number(gross) + ";" + QByteArray::number(gross - 500) + ";57;E" +
+                      QByteArray::number(line) + (step.kind == EventStep::Kind::Line ? "\r\n" : ""));
+            expected << QStringLiteral("57/E%1|%2|0").arg(line).arg(step.event);
+            lastTime[step.event] = gross;
+            break;
+        }
+        case EventStep::Kind::LineEnd:
+            appendLog("\r\n");
+            break;
+        case EventStep::Kind::Change:
+            saveCurrentEvent(step.event);
+            break;
+        case EventStep::Kind::CheckedChange: {
+            settings::CheckedWrites writes;
+            writes.save({currentEventEntry(step.event)});
+            ASSERT_FALSE(writes.commit().has_value());
+            break;
+        }
+        }
+    }
+    if (c.windowClosedBeforeThePass) {
+        closeWindow();
+        window = openWindow();
+        switchLinkOn();
+    }
+    pass();
+    pass();
+    expected.sort();
+    EXPECT_EQ(marks(), expected);
+    EXPECT_EQ(value(race.db(), QStringLiteral("SELECT WT_MillSek FROM Wertung WHERE WT_REF = 10")).toLongLong(),
+              lastTime.value(1, 0));
+    EXPECT_EQ(value(race.db(), QStringLiteral("SELECT WT_MillSek FROM Wertung WHERE WT_REF = 11")).toLongLong(),
+              lastTime.value(2, 0));
+    EXPECT_EQ(portal.liveRequests().size(), expected.size());
+}
+
+using Step = EventStep;
+using Kind = EventStep::Kind;
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LiveLinkEventChange,
+    ::testing::Values(
+        EventChangeCase{"a plain write", {{Kind::Line, 1}, {Kind::Change, 2}, {Kind::Line, 2}}, false},
+        EventChangeCase{"a checked write", {{Kind::Line, 1}, {Kind::CheckedChange, 2}, {Kind::Line, 2}}, false},
+        EventChangeCase{
+            "the window closed before the next pass", {{Kind::Line, 1}, {Kind::Change, 2}, {Kind::Line, 2}}, true},
+        EventChangeCase{"a line half written at the change",
+                        {{Kind::HalfLine, 1}, {Kind::Change, 2}, {Kind::LineEnd, 0}, {Kind::Line, 2}},
+                        false},
+        EventChangeCase{"changed and changed back",
+                        {{Kind::Line, 1}, {Kind::Change, 2}, {Kind::Line, 2}, {Kind::Change, 1}, {Kind::Line, 1}},
+                        false},
+        EventChangeCase{"no event current at first: its lines wait for the one chosen",
+                        {{Kind::Change, 0}, {Kind::Line, 2}, {Kind::Change, 2}, {Kind::Line, 2}},
+                        false}),
+    [](const ::testing::TestParamInfo<EventChangeCase> &info) { return std::to_string(info.index); });
+
+// An old log that could not be read at the switch is read later: its line for
+// a number whose time a later log booked is marked and said, and the entry
+// keeps the later time and its split times in their order; its line for
+// another number is booked. Also when the program was started again between.
+TEST_F(LiveLinkTest, AnOldLogReadLateNeverTakesThePlaceOfALaterLogsTime)
+{
+    const struct {
+        const char *name;
+        bool restart;
+    } cases[] = {{"read at a later pass", false}, {"read after the program was started again", true}};
+    int number = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray n = QByteArray::number(++number);
+        const QString b = folder.filePath(QStringLiteral("b%1.log").arg(number));
+        const QString cLog = folder.filePath(QStringLiteral("c%1.log").arg(number));
+        const QString aside = folder.filePath(QStringLiteral("beiseite%1.log").arg(number));
+        race->execute(QStringLiteral("DELETE FROM Zwischenzeit WHERE WT_REF = 10"));
+        writePlain(b, "7;10" + n + "000;10" + n + "000;57;B" + n + "a\r\n");
+        nameLog(b);
+        pass();
+        // Written before the switch: an earlier passage of 57, and 102's finish.
+        appendTo(b, "7;20" + n + "000;20" + n + "000;57;B" + n + "b\r\n7;24" + n + "0000;24" + n + "0000;102;B" + n +
+                        "c\r\n");
+        ASSERT_TRUE(QFile::rename(b, aside));
+        ASSERT_TRUE(QDir().mkdir(b));
+        writePlain(cLog, "7;30" + n + "000;30" + n + "000;57;C" + n + "\r\n");
+        nameLog(cLog);
+        pass();
+        const QString later = QString::fromLatin1("30" + n + "000");
+        ASSERT_EQ(entry(10).section(u'|', 0, 0), later);
+        if (c.restart)
+            restartProgram();
+        ASSERT_TRUE(QDir().rmdir(b));
+        ASSERT_TRUE(QFile::rename(aside, b));
+        const qsizetype logged = logLines().size();
+        pass();
+        pass();
+        EXPECT_EQ(entry(10).section(u'|', 0, 1), later + u'|' + later);
+        EXPECT_EQ(splits(10), (QStringList{QString::fromLatin1("10" + n + "000"), later}));
+        EXPECT_EQ(value(race.db(), QStringLiteral("SELECT WT_MillSek FROM Wertung WHERE WT_REF = 2")).toLongLong(),
+                  QByteArray("24" + n + "0000").toLongLong());
+        EXPECT_TRUE(marks().contains(QStringLiteral("57/B%1b|1|0").arg(number)));
+        EXPECT_EQ(logLines().mid(logged).filter(QStringLiteral("-E- Startnummer")),
+                  QStringList{QStringLiteral("-E- Startnummer 57 nicht eingebucht (Zeile 2 in %1, Zeit (brutto): "
+                                             "%2 Zeit (netto): %2): sie hat schon eine Zeit aus einer später "
+                                             "genannten Stoppuhr Datei.")
+                                  .arg(b, timeForms(QByteArray("20" + n + "000").toLongLong()).text)});
+        EXPECT_EQ(logLines().mid(logged).filter(kSwitched),
+                  QStringList{switchSaid(QStringLiteral("-I- "), b, kReadToItsEnd, cLog)});
+    }
+}
+
+// A time of an old log the portal did not confirm is sent again after the
+// switch, as its line said: the old log is read to its end only once the
+// portal has it, and it waits while sending is off.
+TEST_F(LiveLinkTest, AnOldLogsTimeThePortalOwesIsSentAfterTheSwitch)
+{
+    const QString cLog = folder.filePath(QStringLiteral("stoppuhc.log"));
+    writeLog("7;183500;182500;57;T1\r\n");
+    portal.queue({""});
+    pass();
+    ASSERT_EQ(marks(), QStringList{QStringLiteral("57/T1|1|1")});
+    writePlain(cLog, "");
+    nameLog(cLog);
+    auto *sending = control<QCheckBox>(window, QStringLiteral("chkDirektLink"));
+    sending->setChecked(false);
+    const qsizetype logged = logLines().size();
+    pass();
+    EXPECT_EQ(portal.liveRequests().size(), 1);
+    EXPECT_TRUE(logLines().mid(logged).isEmpty()) << logLines().mid(logged).join(u'\n').toStdString();
+
+    sending->setChecked(true);
+    pass();
+    pass();
+    EXPECT_EQ(portal.liveRequests().size(), 2);
+    EXPECT_EQ(marks(), QStringList{QStringLiteral("57/T1|1|0")});
+    EXPECT_EQ(
+        logLines().mid(logged),
+        (QStringList{QStringLiteral("-I- OK"), switchSaid(QStringLiteral("-I- "), logPath(), kReadToItsEnd, cLog)}));
+    EXPECT_EQ(splits(10).size(), 1);
+}
+
+// Only a log the link read is said to be lost when it is gone: a path the
+// stopwatch program's settings named while it wrote them ("…/q" of
+// "…/q.log") was never a file, and nothing is said of it.
+TEST_F(LiveLinkTest, OnlyALogThatWasReadIsSaidLostWhenGone)
+{
+    const struct {
+        const char *name;
+        bool read; // the link read the log before it went
+        QStringList said;
+    } cases[] = {
+        {"a path that never named a file", false, {}},
+        {"a log read, then gone",
+         true,
+         {QStringLiteral("-E- ") + kSwitched +
+          QStringLiteral("%1 ist nicht mehr da, was die Stoppuhr seit dem "
+                         "letzten Durchlauf noch hineingeschrieben hat, ist "
+                         "nicht eingebucht, weiter mit %2.")}},
+    };
+    int number = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray n = QByteArray::number(++number);
+        const QString half = folder.filePath(QStringLiteral("q%1").arg(number));
+        const QString whole = half + QStringLiteral(".log");
+        if (c.read)
+            writePlain(half, "7;18350" + n + ";182500;57;Q" + n + "\r\n");
+        nameLog(half);
+        pass();
+        QFile::remove(half);
+        writePlain(whole, "7;19000" + n + ";189000;57;W" + n + "\r\n");
+        nameLog(whole);
+        const qsizetype logged = logLines().size();
+        pass();
+        pass();
+        QStringList said;
+        for (const QString &line : c.said)
+            said << line.arg(half, whole);
+        EXPECT_EQ(logLines().mid(logged).filter(kSwitched), said);
+        EXPECT_TRUE(logLines().mid(logged).filter(QStringLiteral("-E- ")).size() == said.size());
+        EXPECT_TRUE(marks().contains(QStringLiteral("57/W%1|1|0").arg(number)));
+    }
+}
+
 // A line's number in the log counts every line, blank ones and lines of
 // blanks too, whatever ends them: it is the line an editor shows.
 TEST_F(LiveLinkTest, TheLineNumberOfAFaultCountsBlankLines)
@@ -1404,15 +1946,21 @@ TEST_F(LiveLinkTest, TheLineNumberOfAFaultCountsBlankLines)
         const char *name;
         QByteArray log;
         int line;
+        QByteArray later = {}; // written after a pass
     } cases[] = {
         {"a blank line before", "7;183500;182500;57;T1\r\n\r\n7;abc;1;57;T2\r\n", 3},
         {"a line of blanks before", "   \r\n\t\r\n7;abc;1;57;T3\r\n", 3},
         {"blank lines ended by CR, CR LF and LF", "\r\r\n\n7;abc;1;57;T4\r\n", 4},
         {"a line without a separator, then a blank one", "Stoppuhr\r\n\r\n7;abc;1;57;T5\r\n", 3},
+        {"a CR LF whose LF came after a pass", "7;183600;182600;57;T6\r", 2, "\n7;abc;1;57;T7\r\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         writeLog(c.log);
+        if (!c.later.isEmpty()) {
+            pass();
+            appendLog(c.later);
+        }
         const qsizetype logged = logLines().size();
         pass();
         EXPECT_EQ(logLines().mid(logged).filter(QStringLiteral("-E- ")),

@@ -96,7 +96,10 @@ TEST_F(FullFile, DeleteAllLeavesOnlyTheDefaultRecordsWithTheKeysOfANewFile)
     // A time booked without its ranking: its mark goes too and keeps nothing from going.
     run(db(), "UPDATE Wertung SET WT_MillSek = 2300000 WHERE WT_REF = 2");
     // A line the live link booked: the new event 1 takes the log again.
-    run(db(), "INSERT INTO Direkteinbuchung (DE_Kennung, DE_Brutto, DE_Netto, VA_REF) VALUES ('57/', 183500, 182500, 1)");
+    run(db(),
+        "INSERT INTO Direkteinbuchung (DE_Kennung, DE_Brutto, DE_Netto, VA_REF) VALUES ('57/', 183500, 182500, 1)");
+    // A log it has still to read to its end: it is read into the new entries.
+    run(db(), "INSERT INTO DirektDateien (DD_Pfad, DD_Folge, DD_Stand, DD_Gelesen) VALUES ('/sw/alt.log', 1, 1, 1)");
     for (const char *table : {"Zwischenzeit", "Chip", "Urkundefeld", "Version", "Anmeldung", "Label", "VAZusatz",
                               "PlatzierungOffen", "Direkteinbuchung"})
         ASSERT_GT(count(db(), QString::fromLatin1(table)), 0) << table;
@@ -110,6 +113,7 @@ TEST_F(FullFile, DeleteAllLeavesOnlyTheDefaultRecordsWithTheKeysOfANewFile)
         const int expected = table == QLatin1String("Verein")                                         ? 2
                              : table == QLatin1String("Urkunde") || table == QLatin1String("Version") ? 1
                              : table == QLatin1String("Urkundefeld")                                  ? 1
+                             : table == QLatin1String("DirektDateien")                                ? 1
                                                                                                       : 0;
         EXPECT_EQ(count(db(), table), expected) << table.toStdString();
     }

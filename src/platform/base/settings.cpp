@@ -1,5 +1,6 @@
 #include "platform/base/settings.h"
 #include "platform/base/settingsnames.h"
+#include "platform/base/settingswatch.h"
 #include "platform/base/settingswrites.h"
 
 #include "platform/base/AtomicFile.h"
@@ -197,6 +198,35 @@ void tellUnkept(const AppError &fault)
     n.notice(fault);
 }
 
+std::vector<const KeyWatch *> &keyWatches()
+{
+    static std::vector<const KeyWatch *> watches;
+    return watches;
+}
+
+// What a read of each watched key of the title gives now.
+std::vector<std::pair<const KeyWatch *, QString>> watchedValues(const QString &appTitle)
+{
+    std::vector<std::pair<const KeyWatch *, QString>> values;
+    for (const KeyWatch *watch : keyWatches())
+        if (watch->title == appTitle)
+            values.emplace_back(watch, GetSetting(appTitle, watch->section, watch->key));
+    return values;
+}
+
+// Tells the watches whose key reads otherwise than before.
+void tellWatches(const std::vector<std::pair<const KeyWatch *, QString>> &before)
+{
+    for (const auto &[watch, value] : before) {
+        // A watch told earlier may have ended another.
+        const auto &live = keyWatches();
+        if (std::find(live.begin(), live.end(), watch) == live.end())
+            continue;
+        if (GetSetting(watch->title, watch->section, watch->key) != value)
+            watch->changed(value);
+    }
+}
+
 QString findName(const QStringList &names, const QString &wanted)
 {
     for (const QString &n : names)
@@ -366,15 +396,16 @@ void write(const QString &appTitle, std::vector<Change> changes, const CheckedWr
 {
     if (changes.empty())
         return;
+    const auto before = watchedValues(appTitle);
     Store &st = storeOf(appTitle);
     for (Change &c : changes) {
         c.check = check;
         st.add(std::move(c));
     }
-    if (check)
-        return;
-    if (const std::optional<AppError> fault = flush(appTitle))
-        tellUnkept(*fault);
+    if (!check)
+        if (const std::optional<AppError> fault = flush(appTitle))
+            tellUnkept(*fault);
+    tellWatches(before);
 }
 
 std::vector<Change> changesOf(const std::vector<Entry> &values)
@@ -637,8 +668,24 @@ std::optional<AppError> CheckedWrites::commit()
 
 void CheckedWrites::takeBack()
 {
-    for (auto &[title, st] : stores())
+    for (auto &[title, st] : stores()) {
+        const auto before = watchedValues(title);
         st.removeIf([this](const Change &c) { return c.check == this; });
+        tellWatches(before);
+    }
+}
+
+KeyWatch::KeyWatch(const QString &appTitle, const QString &section, const QString &key,
+                   std::function<void(const QString &before)> changed)
+    : title(appTitle), section(section), key(key), changed(std::move(changed))
+{
+    keyWatches().push_back(this);
+}
+
+KeyWatch::~KeyWatch()
+{
+    auto &watches = keyWatches();
+    watches.erase(std::remove(watches.begin(), watches.end(), this), watches.end());
 }
 
 bool toBool(const QString &stored, bool defaultValue)

@@ -1,6 +1,7 @@
 #include "platform/base/apptitle.h"
 #include "platform/base/errors.h"
 #include "platform/base/settings.h"
+#include "platform/base/settingswatch.h"
 #include "platform/base/settingswrites.h"
 #include "support/TempFolder.h"
 #include "support/faultyfiles.h"
@@ -10,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace settings;
 
@@ -289,6 +292,60 @@ TEST(Settings, ACheckLeftWithoutItsCommitTakesItsValuesBack)
     SaveSetting(appTitle(), "Grid", "FontSize", "8");
     EXPECT_TRUE(storeFile().contains("Default%20VA=1"));
     EXPECT_FALSE(storeFile().contains("Headertext"));
+}
+
+// A watch of a key hears of every write that changes what a read of it gives,
+// with what it gave before: a plain write, a section deleted, a checked save
+// and its taking back; a write of the same value, of another key, or after
+// the watch ended tells nothing.
+TEST(Settings, AWatchHearsOfEachChangeOfItsKeyWithTheValueBefore)
+{
+    TempFolder tmp;
+    SaveSetting(appTitle(), "LastUser", "Default VA", "1");
+    QStringList heard;
+    std::optional<KeyWatch> watch;
+    watch.emplace(appTitle(), "lastuser", "default va", [&](const QString &before) {
+        // Told after the store's work: a read gives the new value.
+        heard << before + QStringLiteral("->") + GetSetting(appTitle(), "LastUser", "Default VA", "-");
+    });
+    const struct {
+        const char *name;
+        std::function<void()> write;
+        QStringList heard;
+    } cases[] = {
+        {"a plain write", [] { SaveSetting(appTitle(), "LastUser", "Default VA", "2"); }, {"1->2"}},
+        {"the same value again", [] { SaveSetting(appTitle(), "LastUser", "Default VA", "2"); }, {}},
+        {"another key", [] { SaveSetting(appTitle(), "LastUser", "AnzZZ", "2"); }, {}},
+        {"another program's key",
+         [] { SaveSetting(QStringLiteral("Quarvel Stoppuhr"), "LastUser", "Default VA", "7"); },
+         {}},
+        {"the section deleted", [] { DeleteSetting(appTitle(), "LastUser"); }, {"2->-"}},
+        {"a checked write committed",
+         [] {
+             CheckedWrites writes;
+             writes.save({{"LastUser", "Default VA", "3"}});
+             EXPECT_FALSE(writes.commit().has_value());
+         },
+         {"->3"}},
+        {"a checked write left without its commit",
+         [] {
+             CheckedWrites writes;
+             writes.save({{"LastUser", "Default VA", "4"}});
+         },
+         {"3->4", "4->3"}},
+        {"after the watch ended",
+         [&] {
+             watch.reset();
+             SaveSetting(appTitle(), "LastUser", "Default VA", "5");
+         },
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        heard.clear();
+        c.write();
+        EXPECT_EQ(heard, c.heard);
+    }
 }
 
 // Whatever keeps the file from being written, the check names the cause in
