@@ -228,7 +228,8 @@ frmPrefsWT::frmPrefsWT(QWidget *parent) : frmStammdaten(wtConfig(), parent)
         cmdRefresh_Click();
     });
     // Leaving a row writes what was typed into it.
-    watchBoundRows(*datWT, [this] { return writeRow(); }, LeavingRow::Writes);
+    watchBoundRows(
+        *datWT, [this] { return writeRow(); }, LeavingRow::Writes);
     // The first row narrowed the lists; they start with every event, race and
     // discipline, and the classes of the row's race.
     step([&] { FillComboVeranstaltung(); });
@@ -379,6 +380,7 @@ void frmPrefsWT::edtDisplay_Change(int index)
             cboLauf->setText(nameOf(la, [&] { return la.field(QStringLiteral("LA_Name")).toString(); }));
             if (!la.eof())
                 setBox(3, la.field(QStringLiteral("VA_REF")).toString());
+            showRace();
         });
         break;
     case 5:
@@ -421,6 +423,19 @@ void frmPrefsWT::FillComboLauf(qint32 eventKey)
     for (std::size_t i = 0; i < races.size(); ++i)
         cboLauf->addRow({rs.rows()[i][std::size_t(name)].toString(), rs.rows()[i][std::size_t(key)].toString(),
                          apart[qsizetype(i)]});
+    // The row's race shows as the new list shows it.
+    showRace();
+}
+
+void frmPrefsWT::showRace()
+{
+    const QString key = box(4).trimmed();
+    if (key.isEmpty())
+        return;
+    const dao::Recordset la = DB_LA_GetByIndex(PRJ_NzLong(key));
+    if (!la.eof())
+        cboLauf->setText(
+            textOfKey(cboLauf, QString::number(PRJ_NzLong(key)), la.field(QStringLiteral("LA_Name")).toString()));
 }
 
 void frmPrefsWT::FillComboAltersklasse(qint32 raceKey)

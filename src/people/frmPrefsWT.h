@@ -51,6 +51,8 @@ private:
     void FillComboDisziplin(qint32 classKey);
     // The discipline key's name, as the list shows it where another bears it.
     void showDiscipline();
+    // The race key's name, as the list shows it where another bears it.
+    void showRace();
     // A class chosen takes its discipline.
     void takeClassDiscipline();
     void cmdSelTN_Click();

@@ -77,9 +77,9 @@ TEST_F(EntryEditor, OpensOnTheFirstRowWithItsKeysAsNamesAndTheListsUnnarrowed)
     EXPECT_EQ(boxText(w, 1), QStringLiteral("Albers, Jan"));
     EXPECT_EQ(boxText(w, 3), QStringLiteral("1"));
     EXPECT_EQ(combo(w, "cboVeranstaltung")->text(), QStringLiteral("Stadtlauf 21244/Buchholz"));
-    EXPECT_EQ(combo(w, "cboLauf")->text(), QStringLiteral("10 km"));
+    // One of two "10 km" and one of three "10 km Lauf": shown as the lists show them.
+    EXPECT_EQ(combo(w, "cboLauf")->text(), QStringLiteral("10 km (Stadtlauf)"));
     EXPECT_EQ(combo(w, "cboAltersklasse")->text(), QStringLiteral("Männer 30"));
-    // One of three "10 km Lauf": shown as the list shows it.
     EXPECT_EQ(combo(w, "cboDisziplin")->text(), QStringLiteral("10 km Lauf (Männer 30, 10 km (Stadtlauf))"));
     EXPECT_TRUE(control<QCheckBox>(w, QStringLiteral("chkBezahlt"))->isChecked());
     EXPECT_FALSE(control<QCheckBox>(w, QStringLiteral("chkTitelverteidiger"))->isChecked());
