@@ -24,6 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -31,8 +32,41 @@
 #include <cstdlib>
 #include <vector>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <csignal>
+#endif
+
 namespace ui {
 namespace {
+
+bool processRunning(qint64 pid)
+{
+#ifdef Q_OS_WIN
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid));
+    if (!process)
+        return ::GetLastError() == ERROR_ACCESS_DENIED;
+    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return running;
+#else
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+#endif
+}
+
+// Whether the copy that made the lock has ended: a lock of this machine whose
+// process is gone, or one written only in part, which Qt takes for stale too.
+bool lockHolderEnded(const QLockFile &lock)
+{
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    if (!lock.getLockInfo(&pid, &host, &app) || pid <= 0)
+        return true;
+    return host == QSysInfo::machineHostName() && !processRunning(pid);
+}
 
 QMessageBox::StandardButton toQt(Answer a)
 {
@@ -417,7 +451,15 @@ public:
                 std::make_unique<QLockFile>(QDir(settings::storeFolder()).filePath(appTitle + QStringLiteral(".lock")));
             m_lock->setStaleLockTime(0);
         }
-        return m_lock->isLocked() || m_lock->tryLock(0) || m_lock->error() != QLockFile::LockFailedError;
+        if (m_lock->isLocked() || m_lock->tryLock(0) || m_lock->error() != QLockFile::LockFailedError)
+            return true;
+        // A copy killed on a full disk or in a folder the user may not write
+        // leaves a lock Qt cannot replace: its holder ended, no copy runs.
+        if (!lockHolderEnded(*m_lock))
+            return false;
+        m_lock->removeStaleLockFile();
+        m_lock->tryLock(0);
+        return true;
     }
 
 private:

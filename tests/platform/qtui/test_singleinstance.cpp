@@ -2,9 +2,14 @@
 #include "platform/base/settings.h"
 #include "platform/qtui/qtservices.h"
 #include "support/TempFolder.h"
+#include "support/faultyfiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <gtest/gtest.h>
+#include <memory>
 
 // The program runs once per user: the lock lies in the user's own settings
 // folder, so another user (another settings folder) starts a copy of their own.
@@ -43,4 +48,67 @@ TEST(SingleInstance, NoLockToBeMadeIsNoOtherCopy)
     EXPECT_TRUE(first->acquireSingleInstance(appTitle()));
     auto second = ui::makeQtServices();
     EXPECT_TRUE(second->acquireSingleInstance(appTitle()));
+}
+
+namespace {
+
+// A lock left in folder by a copy that was killed: a process that took it
+// and ended without giving it back.
+void leaveLockOfAKilledCopy(const QString &folder)
+{
+    settings::setStoreFolder(folder);
+    ASSERT_EQ(inChildProcess([] {
+                  auto *killed = new QLockFile(QDir(settings::storeFolder()).filePath(appTitle() + ".lock"));
+                  return killed->tryLock(0) ? 0 : 1;
+              }),
+              0);
+}
+
+} // namespace
+
+// GIVEN the lock of a copy that was killed, in a settings folder where Qt
+// cannot replace it (a full disk, a folder the user may not write), WHEN the
+// program starts, THEN it goes on: a copy that ended is no copy running. A
+// copy still running there keeps the start out.
+TEST(SingleInstance, TheLockOfAKilledCopyThatCannotBeReplacedKeepsNoStartOut)
+{
+    enum class Where { FullDisk, FolderNotWritable };
+    const struct {
+        Where where;
+        bool holderRuns;
+        bool started;
+    } cases[] = {
+        {Where::FullDisk, false, true},
+        {Where::FolderNotWritable, false, true},
+        {Where::FolderNotWritable, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.where == Where::FullDisk ? "full disk" : "folder not writable")
+                                        << (c.holderRuns ? ", holder runs" : ", holder killed"));
+        TempFolder user;
+        const QString folder = user.file(QStringLiteral("QuarvelMerix"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        std::unique_ptr<ui::Services> running;
+        if (c.holderRuns) {
+            settings::setStoreFolder(folder);
+            running = ui::makeQtServices();
+            ASSERT_TRUE(running->acquireSingleInstance(appTitle()));
+        } else {
+            leaveLockOfAKilledCopy(folder);
+        }
+        const auto start = [] { return ui::makeQtServices()->acquireSingleInstance(appTitle()) ? 1 : 0; };
+        int code = 0;
+        if (c.where == Where::FullDisk) {
+            code = onAFullDisk(QDir(folder).filePath(appTitle() + ".lock"), 0, [&](const QString &lock) {
+                settings::setStoreFolder(QFileInfo(lock).absolutePath());
+                return start();
+            });
+            if (code == kNoFullDiskHere)
+                continue; // no memory file system may be mounted here
+        } else {
+            allowEveryone(user.path());
+            code = inChildProcess(start, /*asOtherUser=*/true);
+        }
+        EXPECT_EQ(code, c.started ? 1 : 0);
+    }
 }
