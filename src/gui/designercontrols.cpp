@@ -94,6 +94,9 @@ widgets::DataCombo *fieldChoice(QGridLayout *grid, int row, QWidget *parent, int
     fields->setColumns({QStringLiteral("Feldname"), QStringLiteral("Art")});
     // The text is the line's stored field; the rows only offer what it may hold.
     fields->setFreeText(true);
+    // Typed like the program's other boxes of a list: Enter in the list keeps
+    // the typed name until a key moves the list's row.
+    dropDownOnKey(fields);
     grid->addWidget(fields, row, 1, 1, columnSpan);
     return fields;
 }

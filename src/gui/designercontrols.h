@@ -52,7 +52,8 @@ struct LineChooser {
 LineChooser lineChooser(QWidget *parent, const QString &fieldColumn);
 
 // The line's field at row of the mask's grid: "Feld der Datenbank" and the
-// list "cboInhalt" of field names and kinds over columnSpan columns.
+// list "cboInhalt" of field names and kinds over columnSpan columns. Its text
+// is free; typing opens the list (dropDownOnKey).
 widgets::DataCombo *fieldChoice(QGridLayout *grid, int row, QWidget *parent, int columnSpan);
 
 // The line's position at row and row + 1: "X-Position 0=Zentriert" (the

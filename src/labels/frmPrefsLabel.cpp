@@ -80,7 +80,10 @@ frmPrefsLabel::frmPrefsLabel(QWidget *parent)
                                return false;
                        return true;
                    },
-                   [this] { m_typed = {}; }});
+                   [this] {
+                       m_typed = {};
+                       m_lineTyped = false;
+                   }});
 }
 
 frmPrefsLabel::~frmPrefsLabel() = default;
@@ -225,7 +228,10 @@ void frmPrefsLabel::buildBlocksTab(QWidget *tab)
     TypedInput block;
     block.pending = [this] { return m_typed[TabBloecke]; };
     block.save = [this] { return saveTypedTab(TabBloecke); };
-    block.discard = [this] { m_typed[TabBloecke] = false; };
+    block.discard = [this] {
+        m_typed[TabBloecke] = false;
+        m_lineTyped = false;
+    };
     watchRecordChoice(cboEtiketten, block, [this] { cboEtiketten_Chosen(); });
     watchRecordChoice(cboSelZeile, block, [this] { cboSelZeile_Chosen(); });
     connect(cboInhalt, &widgets::DataCombo::chosen, this, [this](int) { cboInhalt_Chosen(); });
@@ -238,10 +244,11 @@ void frmPrefsLabel::buildBlocksTab(QWidget *tab)
     connect(ssFontbold, &QCheckBox::clicked, this, [this] { autoPreview(); });
     connect(selectColor, &QPushButton::clicked, this, [this] { cmdSelectColor_Click(); });
     connect(selectFont, &QPushButton::clicked, this, [this] { cmdSelectFont_Click(); });
-    for (QLineEdit *b : {edtText, edtXPos, edtYPos, edtFontname, edtGroesse, edtBlockRechts, edtBlockUnten,
-                         edtAnzHorizontal, edtAnzVertikal, cboInhalt->lineEdit()})
+    for (QLineEdit *b : {edtText, edtXPos, edtYPos, edtFontname, edtGroesse, cboInhalt->lineEdit()})
+        connect(b, &QLineEdit::textEdited, this, [this] { typedLine(); });
+    for (QLineEdit *b : {edtBlockRechts, edtBlockUnten, edtAnzHorizontal, edtAnzVertikal})
         connect(b, &QLineEdit::textEdited, this, [this] { typed(TabBloecke); });
-    connect(ssFontbold, &QCheckBox::clicked, this, [this] { typed(TabBloecke); });
+    connect(ssFontbold, &QCheckBox::clicked, this, [this] { typedLine(); });
 }
 
 // --- opening, activation, closing
@@ -445,6 +452,7 @@ void frmPrefsLabel::ClearLabelzeile(bool moveFocus)
     edtGroesse->clear();
     ssFontbold->setChecked(false);
     m_typed[TabBloecke] = false;
+    m_lineTyped = false;
     if (moveFocus)
         cboInhalt->setFocus();
 }
@@ -473,19 +481,20 @@ void frmPrefsLabel::cboSelZeile_Chosen()
     edtGroesse->setText(QString::number(line.LBZ_Fontsize));
     ssFontbold->setChecked(line.LBZ_Fontbold);
     m_typed[TabBloecke] = false;
+    m_lineTyped = false;
 }
 
 void frmPrefsLabel::cboInhalt_Chosen()
 {
     edtText->setText(cboInhalt->cell(QStringLiteral("Feldname")));
-    typed(TabBloecke);
+    typedLine();
 }
 
 void frmPrefsLabel::cmdSelectColor_Click()
 {
     if (!chooseShapeColour())
         return; // cancelled: nothing changes
-    typed(TabBloecke);
+    typedLine();
     autoPreview();
 }
 
@@ -493,14 +502,17 @@ void frmPrefsLabel::cmdSelectFont_Click()
 {
     if (!chooseLineFont(edtFontname, edtGroesse, ssFontbold))
         return; // cancelled: nothing changes
-    typed(TabBloecke);
+    typedLine();
     autoPreview();
 }
 
 void frmPrefsLabel::stepBox(QLineEdit *box, int delta)
 {
     box->setText(QString::number(qint64(wholeValue(box->text())) + delta));
-    typed(TabBloecke);
+    if (box == edtXPos || box == edtYPos)
+        typedLine();
+    else
+        typed(TabBloecke);
     // The pitch boxes redraw on the user's change only; an arrow is one.
     if (box == edtBlockRechts || box == edtBlockUnten)
         autoPreview();
@@ -517,6 +529,12 @@ void frmPrefsLabel::typed(int tab)
     m_typed[tab] = true;
     if (tab == TabEtiketten)
         m_fieldsCleared = false;
+}
+
+void frmPrefsLabel::typedLine()
+{
+    m_lineTyped = true;
+    typed(TabBloecke);
 }
 
 // --- the command row
@@ -568,9 +586,19 @@ void frmPrefsLabel::SSCommand1_Click(int index)
             step([&] { SaveLabel(); });
         } else {
             bool stored = false;
-            step([&] { stored = SaveLabelzeile(chosenLayout(), editorLine(), sheetFromBoxes()); });
-            if (stored)
+            const LabelzeileSatz line = editorLine();
+            step([&] { stored = SaveLabelzeile(chosenLayout(), line, sheetFromBoxes()); });
+            // Typing in the line editor without a line number has no line to go
+            // to: it stays, and a save asked for says so (a redraw stays quiet).
+            const bool lineLeft = m_lineTyped && line.LBZ_Zeile <= 0;
+            if (stored && lineLeft && !m_refreshing)
+                ui::MsgBox(QStringLiteral("Die Labelzeile konnte nicht gespeichert werden!\n"
+                                          "Bitte zuerst eine Zeile auswählen oder einfügen!"),
+                           ui::OkOnly | ui::Exclamation);
+            if (stored && !lineLeft) {
                 m_typed[TabBloecke] = false;
+                m_lineTyped = false;
+            }
         }
         FillLabelGrid();
         step([&] { FillComboSelZeile(chosenLayout()); });

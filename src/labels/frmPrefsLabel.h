@@ -65,6 +65,8 @@ private:
     LabelSheet sheetFromBoxes() const;
     void showSheet(const LabelSatz &layout);
     void typed(int tab);
+    // Typing into the line editor: it is stored only with a line number.
+    void typedLine();
     // Stores what was typed on that tab; false when it was refused.
     bool saveTypedTab(int tab);
 
@@ -100,4 +102,6 @@ private:
     bool m_refreshing = false;
     // The tabs whose boxes hold typing not yet stored.
     std::array<bool, 2> m_typed{};
+    // Of that, typing into the line editor (not the sheet values).
+    bool m_lineTyped = false;
 };

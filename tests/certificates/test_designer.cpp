@@ -705,3 +705,54 @@ TEST_F(Designer, ALayoutWithLinesIsNotDeletedAndAnEmptyTableHasNoRow)
 }
 
 } // namespace
+
+// Typing into the line mask while it holds no line (no layout chosen, or one
+// without a chosen line) has no row to go to: "&Speichern" and the close's
+// "Ja" say why, the window stays open with the typing; "Nein" lets it go.
+TEST_F(Designer, LineTypingWithoutALineIsRefusedAndKept)
+{
+    const struct {
+        const char *what;
+        const char *layout; // nullptr: none chosen
+        const char *boxName;
+        const char *reason;
+    } cases[] = {
+        {"no layout, the text", nullptr, "edtText", "Bitte zuerst eine Urkunde auswählen!"},
+        {"a layout without lines, the text", "Leer", "edtText", "Bitte zuerst eine Zeile auswählen oder einfügen!"},
+        {"a layout without lines, the position", "Leer", "edtXPos", "Bitte zuerst eine Zeile auswählen oder einfügen!"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<frmPrefsUKD> designer = open();
+        showTab(frmPrefsUKD::TabZeilen);
+        if (c.layout)
+            chooseLayout(QString::fromUtf8(c.layout));
+        const QString name = QString::fromLatin1(c.boxName);
+        box(name)->setFocus();
+        type(name, QStringLiteral("77"));
+        const int lines = stored(QStringLiteral("SELECT COUNT(*) FROM Urkundezeilen")).toInt();
+
+        ui->answerMessage(ui::Ok, QString::fromUtf8(c.reason));
+        press(w, QStringLiteral("SSCommand1_1"));
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(box(name)->text(), QStringLiteral("77"));
+
+        ui->answerMessage(ui::Yes, QStringLiteral("Geänderte Daten speichern?"));
+        ui->answerMessage(ui::Ok, QString::fromUtf8(c.reason));
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(designer.isNull());
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(box(name)->text(), QStringLiteral("77"));
+        EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Urkundezeilen")).toInt(), lines);
+
+        ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(designer.isNull());
+        EXPECT_TRUE(ui->allAnswersUsed());
+        if (designer)
+            delete designer->frame();
+        w = nullptr;
+    }
+}

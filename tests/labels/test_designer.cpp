@@ -775,3 +775,104 @@ TEST_F(Designer, CancelledDialogsChangeNothingAndARefusedLineIsSaid)
     EXPECT_FALSE(SaveLabelzeile(999, orphan, {}));
     EXPECT_EQ(count(QStringLiteral("Labelzeilen WHERE LB_REF = 999")), 0);
 }
+
+// A field name typed into "Feld der Datenbank" stays when its list is then
+// opened, by a click on its arrow or by Alt+Down, and Enter is pressed: the
+// list's blank first row does not replace it. Typing opens the list as in the
+// program's other boxes, and the name is stored with the line. The name is
+// one labels print though the list does not offer it.
+TEST_F(Designer, AFieldNameTypedIntoTheFieldBoxStaysWhenItsListIsOpenedAndEnterPressed)
+{
+    enum class Opening { Typing, Click, AltDown };
+    const struct {
+        const char *what;
+        Opening opening;
+    } cases[] = {
+        {"the list opened by a click on its arrow", Opening::Click},
+        {"the list opened by Alt+Down", Opening::AltDown},
+        {"the list opened by the typing", Opening::Typing},
+    };
+    open();
+    QApplication::setActiveWindow(w->window());
+    chooseLayout(QStringLiteral("Adressen"));
+    widgets::DataCombo *fields = combo(QStringLiteral("cboInhalt"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // A new line: the box is empty, its list on the blank first row.
+        press(w, QStringLiteral("SSCommand1_0"));
+        fields->setFocus();
+        fields->lineEdit()->selectAll();
+        QTest::keyClicks(fields->lineEdit(), QStringLiteral("TN Gesamtname"));
+        EXPECT_TRUE(fields->view()->isVisible());
+        // Shut by Esc, the list leaves the typed name in the box.
+        if (c.opening != Opening::Typing && fields->view()->isVisible())
+            QTest::keyClick(fields->view(), Qt::Key_Escape);
+        EXPECT_EQ(fields->text(), QStringLiteral("TN Gesamtname"));
+        if (c.opening == Opening::Click)
+            QTest::mouseClick(fields, Qt::LeftButton, {}, QPoint(fields->width() - 6, fields->height() / 2));
+        else if (c.opening == Opening::AltDown)
+            QTest::keyClick(fields, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(fields->view()->isVisible());
+        QTest::keyClick(fields->view(), Qt::Key_Return);
+        EXPECT_FALSE(fields->view()->isVisible());
+        EXPECT_EQ(fields->text(), QStringLiteral("TN Gesamtname"));
+        press(w, QStringLiteral("SSCommand1_1"));
+        EXPECT_EQ(stored(QStringLiteral("SELECT LBZ_DBField FROM Labelzeilen WHERE LB_REF = 7"
+                                        " ORDER BY LBZ_Zeile DESC LIMIT 1"))
+                      .toString(),
+                  QStringLiteral("TN Gesamtname"));
+    }
+}
+
+// Typing on tab "Blöcke" that has nowhere to go (no layout chosen, or a
+// layout but no line in the editor) is not dropped: "&Speichern" and the
+// close's "Ja" say why, the window stays open and the typing stays.
+TEST_F(Designer, TypingWithoutALayoutOrLineIsRefusedAndKept)
+{
+    const struct {
+        const char *what;
+        const char *layout; // nullptr: none chosen
+        const char *boxName;
+        const char *reason;
+    } cases[] = {
+        {"no layout, the text", nullptr, "edtText", "Bitte zuerst ein Etikett auswählen!"},
+        {"no layout, a count", nullptr, "edtAnzHorizontal", "Bitte zuerst ein Etikett auswählen!"},
+        {"a layout but no line, the text", "Adressen", "edtText", "Bitte zuerst eine Zeile"},
+        {"a layout but no line, the position", "Adressen", "edtXPos", "Bitte zuerst eine Zeile"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<frmPrefsLabel> designer = open();
+        if (c.layout)
+            chooseLayout(QString::fromUtf8(c.layout));
+        QLineEdit *typedBox = box(QString::fromLatin1(c.boxName));
+        typedBox->setFocus();
+        typedBox->selectAll();
+        QTest::keyClicks(typedBox, QStringLiteral("77"));
+        const int lines = count(QStringLiteral("Labelzeilen"));
+
+        ui->answerMessage(ui::Ok, QString::fromUtf8(c.reason));
+        press(w, QStringLiteral("SSCommand1_1"));
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(typedBox->text(), QStringLiteral("77"));
+
+        ui->answerMessage(ui::Yes, QStringLiteral("Geänderte Daten speichern?"));
+        ui->answerMessage(ui::Ok, QString::fromUtf8(c.reason));
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(designer.isNull());
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(typedBox->text(), QStringLiteral("77"));
+        EXPECT_EQ(count(QStringLiteral("Labelzeilen")), lines);
+
+        // "Nein" lets it go.
+        ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(designer.isNull());
+        EXPECT_TRUE(ui->allAnswersUsed());
+        if (designer)
+            delete designer->frame();
+        w = nullptr;
+    }
+}

@@ -254,11 +254,22 @@ void frmPrefsUKD::buildLinesTab(QWidget *tab)
         m_lineInHand = wholeValue(edtUKZeile->text());
         return saveRow(TabZeilen);
     };
-    line.discard = [this] { datUKZ->cancelUpdate(); };
+    line.discard = [this] {
+        datUKZ->cancelUpdate();
+        m_lineTypedWithoutRow = false;
+    };
     watchRecordChoice(cboUrkunde, line, [this] { cboUrkunde_Chosen(); });
     watchRecordChoice(cboSelZeile, line, [this] { cboSelZeile_Chosen(); });
     connect(cboInhalt, &widgets::DataCombo::chosen, this, [this](int) { cboInhalt_Chosen(); });
     connect(cboInhalt->lineEdit(), &QLineEdit::textChanged, this, [this] { AdaptLineMask(); });
+    // The mask without a line (no layout chosen, or none of its lines) binds
+    // the typing to no row: it is kept and a save says why.
+    for (QLineEdit *b : {cboInhalt->lineEdit(), edtXPos, edtYPos, edtText, edtFontname, edtGroesse})
+        connect(b, &QLineEdit::textEdited, this, [this] {
+            if (!datUKZ->hasCurrent() && datUKZ->editMode() != widgets::RowSet::EditMode::Add)
+                m_lineTypedWithoutRow = true;
+        });
+    connect(datUKZ, &widgets::RowSet::currentChanged, this, [this] { m_lineTypedWithoutRow = false; });
     connect(edtXPos, &QLineEdit::textChanged, this, [this] { positionChanged(edtXPos); });
     connect(edtYPos, &QLineEdit::textChanged, this, [this] { positionChanged(edtYPos); });
     for (QLineEdit *b : {edtText, edtFontname, edtGroesse})
@@ -365,7 +376,7 @@ bool frmPrefsUKD::queryUnload()
 {
     const std::pair<widgets::RowSet *, int> sources[] = {
         {datUKZ, TabZeilen}, {datUK, TabUrkunden}, {datUKF, TabFelder}};
-    bool pending = false;
+    bool pending = m_lineTypedWithoutRow;
     for (const auto &source : sources)
         pending = pending || source.first->isDirty();
     if (m_dataChanged || pending)
@@ -377,7 +388,7 @@ bool frmPrefsUKD::queryUnload()
         // to keep it, so it is not dropped by the close.
         bool stored = true;
         for (const auto &[source, tab] : sources) {
-            if (source->isDirty()) {
+            if (source->isDirty() || (source == datUKZ && m_lineTypedWithoutRow)) {
                 bool ok = false;
                 step([&] { ok = saveRow(tab); });
                 stored = stored && ok;
@@ -736,6 +747,12 @@ bool frmPrefsUKD::saveRow(int tab)
         break;
     }
     case TabZeilen:
+        if (m_lineTypedWithoutRow) {
+            ui::MsgBox(chosenLayout() == 0 ? QStringLiteral("Bitte zuerst eine Urkunde auswählen!")
+                                           : QStringLiteral("Bitte zuerst eine Zeile auswählen oder einfügen!"),
+                       ui::OkOnly | ui::Information);
+            return false;
+        }
         if (cboInhalt->text() == kBitmap) {
             edtFontname->setText(QStringLiteral("Arial"));
             edtGroesse->setText(QStringLiteral("8"));

@@ -125,6 +125,8 @@ private:
     qint16 LayoutOrientation = 0;
     bool PreviewEnabled = false;
     bool m_dataChanged = false;
+    // Typed into the line mask while it held no line: nothing can store it.
+    bool m_lineTypedWithoutRow = false;
     qint32 m_lineInHand = 0;
     QImage imgBackground;
     std::vector<Urkundenzeile> m_zeilen;
