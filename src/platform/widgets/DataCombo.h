@@ -88,8 +88,6 @@ public:
     // For a box whose text is input of its own (a new club's name, a
     // description, a filter code, a field bound to its text): what the user
     // types stays as typed and chooses no row. Said when the box is made.
-    // However its list opened, what is typed goes on into the box, and Enter
-    // keeps the text until a key moves the list's row (typeIntoTheBox).
     void setFreeText(bool on);
     bool isFreeText() const { return m_freeText; }
     // Texts besides the shown cell by which the user names a row (an event
