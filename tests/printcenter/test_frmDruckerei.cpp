@@ -4,10 +4,12 @@
 #include "platform/widgets/units.h"
 #include "support/tablereads.h"
 
+#include <QAbstractItemView>
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QSlider>
 #include <map>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -708,4 +710,43 @@ TEST_F(PrintWindowTest, EachPageHandsDownOneFilterOfItsOwnControls)
         EXPECT_EQ(c.filter.specialCode, QString::fromLatin1(c.code));
         EXPECT_EQ(c.filter.refClubNumber, window->listState().mRefClubNumber);
     }
+}
+
+// A special scoring's code typed into its box stays when the box's list is
+// then opened by a click on its arrow or by Alt+Down and Enter is pressed: no
+// code of the list replaces it, and the list hands down the typed code.
+TEST_F(PrintWindowTest, ATypedSpecialCodeStaysWhenItsListIsOpenedAndEnterPressed)
+{
+    enum class Opening { Click, AltDown };
+    const struct {
+        const char *box;
+        Opening opening;
+    } cases[] = {
+        {"cboSonderwertung_200", Opening::Click},
+        {"cboSonderwertung_200", Opening::AltDown},
+        {"cboSonderwertung_201", Opening::Click},
+        {"cboSonderwertung_201", Opening::AltDown},
+    };
+    open();
+    auto *pages = control<QTabWidget>(window, QStringLiteral("sstDrucken"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.box) + (c.opening == Opening::Click ? ", a click" : ", Alt+Down"));
+        widgets::DataCombo *codes = combo(QString::fromLatin1(c.box));
+        for (int page = 0; page < pages->count(); ++page)
+            if (pages->widget(page)->isAncestorOf(codes))
+                showPage(page);
+        ASSERT_TRUE(codes->isVisible());
+        ASSERT_TRUE(rowsOf(QString::fromLatin1(c.box)).contains(QStringLiteral("FW")));
+        typeOver(codes, QStringLiteral("SEN"));
+        if (c.opening == Opening::Click)
+            QTest::mouseClick(codes, Qt::LeftButton, {}, arrowOf(codes));
+        else
+            QTest::keyClick(codes, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(codes->view()->isVisible());
+        QTest::keyClick(codes->view(), Qt::Key_Return);
+        EXPECT_FALSE(codes->view()->isVisible());
+        EXPECT_EQ(codes->text(), QStringLiteral("SEN"));
+    }
+    EXPECT_EQ(window->startListFilter().filter.specialCode, QStringLiteral("SEN"));
+    EXPECT_EQ(window->resultListFilter().filter.specialCode, QStringLiteral("SEN"));
 }

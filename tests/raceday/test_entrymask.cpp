@@ -15,8 +15,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QTest>
 
 namespace {
@@ -748,20 +746,6 @@ TEST_F(Mask, ANewEntryStartsEmptyAndKeepsTheSpecialCode)
     EXPECT_EQ(text("mskWT_Zeit_0"), QStringLiteral("00:00:00"));
     EXPECT_EQ(combo("cboVerein")->text(), QString());
     EXPECT_EQ(text("edtWT_SonderKz"), QStringLiteral("FW"));
-}
-
-} // namespace
-
-namespace {
-
-// Where the user clicks to open a combo's list: its arrow.
-QPoint arrowOf(QComboBox *combo)
-{
-    QStyleOptionComboBox option;
-    option.initFrom(combo);
-    option.editable = combo->isEditable();
-    option.subControls = QStyle::SC_All;
-    return combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo).center();
 }
 
 } // namespace

@@ -8,11 +8,13 @@
 #include "support/testhelpers.h"
 #include "support/windowtesting.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <string>
 
 namespace {
 
@@ -476,4 +478,45 @@ TEST_F(Panel, TheClubListNarrowsToWhatIsTypedAndLeavesOkToTheNewClub)
     EXPECT_EQ(value(file.db(), QStringLiteral("SELECT COUNT(*) FROM Teilnehmer JOIN Verein USING (VE_REF) WHERE "
                                               "TN_Vorname = 'Weber' AND VE_Name = 'TG Höchberg 1885'")),
               1);
+}
+
+// A club's name typed into the mask's club box or into the new participant's
+// stays when the box's list is then opened by a click on its arrow or by
+// Alt+Down and Enter is pressed: no club of the list replaces it, and the
+// club's key and codes stay as they were.
+TEST_F(Panel, ATypedClubNameStaysWhenItsListIsOpenedAndEnterPressed)
+{
+    enum class Opening { Click, AltDown };
+    const struct {
+        const char *box;
+        const char *keptBox; // what a club picked from the list would write
+        Opening opening;
+    } cases[] = {
+        {"cboVerein", "edtVE_Ref", Opening::Click},
+        {"cboVerein", "edtVE_Ref", Opening::AltDown},
+        {"cboNewVerein", "edtNewLandesverbände", Opening::Click},
+        {"cboNewVerein", "edtNewLandesverbände", Opening::AltDown},
+    };
+    mask.NewWertung();
+    QApplication::setActiveWindow(&mask);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.box) + (c.opening == Opening::Click ? ", a click" : ", Alt+Down"));
+        auto *clubs = at<widgets::DataCombo>(c.box);
+        if (!clubs->isVisible())
+            press(&mask, QStringLiteral("cmdNewTN"));
+        ASSERT_TRUE(clubs->isVisible());
+        ASSERT_GT(clubs->rows(), 0);
+        const QString kept = text(c.keptBox);
+        typeOver(clubs, QStringLiteral("TG Höchberg"));
+        ASSERT_EQ(clubs->typingList(), QStringList()); // no club holds the name
+        if (c.opening == Opening::Click)
+            QTest::mouseClick(clubs, Qt::LeftButton, {}, arrowOf(clubs));
+        else
+            QTest::keyClick(clubs, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(clubs->view()->isVisible());
+        QTest::keyClick(clubs->view(), Qt::Key_Return);
+        EXPECT_FALSE(clubs->view()->isVisible());
+        EXPECT_EQ(clubs->text(), QStringLiteral("TG Höchberg"));
+        EXPECT_EQ(text(c.keptBox), kept);
+    }
 }

@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
@@ -158,6 +159,16 @@ inline void typeOver(QComboBox *combo, const QString &text)
     combo->setFocus();
     combo->lineEdit()->selectAll();
     typeKeys(combo, text);
+}
+
+// Where the user clicks to open a combo's list: its arrow.
+inline QPoint arrowOf(QComboBox *combo)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.subControls = QStyle::SC_All;
+    return combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo).center();
 }
 
 // The middle of the row's first visible cell.

@@ -1,6 +1,7 @@
 #include "platform/widgets/DataCombo.h"
 
 #include "platform/base/AppError.h"
+#include "platform/widgets/typingbox.h"
 
 #include <QAbstractProxyModel>
 #include <QAbstractTableModel>
@@ -605,7 +606,10 @@ void DataCombo::setListWhileTyping(bool on)
             return;
         readPendingRows();
         m_typing->setCompletionPrefix(typed);
-        if (typed.trimmed().isEmpty() || m_typing->completionCount() == 0) {
+        // Typed into the box's whole list, open by a click or Alt+Down: that
+        // list stays the one open, none is laid over it.
+        const bool wholeListOpen = m_view && m_view->isVisible();
+        if (wholeListOpen || typed.trimmed().isEmpty() || m_typing->completionCount() == 0) {
             if (m_typingListMade)
                 m_typing->popup()->hide();
             return;
@@ -645,8 +649,12 @@ QStringList DataCombo::typingList() const
 void DataCombo::setFreeText(bool on)
 {
     m_freeText = on;
-    if (on)
-        endTyping();
+    if (!on)
+        return;
+    endTyping();
+    // The text is the user's: a list opened by a click or Alt+Down takes
+    // further typing into the box, and Enter there keeps the text.
+    typeIntoTheBox(this, KeysOpenTheList::No);
 }
 
 void DataCombo::setFurtherRowNames(std::function<QStringList(int row)> names)

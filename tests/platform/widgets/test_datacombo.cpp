@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -17,6 +19,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 using widgets::DataCombo;
 
@@ -678,5 +681,81 @@ TEST_F(SharedNames, TheTextThatTellsARowApartNamesIt)
         QTest::keyClick(combo, Qt::Key_Return);
         EXPECT_EQ(chosen.count(), *c.key ? 1 : 0);
         EXPECT_EQ(combo->cell(QStringLiteral("REF")), *c.key ? QString::fromLatin1(c.key) : QStringLiteral("4"));
+    }
+}
+
+// A box of free text keeps what the user typed when its list is then opened
+// by a click on its arrow or by Alt+Down and Enter is pressed, also text
+// typed into the open list, with or without the list that narrows while
+// typing (which stays shut while the whole list is open); no row of the list
+// replaces it. Only a key that moved the list's row makes Enter take that row.
+TEST(FreeTextCombo, EnterInAListOpenedByAClickOrAltDownKeepsTheTypedText)
+{
+    enum class Opening { Click, AltDown };
+    enum class Typed { BeforeOpening, IntoTheList };
+    struct Case {
+        bool listWhileTyping;
+        Opening opening;
+        Typed typed;
+        bool movedFirst;
+    };
+    std::vector<Case> cases;
+    for (const bool narrowing : {false, true})
+        for (const Opening opening : {Opening::Click, Opening::AltDown})
+            for (const Typed typed : {Typed::BeforeOpening, Typed::IntoTheList})
+                cases.push_back({narrowing, opening, typed, false});
+    cases.push_back({false, Opening::AltDown, Typed::BeforeOpening, true});
+    cases.push_back({true, Opening::Click, Typed::IntoTheList, true});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.listWhileTyping ? "narrowing list, " : "") +
+                     (c.opening == Opening::Click ? "a click" : "Alt+Down") +
+                     (c.typed == Typed::BeforeOpening ? ", typed before" : ", typed into the list") +
+                     (c.movedFirst ? ", Down moved the row" : ""));
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *codes = new DataCombo(&window);
+        codes->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
+        codes->setColumnVisible(QStringLiteral("REF"), false);
+        codes->setFreeText(true);
+        codes->setListWhileTyping(c.listWhileTyping);
+        for (const char *code : {"", "Firmenlauf", "Senioren", "Schüler"})
+            codes->addRow({QString::fromUtf8(code), QStringLiteral("1")});
+        layout->addWidget(codes);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        codes->setFocus();
+        QSignalSpy picks(codes, &DataCombo::chosen);
+
+        // Typed into the open list, "Se" would narrow a list of its own to "Senioren".
+        const QString typed = c.typed == Typed::BeforeOpening ? QStringLiteral("FW") : QStringLiteral("Se");
+        if (c.typed == Typed::BeforeOpening)
+            QTest::keyClicks(codes->lineEdit(), typed);
+        if (c.opening == Opening::Click) {
+            QStyleOptionComboBox option;
+            option.initFrom(codes);
+            option.editable = true;
+            option.subControls = QStyle::SC_All;
+            const QRect arrow =
+                codes->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, codes);
+            QTest::mouseClick(codes, Qt::LeftButton, {}, arrow.center());
+        } else {
+            QTest::keyClick(codes, Qt::Key_Down, Qt::AltModifier);
+        }
+        ASSERT_TRUE(codes->view()->isVisible());
+        if (c.typed == Typed::IntoTheList)
+            QTest::keyClicks(codes->view(), typed);
+        EXPECT_TRUE(codes->view()->isVisible());
+        EXPECT_EQ(codes->typingList(), QStringList()) << "one list open at a time";
+        EXPECT_EQ(codes->text(), typed);
+        QString expected = typed;
+        if (c.movedFirst) {
+            QTest::keyClick(codes->view(), Qt::Key_Down);
+            expected = codes->view()->currentIndex().data().toString();
+            EXPECT_FALSE(expected.isEmpty());
+        }
+        QTest::keyClick(codes->view(), Qt::Key_Return);
+        EXPECT_FALSE(codes->view()->isVisible());
+        EXPECT_EQ(codes->text(), expected);
+        EXPECT_EQ(picks.count(), c.movedFirst ? 1 : 0);
     }
 }
