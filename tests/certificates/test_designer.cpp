@@ -6,6 +6,7 @@
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
 #include "support/pagereads.h"
+#include "support/refusedtyping.h"
 #include "support/testhelpers.h"
 #include "support/windowtesting.h"
 #include "testlayout.h"
@@ -723,36 +724,16 @@ TEST_F(Designer, LineTypingWithoutALineIsRefusedAndKept)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        QPointer<frmPrefsUKD> designer = open();
+        open();
         showTab(frmPrefsUKD::TabZeilen);
         if (c.layout)
             chooseLayout(QString::fromUtf8(c.layout));
         const QString name = QString::fromLatin1(c.boxName);
         box(name)->setFocus();
         type(name, QStringLiteral("77"));
-        const int lines = stored(QStringLiteral("SELECT COUNT(*) FROM Urkundezeilen")).toInt();
-
-        ui->answerMessage(ui::Ok, QString::fromUtf8(c.reason));
-        press(w, QStringLiteral("SSCommand1_1"));
-        EXPECT_TRUE(ui->allAnswersUsed());
-        EXPECT_EQ(box(name)->text(), QStringLiteral("77"));
-
-        ui->answerMessage(ui::Yes, QStringLiteral("Geänderte Daten speichern?"));
-        ui->answerMessage(ui::Ok, QString::fromUtf8(c.reason));
-        w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_FALSE(designer.isNull());
-        EXPECT_TRUE(ui->allAnswersUsed());
-        EXPECT_EQ(box(name)->text(), QStringLiteral("77"));
-        EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Urkundezeilen")).toInt(), lines);
-
-        ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
-        w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(designer.isNull());
-        EXPECT_TRUE(ui->allAnswersUsed());
-        if (designer)
-            delete designer->frame();
+        expectTypingRefusedAndKept(*ui, w, box(name), QString::fromUtf8(c.reason), [&] {
+            return stored(QStringLiteral("SELECT COUNT(*) FROM Urkundezeilen")).toInt();
+        });
         w = nullptr;
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "support/ScriptedUi.h"
 #include "support/pagereads.h"
+#include "support/refusedtyping.h"
 #include "support/testhelpers.h"
 #include "support/windowtesting.h"
 
@@ -842,37 +843,15 @@ TEST_F(Designer, TypingWithoutALayoutOrLineIsRefusedAndKept)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        QPointer<frmPrefsLabel> designer = open();
+        open();
         if (c.layout)
             chooseLayout(QString::fromUtf8(c.layout));
         QLineEdit *typedBox = box(QString::fromLatin1(c.boxName));
         typedBox->setFocus();
         typedBox->selectAll();
         QTest::keyClicks(typedBox, QStringLiteral("77"));
-        const int lines = count(QStringLiteral("Labelzeilen"));
-
-        ui->answerMessage(ui::Ok, QString::fromUtf8(c.reason));
-        press(w, QStringLiteral("SSCommand1_1"));
-        EXPECT_TRUE(ui->allAnswersUsed());
-        EXPECT_EQ(typedBox->text(), QStringLiteral("77"));
-
-        ui->answerMessage(ui::Yes, QStringLiteral("Geänderte Daten speichern?"));
-        ui->answerMessage(ui::Ok, QString::fromUtf8(c.reason));
-        w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_FALSE(designer.isNull());
-        EXPECT_TRUE(ui->allAnswersUsed());
-        EXPECT_EQ(typedBox->text(), QStringLiteral("77"));
-        EXPECT_EQ(count(QStringLiteral("Labelzeilen")), lines);
-
-        // "Nein" lets it go.
-        ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
-        w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(designer.isNull());
-        EXPECT_TRUE(ui->allAnswersUsed());
-        if (designer)
-            delete designer->frame();
+        expectTypingRefusedAndKept(*ui, w, typedBox, QString::fromUtf8(c.reason),
+                                   [&] { return count(QStringLiteral("Labelzeilen")); });
         w = nullptr;
     }
 }
