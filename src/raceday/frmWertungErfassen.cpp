@@ -524,7 +524,9 @@ void frmWertungErfassen::SSCommand1_Click(int index)
     try {
         switch (index) {
         case Einfuegen:
-            m_mask->NewWertung();
+            // A new entry empties the mask: what was typed for the one shown is asked about first.
+            if (settleTypedInput())
+                m_mask->NewWertung();
             break;
         case Speichern:
             m_mask->SaveWertung();

@@ -102,6 +102,10 @@ TEST_F(EntryPanels, AnotherEntryAsksAboutTheTypingAndClosesTheEditor)
          "1"},
         {"Einfügen, nothing typed", false, std::nullopt, [this] { press(window, QStringLiteral("SSCommand1_0")); },
          "Null", ""},
+        {"Einfügen, Ja", true, ui::Yes, [this] { press(window, QStringLiteral("SSCommand1_0")); },
+         "1,Nord Staffel,900,", ""},
+        {"Einfügen, Abbrechen", true, ui::Cancel, [this] { press(window, QStringLiteral("SSCommand1_0")); }, "Null",
+         "1"},
         {"another event, Ja", true, ui::Yes,
          [this] {
              auto *events = control<widgets::DataCombo>(window, QStringLiteral("cboSelVer"));
