@@ -707,6 +707,35 @@ TEST_F(Designer, ALayoutWithLinesIsNotDeletedAndAnEmptyTableHasNoRow)
 
 } // namespace
 
+// Typing without a line is not dropped by the ways on from there either: a
+// field picked from the list is typing too, another layout asks first, and
+// "&Einfügen" takes the typing into the new line.
+TEST_F(Designer, LineTypingWithoutALineIsAskedAboutOrTakenIntoTheNewLine)
+{
+    open();
+    showTab(frmPrefsUKD::TabZeilen);
+    chooseLayout(QStringLiteral("Leer"));
+    pick(combo(QStringLiteral("cboInhalt")), 1);
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte zuerst eine Zeile auswählen oder einfügen!"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+    const QString field = combo(QStringLiteral("cboInhalt"))->text();
+
+    type(QStringLiteral("edtText"), QStringLiteral("Sieger"));
+    ui->answerMessage(ui::Cancel, QStringLiteral("Geänderte Daten speichern?"));
+    chooseLayout(QStringLiteral("Test 21"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(combo(QStringLiteral("cboUrkunde"))->text(), QStringLiteral("Leer"));
+    EXPECT_EQ(box(QStringLiteral("edtText"))->text(), QStringLiteral("Sieger"));
+
+    press(w, QStringLiteral("SSCommand1_0"));
+    EXPECT_EQ(box(QStringLiteral("edtText"))->text(), QStringLiteral("Sieger"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT UKZ_DefaultText FROM Urkundezeilen WHERE UK_REF = 20")).toString(),
+              QStringLiteral("Sieger"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT UKZ_DBField FROM Urkundezeilen WHERE UK_REF = 20")).toString(), field);
+}
+
 // Typing into the line mask while it holds no line (no layout chosen, or one
 // without a chosen line) has no row to go to: "&Speichern" and the close's
 // "Ja" say why, the window stays open with the typing; "Nein" lets it go.

@@ -249,7 +249,7 @@ void frmPrefsUKD::buildLinesTab(QWidget *tab)
 
     // Another line or layout replaces the line in the mask: a changed line is asked about first.
     TypedInput line;
-    line.pending = [this] { return datUKZ->isDirty(); };
+    line.pending = [this] { return datUKZ->isDirty() || m_lineTypedWithoutRow; };
     line.save = [this] {
         m_lineInHand = wholeValue(edtUKZeile->text());
         return saveRow(TabZeilen);
@@ -264,11 +264,8 @@ void frmPrefsUKD::buildLinesTab(QWidget *tab)
     connect(cboInhalt->lineEdit(), &QLineEdit::textChanged, this, [this] { AdaptLineMask(); });
     // The mask without a line (no layout chosen, or none of its lines) binds
     // the typing to no row: it is kept and a save says why.
-    for (QLineEdit *b : {cboInhalt->lineEdit(), edtXPos, edtYPos, edtText, edtFontname, edtGroesse})
-        connect(b, &QLineEdit::textEdited, this, [this] {
-            if (!datUKZ->hasCurrent() && datUKZ->editMode() != widgets::RowSet::EditMode::Add)
-                m_lineTypedWithoutRow = true;
-        });
+    for (QLineEdit *b : lineBoxes())
+        connect(b, &QLineEdit::textEdited, this, [this] { noteLineTyping(); });
     connect(datUKZ, &widgets::RowSet::currentChanged, this, [this] { m_lineTypedWithoutRow = false; });
     connect(edtXPos, &QLineEdit::textChanged, this, [this] { positionChanged(edtXPos); });
     connect(edtYPos, &QLineEdit::textChanged, this, [this] { positionChanged(edtYPos); });
@@ -277,7 +274,10 @@ void frmPrefsUKD::buildLinesTab(QWidget *tab)
     connect(edtColor, &QLineEdit::textChanged, this,
             [this](const QString &text) { setShapeColour(qint64(roundHalfEven(readLeadingNumber(text)))); });
     connect(selectColor, &QPushButton::clicked, this, [this] { cmdSelectColor_Click(); });
-    connect(selectFont, &QPushButton::clicked, this, [this] { chooseLineFont(edtFontname, edtGroesse); });
+    connect(selectFont, &QPushButton::clicked, this, [this] {
+        if (chooseLineFont(edtFontname, edtGroesse))
+            noteLineTyping();
+    });
     connect(cmdSelectName0, &QPushButton::clicked, this, [this] { step([&] { selectBitmapFile(0); }); });
 }
 
@@ -554,8 +554,20 @@ void frmPrefsUKD::cboSelZeile_Chosen()
     edtDisplay.at(4)->setText(cboSelZeile->cell(QStringLiteral("Zeile")));
 }
 
+std::vector<QLineEdit *> frmPrefsUKD::lineBoxes() const
+{
+    return {cboInhalt->lineEdit(), edtXPos, edtYPos, edtText, edtFontname, edtGroesse, edtColor};
+}
+
+void frmPrefsUKD::noteLineTyping()
+{
+    if (!datUKZ->hasCurrent() && datUKZ->editMode() != widgets::RowSet::EditMode::Add)
+        m_lineTypedWithoutRow = true;
+}
+
 void frmPrefsUKD::cboInhalt_Chosen()
 {
+    noteLineTyping();
     edtText->setText(cboInhalt->cell(QStringLiteral("Feldname")));
     AdaptLineMask();
     edtText->setFocus();
@@ -652,6 +664,7 @@ void frmPrefsUKD::cmdSelectColor_Click()
     if (!chooseShapeColour())
         return; // cancelled: nothing changes
     edtColor->setText(QString::number(shapeColour()));
+    noteLineTyping();
     UpdatePreview();
 }
 
@@ -696,12 +709,21 @@ void frmPrefsUKD::insertRow(int tab)
         datUK->addNew();
         edtUrkunde->setFocus();
         break;
-    case TabZeilen:
+    case TabZeilen: {
         if (chosenLayout() == 0) {
             ui::MsgBox(QStringLiteral("Bitte zuerst eine Urkunde auswählen!"), ui::OkOnly | ui::Information);
             return;
         }
+        // What was typed into the mask without a line becomes the new line's; a box left empty keeps the new line's
+        // value.
+        std::vector<std::pair<QLineEdit *, QString>> typed;
+        if (m_lineTypedWithoutRow)
+            for (QLineEdit *b : lineBoxes())
+                if (!b->text().isEmpty())
+                    typed.emplace_back(b, b->text());
         datUKZ->addNew();
+        for (const auto &[b, text] : typed)
+            b->setText(text);
         // The mask has no bold switch: a new line is not bold.
         datUKZ->setField(QStringLiteral("UKZ_Fontbold"), 0);
         m_lineInHand = qint32(GetMaxUKZeile(chosenLayout())) + 1;
@@ -712,6 +734,7 @@ void frmPrefsUKD::insertRow(int tab)
         UpdatePreview();
         edtUKZeile->setFocus();
         break;
+    }
     case TabFelder:
         datUKF->addNew();
         edtUserFieldName->setFocus();

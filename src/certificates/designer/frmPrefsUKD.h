@@ -70,6 +70,10 @@ private:
     void AdaptLineMask();
 
     void cboUrkunde_Chosen();
+    // The line mask's boxes, bound to the line in hand.
+    std::vector<QLineEdit *> lineBoxes() const;
+    // Typing into the line mask while it holds no line is noted: a save says why, a close asks.
+    void noteLineTyping();
     void cboInhalt_Chosen();
     void cboSelZeile_Chosen();
     void cboInhalt2_Chosen();
