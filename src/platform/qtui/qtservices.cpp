@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QGridLayout>
@@ -57,14 +59,17 @@ bool processRunning(qint64 pid)
 }
 
 // Whether the copy that made the lock has ended: a lock of this machine whose
-// process is gone, or one written only in part, which Qt takes for stale too.
+// process is gone, or one written only in part some seconds ago (a copy that
+// starts in this moment has not written its lock yet).
 bool lockHolderEnded(const QLockFile &lock)
 {
     qint64 pid = 0;
     QString host;
     QString app;
-    if (!lock.getLockInfo(&pid, &host, &app) || pid <= 0)
-        return true;
+    if (!lock.getLockInfo(&pid, &host, &app) || pid <= 0) {
+        const QFileInfo file(lock.fileName());
+        return !file.exists() || file.lastModified().secsTo(QDateTime::currentDateTime()) > 5;
+    }
     return host == QSysInfo::machineHostName() && !processRunning(pid);
 }
 

@@ -4,6 +4,7 @@
 #include "support/TempFolder.h"
 #include "support/faultyfiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -69,37 +70,51 @@ void leaveLockOfAKilledCopy(const QString &folder)
 // GIVEN the lock of a copy that was killed, in a settings folder where Qt
 // cannot replace it (a full disk, a folder the user may not write), WHEN the
 // program starts, THEN it goes on: a copy that ended is no copy running. A
-// copy still running there keeps the start out.
+// copy still running there keeps the start out, and so does a lock written
+// only in part this moment (a copy starting alongside); one written in part
+// long ago is a killed copy's.
 TEST(SingleInstance, TheLockOfAKilledCopyThatCannotBeReplacedKeepsNoStartOut)
 {
     enum class Where { FullDisk, FolderNotWritable };
+    enum class Holder { Killed, Runs, HalfWrittenNow, HalfWrittenLongAgo };
     const struct {
         Where where;
-        bool holderRuns;
+        Holder holder;
         bool started;
     } cases[] = {
-        {Where::FullDisk, false, true},
-        {Where::FolderNotWritable, false, true},
-        {Where::FolderNotWritable, true, false},
+        {Where::FullDisk, Holder::Killed, true},
+        {Where::FolderNotWritable, Holder::Killed, true},
+        {Where::FolderNotWritable, Holder::Runs, false},
+        {Where::FolderNotWritable, Holder::HalfWrittenNow, false},
+        {Where::FolderNotWritable, Holder::HalfWrittenLongAgo, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << (c.where == Where::FullDisk ? "full disk" : "folder not writable")
-                                        << (c.holderRuns ? ", holder runs" : ", holder killed"));
+                                        << ", holder " << int(c.holder));
         TempFolder user;
         const QString folder = user.file(QStringLiteral("QuarvelMerix"));
         ASSERT_TRUE(QDir().mkpath(folder));
+        const QString lockPath = QDir(folder).filePath(appTitle() + ".lock");
         std::unique_ptr<ui::Services> running;
-        if (c.holderRuns) {
+        if (c.holder == Holder::Runs) {
             settings::setStoreFolder(folder);
             running = ui::makeQtServices();
             ASSERT_TRUE(running->acquireSingleInstance(appTitle()));
-        } else {
+        } else if (c.holder == Holder::Killed) {
             leaveLockOfAKilledCopy(folder);
+        } else {
+            QFile half(lockPath);
+            ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+            if (c.holder == Holder::HalfWrittenLongAgo)
+                ASSERT_TRUE(
+                    half.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+            half.close();
+            settings::setStoreFolder(folder);
         }
         const auto start = [] { return ui::makeQtServices()->acquireSingleInstance(appTitle()) ? 1 : 0; };
         int code = 0;
         if (c.where == Where::FullDisk) {
-            code = onAFullDisk(QDir(folder).filePath(appTitle() + ".lock"), 0, [&](const QString &lock) {
+            code = onAFullDisk(lockPath, 0, [&](const QString &lock) {
                 settings::setStoreFolder(QFileInfo(lock).absolutePath());
                 return start();
             });
