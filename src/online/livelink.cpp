@@ -817,8 +817,9 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
                 if (!file.exists()) {
                     // A path that never named a file the link read (a settings
                     // file of the stopwatch program caught half written) left
-                    // nothing behind.
-                    if (old.read)
+                    // nothing behind; nor did an older program's log for a
+                    // file that holds no mark at all.
+                    if (old.read && (old.state != FollowedLog::State::ToFinishIfMarked || m_marksRead > 0))
                         log.addLine(switchLine(QStringLiteral("-E- "),
                                                shown + QStringLiteral(" ist nicht mehr da, was die Stoppuhr seit dem "
                                                                       "letzten Durchlauf noch hineingeschrieben hat, "

@@ -1667,10 +1667,13 @@ TEST_F(LiveLinkTest, TheLogAnOlderProgramFollowedIsFinishedOnceInTheFileThatBook
          false,
          {"102/C1|1|0"},
          QStringLiteral(" hat keine Zeile in dieser Datenbank und wird nicht eingelesen")},
+        // The log gone meanwhile: a file that never booked a line is told of no loss.
+        {"another file, the log gone", false, {"102/C1|1|0"}, QString()},
     };
     const QString b = logPath();
     const QString cLog = folder.filePath(QStringLiteral("stoppuhc.log"));
     const QString before = copyOfFile();
+    const QString untouched = copyOfFile(QStringLiteral("Unberuehrt.mdb"));
     writeLog("7;183500;182500;57;B1\r\n");
     pass();
     ASSERT_EQ(marks(), QStringList{QStringLiteral("57/B1|1|0")});
@@ -1682,7 +1685,9 @@ TEST_F(LiveLinkTest, TheLogAnOlderProgramFollowedIsFinishedOnceInTheFileThatBook
     const QString after = copyOfFile(QStringLiteral("Nachher.mdb"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        reopened = openProgramDatabase(c.marked ? after : before, PageCheck::Skipped);
+        if (c.said.isEmpty())
+            QFile::remove(b);
+        reopened = openProgramDatabase(c.marked ? after : c.said.isEmpty() ? untouched : before, PageCheck::Skipped);
         gDatenbank = reopened.get();
         // As the older program left it: no log kept in the file.
         reopened->execute(QStringLiteral("DELETE FROM DirektDateien"));
@@ -1694,7 +1699,8 @@ TEST_F(LiveLinkTest, TheLogAnOlderProgramFollowedIsFinishedOnceInTheFileThatBook
         EXPECT_EQ(rows(workingDatabase(), QStringLiteral("SELECT DE_Kennung, VA_REF, DE_SendenOffen FROM "
                                                          "Direkteinbuchung ORDER BY DE_Kennung")),
                   c.marks);
-        EXPECT_EQ(logLines().filter(kSwitched), QStringList{switchSaid(QStringLiteral("-I- "), b, c.said, cLog)});
+        EXPECT_EQ(logLines().filter(kSwitched),
+                  c.said.isEmpty() ? QStringList() : QStringList{switchSaid(QStringLiteral("-I- "), b, c.said, cLog)});
 
         // Once: a later opening finds the logs in the file.
         closeWindow();
