@@ -315,8 +315,16 @@ bool frmOnline::queryUnload()
     }
     // Lines written before the current event changed go into the event they
     // were written for now: the next opening knows only the event current then.
-    if (m_liveLink.holdsEventChange())
+    if (m_liveLink.holdsEventChange()) {
+        const int before = dbgOutput->rowCount();
         timDirekt_Timer();
+        // What that pass could not book is said only here: the window stays to show it.
+        for (int row = before; row < dbgOutput->rowCount(); ++row)
+            if (dbgOutput->cellText(row, 0).startsWith(QStringLiteral("-E- "))) {
+                comeToFront();
+                return false;
+            }
+    }
     saveSettings();
     return true;
 }

@@ -1716,6 +1716,25 @@ TEST_F(LiveLinkTest, TheLogAnOlderProgramFollowedIsFinishedOnceInTheFileThatBook
     window = openWindow();
 }
 
+// The current event changed and the window closed before the next pass: the
+// closing pass books into the event before; a line it could not book is said
+// in the window's log, and the window stays open to show it; the next close
+// ends it.
+TEST_F(LiveLinkTest, AClosingPassThatCouldNotBookALineKeepsTheWindowOpenToSaySo)
+{
+    writeLog("");
+    pass();
+    appendLog("7;25000000;24999000;57;Z1\r\n");
+    saveCurrentEvent(2);
+    const qsizetype logged = logLines().size();
+    press(window, QStringLiteral("cmdBeenden"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(logLines().mid(logged).filter(QStringLiteral("-E- Zeile 1: Bruttozeit '25000000'")).size(), 1);
+    closeWindow();
+    window = openWindow();
+}
+
 namespace {
 
 // A step of the stopwatch program or of the user between two passes.
