@@ -376,8 +376,8 @@ void frmPrefsWT::edtDisplay_Change(int index)
         break;
     case 4:
         step([&] {
+            // The race's event fills the race list, which shows the race then.
             const dao::Recordset la = DB_LA_GetByIndex(PRJ_NzLong(t));
-            cboLauf->setText(nameOf(la, [&] { return la.field(QStringLiteral("LA_Name")).toString(); }));
             if (!la.eof())
                 setBox(3, la.field(QStringLiteral("VA_REF")).toString());
             showRace();
@@ -427,17 +427,6 @@ void frmPrefsWT::FillComboLauf(qint32 eventKey)
     showRace();
 }
 
-void frmPrefsWT::showRace()
-{
-    const QString key = box(4).trimmed();
-    if (key.isEmpty())
-        return;
-    const dao::Recordset la = DB_LA_GetByIndex(PRJ_NzLong(key));
-    if (!la.eof())
-        cboLauf->setText(
-            textOfKey(cboLauf, QString::number(PRJ_NzLong(key)), la.field(QStringLiteral("LA_Name")).toString()));
-}
-
 void frmPrefsWT::FillComboAltersklasse(qint32 raceKey)
 {
     if (raceKey <= 0) {
@@ -466,15 +455,29 @@ void frmPrefsWT::FillComboDisziplin(qint32 classKey)
     showDiscipline();
 }
 
-void frmPrefsWT::showDiscipline()
+namespace {
+
+// The name of the key as combo's list shows it where another row bears the
+// name too; "-???-" for a key that names no row.
+void showChoice(widgets::DataCombo *combo, const QString &key, dao::Recordset (*read)(qint32), const QString &nameField)
 {
-    const QString key = box(5).trimmed();
     if (key.isEmpty())
         return;
-    const dao::Recordset di = DB_DI_GetByIndex(PRJ_NzLong(key));
-    cboDisziplin->setText(di.eof() ? kUnknown
-                                   : textOfKey(cboDisziplin, QString::number(PRJ_NzLong(key)),
-                                               di.field(QStringLiteral("DI_Besch")).toString()));
+    const dao::Recordset rs = read(PRJ_NzLong(key));
+    combo->setText(rs.eof() ? kUnknown
+                            : textOfKey(combo, QString::number(PRJ_NzLong(key)), rs.field(nameField).toString()));
+}
+
+} // namespace
+
+void frmPrefsWT::showRace()
+{
+    showChoice(cboLauf, box(4).trimmed(), DB_LA_GetByIndex, QStringLiteral("LA_Name"));
+}
+
+void frmPrefsWT::showDiscipline()
+{
+    showChoice(cboDisziplin, box(5).trimmed(), DB_DI_GetByIndex, QStringLiteral("DI_Besch"));
 }
 
 void frmPrefsWT::takeClassDiscipline()
