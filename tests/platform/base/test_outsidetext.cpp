@@ -237,7 +237,7 @@ TEST(OutsideText, EveryLineReadsAsWrittenAloneAndPastedTogether)
 // makes its line UTF-8, also behind a Windows-1252 line, when names are
 // written in it, wherever it stands in a word, also in a fixed-width line
 // whose fields stand without a blank between them.
-TEST(OutsideText, AnUmlautAPairIsUtf8WhereANameHasItsLetter)
+TEST(OutsideText, AnUmlautAPairThatIsANamesLetterIsUtf8WhereverItStands)
 {
     const struct {
         const char *name;
