@@ -20,9 +20,10 @@ QString lettersAndDigits(const QString &text)
     return key;
 }
 
-// The longest field that is brought into the normal form: every caption, a
-// note in brackets with it, is shorter. The normal form takes time in the
-// square of a text's length; a longer field is compared as it is written.
+// The longest field that is brought into the normal form, blanks at its ends
+// not counted (a spreadsheet pads its cells): every caption, a note in
+// brackets with it, is shorter. The normal form takes time in the square of a
+// text's length; a longer field is compared as it is written.
 constexpr qsizetype kLongestNormalisedField = 64;
 
 // A field as a caption is compared: in one normal form, so an umlaut written
@@ -31,8 +32,9 @@ constexpr qsizetype kLongestNormalisedField = 64;
 // ("(m/w)") is the note.
 QString captionKey(const QString &field)
 {
+    const QString trimmed = field.trimmed();
     const QString text =
-        field.size() > kLongestNormalisedField ? field : field.normalized(QString::NormalizationForm_KC);
+        trimmed.size() > kLongestNormalisedField ? trimmed : trimmed.normalized(QString::NormalizationForm_KC);
     QString outside;
     int depth = 0;
     for (const QChar ch : text) {

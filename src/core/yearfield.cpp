@@ -32,6 +32,14 @@ bool areDayAndMonth(QStringView first, QStringView second)
     return isDayOrMonth(first, a) && isDayOrMonth(second, b) && (a <= 12 || b <= 12);
 }
 
+// A month, then a day: the order of a date that begins with its year.
+bool areMonthAndDay(QStringView month, QStringView day)
+{
+    int m = 0;
+    int d = 0;
+    return isDayOrMonth(month, m) && m <= 12 && isDayOrMonth(day, d);
+}
+
 } // namespace
 
 bool isYearValue(const QString &field)
@@ -71,7 +79,7 @@ QString yearDigits(const QString &field)
         return text;
     if (groups.size() != 3)
         return QString();
-    if (groups[0].size() == 4 && areDayAndMonth(groups[2], groups[1]))
+    if (groups[0].size() == 4 && areMonthAndDay(groups[1], groups[2]))
         return groups[0].toString();
     const qsizetype yearLength = groups[2].size();
     if ((yearLength == 2 || yearLength == 4) && areDayAndMonth(groups[0], groups[1]))

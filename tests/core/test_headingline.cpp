@@ -59,6 +59,20 @@ TEST(HeadingLine, TwoCaptionsOfThePersonsFieldsMakeAHeadingAndValuesNever)
         // letters of full width.
         {"Läufer with a combining diaeresis", {"La\u0308ufer", "", "Jahrg.", ""}, true},
         {"full-width captions", {"\uFF2E\uFF41\uFF4D\uFF45", "\uFF36\uFF4F\uFF52\uFF4E\uFF41\uFF4D\uFF45", "", ""}, true},
+        // The length that keeps a field from the normal form is the trimmed
+        // field's: a spreadsheet pads its cells.
+        {"Läufer with a combining diaeresis padded to 65 characters",
+         {QStringLiteral("La\u0308ufer") + QString(58, u' '), "", "Jahrg.", ""},
+         true},
+        {"Läufer with a combining diaeresis between 60 blanks each side",
+         {QString(60, u' ') + QStringLiteral("La\u0308ufer") + QString(60, u' '), "Vorname", "", ""},
+         true},
+        {"a full-width caption of 11 characters",
+         {"Name", "", "\uFF27\uFF45\uFF42\uFF55\uFF52\uFF54\uFF53\uFF4A\uFF41\uFF48\uFF52", ""},
+         true},
+        {"a caption of 64 characters with a combining diaeresis and a note",
+         {QStringLiteral("La\u0308ufer (") + QString(54, u'x') + QStringLiteral(")"), "Vorname", "", ""},
+         true},
         // A year of digits is a value: no caption is a number.
         {"Sportler born 1980, sex M/W", {"Sportler", "Sven", "1980", "M/W"}, false},
         {"captions beside a two-digit year", {"Name", "Vorname", "80", "Geschlecht"}, false},

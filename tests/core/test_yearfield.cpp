@@ -30,6 +30,12 @@ TEST(YearField, AYearOrTheYearOfABirthDate)
         {"no month among them", "13.13.1980", ""},
         {"a year of three digits", "01.02.198", ""},
         {"a two-digit year first", "80-02-01", ""},
+        // A date that begins with its year goes on with month and day.
+        {"year first, the last day of the year", "1980-12-31", "1980"},
+        {"year first, a bad month and day", "1980-13-45", ""},
+        {"year first, a month beyond 12 before a day", "1980-13-12", ""},
+        {"year first, a day beyond 31", "1980-02-32", ""},
+        {"year first, no month", "1980-00-10", ""},
         {"two groups", "02.1980", ""},
         {"four groups", "1.2.3.1980", ""},
         {"a dot at the end", "1980.", ""},

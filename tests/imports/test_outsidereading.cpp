@@ -5,7 +5,9 @@
 #include "imports/timebooking.h"
 #include "registrationtesting.h"
 #include "support/outsideforms.h"
+#include "support/realnames.h"
 
+#include <QSet>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -199,5 +201,139 @@ TEST_F(OutsideReading, WindowsFilesThatAreUtf8ByteForByteAndFilesPastedWithoutAM
         SCOPED_TRACE(c.name);
         dao::Transaction scope(file.db()); // every reading starts from the race day
         EXPECT_EQ(readRegistrations(c.bytes, c.csv, int(c.readAs.size())), c.readAs);
+    }
+}
+
+// Real names and clubs of every tried language in a file pasted together from
+// exports of both codes, each line behind one of the other code: every reader
+// stores each as written, each fixed column in its place.
+TEST_F(OutsideReading, RealNamesReadAsWrittenBehindALineOfTheOtherCode)
+{
+    // Each text in its own field, the others plain; a club of the line's own
+    // and a year and sex that change from line to line keep any two lines from
+    // being one person.
+    const auto person = [](const RealText &t, int number) {
+        const auto in = [&t](RealText::Field field, const QString &plain) { return t.field == field ? t.text : plain; };
+        return FixedWidthFields{in(RealText::Field::Surname, QStringLiteral("Roth")),
+                                in(RealText::Field::FirstName, QStringLiteral("Anna")),
+                                QString::number(1930 + number % 75),
+                                number / 75 % 2 == 0 ? QStringLiteral("w") : QStringLiteral("m"),
+                                in(RealText::Field::Club, QStringLiteral("TV %1").arg(number)),
+                                QStringLiteral("P-%1").arg(number),
+                                QString::number(number + 1),
+                                QStringLiteral("10 km"),
+                                QStringLiteral("lauf%1@example.de").arg(number)};
+    };
+    const auto storedPerson = [](const FixedWidthFields &f) {
+        return QStringList{f.name, f.firstName, f.year, f.sex, f.club}.join(u'|');
+    };
+    const auto registrationsOf = [](dao::Database &db, bool everyColumn) {
+        return rows(db, everyColumn ? QStringLiteral("SELECT TRIM(AM_Name), TRIM(AM_Vorname), AM_Jahrgang, "
+                                                     "TRIM(AM_Geschlecht), TRIM(AM_Verein), TRIM(AM_StartpassNr), "
+                                                     "AM_Chipnummer, TRIM(AM_Lauf), TRIM(AM_EMail) FROM Anmeldung "
+                                                     "ORDER BY AM_REF")
+                                    : QStringLiteral("SELECT TRIM(AM_Name), TRIM(AM_Vorname), AM_Jahrgang, "
+                                                     "TRIM(AM_Geschlecht), TRIM(AM_Verein) FROM Anmeldung "
+                                                     "ORDER BY AM_REF"));
+    };
+    const auto runRegistrations = [&](const QByteArray &bytes, bool csv) {
+        const QString path = folder.file(csv ? QStringLiteral("anmeldung.csv") : QStringLiteral("anmeldung.txt"));
+        writePlain(path, bytes);
+        RegistrationRun run;
+        run.vaRef = 1;
+        LineLog log;
+        csv ? ReadCSVDatei(path, kCsvColumns, run, log) : ReadAnmeldedatei(path, run, log);
+        return log.lines.filter(QStringLiteral("-E-"));
+    };
+    // The boxes a text import shows from now on: a line with faults asks
+    // "Fehler in Zeile: …".
+    const auto messagesFromNow = [&] {
+        const std::size_t before = ui->messages().size();
+        return [&, before] {
+            const std::vector<QString> shown = ui->messages();
+            return QStringList(shown.begin() + qsizetype(before), shown.end());
+        };
+    };
+    ClubColumns clubColumns;
+    clubColumns.name = {QStringLiteral("1"), QStringLiteral("30")};
+    clubColumns.contact = {{QStringLiteral("31"), QStringLiteral("70")}, true};
+    clubColumns.town = {{QStringLiteral("71"), QStringLiteral("100")}, true};
+
+    const struct {
+        const char *name;
+        std::function<QString(const FixedWidthFields &)> line;
+        // Reads the file; the faults it logged.
+        std::function<QStringList(const QByteArray &bytes)> read;
+        // What was stored, and what each line should have stored (nothing
+        // when it adds nothing to what the lines before stored).
+        std::function<QStringList()> stored;
+        std::function<QStringList(const FixedWidthFields &)> storedOf;
+    } readers[] = {
+        {"registration CSV",
+         [](const FixedWidthFields &f) {
+             return QStringList{f.name, f.firstName, f.year, f.sex, f.club, f.race}.join(u';');
+         },
+         [&](const QByteArray &bytes) { return runRegistrations(bytes, true); },
+         [&] { return registrationsOf(file.db(), false); },
+         [&](const FixedWidthFields &f) { return QStringList{storedPerson(f)}; }},
+        {"fixed-width registration file", [](const FixedWidthFields &f) { return fixedWidthLine(f); },
+         [&](const QByteArray &bytes) { return runRegistrations(bytes, false); },
+         [&] { return registrationsOf(file.db(), true); },
+         [&](const FixedWidthFields &f) {
+             return QStringList{storedPerson(f) + u'|' + QStringList{f.pass, f.chip, f.race, f.email}.join(u'|')};
+         }},
+        {"text import of participants", [](const FixedWidthFields &f) { return textImportLine(f); },
+         [&](const QByteArray &bytes) {
+             const QString path = folder.file(QStringLiteral("import.txt"));
+             writePlain(path, bytes);
+             const auto shown = messagesFromNow();
+             frmImportFile window;
+             window.importParticipantFile(path, textImportColumns());
+             return shown();
+         },
+         [&] {
+             return rows(file.db(), QStringLiteral("SELECT TN_Vorname, TN_Zuname, TN_Jahrgang, TN_Geschlecht, VE_Name "
+                                                   "FROM Teilnehmer JOIN Verein USING (VE_REF) WHERE TN_REF > 7 "
+                                                   "ORDER BY TN_REF"));
+         },
+         [&](const FixedWidthFields &f) { return QStringList{storedPerson(f)}; }},
+        {"text import of clubs",
+         [](const FixedWidthFields &f) {
+             return f.club.leftJustified(30) + (f.name + u' ' + f.firstName).leftJustified(40) + f.firstName;
+         },
+         [&](const QByteArray &bytes) {
+             const QString path = folder.file(QStringLiteral("vereine.txt"));
+             writePlain(path, bytes);
+             const auto shown = messagesFromNow();
+             frmImportFile window;
+             window.importClubFile(path, clubColumns);
+             return shown();
+         },
+         [&] {
+             return rows(file.db(), QStringLiteral("SELECT VE_Name, TRIM(VE_Ansprechpartner), TRIM(VE_Ort) FROM "
+                                                   "Verein WHERE VE_REF > 3 ORDER BY VE_REF"));
+         },
+         [&, clubs = QSet<QString>()](const FixedWidthFields &f) mutable {
+             // A club already stored is found, not changed.
+             if (clubs.contains(f.club))
+                 return QStringList();
+             clubs.insert(f.club);
+             return QStringList{QStringList{f.club, f.name + u' ' + f.firstName, f.firstName}.join(u'|')};
+         }},
+    };
+    for (const auto &reader : readers) {
+        SCOPED_TRACE(reader.name);
+        const std::vector<PastedLine> lines =
+            pastedTexts([&](const RealText &t, int number) { return reader.line(person(t, number)); });
+        dao::Transaction scope(file.db()); // every reading starts from the race day
+        EXPECT_EQ(reader.read(pastedBytes(lines)), QStringList());
+        const QStringList stored = reader.stored();
+        qsizetype row = 0;
+        for (const PastedLine &line : lines) {
+            SCOPED_TRACE(line.trace());
+            for (const QString &expected : reader.storedOf(person(line.real, line.number)))
+                EXPECT_EQ(stored.value(row++), expected);
+        }
+        EXPECT_EQ(stored.size(), row);
     }
 }

@@ -2,6 +2,9 @@
 
 #include "platform/base/codec1252.h"
 
+#include <QChar>
+
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -52,8 +55,8 @@ Sequence utf8Sequence(const unsigned char *bytes, qsizetype i, qsizetype n)
 enum class Code : unsigned char { Utf8, Windows1252, Either };
 
 // What a Windows-1252 letter C2-DF before a byte 80-BF reads as in UTF-8: a C1
-// control (after "Â"), U+0100-U+013F (after "Ä"), U+0530-U+07FF (after "Ô" to
-// "ß", among them "Ö", "Ü" and "ß").
+// control (after "Â"), U+0100-U+013F (after "Ä"), U+0340-U+037F (after "Í"),
+// U+0530-U+07FF (after "Ô" to "ß", among them "Ö", "Ü" and "ß").
 bool isC1(char32_t cp)
 {
     return cp >= 0x80 && cp <= 0x9F;
@@ -62,9 +65,11 @@ bool isAfterUmlautA(char32_t cp)
 {
     return cp >= 0x100 && cp <= 0x13F;
 }
-bool isAfterOToSharpS(char32_t cp)
+// Combining marks and rare Greek, or Hebrew, Arabic, Armenian and Syriac:
+// real text of these comes in words, a Windows-1252 pair stands alone.
+bool isLonePairLetter(char32_t cp)
 {
-    return cp >= 0x530 && cp <= 0x7FF;
+    return (cp >= 0x340 && cp <= 0x37F) || (cp >= 0x530 && cp <= 0x7FF);
 }
 
 // The bytes no Windows-1252 text holds: the code leaves them undefined.
@@ -73,52 +78,35 @@ bool isUndefinedIn1252(unsigned char b)
     return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
 }
 
-bool isLetterIn1252(unsigned char b)
+// The letters of U+0100-U+013F that names are written in (Latvian,
+// Lithuanian, Polish, Czech, Slovak, Croatian, Romanian, Turkish, Maltese);
+// not Esperanto's and the few others no name of today holds, nor "Ġ", a
+// Windows-1252 "Ä" before a no-break space as names have it.
+bool isNameLetter(char32_t cp)
 {
-    return QChar(files::windows1252Char(b)).isLetter();
+    static constexpr std::u16string_view letters = u"ĀāĂăĄąĆćĊċČčĎďĐđĒēĖėĘęĚěĞğġĢģĦħĪīĮįİıĶķĹĺĻļĽľ";
+    return letters.find(char16_t(cp)) != std::u16string_view::npos;
 }
 
-// Whether the Windows-1252 reading of the letter of U+0100-U+013F at bytes[i]
-// (C4, then a byte 80-BF) puts "Ä" where no name has it: before a capital
-// ("ÄŒapek" for "Čapek"), or before a punctuation mark or a symbol that a
-// letter follows ("DÄ…browski", "Ä°brahim"). A dash, an apostrophe, a no-break
-// space or a soft hyphen stands between letters of names, a quote or an
-// ellipsis after one ("BÄ“"); š, œ and ž are letters. The florin sign and the
-// ordinal and micro signs count as symbols whatever their letter class.
-bool isNoNameInWindows1252(const unsigned char *bytes, qsizetype i, qsizetype n)
+// Whether the character at bytes[i] is a capital: a small letter before one
+// is no name's ("BęSPORT" is a Windows-1252 "BÄ™SPORT").
+bool isCapitalAt(const unsigned char *bytes, qsizetype i, qsizetype n)
 {
-    switch (bytes[i + 1]) {
-    case 0x8A: // Š
-    case 0x8C: // Œ
-    case 0x8E: // Ž
-    case 0x9F: // Ÿ
-        return true;
-    case 0x91: // ‘
-    case 0x92: // ’
-    case 0x96: // –
-    case 0x97: // —
-    case 0xA0: // no-break space
-    case 0xAD: // soft hyphen
-    case 0x9A: // š
-    case 0x9C: // œ
-    case 0x9E: // ž
-        return false;
-    default:
-        return i + 2 < n && isLetterIn1252(bytes[i + 2]);
-    }
+    return QChar::isUpper(bytes[i] < 0x80 ? char32_t(bytes[i]) : utf8Sequence(bytes, i, n).cp);
 }
 
 // The code of one line's stretch that holds a byte beyond ASCII, by the rule
 // of outsidetext.h; Either for a stretch of nothing beyond ASCII but
-// U+0100-U+013F that Windows-1252 could have written as a name. A letter of
-// U+0530-U+07FF beside another is a word of Hebrew, Arabic or Armenian; one
-// standing alone is a Windows-1252 pair.
+// letters of U+0100-U+013F that are no name's in UTF-8. A letter of
+// isLonePairLetter beside another is a word of its script; one standing alone
+// is a Windows-1252 pair.
 Code weigh(const unsigned char *bytes, qsizetype n)
 {
     bool other = false;
     bool lonePair = false;
-    bool previousPair = false; // the character before is of U+0530-U+07FF
+    bool previousPair = false; // the character before is a lone-pair letter
     bool alone = false;        // and has had no such neighbour yet
+    bool nameLetter = false;   // a letter of U+0100-U+013F as names have it
     bool c1 = false;
     bool undefinedIn1252 = false;
     for (qsizetype i = 0; i < n;) {
@@ -136,7 +124,7 @@ Code weigh(const unsigned char *bytes, qsizetype n)
             undefinedIn1252 = undefinedIn1252 || isUndefinedIn1252(bytes[i + k]);
         c1 = c1 || isC1(s.cp);
         i += s.length;
-        if (isAfterOToSharpS(s.cp)) {
+        if (isLonePairLetter(s.cp)) {
             if (previousPair)
                 other = true;
             alone = !previousPair;
@@ -146,8 +134,13 @@ Code weigh(const unsigned char *bytes, qsizetype n)
         lonePair = lonePair || alone;
         alone = false;
         previousPair = false;
-        if (s.cp >= 0x80 && (!isAfterUmlautA(s.cp) || isNoNameInWindows1252(bytes, i - s.length, n)))
+        if (!isAfterUmlautA(s.cp)) {
             other = true;
+        } else if (isNameLetter(s.cp) && !(QChar::isLower(s.cp) && i < n && isCapitalAt(bytes, i, n))) {
+            // Such a letter is a Windows-1252 "Ä" before a byte 80-BF, which
+            // no name holds but before a no-break space or a soft hyphen.
+            nameLetter = true;
+        }
     }
     lonePair = lonePair || alone;
     // Valid UTF-8 that Windows-1252 could not have written is UTF-8 whatever
@@ -158,7 +151,9 @@ Code weigh(const unsigned char *bytes, qsizetype n)
         return Code::Windows1252;
     if (other)
         return Code::Utf8;
-    return lonePair ? Code::Windows1252 : Code::Either;
+    if (lonePair)
+        return Code::Windows1252;
+    return nameLetter ? Code::Utf8 : Code::Either;
 }
 
 // A line's bytes without marks, and where the dropped marks stood in them:

@@ -13,23 +13,23 @@
 // closes up around another goes too); each dropped mark begins a part, which
 // is decided on its own. Within a part each line (CR LF, LF or a lone CR end
 // one; they read alike in both codes) is read in one code, never byte by byte,
-// weighed by what its letters would be in UTF-8:
-// - UTF-8 holding a byte Windows-1252 leaves undefined (81, 8D, 8F, 90, 9D):
-//   UTF-8, since no Windows-1252 text holds one ("א" alone is D7 90);
-// - else not UTF-8, or a C1 control (U+0080-U+009F), or letters of
-//   U+0530-U+07FF each standing alone and nothing else beyond ASCII but U+0100-U+013F:
-//   Windows-1252. A Windows-1252 "ß", "Ö" or "Ü" before a no-break space, a
-//   quote or a dash is such a letter byte for byte; real Hebrew, Arabic or
-//   Armenian comes in words;
-// - nothing beyond ASCII but U+0100-U+013F: the code of the nearest line of
-//   its part that is decided (the one before first), else UTF-8. Letters as
-//   Polish "ą", Czech "ě" or Turkish "ı" are these bytes, and so is a
-//   Windows-1252 "Ä" before a quote or a dash ("č", C4 8D, is decided above).
-//   A letter whose Windows-1252 reading puts "Ä" before a capital or before a
-//   punctuation mark or symbol inside a word ("ÄŒapek", "DÄ…browski",
-//   "DoÄŸan"), which no name has, counts as one of the next rule;
-// - anything else: UTF-8 (umlauts, accents, typographic quotes and dashes,
-//   the euro, Greek, Cyrillic, words of other scripts).
+// weighed by what its letters would be in UTF-8, the first rule that holds:
+// 1. UTF-8 holding a byte Windows-1252 leaves undefined (81, 8D, 8F, 90, 9D):
+//    UTF-8, since no Windows-1252 text holds one ("א" alone is D7 90);
+// 2. not UTF-8, or a C1 control (U+0080-U+009F): Windows-1252;
+// 3. a letter beyond ASCII but U+0100-U+013F that no Windows-1252 name is
+//    byte for byte: UTF-8 (umlauts, accents, typographic quotes, the euro,
+//    Greek, Cyrillic, words of other scripts);
+// 4. letters of U+0340-U+037F or U+0530-U+07FF each standing alone:
+//    Windows-1252 ("Í", "Ö", "Ü" or "ß" before a byte 80-BF: "MÍŠEK",
+//    "Groß" before a no-break space; real text of those comes in words);
+// 5. a letter of U+0100-U+013F, a Windows-1252 "Ä" before a byte 80-BF, which
+//    no name holds but before a no-break space or a soft hyphen: UTF-8 when
+//    it is a letter names are written in, and no small one before a capital
+//    ("Marić", "Sarı", "Ēriks", "MARIĆ"; not "KRÄ´S" or "BÄ™SPORT", whose
+//    UTF-8 is "KRĴS", "BęSPORT");
+// 6. else: the code of the nearest line of its part that is decided (the one
+//    before first), else UTF-8.
 // A part whose lines differ is a file pasted together without a mark: each
 // line reads in its own code. Decode a file whole before splitting it into
 // lines.

@@ -1,4 +1,5 @@
 #include "platform/base/outsidetext.h"
+#include "support/realnames.h"
 
 #include <gtest/gtest.h>
 
@@ -231,36 +232,127 @@ TEST(OutsideText, EveryLineReadsAsWrittenAloneAndPastedTogether)
     }
 }
 
-// Letters of U+0100-U+013F are Polish, Czech or Turkish letters in UTF-8 and
-// just as well a Windows-1252 "Ä" before a quote or a dash: such a line reads
-// in the code of the file it stands in, as before.
-TEST(OutsideText, ALineOfLettersThatReadInBothCodesTakesItsFilesCode)
+// A letter of U+0100-U+013F is a Windows-1252 "Ä" before a byte 80-BF, which
+// no name holds but before a no-break space or a soft hyphen: the letter
+// makes its line UTF-8, also behind a Windows-1252 line, when names are
+// written in it, wherever it stands in a word, also in a fixed-width line
+// whose fields stand without a blank between them.
+TEST(OutsideText, AnUmlautAPairThatIsANamesLetterIsUtf8WhereverItStands)
 {
     const struct {
         const char *name;
         QByteArray bytes;
         QString text;
     } cases[] = {
-        {"alone", "W\xC4\x85sik;Y\xC4\xB1ld\xC4\xB1z", "Wąsik;Yıldız"},
-        {"in a UTF-8 file", "M\xC3\xBCller\r\nW\xC4\x85sik\r\n", "Müller\r\nWąsik\r\n"},
-        {"in a Windows-1252 file",
-         "SP\xC4\x96Team\r\nM\xFCller\r\nB\xC4\x93\r\n",
-         "SPÄ–Team\r\nMüller\r\nBÄ“\r\n"},
-        // Where a Windows-1252 "Ä" stands before a byte 80-BF in names: a quote
-        // or an ellipsis after a word, a dash, an apostrophe, a no-break space
-        // or a soft hyphen between letters, a symbol that no letter follows.
-        {"Ä in names of capitals in a Windows-1252 file",
-         "M\xFCller\r\n\"M\xC4\x93 Team;B\xC4\x85;KR\xC4\x92S;H\xC4\xA0"
-         "Nord;B\xC4\xAD"
-         "CKER;GR\xC4\x97"
-         "Ost;M\xC4\xB0 \r\n",
-         "Müller\r\n\"MÄ“ Team;BÄ…;KRÄ’S;HÄ\u00A0Nord;BÄ\u00ADCKER;GRÄ—Ost;MÄ° \r\n"},
-        {"in a part of its own behind a Windows-1252 file", "M\xFCller\r\n" + kMark + "W\xC4\x85sik",
-         "Müller\r\nWąsik"},
+        {"ć at a word's end (Ä before a double dagger)", "Mari\xC4\x87;Ivan", "Marić;Ivan"},
+        {"ı at a word's end (Ä before a plus-minus sign)", "Sar\xC4\xB1 Spor", "Sarı Spor"},
+        {"ė at a word's end (Ä before an em dash)", "Agn\xC4\x97", "Agnė"},
+        {"ă at a word's end (Ä before a florin sign)", "Pan\xC4\x83", "Pană"},
+        {"đ inside a word (Ä before a quote)",
+         "An\xC4\x91"
+         "a",
+         "Anđa"},
+        {"ē inside a word (Ä before a quote)", "R\xC4\x93zekne", "Rēzekne"},
+        {"ą after a word's capital (Ä before an ellipsis)",
+         "D\xC4\x85"
+         "browski",
+         "Dąbrowski"},
+        {"Ē at a word's start (Ä before an apostrophe)", "\xC4\x92riks", "Ēriks"},
+        {"Ğ at a word's start (Ä before ž)",
+         "\xC4\x9E"
+         "anim",
+         "Ğanim"},
+        {"Ğ among capitals (Ä before ž)",
+         "DO\xC4\x9E"
+         "AN",
+         "DOĞAN"},
+        {"Ě among capitals (Ä before š)",
+         "D\xC4\x9A"
+         "DEK",
+         "DĚDEK"},
+        {"Ć at the end of capitals (Ä before a dagger)", "MARI\xC4\x86", "MARIĆ"},
+        {"İ at the end of capitals (Ä before a degree sign)", "AL\xC4\xB0", "ALİ"},
+        {"Ē among capitals (Ä before an apostrophe)", "P\xC4\x92TERIS", "PĒTERIS"},
+        {"Ė at the end of capitals (Ä before an en dash)", "AGN\xC4\x96", "AGNĖ"},
+        {"İ after a sex column (Ä before a degree sign)", "1980m\xC4\xB0stanbul", "1980mİstanbul"},
+        {"Ķ after a sex column in capitals (Ä before a pilcrow)",
+         "1980M\xC4\xB6"
+         "ekavas",
+         "1980MĶekavas"},
+        {"ē after a sex column and a capital (Ä before a quote)", "1980wR\xC4\x93zekne", "1980wRēzekne"},
     };
+    const QByteArray windowsLine = "M\xFCller\r\n";
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(decodeOutsideText(c.bytes), c.text);
+        EXPECT_EQ(decodeOutsideText(windowsLine + c.bytes), QStringLiteral("Müller\r\n") + c.text)
+            << "behind a Windows-1252 line";
+        EXPECT_EQ(decodeOutsideLines({windowsLine, c.bytes}), (QStringList{QStringLiteral("Müller\r\n"), c.text}))
+            << "behind a Windows-1252 line";
+    }
+}
+
+// A line whose letters beyond ASCII read as a Windows-1252 "Ä" pair and, in
+// UTF-8, as letters no name holds (Esperanto's, a small letter before a
+// capital, the pair before a no-break space or a soft hyphen) reads in the
+// code of the file it stands in.
+TEST(OutsideText, ALineOfLettersThatReadInBothCodesTakesItsFilesCode)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString windows1252;
+        QString utf8;
+    } cases[] = {
+        {"Ä before an acute accent among capitals", "KR\xC4\xB4S", "KRÄ´S", "KRĴS"},
+        {"Ä before a trade mark sign among capitals", "B\xC4\x99SPORT", "BÄ™SPORT", "BęSPORT"},
+        {"Ä before an em dash and a capital", "GR\xC4\x97Ost", "GRÄ—Ost", "GRėOst"},
+        {"Ä before œ",
+         "\xC4\x9C"
+         "OJO",
+         "ÄœOJO", "ĜOJO"},
+        {"Ä before a no-break space", "H\xC4\xA0Nord", "HÄ\u00A0Nord", "HĠNord"},
+        {"Ä before a soft hyphen",
+         "B\xC4\xAD"
+         "CKER",
+         "BÄ\u00ADCKER", "BĭCKER"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(decodeOutsideText(c.bytes), c.utf8) << "alone";
+        EXPECT_EQ(decodeOutsideText("M\xFCller\r\n" + c.bytes +
+                                    "\r\nS\xFC"
+                                    "d"),
+                  QStringLiteral("Müller\r\n") + c.windows1252 + QStringLiteral("\r\nSüd"))
+            << "in a Windows-1252 file";
+        EXPECT_EQ(decodeOutsideText(c.bytes + "\r\nS\xFC"
+                                              "d"),
+                  c.windows1252 + QStringLiteral("\r\nSüd"))
+            << "before a Windows-1252 line";
+        EXPECT_EQ(decodeOutsideText("M\xC3\xBCller\r\n" + c.bytes), QStringLiteral("Müller\r\n") + c.utf8)
+            << "in a UTF-8 file";
+        EXPECT_EQ(decodeOutsideText("M\xFCller\r\n" + kMark + c.bytes), QStringLiteral("Müller\r\n") + c.utf8)
+            << "in a part of its own behind a Windows-1252 file";
+    }
+}
+
+// Real names and clubs of every tried language, each a line of its own in
+// UTF-8 behind a Windows-1252 line and, where that code holds it, in
+// Windows-1252 behind a UTF-8 line: each reads as written, in a file read
+// whole and in lines.
+TEST(OutsideText, RealNamesReadAsWrittenBehindALineOfTheOtherCode)
+{
+    const std::vector<PastedLine> lines = pastedTexts([](const RealText &t, int) { return t.text; });
+    QList<QByteArray> bytes = pastedBytes(lines).split('\n');
+    bytes.removeLast(); // after the last line end
+    const QStringList read = decodeOutsideLines(bytes);
+    const QStringList readWhole = decodeOutsideText(pastedBytes(lines)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(read.size(), qsizetype(lines.size()));
+    ASSERT_EQ(readWhole.size(), qsizetype(lines.size()) + 1);
+    for (const PastedLine &line : lines) {
+        SCOPED_TRACE(line.trace());
+        EXPECT_EQ(read.at(line.number), line.line + u'\r');
+        EXPECT_EQ(readWhole.at(line.number), line.line);
     }
 }
 
