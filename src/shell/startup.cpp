@@ -24,6 +24,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/apptitle.h"
+#include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
 #include "platform/qtui/qtservices.h"
@@ -268,6 +269,29 @@ AppError libraryFault(const std::exception &e)
     std::exit(end.exitCode);
 }
 
+// One copy per user: a second one ends at once. Where no lock can be made
+// at all, nothing tells whether another copy runs: the start goes on and says so.
+void refuseSecondCopy()
+{
+    const QString databaseFolder = QFileInfo(databasePathSetting()).absolutePath();
+    switch (ui::services().acquireSingleInstance(kApp, databaseFolder)) {
+    case ui::SingleInstance::Held:
+        break;
+    case ui::SingleInstance::OtherCopy:
+        ui::MsgBox(kApp + QStringLiteral(" läuft bereits!"), ui::OkOnly | ui::Information);
+        endRun();
+    case ui::SingleInstance::NoLock:
+        ui::MsgBox(QStringLiteral("%1 kann nicht erkennen, ob es bereits läuft: weder im Ordner der Einstellungen "
+                                  "\"%2\" noch im Ordner der Datenbank \"%3\" noch im Ordner für temporäre Dateien "
+                                  "\"%4\" lässt sich eine Sperrdatei anlegen.\n\nBitte starten Sie %1 nur einmal: "
+                                  "zwei Programme an einer Datenbank überschreiben sich gegenseitig die Änderungen.")
+                       .arg(kApp, QDir::toNativeSeparators(settings::storeFolder()),
+                            QDir::toNativeSeparators(databaseFolder), QDir::toNativeSeparators(QDir::tempPath())),
+                   ui::OkOnly | ui::Exclamation);
+        break;
+    }
+}
+
 } // namespace
 
 short GetWinVersion()
@@ -364,12 +388,7 @@ void MDIForm_Load(mdiMerix &main)
     bool fileChecked = false;
     unmarkedRankingsOwed() = false;
     const std::vector<Step> steps = {
-        {[] {
-            if (!ui::services().acquireSingleInstance(kApp)) {
-                ui::MsgBox(kApp + QStringLiteral(" läuft bereits!"), ui::OkOnly | ui::Information);
-                endRun();
-            }
-        }},
+        {[] { refuseSecondCopy(); }},
         {[] { gHelpFile = programFile(QStringLiteral("Merixerfassung.hlp")); }},
         {[] { gTemplatePath = programFile(QStringLiteral("Template.html")); }},
         {[] { saveProgramFolderMark(); }},

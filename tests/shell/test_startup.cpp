@@ -522,7 +522,7 @@ TEST_F(Startup, SecondInstanceIsRefusedBeforeAnythingElse)
 {
     useDatabase();
     setLastUser(QStringLiteral("Unload"), QStringLiteral("0"));
-    ui->otherInstanceRunning = true;
+    ui->instance = ui::SingleInstance::OtherCopy;
     ui->answerMessage(ui::Ok, QStringLiteral("Quarvel Merix läuft bereits!"));
     mdiMerix main;
     EXPECT_THROW(MDIForm_Load(main), ui::ProgramEnded);
@@ -532,6 +532,24 @@ TEST_F(Startup, SecondInstanceIsRefusedBeforeAnythingElse)
     EXPECT_EQ(gDatenbank, nullptr);
     EXPECT_EQ(lastUser(QStringLiteral("AppPath")), QStringLiteral("<absent>"));
     EXPECT_EQ(lastUser(QStringLiteral("Unload")), QStringLiteral("0"));
+}
+
+// Where no lock can be made anywhere, nothing tells whether another copy
+// runs: the start says so, naming the folders it tried, and goes on. The
+// lock is looked for beside the file the start opens.
+TEST_F(Startup, NoLockAnywhereIsSaidAndTheStartGoesOn)
+{
+    const QString path = useDatabase();
+    ui->instance = ui::SingleInstance::NoLock;
+    ui->answerMessage(ui::Ok, QStringLiteral("Quarvel Merix kann nicht erkennen, ob es bereits läuft"));
+    mdiMerix main;
+    MDIForm_Load(main);
+    ASSERT_NE(gDatenbank, nullptr);
+    EXPECT_TRUE(ui->allAnswersUsed());
+    ASSERT_FALSE(ui->shown().empty());
+    EXPECT_TRUE(ui->shown()[0].text.contains(QDir::toNativeSeparators(folder.path())));
+    EXPECT_EQ(ui->shown()[0].style, ui::OkOnly | ui::Exclamation);
+    EXPECT_EQ(ui->instanceDatabaseFolder, QFileInfo(path).absolutePath());
 }
 
 TEST_F(Startup, CtrlHeldOffersToDeleteTheMenuLayout)
