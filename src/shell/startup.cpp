@@ -301,7 +301,8 @@ short GetWinVersion()
 
 bool MDI_ShowGetDatabase(int mode)
 {
-    saveStartupAction(StartupAction::Compact);
+    // Added to what was asked for before: a copy asked for is still made.
+    saveStartupWork(startupWorkSetting().with(StartupAction::Compact));
     frmGetDatabase chooser;
     chooser.setMode(mode == 0 ? QStringLiteral("1") : QStringLiteral("0"));
     chooser.runModal();
@@ -319,7 +320,11 @@ bool MDI_StartupMaintenance()
     bool checked = false;
     if (!endedCleanly || autoCompactSetting())
         checked = DB_CompactDatabase();
-    switch (startupActionSetting()) {
+    // The copy first: it keeps the file as it was before a rewrite asked for.
+    const StartupWork work = startupWorkSetting();
+    if (work.copy)
+        DB_CopyDatabase();
+    switch (work.rewrite) {
     case StartupAction::Compact:
         checked = DB_CompactDatabase();
         break;
@@ -328,12 +333,10 @@ bool MDI_StartupMaintenance()
         checked = true;
         break;
     case StartupAction::Copy:
-        DB_CopyDatabase();
-        break;
     case StartupAction::None:
         break;
     }
-    saveStartupAction(StartupAction::None);
+    saveStartupWork({});
     return checked;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/base/settings.h"
 #include "platform/dao/dao.h"
 #include "platform/menu/CommandBar.h"
+#include "shell/dispatcher.h"
 #include "shell/frmGetDatabase.h"
 #include "shell/mdiMerix.h"
 #include "shell/startup.h"
@@ -602,6 +603,26 @@ TEST_F(Startup, ShiftHeldChoosesAnotherFileThatIsUsedAndCompactedInTheSameStart)
     EXPECT_LT(QFileInfo(other).size(), before / 2);
 }
 
+// The chooser opened at the start asks for a compaction of the file chosen;
+// a dated copy asked for in the last run is still made, before it.
+TEST_F(Startup, TheChooserAtTheStartKeepsACopyAskedForBefore)
+{
+    const QString path = useDatabase();
+    bloat(path);
+    setLastUser(QStringLiteral("DBStartupAction"), QStringLiteral("3"));
+    const qint64 before = QFileInfo(path).size();
+    ui->shift = true;
+    onChooser(true);
+    mdiMerix main;
+    MDIForm_Load(main);
+    ASSERT_NE(gDatenbank, nullptr);
+    const QString copy = datedCopyPath(path, ui->clock.date());
+    ASSERT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(QFileInfo(copy).size(), before);
+    EXPECT_LT(QFileInfo(path).size(), before / 2);
+    EXPECT_EQ(lastUser(QStringLiteral("DBStartupAction")), QStringLiteral("0"));
+}
+
 TEST_F(Startup, ShiftHeldAndChooserClosedGoesOnWithTheStoredFile)
 {
     const QString path = useDatabase();
@@ -632,6 +653,8 @@ TEST_F(Startup, MaintenanceCarriesOutThePendingActionAndResetsIt)
         {"compact", "1", "0", "1", true, false, false},
         {"repair", "1", "0", "2", true, false, true},
         {"dated copy", "1", "0", "3", false, true, false},
+        {"dated copy and compact", "1", "0", "4", true, true, false},
+        {"dated copy and repair", "1", "0", "5", true, true, true},
         {"unknown action", "1", "0", "7", false, false, false},
     };
     const QString path = useDatabase();
@@ -654,10 +677,66 @@ TEST_F(Startup, MaintenanceCarriesOutThePendingActionAndResetsIt)
         MDI_StartupMaintenance();
         EXPECT_EQ(QFileInfo(path).size() < before / 2, c.compacted);
         EXPECT_EQ(QFile::exists(copy), c.copy);
+        // The copy is made first: it holds the file as it was.
+        if (c.copy) {
+            EXPECT_EQ(QFileInfo(copy).size(), before);
+        }
         EXPECT_EQ(lastUser(QStringLiteral("DBStartupAction")), QStringLiteral("0"));
         EXPECT_TRUE(ui->allAnswersUsed());
         // The file still opens with the program's password.
         EXPECT_NO_THROW(dao::Database::open(path, QString::fromLatin1(dao::kPassword)));
+    }
+}
+
+// GIVEN "Backup erstellen" and "Komprimieren" chosen in a run, in either
+// order, both confirmed, WHEN the program starts next, THEN it makes the dated
+// copy of the file as it was, compacts the file, and nothing is left pending.
+TEST_F(Startup, ACopyAndACompactionAskedForInOneRunAreBothDoneAtTheNextStart)
+{
+    const QString copied =
+        QStringLiteral("Beim nächsten Programmstart wird eine Sicherungskopie der Datenbank angelegt!");
+    const QString compacted = QStringLiteral("Beim nächsten Programmstart wird die Datenbank komprimiert!");
+    const struct {
+        const char *name;
+        int first, second;
+        QString firstMessage, secondMessage;
+    } cases[] = {
+        {"copy, then compact", 20025, 20020, copied, compacted},
+        {"compact, then copy", 20020, 20025, compacted, copied},
+    };
+    const QString path = useDatabase();
+    bloat(path);
+    const QString bloated = folder.file(QStringLiteral("Vorlage.mdb"));
+    ASSERT_TRUE(QFile::copy(path, bloated));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(bloated, path));
+        const QString copy = datedCopyPath(path, ui->clock.date());
+        QFile::remove(copy);
+        {
+            mdiMerix main;
+            installDispatcher(main);
+            MDIForm_Load(main);
+            ui->answerMessage(ui::Ok, c.firstMessage);
+            ui->answerMessage(ui::Ok, c.secondMessage);
+            main.commandBar()->click(c.first);
+            main.commandBar()->click(c.second);
+            ASSERT_TRUE(ui->allAnswersUsed());
+            closeWorkingDatabase();
+        }
+        setLastUser(QStringLiteral("Unload"), QStringLiteral("1")); // a clean end: no compaction of its own
+        const qint64 before = QFileInfo(path).size();
+        mdiMerix next;
+        MDIForm_Load(next);
+        ASSERT_NE(gDatenbank, nullptr);
+        EXPECT_TRUE(ui->errors().empty());
+        ASSERT_TRUE(QFile::exists(copy));
+        EXPECT_EQ(QFileInfo(copy).size(), before);
+        EXPECT_NO_THROW(dao::Database::open(copy, QString::fromLatin1(dao::kPassword)));
+        EXPECT_LT(QFileInfo(path).size(), before / 2);
+        EXPECT_EQ(lastUser(QStringLiteral("DBStartupAction")), QStringLiteral("0"));
+        closeWorkingDatabase();
     }
 }
 
