@@ -185,6 +185,27 @@ void bloat(const QString &path)
     db->execute(QStringLiteral("DROP TABLE Ballast"));
 }
 
+// Bloats the file at path and keeps a template of it beside it, which each case
+// of a table starts from (startFrom).
+QString bloatedTemplate(const QString &path)
+{
+    bloat(path);
+    const QString bloated = QFileInfo(path).absoluteDir().filePath(QStringLiteral("Vorlage.mdb"));
+    EXPECT_TRUE(QFile::copy(path, bloated));
+    return bloated;
+}
+
+// The bloated file at path as each case of a table starts from it: put back
+// from the template, with no dated copy of the day beside it (its path given).
+QString startFrom(const QString &bloated, const QString &path, const QDate &day)
+{
+    QFile::remove(path);
+    EXPECT_TRUE(QFile::copy(bloated, path));
+    const QString copy = datedCopyPath(path, day);
+    QFile::remove(copy);
+    return copy;
+}
+
 } // namespace
 
 TEST_F(Startup, FirstStartOnAnEmptyFolderCreatesTheProposedFileAndAsksForARestart)
@@ -658,15 +679,10 @@ TEST_F(Startup, MaintenanceCarriesOutThePendingActionAndResetsIt)
         {"unknown action", "1", "0", "7", false, false, false},
     };
     const QString path = useDatabase();
-    bloat(path);
-    const QString bloated = folder.file(QStringLiteral("Vorlage.mdb"));
-    ASSERT_TRUE(QFile::copy(path, bloated));
+    const QString bloated = bloatedTemplate(path);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(path);
-        ASSERT_TRUE(QFile::copy(bloated, path));
-        const QString copy = datedCopyPath(path, ui->clock.date());
-        QFile::remove(copy);
+        const QString copy = startFrom(bloated, path, ui->clock.date());
         const qint64 before = QFileInfo(path).size();
         setLastUser(QStringLiteral("Unload"), QString::fromLatin1(c.unload));
         setLastUser(QStringLiteral("AutoKomp"), QString::fromLatin1(c.autoKomp));
@@ -705,15 +721,10 @@ TEST_F(Startup, ACopyAndACompactionAskedForInOneRunAreBothDoneAtTheNextStart)
         {"compact, then copy", 20020, 20025, compacted, copied},
     };
     const QString path = useDatabase();
-    bloat(path);
-    const QString bloated = folder.file(QStringLiteral("Vorlage.mdb"));
-    ASSERT_TRUE(QFile::copy(path, bloated));
+    const QString bloated = bloatedTemplate(path);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(path);
-        ASSERT_TRUE(QFile::copy(bloated, path));
-        const QString copy = datedCopyPath(path, ui->clock.date());
-        QFile::remove(copy);
+        const QString copy = startFrom(bloated, path, ui->clock.date());
         {
             mdiMerix main;
             installDispatcher(main);
@@ -795,14 +806,11 @@ TEST_F(Startup, EachStartChecksTheWholeFileOnceWhateverTheMaintenanceDoes)
         {"a repair asked for", "1", "0", "2", true, "Reperatur der Datenbank abgeschlossen!"},
     };
     const QString path = useDatabase();
-    bloat(path);
-    const QString bloated = folder.file(QStringLiteral("Vorlage.mdb"));
-    ASSERT_TRUE(QFile::copy(path, bloated));
+    const QString bloated = bloatedTemplate(path);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         closeWorkingDatabase();
-        QFile::remove(path);
-        ASSERT_TRUE(QFile::copy(bloated, path));
+        startFrom(bloated, path, ui->clock.date());
         const qint64 before = QFileInfo(path).size();
         setLastUser(QStringLiteral("Unload"), QString::fromLatin1(c.unload));
         setLastUser(QStringLiteral("AutoKomp"), QString::fromLatin1(c.autoKomp));

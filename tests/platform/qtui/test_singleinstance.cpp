@@ -63,13 +63,13 @@ void leaveHalfWrittenLock(const QString &path, const QDateTime &when)
     ASSERT_TRUE(half.setFileTime(when, QFileDevice::FileModificationTime));
 }
 
-// A lock as Qt writes it, of the process, program and computer given.
-void leaveLock(const QString &path, qint64 pid, const QByteArray &program, const QByteArray &host,
-               const QByteArray &machineId, const QByteArray &bootId)
+// A lock as Qt writes it, of the process and computer given.
+void leaveLock(const QString &path, qint64 pid, const QByteArray &host, const QByteArray &machineId,
+               const QByteArray &bootId)
 {
     QFile lock(path);
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-    lock.write(QByteArray::number(pid) + '\n' + program + '\n' + host + '\n' + machineId + '\n' + bootId + '\n');
+    lock.write(QByteArray::number(pid) + "\nmerix\n" + host + '\n' + machineId + '\n' + bootId + '\n');
 }
 
 // Copies started at one moment, each on a thread of its own (a lock made on
@@ -144,8 +144,8 @@ TEST(SingleInstance, CopiesStartedTogetherOnTheLockOfAnEndedCopyEndWithOneRunnin
         for (int round = 0; round < kRounds; ++round) {
             QFile::remove(settingsLock());
             if (c.left == Left::KilledCopy)
-                leaveLock(settingsLock(), killed, "merix", QSysInfo::machineHostName().toUtf8(),
-                          QSysInfo::machineUniqueId(), QSysInfo::bootUniqueId());
+                leaveLock(settingsLock(), killed, QSysInfo::machineHostName().toUtf8(), QSysInfo::machineUniqueId(),
+                          QSysInfo::bootUniqueId());
             else
                 leaveHalfWrittenLock(settingsLock(), QDateTime::currentDateTime().addSecs(-60));
             oneRunning += startTogether(kCopies, user.path()) == 1;
@@ -178,7 +178,7 @@ TEST(SingleInstance, ALockOfAnotherComputerKeepsTheStartOut)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder user;
-        leaveLock(settingsLock(), endedProcess(), "merix", c.host, c.machineId, QSysInfo::bootUniqueId());
+        leaveLock(settingsLock(), endedProcess(), c.host, c.machineId, QSysInfo::bootUniqueId());
         EXPECT_EQ(start(user.path()), c.found);
     }
 }
