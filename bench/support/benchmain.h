@@ -70,7 +70,10 @@ public:
     void sleep(int) override {}
     void setBusy(bool) override {}
     [[noreturn]] void endProgram(int exitCode) override { throw ui::ProgramEnded{exitCode}; }
-    bool acquireSingleInstance(const QString &) override { return true; }
+    ui::SingleInstance acquireSingleInstance(const QString &, const QString &) override
+    {
+        return ui::SingleInstance::Held;
+    }
 
     // While set, the clock stands at this time: a program's output that
     // carries the time (a footer) can then be compared with a baseline's

@@ -136,20 +136,44 @@ bool autoCompactSetting()
     return settings::toBool(lastUser(kAutoCompactKeyName, QStringLiteral("0")));
 }
 
-StartupAction startupActionSetting()
+StartupWork StartupWork::with(StartupAction request) const
+{
+    StartupWork more = *this;
+    if (request == StartupAction::Copy)
+        more.copy = true;
+    else if (request == StartupAction::Repair ||
+             (request == StartupAction::Compact && rewrite != StartupAction::Repair))
+        more.rewrite = request;
+    return more;
+}
+
+StartupWork startupWorkSetting()
 {
     const int code = lastUser(QStringLiteral("DBStartupAction"), QStringLiteral("0")).trimmed().toInt();
-    return code >= 1 && code <= 3 ? static_cast<StartupAction>(code) : StartupAction::None;
+    switch (code) {
+    case 1:
+    case 2:
+        return {false, static_cast<StartupAction>(code)};
+    case 3:
+        return {true, StartupAction::None};
+    case 4:
+    case 5:
+        return {true, static_cast<StartupAction>(code - 3)};
+    default:
+        return {};
+    }
 }
 
-void saveStartupAction(StartupAction action)
+void saveStartupWork(const StartupWork &work)
 {
-    saveAppSettings({startupActionEntry(action)});
+    saveAppSettings({startupWorkEntry(work)});
 }
 
-settings::Entry startupActionEntry(StartupAction action)
+settings::Entry startupWorkEntry(const StartupWork &work)
 {
-    return {kLastUserSection, QStringLiteral("DBStartupAction"), QString::number(static_cast<int>(action))};
+    const int rewrite = static_cast<int>(work.rewrite);
+    const int code = work.copy ? (rewrite == 0 ? 3 : rewrite + 3) : rewrite;
+    return {kLastUserSection, QStringLiteral("DBStartupAction"), QString::number(code)};
 }
 
 bool cleanEndMark()

@@ -65,11 +65,25 @@ settings::Entry queriesInstalledMarkEntry(bool installed);
 bool autoCompactSetting();
 
 // "DBStartupAction": the work on the file the next start does before opening
-// it; absent or unknown is none. The start-up sets it back to None.
+// it; absent or unknown is none. The start-up sets it back to none. Each
+// request adds to the work asked for before: a dated copy and a rewrite of the
+// file are kept together, the copy made first. One number holds it, as older
+// settings files hold one request: 0 none, 1 compact, 2 repair, 3 copy, 4 copy
+// and compact, 5 copy and repair.
 enum class StartupAction { None = 0, Compact = 1, Repair = 2, Copy = 3 };
-StartupAction startupActionSetting();
-void saveStartupAction(StartupAction action);
-settings::Entry startupActionEntry(StartupAction action);
+struct StartupWork {
+    bool copy = false;
+    // None, Compact or Repair; a repair compacts the file as well.
+    StartupAction rewrite = StartupAction::None;
+
+    // This work with one more request: a compaction asked for beside a repair
+    // is done by the repair.
+    StartupWork with(StartupAction request) const;
+    bool operator==(const StartupWork &) const = default;
+};
+StartupWork startupWorkSetting();
+void saveStartupWork(const StartupWork &work);
+settings::Entry startupWorkEntry(const StartupWork &work);
 
 // "Unload": "1" when the last run ended cleanly, "0" while a run goes on;
 // absent counts as an unclean end.

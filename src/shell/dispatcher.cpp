@@ -14,17 +14,45 @@
 #include "shell/frmGetDatabase.h"
 #include "shell/mdiMerix.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace {
 
+// Why the next start could not do the work on the file it opens: a rewrite
+// needs to write the file and its folder, a dated copy the folder. Empty when
+// it can, and for a file that is missing (the next start asks for another).
+QString whyNotPossible(StartupAction action)
+{
+    const QFileInfo file(databasePathSetting());
+    if (!file.exists())
+        return {};
+    const QFileInfo folder(file.absolutePath());
+    QString why;
+    if (!folder.isWritable())
+        why = QStringLiteral("der Ordner \"%1\" ist schreibgeschützt").arg(QDir::toNativeSeparators(folder.filePath()));
+    else if (action != StartupAction::Copy && !file.isWritable())
+        why = QStringLiteral("die Datei \"%1\" ist schreibgeschützt").arg(QDir::toNativeSeparators(file.filePath()));
+    return why;
+}
+
 // The work is confirmed only once its mark is in the settings file: the next
-// start reads it from there.
+// start reads it from there. It adds to the work asked for before, so a copy
+// and a compaction are both done. Work the next start could not do is said
+// now, not confirmed.
 void scheduleAction(StartupAction action, const QString &message, const QString &notSaved)
 {
+    if (const QString why = whyNotPossible(action); !why.isEmpty()) {
+        ui::MsgBox(QStringLiteral("%1: %2.\n\nHeben Sie den Schreibschutz auf und wählen Sie den Befehl dann noch "
+                                  "einmal.")
+                       .arg(notSaved, why),
+                   ui::OkOnly | ui::Exclamation);
+        return;
+    }
     settings::CheckedWrites writes;
-    writes.save({startupActionEntry(action)});
+    writes.save({startupWorkEntry(startupWorkSetting().with(action))});
     if (settingsSaved(writes, notSaved + QStringLiteral(": die Einstellung konnte nicht gespeichert werden!")))
         ui::MsgBox(message, ui::OkOnly | ui::Information);
 }

@@ -24,6 +24,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/apptitle.h"
+#include "platform/base/settings.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
 #include "platform/qtui/qtservices.h"
@@ -268,6 +269,29 @@ AppError libraryFault(const std::exception &e)
     std::exit(end.exitCode);
 }
 
+// One copy per user: a second one ends at once. Where no lock can be made
+// at all, nothing tells whether another copy runs: the start goes on and says so.
+void refuseSecondCopy()
+{
+    const QString databaseFolder = QFileInfo(databasePathSetting()).absolutePath();
+    switch (ui::services().acquireSingleInstance(kApp, databaseFolder)) {
+    case ui::SingleInstance::Held:
+        break;
+    case ui::SingleInstance::OtherCopy:
+        ui::MsgBox(kApp + QStringLiteral(" läuft bereits!"), ui::OkOnly | ui::Information);
+        endRun();
+    case ui::SingleInstance::NoLock:
+        ui::MsgBox(QStringLiteral("%1 kann nicht erkennen, ob es bereits läuft: weder im Ordner der Einstellungen "
+                                  "\"%2\" noch im Ordner der Datenbank \"%3\" noch im Ordner für temporäre Dateien "
+                                  "\"%4\" lässt sich eine Sperrdatei anlegen.\n\nBitte starten Sie %1 nur einmal: "
+                                  "zwei Programme an einer Datenbank überschreiben sich gegenseitig die Änderungen.")
+                       .arg(kApp, QDir::toNativeSeparators(settings::storeFolder()),
+                            QDir::toNativeSeparators(databaseFolder), QDir::toNativeSeparators(QDir::tempPath())),
+                   ui::OkOnly | ui::Exclamation);
+        break;
+    }
+}
+
 } // namespace
 
 short GetWinVersion()
@@ -277,7 +301,8 @@ short GetWinVersion()
 
 bool MDI_ShowGetDatabase(int mode)
 {
-    saveStartupAction(StartupAction::Compact);
+    // Added to what was asked for before: a copy asked for is still made.
+    saveStartupWork(startupWorkSetting().with(StartupAction::Compact));
     frmGetDatabase chooser;
     chooser.setMode(mode == 0 ? QStringLiteral("1") : QStringLiteral("0"));
     chooser.runModal();
@@ -295,7 +320,11 @@ bool MDI_StartupMaintenance()
     bool checked = false;
     if (!endedCleanly || autoCompactSetting())
         checked = DB_CompactDatabase();
-    switch (startupActionSetting()) {
+    // The copy first: it keeps the file as it was before a rewrite asked for.
+    const StartupWork work = startupWorkSetting();
+    if (work.copy)
+        DB_CopyDatabase();
+    switch (work.rewrite) {
     case StartupAction::Compact:
         checked = DB_CompactDatabase();
         break;
@@ -304,12 +333,10 @@ bool MDI_StartupMaintenance()
         checked = true;
         break;
     case StartupAction::Copy:
-        DB_CopyDatabase();
-        break;
     case StartupAction::None:
         break;
     }
-    saveStartupAction(StartupAction::None);
+    saveStartupWork({});
     return checked;
 }
 
@@ -364,12 +391,7 @@ void MDIForm_Load(mdiMerix &main)
     bool fileChecked = false;
     unmarkedRankingsOwed() = false;
     const std::vector<Step> steps = {
-        {[] {
-            if (!ui::services().acquireSingleInstance(kApp)) {
-                ui::MsgBox(kApp + QStringLiteral(" läuft bereits!"), ui::OkOnly | ui::Information);
-                endRun();
-            }
-        }},
+        {[] { refuseSecondCopy(); }},
         {[] { gHelpFile = programFile(QStringLiteral("Merixerfassung.hlp")); }},
         {[] { gTemplatePath = programFile(QStringLiteral("Template.html")); }},
         {[] { saveProgramFolderMark(); }},

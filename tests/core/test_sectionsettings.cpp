@@ -106,7 +106,7 @@ TEST(SectionSettings, StartUpKeysOfLastUser)
     EXPECT_EQ(storedDatabasePath(), QString());
     EXPECT_EQ(databasePathSetting(), fresh.file(QStringLiteral("Merix.mdb")));
     EXPECT_FALSE(autoCompactSetting());
-    EXPECT_EQ(startupActionSetting(), StartupAction::None);
+    EXPECT_EQ(startupWorkSetting(), StartupWork{});
     EXPECT_FALSE(cleanEndMark()); // absent: an unclean end
     EXPECT_TRUE(splashScreenSetting());
 
@@ -119,16 +119,18 @@ TEST(SectionSettings, StartUpKeysOfLastUser)
     EXPECT_TRUE(autoCompactSetting());
     EXPECT_TRUE(cleanEndMark());
     EXPECT_FALSE(splashScreenSetting());
-    const std::pair<const char *, StartupAction> actions[] = {{" 2 ", StartupAction::Repair},
-                                                              {"3", StartupAction::Copy},
-                                                              {"7", StartupAction::None},
-                                                              {"x", StartupAction::None}};
-    for (const auto &[text, action] : actions) {
+    // One request as older files hold it, and a copy kept beside a rewrite.
+    const std::pair<const char *, StartupWork> works[] = {{" 2 ", {false, StartupAction::Repair}},
+                                                          {"3", {true, StartupAction::None}},
+                                                          {"4", {true, StartupAction::Compact}},
+                                                          {"5", {true, StartupAction::Repair}},
+                                                          {"7", {}},
+                                                          {"x", {}}};
+    for (const auto &[text, work] : works) {
         store("LastUser", "DBStartupAction", text);
-        EXPECT_EQ(startupActionSetting(), action) << text;
+        EXPECT_EQ(startupWorkSetting(), work) << text;
     }
-
-    saveStartupAction(StartupAction::Compact);
+    saveStartupWork({false, StartupAction::Compact});
     saveCleanEndMark(false);
     saveQueriesInstalledMark(true);
     saveProgramFolderMark();

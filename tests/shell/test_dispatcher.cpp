@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -162,6 +164,7 @@ TEST_F(Dispatcher, MaintenanceCommandsOnlyScheduleTheNextStart)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id);
+        storeSetting(QStringLiteral("LastUser"), QStringLiteral("DBStartupAction"), QStringLiteral("0"));
         ui->answerMessage(ui::Ok, c.message);
         main->commandBar()->click(c.id);
         EXPECT_EQ(ui->shown().back().text, c.message);
@@ -173,12 +176,110 @@ TEST_F(Dispatcher, MaintenanceCommandsOnlyScheduleTheNextStart)
     }
 }
 
+// A request adds to the one before, in either order: a dated copy and a
+// compaction asked for are both done at the next start (the copy first), each
+// confirmed. A compaction beside a repair is done by the repair.
+TEST_F(Dispatcher, MaintenanceRequestsAddUpForTheNextStart)
+{
+    install();
+    const QString repaired = QStringLiteral("Beim nächsten Programmstart wird die Datenbank repariert!");
+    const QString compacted = QStringLiteral("Beim nächsten Programmstart wird die Datenbank komprimiert!");
+    const QString copied =
+        QStringLiteral("Beim nächsten Programmstart wird eine Sicherungskopie der Datenbank angelegt!");
+    const struct {
+        int first, second;
+        QString firstMessage, secondMessage;
+        const char *stored;
+    } cases[] = {
+        {20025, 20020, copied, compacted, "4"},   {20020, 20025, compacted, copied, "4"},
+        {20025, 20010, copied, repaired, "5"},    {20010, 20025, repaired, copied, "5"},
+        {20010, 20020, repaired, compacted, "2"}, {20020, 20010, compacted, repaired, "2"},
+        {20025, 20025, copied, copied, "3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
+        storeSetting(QStringLiteral("LastUser"), QStringLiteral("DBStartupAction"), QStringLiteral("0"));
+        ui->answerMessage(ui::Ok, c.firstMessage);
+        ui->answerMessage(ui::Ok, c.secondMessage);
+        main->commandBar()->click(c.first);
+        main->commandBar()->click(c.second);
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(lastUser(QStringLiteral("DBStartupAction")), QString::fromLatin1(c.stored));
+    }
+}
+
+// Work the next start could not do is said when it is asked for, and not
+// kept: a file that may not be written is neither compacted nor repaired, and
+// a folder that may not be written takes no copy. The tests may run as root,
+// for whom nothing is read-only: the commands run as another user then.
+TEST_F(Dispatcher, MaintenanceTheNextStartCannotDoIsSaidWhenAskedFor)
+{
+    install();
+    const QString folder = db.folder().file(QStringLiteral("nurlesen"));
+    const QString file = folder + QStringLiteral("/Lauf.mdb");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(db.path(), file));
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Datenbank"), file);
+    const QString settingsFile = QDir(settings::storeFolder()).filePath(appTitle() + QStringLiteral(".ini"));
+    allowEveryone(db.folder().path());
+    allowEveryone(settings::storeFolder());
+    ::chmod(QFile::encodeName(settingsFile).constData(), 0666);
+    const QString fileNamed = QStringLiteral("die Datei \"%1\" ist schreibgeschützt").arg(file);
+    const QString folderNamed = QStringLiteral("der Ordner \"%1\" ist schreibgeschützt").arg(folder);
+    const struct {
+        const char *name;
+        mode_t folderMode, fileMode;
+        int id;
+        const char *said; // the start of the message
+        QString why;      // empty: kept and confirmed
+    } cases[] = {
+        {"file read-only, compact", 0777, 0444, 20020,
+         "Die Datenbank wird beim nächsten Programmstart nicht komprimiert: ", fileNamed},
+        {"file read-only, repair", 0777, 0444, 20010,
+         "Die Datenbank wird beim nächsten Programmstart nicht repariert: ", fileNamed},
+        {"file read-only, copy", 0777, 0444, 20025, "Beim nächsten Programmstart wird eine Sicherungskopie", {}},
+        {"folder read-only, copy", 0555, 0666, 20025,
+         "Beim nächsten Programmstart wird keine Sicherungskopie der Datenbank angelegt: ", folderNamed},
+        {"folder read-only, compact", 0555, 0666, 20020,
+         "Die Datenbank wird beim nächsten Programmstart nicht komprimiert: ", folderNamed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        storeSetting(QStringLiteral("LastUser"), QStringLiteral("DBStartupAction"), QStringLiteral("0"));
+        ::chmod(QFile::encodeName(file).constData(), c.fileMode);
+        ::chmod(QFile::encodeName(folder).constData(), c.folderMode);
+        const int result = inChildProcess(
+            [&] {
+                ui->answerMessage(ui::Ok, QString::fromUtf8(c.said));
+                const size_t shownBefore = ui->shown().size();
+                main->commandBar()->click(c.id);
+                if (ui->shown().size() - shownBefore != 1 || !ui->allAnswersUsed())
+                    return 1;
+                const ScriptedUi::Shown &shown = ui->shown().back();
+                if (c.why.isEmpty())
+                    return shown.style == (ui::OkOnly | ui::Information) &&
+                                   lastUser(QStringLiteral("DBStartupAction")) == QStringLiteral("3")
+                               ? 0
+                               : 2;
+                if (!shown.text.contains(c.why) || shown.style != (ui::OkOnly | ui::Exclamation))
+                    return 3;
+                return lastUser(QStringLiteral("DBStartupAction")) == QStringLiteral("0") ? 0 : 4;
+            },
+            /*asOtherUser=*/true);
+        EXPECT_EQ(result, 0);
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+}
+
 // A maintenance mark that does not reach the settings file is not confirmed:
 // the next start would not do the work. The command says so and why.
 TEST_F(Dispatcher, AMaintenanceMarkThatDidNotReachTheSettingsFileIsNotConfirmed)
 {
     install();
     storeSetting(QStringLiteral("LastUser"), QStringLiteral("DBStartupAction"), QStringLiteral("0"));
+    // The file itself may be worked on by the user the commands run as.
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Datenbank"), db.path());
+    ::chmod(QFile::encodeName(db.path()).constData(), 0666);
     const struct {
         int id;
         const char *notDone;

@@ -10,6 +10,7 @@
 #include "platform/base/settings.h"
 #include "platform/dao/dao.h"
 #include "platform/menu/CommandBar.h"
+#include "shell/dispatcher.h"
 #include "shell/frmGetDatabase.h"
 #include "shell/mdiMerix.h"
 #include "shell/startup.h"
@@ -182,6 +183,27 @@ void bloat(const QString &path)
     for (int i = 0; i < 40; ++i)
         db->execute(QStringLiteral("INSERT INTO Ballast VALUES (zeroblob(50000))"));
     db->execute(QStringLiteral("DROP TABLE Ballast"));
+}
+
+// Bloats the file at path and keeps a template of it beside it, which each case
+// of a table starts from (startFrom).
+QString bloatedTemplate(const QString &path)
+{
+    bloat(path);
+    const QString bloated = QFileInfo(path).absoluteDir().filePath(QStringLiteral("Vorlage.mdb"));
+    EXPECT_TRUE(QFile::copy(path, bloated));
+    return bloated;
+}
+
+// The bloated file at path as each case of a table starts from it: put back
+// from the template, with no dated copy of the day beside it (its path given).
+QString startFrom(const QString &bloated, const QString &path, const QDate &day)
+{
+    QFile::remove(path);
+    EXPECT_TRUE(QFile::copy(bloated, path));
+    const QString copy = datedCopyPath(path, day);
+    QFile::remove(copy);
+    return copy;
 }
 
 } // namespace
@@ -522,7 +544,7 @@ TEST_F(Startup, SecondInstanceIsRefusedBeforeAnythingElse)
 {
     useDatabase();
     setLastUser(QStringLiteral("Unload"), QStringLiteral("0"));
-    ui->otherInstanceRunning = true;
+    ui->instance = ui::SingleInstance::OtherCopy;
     ui->answerMessage(ui::Ok, QStringLiteral("Quarvel Merix läuft bereits!"));
     mdiMerix main;
     EXPECT_THROW(MDIForm_Load(main), ui::ProgramEnded);
@@ -532,6 +554,24 @@ TEST_F(Startup, SecondInstanceIsRefusedBeforeAnythingElse)
     EXPECT_EQ(gDatenbank, nullptr);
     EXPECT_EQ(lastUser(QStringLiteral("AppPath")), QStringLiteral("<absent>"));
     EXPECT_EQ(lastUser(QStringLiteral("Unload")), QStringLiteral("0"));
+}
+
+// Where no lock can be made anywhere, nothing tells whether another copy
+// runs: the start says so, naming the folders it tried, and goes on. The
+// lock is looked for beside the file the start opens.
+TEST_F(Startup, NoLockAnywhereIsSaidAndTheStartGoesOn)
+{
+    const QString path = useDatabase();
+    ui->instance = ui::SingleInstance::NoLock;
+    ui->answerMessage(ui::Ok, QStringLiteral("Quarvel Merix kann nicht erkennen, ob es bereits läuft"));
+    mdiMerix main;
+    MDIForm_Load(main);
+    ASSERT_NE(gDatenbank, nullptr);
+    EXPECT_TRUE(ui->allAnswersUsed());
+    ASSERT_FALSE(ui->shown().empty());
+    EXPECT_TRUE(ui->shown()[0].text.contains(QDir::toNativeSeparators(folder.path())));
+    EXPECT_EQ(ui->shown()[0].style, ui::OkOnly | ui::Exclamation);
+    EXPECT_EQ(ui->instanceDatabaseFolder, QFileInfo(path).absolutePath());
 }
 
 TEST_F(Startup, CtrlHeldOffersToDeleteTheMenuLayout)
@@ -584,6 +624,26 @@ TEST_F(Startup, ShiftHeldChoosesAnotherFileThatIsUsedAndCompactedInTheSameStart)
     EXPECT_LT(QFileInfo(other).size(), before / 2);
 }
 
+// The chooser opened at the start asks for a compaction of the file chosen;
+// a dated copy asked for in the last run is still made, before it.
+TEST_F(Startup, TheChooserAtTheStartKeepsACopyAskedForBefore)
+{
+    const QString path = useDatabase();
+    bloat(path);
+    setLastUser(QStringLiteral("DBStartupAction"), QStringLiteral("3"));
+    const qint64 before = QFileInfo(path).size();
+    ui->shift = true;
+    onChooser(true);
+    mdiMerix main;
+    MDIForm_Load(main);
+    ASSERT_NE(gDatenbank, nullptr);
+    const QString copy = datedCopyPath(path, ui->clock.date());
+    ASSERT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(QFileInfo(copy).size(), before);
+    EXPECT_LT(QFileInfo(path).size(), before / 2);
+    EXPECT_EQ(lastUser(QStringLiteral("DBStartupAction")), QStringLiteral("0"));
+}
+
 TEST_F(Startup, ShiftHeldAndChooserClosedGoesOnWithTheStoredFile)
 {
     const QString path = useDatabase();
@@ -614,18 +674,15 @@ TEST_F(Startup, MaintenanceCarriesOutThePendingActionAndResetsIt)
         {"compact", "1", "0", "1", true, false, false},
         {"repair", "1", "0", "2", true, false, true},
         {"dated copy", "1", "0", "3", false, true, false},
+        {"dated copy and compact", "1", "0", "4", true, true, false},
+        {"dated copy and repair", "1", "0", "5", true, true, true},
         {"unknown action", "1", "0", "7", false, false, false},
     };
     const QString path = useDatabase();
-    bloat(path);
-    const QString bloated = folder.file(QStringLiteral("Vorlage.mdb"));
-    ASSERT_TRUE(QFile::copy(path, bloated));
+    const QString bloated = bloatedTemplate(path);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(path);
-        ASSERT_TRUE(QFile::copy(bloated, path));
-        const QString copy = datedCopyPath(path, ui->clock.date());
-        QFile::remove(copy);
+        const QString copy = startFrom(bloated, path, ui->clock.date());
         const qint64 before = QFileInfo(path).size();
         setLastUser(QStringLiteral("Unload"), QString::fromLatin1(c.unload));
         setLastUser(QStringLiteral("AutoKomp"), QString::fromLatin1(c.autoKomp));
@@ -636,10 +693,61 @@ TEST_F(Startup, MaintenanceCarriesOutThePendingActionAndResetsIt)
         MDI_StartupMaintenance();
         EXPECT_EQ(QFileInfo(path).size() < before / 2, c.compacted);
         EXPECT_EQ(QFile::exists(copy), c.copy);
+        // The copy is made first: it holds the file as it was.
+        if (c.copy) {
+            EXPECT_EQ(QFileInfo(copy).size(), before);
+        }
         EXPECT_EQ(lastUser(QStringLiteral("DBStartupAction")), QStringLiteral("0"));
         EXPECT_TRUE(ui->allAnswersUsed());
         // The file still opens with the program's password.
         EXPECT_NO_THROW(dao::Database::open(path, QString::fromLatin1(dao::kPassword)));
+    }
+}
+
+// GIVEN "Backup erstellen" and "Komprimieren" chosen in a run, in either
+// order, both confirmed, WHEN the program starts next, THEN it makes the dated
+// copy of the file as it was, compacts the file, and nothing is left pending.
+TEST_F(Startup, ACopyAndACompactionAskedForInOneRunAreBothDoneAtTheNextStart)
+{
+    const QString copied =
+        QStringLiteral("Beim nächsten Programmstart wird eine Sicherungskopie der Datenbank angelegt!");
+    const QString compacted = QStringLiteral("Beim nächsten Programmstart wird die Datenbank komprimiert!");
+    const struct {
+        const char *name;
+        int first, second;
+        QString firstMessage, secondMessage;
+    } cases[] = {
+        {"copy, then compact", 20025, 20020, copied, compacted},
+        {"compact, then copy", 20020, 20025, compacted, copied},
+    };
+    const QString path = useDatabase();
+    const QString bloated = bloatedTemplate(path);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString copy = startFrom(bloated, path, ui->clock.date());
+        {
+            mdiMerix main;
+            installDispatcher(main);
+            MDIForm_Load(main);
+            ui->answerMessage(ui::Ok, c.firstMessage);
+            ui->answerMessage(ui::Ok, c.secondMessage);
+            main.commandBar()->click(c.first);
+            main.commandBar()->click(c.second);
+            ASSERT_TRUE(ui->allAnswersUsed());
+            closeWorkingDatabase();
+        }
+        setLastUser(QStringLiteral("Unload"), QStringLiteral("1")); // a clean end: no compaction of its own
+        const qint64 before = QFileInfo(path).size();
+        mdiMerix next;
+        MDIForm_Load(next);
+        ASSERT_NE(gDatenbank, nullptr);
+        EXPECT_TRUE(ui->errors().empty());
+        ASSERT_TRUE(QFile::exists(copy));
+        EXPECT_EQ(QFileInfo(copy).size(), before);
+        EXPECT_NO_THROW(dao::Database::open(copy, QString::fromLatin1(dao::kPassword)));
+        EXPECT_LT(QFileInfo(path).size(), before / 2);
+        EXPECT_EQ(lastUser(QStringLiteral("DBStartupAction")), QStringLiteral("0"));
+        closeWorkingDatabase();
     }
 }
 
@@ -698,14 +806,11 @@ TEST_F(Startup, EachStartChecksTheWholeFileOnceWhateverTheMaintenanceDoes)
         {"a repair asked for", "1", "0", "2", true, "Reperatur der Datenbank abgeschlossen!"},
     };
     const QString path = useDatabase();
-    bloat(path);
-    const QString bloated = folder.file(QStringLiteral("Vorlage.mdb"));
-    ASSERT_TRUE(QFile::copy(path, bloated));
+    const QString bloated = bloatedTemplate(path);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         closeWorkingDatabase();
-        QFile::remove(path);
-        ASSERT_TRUE(QFile::copy(bloated, path));
+        startFrom(bloated, path, ui->clock.date());
         const qint64 before = QFileInfo(path).size();
         setLastUser(QStringLiteral("Unload"), QString::fromLatin1(c.unload));
         setLastUser(QStringLiteral("AutoKomp"), QString::fromLatin1(c.autoKomp));

@@ -57,7 +57,9 @@ public:
     QDateTime clock = QDateTime(QDate(2026, 5, 1), QTime(10, 0, 0));
     // The system's locale a test gives the program, whatever the machine's is.
     QLocale locale = QLocale(QLocale::German, QLocale::Germany);
-    bool otherInstanceRunning = false;
+    // What the single-instance lock finds, and the database folder the start named.
+    ui::SingleInstance instance = ui::SingleInstance::Held;
+    QString instanceDatabaseFolder;
     std::vector<std::pair<QString, QStringList>> startedPrograms;
     std::vector<QString> openedByShell;
     int sleptMilliseconds = 0;
@@ -95,7 +97,11 @@ public:
     void sleep(int milliseconds) override { sleptMilliseconds += milliseconds; }
     void setBusy(bool) override {}
     [[noreturn]] void endProgram(int exitCode) override { throw ui::ProgramEnded{exitCode}; }
-    bool acquireSingleInstance(const QString &) override { return !otherInstanceRunning; }
+    ui::SingleInstance acquireSingleInstance(const QString &, const QString &databaseFolder) override
+    {
+        instanceDatabaseFolder = databaseFolder;
+        return instance;
+    }
 
 private:
     struct Answer {

@@ -73,6 +73,13 @@ struct ProgramEnded {
     int exitCode = 0;
 };
 
+// What a start learns of other copies of the program.
+enum class SingleInstance {
+    Held,      // this copy holds the lock: no other copy runs
+    OtherCopy, // another copy holds it, on this computer or another
+    NoLock,    // no lock could be made anywhere: whether another copy runs is unknown
+};
+
 class Services {
 public:
     virtual ~Services() = default;
@@ -123,12 +130,12 @@ public:
     virtual void setBusy(bool busy) = 0;
     // Ends the run at once; never returns (throws ProgramEnded).
     [[noreturn]] virtual void endProgram(int exitCode) = 0;
-    // False when another instance under that title runs for this user (the
-    // lock lies in the user's settings folder); true otherwise, also when no
-    // lock can be made there (a full disk, a folder the user may not write):
-    // the start then names its fault itself instead of a copy that is not
-    // running.
-    virtual bool acquireSingleInstance(const QString &appTitle) = 0;
+    // Takes the lock that keeps a second copy under that title from running
+    // for this user, and keeps it for the run. It lies in the user's settings
+    // folder; where none can be made there (a folder the user may not write, a
+    // full disk), beside the database file (in databaseFolder), else in the
+    // temporary folder.
+    virtual SingleInstance acquireSingleInstance(const QString &appTitle, const QString &databaseFolder) = 0;
 };
 
 // The installed implementation; none installed ends the program (qFatal).

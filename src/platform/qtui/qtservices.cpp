@@ -1,7 +1,7 @@
 #include "platform/qtui/qtservices.h"
 
 #include "platform/base/apptitle.h"
-#include "platform/base/settings.h"
+#include "platform/qtui/singleinstance.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -17,7 +17,6 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLockFile>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -26,7 +25,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
-#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -34,44 +32,8 @@
 #include <cstdlib>
 #include <vector>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <cerrno>
-#include <csignal>
-#endif
-
 namespace ui {
 namespace {
-
-bool processRunning(qint64 pid)
-{
-#ifdef Q_OS_WIN
-    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid));
-    if (!process)
-        return ::GetLastError() == ERROR_ACCESS_DENIED;
-    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    ::CloseHandle(process);
-    return running;
-#else
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
-#endif
-}
-
-// Whether the copy that made the lock has ended: a lock of this machine whose
-// process is gone, or one written only in part some seconds ago (a copy that
-// starts in this moment has not written its lock yet).
-bool lockHolderEnded(const QLockFile &lock)
-{
-    qint64 pid = 0;
-    QString host;
-    QString app;
-    if (!lock.getLockInfo(&pid, &host, &app) || pid <= 0) {
-        const QFileInfo file(lock.fileName());
-        return !file.exists() || file.lastModified().secsTo(QDateTime::currentDateTime()) > 5;
-    }
-    return host == QSysInfo::machineHostName() && !processRunning(pid);
-}
 
 QMessageBox::StandardButton toQt(Answer a)
 {
@@ -446,29 +408,13 @@ public:
 
     [[noreturn]] void endProgram(int exitCode) override { throw ProgramEnded{exitCode}; }
 
-    bool acquireSingleInstance(const QString &appTitle) override
+    SingleInstance acquireSingleInstance(const QString &appTitle, const QString &databaseFolder) override
     {
-        // The lock lies in the user's own settings folder: another user of the
-        // machine runs a copy of their own.
-        if (!m_lock) {
-            QDir().mkpath(settings::storeFolder());
-            m_lock =
-                std::make_unique<QLockFile>(QDir(settings::storeFolder()).filePath(appTitle + QStringLiteral(".lock")));
-            m_lock->setStaleLockTime(0);
-        }
-        if (m_lock->isLocked() || m_lock->tryLock(0) || m_lock->error() != QLockFile::LockFailedError)
-            return true;
-        // A copy killed on a full disk or in a folder the user may not write
-        // leaves a lock Qt cannot replace: its holder ended, no copy runs.
-        if (!lockHolderEnded(*m_lock))
-            return false;
-        m_lock->removeStaleLockFile();
-        m_lock->tryLock(0);
-        return true;
+        return m_instance.acquire(appTitle, databaseFolder);
     }
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
+    InstanceLock m_instance;
     std::unique_ptr<ModalDialogKeeper> m_keeper;
 };
 
