@@ -779,6 +779,37 @@ void BM_LiveLinkBareRead(benchmark::State &state)
 }
 BENCHMARK(BM_LiveLinkBareRead)->Unit(benchmark::kMillisecond);
 
+// Ten new lines after masterRows() handled ones, at every pass: the pass
+// reads on from where the last one stopped and books the new lines.
+void BM_LiveLinkPassOverTenNewLines(benchmark::State &state)
+{
+    onRaceDay();
+    QTemporaryDir folder;
+    const QString path = handledLiveLog(folder);
+    LiveLink link;
+    DroppedLines first;
+    link.pass(path, LiveSending{}, first, {});
+    QFile file(path);
+    if (!file.open(QIODevice::Append))
+        state.SkipWithError("cannot write the stopwatch log");
+    int line = masterRows();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QByteArray lines;
+        for (int i = 0; i < 10; ++i, ++line)
+            lines += "7;" + QByteArray::number(1800000 + line) + ';' + QByteArray::number(1790000 + line) + ';' +
+                     QByteArray::number(1 + line % 20000) + ";N" + QByteArray::number(line) + "\r\n";
+        if (file.write(lines) != lines.size() || !file.flush())
+            state.SkipWithError("cannot write the stopwatch log");
+        state.ResumeTiming();
+        DroppedLines log;
+        if (link.pass(path, LiveSending{}, log, {}).handled != 10)
+            state.SkipWithError("the new lines were not booked");
+    }
+    state.SetItemsProcessed(state.iterations() * 10);
+}
+BENCHMARK(BM_LiveLinkPassOverTenNewLines)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
