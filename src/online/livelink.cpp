@@ -211,9 +211,6 @@ qsizetype endOfWholeLines(const QByteArray &bytes)
 // was open: read once into a file that keeps no logs yet.
 const QString kFollowedLogKey = QStringLiteral("DirektDatei");
 
-// How many bytes before a read point tell the log read from one written anew.
-constexpr qsizetype kBytesBeforePoint = 32;
-
 // Bytes after the last line end that are a line still being written.
 bool holdsALine(QByteArrayView tail)
 {
@@ -518,10 +515,24 @@ void LiveLink::settleEventChanges(const std::vector<FollowedLog> &logs)
 
 namespace {
 
-// Whether the log's bytes before offset end in before: the log stands at that point.
-bool standsAt(QFile &file, qint64 offset, const QByteArray &before)
+// How much of a log is read at a time while only its digest is taken.
+constexpr qint64 kDigestBlock = 64 * 1024;
+
+// The file's bytes from where it stands into digest, up to upTo bytes in
+// all (to its end for -1); last: the last byte taken. False when the file
+// ends before.
+bool takeDigest(QFile &file, ByteDigest &digest, qint64 upTo, char &last)
 {
-    return file.size() >= offset && file.seek(offset - before.size()) && file.read(before.size()) == before;
+    QByteArray block(kDigestBlock, Qt::Uninitialized);
+    while (upTo < 0 || digest.size() < upTo) {
+        const qint64 want = upTo < 0 ? kDigestBlock : std::min(kDigestBlock, upTo - digest.size());
+        const qint64 got = file.read(block.data(), want);
+        if (got <= 0)
+            return upTo < 0 && got == 0;
+        digest.add(QByteArrayView(block.constData(), got));
+        last = block.at(got - 1);
+    }
+    return true;
 }
 
 } // namespace
@@ -530,35 +541,46 @@ LiveLink::ReadPoint LiveLink::LogRead::pointAfter(qsizetype taken, qint64 lines)
 {
     if (taken == 0)
         return from;
-    return {base + taken, lines, (from.before + bytes.first(taken)).right(kBytesBeforePoint)};
+    ByteDigest digest = before;
+    digest.add(QByteArrayView(bytes).first(taken));
+    return {base + taken, lines, digest.value()};
+}
+
+bool LiveLink::LogRead::stoodAt(const ReadPoint &point) const
+{
+    return point.offset > base && point.offset <= base + bytes.size() &&
+           pointAfter(point.offset - base, 0).digest == point.digest;
 }
 
 LiveLink::LogRead LiveLink::readLog(QFile &file, ReadPoint &point) const
 {
-    // The bytes before the point as they were: the same log, grown.
-    if (point.offset > 0 && !standsAt(file, point.offset, point.before))
+    // The bytes before the point are only taken into their digest: a pass
+    // costs a read of the log, not a look at each of its lines.
+    LogRead read;
+    char last = 0;
+    if (!file.seek(0) || (point.offset > 0 && (!takeDigest(file, read.before, point.offset, last) ||
+                                               read.before.value() != point.digest))) {
         point = ReadPoint();
-    if (!file.seek(point.offset)) {
-        point = ReadPoint();
+        read.before = ByteDigest();
+        last = 0;
         file.seek(0);
     }
-    LogRead read;
     read.bytes = file.readAll();
     // The LF of a CR LF written after the pass that read its CR ends no line of its own.
-    if (point.before.endsWith('\r') && read.bytes.startsWith('\n')) {
+    if (last == '\r' && read.bytes.startsWith('\n')) {
         read.bytes.remove(0, 1);
-        ++point.offset;
-        point.before = (point.before + '\n').right(kBytesBeforePoint);
+        read.before.add("\n");
+        point = {point.offset + 1, point.lines, read.before.value()};
     }
     read.from = point;
     read.base = point.offset;
     read.whole = endOfWholeLines(read.bytes);
     // Where the log stood at each change still to apply after the point; a
-    // log written anew since stood nowhere. Lines before the point are
-    // handled: no change matters to them.
+    // log that differs before it since stood nowhere. Lines before the point
+    // are handled: no change matters to them.
     for (const EventChange &change : m_eventChanges)
         for (const auto &[path, at] : change.logs)
-            if (at.offset > read.base && sameLog(path, file.fileName()) && standsAt(file, at.offset, at.before))
+            if (sameLog(path, file.fileName()) && read.stoodAt(at))
                 read.changes.push_back({at.offset, change.event});
     return read;
 }
@@ -566,13 +588,11 @@ LiveLink::LogRead LiveLink::readLog(QFile &file, ReadPoint &point) const
 std::optional<LiveLink::ReadPoint> LiveLink::endOf(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+    ByteDigest digest;
+    char last = 0;
+    if (!file.open(QIODevice::ReadOnly) || !takeDigest(file, digest, -1, last) || digest.size() == 0)
         return std::nullopt;
-    const qint64 size = file.size();
-    const qint64 from = std::max<qint64>(0, size - kBytesBeforePoint);
-    if (!file.seek(from))
-        return std::nullopt;
-    return ReadPoint{size, 0, file.read(size - from)};
+    return ReadPoint{digest.size(), 0, digest.value()};
 }
 
 void LiveLink::fault(LogSink &log, const QString &text)

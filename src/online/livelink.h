@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bytedigest.h"
 #include "core/logsink.h"
 #include "db/livemarks.h"
 #include "online/portal.h"
@@ -134,8 +135,10 @@ public:
     // only when the file holds a mark of one of its lines. A line of an old
     // log does not take the place of a time that a log named after it booked
     // for the number in that event: it is marked and said. A log is read on
-    // from where the last pass left it; its lines before that point need no
-    // other look.
+    // from where the last pass left it while every byte before that point is
+    // as it was; its lines there need no other look. A log that differs
+    // anywhere before it (a line corrected in place, the log written anew)
+    // is read again from its start.
     LivePassOutcome pass(const QString &path, const LiveSending &sending, LogSink &log, const Hooks &hooks);
     bool isRunning() const { return m_running; }
 
@@ -149,12 +152,13 @@ public:
 
 private:
     // A position in a log and the bytes before it: where the reading of a log
-    // goes on, or where a log stood at a change of the current event. The
-    // bytes before it tell the same log, grown, from one written anew.
+    // goes on, or where a log stood at a change of the current event. A
+    // digest of every byte before it tells the same log, grown, from one
+    // that differs anywhere before it (a line corrected, written anew).
     struct ReadPoint {
         qint64 offset = 0;
-        qint64 lines = 0; // before it: the number of the next line is one more
-        QByteArray before;
+        qint64 lines = 0;   // before it, for the reading: the next line's number is one more
+        quint64 digest = 0; // of the bytes before it (ByteDigest)
     };
     // A change of the current event at a point of the log: the lines before it were written for event.
     struct EventAt {
@@ -166,17 +170,21 @@ private:
     // stand within them, the earliest first.
     struct LogRead {
         ReadPoint from;
+        ByteDigest before; // of the bytes before base
         QByteArray bytes;
         qint64 base = 0;
         qsizetype whole = 0;
         std::vector<EventAt> changes;
         // The point after the first taken bytes, lines the lines before it.
         ReadPoint pointAfter(qsizetype taken, qint64 lines) const;
+        // Whether the log stood at point, past base: the bytes before it as they are now.
+        bool stoodAt(const ReadPoint &point) const;
         // The lines whose end is written.
         QByteArrayView wholeLines() const { return QByteArrayView(bytes).first(whole); }
     };
-    // The one reading of a log: on from point when the log is the one read to
-    // it, grown, else from its start (point set back there).
+    // The one reading of a log, each pass from its start: on from point when
+    // every byte before it is as it was, else the whole log (point set back
+    // to its start), the marks keeping booked lines from being booked again.
     LogRead readLog(QFile &file, ReadPoint &point) const;
     // Where a log at path stands now: after its last byte.
     static std::optional<ReadPoint> endOf(const QString &path);

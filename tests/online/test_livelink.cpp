@@ -1993,6 +1993,60 @@ TEST_F(LiveLinkTest, TheLineNumberOfAFaultCountsBlankLines)
     }
 }
 
+// A start number corrected in an earlier line of the log, the line as long as
+// before (104 to 105 in line 2 of 4): every byte before where the link read to
+// counts, so the log is read again from its start. The corrected line is
+// booked; the lines booked before keep their marks and are neither booked
+// nor sent again.
+TEST_F(LiveLinkTest, ALineCorrectedBeforeTheReadPointIsReadAgain)
+{
+    const struct {
+        const char *name;
+        bool inPlace;        // the byte written over where it stands; else the log written anew
+        QByteArray appended; // with the correction
+    } cases[] = {
+        {"a byte written over in place", true, {}},
+        {"the log written anew with a line more", false, "7;195000;194000;57;K2e\r\n"},
+    };
+    int number = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray n = QByteArray::number(++number);
+        const QByteArray log = "7;18350" + n + ";182500;57;K" + n + "a\r\n7;24100" + n + "0;2400000;104;K" + n +
+                               "b\r\n7;24200" + n + "0;2410000;102;K" + n + "c\r\n7;24300" + n + "0;2420000;103;K" + n +
+                               "d\r\n";
+        writeLog(log);
+        pass();
+        ASSERT_EQ(marks().filter(QStringLiteral("/K%1").arg(number)).size(), 4);
+        const qsizetype sent = portal.liveRequests().size();
+        const qsizetype split = splits(10).size();
+
+        const qsizetype digit = log.indexOf(";104;") + 3;
+        if (c.inPlace) {
+            QFile file(logPath());
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.seek(digit));
+            ASSERT_EQ(file.write("5"), 1);
+        } else {
+            QByteArray corrected = log;
+            corrected[digit] = '5';
+            writeLog(corrected + c.appended);
+        }
+        const qsizetype logged = logLines().size();
+        pass();
+        pass();
+        EXPECT_TRUE(marks().contains(QStringLiteral("105/K%1b|1|0").arg(number))) << marks().join(u' ').toStdString();
+        EXPECT_EQ(value(race.db(), QStringLiteral("SELECT WT_MillSek FROM Wertung WHERE WT_REF = 5")).toLongLong(),
+                  QByteArray("24100" + n + "0").toLongLong());
+        QStringList booked{QStringLiteral("Startnummer: 105 Zeit (brutto): 00:40:10 Zeit (netto): 00:40:00")};
+        if (!c.appended.isEmpty())
+            booked << QStringLiteral("Startnummer: 57 Zeit (brutto): 00:03:15 Zeit (netto): 00:03:14");
+        EXPECT_EQ(logLines().mid(logged).filter(QStringLiteral("Startnummer: ")), booked);
+        EXPECT_EQ(portal.liveRequests().size() - sent, booked.size());
+        EXPECT_EQ(splits(10).size() - split, c.appended.isEmpty() ? 0 : 1);
+    }
+}
+
 TEST(LiveLine, FieldsAndTheirLimits)
 {
     const LiveLine read = readLiveLine("  7;183500.5;182500;057;T 1  ");
