@@ -234,12 +234,18 @@ quint64 numberInEvent(qint32 vaRef, qint32 startNr)
     return (quint64(quint32(vaRef)) << 32) | quint32(startNr);
 }
 
-// Two paths of one log: the same text, or the same file written otherwise.
+// Two paths of one log: one path once cleaned and made absolute, or two paths
+// of one file. Two other paths that name no file are two logs: either may
+// still be made, as a file of its own.
 bool sameLog(const QString &a, const QString &b)
 {
-    if (a == b)
+    if (a.isEmpty() || b.isEmpty())
+        return a == b;
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath()))
         return true;
-    return !a.isEmpty() && !b.isEmpty() && QFileInfo(a) == QFileInfo(b);
+    return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
 }
 
 // The log's line on an old log finished (or not): what became of it, then the
