@@ -720,6 +720,23 @@ void BM_AthletesBareLoop(benchmark::State &state)
 }
 BENCHMARK(BM_AthletesBareLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The i-th line of a stopwatch log: its number, stamp and times.
+struct LiveLogLine {
+    QByteArray startNr;
+    QByteArray stamp;
+    qint64 grossMs = 0;
+    qint64 netMs = 0;
+    QByteArray text() const
+    {
+        return "7;" + QByteArray::number(grossMs) + ';' + QByteArray::number(netMs) + ';' + startNr + ';' + stamp +
+               "\r\n";
+    }
+};
+LiveLogLine liveLogLine(int i, const char *stampPrefix)
+{
+    return {QByteArray::number(1 + i % 20000), stampPrefix + QByteArray::number(i), 1800000 + i, 1790000 + i};
+}
+
 // A stopwatch log of masterRows() lines, every one marked done in the file.
 QString handledLiveLog(const QTemporaryDir &folder)
 {
@@ -729,11 +746,9 @@ QString handledLiveLog(const QTemporaryDir &folder)
     dao::Transaction marks(db);
     db.execute(QStringLiteral("DELETE FROM Direkteinbuchung"));
     for (int i = 0; i < masterRows(); ++i) {
-        const QByteArray startNr = QByteArray::number(1 + i % 20000);
-        const QByteArray stamp = "T" + QByteArray::number(i);
-        log += "7;" + QByteArray::number(1800000 + i) + ';' + QByteArray::number(1790000 + i) + ';' + startNr + ';' +
-               stamp + "\r\n";
-        markLiveLine(db, {QString::fromLatin1(startNr + '/' + stamp), 1800000 + i, 1790000 + i}, 1, false);
+        const LiveLogLine line = liveLogLine(i, "T");
+        log += line.text();
+        markLiveLine(db, {QString::fromLatin1(line.startNr + '/' + line.stamp), line.grossMs, line.netMs}, 1, false);
     }
     marks.commit();
     QFile file(path);
@@ -742,18 +757,26 @@ QString handledLiveLog(const QTemporaryDir &folder)
     return path;
 }
 
+// A link that has met every line of a handled log once, as at every pass but its first.
+struct LinkPastHandledLog {
+    LinkPastHandledLog()
+    {
+        onRaceDay();
+        path = handledLiveLog(folder);
+        DroppedLines first;
+        link.pass(path, LiveSending{}, first, {});
+    }
+    QTemporaryDir folder;
+    QString path;
+    LiveLink link;
+};
+
 void BM_LiveLinkPassOverHandledLines(benchmark::State &state)
 {
-    onRaceDay();
-    QTemporaryDir folder;
-    const QString path = handledLiveLog(folder);
-    LiveLink link;
-    // The link has met the lines before, as at every pass but its first.
-    DroppedLines first;
-    link.pass(path, LiveSending{}, first, {});
+    LinkPastHandledLog live;
     for (auto _ : state) {
         DroppedLines log;
-        const LivePassOutcome outcome = link.pass(path, LiveSending{}, log, {});
+        const LivePassOutcome outcome = live.link.pass(live.path, LiveSending{}, log, {});
         if (outcome.handled != 0 || log.lines != 0)
             state.SkipWithError("a handled line was booked again");
     }
@@ -778,6 +801,31 @@ void BM_LiveLinkBareRead(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * masterRows());
 }
 BENCHMARK(BM_LiveLinkBareRead)->Unit(benchmark::kMillisecond);
+
+// Ten new lines after masterRows() handled ones, at every pass: the pass
+// reads on from where the last one stopped and books the new lines.
+void BM_LiveLinkPassOverTenNewLines(benchmark::State &state)
+{
+    LinkPastHandledLog live;
+    QFile file(live.path);
+    if (!file.open(QIODevice::Append))
+        state.SkipWithError("cannot write the stopwatch log");
+    int next = masterRows();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QByteArray lines;
+        for (int i = 0; i < 10; ++i)
+            lines += liveLogLine(next++, "N").text();
+        if (file.write(lines) != lines.size() || !file.flush())
+            state.SkipWithError("cannot write the stopwatch log");
+        state.ResumeTiming();
+        DroppedLines log;
+        if (live.link.pass(live.path, LiveSending{}, log, {}).handled != 10)
+            state.SkipWithError("the new lines were not booked");
+    }
+    state.SetItemsProcessed(state.iterations() * 10);
+}
+BENCHMARK(BM_LiveLinkPassOverTenNewLines)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -211,9 +211,6 @@ qsizetype endOfWholeLines(const QByteArray &bytes)
 // was open: read once into a file that keeps no logs yet.
 const QString kFollowedLogKey = QStringLiteral("DirektDatei");
 
-// How many bytes before a read point tell the log read from one written anew.
-constexpr qsizetype kBytesBeforePoint = 32;
-
 // Bytes after the last line end that are a line still being written.
 bool holdsALine(QByteArrayView tail)
 {
@@ -237,12 +234,18 @@ quint64 numberInEvent(qint32 vaRef, qint32 startNr)
     return (quint64(quint32(vaRef)) << 32) | quint32(startNr);
 }
 
-// Two paths of one log: the same text, or the same file written otherwise.
+// Two paths of one log: one path once cleaned and made absolute, or two paths
+// of one file. Two other paths that name no file are two logs: either may
+// still be made, as a file of its own.
 bool sameLog(const QString &a, const QString &b)
 {
-    if (a == b)
+    if (a.isEmpty() || b.isEmpty())
+        return a == b;
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath()))
         return true;
-    return !a.isEmpty() && !b.isEmpty() && QFileInfo(a) == QFileInfo(b);
+    return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
 }
 
 // The log's line on an old log finished (or not): what became of it, then the
@@ -406,7 +409,7 @@ std::optional<LiveLineId> LiveLink::knownIn(const std::vector<LiveLineId> &names
     return std::nullopt;
 }
 
-bool LiveLink::holdsMarkedLine(const QByteArray &written) const
+bool LiveLink::holdsMarkedLine(QByteArrayView written) const
 {
     TextLines<QByteArrayView> lines(written);
     QByteArrayView raw;
@@ -486,103 +489,503 @@ void LiveLink::currentEventChanged(qint32 before, const QString &named)
     if (!named.isEmpty())
         logs << named;
     for (const QString &log : logs) {
-        if (std::any_of(change.sizes.begin(), change.sizes.end(),
-                        [&](const LogSize &known) { return sameLog(known.path, log); }))
+        if (std::any_of(change.logs.begin(), change.logs.end(),
+                        [&](const auto &known) { return sameLog(known.first, log); }))
             continue;
-        QFile file(log);
-        if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
-            continue;
-        const qint64 size = file.size();
-        const qint64 from = std::max<qint64>(0, size - kBytesBeforePoint);
-        if (file.seek(from))
-            change.sizes.push_back({log, size, file.read(size - from)});
+        if (const std::optional<ReadPoint> end = endOf(log))
+            change.logs.emplace_back(log, *end);
     }
-    if (!change.sizes.empty())
+    if (!change.logs.empty())
         m_eventChanges.push_back(std::move(change));
-}
-
-std::vector<std::pair<qint64, qint32>> LiveLink::eventChangesIn(QFile &file, const QString &path, qint64 from) const
-{
-    std::vector<std::pair<qint64, qint32>> limits;
-    for (const EventChange &change : m_eventChanges)
-        for (const LogSize &log : change.sizes) {
-            // Lines before the point are handled: no change matters to them.
-            if (log.size <= from || !sameLog(log.path, path))
-                continue;
-            if (file.size() < log.size || !file.seek(log.size - log.end.size()) || file.read(log.end.size()) != log.end)
-                continue;
-            limits.emplace_back(log.size, change.event);
-        }
-    return limits;
 }
 
 void LiveLink::settleEventChanges(const std::vector<FollowedLog> &logs)
 {
     for (EventChange &change : m_eventChanges) {
-        auto &sizes = change.sizes;
-        sizes.erase(std::remove_if(sizes.begin(), sizes.end(),
-                                   [&](const LogSize &size) {
-                                       const auto log =
-                                           std::find_if(logs.begin(), logs.end(), [&](const FollowedLog &l) {
-                                               return stillRead(l) && sameLog(l.path, size.path);
-                                           });
-                                       // Given up, finished, or read past the change.
-                                       return log == logs.end() || m_readPoints.value(log->path).offset >= size.size;
-                                   }),
-                    sizes.end());
+        auto &at = change.logs;
+        at.erase(std::remove_if(at.begin(), at.end(),
+                                [&](const auto &stood) {
+                                    const auto log = std::find_if(logs.begin(), logs.end(), [&](const FollowedLog &l) {
+                                        return stillRead(l) && sameLog(l.path, stood.first);
+                                    });
+                                    // Given up, finished, or read past the change.
+                                    return log == logs.end() ||
+                                           m_readPoints.value(log->path).offset >= stood.second.offset;
+                                }),
+                 at.end());
     }
     m_eventChanges.erase(std::remove_if(m_eventChanges.begin(), m_eventChanges.end(),
-                                        [](const EventChange &change) { return change.sizes.empty(); }),
+                                        [](const EventChange &change) { return change.logs.empty(); }),
                          m_eventChanges.end());
 }
 
-LiveLink::LogRead LiveLink::readOn(QFile &file, ReadPoint &point)
+namespace {
+
+// How much of a log is read at a time while only its digest is taken.
+constexpr qint64 kDigestBlock = 64 * 1024;
+
+// The file's bytes from where it stands into digest, up to upTo bytes in
+// all (to its end for -1); last: the last byte taken. False when the file
+// ends before.
+bool takeDigest(QFile &file, ByteDigest &digest, qint64 upTo, char &last)
 {
-    LogRead read;
-    if (point.offset > 0) {
-        // The bytes before the point as they were: the same log, grown.
-        const qint64 from = point.offset - point.before.size();
-        if (file.size() < point.offset || !file.seek(from) || file.read(point.before.size()) != point.before)
-            point = ReadPoint();
+    QByteArray block(kDigestBlock, Qt::Uninitialized);
+    while (upTo < 0 || digest.size() < upTo) {
+        const qint64 want = upTo < 0 ? kDigestBlock : std::min(kDigestBlock, upTo - digest.size());
+        const qint64 got = file.read(block.data(), want);
+        if (got <= 0)
+            return upTo < 0 && got == 0;
+        digest.add(QByteArrayView(block.constData(), got));
+        last = block.at(got - 1);
     }
-    if (!file.seek(point.offset)) {
+    return true;
+}
+
+} // namespace
+
+LiveLink::ReadPoint LiveLink::LogRead::pointAfter(qsizetype taken, qint64 lines) const
+{
+    if (taken == 0)
+        return from;
+    ByteDigest digest = before;
+    digest.add(QByteArrayView(bytes).first(taken));
+    return {base + taken, lines, digest.value()};
+}
+
+bool LiveLink::LogRead::stoodAt(const ReadPoint &point) const
+{
+    return point.offset > base && point.offset <= base + bytes.size() &&
+           pointAfter(point.offset - base, 0).digest == point.digest;
+}
+
+LiveLink::LogRead LiveLink::readLog(QFile &file, ReadPoint &point) const
+{
+    // The bytes before the point are only taken into their digest: a pass
+    // costs a read of the log, not a look at each of its lines.
+    LogRead read;
+    char last = 0;
+    if (!file.seek(0) || (point.offset > 0 && (!takeDigest(file, read.before, point.offset, last) ||
+                                               read.before.value() != point.digest))) {
         point = ReadPoint();
+        read.before = ByteDigest();
+        last = 0;
         file.seek(0);
     }
     read.bytes = file.readAll();
     // The LF of a CR LF written after the pass that read its CR ends no line of its own.
-    if (point.before.endsWith('\r') && read.bytes.startsWith('\n')) {
+    if (last == '\r' && read.bytes.startsWith('\n')) {
         read.bytes.remove(0, 1);
-        ++point.offset;
-        point.before = (point.before + '\n').right(kBytesBeforePoint);
+        read.before.add("\n");
+        point = {point.offset + 1, point.lines, read.before.value()};
     }
+    read.from = point;
     read.base = point.offset;
     read.whole = endOfWholeLines(read.bytes);
+    // Where the log stood at each change still to apply after the point; a
+    // log that differs before it since stood nowhere. Lines before the point
+    // are handled: no change matters to them.
+    for (const EventChange &change : m_eventChanges)
+        for (const auto &[path, at] : change.logs)
+            if (sameLog(path, file.fileName()) && read.stoodAt(at))
+                read.changes.push_back({at.offset, change.event});
     return read;
+}
+
+std::optional<LiveLink::ReadPoint> LiveLink::endOf(const QString &path)
+{
+    QFile file(path);
+    ByteDigest digest;
+    char last = 0;
+    if (!file.open(QIODevice::ReadOnly) || !takeDigest(file, digest, -1, last) || digest.size() == 0)
+        return std::nullopt;
+    return ReadPoint{digest.size(), 0, digest.value()};
+}
+
+void LiveLink::fault(LogSink &log, const QString &text)
+{
+    // One "-E-" line per fault, not one per pass while it lasts.
+    if (text != m_lastFault)
+        log.addLine(QStringLiteral("-E- Direkteinbuchung angehalten: ") + text);
+    m_lastFault = text;
+}
+
+// One pass over the logs the file follows: each log read on from its read
+// point, its new lines booked into the event they were written for, said in
+// the window's log and sent.
+class LiveLink::Pass {
+public:
+    Pass(LiveLink &link, dao::Database &db, const LiveSending &sending, LogSink &log, const Hooks &hooks)
+        : m_link(link), m_db(db), m_sending(sending), m_log(log), m_hooks(hooks),
+          m_decodableLink(sending.on && !Base64_Decode(sending.link.trimmed()).isEmpty())
+    {
+        outcome.ran = true;
+    }
+
+    LivePassOutcome outcome;
+    // Lines were marked: the pass reads their marks back.
+    bool marked = false;
+    // A line waits for a current event.
+    bool eventMissing = false;
+
+    // A log named before the one named now (named), read to its last line:
+    // what the stopwatch program wrote there after the last pass. Its marks
+    // keep a line read twice from being booked twice. Finished, or said once
+    // to wait.
+    void finishOldLog(FollowedLog &old, const QString &named);
+    // The log named now, read on; one that cannot be read is passed over
+    // quietly: the stopwatch program may not have made it yet.
+    void readNamedLog(FollowedLog &named);
+
+private:
+    // The log read, and how its lines are named in the window's log.
+    struct Source {
+        const FollowedLog &log;
+        QString in; // " in " and the path for an old log
+    };
+    // A line of the log: where it begins, and its number as an editor shows it.
+    struct LineAt {
+        qint64 offset = 0;
+        qint64 number = 0;
+    };
+
+    LogRead readOn(QFile &file, const Source &source);
+    void bookLines(const LogRead &read, ReadPoint &point, const Source &source);
+    bool bookLine(QByteArrayView raw, const LineAt &at, const std::vector<EventAt> &changes, const Source &source);
+    bool passedOver(const LiveTime &time, const std::vector<LiveLineId> &names, qint32 vaRef, const LineAt &at,
+                    const Source &source);
+    bool bookTime(const LiveTime &time, qint32 vaRef, const Source &source);
+    bool sendBooked(const LiveTime &time, const LiveLineId &id);
+    bool sendOwed(const LiveTime &time, const LiveLineId &owed);
+    bool send(const LiveTime &time);
+    qint32 eventAt(qint64 offset, const std::vector<EventAt> &changes);
+    bool exists(qint32 vaRef);
+    void sayOnce(const QString &path, const QString &line);
+    void finish(FollowedLog &old);
+    void opened(FollowedLog &log);
+
+    LiveLink &m_link;
+    dao::Database &m_db;
+    const LiveSending &m_sending;
+    LogSink &m_log;
+    const Hooks &m_hooks;
+    const bool m_decodableLink;
+    // Events asked for once a pass: a line marked into no event would never be booked.
+    QHash<qint32, bool> m_events;
+    std::optional<qint32> m_current;
+    std::map<qint32, TimeBooker> m_bookers;
+    // Keys booked in this pass, whose marks the next read brings.
+    QSet<QString> m_keysThisPass;
+};
+
+void LiveLink::Pass::finishOldLog(FollowedLog &old, const QString &named)
+{
+    const QString shown = QDir::toNativeSeparators(old.path);
+    const auto said = [&](const QString &kind, const QString &what) { return switchLine(kind, shown + what, named); };
+    QFile file(old.path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!file.exists()) {
+            // A path that never named a file the link read (a settings file
+            // of the stopwatch program caught half written) left nothing
+            // behind; nor did an older program's log for a file that holds
+            // no mark at all.
+            if (old.read && (old.state != FollowedLog::State::ToFinishIfMarked || m_link.m_marksRead > 0))
+                m_log.addLine(said(QStringLiteral("-E- "),
+                                   QStringLiteral(" ist nicht mehr da, was die Stoppuhr seit dem letzten Durchlauf "
+                                                  "noch hineingeschrieben hat, ist nicht eingebucht")));
+            finish(old);
+            return;
+        }
+        // It may come back (a drive, a lock): its lines wait, said once.
+        sayOnce(old.path, said(QStringLiteral("-E- "),
+                               QStringLiteral(" kann nicht gelesen werden (%1), ihre letzten Zeilen warten")
+                                   .arg(files::systemReason(file))));
+        return;
+    }
+    opened(old);
+    if (old.state == FollowedLog::State::ToFinishIfMarked) {
+        // A log an older program followed is this file's only when the file
+        // holds marks of its lines: another file's old log books nothing here.
+        ReadPoint start;
+        if (!m_link.holdsMarkedLine(m_link.readLog(file, start).wholeLines())) {
+            m_log.addLine(said(QStringLiteral("-I- "),
+                               QStringLiteral(" hat keine Zeile in dieser Datenbank und wird nicht eingelesen")));
+            finish(old);
+            return;
+        }
+        old.state = FollowedLog::State::ToFinish;
+        saveFollowedLogs(m_db, {old});
+    }
+    const LogRead read = readOn(file, {old, QStringLiteral(" in ") + shown});
+    if (eventMissing)
+        return; // its lines wait with the named log's
+    if (holdsALine(QByteArrayView(read.bytes).sliced(read.whole))) {
+        // The stopwatch program is writing its last line: it waits until its
+        // end is written, and is booked then.
+        sayOnce(old.path, said(QStringLiteral("-I- "),
+                               QStringLiteral(" ist bis auf ihre letzte Zeile eingelesen, die noch nicht zu Ende "
+                                              "geschrieben ist und wartet")));
+        return;
+    }
+    if (m_link.m_readPoints.value(old.path).offset < read.base + read.whole)
+        return; // a line waits for the portal: read again
+    m_log.addLine(said(QStringLiteral("-I- "), QStringLiteral(" ist bis zur letzten Zeile eingelesen")));
+    finish(old);
+}
+
+void LiveLink::Pass::readNamedLog(FollowedLog &named)
+{
+    QFile file(named.path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    opened(named);
+    readOn(file, {named, QString()});
+}
+
+// The log read on from its read point, its whole lines booked; the point
+// moves past the lines that need no other look.
+LiveLink::LogRead LiveLink::Pass::readOn(QFile &file, const Source &source)
+{
+    ReadPoint &point = m_link.m_readPoints[source.log.path];
+    LogRead read = m_link.readLog(file, point);
+    file.close();
+    bookLines(read, point, source);
+    return read;
+}
+
+// Throws AppError (a fault of the file), the line waiting for the next pass.
+void LiveLink::Pass::bookLines(const LogRead &read, ReadPoint &point, const Source &source)
+{
+    const QByteArrayView written = read.wholeLines();
+    // Cut into lines first: each line reads from its own bytes (readLiveLine).
+    TextLines<QByteArrayView> lines(written);
+    // Every line counts, blank ones too: the number is the line an editor shows.
+    LineAt at{read.base, point.lines};
+    // The point moves up to the first line that waits.
+    qsizetype settled = 0;
+    qint64 settledLines = point.lines;
+    bool waits = false;
+    const auto moved = qScopeGuard([&] { point = read.pointAfter(settled, settledLines); });
+    QByteArrayView raw;
+    while (lines.next(raw)) {
+        ++at.number;
+        at.offset = read.base + (raw.data() - written.data());
+        if (!bookLine(raw, at, read.changes, source))
+            waits = true;
+        if (!waits) {
+            settled = lines.taken();
+            settledLines = at.number;
+        }
+    }
+}
+
+// One line of a log, not handled yet: booked, passed over, or said. False
+// when it needs another look at a later pass (its event or the portal's
+// confirmation waits).
+bool LiveLink::Pass::bookLine(QByteArrayView raw, const LineAt &at, const std::vector<EventAt> &changes,
+                              const Source &source)
+{
+    raw = raw.trimmed();
+    // Lines handled before cost no more than finding their mark.
+    const QByteArrayView part = namedPart(raw);
+    if (part.isEmpty() || m_link.m_doneLines.contains(QByteArray::fromRawData(part.data(), part.size())))
+        return true;
+    if (m_link.m_malformedReported.contains(QByteArray::fromRawData(raw.data(), raw.size())))
+        return true;
+    const LiveLine line = readLiveLine(raw);
+    if (line.kind == LiveLine::Kind::Ignored)
+        return true;
+    if (line.kind == LiveLine::Kind::Malformed) {
+        m_link.m_malformedReported.insert(raw.toByteArray());
+        m_log.addLine(QStringLiteral("-E- Zeile %1").arg(at.number) + source.in + QStringLiteral(": ") + line.fault);
+        return true;
+    }
+    // The names the file may know the line by: its own, and while it holds
+    // marks of an older program, theirs.
+    const std::vector<LiveLineId> names = m_link.namesOf(line.time);
+    if (knownIn(names, m_link.m_lines)) {
+        m_link.m_doneLines.insert(part.toByteArray());
+        return true;
+    }
+    if (const std::optional<LiveLineId> owed = knownIn(names, m_link.m_awaitingSend))
+        return sendOwed(line.time, *owed);
+    const qint32 vaRef = eventAt(at.offset, changes);
+    if (vaRef == 0) {
+        eventMissing = true;
+        return false;
+    }
+    if (passedOver(line.time, names, vaRef, at, source))
+        return true;
+    return bookTime(line.time, vaRef, source);
+}
+
+// A line not booked into event vaRef, marked so that no other event takes it
+// later: its number and stamp were handled there, or a log the stopwatch
+// program named later booked that number's time (said). False for a line to book.
+bool LiveLink::Pass::passedOver(const LiveTime &time, const std::vector<LiveLineId> &names, qint32 vaRef,
+                                const LineAt &at, const Source &source)
+{
+    const LiveLineId id{time.key(), time.grossMs, time.netMs};
+    const bool keyHandled = std::any_of(names.begin(), names.end(), [&](const LiveLineId &name) {
+        const QString inEvent = eventKey(vaRef, name.key);
+        return m_link.m_eventKeys.contains(inEvent) || m_keysThisPass.contains(inEvent) ||
+               m_link.m_keysWithoutTimes.contains(name.key);
+    });
+    if (keyHandled) {
+        markLiveLine(m_db, id, vaRef, false, source.log.order);
+        marked = true;
+        return true;
+    }
+    // An older log read late does not take the place of a later one's time.
+    if (m_link.m_latestLogOf.value(numberInEvent(vaRef, time.startNr)) <= source.log.order)
+        return false;
+    markLiveLine(m_db, id, vaRef, false, source.log.order);
+    marked = true;
+    m_keysThisPass.insert(eventKey(vaRef, id.key));
+    ++outcome.handled;
+    m_log.addLine(QStringLiteral("-E- Startnummer %1 nicht eingebucht (Zeile %2%3, Zeit (brutto): %4 Zeit "
+                                 "(netto): %5): sie hat schon eine Zeit aus einer später genannten Stoppuhr "
+                                 "Datei.")
+                      .arg(time.startNrText)
+                      .arg(at.number)
+                      .arg(source.in, timeForms(time.grossMs).text, timeForms(time.netMs).text));
+    return true;
+}
+
+// The line's times into the entries of its number in event vaRef with its
+// mark, said, sent, and re-ranked. False when the portal still owes its confirmation.
+bool LiveLink::Pass::bookTime(const LiveTime &time, qint32 vaRef, const Source &source)
+{
+    const LiveLineId id{time.key(), time.grossMs, time.netMs};
+    TimeBooker &booker = m_bookers.try_emplace(vaRef, TimingTarget{vaRef, 0}).first->second;
+    const Booking booking = book(m_db, booker, time, id, vaRef, m_sending.on, source.log.order);
+    // What the link knows of it comes from its mark at the next read.
+    if (booking.result == Booking::Result::MarkedBefore)
+        return true;
+    marked = true;
+    m_keysThisPass.insert(eventKey(vaRef, id.key));
+    ++outcome.handled;
+    if (booking.result == Booking::Result::Refused) {
+        m_log.addLine(QStringLiteral("-E- Startnummer %1 konnte nicht eingebucht werden: %2")
+                          .arg(time.startNrText, booking.refusal->description));
+        return true;
+    }
+    if (booking.updated > 0)
+        m_link.tookTimesFrom(vaRef, time.startNr, source.log.order);
+    if (booking.splitAdded)
+        m_log.addLine(QStringLiteral("-I- Zwischenzeit eingebucht!"));
+    m_log.addLine(timesLine(time));
+    const bool settled = sendBooked(time, id);
+    if (booking.updated > 0) {
+        ++outcome.booked;
+        if (m_hooks.reRank)
+            m_hooks.reRank();
+    }
+    return settled;
+}
+
+// A time just booked, to the portal when sending is on. False when it stays owed.
+bool LiveLink::Pass::sendBooked(const LiveTime &time, const LiveLineId &id)
+{
+    if (!m_sending.on)
+        return true;
+    if (send(time)) {
+        liveLineSent(m_db, id);
+        return true;
+    }
+    m_log.addLine(QStringLiteral("-E- Startnummer %1: Die Zeit ist nicht beim Portal angekommen, sie wird beim "
+                                 "nächsten Durchlauf erneut gesendet!")
+                      .arg(time.startNrText));
+    return false;
+}
+
+// A time booked before whose confirmation the portal owes: sent again. It
+// waits while sending is off. False while it stays owed.
+bool LiveLink::Pass::sendOwed(const LiveTime &time, const LiveLineId &owed)
+{
+    if (!m_sending.on || !send(time))
+        return false;
+    liveLineSent(m_db, owed);
+    m_link.markDone(lineName(owed));
+    ++outcome.handled;
+    return true;
+}
+
+// True when the portal confirmed the time; its line goes to the log.
+bool LiveLink::Pass::send(const LiveTime &time)
+{
+    if (!m_decodableLink)
+        return false;
+    ++outcome.sent;
+    const QString reply = m_hooks.send(liveTimeAddress(m_sending.link, time, m_sending.measuringPoint));
+    const std::optional<QString> confirmation = reply.isEmpty() ? std::nullopt : portalConfirmation(reply);
+    if (confirmation)
+        m_log.addLine(*confirmation);
+    return confirmation.has_value();
+}
+
+// The event current when the stopwatch program wrote the line at offset: the
+// one before a change the link was told of, else the one current now; 0 for none.
+qint32 LiveLink::Pass::eventAt(qint64 offset, const std::vector<EventAt> &changes)
+{
+    for (const EventAt &change : changes)
+        if (offset < change.offset && exists(change.event))
+            return change.event;
+    if (!m_current) {
+        const qint32 key = currentEventKey();
+        m_current = exists(key) ? key : 0;
+    }
+    return *m_current;
+}
+
+bool LiveLink::Pass::exists(qint32 vaRef)
+{
+    if (vaRef <= 0)
+        return false;
+    const auto known = m_events.constFind(vaRef);
+    if (known != m_events.constEnd())
+        return *known;
+    const bool is = !DB_VA_GetByIndex(vaRef).eof();
+    m_events.insert(vaRef, is);
+    return is;
+}
+
+// The log's line on an old log, said once while it stays what it is.
+void LiveLink::Pass::sayOnce(const QString &path, const QString &line)
+{
+    if (m_link.m_said.value(path) != line)
+        m_log.addLine(line);
+    m_link.m_said.insert(path, line);
+}
+
+void LiveLink::Pass::finish(FollowedLog &old)
+{
+    old.state = FollowedLog::State::Finished;
+    saveFollowedLogs(m_db, {old});
+    m_link.m_readPoints.remove(old.path);
+    m_link.m_said.remove(old.path);
+}
+
+// A log opened: the link has read it (gone later, what it held after is lost).
+void LiveLink::Pass::opened(FollowedLog &log)
+{
+    if (log.read)
+        return;
+    log.read = true;
+    saveFollowedLogs(m_db, {log});
 }
 
 LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, LogSink &log, const Hooks &hooks)
 {
-    LivePassOutcome outcome;
     // A box opened inside a pass (a failure's) lets the timer fire again: that
     // pass waits for the next tick.
     if (m_running)
-        return outcome;
+        return {};
     m_running = true;
-    struct Running {
-        bool &flag;
-        ~Running() { flag = false; }
-    } running{m_running};
-    outcome.ran = true;
+    const auto running = qScopeGuard([this] { m_running = false; });
 
-    // One "-E-" line per fault, not one per pass while it lasts.
-    const auto fault = [&](const QString &text) {
-        if (text != m_lastFault)
-            log.addLine(QStringLiteral("-E- Direkteinbuchung angehalten: ") + text);
-        m_lastFault = text;
-    };
     dao::Database &db = workingDatabase();
     std::vector<FollowedLog> logs;
+    Pass run(*this, db, sending, log, hooks);
     try {
         readMarks(db);
         // The logs this file follows, the one named now among them, written
@@ -590,316 +993,26 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
         logs = follow(db, path);
     } catch (const AppError &e) {
         // Without its marks the link cannot know what it booked: it books nothing.
-        fault(marksFault(db, e));
-        return outcome;
+        fault(log, marksFault(db, e));
+        return run.outcome;
     }
-
-    const bool decodableLink = sending.on && !Base64_Decode(sending.link.trimmed()).isEmpty();
-    // True when the portal confirmed the time; its line goes to the log.
-    const auto send = [&](const LiveTime &time) {
-        if (!decodableLink)
-            return false;
-        ++outcome.sent;
-        const QString reply = hooks.send(liveTimeAddress(sending.link, time, sending.measuringPoint));
-        const std::optional<QString> confirmation = reply.isEmpty() ? std::nullopt : portalConfirmation(reply);
-        if (confirmation)
-            log.addLine(*confirmation);
-        return confirmation.has_value();
-    };
-
-    // Events asked for once a pass: a line marked into no event would never be booked.
-    QHash<qint32, bool> events;
-    const auto exists = [&](qint32 key) {
-        if (key <= 0)
-            return false;
-        const auto known = events.constFind(key);
-        if (known != events.constEnd())
-            return *known;
-        const bool is = !DB_VA_GetByIndex(key).eof();
-        events.insert(key, is);
-        return is;
-    };
-    std::optional<qint32> current;
-    const auto currentEvent = [&]() -> qint32 {
-        if (!current) {
-            const qint32 key = currentEventKey();
-            current = exists(key) ? key : 0;
-        }
-        return *current;
-    };
-    std::map<qint32, TimeBooker> bookers;
-    bool eventMissing = false;
-    bool marked = false;
-    // Keys booked in this pass, whose marks the next read brings.
-    QSet<QString> keysThisPass;
-
-    // One line of a log, not handled yet: booked, passed over, or said.
-    // False when it needs another look at a later pass (its event or the
-    // portal's confirmation waits). at: where it begins in the log; changes:
-    // where the log stood at each change of the current event.
-    const auto bookLine = [&](QByteArrayView raw, qint64 at, qint64 lineNumber, const FollowedLog &from,
-                              const std::vector<std::pair<qint64, qint32>> &changes, const QString &in) -> bool {
-        raw = raw.trimmed();
-        // Lines handled before cost no more than finding their mark.
-        const QByteArrayView part = namedPart(raw);
-        if (part.isEmpty() || m_doneLines.contains(QByteArray::fromRawData(part.data(), part.size())))
-            return true;
-        const QByteArray bytes = QByteArray::fromRawData(raw.data(), raw.size());
-        if (m_malformedReported.contains(bytes))
-            return true;
-        const LiveLine line = readLiveLine(raw);
-        if (line.kind == LiveLine::Kind::Ignored)
-            return true;
-        if (line.kind == LiveLine::Kind::Malformed) {
-            m_malformedReported.insert(raw.toByteArray());
-            log.addLine(QStringLiteral("-E- Zeile %1").arg(lineNumber) + in + QStringLiteral(": ") + line.fault);
-            return true;
-        }
-        const LiveTime &time = line.time;
-        const LiveLineId id{time.key(), time.grossMs, time.netMs};
-        // The names the file may know the line by: its own, and while it
-        // holds marks of an older program, theirs.
-        const std::vector<LiveLineId> names = namesOf(time);
-        if (knownIn(names, m_lines)) {
-            m_doneLines.insert(part.toByteArray());
-            return true;
-        }
-
-        if (const std::optional<LiveLineId> owed = knownIn(names, m_awaitingSend)) {
-            // Booked before; only the portal has not confirmed it yet. It
-            // waits while sending is off.
-            if (sending.on && send(time)) {
-                liveLineSent(db, *owed);
-                markDone(lineName(*owed));
-                ++outcome.handled;
-                return true;
-            }
-            return false;
-        }
-
-        // The event current when the stopwatch program wrote it: the one
-        // before a change the link was told of, else the one current now.
-        qint32 vaRef = 0;
-        for (const auto &[size, event] : changes)
-            if (at < size && exists(event)) {
-                vaRef = event;
-                break;
-            }
-        if (vaRef == 0)
-            vaRef = currentEvent();
-        if (vaRef == 0) {
-            eventMissing = true;
-            return false;
-        }
-        const bool keyHandled = std::any_of(names.begin(), names.end(), [&](const LiveLineId &name) {
-            const QString inEvent = eventKey(vaRef, name.key);
-            return m_eventKeys.contains(inEvent) || keysThisPass.contains(inEvent) ||
-                   m_keysWithoutTimes.contains(name.key);
-        });
-        if (keyHandled) {
-            // Its number and stamp were handled in this event: the line is
-            // passed over, and marked so that no other event takes it later.
-            markLiveLine(db, id, vaRef, false, from.order);
-            marked = true;
-            return true;
-        }
-        if (m_latestLogOf.value(numberInEvent(vaRef, time.startNr)) > from.order) {
-            // A log the stopwatch program named later booked this number's
-            // time: an older log read late does not take its place.
-            markLiveLine(db, id, vaRef, false, from.order);
-            marked = true;
-            keysThisPass.insert(eventKey(vaRef, id.key));
-            ++outcome.handled;
-            log.addLine(QStringLiteral("-E- Startnummer %1 nicht eingebucht (Zeile %2%3, Zeit (brutto): %4 Zeit "
-                                       "(netto): %5): sie hat schon eine Zeit aus einer später genannten Stoppuhr "
-                                       "Datei.")
-                            .arg(time.startNrText)
-                            .arg(lineNumber)
-                            .arg(in, timeForms(time.grossMs).text, timeForms(time.netMs).text));
-            return true;
-        }
-        TimeBooker &booker = bookers.try_emplace(vaRef, TimingTarget{vaRef, 0}).first->second;
-        const Booking booking = book(db, booker, time, id, vaRef, sending.on, from.order);
-        // What the link knows of it comes from its mark at the next read.
-        if (booking.result == Booking::Result::MarkedBefore)
-            return true;
-        marked = true;
-        keysThisPass.insert(eventKey(vaRef, id.key));
-        ++outcome.handled;
-        if (booking.result == Booking::Result::Refused) {
-            log.addLine(QStringLiteral("-E- Startnummer %1 konnte nicht eingebucht werden: %2")
-                            .arg(time.startNrText, booking.refusal->description));
-            return true;
-        }
-        if (booking.updated > 0)
-            tookTimesFrom(vaRef, time.startNr, from.order);
-        if (booking.splitAdded)
-            log.addLine(QStringLiteral("-I- Zwischenzeit eingebucht!"));
-        log.addLine(timesLine(time));
-        bool settled = true;
-        if (sending.on) {
-            if (send(time)) {
-                liveLineSent(db, id);
-            } else {
-                log.addLine(QStringLiteral("-E- Startnummer %1: Die Zeit ist nicht beim Portal angekommen, "
-                                           "sie wird beim nächsten Durchlauf erneut gesendet!")
-                                .arg(time.startNrText));
-                settled = false;
-            }
-        }
-        if (booking.updated > 0) {
-            ++outcome.booked;
-            if (hooks.reRank)
-                hooks.reRank();
-        }
-        return settled;
-    };
-
-    // The whole lines of a log from its read point on; the point moves past
-    // the lines that need no other look. Throws AppError (a fault of the
-    // file), the line waiting for the next pass.
-    const auto bookLines = [&](const LogRead &read, const std::vector<std::pair<qint64, qint32>> &changes,
-                               ReadPoint &point, const FollowedLog &from, const QString &in) {
-        const QByteArrayView written = QByteArrayView(read.bytes).first(read.whole);
-        // Cut into lines first: each line reads from its own bytes (readLiveLine).
-        TextLines<QByteArrayView> lines(written);
-        // Every line counts, blank ones too: the number is the line an editor shows.
-        qint64 lineNumber = point.lines;
-        bool settled = true;
-        const auto moved = qScopeGuard([&point, &read, before = point.offset] {
-            if (point.offset > before)
-                point.before = (point.before + read.bytes.first(point.offset - read.base)).right(kBytesBeforePoint);
-        });
-        QByteArrayView raw;
-        while (lines.next(raw)) {
-            ++lineNumber;
-            const qint64 at = read.base + (raw.data() - written.data());
-            if (!bookLine(raw, at, lineNumber, from, changes, in))
-                settled = false;
-            if (settled) {
-                point.offset = read.base + lines.taken();
-                point.lines = lineNumber;
-            }
-        }
-    };
-
-    // The log's line on an old log, said once while it stays what it is.
-    const auto sayOnce = [&](const QString &logPath, const QString &line) {
-        if (m_said.value(logPath) != line)
-            log.addLine(line);
-        m_said.insert(logPath, line);
-    };
-    const auto finish = [&](FollowedLog &old) {
-        old.state = FollowedLog::State::Finished;
-        saveFollowedLogs(db, {old});
-        m_readPoints.remove(old.path);
-        m_said.remove(old.path);
-    };
-    // A log opened: the link has read it (gone later, what it held after is lost).
-    const auto opened = [&](FollowedLog &followed) {
-        if (followed.read)
-            return;
-        followed.read = true;
-        saveFollowedLogs(db, {followed});
-    };
-
     try {
-        // The logs named before the one named now, the earliest first, each
-        // read to its last line: what the stopwatch program wrote there
-        // after the last pass. Their marks keep a line read twice from being
-        // booked twice.
-        for (FollowedLog &old : logs) {
-            if (!isOld(old))
-                continue;
-            const QString shown = QDir::toNativeSeparators(old.path);
-            QFile file(old.path);
-            if (!file.open(QIODevice::ReadOnly)) {
-                if (!file.exists()) {
-                    // A path that never named a file the link read (a settings
-                    // file of the stopwatch program caught half written) left
-                    // nothing behind; nor did an older program's log for a
-                    // file that holds no mark at all.
-                    if (old.read && (old.state != FollowedLog::State::ToFinishIfMarked || m_marksRead > 0))
-                        log.addLine(switchLine(QStringLiteral("-E- "),
-                                               shown + QStringLiteral(" ist nicht mehr da, was die Stoppuhr seit dem "
-                                                                      "letzten Durchlauf noch hineingeschrieben hat, "
-                                                                      "ist nicht eingebucht"),
-                                               path));
-                    finish(old);
-                    continue;
-                }
-                // It may come back (a drive, a lock): its lines wait, said once.
-                sayOnce(old.path, switchLine(QStringLiteral("-E- "),
-                                             shown + QStringLiteral(" kann nicht gelesen werden (%1), ihre letzten "
-                                                                    "Zeilen warten")
-                                                         .arg(files::systemReason(file)),
-                                             path));
-                continue;
-            }
-            opened(old);
-            if (old.state == FollowedLog::State::ToFinishIfMarked) {
-                // A log an older program followed is this file's only when the
-                // file holds marks of its lines: another file's old log books
-                // nothing here.
-                QByteArray written = file.readAll();
-                written.truncate(endOfWholeLines(written));
-                if (!holdsMarkedLine(written)) {
-                    log.addLine(switchLine(QStringLiteral("-I- "),
-                                           shown + QStringLiteral(" hat keine Zeile in dieser Datenbank und wird "
-                                                                  "nicht eingelesen"),
-                                           path));
-                    finish(old);
-                    continue;
-                }
-                old.state = FollowedLog::State::ToFinish;
-                saveFollowedLogs(db, {old});
-            }
-            ReadPoint &point = m_readPoints[old.path];
-            const LogRead read = readOn(file, point);
-            const auto changes = eventChangesIn(file, old.path, read.base);
-            file.close();
-            bookLines(read, changes, point, old, QStringLiteral(" in ") + shown);
-            if (eventMissing)
-                continue; // its lines wait with the named log's
-            if (holdsALine(QByteArrayView(read.bytes).sliced(read.whole))) {
-                // The stopwatch program is writing its last line: it waits
-                // until its end is written, and is booked then.
-                sayOnce(old.path, switchLine(QStringLiteral("-I- "),
-                                             shown + QStringLiteral(" ist bis auf ihre letzte Zeile eingelesen, die "
-                                                                    "noch nicht zu Ende geschrieben ist und wartet"),
-                                             path));
-                continue;
-            }
-            if (m_readPoints.value(old.path).offset < read.base + read.whole)
-                continue; // a line waits for the portal: read again
-            log.addLine(switchLine(QStringLiteral("-I- "),
-                                   shown + QStringLiteral(" ist bis zur letzten Zeile eingelesen"), path));
-            finish(old);
-        }
-
+        // The logs named before the one named now, the earliest first.
+        for (FollowedLog &old : logs)
+            if (isOld(old))
+                run.finishOldLog(old, path);
         const auto named = std::find_if(logs.begin(), logs.end(),
                                         [](const FollowedLog &l) { return l.state == FollowedLog::State::Followed; });
-        if (named != logs.end()) {
-            QFile file(named->path);
-            // A log that cannot be read is passed over quietly: the stopwatch
-            // program may not have made it yet.
-            if (file.open(QIODevice::ReadOnly)) {
-                opened(*named);
-                ReadPoint &point = m_readPoints[named->path];
-                const LogRead read = readOn(file, point);
-                const auto changes = eventChangesIn(file, named->path, read.base);
-                file.close();
-                bookLines(read, changes, point, *named, QString());
-            }
-        }
+        if (named != logs.end())
+            run.readNamedLog(*named);
         // What this pass marked, read back: a table emptied or another file
         // before the next pass is told by them.
-        if (marked)
+        if (run.marked)
             readMarks(db);
     } catch (const AppError &e) {
         // The file itself: the line waits for the next pass.
-        fault(e.description);
-        return outcome;
+        fault(log, e.description);
+        return run.outcome;
     }
 
     m_readLogs.clear();
@@ -907,10 +1020,10 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
         if (stillRead(l))
             m_readLogs << l.path;
     settleEventChanges(logs);
-    if (eventMissing) {
-        fault(QStringLiteral("Keine aktuelle Veranstaltung gewählt, die neuen Zeilen der Stoppuhr Datei warten."));
-        return outcome;
+    if (run.eventMissing) {
+        fault(log, QStringLiteral("Keine aktuelle Veranstaltung gewählt, die neuen Zeilen der Stoppuhr Datei warten."));
+        return run.outcome;
     }
     m_lastFault.clear();
-    return outcome;
+    return run.outcome;
 }

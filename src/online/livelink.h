@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bytedigest.h"
 #include "core/logsink.h"
 #include "db/livemarks.h"
 #include "online/portal.h"
@@ -134,8 +135,10 @@ public:
     // only when the file holds a mark of one of its lines. A line of an old
     // log does not take the place of a time that a log named after it booked
     // for the number in that event: it is marked and said. A log is read on
-    // from where the last pass left it; its lines before that point need no
-    // other look.
+    // from where the last pass left it while every byte before that point is
+    // as it was; its lines there need no other look. A log that differs
+    // anywhere before it (a line corrected in place, the log written anew)
+    // is read again from its start.
     LivePassOutcome pass(const QString &path, const LiveSending &sending, LogSink &log, const Hooks &hooks);
     bool isRunning() const { return m_running; }
 
@@ -148,44 +151,59 @@ public:
     bool holdsEventChange() const { return !m_eventChanges.empty(); }
 
 private:
-    // Where the reading of a log goes on: the end of the lines before it that
-    // need no other look, their count, and the bytes just before it, which
-    // tell the log grown from one written anew.
+    // A position in a log and the bytes before it: where the reading of a log
+    // goes on, or where a log stood at a change of the current event. A
+    // digest of every byte before it tells the same log, grown, from one
+    // that differs anywhere before it (a line corrected, written anew).
     struct ReadPoint {
         qint64 offset = 0;
-        qint64 lines = 0;
-        QByteArray before;
+        qint64 lines = 0;   // before it, for the reading: the next line's number is one more
+        quint64 digest = 0; // of the bytes before it (ByteDigest)
     };
-    // The bytes read from a point on (base); whole: how many of them end their line.
+    // A change of the current event at a point of the log: the lines before it were written for event.
+    struct EventAt {
+        qint64 offset = 0;
+        qint32 event = 0;
+    };
+    // What a pass reads of a log: its bytes from a point on (base), whole: how
+    // many of them end their line, and the changes of the current event that
+    // stand within them, the earliest first.
     struct LogRead {
+        ReadPoint from;
+        ByteDigest before; // of the bytes before base
         QByteArray bytes;
         qint64 base = 0;
         qsizetype whole = 0;
+        std::vector<EventAt> changes;
+        // The point after the first taken bytes, lines the lines before it.
+        ReadPoint pointAfter(qsizetype taken, qint64 lines) const;
+        // Whether the log stood at point, past base: the bytes before it as they are now.
+        bool stoodAt(const ReadPoint &point) const;
+        // The lines whose end is written.
+        QByteArrayView wholeLines() const { return QByteArrayView(bytes).first(whole); }
     };
-    static LogRead readOn(QFile &file, ReadPoint &point);
-    // How long a log was, and its last bytes then, which tell it grown from
-    // one written anew.
-    struct LogSize {
-        QString path;
-        qint64 size = 0;
-        QByteArray end;
-    };
-    // The event current until a change, and how long each log was then.
+    // The one reading of a log, each pass from its start: on from point when
+    // every byte before it is as it was, else the whole log (point set back
+    // to its start), the marks keeping booked lines from being booked again.
+    LogRead readLog(QFile &file, ReadPoint &point) const;
+    // Where a log at path stands now: after its last byte.
+    static std::optional<ReadPoint> endOf(const QString &path);
+    // The event current until a change, and where each log stood then.
     struct EventChange {
         qint32 event = 0;
-        std::vector<LogSize> sizes;
+        std::vector<std::pair<QString, ReadPoint>> logs;
     };
-    // Where the open log at path stood at each change still to apply after
-    // from, with the event before it; a log written anew since stood nowhere.
-    std::vector<std::pair<qint64, qint32>> eventChangesIn(QFile &file, const QString &path, qint64 from) const;
     // A change is done with once every log it names is read past it or given up.
     void settleEventChanges(const std::vector<FollowedLog> &logs);
+
+    // One pass: its parts and what it knows while it runs.
+    class Pass;
 
     // The file's logs, the one at path taken in as the one followed (the one
     // followed before kept to be finished); written before any is read.
     std::vector<FollowedLog> follow(dao::Database &db, const QString &path);
     // Whether the file holds a mark of one of the lines.
-    bool holdsMarkedLine(const QByteArray &written) const;
+    bool holdsMarkedLine(QByteArrayView written) const;
     // The names the file may know a line by: its own, and while it holds
     // marks of an older program, theirs.
     std::vector<LiveLineId> namesOf(const LiveTime &time) const;
@@ -200,6 +218,8 @@ private:
     void markDone(const QString &name);
     // The entries of the number in the event took times from the log of that order.
     void tookTimesFrom(qint32 vaRef, qint32 startNr, qint64 logOrder);
+    // A fault that stops the pass, said once while it lasts.
+    void fault(LogSink &log, const QString &text);
 
     bool m_running = false;
     // The logs of the last pass the link still reads, for a change of the current event.

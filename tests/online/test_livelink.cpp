@@ -1993,6 +1993,185 @@ TEST_F(LiveLinkTest, TheLineNumberOfAFaultCountsBlankLines)
     }
 }
 
+namespace {
+
+// A step of the stopwatch program, or in its folder, between passes.
+struct PathStep {
+    enum class Kind {
+        Name,   // the stopwatch program names the log at path
+        Write,  // a line for start number 57 with the stamp text appended to the log at path
+        Remove, // the file at path deleted
+        Link,   // a link at path to the file text names
+        Pass,
+    } kind;
+    const char *path = "";
+    const char *text = "";
+};
+// What the window's log says of an old log: kind, the old log, what, the log named then.
+struct SwitchSaid {
+    const char *kind;
+    const char *old;
+    QString what;
+    const char *named;
+};
+struct PathCase {
+    const char *name;
+    std::vector<PathStep> steps;
+    QStringList stamps; // of the lines booked
+    std::vector<SwitchSaid> said;
+};
+void PrintTo(const PathCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LiveLinkPaths : public LiveLinkTest, public ::testing::WithParamInterface<PathCase> {};
+
+} // namespace
+
+// Two paths are one log when they are one path, or both name one file: two
+// paths that name no file yet are two logs, each read when it is made, and a
+// path named after a log was deleted never takes that log's row in the file
+// with what the link read of it.
+TEST_P(LiveLinkPaths, TwoPathsAreOneLogOnlyWhenTheyNameOneFile)
+{
+    const PathCase &c = GetParam();
+    const auto at = [&](const char *path) { return folder.filePath(QString::fromUtf8(path)); };
+    int line = 0;
+    for (const PathStep &step : c.steps) {
+        switch (step.kind) {
+        case PathStep::Kind::Name:
+            nameLog(at(step.path));
+            break;
+        case PathStep::Kind::Write:
+            ++line;
+            appendTo(at(step.path),
+                     "7;" + QByteArray::number(180000 + 1000 * line) + ";179000;57;" + step.text + "\r\n");
+            break;
+        case PathStep::Kind::Remove:
+            ASSERT_TRUE(QFile::remove(at(step.path)));
+            break;
+        case PathStep::Kind::Link:
+            ASSERT_TRUE(QFile::link(at(step.text), at(step.path)));
+            break;
+        case PathStep::Kind::Pass:
+            pass();
+            break;
+        }
+    }
+    QStringList booked;
+    for (const QString &stamp : c.stamps)
+        booked << QStringLiteral("57/") + stamp + QStringLiteral("|1|0");
+    EXPECT_EQ(marks(), booked);
+    QStringList said;
+    for (const SwitchSaid &s : c.said)
+        said << switchSaid(QString::fromLatin1(s.kind), at(s.old), s.what, at(s.named));
+    EXPECT_EQ(logLines().filter(kSwitched), said);
+}
+
+using PathKind = PathStep::Kind;
+INSTANTIATE_TEST_SUITE_P(Paths, LiveLinkPaths,
+                         ::testing::Values(
+                             // The first is given up without a word; the second, made and then
+                             // left for a third, is read to its end.
+                             PathCase{"two paths that name no file yet",
+                                      {{PathKind::Name, "a.log"},
+                                       {PathKind::Pass},
+                                       {PathKind::Name, "b.log"},
+                                       {PathKind::Pass},
+                                       {PathKind::Write, "b.log", "B1"},
+                                       {PathKind::Write, "c.log", "C1"},
+                                       {PathKind::Name, "c.log"},
+                                       {PathKind::Pass},
+                                       {PathKind::Pass}},
+                                      {"B1", "C1"},
+                                      {{"-I- ", "b.log", kReadToItsEnd, "c.log"}}},
+                             // The path never was a file: nothing is said of it.
+                             PathCase{"a path named after a log was deleted",
+                                      {{PathKind::Write, "a.log", "A1"},
+                                       {PathKind::Name, "a.log"},
+                                       {PathKind::Pass},
+                                       {PathKind::Write, "b.log", "B1"},
+                                       {PathKind::Name, "b.log"},
+                                       {PathKind::Pass},
+                                       {PathKind::Remove, "a.log"},
+                                       {PathKind::Name, "n.log"},
+                                       {PathKind::Pass},
+                                       {PathKind::Write, "c.log", "C1"},
+                                       {PathKind::Name, "c.log"},
+                                       {PathKind::Pass},
+                                       {PathKind::Pass}},
+                                      {"A1", "B1", "C1"},
+                                      {{"-I- ", "a.log", kReadToItsEnd, "b.log"},
+                                       {"-I- ", "b.log", kReadToItsEnd, "n.log"}}},
+                             // The same file under another path: no switch, each line once.
+                             PathCase{"a link to the log followed",
+                                      {{PathKind::Write, "a.log", "A1"},
+                                       {PathKind::Name, "a.log"},
+                                       {PathKind::Pass},
+                                       {PathKind::Link, "l.log", "a.log"},
+                                       {PathKind::Write, "a.log", "A2"},
+                                       {PathKind::Name, "l.log"},
+                                       {PathKind::Pass},
+                                       {PathKind::Pass}},
+                                      {"A1", "A2"},
+                                      {}}),
+                         [](const ::testing::TestParamInfo<PathCase> &info) { return std::to_string(info.index); });
+
+// A start number corrected in an earlier line of the log, the line as long as
+// before (104 to 105 in line 2 of 4): every byte before where the link read to
+// counts, so the log is read again from its start. The corrected line is
+// booked; the lines booked before keep their marks and are neither booked
+// nor sent again.
+TEST_F(LiveLinkTest, ALineCorrectedBeforeTheReadPointIsReadAgain)
+{
+    const struct {
+        const char *name;
+        bool inPlace;        // the byte written over where it stands; else the log written anew
+        QByteArray appended; // with the correction
+    } cases[] = {
+        {"a byte written over in place", true, {}},
+        {"the log written anew with a line more", false, "7;195000;194000;57;K2e\r\n"},
+    };
+    int number = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray n = QByteArray::number(++number);
+        const QByteArray log = "7;18350" + n + ";182500;57;K" + n + "a\r\n7;24100" + n + "0;2400000;104;K" + n +
+                               "b\r\n7;24200" + n + "0;2410000;102;K" + n + "c\r\n7;24300" + n + "0;2420000;103;K" + n +
+                               "d\r\n";
+        writeLog(log);
+        pass();
+        ASSERT_EQ(marks().filter(QStringLiteral("/K%1").arg(number)).size(), 4);
+        const qsizetype sent = portal.liveRequests().size();
+        const qsizetype split = splits(10).size();
+
+        const qsizetype digit = log.indexOf(";104;") + 3;
+        if (c.inPlace) {
+            QFile file(logPath());
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.seek(digit));
+            ASSERT_EQ(file.write("5"), 1);
+        } else {
+            QByteArray corrected = log;
+            corrected[digit] = '5';
+            writeLog(corrected + c.appended);
+        }
+        const qsizetype logged = logLines().size();
+        pass();
+        pass();
+        EXPECT_TRUE(marks().contains(QStringLiteral("105/K%1b|1|0").arg(number))) << marks().join(u' ').toStdString();
+        EXPECT_EQ(value(race.db(), QStringLiteral("SELECT WT_MillSek FROM Wertung WHERE WT_REF = 5")).toLongLong(),
+                  QByteArray("24100" + n + "0").toLongLong());
+        QStringList booked{QStringLiteral("Startnummer: 105 Zeit (brutto): 00:40:10 Zeit (netto): 00:40:00")};
+        if (!c.appended.isEmpty())
+            booked << QStringLiteral("Startnummer: 57 Zeit (brutto): 00:03:15 Zeit (netto): 00:03:14");
+        EXPECT_EQ(logLines().mid(logged).filter(QStringLiteral("Startnummer: ")), booked);
+        EXPECT_EQ(portal.liveRequests().size() - sent, booked.size());
+        EXPECT_EQ(splits(10).size() - split, c.appended.isEmpty() ? 0 : 1);
+    }
+}
+
 TEST(LiveLine, FieldsAndTheirLimits)
 {
     const LiveLine read = readLiveLine("  7;183500.5;182500;057;T 1  ");
