@@ -8,8 +8,10 @@
 #include "db/getters.h"
 #include "db/placement.h"
 #include "db/workingdatabase.h"
+#include "eventdata/eventchoice.h"
 #include "gui/closemenu.h"
 #include "gui/controls.h"
+#include "gui/eventlist.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "gui/owedplaces.h"
@@ -52,6 +54,12 @@ frmStatEinlauf::frmStatEinlauf(QWidget *parent) : MdiChild(parent)
     buildControls();
     InitGridEinlauf();
 
+    // The view names the event it lists, told apart from another of its name.
+    m_eventList = new EventList(this, {m_event}, {});
+    step([&] { m_eventList->read(); });
+    m_eventList->watchChoice(
+        m_event, m_eventKey, [this] { showEventName(); }, [this] { showEventName(); });
+    m_eventKey->setChangeHandler([this](int) { showEventName(); });
     m_eventKey->setText(currentEventText());
     step([&] { FillComboLauf(PRJ_NzLong(m_eventKey->text())); });
     // Choosing all races loads the view.
@@ -61,6 +69,19 @@ frmStatEinlauf::frmStatEinlauf(QWidget *parent) : MdiChild(parent)
 
 void frmStatEinlauf::buildControls()
 {
+    auto *eventRow = new QHBoxLayout;
+    eventRow->addWidget(new QLabel(QStringLiteral("Veranstaltung:"), this));
+    m_event = new widgets::DataCombo(this);
+    m_event->setObjectName(QStringLiteral("cboVeranstaltung"));
+    m_event->setColumns({QStringLiteral("Beschreibung"), kRef});
+    m_event->setColumnVisible(kRef, false);
+    m_event->setMinimumWidth(widgets::twipsToPixels(4500));
+    // The view keeps the event of its opening: shown, not chosen.
+    m_event->setEnabled(false);
+    eventRow->addWidget(m_event, 1);
+    eventRow->addStretch(1);
+    body()->addLayout(eventRow);
+
     auto *raceRow = new QHBoxLayout;
     raceRow->addWidget(new QLabel(QStringLiteral("Lauf:"), this));
     m_races = new widgets::DataCombo(this);
@@ -185,6 +206,19 @@ void frmStatEinlauf::raceChanged()
     // Opened or a race chosen: the places the event owes are ranked first.
     m_owedPlaces.rankEvent(eventKey());
     LoadEinlauf();
+}
+
+void frmStatEinlauf::showEventName()
+{
+    QString text;
+    step([&] {
+        const qint32 key = eventKey();
+        if (key == 0)
+            return;
+        const std::optional<EventNames> event = eventNames(key);
+        text = event ? event->name : kUnknownKey;
+    });
+    m_event->setText(text);
 }
 
 qint32 frmStatEinlauf::eventKey() const
