@@ -71,11 +71,7 @@ void frmStatEinlauf::buildControls()
 {
     auto *eventRow = new QHBoxLayout;
     eventRow->addWidget(new QLabel(QStringLiteral("Veranstaltung:"), this));
-    m_event = new widgets::DataCombo(this);
-    m_event->setObjectName(QStringLiteral("cboVeranstaltung"));
-    m_event->setColumns({QStringLiteral("Beschreibung"), kRef});
-    m_event->setColumnVisible(kRef, false);
-    m_event->setMinimumWidth(widgets::twipsToPixels(4500));
+    m_event = keyCombo(QStringLiteral("cboVeranstaltung"), this, widgets::twipsToPixels(4500), OpensOnKey::No);
     // The view keeps the event of its opening: shown, not chosen.
     m_event->setEnabled(false);
     eventRow->addWidget(m_event, 1);
@@ -84,12 +80,7 @@ void frmStatEinlauf::buildControls()
 
     auto *raceRow = new QHBoxLayout;
     raceRow->addWidget(new QLabel(QStringLiteral("Lauf:"), this));
-    m_races = new widgets::DataCombo(this);
-    m_races->setObjectName(QStringLiteral("cboLauf"));
-    m_races->setColumns({QStringLiteral("Beschreibung"), kRef});
-    m_races->setColumnVisible(kRef, false);
-    m_races->setMinimumWidth(widgets::twipsToPixels(4500));
-    dropDownOnKey(m_races);
+    m_races = keyCombo(QStringLiteral("cboLauf"), this, widgets::twipsToPixels(4500));
     raceRow->addWidget(m_races, 1);
     m_eventKey = hiddenKeyBox(3, this);
     m_raceKey = hiddenKeyBox(17, this);
