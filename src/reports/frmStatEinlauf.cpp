@@ -72,8 +72,13 @@ void frmStatEinlauf::buildControls()
     auto *eventRow = new QHBoxLayout;
     eventRow->addWidget(new QLabel(QStringLiteral("Veranstaltung:"), this));
     m_event = keyCombo(QStringLiteral("cboVeranstaltung"), this, widgets::twipsToPixels(4500), OpensOnKey::No);
-    // The view keeps the event of its opening: shown, not chosen.
+    // The view keeps the event of its opening: shown, not chosen, and as
+    // readable as the race below it.
     m_event->setEnabled(false);
+    QPalette readable = m_event->palette();
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText})
+        readable.setColor(QPalette::Disabled, role, readable.color(QPalette::Active, role));
+    m_event->setPalette(readable);
     eventRow->addWidget(m_event, 1);
     eventRow->addStretch(1);
     body()->addLayout(eventRow);
