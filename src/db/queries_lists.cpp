@@ -256,7 +256,7 @@ INNER JOIN Verein ON Teilnehmer.VE_REF = Verein.VE_REF
 WHERE Veranstaltung.VA_REF = iVA_Ref
 AND Wertung.WT_Sekunden > 0;)"},
 
-    // Disciplines come from the entry's age class, not from the entry itself.
+    // Each entry once, under its own discipline (one of its class's).
     {204, "pS_StatDisziplin§ "
           R"(
 PARAMETERS iVA_REF Long;
@@ -264,8 +264,7 @@ SELECT Disziplin.*, Wertung.*
 FROM Wertung
 INNER JOIN Lauf ON Wertung.LA_REF = Lauf.LA_REF
 INNER JOIN Veranstaltung ON Lauf.VA_REF = Veranstaltung.VA_REF
-INNER JOIN Altersklasse ON Wertung.KL_REF = Altersklasse.KL_REF
-INNER JOIN Disziplin ON Disziplin.KL_REF = Altersklasse.KL_REF
+INNER JOIN Disziplin ON Wertung.DI_REF = Disziplin.DI_REF
 WHERE Veranstaltung.VA_REF = iVA_REF;)"},
 
     {212, "pS_OnlineUpload§ "

@@ -42,16 +42,11 @@ QString feeText(const QVariant &fee)
     return text + QLatin1Char(',') + QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0')) + QLatin1Char(' ');
 }
 
-std::vector<QStringList> ageClassGridRows(qint32 vaRef, qint32 laRef, const QString &sortField)
+namespace {
+
+// The cells of each row, as the grid shows them.
+std::vector<QStringList> ageClassCells(const widgets::RowSet &rows)
 {
-    dao::QueryDef q = storedQuery("pS_frmPrefsKl");
-    q.setParameter(QStringLiteral("iVA_REF"), vaRef);
-    q.setParameter(QStringLiteral("iLA_Ref"), laRef);
-    // The rows go through a read-only row set, whose sort is the program's one order of values.
-    widgets::RowSet rows;
-    rows.setRows(q.openRecordset(), q.sql());
-    if (!sortField.isEmpty())
-        rows.sort(sortField);
     std::vector<QStringList> result;
     result.reserve(static_cast<size_t>(rows.rowCount()));
     for (int r = 0; r < rows.rowCount(); ++r) {
@@ -63,6 +58,37 @@ std::vector<QStringList> ageClassGridRows(qint32 vaRef, qint32 laRef, const QStr
         result.push_back(cells);
     }
     return result;
+}
+
+} // namespace
+
+std::vector<QStringList> ageClassGridRows(qint32 vaRef, qint32 laRef, const QString &sortField)
+{
+    dao::QueryDef q = storedQuery("pS_frmPrefsKl");
+    q.setParameter(QStringLiteral("iVA_REF"), vaRef);
+    q.setParameter(QStringLiteral("iLA_Ref"), laRef);
+    // The rows go through a read-only row set, whose sort is the program's one order of values.
+    widgets::RowSet rows;
+    rows.setRows(q.openRecordset(), q.sql());
+    if (!sortField.isEmpty())
+        rows.sort(sortField);
+    return ageClassCells(rows);
+}
+
+std::optional<QStringList> storedAgeClassRow(qint32 klRef, qint32 diRef)
+{
+    // The grid's own join, the discipline only where it is still the class's.
+    const QString sql = QStringLiteral("SELECT Altersklasse.*, Lauf.*, Disziplin.* FROM Lauf "
+                                       "INNER JOIN Altersklasse ON Lauf.LA_REF = Altersklasse.LA_REF "
+                                       "LEFT JOIN Disziplin ON Altersklasse.KL_REF = Disziplin.KL_REF "
+                                       "AND Disziplin.DI_REF = ?2 "
+                                       "WHERE Altersklasse.KL_REF = ?1");
+    widgets::RowSet rows;
+    rows.setRows(workingDatabase().openRecordset(sql, {klRef, diRef}), sql);
+    const std::vector<QStringList> cells = ageClassCells(rows);
+    if (cells.empty())
+        return std::nullopt;
+    return cells.front();
 }
 
 int GetNextAKSortIdx(qint32 laRef)

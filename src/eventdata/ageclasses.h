@@ -39,6 +39,11 @@ QString feeText(const QVariant &fee);
 // value, texts in German order, Null first).
 std::vector<QStringList> ageClassGridRows(qint32 vaRef, qint32 laRef, const QString &sortField = QString());
 
+// The grid row of the class with the discipline, as the file holds them now;
+// the discipline's cells are empty where the file holds no discipline of that
+// key in the class. nullopt when there is no such class (or it has no race).
+std::optional<QStringList> storedAgeClassRow(qint32 klRef, qint32 diRef);
+
 // The sort index proposed for a new class of the race: 1 when the race has no
 // class, 2 when its highest index is 0, else the highest plus 1.
 int GetNextAKSortIdx(qint32 laRef);

@@ -124,7 +124,8 @@ frmPrefsDI::frmPrefsDI(QWidget *parent) : frmStammdaten(diConfig(), parent)
     // The class, code and text are the discipline's copy in the mask: typing
     // there is asked about before it would go.
     watchMask(
-        {edtDisplay.at(0), edtDI_Kz, edtDI_Besch}, [this] { return saveDiscipline(); }, [this] { ShowGridRow(); });
+        {edtDisplay.at(0), edtDI_Kz, edtDI_Besch}, [this] { return saveDiscipline(); }, [this] { ShowGridRow(); },
+        [this] { return showStoredDiscipline(); });
 
     m_events = new EventList(this, {cboVeranstaltung}, {.first = {kAllEvents, QStringLiteral("0")}, .withPlace = true});
     // A deleted event: no event chosen, as when none is current.
@@ -248,6 +249,26 @@ void frmPrefsDI::ShowGridRow()
     edtDI_Kz->setText(dbgDI->cellText(row, 3));
     edtDI_Besch->setText(dbgDI->cellText(row, 4));
     maskShown();
+}
+
+bool frmPrefsDI::showStoredDiscipline()
+{
+    const qint32 key = boxNumber(1);
+    if (key <= 0)
+        return false;
+    const dao::Recordset stored = DB_DI_GetByIndex(key);
+    if (stored.eof())
+        return false;
+    m_rememberedKey = key;
+    FillGridDI();
+    // Its class gone to another event, the grid lists it no more: no row stands for it.
+    if (dbgDI->currentCell(0) != QString::number(key))
+        dbgDI->setCurrentRow(-1);
+    setBox(0, stored.field(QStringLiteral("KL_REF")).toString());
+    edtDI_Kz->setText(stored.field(QStringLiteral("DI_Kz")).toString());
+    edtDI_Besch->setText(stored.field(QStringLiteral("DI_Besch")).toString());
+    maskShown();
+    return true;
 }
 
 void frmPrefsDI::Form_Activate()

@@ -89,7 +89,7 @@ frmPrefsKL::frmPrefsKL(QWidget *parent) : frmStammdaten(klConfig(), parent)
         mask << edtDisplay.at(index);
     mask << edtDI_Kz << edtDI_Besch;
     watchMask(
-        mask, [this] { return SaveMask(); }, [this] { ShowGridRow(); });
+        mask, [this] { return SaveMask(); }, [this] { ShowGridRow(); }, [this] { return showStoredClass(); });
 
     // Form_Load
     step([&] {
@@ -488,7 +488,32 @@ void frmPrefsKL::ShowGridRow()
     const int row = dbgKL->currentRow();
     if (row < 0)
         return;
-    auto cell = [&](int column) { return dbgKL->cellText(row, column); };
+    QStringList cells;
+    for (int column = 0; column < kAgeClassColumnCount; ++column)
+        cells << dbgKL->cellText(row, column);
+    showRow(cells);
+}
+
+bool frmPrefsKL::showStoredClass()
+{
+    if (boxNumber(8) <= 0)
+        return false;
+    std::optional<QStringList> cells = storedAgeClassRow(boxNumber(8), boxNumber(13));
+    if (!cells)
+        return false;
+    // A discipline no longer of the class stays as the panel holds it: a save stores it anew.
+    if ((*cells)[klcol::DiRef].isEmpty()) {
+        (*cells)[klcol::DiRef] = box(13);
+        (*cells)[klcol::DiKz] = edtDI_Kz->text();
+        (*cells)[klcol::DiBesch] = edtDI_Besch->text();
+    }
+    showRow(*cells);
+    return true;
+}
+
+void frmPrefsKL::showRow(const QStringList &cells)
+{
+    auto cell = [&](int column) { return cells.value(column); };
     setBox(0, cell(klcol::LaRef));
     setBox(8, cell(klcol::KlRef));
     cboLaufEdit->setText(cell(klcol::LaName));
@@ -592,6 +617,8 @@ void frmPrefsKL::showMask(const AgeClassMask &m)
 
 bool frmPrefsKL::SaveMask()
 {
+    // What the user changed goes onto the class as the file holds it now.
+    followStoredRow();
     AgeClassMask m = mask();
     NormalizeMask(m);
     showMask(m);
@@ -683,6 +710,8 @@ void frmPrefsKL::cmdKopieren_Click()
     if (outcome == CopyOutcome::Copied && target == boxNumber(3))
         step([&] { FillComboLauf(target); });
     step([&] { FillGridKL(); });
+    // The copy may have rewritten the class the panel holds.
+    step([&] { followStoredRow(); });
 }
 
 void frmPrefsKL::shiftYears(int years, const QString &procedure)
@@ -694,4 +723,5 @@ void frmPrefsKL::shiftYears(int years, const QString &procedure)
                       QStringLiteral("frmPrefsKL - ") + procedure);
     }
     step([&] { FillGridKL(); });
+    step([&] { followStoredRow(); });
 }

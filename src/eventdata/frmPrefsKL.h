@@ -49,6 +49,10 @@ private:
     void FillGridKL();
     void sortGrid(int column);
     void ShowGridRow();
+    // The panel shows the grid row's cells.
+    void showRow(const QStringList &cells);
+    // The class and discipline of the panel as the file holds them (followStoredRow).
+    bool showStoredClass();
     void ClearMask();
     void edtDisplay_Change(int index);
     void eventKeyChanged();

@@ -116,7 +116,7 @@ frmPrefsVA::frmPrefsVA(QWidget *parent) : frmStammdaten(vaConfig(), parent)
 
     watchMask(
         {edtDisplay.at(2), edtDisplay.at(3), edtDisplay.at(4), edtDisplay.at(12), edtDisplay.at(0)},
-        [this] { return saveEvent(); }, [this] { RowToPanel(); });
+        [this] { return saveEvent(); }, [this] { RowToPanel(); }, [this] { return showStoredEvent(); });
 
     // Form_Load
     step([&] { InitGridColumns(); });
@@ -236,6 +236,23 @@ void frmPrefsVA::RefreshGrid()
     // Said once the window shows the empty list and its count.
     if (count == 0)
         ui::MsgBox(QStringLiteral("keine Daten gefunden ..."), ui::OkOnly | ui::Information);
+}
+
+bool frmPrefsVA::showStoredEvent()
+{
+    const QString key = box(1).trimmed();
+    if (!isNumericText(key) || DB_VA_GetByIndex(PRJ_NzLong(key)).eof())
+        return false;
+    RefreshGrid();
+    for (int row = 0; row < dbgVA->rowCount(); ++row) {
+        if (dbgVA->cellText(row, 5) == key) {
+            dbgVA->setCurrentRow(row);
+            dbgVA->selectRow(row);
+            RowToPanel();
+            break;
+        }
+    }
+    return true;
 }
 
 void frmPrefsVA::RowToPanel()

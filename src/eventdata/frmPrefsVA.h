@@ -32,6 +32,8 @@ private:
     void FillComboVerein();
     void RefreshGrid();
     void RowToPanel();
+    // The panel's event as the file holds it, its row current (followStoredRow).
+    bool showStoredEvent();
     void edtDisplay_Change(int index);
     void newEvent();
     // True when the event was stored.

@@ -304,8 +304,9 @@ void frmStammdaten::limitBoundBoxes(const widgets::RowSet &rows, const QString &
 }
 
 void frmStammdaten::watchMask(const QList<QLineEdit *> &boxes, std::function<bool()> save,
-                              std::function<void()> discard)
+                              std::function<void()> discard, std::function<bool()> showStored)
 {
+    m_showStored = std::move(showStored);
     m_maskBoxes.clear();
     for (QLineEdit *box : boxes)
         m_maskBoxes.append(box);
@@ -327,6 +328,23 @@ void frmStammdaten::maskShown()
     m_maskShown.clear();
     for (const QPointer<QLineEdit> &box : std::as_const(m_maskBoxes))
         m_maskShown << (box ? box->text() : QString());
+}
+
+void frmStammdaten::followStoredRow()
+{
+    if (!m_showStored)
+        return;
+    QList<std::pair<QPointer<QLineEdit>, QString>> typed;
+    for (qsizetype i = 0; i < m_maskBoxes.size(); ++i) {
+        const QPointer<QLineEdit> &box = m_maskBoxes[i];
+        if (box && box->text() != m_maskShown.value(i))
+            typed.append({box, box->text()});
+    }
+    if (!m_showStored())
+        return;
+    for (const auto &[box, text] : typed)
+        if (box)
+            box->setText(text);
 }
 
 void frmStammdaten::watchBoundRows(widgets::RowSet &rows, std::function<bool()> save, LeavingRow leaving)
@@ -664,6 +682,8 @@ void frmStammdaten::activated()
     } catch (const AppError &) {
         // each step reports its own failure
     }
+    // Another window may have written the row the mask holds meanwhile.
+    step([&] { followStoredRow(); });
     m_activating = false;
 }
 

@@ -150,9 +150,18 @@ protected:
     // values: a box's text differs from what the window showed last
     // (maskShown, called whenever the boxes show a stored row or are emptied
     // for a new one). save is the window's "&Speichern", discard shows the
-    // current row again.
-    void watchMask(const QList<QLineEdit *> &boxes, std::function<bool()> save, std::function<void()> discard);
+    // current row again. showStored shows the row the mask holds as the file
+    // holds it now, ending in maskShown; false, the boxes untouched, when the
+    // file holds no such row (a new one, one deleted meanwhile).
+    void watchMask(const QList<QLineEdit *> &boxes, std::function<bool()> save, std::function<void()> discard,
+                   std::function<bool()> showStored = {});
     void maskShown();
+    // After a write the window did not make through its mask (a command of its
+    // own, another window, before its save): the mask shows its row as the
+    // file holds it, and a box the user typed into keeps the typing over it,
+    // still pending. So no save writes back a value shown before another
+    // write. Each activation does it for a window given showStored.
+    void followStoredRow();
     // Where the window puts its grid and other controls (above the edit panel).
     QVBoxLayout *content() const { return m_content; }
     // A record command SSCommand1(index); buttons appear in the order added,
@@ -243,4 +252,5 @@ private:
     bool m_boundRowsWatched = false;
     QList<QPointer<QLineEdit>> m_maskBoxes;
     QStringList m_maskShown;
+    std::function<bool()> m_showStored;
 };

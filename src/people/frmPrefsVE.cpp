@@ -183,7 +183,7 @@ frmPrefsVE::frmPrefsVE(QWidget *parent) : frmStammdaten(veConfig(), parent)
     for (const MaskField &f : kMask)
         mask << (f.index == 11 ? edtDisplay.at(11) : edtText1.at(f.index));
     watchMask(
-        mask, [this] { return saveClub(); }, [this] { ShowVerein(); });
+        mask, [this] { return saveClub(); }, [this] { ShowVerein(); }, [this] { return showStoredClub(); });
 
     // The list is read again at each activation and refresh; an event
     // deleted meanwhile leaves the window on all clubs, as it opens.
@@ -313,6 +313,33 @@ void frmPrefsVE::ShowVerein()
     }
     maskShown();
     setStatus(QString());
+}
+
+bool frmPrefsVE::showStoredClub()
+{
+    const QString key = edtText1.at(0)->text().trimmed();
+    if (!isNumericText(key))
+        return false;
+    const dao::Recordset club = DB_VE_GetByIndex(PRJ_NzLong(key));
+    if (club.eof())
+        return false;
+    FillGridVE();
+    int shown = -1;
+    for (int row = 0; row < dbgVE->rowCount(); ++row)
+        if (dbgVE->cellText(row, 0) == key)
+            shown = row;
+    // A club the list no longer holds (of no entry of the event) has no row standing for it.
+    dbgVE->setCurrentRow(shown);
+    dbgVE->clearSelection();
+    if (shown >= 0)
+        dbgVE->selectRow(shown);
+    for (const MaskField &f : kMask) {
+        QLineEdit *field = f.index == 11 ? edtDisplay.at(11) : edtText1.at(f.index);
+        field->setText(club.field(QString::fromUtf8(kColumns[f.column][1])).toString());
+        field->setCursorPosition(0);
+    }
+    maskShown();
+    return true;
 }
 
 void frmPrefsVE::clearMask()

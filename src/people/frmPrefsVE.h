@@ -42,6 +42,8 @@ private:
     void FillComboVeranstaltung();
     void FillGridVE();
     void ShowVerein();
+    // The mask's club as the file holds it, its row current (followStoredRow).
+    bool showStoredClub();
     void edtDisplay_Change(int index);
     void clearMask();
     // True when the club was stored.

@@ -8,8 +8,10 @@
 #include "db/getters.h"
 #include "db/placement.h"
 #include "db/workingdatabase.h"
+#include "eventdata/eventchoice.h"
 #include "gui/closemenu.h"
 #include "gui/controls.h"
+#include "gui/eventlist.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
 #include "gui/owedplaces.h"
@@ -52,6 +54,12 @@ frmStatEinlauf::frmStatEinlauf(QWidget *parent) : MdiChild(parent)
     buildControls();
     InitGridEinlauf();
 
+    // The view names the event it lists, told apart from another of its name.
+    m_eventList = new EventList(this, {m_event}, {});
+    step([&] { m_eventList->read(); });
+    m_eventList->watchChoice(
+        m_event, m_eventKey, [this] { showEventName(); }, [this] { showEventName(); });
+    m_eventKey->setChangeHandler([this](int) { showEventName(); });
     m_eventKey->setText(currentEventText());
     step([&] { FillComboLauf(PRJ_NzLong(m_eventKey->text())); });
     // Choosing all races loads the view.
@@ -61,14 +69,23 @@ frmStatEinlauf::frmStatEinlauf(QWidget *parent) : MdiChild(parent)
 
 void frmStatEinlauf::buildControls()
 {
+    auto *eventRow = new QHBoxLayout;
+    eventRow->addWidget(new QLabel(QStringLiteral("Veranstaltung:"), this));
+    m_event = keyCombo(QStringLiteral("cboVeranstaltung"), this, widgets::twipsToPixels(4500), OpensOnKey::No);
+    // The view keeps the event of its opening: shown, not chosen, and as
+    // readable as the race below it.
+    m_event->setEnabled(false);
+    QPalette readable = m_event->palette();
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText})
+        readable.setColor(QPalette::Disabled, role, readable.color(QPalette::Active, role));
+    m_event->setPalette(readable);
+    eventRow->addWidget(m_event, 1);
+    eventRow->addStretch(1);
+    body()->addLayout(eventRow);
+
     auto *raceRow = new QHBoxLayout;
     raceRow->addWidget(new QLabel(QStringLiteral("Lauf:"), this));
-    m_races = new widgets::DataCombo(this);
-    m_races->setObjectName(QStringLiteral("cboLauf"));
-    m_races->setColumns({QStringLiteral("Beschreibung"), kRef});
-    m_races->setColumnVisible(kRef, false);
-    m_races->setMinimumWidth(widgets::twipsToPixels(4500));
-    dropDownOnKey(m_races);
+    m_races = keyCombo(QStringLiteral("cboLauf"), this, widgets::twipsToPixels(4500));
     raceRow->addWidget(m_races, 1);
     m_eventKey = hiddenKeyBox(3, this);
     m_raceKey = hiddenKeyBox(17, this);
@@ -185,6 +202,19 @@ void frmStatEinlauf::raceChanged()
     // Opened or a race chosen: the places the event owes are ranked first.
     m_owedPlaces.rankEvent(eventKey());
     LoadEinlauf();
+}
+
+void frmStatEinlauf::showEventName()
+{
+    QString text;
+    step([&] {
+        const qint32 key = eventKey();
+        if (key == 0)
+            return;
+        const std::optional<EventNames> event = eventNames(key);
+        text = event ? event->name : kUnknownKey;
+    });
+    m_event->setText(text);
 }
 
 qint32 frmStatEinlauf::eventKey() const

@@ -5,6 +5,7 @@
 
 #include <QTime>
 
+class EventList;
 class QCheckBox;
 class QLabel;
 class QTabWidget;
@@ -23,7 +24,8 @@ class Outline;
 // "Statistik Einlauf": the finishers of one race of the current event, or of
 // all its races, in time order, as a grid ("Einlauf nach Zeit") and as a tree
 // of race, classes and entries ("Übersicht"). The event is the one current at
-// opening (hidden box edtDisplay_3), the race key lives in the hidden box
+// opening (hidden box edtDisplay_3), named in the window's event box (told
+// apart from another of its name), the race key lives in the hidden box
 // edtDisplay_17 (0: all races). Opening and choosing a race rank what that
 // event owes before the load; "&Auffrischen" assigns places for the whole
 // event, then reloads; "autom. Auffrischen" ranks what the event owes and
@@ -59,8 +61,12 @@ private:
     QString LoadEinlauf(Asked asked = Asked::ByUser);
     void showTimerFailure(const QString &failure);
     qint32 eventKey() const;
+    // The event box names the view's event ("-???-" when it is gone).
+    void showEventName();
 
     menu::CommandBar *m_bar = nullptr;
+    widgets::DataCombo *m_event = nullptr; // cboVeranstaltung
+    EventList *m_eventList = nullptr;
     widgets::DataCombo *m_races = nullptr;
     widgets::KeyBox *m_eventKey = nullptr; // edtDisplay_3
     widgets::KeyBox *m_raceKey = nullptr;  // edtDisplay_17

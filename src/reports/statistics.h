@@ -48,15 +48,16 @@ template <typename Row> struct StatisticsCount {
 
 // One row per age class with entries, in the order of the class keys; the sum
 // of a class is its fee for every entry, paid or not; finished means a time
-// (WT_Sekunden above 0).
+// (WT_Sekunden above 0). Classes of one description in several races show
+// their race's name: "Männer (10 km)".
 StatisticsCount<KlassenStatistik> countFinance(qint32 vaRef);
 // One row per club of the entries' participants, in the order of the club
 // names; a participant entered in two races counts twice.
 StatisticsCount<VereinStatistik> countClubs(qint32 vaRef);
 // One row per discipline description (exact, case-sensitive) of the entries'
-// age classes, in the order of first occurrence; an entry counts once for
-// every discipline of its class, finished when it has a place. Totals: entries
-// and started are the rows counted, money stays 0.
+// own disciplines, in the order of first occurrence; each entry counts once,
+// finished when it has a place. Totals: entries and started are the entries
+// counted, money stays 0.
 StatisticsCount<DisziplinStatistik> countDisciplines(qint32 vaRef);
 
 // The amount as "####.00" with a decimal comma, a blank and the currency.

@@ -516,11 +516,11 @@ const QueryCase kReportAndStatistics[] = {
      .columns = "VE_REF",
      .rows = {"2", "3"}},
     {.query = "pS_GetAnzVereine", .params = {{"iVA_Ref", 2}}, .columns = "VE_REF", .rows = {"3"}},
-    // Each entry once for every discipline of its class.
+    // Each entry once, with its own discipline (M30 has two: entry 3 walks).
     {.query = "pS_StatDisziplin",
      .params = {{"iVA_REF", 1}},
      .columns = "Disziplin.DI_REF, Wertung.WT_REF",
-     .rows = {"1|1", "2|1", "1|2", "2|2", "1|3", "2|3", "3|4", "3|5", "4|6", "4|7", "4|8"}},
+     .rows = {"1|1", "1|2", "2|3", "3|4", "3|5", "4|6", "4|7", "4|8"}},
 };
 
 const QueryCase kUpload[] = {

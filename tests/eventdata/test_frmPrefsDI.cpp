@@ -124,6 +124,35 @@ TEST_F(DisciplinesWindow, SavingMovesADisciplineAndRefusalsAreReportedWithTheInp
     EXPECT_TRUE(ui->allAnswersUsed());
 }
 
+// GIVEN the mask holding "10 km Walking" WHEN another window renames it
+// THEN the mask shows the new name when the window is active again, and a
+// save of a new code keeps it, also when the code was typed before.
+TEST_F(DisciplinesWindow, ASaveAfterAnotherWindowsWriteKeepsThatWrite)
+{
+    for (const bool typedFirst : {false, true}) {
+        SCOPED_TRACE(typedFirst ? "code typed before" : "code typed after");
+        file->execute(
+            QStringLiteral("UPDATE Disziplin SET DI_Kz = '10W', DI_Besch = '10 km Walking' WHERE DI_REF = 2"));
+        frmPrefsDI *w = open();
+        clickRow(grid, rowOf(QStringLiteral("2")));
+        if (typedFirst)
+            line(w, QStringLiteral("edtDI_Kz"))->setText(QStringLiteral("NW"));
+        file->execute(QStringLiteral("UPDATE Disziplin SET DI_Besch = 'Nordic Walking' WHERE DI_REF = 2"));
+        host.activateAgain(w);
+        EXPECT_EQ(line(w, QStringLiteral("edtDI_Besch"))->text(), QStringLiteral("Nordic Walking"));
+        EXPECT_EQ(grid->currentCell(4), QStringLiteral("Nordic Walking"));
+        EXPECT_EQ(w->hasTypedInput(), typedFirst);
+        if (!typedFirst)
+            line(w, QStringLiteral("edtDI_Kz"))->setText(QStringLiteral("NW"));
+        press(w, QStringLiteral("SSCommand1_1"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Disziplin WHERE DI_REF = 2 AND KL_REF = 1 AND "
+                                       "DI_Kz = 'NW' AND DI_Besch = 'Nordic Walking'")),
+                  1);
+        EXPECT_TRUE(ui->allAnswersUsed());
+        delete w->parentWidget();
+    }
+}
+
 TEST_F(DisciplinesWindow, DeletingReportsARefusalAndAStaleKey)
 {
     file->execute(
@@ -241,8 +270,9 @@ TEST_F(DisciplinesWindow, ClassesOfOneNameInTwoRacesShowTheirRaces)
                                  " VALUES (9, 3, 2, 'M30', 'Männer 30', 'm', 1985, 1994, 8.5)"));
     frmPrefsDI *w = open();
     widgets::DataCombo *classes = combo(w, QStringLiteral("cboAltersklasse"));
-    EXPECT_EQ(listedTexts(classes), (QStringList{QStringLiteral("Männer 30 (10 km)"), QStringLiteral("Frauen 30"),
-                                      QStringLiteral("Männer 30 (5 km)"), QStringLiteral("Männer Hauptklasse")}));
+    EXPECT_EQ(listedTexts(classes),
+              (QStringList{QStringLiteral("Männer 30 (10 km)"), QStringLiteral("Frauen 30"),
+                           QStringLiteral("Männer 30 (5 km)"), QStringLiteral("Männer Hauptklasse")}));
 
     // A discipline of the 10 km's class shows its class as listed.
     clickRow(grid, rowOf(QStringLiteral("1")));

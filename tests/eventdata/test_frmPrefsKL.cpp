@@ -359,6 +359,95 @@ TEST_F(AgeClassWindow, AnEditedClassKeepsItsKeysAndMovesWithItsRace)
     EXPECT_EQ(grid->currentCell(klcol::Besch), QStringLiteral("Frauen ab 30"));
 }
 
+// GIVEN the panel holding M30 (1985-1994) WHEN a write the panel did not
+// make changes the class (the year shift, the copy panel, another window)
+// THEN the panel shows what the file holds, and a save of only a new fee
+// writes the fee onto the class as the file holds it, also when the fee was
+// typed before that write.
+TEST_F(AgeClassWindow, ASaveAfterAWriteOfAnotherKindWritesOnlyWhatWasTypedOntoTheFile)
+{
+    // The other event's M30 of its "10 km", for the copy into this event.
+    file->execute(QStringLiteral("UPDATE Altersklasse SET KL_JGvon = 1980, KL_JGbis = 1989 WHERE KL_REF = 4"));
+    struct Case {
+        const char *name;
+        std::function<void(frmPrefsKL *)> write;
+        int from, to;
+    };
+    const Case cases[] = {
+        {"plus", [](frmPrefsKL *w) { press(w, QStringLiteral("cmdPlus")); }, 1986, 1995},
+        {"minus", [](frmPrefsKL *w) { press(w, QStringLiteral("cmdMinus")); }, 1984, 1993},
+        {"copy",
+         [this](frmPrefsKL *w) {
+             press(w, QStringLiteral("cmdCopy"));
+             pick(combo(w, QStringLiteral("cboVeranstaltung_2")), 1);
+             pick(combo(w, QStringLiteral("cboVeranstaltung_3")), 0);
+             ui->answerMessage(ui::Ok, QStringLiteral("Daten kopiert!"));
+             press(w, QStringLiteral("cmdKopieren"));
+         },
+         1980, 1989},
+        {"another window",
+         [this](frmPrefsKL *w) {
+             file->execute(QStringLiteral("UPDATE Altersklasse SET KL_JGvon = 1990, KL_JGbis = 1999 WHERE KL_REF = 1"));
+             host.activateAgain(w);
+         },
+         1990, 1999},
+        // Not even told: the save itself reads the class again.
+        {"unannounced",
+         [this](frmPrefsKL *) {
+             file->execute(QStringLiteral("UPDATE Altersklasse SET KL_JGvon = 1991, KL_JGbis = 1998 WHERE KL_REF = 1"));
+         },
+         1991, 1998},
+    };
+    for (const Case &c : cases) {
+        for (const bool typedFirst : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (typedFirst ? ", fee typed before" : ", fee typed after"));
+            file->execute(QStringLiteral("UPDATE Altersklasse SET KL_JGvon = 1985, KL_JGbis = 1994, KL_Startgeld = 10 "
+                                         "WHERE LA_REF IN (1, 2) AND KL_REF <> 3"));
+            file->execute(QStringLiteral("UPDATE Altersklasse SET KL_JGvon = 1986, KL_JGbis = 2005 WHERE KL_REF = 3"));
+            frmPrefsKL *w = open();
+            clickRow(grid, rowOf(QStringLiteral("M30"), QStringLiteral("10 km Walking")));
+            ASSERT_EQ(boxText(w, 5), QStringLiteral("1985"));
+            if (typedFirst)
+                typeBox(w, 7, QStringLiteral("15"));
+            c.write(w);
+            if (std::string(c.name) != "unannounced") {
+                EXPECT_EQ(boxText(w, 5), QString::number(c.from));
+                EXPECT_EQ(boxText(w, 6), QString::number(c.to));
+                // What was typed stays, still to be stored.
+                EXPECT_EQ(w->hasTypedInput(), typedFirst);
+            }
+            if (!typedFirst)
+                typeBox(w, 7, QStringLiteral("15"));
+            press(w, QStringLiteral("SSCommand1_1"));
+            dao::Recordset kl = file->openRecordset(QStringLiteral("SELECT * FROM Altersklasse WHERE KL_REF = 1"));
+            EXPECT_EQ(kl.field(QStringLiteral("KL_JGvon")).toInt(), c.from);
+            EXPECT_EQ(kl.field(QStringLiteral("KL_JGbis")).toInt(), c.to);
+            EXPECT_EQ(kl.field(QStringLiteral("KL_Startgeld")).toDouble(), 15.0);
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Disziplin WHERE DI_REF = 2 AND KL_REF = 1 AND "
+                                           "DI_Besch = '10 km Walking'")),
+                      1);
+            EXPECT_FALSE(w->hasTypedInput());
+            EXPECT_TRUE(ui->allAnswersUsed());
+            delete w->parentWidget();
+        }
+    }
+}
+
+// Typing into a field another write changed stays what the user typed.
+TEST_F(AgeClassWindow, TypedYearsStayOverTheShift)
+{
+    frmPrefsKL *w = open();
+    clickRow(grid, rowOf(QStringLiteral("W30"), QStringLiteral("10 km Lauf")));
+    typeBox(w, 6, QStringLiteral("1999"));
+    press(w, QStringLiteral("cmdPlus"));
+    EXPECT_EQ(boxText(w, 5), QStringLiteral("1986"));
+    EXPECT_EQ(boxText(w, 6), QStringLiteral("1999"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    dao::Recordset kl = file->openRecordset(QStringLiteral("SELECT * FROM Altersklasse WHERE KL_REF = 2"));
+    EXPECT_EQ(kl.field(QStringLiteral("KL_JGvon")).toInt(), 1986);
+    EXPECT_EQ(kl.field(QStringLiteral("KL_JGbis")).toInt(), 1999);
+}
+
 TEST_F(AgeClassWindow, DeletingGoesDisciplineFirstAndKeepsWhatIsStillReferred)
 {
     file->execute(QStringLiteral("INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, "

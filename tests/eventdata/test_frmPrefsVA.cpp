@@ -171,6 +171,30 @@ TEST_F(EventsWindow, EditingTheShownEventUpdatesItInPlace)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Veranstaltung")), 2);
 }
 
+// GIVEN a place typed for the shown event WHEN another window (a download)
+// changes its date THEN the panel shows the new date once the window is
+// active again and keeps the place typed; the save stores both.
+TEST_F(EventsWindow, ASaveWithTypingPendingKeepsAnotherWindowsWrite)
+{
+    frmPrefsVA *w = open();
+    clickRow(grid, 0);
+    ASSERT_EQ(boxText(w, 1), QStringLiteral("1"));
+    typeInto(w, 3, QStringLiteral("21244/Buchholz i.d.N."));
+    file->execute(QStringLiteral("UPDATE Veranstaltung SET VA_Datum = ? WHERE VA_REF = 1"),
+                  {QDateTime(QDate(2025, 5, 11), QTime())});
+    host.activateAgain(w);
+    EXPECT_EQ(boxText(w, 4), QStringLiteral("11.05.2025"));
+    EXPECT_EQ(boxText(w, 3), QStringLiteral("21244/Buchholz i.d.N."));
+    EXPECT_TRUE(w->hasTypedInput());
+    ui->answerMessage(ui::Ok, QStringLiteral("Speichern erfolgreich ..."));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(value(QStringLiteral("SELECT VA_Ort FROM Veranstaltung WHERE VA_REF = 1")).toString(),
+              QStringLiteral("21244/Buchholz i.d.N."));
+    EXPECT_EQ(value(QStringLiteral("SELECT VA_Datum FROM Veranstaltung WHERE VA_REF = 1")).toDate(),
+              QDate(2025, 5, 11));
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
 TEST_F(EventsWindow, DeletingIsRefusedWhileRacesReferToTheEventAndAsksFirst)
 {
     frmPrefsVA *w = open();

@@ -147,6 +147,32 @@ TEST_F(ClubsWindow, ARefusedChangeIsReportedAndNeitherStoredNorInsertedWhileTheT
     EXPECT_TRUE(ui->allAnswersUsed());
 }
 
+// GIVEN the mask holding "TV Südstadt" WHEN another window renames the club
+// THEN the mask and its row show the new name once the window is active
+// again, and a save of a place typed before or after keeps it.
+TEST_F(ClubsWindow, ASaveAfterAnotherWindowsWriteKeepsThatWrite)
+{
+    for (const bool typedFirst : {false, true}) {
+        SCOPED_TRACE(typedFirst ? "place typed before" : "place typed after");
+        file->execute(QStringLiteral("UPDATE Verein SET VE_Name = 'TV Südstadt', VE_Ort = NULL WHERE VE_REF = 3"));
+        frmPrefsVE *w = open();
+        clickRow(grid, rowOf(QStringLiteral("TV Südstadt")));
+        if (typedFirst)
+            type(w, 6, QStringLiteral("Stuttgart"));
+        file->execute(QStringLiteral("UPDATE Verein SET VE_Name = 'TV Stuttgart-Süd' WHERE VE_REF = 3"));
+        host.activateAgain(w);
+        EXPECT_EQ(field(w, 2)->text(), QStringLiteral("TV Stuttgart-Süd"));
+        EXPECT_EQ(grid->currentCell(2), QStringLiteral("TV Stuttgart-Süd"));
+        EXPECT_EQ(w->hasTypedInput(), typedFirst);
+        if (!typedFirst)
+            type(w, 6, QStringLiteral("Stuttgart"));
+        press(w, QStringLiteral("SSCommand1_1"));
+        EXPECT_EQ(club(3), QStringList{QStringLiteral("3205|TV Stuttgart-Süd|/WLV/BLV|Stuttgart")});
+        EXPECT_TRUE(ui->allAnswersUsed());
+        delete w->parentWidget();
+    }
+}
+
 TEST_F(ClubsWindow, AClubWithParticipantsCannotBeDeletedAndOneWithoutGoesWithoutAQuestion)
 {
     file->execute(QStringLiteral("INSERT INTO Verein (VE_REF, VE_Nummer, VE_Name) VALUES (4, 0, 'Leer')"));

@@ -265,3 +265,34 @@ TEST_F(FinishOrderView, WithoutACurrentEventNothingOfAnyEventShows)
     EXPECT_EQ(grid(view)->rowCount(), 0);
     EXPECT_EQ(treeLines(view), QStringList());
 }
+
+// GIVEN two events "Stadtlauf" at two places WHEN the view opens on one and
+// another is made current THEN the view names the event it lists, with its
+// place, and keeps naming it; renamed meanwhile, it shows the new name, gone,
+// "-???-".
+TEST_F(FinishOrderView, NamesTheEventItListsToldApartFromAnotherOfItsName)
+{
+    run("UPDATE Veranstaltung SET VA_Name = 'Stadtlauf', VA_Ort = '20095/Hamburg' WHERE VA_REF = 2");
+    auto *view = open<frmStatEinlauf>();
+    auto *event = control<widgets::DataCombo>(view, QStringLiteral("cboVeranstaltung"));
+    EXPECT_EQ(event->text(), QStringLiteral("Stadtlauf 21244/Buchholz"));
+    EXPECT_FALSE(event->isEnabled());
+
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("2"));
+    host.activateAgain(view);
+    EXPECT_EQ(event->text(), QStringLiteral("Stadtlauf 21244/Buchholz"));
+    EXPECT_EQ(boxText(view, 3), QStringLiteral("1"));
+
+    run("UPDATE Veranstaltung SET VA_Name = 'Citylauf' WHERE VA_REF = 1");
+    host.activateAgain(view);
+    EXPECT_EQ(event->text(), QStringLiteral("Citylauf"));
+
+    run("DELETE FROM Zwischenzeit");
+    run("DELETE FROM Wertung WHERE LA_REF IN (1, 2)");
+    run("DELETE FROM Disziplin WHERE KL_REF <> 4");
+    run("DELETE FROM Altersklasse WHERE KL_REF <> 4");
+    run("DELETE FROM Lauf WHERE VA_REF = 1");
+    run("DELETE FROM Veranstaltung WHERE VA_REF = 1");
+    host.activateAgain(view);
+    EXPECT_EQ(event->text(), QStringLiteral("-?\?\?-"));
+}

@@ -33,10 +33,11 @@ TEST_F(StatisticsCounts, FinanceCountsEveryEntryPerClassInKeyOrderAndSumsTheFees
     race.addEntry({.wt = 10, .la = 2, .kl = 5, .di = 4, .tn = 7, .startNr = 210, .platz = 0, .grossMs = 0, .netMs = 0});
 
     const auto count = countFinance(1);
-    EXPECT_EQ(cells(count), (Rows{{"Männer 30", "3", "3", "3", "10,00 EUR", "30,00 EUR"},
+    // The two "Männer 30" show their races.
+    EXPECT_EQ(cells(count), (Rows{{"Männer 30 (10 km)", "3", "3", "3", "10,00 EUR", "30,00 EUR"},
                                   {"Frauen 30", "2", "2", "1", "10,00 EUR", "20,00 EUR"},
                                   {"Männer Hauptklasse", "3", "3", "2", "8,50 EUR", "25,50 EUR"},
-                                  {"Männer 30", "1", "1", "0", "12,25 EUR", "12,25 EUR"}}));
+                                  {"Männer 30 (5 km)", "1", "1", "0", "12,25 EUR", "12,25 EUR"}}));
     EXPECT_EQ(count.totals.entries, 9);
     EXPECT_EQ(count.totals.started, 9);
     EXPECT_EQ(count.totals.finished, 6);
@@ -78,32 +79,35 @@ TEST_F(StatisticsCounts, ClubsCountEachEntryOfTheirParticipantsWithTheClassFees)
     EXPECT_EQ(moneyText(count.totals.money, kEur), QStringLiteral("100,50 EUR"));
 }
 
-TEST_F(StatisticsCounts, DisciplinesCountEveryEntryOfTheirClassAndOnlyPlacesAsFinished)
+// Each entry counts once, under its own discipline, though its class has
+// two: the counts add up to the event's entries.
+TEST_F(StatisticsCounts, DisciplinesCountEachEntryOnceUnderItsOwnDisciplineAndOnlyPlacesAsFinished)
 {
-    // Event 2: class 4 gets a second discipline and two more entries.
+    // Event 2: M30 gets a second discipline; one more entry runs, one walks.
     run("INSERT INTO Disziplin (DI_REF, DI_Kz, KL_REF, DI_Besch) VALUES (6, '10W', 4, '10 km Walking')");
     race.addEntry(
         {.wt = 10, .la = 3, .kl = 4, .di = 5, .tn = 1, .startNr = 102, .platz = 2, .grossMs = 2500000, .netMs = 0});
-    race.addEntry({.wt = 11, .la = 3, .kl = 4, .di = 5, .tn = 3, .startNr = 103, .platz = 0, .grossMs = 0, .netMs = 0});
+    race.addEntry({.wt = 11, .la = 3, .kl = 4, .di = 6, .tn = 3, .startNr = 103, .platz = 0, .grossMs = 0, .netMs = 0});
     const auto second = countDisciplines(2);
-    EXPECT_EQ(cells(second), (Rows{{"10 km Lauf", "3", "2"}, {"10 km Walking", "3", "2"}}));
-    EXPECT_EQ(second.totals.entries, 6);
-    EXPECT_EQ(second.totals.started, 6);
-    EXPECT_EQ(second.totals.finished, 4);
+    EXPECT_EQ(cells(second), (Rows{{"10 km Lauf", "2", "2"}, {"10 km Walking", "1", "0"}}));
+    EXPECT_EQ(second.totals.entries, 3);
+    EXPECT_EQ(second.totals.started, 3);
+    EXPECT_EQ(second.totals.finished, 2);
 
     // Event 1: "10 km Lauf" of classes 1 and 2 is one row; a description that
-    // differs in case is a row of its own; a class without discipline counts
-    // nowhere. Entry 3 has a time but no place: at the start, not in the finish.
+    // differs in case is a row of its own. Entry 3 walks with a time but no
+    // place: at the start, not in the finish.
     run("INSERT INTO Disziplin (DI_REF, DI_Kz, KL_REF, DI_Besch) VALUES (7, '5', 3, '5 KM Lauf')");
-    addClass(5, 2, QStringLiteral("M40"), 15);
     race.addEntry(
-        {.wt = 12, .la = 2, .kl = 5, .di = 4, .tn = 7, .startNr = 212, .platz = 1, .grossMs = 1700000, .netMs = 0});
-    auto first = cells(countDisciplines(1));
+        {.wt = 12, .la = 2, .kl = 3, .di = 7, .tn = 7, .startNr = 212, .platz = 1, .grossMs = 1700000, .netMs = 0});
+    const auto firstCount = countDisciplines(1);
+    auto first = cells(firstCount);
     std::sort(first.begin(), first.end());
     EXPECT_EQ(
         first,
         (Rows{
-            {"10 km Lauf", "5", "3"}, {"10 km Walking", "3", "2"}, {"5 KM Lauf", "3", "2"}, {"5 km Lauf", "3", "2"}}));
+            {"10 km Lauf", "4", "3"}, {"10 km Walking", "1", "0"}, {"5 KM Lauf", "1", "1"}, {"5 km Lauf", "3", "2"}}));
+    EXPECT_EQ(firstCount.totals.entries, 9);
 }
 
 TEST(StatisticsMoney, AmountsShowTwoDecimalsWithACommaAndTheCurrency)
