@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -50,6 +51,25 @@ const QString kDirektLink = QStringLiteral("DirektLink");
 const QString kStopuhrDatei = QStringLiteral("StopuhrDatei");
 // The pause between two lines of the events upload.
 constexpr int kEventPacingMs = 10000;
+
+// How long a pass of the live link books before the window paints and takes
+// input; a long log is read in such slices, one after another.
+constexpr int kLiveSliceMs = 150;
+
+// The portal's answers to the live link, which come between passes: each line
+// shown as it comes.
+class ShownLog final : public LogSink {
+public:
+    explicit ShownLog(widgets::DataGrid &grid) : m_grid(grid) {}
+    void addLine(const QString &line) override
+    {
+        GridLog(m_grid).addLine(line);
+        m_grid.view()->scrollToBottom();
+    }
+
+private:
+    widgets::DataGrid &m_grid;
+};
 
 // The light green of the boxes that hold a link from the portal.
 void showAsLinkBox(QLineEdit *box)
@@ -111,7 +131,9 @@ frmOnline::frmOnline(QWidget *parent) : MdiChild(parent)
     auto *ssfControl = new QFrame(this);
     ssfControl->setObjectName(QStringLiteral("ssfControl"));
     auto *controlRow = new QHBoxLayout(ssfControl);
-    controlRow->addStretch(1);
+    // How far a long pass of the live link is, whatever tab is shown.
+    lblDirektStand = namedLabel(QStringLiteral("lblDirektStand"), QString(), ssfControl);
+    controlRow->addWidget(lblDirektStand, 1);
     cmdBeenden = namedButton(QStringLiteral("cmdBeenden"), QStringLiteral("&Beenden"), ssfControl);
     controlRow->addWidget(cmdBeenden);
     body()->addWidget(ssfControl);
@@ -137,6 +159,13 @@ frmOnline::frmOnline(QWidget *parent) : MdiChild(parent)
     connect(sliDirektInterval, &QSlider::valueChanged, this, &frmOnline::sliDirektInterval_Change);
     connect(timDirekt, &QTimer::timeout, this, &frmOnline::timDirekt_Timer);
     connect(m_showLog, &QTimer::timeout, this, &frmOnline::showLog);
+    m_answerLog = std::make_unique<ShownLog>(*dbgOutput);
+    m_liveSender = std::make_unique<LiveSender>(m_liveLink, *m_answerLog, portalRequestLater);
+    // Unticked, the times waiting for the portal stay owed.
+    connect(chkDirektLink, &QCheckBox::toggled, this, [this](bool on) {
+        if (!on)
+            m_liveSender->stop();
+    });
     if (QWidget *picture = findChild<QWidget *>(QStringLiteral("Picture1")))
         picture->installEventFilter(this);
 
@@ -317,7 +346,8 @@ bool frmOnline::queryUnload()
     // were written for now: the next opening knows only the event current then.
     if (m_liveLink.holdsEventChange()) {
         const int before = dbgOutput->rowCount();
-        timDirekt_Timer();
+        // Every line to its end, sent later.
+        livePass({});
         // What that pass could not book is said only here: the window stays to show it.
         for (int row = before; row < dbgOutput->rowCount(); ++row)
             if (dbgOutput->cellText(row, 0).startsWith(QStringLiteral("-E- "))) {
@@ -704,6 +734,8 @@ void frmOnline::sliDirektInterval_Change(int seconds)
     } else {
         lblDirektSek->setText(QStringLiteral("aus"));
         timDirekt->stop();
+        m_livePassGoesOn = false;
+        showLiveProgress(QString());
     }
     lblDirektSek->setAutoFillBackground(seconds > 0);
     lblDirektSek->setPalette(look);
@@ -711,24 +743,68 @@ void frmOnline::sliDirektInterval_Change(int seconds)
 
 void frmOnline::timDirekt_Timer()
 {
+    m_livePassGoesOn = false;
+    QElapsedTimer slice;
+    slice.start();
+    const std::optional<LivePassOutcome> outcome = livePass([&](const LiveProgress &at) {
+        showLiveProgress(QStringLiteral("Stoppuhr Datei: Zeile %1 von %2 eingelesen").arg(at.line).arg(at.lines));
+        return slice.elapsed() < kLiveSliceMs;
+    });
+    if (!outcome)
+        return;
+    // The portal answers from the event loop: the next line is booked at
+    // its pass however long a request waits.
+    m_liveSender->send(outcome->owed, liveSending());
+    if (!outcome->more) {
+        showLiveProgress(QString());
+        return;
+    }
+    // The rest of a long log after the window has painted and taken input.
+    m_livePassGoesOn = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_livePassGoesOn)
+            timDirekt_Timer();
+    });
+}
+
+bool frmOnline::liveLinkBusy() const
+{
+    return m_livePassGoesOn || !m_liveSender->idle();
+}
+
+std::optional<LivePassOutcome>
+frmOnline::livePass(const std::function<bool(const LiveProgress &)> &betweenChunks)
+{
     // A function at work (its requests wait in an event loop), a pass still
     // running, or a transaction open on the file, whoever opened it (a box or
     // a progress window lets timers fire inside it): this pass waits for the
     // next tick. What it booked inside would be undone with that transaction.
     if (sliDirektInterval->value() <= 0 || m_running || m_liveLink.isRunning() || !workingDatabaseFree())
-        return;
+        return std::nullopt;
     const QString path = stopwatchLogPath();
     edtDirektFilename->setText(path);
-    LiveSending sending;
-    sending.on = chkDirektLink->isChecked();
-    sending.link = edtDirektLink->text().trimmed();
-    sending.measuringPoint = qint32(readLeadingNumber(cboMessstelle->currentText()));
     GridLog log(*dbgOutput);
+    LivePassOutcome outcome;
     try {
-        m_liveLink.pass(path, sending, log, {portalRequest, reRankOpenScreens});
+        outcome = m_liveLink.pass(path, liveSending(), log, {reRankOpenScreens, betweenChunks});
     } catch (const AppError &e) {
         log.addLine(QStringLiteral("-E- Direkteinbuchung: ") + e.description);
     }
     if (dbgOutput->rowCount() > 0)
         dbgOutput->view()->scrollToBottom();
+    return outcome;
+}
+
+LiveSending frmOnline::liveSending() const
+{
+    LiveSending sending;
+    sending.on = chkDirektLink->isChecked();
+    sending.link = edtDirektLink->text().trimmed();
+    sending.measuringPoint = qint32(readLeadingNumber(cboMessstelle->currentText()));
+    return sending;
+}
+
+void frmOnline::showLiveProgress(const QString &text)
+{
+    lblDirektStand->setText(text);
 }

@@ -3,10 +3,12 @@
 #include "core/currenteventwatch.h"
 #include "gui/MdiChild.h"
 #include "online/livelink.h"
+#include "online/livesending.h"
 #include "online/masterupload.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -65,6 +67,9 @@ public:
     // passes), each tick of timDirekt runs one pass over the stopwatch log.
     void sliDirektInterval_Change(int seconds);
     void timDirekt_Timer();
+    // A long pass goes on at once (it stopped so the window could paint and
+    // take input), or the portal's answers to the link are awaited.
+    bool liveLinkBusy() const;
 
     // The toolbar: 10090 closes the window, any other id "ToolID nicht definiert!".
     void ActiveBar1_ToolClick(int id);
@@ -99,6 +104,12 @@ private:
     // confirmations over more than this run, so it gives none (-1).
     void sayUploadStopped(const QString &what, int sent, int confirmed = -1);
     void setFunctionsEnabled(bool enabled);
+    // One pass of the live link when none runs and the file is free (the
+    // results screen re-ranked after each chunk of lines); betweenChunks as
+    // LiveLink::Hooks. Nothing when it may not run now.
+    std::optional<LivePassOutcome> livePass(const std::function<bool(const LiveProgress &)> &betweenChunks);
+    LiveSending liveSending() const;
+    void showLiveProgress(const QString &text);
     // The members of the athletes file into dbgStartpass.
     void loadStartPassGrid();
     // The next line of the events upload; its end writes the run's closing
@@ -127,6 +138,7 @@ private:
     widgets::DataGrid *dbgStartpass = nullptr;
     QPushButton *cmdStartpassUpload = nullptr;
     QLabel *lblStartpassInfo = nullptr;
+    QLabel *lblDirektStand = nullptr;
     QProgressBar *pgbStartpassUpload = nullptr;
     widgets::DataGrid *dbgOutput = nullptr;
     QPushButton *cmdBeenden = nullptr;
@@ -135,6 +147,11 @@ private:
     // The events upload between two lines; null while none runs.
     std::unique_ptr<EventFileUpload> m_eventUpload;
     LiveLink m_liveLink;
+    // The portal's answers to the link come between passes: each shown as it comes.
+    std::unique_ptr<LogSink> m_answerLog;
+    std::unique_ptr<LiveSender> m_liveSender;
+    // A pass stopped between two chunks goes on at the next turn of the event loop.
+    bool m_livePassGoesOn = false;
     // A change of the current event, whichever window makes it, divides the
     // log's lines between the two events.
     CurrentEventWatch m_eventWatch{

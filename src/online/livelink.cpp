@@ -84,12 +84,6 @@ bool isOlderKey(const QString &key)
     return !key.contains(QLatin1Char('/'));
 }
 
-// One text for a line's name, as the link keeps it between passes.
-QString lineName(const LiveLineId &line)
-{
-    return line.key + QLatin1Char('|') + QString::number(line.grossMs) + QLatin1Char('|') + QString::number(line.netMs);
-}
-
 // A key within its event: it counts once there.
 QString eventKey(qint32 vaRef, const QString &key)
 {
@@ -126,18 +120,17 @@ struct Booking {
     std::optional<AppError> refusal;
 };
 
-// Times, split time and the line's mark in one transaction, so that a line is
-// either booked and marked or neither, whatever ends the program meanwhile.
-// It is in the file before it is sent to the portal and re-ranked. A line the
-// entry refuses is marked all the same: it would be refused again.
-// logOrder: of the log the line came from.
-Booking book(dao::Database &db, TimeBooker &booker, const LiveTime &time, const LiveLineId &id, qint32 vaRef,
-             bool sendOwed, qint64 logOrder)
+// Times, split time and the line's mark in one record of the chunk's
+// transaction, so that a line is either booked and marked or neither,
+// whatever ends the program meanwhile. It is in the file before it is sent to
+// the portal and re-ranked. A line the entry refuses is marked all the same:
+// it would be refused again. logOrder: of the log the line came from.
+Booking book(dao::Database &db, RecordRun &chunk, TimeBooker &booker, const LiveTime &time, const LiveLineId &id,
+             qint32 vaRef, bool sendOwed, qint64 logOrder)
 {
     Booking b;
-    RecordRun line(db);
     bool marked = true;
-    const bool booked = line.record(
+    const bool booked = chunk.record(
         [&] {
             // The mark first: a line marked meanwhile is not booked again.
             if (!markLiveLine(db, id, vaRef, sendOwed, logOrder, time.startNr)) {
@@ -162,7 +155,6 @@ Booking book(dao::Database &db, TimeBooker &booker, const LiveTime &time, const 
         b.result = Booking::Result::MarkedBefore;
         return b;
     }
-    line.commit();
     b.result = booked ? Booking::Result::Booked : Booking::Result::Refused;
     return b;
 }
@@ -330,6 +322,23 @@ QString liveTimeAddress(const QString &link, const LiveTime &time, int measuring
            QString::number(measuringPoint) + QLatin1Char('/') + Base64_Encode(stamp);
 }
 
+QString liveLineName(const LiveLineId &line)
+{
+    return line.key + QLatin1Char('|') + QString::number(line.grossMs) + QLatin1Char('|') + QString::number(line.netMs);
+}
+
+QString liveNotSentLine(const LiveTime &time)
+{
+    return QStringLiteral("-E- Startnummer %1: Die Zeit ist nicht beim Portal angekommen, sie wird beim nächsten "
+                          "Durchlauf erneut gesendet!")
+        .arg(time.startNrText);
+}
+
+void LiveLink::confirmed(const LiveLineId &line)
+{
+    markDone(liveLineName(line));
+}
+
 void LiveLink::readMarks(dao::Database &db)
 {
     // Only this link writes marks while it runs; the read takes what it and
@@ -353,7 +362,7 @@ void LiveLink::takeMark(const LiveLineMark &mark)
     // stands for it in every event, as it did.
     if (!mark.timesKnown) {
         m_keysWithoutTimes.insert(mark.line.key);
-    } else if (const QString name = lineName(mark.line); mark.sendOwed) {
+    } else if (const QString name = liveLineName(mark.line); mark.sendOwed) {
         m_lines.remove(name);
         m_awaitingSend.insert(name);
     } else {
@@ -404,7 +413,7 @@ std::vector<LiveLineId> LiveLink::namesOf(const LiveTime &time) const
 std::optional<LiveLineId> LiveLink::knownIn(const std::vector<LiveLineId> &names, const QSet<QString> &known)
 {
     for (const LiveLineId &name : names)
-        if (known.contains(lineName(name)))
+        if (known.contains(liveLineName(name)))
             return name;
     return std::nullopt;
 }
@@ -609,9 +618,28 @@ void LiveLink::fault(LogSink &log, const QString &text)
     m_lastFault = text;
 }
 
+namespace {
+
+// How many lines a transaction of a pass writes at most: few commits for a
+// long log, and a pass can stop between two of them.
+constexpr int kChunkLines = 1000;
+
+// The lines of bytes as TextLines cuts them.
+qint64 lineCount(QByteArrayView bytes)
+{
+    TextLines<QByteArrayView> lines(bytes);
+    qint64 count = 0;
+    QByteArrayView line;
+    while (lines.next(line))
+        ++count;
+    return count;
+}
+
+} // namespace
+
 // One pass over the logs the file follows: each log read on from its read
-// point, its new lines booked into the event they were written for, said in
-// the window's log and sent.
+// point, its new lines booked into the event they were written for, a chunk
+// of them in a transaction, said in the window's log and handed on to be sent.
 class LiveLink::Pass {
 public:
     Pass(LiveLink &link, dao::Database &db, const LiveSending &sending, LogSink &log, const Hooks &hooks)
@@ -654,9 +682,9 @@ private:
     bool passedOver(const LiveTime &time, const std::vector<LiveLineId> &names, qint32 vaRef, const LineAt &at,
                     const Source &source);
     bool bookTime(const LiveTime &time, qint32 vaRef, const Source &source);
-    bool sendBooked(const LiveTime &time, const LiveLineId &id);
-    bool sendOwed(const LiveTime &time, const LiveLineId &owed);
-    bool send(const LiveTime &time);
+    void owe(const LiveTime &time, const LiveLineId &id, bool booked);
+    RecordRun &chunk();
+    void commitChunk();
     qint32 eventAt(qint64 offset, const std::vector<EventAt> &changes);
     bool exists(qint32 vaRef);
     void sayOnce(const QString &path, const QString &line);
@@ -675,6 +703,23 @@ private:
     std::map<qint32, TimeBooker> m_bookers;
     // Keys booked in this pass, whose marks the next read brings.
     QSet<QString> m_keysThisPass;
+    // The transaction of the lines written since the last commit, how many
+    // they are and whether an entry took times among them.
+    std::optional<RecordRun> m_chunk;
+    int m_chunkLines = 0;
+    bool m_chunkBooked = false;
+
+public:
+    // Stopped between two chunks: the lines after wait.
+    bool stopped() const { return outcome.more; }
+    // The lines written since the last commit rolled back (a fault of the
+    // file): true when there were any.
+    bool rollBack()
+    {
+        const bool any = m_chunk.has_value();
+        m_chunk.reset();
+        return any;
+    }
 };
 
 void LiveLink::Pass::finishOldLog(FollowedLog &old, const QString &named)
@@ -726,9 +771,15 @@ void LiveLink::Pass::finishOldLog(FollowedLog &old, const QString &named)
                                               "geschrieben ist und wartet")));
         return;
     }
-    if (m_link.m_readPoints.value(old.path).offset < read.base + read.whole)
-        return; // a line waits for the portal: read again
-    m_log.addLine(said(QStringLiteral("-I- "), QStringLiteral(" ist bis zur letzten Zeile eingelesen")));
+    const QString readToItsEnd = said(QStringLiteral("-I- "), QStringLiteral(" ist bis zur letzten Zeile eingelesen"));
+    if (m_link.m_readPoints.value(old.path).offset < read.base + read.whole) {
+        // A time the portal owes keeps it read until it is confirmed; each
+        // line is booked all the same.
+        if (!stopped())
+            sayOnce(old.path, readToItsEnd);
+        return;
+    }
+    sayOnce(old.path, readToItsEnd);
     finish(old);
 }
 
@@ -752,7 +803,8 @@ LiveLink::LogRead LiveLink::Pass::readOn(QFile &file, const Source &source)
     return read;
 }
 
-// Throws AppError (a fault of the file), the line waiting for the next pass.
+// Throws AppError (a fault of the file): the lines of the chunk wait for the
+// next pass.
 void LiveLink::Pass::bookLines(const LogRead &read, ReadPoint &point, const Source &source)
 {
     const QByteArrayView written = read.wholeLines();
@@ -760,11 +812,22 @@ void LiveLink::Pass::bookLines(const LogRead &read, ReadPoint &point, const Sour
     TextLines<QByteArrayView> lines(written);
     // Every line counts, blank ones too: the number is the line an editor shows.
     LineAt at{read.base, point.lines};
-    // The point moves up to the first line that waits.
+    // The point moves up to the first line that waits, over lines whose
+    // writes are committed; its digest grows with it.
     qsizetype settled = 0;
     qint64 settledLines = point.lines;
     bool waits = false;
-    const auto moved = qScopeGuard([&] { point = read.pointAfter(settled, settledLines); });
+    ByteDigest digest = read.before;
+    qsizetype digested = 0;
+    const auto commit = [&] {
+        commitChunk();
+        if (settled == digested)
+            return;
+        digest.add(written.sliced(digested, settled - digested));
+        digested = settled;
+        point = {read.base + settled, settledLines, digest.value()};
+    };
+    std::optional<qint64> total;
     QByteArrayView raw;
     while (lines.next(raw)) {
         ++at.number;
@@ -775,7 +838,19 @@ void LiveLink::Pass::bookLines(const LogRead &read, ReadPoint &point, const Sour
             settled = lines.taken();
             settledLines = at.number;
         }
+        if (m_chunkLines < kChunkLines)
+            continue;
+        commit();
+        if (!m_hooks.betweenChunks)
+            continue;
+        if (!total)
+            total = read.from.lines + lineCount(written);
+        if (!m_hooks.betweenChunks({source.log.path, at.number, *total})) {
+            outcome.more = true;
+            return;
+        }
     }
+    commit();
 }
 
 // One line of a log, not handled yet: booked, passed over, or said. False
@@ -806,8 +881,11 @@ bool LiveLink::Pass::bookLine(QByteArrayView raw, const LineAt &at, const std::v
         m_link.m_doneLines.insert(part.toByteArray());
         return true;
     }
-    if (const std::optional<LiveLineId> owed = knownIn(names, m_link.m_awaitingSend))
-        return sendOwed(line.time, *owed);
+    if (const std::optional<LiveLineId> owed = knownIn(names, m_link.m_awaitingSend)) {
+        // It waits until the portal's confirmation is in its mark.
+        owe(line.time, *owed, false);
+        return false;
+    }
     const qint32 vaRef = eventAt(at.offset, changes);
     if (vaRef == 0) {
         eventMissing = true;
@@ -831,6 +909,7 @@ bool LiveLink::Pass::passedOver(const LiveTime &time, const std::vector<LiveLine
                m_link.m_keysWithoutTimes.contains(name.key);
     });
     if (keyHandled) {
+        chunk();
         markLiveLine(m_db, id, vaRef, false, source.log.order);
         marked = true;
         return true;
@@ -838,6 +917,7 @@ bool LiveLink::Pass::passedOver(const LiveTime &time, const std::vector<LiveLine
     // An older log read late does not take the place of a later one's time.
     if (m_link.m_latestLogOf.value(numberInEvent(vaRef, time.startNr)) <= source.log.order)
         return false;
+    chunk();
     markLiveLine(m_db, id, vaRef, false, source.log.order);
     marked = true;
     m_keysThisPass.insert(eventKey(vaRef, id.key));
@@ -852,12 +932,13 @@ bool LiveLink::Pass::passedOver(const LiveTime &time, const std::vector<LiveLine
 }
 
 // The line's times into the entries of its number in event vaRef with its
-// mark, said, sent, and re-ranked. False when the portal still owes its confirmation.
+// mark, said, and handed on to be sent. False when the portal owes its
+// confirmation.
 bool LiveLink::Pass::bookTime(const LiveTime &time, qint32 vaRef, const Source &source)
 {
     const LiveLineId id{time.key(), time.grossMs, time.netMs};
     TimeBooker &booker = m_bookers.try_emplace(vaRef, TimingTarget{vaRef, 0}).first->second;
-    const Booking booking = book(m_db, booker, time, id, vaRef, m_sending.on, source.log.order);
+    const Booking booking = book(m_db, chunk(), booker, time, id, vaRef, m_sending.on, source.log.order);
     // What the link knows of it comes from its mark at the next read.
     if (booking.result == Booking::Result::MarkedBefore)
         return true;
@@ -869,58 +950,52 @@ bool LiveLink::Pass::bookTime(const LiveTime &time, qint32 vaRef, const Source &
                           .arg(time.startNrText, booking.refusal->description));
         return true;
     }
-    if (booking.updated > 0)
+    if (booking.updated > 0) {
         m_link.tookTimesFrom(vaRef, time.startNr, source.log.order);
+        ++outcome.booked;
+        m_chunkBooked = true;
+    }
     if (booking.splitAdded)
         m_log.addLine(QStringLiteral("-I- Zwischenzeit eingebucht!"));
     m_log.addLine(timesLine(time));
-    const bool settled = sendBooked(time, id);
-    if (booking.updated > 0) {
-        ++outcome.booked;
-        if (m_hooks.reRank)
-            m_hooks.reRank();
-    }
-    return settled;
-}
-
-// A time just booked, to the portal when sending is on. False when it stays owed.
-bool LiveLink::Pass::sendBooked(const LiveTime &time, const LiveLineId &id)
-{
     if (!m_sending.on)
         return true;
-    if (send(time)) {
-        liveLineSent(m_db, id);
-        return true;
-    }
-    m_log.addLine(QStringLiteral("-E- Startnummer %1: Die Zeit ist nicht beim Portal angekommen, sie wird beim "
-                                 "nächsten Durchlauf erneut gesendet!")
-                      .arg(time.startNrText));
+    owe(time, id, true);
     return false;
 }
 
-// A time booked before whose confirmation the portal owes: sent again. It
-// waits while sending is off. False while it stays owed.
-bool LiveLink::Pass::sendOwed(const LiveTime &time, const LiveLineId &owed)
+// A time the portal owes, with sending on: handed on to be sent. A link that
+// names no address sends nothing; a time just booked says so.
+void LiveLink::Pass::owe(const LiveTime &time, const LiveLineId &id, bool booked)
 {
-    if (!m_sending.on || !send(time))
-        return false;
-    liveLineSent(m_db, owed);
-    m_link.markDone(lineName(owed));
-    ++outcome.handled;
-    return true;
+    if (!m_sending.on)
+        return;
+    if (m_decodableLink)
+        outcome.owed.push_back({time, id, booked});
+    else if (booked)
+        m_log.addLine(liveNotSentLine(time));
 }
 
-// True when the portal confirmed the time; its line goes to the log.
-bool LiveLink::Pass::send(const LiveTime &time)
+// The transaction of the lines written now, begun with the first of them.
+RecordRun &LiveLink::Pass::chunk()
 {
-    if (!m_decodableLink)
-        return false;
-    ++outcome.sent;
-    const QString reply = m_hooks.send(liveTimeAddress(m_sending.link, time, m_sending.measuringPoint));
-    const std::optional<QString> confirmation = reply.isEmpty() ? std::nullopt : portalConfirmation(reply);
-    if (confirmation)
-        m_log.addLine(*confirmation);
-    return confirmation.has_value();
+    if (!m_chunk)
+        m_chunk.emplace(m_db);
+    ++m_chunkLines;
+    return *m_chunk;
+}
+
+// The lines written since the last commit are in the file: an open results
+// screen ranks the times they booked.
+void LiveLink::Pass::commitChunk()
+{
+    m_chunkLines = 0;
+    if (!m_chunk)
+        return;
+    m_chunk->commit();
+    m_chunk.reset();
+    if (std::exchange(m_chunkBooked, false) && m_hooks.reRank)
+        m_hooks.reRank();
 }
 
 // The event current when the stopwatch program wrote the line at offset: the
@@ -999,18 +1074,23 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
     try {
         // The logs named before the one named now, the earliest first.
         for (FollowedLog &old : logs)
-            if (isOld(old))
+            if (isOld(old) && !run.stopped())
                 run.finishOldLog(old, path);
         const auto named = std::find_if(logs.begin(), logs.end(),
                                         [](const FollowedLog &l) { return l.state == FollowedLog::State::Followed; });
-        if (named != logs.end())
+        if (named != logs.end() && !run.stopped())
             run.readNamedLog(*named);
         // What this pass marked, read back: a table emptied or another file
         // before the next pass is told by them.
         if (run.marked)
             readMarks(db);
     } catch (const AppError &e) {
-        // The file itself: the line waits for the next pass.
+        // The file itself: the lines of the chunk wait for the next pass.
+        // What the link noted of them goes with them: it reads the file afresh.
+        if (run.rollBack())
+            forgetMarks();
+        // A time owed in a mark rolled back has none to confirm; the others are met again.
+        run.outcome.owed.clear();
         fault(log, e.description);
         return run.outcome;
     }

@@ -67,6 +67,13 @@ LiveLine readLiveLine(QByteArrayView line);
 // clock's "dd.MM.yyyy HH:mm:ss" when the stamp is empty), unsubstituted.
 QString liveTimeAddress(const QString &link, const LiveTime &time, int measuringPoint);
 
+// One text for a line's name (livemarks.h), as the link keeps it between passes.
+QString liveLineName(const LiveLineId &line);
+
+// The window's line on a time booked that did not reach the portal: it goes
+// again at a later pass.
+QString liveNotSentLine(const LiveTime &time);
+
 // How the times of a pass go to the portal.
 struct LiveSending {
     bool on = false; // "ein/aus"
@@ -74,11 +81,29 @@ struct LiveSending {
     int measuringPoint = 0;
 };
 
+// A time booked whose confirmation the portal owes, as a pass hands it on
+// to be sent (LiveSender).
+struct OwedTime {
+    LiveTime time;
+    LiveLineId id;       // its mark's name
+    bool booked = false; // booked by that pass: a send that fails is said
+};
+
+// How far a pass has read the log it reads.
+struct LiveProgress {
+    QString path;
+    qint64 line = 0;  // lines read
+    qint64 lines = 0; // lines whose end the log holds
+};
+
 struct LivePassOutcome {
     bool ran = false; // false: a pass was already running
     int booked = 0;   // lines whose times an entry took
-    int handled = 0;  // lines booked or refused, or whose owed time was confirmed, in this pass
-    int sent = 0;     // requests sent
+    int handled = 0;  // lines booked or refused in this pass
+    // With sending on, the times of the lines read that the portal owes, in their order.
+    std::vector<OwedTime> owed;
+    // Stopped between two chunks of lines: the lines after wait for the next pass.
+    bool more = false;
 };
 
 // The link of one online window: its passes, and what it knows of the marks
@@ -86,17 +111,23 @@ struct LivePassOutcome {
 class LiveLink {
 public:
     struct Hooks {
-        PortalTransport send;
         // Runs the re-rank of an open, visible results screen; called once
-        // per line an entry took.
+        // per chunk of lines in which an entry took times, after its commit.
         std::function<void()> reRank;
+        // Between two chunks of lines, with none of them in an open
+        // transaction: false stops the pass there (LivePassOutcome::more).
+        std::function<bool(const LiveProgress &)> betweenChunks;
     };
 
     // One pass over the log at path: every line the file has no mark of is
     // booked into the entries of the current event with that start number
     // (gross time also as a split time the entry does not have yet), with its
-    // mark naming the event, in one transaction; then it is logged and sent
-    // when sending is on. The log is cut into lines (CR LF, LF or a lone CR
+    // mark naming the event, and logged. The lines go into the file in chunks,
+    // each in one transaction with the marks of its lines, so whatever ends
+    // the program books every line once; the pass may stop between two. The
+    // pass sends nothing: with sending on, the times it booked and those
+    // still owed come back in LivePassOutcome::owed, each line's mark saying
+    // the portal owes it until a confirmation is written (LiveSender). The log is cut into lines (CR LF, LF or a lone CR
     // end one) before any is read, and each line reads from its own bytes
     // (readLiveLine). A last line without its line end is still being
     // written and waits for the next pass. A line is named by its own bytes
@@ -107,9 +138,9 @@ public:
     // number and stamp were handled in the current event already is passed
     // over and marked. A new log's lines (other times) are booked, whatever
     // numbers and stamps an old one had. A time the portal did not confirm
-    // stays owed in its mark and is sent again at a later pass with sending
-    // on (a pass with sending off leaves it owed), without booking the line
-    // again. A line booked with sending off is never sent. The marks are read
+    // stays owed in its mark and is handed on again by a later pass with
+    // sending on (a pass with sending off leaves it owed), without booking
+    // the line again. A line booked with sending off is never sent. The marks are read
     // once per pass (those written since the last read); what the link knows
     // between passes is what it read, and a table emptied since ("Alle
     // Tabellen löschen") or another file is read afresh. Marks an older
@@ -141,6 +172,9 @@ public:
     // is read again from its start.
     LivePassOutcome pass(const QString &path, const LiveSending &sending, LogSink &log, const Hooks &hooks);
     bool isRunning() const { return m_running; }
+
+    // The portal confirmed the line's time and its mark says so: the line is done.
+    void confirmed(const LiveLineId &line);
 
     // The current event changed from before: the lines the logs hold now (the
     // one the stopwatch program names, named, and those the link reads) were
@@ -214,7 +248,7 @@ private:
     void readMarks(dao::Database &db);
     void takeMark(const LiveLineMark &mark);
     void forgetMarks();
-    // name: the line's, as lineName makes it.
+    // name: the line's, as liveLineName makes it.
     void markDone(const QString &name);
     // The entries of the number in the event took times from the log of that order.
     void tookTimesFrom(qint32 vaRef, qint32 startNr, qint64 logOrder);

@@ -135,6 +135,11 @@ QString portalRequest(const QString &address)
     return net::httpGetViaSystemProxy(address);
 }
 
+std::unique_ptr<QObject> portalRequestLater(const QString &address, PortalAnswer answer)
+{
+    return net::requestViaSystemProxy(address, std::move(answer));
+}
+
 std::optional<QString> portalConfirmation(const QString &reply)
 {
     const qsizetype first = reply.indexOf(QLatin1String("-I-"), 0, Qt::CaseInsensitive);

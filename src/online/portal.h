@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // What every exchange with the online event portal shares: the Base64 codec,
@@ -53,6 +55,14 @@ using PortalTransport = std::function<QString(const QString &address)>;
 // within the limits of every HTTP request, the reply read as every outside
 // text is (decodeOutsideText).
 QString portalRequest(const QString &address);
+
+// The same request without holding up the caller: answer gets the reply's text
+// ("" when nothing came back in time) once, from the event loop. The request
+// returned ends when it is deleted, and answer is not called then. A stand-in
+// may answer at once, before it returns (nullptr).
+using PortalAnswer = std::function<void(const QString &reply)>;
+using PortalCall = std::function<std::unique_ptr<QObject>(const QString &address, PortalAnswer answer)>;
+std::unique_ptr<QObject> portalRequestLater(const QString &address, PortalAnswer answer);
 
 // The portal confirmed the record when its reply holds "-I-" and, after it,
 // "-II-" (any letter case): then the text from "-I-" up to "-II-" is the log

@@ -16,8 +16,22 @@
 #include "support/windowtesting.h"
 
 #include <QPointer>
+#include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
+
+// What follows a tick of the live link from the event loop: the rest of a
+// long log, the portal's answers.
+inline void liveLinkSettled(frmOnline *window)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->liveLinkBusy(); }, 20000));
+}
+// A tick of the live link and what follows it.
+inline void liveTick(frmOnline *window)
+{
+    window->timDirekt_Timer();
+    liveLinkSettled(window);
+}
 
 // Test mode on or off for one test, as it was afterwards.
 class TestModeGuard {

@@ -8,6 +8,7 @@
 #include "db/workingdatabase.h"
 #include "gui/rerankhook.h"
 #include "online/livelink.h"
+#include "online/livesending.h"
 #include "raceday/entriesgrid.h"
 #include "raceday/frmWertungErfassen.h"
 #include "support/faultyfiles.h"
@@ -84,7 +85,8 @@ protected:
     QString logPath() const { return folder.filePath(QStringLiteral("stoppuhr.log")); }
     void writeLog(const QByteArray &lines) { writePlain(logPath(), lines); }
     void appendLog(const QByteArray &lines) { writePlain(logPath(), readAll(logPath()) + lines); }
-    void pass() { window->timDirekt_Timer(); }
+    void pass() { liveTick(window); }
+    void settle() { liveLinkSettled(window); }
 
     // The stopwatch program names the log at path: it writes its settings
     // file anew (of the same size for a name as long); at: the file's time
@@ -385,11 +387,12 @@ TEST_F(LiveLinkTest, TheSliderSwitchesTheTimerAndZeroRunsNoPass)
     EXPECT_TRUE(logLines().isEmpty());
 }
 
-// The results screen open with two split times counted: each booked line
-// ranks the event and refills the screen without a question (the user may be
-// typing, and a "Ja" would make every entry's split times its finish times),
-// and the other entries keep their times. A hidden screen does nothing.
-TEST_F(LiveLinkTest, AVisibleResultsScreenReRanksEachLineWithoutAQuestion)
+// The results screen open with two split times counted: the lines a pass
+// booked rank the event once they are in the file, and refill the screen
+// without a question (the user may be typing, and a "Ja" would make every
+// entry's split times its finish times), and the other entries keep their
+// times. A hidden screen does nothing.
+TEST_F(LiveLinkTest, AVisibleResultsScreenReRanksTheBookedLinesWithoutAQuestion)
 {
     storeSetting(QStringLiteral("LastUser"), QStringLiteral("AnzZZ"), QStringLiteral("2"));
     auto *screen = new frmWertungErfassen;
@@ -428,7 +431,7 @@ TEST_F(LiveLinkTest, AVisibleResultsScreenReRanksEachLineWithoutAQuestion)
     appendLog("7;190000;189000;57;T2\r\n7;195000;194000;57;T3\r\n");
     pass();
     EXPECT_TRUE(ui->shown().empty());
-    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(ticks, 2) << "once for each pass's lines, not once a line";
     EXPECT_EQ(splits(10).size(), 3);
     EXPECT_EQ(portal.liveRequests().size(), 3);
     EXPECT_EQ(entry(10), QStringLiteral("195000|194000|00:03:15|00:03:14|195|194"));
@@ -545,6 +548,195 @@ TEST_F(LiveLinkTest, APassWaitsWhileAnotherRunHoldsTheFile)
         EXPECT_EQ(marks().size(), marksBefore.size() + 1);
         EXPECT_EQ(portal.liveRequests().size(), sentBefore + 1);
     }
+}
+
+// The portal hangs: it takes each request and never answers. A pass books
+// its lines and returns while the first of their times waits for an answer;
+// the next line is booked at its own pass. When the portal gives up on the
+// request, the round ends there: the times after it were not sent and stay
+// owed, said once; with the portal answering again, the next pass sends each
+// once. A click on "ein/aus" while a request hangs takes effect at once: the
+// line booked after it is never sent.
+TEST_F(LiveLinkTest, AHangingPortalHoldsUpNeitherABookingNorAClick)
+{
+    const LoopbackHttpServer::Reply hangs{"", 200, LoopbackHttpServer::Delivery::Silent};
+    const auto requestsArrived = [&](qsizetype n) {
+        return QTest::qWaitFor([&] { return portal.liveRequests().size() == n; }, 20000);
+    };
+    portal.answerAll(hangs);
+    writeLog("7;183500;182500;57;H1\r\n7;184500;183500;57;H2\r\n7;185500;184500;57;H3\r\n");
+    window->timDirekt_Timer();
+    EXPECT_EQ(splits(10), (QStringList{"183500", "184500", "185500"}));
+    EXPECT_EQ(marks(), (QStringList{"57/H1|1|1", "57/H2|1|1", "57/H3|1|1"}));
+    ASSERT_TRUE(requestsArrived(1));
+    EXPECT_TRUE(window->liveLinkBusy());
+
+    appendLog("7;186500;185500;57;H4\r\n");
+    window->timDirekt_Timer();
+    EXPECT_EQ(splits(10).size(), 4) << "booked at its pass while the request hangs";
+    EXPECT_TRUE(marks().contains(QStringLiteral("57/H4|1|1")));
+    EXPECT_EQ(portal.liveRequests().size(), 1);
+
+    const qsizetype logged = logLines().size();
+    portal.answerAll({"-I- OK-II-"});
+    portal.server().breakOff();
+    settle();
+    EXPECT_EQ(portal.liveRequests().size(), 1) << "the round ends at the request without an answer";
+    EXPECT_EQ(marks(), (QStringList{"57/H1|1|1", "57/H2|1|1", "57/H3|1|1", "57/H4|1|1"}));
+    EXPECT_EQ(logLines().mid(logged),
+              (QStringList{QStringLiteral("-E- Startnummer 57: Die Zeit ist nicht beim Portal angekommen, sie wird "
+                                          "beim nächsten Durchlauf erneut gesendet!"),
+                           QStringLiteral("-E- Das Portal antwortet nicht, 3 weitere Zeiten werden beim nächsten "
+                                          "Durchlauf gesendet!")}));
+    pass();
+    EXPECT_EQ(portal.liveRequests().mid(1), (QStringList{"57/183500/182500/0/SDE=", "57/184500/183500/0/SDI=",
+                                                         "57/185500/184500/0/SDM=", "57/186500/185500/0/SDQ="}));
+    EXPECT_EQ(marks(), (QStringList{"57/H1|1|0", "57/H2|1|0", "57/H3|1|0", "57/H4|1|0"}));
+    EXPECT_EQ(splits(10).size(), 4);
+
+    portal.answerAll(hangs);
+    appendLog("7;187500;186500;57;H5\r\n");
+    window->timDirekt_Timer();
+    ASSERT_TRUE(requestsArrived(6));
+    auto *sending = control<QCheckBox>(window, QStringLiteral("chkDirektLink"));
+    QTest::mouseClick(sending, Qt::LeftButton);
+    EXPECT_FALSE(sending->isChecked());
+    appendLog("7;188500;187500;57;H6\r\n");
+    window->timDirekt_Timer();
+    EXPECT_TRUE(marks().contains(QStringLiteral("57/H6|1|0"))) << "booked with sending off";
+    portal.server().breakOff();
+    pass();
+    EXPECT_EQ(portal.liveRequests().size(), 6);
+    EXPECT_TRUE(marks().contains(QStringLiteral("57/H5|1|1")));
+    EXPECT_EQ(splits(10).size(), 6);
+}
+
+// The portal's confirmation comes while another run holds the file (its box
+// lets the answer in): it is not written into that run's transaction, which
+// is taken back, nor said. The next pass writes and says it, and the time is
+// not sent again; a confirmation for a file opened since is dropped, the
+// time owed in the file that booked it.
+TEST_F(LiveLinkTest, AConfirmationWaitsUntilTheFileIsFree)
+{
+    const LiveSending sending{true, portal.liveLink(), 0};
+    for (const bool otherFile : {false, true}) {
+        SCOPED_TRACE(otherFile ? "another file opened meanwhile" : "the same file");
+        race->execute(QStringLiteral("DELETE FROM Direkteinbuchung"));
+        LiveLink link;
+        LineLog log;
+        std::vector<PortalAnswer> answers;
+        LiveSender sender(link, log, [&](const QString &, PortalAnswer answer) {
+            answers.push_back(std::move(answer));
+            return std::unique_ptr<QObject>();
+        });
+        writeLog("7;183500;182500;57;T1\r\n");
+        sender.send(link.pass(logPath(), sending, log, {}).owed, sending);
+        ASSERT_EQ(answers.size(), 1u);
+        {
+            dao::Transaction other(race.db());
+            answers.front()(QStringLiteral("-I- OK-II-"));
+            EXPECT_EQ(marks(), QStringList{QStringLiteral("57/T1|1|1")});
+        }
+        EXPECT_EQ(marks(), QStringList{QStringLiteral("57/T1|1|1")});
+        EXPECT_FALSE(log.lines.contains(QStringLiteral("-I- OK")));
+        EXPECT_FALSE(sender.idle());
+
+        std::unique_ptr<dao::Database> another;
+        if (otherFile) {
+            another = openProgramDatabase(copyOfFile(), PageCheck::Skipped);
+            gDatenbank = another.get();
+        }
+        sender.send(link.pass(logPath(), sending, log, {}).owed, sending);
+        gDatenbank = &race.db();
+        EXPECT_EQ(marks(), QStringList{otherFile ? QStringLiteral("57/T1|1|1") : QStringLiteral("57/T1|1|0")});
+        EXPECT_EQ(log.lines.count(QStringLiteral("-I- OK")), otherFile ? 0 : 1);
+        // The file opened since owes the time itself: it goes for that file.
+        EXPECT_EQ(answers.size(), otherFile ? 2u : 1u) << "a confirmed time is not sent again";
+        EXPECT_EQ(sender.idle(), !otherFile);
+    }
+}
+
+// A long log read at once: its lines go into the file in a few transactions,
+// each with its lines' marks, and a pass may stop between two of them, saying
+// how far it is. Stopped there, or killed there, a link started anew on the
+// file books the rest, every line once.
+TEST_F(LiveLinkTest, ALongLogIsBookedInChunksEachLineOnceWhereverThePassStops)
+{
+    constexpr int kLines = 2500;
+    QByteArray lines;
+    for (int i = 0; i < kLines; ++i)
+        lines += "7;" + QByteArray::number(1800000 + i) + ";1790000;" +
+                 (i % 500 == 0 ? QByteArray("57") : QByteArray::number(1000 + i)) + ";L" + QByteArray::number(i) +
+                 "\r\n";
+    writeLog(lines);
+    const QString original = copyOfFile(QStringLiteral("Vorher.mdb"));
+    const QStringList everySplit{"1800000", "1800500", "1801000", "1801500", "1802000"};
+    const auto passOn = [&](const QString &file, const LiveLink::Hooks &hooks) {
+        auto db = openProgramDatabase(file, PageCheck::Skipped);
+        gDatenbank = db.get();
+        LiveLink link;
+        LineLog log;
+        const LivePassOutcome outcome = link.pass(logPath(), LiveSending{}, log, hooks);
+        gDatenbank = &race.db();
+        return outcome;
+    };
+    const auto count = [](const QString &file, const char *sql) {
+        auto db = openProgramDatabase(file, PageCheck::Skipped);
+        return rows(*db, QString::fromLatin1(sql));
+    };
+
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed between two chunks" : "stopped between two chunks");
+        const QString file = copies.filePath(killed ? QStringLiteral("Getötet.mdb") : QStringLiteral("Gestoppt.mdb"));
+        ASSERT_TRUE(QFile::copy(original, file));
+        std::vector<LiveProgress> said;
+        const LiveLink::Hooks stopAtFirst{nullptr, [&](const LiveProgress &at) {
+                                              said.push_back(at);
+                                              if (killed)
+                                                  ::raise(SIGKILL);
+                                              return false;
+                                          }};
+        if (killed) {
+            EXPECT_EQ(inChildProcess([&] {
+                          passOn(file, stopAtFirst);
+                          return 0;
+                      }),
+                      -1);
+        } else {
+            EXPECT_TRUE(passOn(file, stopAtFirst).more);
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_EQ(said.front().path, logPath());
+            EXPECT_EQ(said.front().line, 1000);
+            EXPECT_EQ(said.front().lines, kLines);
+        }
+        EXPECT_EQ(count(file, "SELECT COUNT(*) FROM Direkteinbuchung"), QStringList{"1000"});
+        EXPECT_EQ(count(file, "SELECT ZZ_MillSek FROM Zwischenzeit WHERE WT_REF = 10 ORDER BY ZZ_REF"),
+                  (QStringList{"1800000", "1800500"}));
+
+        const LivePassOutcome rest = passOn(file, {});
+        EXPECT_FALSE(rest.more);
+        EXPECT_EQ(rest.handled, kLines - 1000);
+        EXPECT_EQ(count(file, "SELECT COUNT(*), COUNT(DISTINCT DE_Kennung) FROM Direkteinbuchung"),
+                  QStringList{"2500|2500"});
+        EXPECT_EQ(count(file, "SELECT ZZ_MillSek FROM Zwischenzeit WHERE WT_REF = 10 ORDER BY ZZ_REF"), everySplit);
+    }
+
+    // The whole log at one pass: a commit for each chunk of lines, not one a line.
+    int commits = 0;
+    sqlite3_commit_hook(
+        race.db().handle(),
+        [](void *n) {
+            ++*static_cast<int *>(n);
+            return 0;
+        },
+        &commits);
+    LiveLink link;
+    LineLog log;
+    const LivePassOutcome outcome = link.pass(logPath(), LiveSending{}, log, {});
+    sqlite3_commit_hook(race.db().handle(), nullptr, nullptr);
+    EXPECT_EQ(outcome.handled, kLines);
+    EXPECT_LE(commits, 5);
+    EXPECT_EQ(splits(10), everySplit);
 }
 
 namespace {
@@ -1019,18 +1211,19 @@ TEST_F(LiveLinkTest, AKillWhileALineIsBookedLeavesItBookedOnce)
     LiveSending sending;
     sending.on = true;
     sending.link = portal.liveLink();
-    // One pass of a link of its own, as a program just started makes it.
+    // One pass of a link of its own, as a program just started makes it, its
+    // times sent after it.
     const auto passOn = [&](dao::Database &db, const std::function<void()> &whileSending) {
         dao::Database *previous = gDatenbank;
         gDatenbank = &db;
         LiveLink link;
         LineLog log;
-        link.pass(logPath(), sending, log,
-                  {[&](const QString &) {
-                       whileSending();
-                       return QStringLiteral("-I- OK-II-");
-                   },
-                   nullptr});
+        LiveSender sender(link, log, [&](const QString &, const PortalAnswer &answer) {
+            whileSending();
+            answer(QStringLiteral("-I- OK-II-"));
+            return std::unique_ptr<QObject>();
+        });
+        sender.send(link.pass(logPath(), sending, log, {}).owed, sending);
         gDatenbank = previous;
     };
 
@@ -1891,8 +2084,9 @@ TEST_F(LiveLinkTest, AnOldLogReadLateNeverTakesThePlaceOfALaterLogsTime)
 }
 
 // A time of an old log the portal did not confirm is sent again after the
-// switch, as its line said: the old log is read to its end only once the
-// portal has it, and it waits while sending is off.
+// switch, as its line said: the old log is said once to be read to its end,
+// its lines being booked, and is read until the portal has the time; the
+// time waits while sending is off.
 TEST_F(LiveLinkTest, AnOldLogsTimeThePortalOwesIsSentAfterTheSwitch)
 {
     const QString cLog = folder.filePath(QStringLiteral("stoppuhc.log"));
@@ -1906,17 +2100,18 @@ TEST_F(LiveLinkTest, AnOldLogsTimeThePortalOwesIsSentAfterTheSwitch)
     sending->setChecked(false);
     const qsizetype logged = logLines().size();
     pass();
+    pass();
     EXPECT_EQ(portal.liveRequests().size(), 1);
-    EXPECT_TRUE(logLines().mid(logged).isEmpty()) << logLines().mid(logged).join(u'\n').toStdString();
+    EXPECT_EQ(marks(), QStringList{QStringLiteral("57/T1|1|1")});
+    const QString switched = switchSaid(QStringLiteral("-I- "), logPath(), kReadToItsEnd, cLog);
+    EXPECT_EQ(logLines().mid(logged), QStringList{switched});
 
     sending->setChecked(true);
     pass();
     pass();
     EXPECT_EQ(portal.liveRequests().size(), 2);
     EXPECT_EQ(marks(), QStringList{QStringLiteral("57/T1|1|0")});
-    EXPECT_EQ(
-        logLines().mid(logged),
-        (QStringList{QStringLiteral("-I- OK"), switchSaid(QStringLiteral("-I- "), logPath(), kReadToItsEnd, cLog)}));
+    EXPECT_EQ(logLines().mid(logged), (QStringList{switched, QStringLiteral("-I- OK")}));
     EXPECT_EQ(splits(10).size(), 1);
 }
 

@@ -43,8 +43,8 @@ TEST_F(LiveLinkBytes, AStampWhoseBytesWindows1252LeavesUndefinedIsBookedOnce)
 {
     writePlain(logPath(), "7;183500;182500;57;\xD7\x90\r\n"
                           "7;190000;189000;57;\xD9\x81\r\n");
-    window->timDirekt_Timer();
-    window->timDirekt_Timer();
+    liveTick(window);
+    liveTick(window);
     EXPECT_TRUE(logLines().filter(QRegularExpression(QStringLiteral("^-E-"))).isEmpty())
         << logLines().join(u'\n').toStdString();
     EXPECT_EQ(rows(race.db(), QStringLiteral("SELECT ZZ_MillSek FROM Zwischenzeit WHERE WT_REF = 10 ORDER BY ZZ_REF")),

@@ -2,6 +2,7 @@
 // outside comes in: each stored, sent or shown text is the one written.
 #include "downloadtesting.h"
 #include "online/livelink.h"
+#include "online/livesending.h"
 #include "online/portal.h"
 #include "online/resultsupload.h"
 #include "support/FakePortal.h"
@@ -111,13 +112,14 @@ TEST_F(OutsideReplies, TheLiveLinkReadsEveryFormOfTheStopwatchLogAsWritten)
         QStringList sent;
         LiveLink live;
         LineLog log;
-        live.pass(path, LiveSending{true, Base64_Encode(link), 1}, log,
-                  {[&](const QString &address) {
-                       EXPECT_TRUE(address.startsWith(sentBefore)) << address.toStdString();
-                       sent << Base64_Decode(address.mid(sentBefore.size()));
-                       return QStringLiteral("-I- OK-II-");
-                   },
-                   {}});
+        LiveSender sender(live, log, [&](const QString &address, const PortalAnswer &answer) {
+            EXPECT_TRUE(address.startsWith(sentBefore)) << address.toStdString();
+            sent << Base64_Decode(address.mid(sentBefore.size()));
+            answer(QStringLiteral("-I- OK-II-"));
+            return std::unique_ptr<QObject>();
+        });
+        const LiveSending sending{true, Base64_Encode(link), 1};
+        sender.send(live.pass(path, sending, log, {}).owed, sending);
         EXPECT_EQ(sent, stamps);
         EXPECT_EQ(log.lines.filter(QStringLiteral("-E-")), faults);
     }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTcpSocket>
 #include <algorithm>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,6 +77,16 @@ quint16 LoopbackHttpServer::deadPort()
 void LoopbackHttpServer::servePrefix(const QString &prefix, Responder responder)
 {
     m_prefixes.emplace_back(normalPath(prefix), std::move(responder));
+}
+
+void LoopbackHttpServer::breakOff()
+{
+    // A connection closed before any reply would be asked again by the client.
+    for (const QPointer<QTcpSocket> &socket : std::exchange(m_silent, {}))
+        if (socket) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n-I-");
+            socket->disconnectFromHost();
+        }
 }
 
 int LoopbackHttpServer::requestCount(const QString &path) const
@@ -157,6 +168,9 @@ void LoopbackHttpServer::answer(QTcpSocket *socket)
         break;
     case Delivery::Stalled:
         socket->write(reply);
+        break;
+    case Delivery::Silent:
+        m_silent << socket;
         break;
     }
 }

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
@@ -26,6 +28,9 @@ public:
         // names no length, sends the body and closes the connection: the
         // client cannot tell a body cut short before it from a whole one
         Unannounced,
+        // reads the request and sends nothing, the connection kept open until
+        // breakOff (a server that hangs)
+        Silent,
     };
 
     // One reply of a prefix route.
@@ -57,6 +62,10 @@ public:
     // responder's reply; a path served on its own comes first.
     void servePrefix(const QString &prefix, Responder responder);
 
+    // Ends the connections kept open by Silent replies with the start of a
+    // reply cut short: each of those requests fails.
+    void breakOff();
+
     // The request targets received so far ("/files/versions.txt" ...), in order.
     QStringList requests() const { return m_requests; }
     int requestCount(const QString &path) const;
@@ -80,4 +89,5 @@ private:
     std::vector<std::pair<QString, Responder>> m_prefixes;
     QStringList m_requests;
     QHash<QTcpSocket *, QByteArray> m_pending; // request bytes read so far
+    QList<QPointer<QTcpSocket>> m_silent;
 };

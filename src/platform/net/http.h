@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
+#include <functional>
+#include <memory>
 
 // Fetching over HTTP: one plain GET per call, no proxy (the portal uploads
 // take net::httpGetViaSystemProxy), no cache, no state between calls, no
 // message. Both routines block the caller until the transfer has ended;
 // meanwhile the program's windows take no user input (other events, repaints
-// and timers included, go on).
+// and timers included, go on); net::requestViaSystemProxy does not.
 //
 // A transfer that cannot connect, breaks off, makes no progress for too long or
 // grows past its size limit is a failure: nothing of it reaches the caller.
@@ -45,6 +48,12 @@ QByteArray httpGetBytes(const QString &url);
 // (environment or desktop settings), with the same limits; addresses of this
 // machine go direct. The portal uploads use it; downloads stay direct.
 QString httpGetViaSystemProxy(const QString &url);
+
+// httpGetViaSystemProxy without holding up the caller: answered gets the
+// reply's text ("" on any failure, the limits counted as there) once, from
+// the event loop, whose windows take input meanwhile. Deleting the request
+// first ends the transfer, and answered is not called.
+std::unique_ptr<QObject> requestViaSystemProxy(const QString &url, std::function<void(const QString &)> answered);
 
 // The fixed user-agent text of every request.
 inline const QString userAgent = QStringLiteral("Quarvel Merix");

@@ -5,6 +5,8 @@
 #include "support/netlimits.h"
 #include "support/testhelpers.h"
 
+#include <QCoreApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -140,6 +142,52 @@ TEST(HttpGet, FailedTransfersDeliverNothing)
     }
     // The limit itself still passes.
     EXPECT_EQ(PRJ_HttpGet(server.url(QStringLiteral("fits"))).size(), 1000);
+}
+
+// A request that does not hold up its caller returns before its answer,
+// which comes once from the event loop as the blocking request would give it:
+// a server that keeps silent gives "" once the limit has passed. A request
+// deleted before its answer ends, and its answer never comes.
+TEST(HttpGetLater, TheAnswerComesFromTheEventLoop)
+{
+    LoopbackHttpServer server;
+    net::Limits tight = net::limits();
+    tight.connectTimeoutMs = 100;
+    const NetLimitsGuard limits(tight);
+    server.serve(QStringLiteral("/portal"), "-I- OK\xB5-II-");
+    server.serve(QStringLiteral("/haengt"), "", 200, LoopbackHttpServer::Delivery::Silent);
+    const struct {
+        const char *name;
+        QString url;
+        QString answer;
+    } cases[] = {
+        {"answered", server.url(QStringLiteral("portal")), QStringLiteral("-I- OKµ-II-")},
+        {"silent past the limit", server.url(QStringLiteral("haengt")), QString()},
+        {"nothing listens", QStringLiteral("http://127.0.0.1:%1/portal").arg(LoopbackHttpServer::deadPort()), QString()},
+        {"no address", QString(), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        int answers = 0;
+        QString answer;
+        const std::unique_ptr<QObject> request = net::requestViaSystemProxy(c.url, [&](const QString &reply) {
+            ++answers;
+            answer = reply;
+        });
+        EXPECT_EQ(answers, 0) << "answered before the call returned";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answers > 0; }, 20000));
+        EXPECT_EQ(answer, c.answer);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answers, 1);
+    }
+
+    bool answered = false;
+    std::unique_ptr<QObject> request =
+        net::requestViaSystemProxy(server.url(QStringLiteral("haengt")), [&](const QString &) { answered = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount(QStringLiteral("/haengt")) == 2; }, 20000));
+    request.reset();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(answered);
 }
 
 TEST(HttpGet, DownloadIntoAMissingFolderFails)
