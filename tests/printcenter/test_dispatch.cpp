@@ -598,70 +598,67 @@ TEST_F(TwoStadtlaeufe, ThePagesWithoutAnEventBoxListAndPrintTheCurrentEvent)
                        " (2, 2, '/4/', 'Team Hamburg', 0, 1, 1)"));
     storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("1"));
     open();
+    // What the pages without an event box show and print for an event.
+    struct Shown {
+        QStringList races, teams;
+        const char *master;          // their "Meister" caption
+        const char *listed, *absent; // in the start list of "10 km"
+        const char *team;            // printed by the team page
+    };
+    const Shown buchholz{{"Alle Läufe einer Veranstaltung", "10 km", "5 km"},
+                         {"Alle Mannschaften", "Team Buchholz"},
+                         "Meister (21):",
+                         "Albers, Jan",
+                         "Gerdes, Paul",
+                         "Team Buchholz"};
+    const Shown hamburg{{"Alle Läufe einer Veranstaltung", "10 km"},
+                        {"Alle Mannschaften", "Team Hamburg"},
+                        "Meister (32):",
+                        "Gerdes, Paul",
+                        "Albers, Jan",
+                        "Team Hamburg"};
     const struct {
         const char *what;
         std::function<void()> change;
-        QStringList races, teams;
-        const char *master;          // the caption of the pages without an event box
-        const char *listed, *absent; // in the start list of "10 km"
-        const char *team;            // printed by the team page
+        const Shown &shown;
     } cases[] = {
-        {"as opened",
-         [] {},
-         {"Alle Läufe einer Veranstaltung", "10 km", "5 km"},
-         {"Alle Mannschaften", "Team Buchholz"},
-         "Meister (21):",
-         "Albers, Jan",
-         "Gerdes, Paul",
-         "Team Buchholz"},
+        {"as opened", [] {}, buchholz},
         {"the certificate page names Hamburg",
          [this] {
              showPage(0);
              pickText(QStringLiteral("cboVeranstaltung_100"), kHamburg);
          },
-         {"Alle Läufe einer Veranstaltung", "10 km", "5 km"},
-         {"Alle Mannschaften", "Team Buchholz"},
-         "Meister (21):",
-         "Albers, Jan",
-         "Gerdes, Paul",
-         "Team Buchholz"},
-        {"Hamburg made current",
-         [] { saveCurrentEvent(2); },
-         {"Alle Läufe einer Veranstaltung", "10 km"},
-         {"Alle Mannschaften", "Team Hamburg"},
-         "Meister (32):",
-         "Gerdes, Paul",
-         "Albers, Jan",
-         "Team Hamburg"},
+         buchholz},
+        {"Hamburg made current", [] { saveCurrentEvent(2); }, hamburg},
     };
     vsp::VSPrinter &printer = window->vsPrinter();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         c.change();
-        EXPECT_EQ(rowsOf(QStringLiteral("cboLauf_200")), c.races);
-        EXPECT_EQ(rowsOf(QStringLiteral("cboLauf_201")), c.races);
-        EXPECT_EQ(rowsOf(QStringLiteral("cboLauf_500")), c.races.mid(1));
-        EXPECT_EQ(rowsOf(QStringLiteral("cboLauf_600")), c.races.mid(1));
-        EXPECT_EQ(rowsOf(QStringLiteral("cboMannschaft")), c.teams);
+        EXPECT_EQ(rowsOf(QStringLiteral("cboLauf_200")), c.shown.races);
+        EXPECT_EQ(rowsOf(QStringLiteral("cboLauf_201")), c.shown.races);
+        EXPECT_EQ(rowsOf(QStringLiteral("cboLauf_500")), c.shown.races.mid(1));
+        EXPECT_EQ(rowsOf(QStringLiteral("cboLauf_600")), c.shown.races.mid(1));
+        EXPECT_EQ(rowsOf(QStringLiteral("cboMannschaft")), c.shown.teams);
         for (int index : {200, 201, 300, 500})
             EXPECT_EQ(control<QLabel>(window, QStringLiteral("lblMeisterschaften_%1").arg(index))->text(),
-                      QString::fromUtf8(c.master))
+                      QString::fromUtf8(c.shown.master))
                 << index;
 
         showPage(1);
         pickText(QStringLiteral("cboLauf_200"), QStringLiteral("10 km"));
         press(window, QStringLiteral("cmdDrucken_0"));
         ASSERT_FALSE(printer.isHidden());
-        EXPECT_TRUE(printer.pageTexts(1).contains(QString::fromUtf8(c.listed)));
-        EXPECT_FALSE(printer.pageTexts(1).contains(QString::fromUtf8(c.absent)));
+        EXPECT_TRUE(printer.pageTexts(1).contains(QString::fromUtf8(c.shown.listed)));
+        EXPECT_FALSE(printer.pageTexts(1).contains(QString::fromUtf8(c.shown.absent)));
         press(window, QStringLiteral("cmdClosePreview"));
 
         showPage(2);
-        pickText(QStringLiteral("cboMannschaft"), QString::fromUtf8(c.team));
+        pickText(QStringLiteral("cboMannschaft"), QString::fromUtf8(c.shown.team));
         keyBox(QStringLiteral("edtDisplay_0"))->setText(QStringLiteral("-"));
         press(window, QStringLiteral("cmdDrucken_4"));
         ASSERT_FALSE(printer.isHidden());
-        EXPECT_TRUE(printer.pageTexts(1).contains(QString::fromUtf8(c.team)));
+        EXPECT_TRUE(printer.pageTexts(1).contains(QString::fromUtf8(c.shown.team)));
         press(window, QStringLiteral("cmdClosePreview"));
 
         if (hasPdfToText()) {
@@ -669,8 +666,8 @@ TEST_F(TwoStadtlaeufe, ThePagesWithoutAnEventBoxListAndPrintTheCurrentEvent)
             showPage(1);
             press(window, QStringLiteral("sscPDF_0"));
             const QString pdfText = pdfPages().join(QLatin1Char('\f'));
-            EXPECT_TRUE(pdfText.contains(QString::fromUtf8(c.listed)));
-            EXPECT_FALSE(pdfText.contains(QString::fromUtf8(c.absent)));
+            EXPECT_TRUE(pdfText.contains(QString::fromUtf8(c.shown.listed)));
+            EXPECT_FALSE(pdfText.contains(QString::fromUtf8(c.shown.absent)));
         }
     }
     EXPECT_EQ(messagesWith(QStringLiteral("Mannschaft nicht gefunden!")), 0);
