@@ -172,8 +172,12 @@ void MdiChild::watchRecordChoice(widgets::DataCombo *choice, std::function<void(
 
 void MdiChild::watchRecordChoice(widgets::DataGrid *list, std::function<void()> move)
 {
+    watchRecordChoice(list, currentTypedInput(), std::move(move));
+}
+
+void MdiChild::watchRecordChoice(widgets::DataGrid *list, TypedInput leaving, std::function<void()> move)
+{
     list->setProperty(kRecordChoice, true);
-    const TypedInput leaving = currentTypedInput();
     list->setRowChangeGuard([this, leaving] { return settle(leaving); });
     connect(list, &widgets::DataGrid::rowColChanged, this, [move](int) { move(); });
     // A click on another row was settled as it was pressed; one on the row

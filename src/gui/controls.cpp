@@ -83,6 +83,16 @@ QSet<qint32> listedKeys(const widgets::DataCombo *combo)
     return keys;
 }
 
+ClassesOfListedRaces::ClassesOfListedRaces(qint32 chosenRace, const widgets::DataCombo *races)
+    : m_race(chosenRace), m_listed(chosenRace == 0 ? listedKeys(races) : QSet<qint32>())
+{
+}
+
+bool ClassesOfListedRaces::holds(qint32 classRace) const
+{
+    return m_race != 0 ? classRace == m_race : m_listed.contains(classRace);
+}
+
 QString textOfKey(const widgets::DataCombo *combo, const QString &key, const QString &fallback)
 {
     for (int row = 0; row < combo->rows(); ++row)

@@ -66,6 +66,20 @@ void tellClassesApartByRace(widgets::DataCombo *combo);
 void tellAssociationsApart(widgets::DataCombo *combo);
 // The keys ("REF") of the rows the list holds.
 QSet<qint32> listedKeys(const widgets::DataCombo *combo);
+// Which classes a window's class list offers for the race chosen in its race
+// list: a chosen race's own; for race 0 ("all races") those of the races the
+// race list holds, its event's, though a class query for race 0 reads every
+// event's: a class of another event's race would find nothing there.
+class ClassesOfListedRaces {
+public:
+    ClassesOfListedRaces(qint32 chosenRace, const widgets::DataCombo *races);
+    // Whether a class of that race belongs in the list.
+    bool holds(qint32 classRace) const;
+
+private:
+    qint32 m_race;
+    QSet<qint32> m_listed;
+};
 // What the list shows for the row whose "REF" is key (its text, or what tells
 // it apart from a row of the same text); `fallback` when no row has the key.
 QString textOfKey(const widgets::DataCombo *combo, const QString &key, const QString &fallback);

@@ -475,14 +475,16 @@ const std::set<std::pair<QString, QString>> kRecordChoices = {
     {QStringLiteral("frmPrefsLabel"), QStringLiteral("cboSelZeile")},
     {QStringLiteral("frmPrefsLabel"), QStringLiteral("dbgLabel")},
 };
-// The designers' choices of a layout and a line ask about the line in their
-// editor, not about the window's typing as a whole: their own tests pick with
-// a changed line.
+// The designers' choices of a layout and a line ask about what the choice
+// replaces, the line in their editor or the label layout's fields, not about
+// the window's typing as a whole: their own tests pick with a changed line or
+// changed fields.
 const std::set<std::pair<QString, QString>> kAskAboutTheirLine = {
     {QStringLiteral("frmPrefsUKD"), QStringLiteral("cboUrkunde")},
     {QStringLiteral("frmPrefsUKD"), QStringLiteral("cboSelZeile")},
     {QStringLiteral("frmPrefsLabel"), QStringLiteral("cboEtiketten")},
     {QStringLiteral("frmPrefsLabel"), QStringLiteral("cboSelZeile")},
+    {QStringLiteral("frmPrefsLabel"), QStringLiteral("dbgLabel")},
 };
 
 class RecordChoices : public ::testing::TestWithParam<int> {};
