@@ -822,8 +822,15 @@ bool EntryMask::GetLaufAltersklasse()
         if (rs.recordCount() > 1) {
             QString text = QStringLiteral("Achtung ! Teilnehmer kann mehreren Läufen zugeordnet werden!\r"
                                           "Bitte die Laufzuordnung Prüfen!\r\rGefundene Läufe:\r\r");
-            for (; !rs.eof(); rs.moveNext())
-                text += rs.field(QStringLiteral("LA_Name")).toString() + QLatin1Char('\r');
+            // A race of several fitting classes or disciplines is named once.
+            QList<qint32> races;
+            for (; !rs.eof(); rs.moveNext()) {
+                const qint32 race = PRJ_NzLong(rs.field(QStringLiteral("Lauf.LA_Ref")));
+                if (!races.contains(race)) {
+                    races << race;
+                    text += rs.field(QStringLiteral("LA_Name")).toString() + QLatin1Char('\r');
+                }
+            }
             rs.moveFirst();
             ui::MsgBox(text, ui::OkOnly | ui::Critical);
         }
