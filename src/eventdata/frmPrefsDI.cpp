@@ -311,13 +311,10 @@ void frmPrefsDI::eventKeyChanged()
 
 void frmPrefsDI::classKeyChanged()
 {
-    const qint32 key = boxNumber(0);
-    if (key == 0)
+    if (boxNumber(0) == 0)
         return;
-    const dao::Recordset rs = DB_KL_GetByIndex(key);
-    cboAltersklasse->setText(rs.eof() ? kUnknownKey
-                                      : textOfKey(cboAltersklasse, QString::number(key),
-                                                  rs.field(QStringLiteral("KL_Beschreibung")).toString()));
+    showKeyName(cboAltersklasse, box(0),
+                {DB_KL_GetByIndex, namedByField(QStringLiteral("KL_Beschreibung")), kUnknownKey});
 }
 
 void frmPrefsDI::onCommand(int index)
