@@ -414,12 +414,11 @@ void EntryMask::buildControls()
 
 void EntryMask::connectControls()
 {
-    edtKL_Ref->setChangeHandler(
-        [this](int) { showKeyName(edtKL_Ref, cboAltersklasse, &DB_KL_GetByIndex, QStringLiteral("KL_Beschreibung")); });
+    edtKL_Ref->setChangeHandler([this](int) { showClassName(); });
     // Whatever way the race came into the mask (a load, a choice, a typed name,
     // a new entry), the class list is that race's.
     edtLA_Ref->setChangeHandler([this](int) {
-        showKeyName(edtLA_Ref, cboLauf, &DB_LA_GetByIndex, QStringLiteral("LA_Name"));
+        showRaceName();
         FillComboAltersklasseLauf(maskNumber(edtLA_Ref->text()));
     });
     edtVE_Ref->setChangeHandler([this](int) { edtVE_Ref_Change(); });
@@ -532,9 +531,9 @@ bool EntryMask::loadEntry(qint32 wtRef)
     // A name typed over the race or class box goes with the entry it was
     // typed for; the boxes show the entry's keys, also when these did not change.
     if (cboLauf->holdsTyping())
-        showKeyName(edtLA_Ref, cboLauf, &DB_LA_GetByIndex, QStringLiteral("LA_Name"));
+        showRaceName();
     if (cboAltersklasse->holdsTyping())
-        showKeyName(edtKL_Ref, cboAltersklasse, &DB_KL_GetByIndex, QStringLiteral("KL_Beschreibung"));
+        showClassName();
     edtWT_MillSek->setText(QString::number(stored->grossMs));
     edtWT_Sekunden[0]->setText(valueText(double(stored->grossMs) / 1000.0));
     edtWT_Sekunden[1]->setText(valueText(double(stored->netMs) / 1000.0));
@@ -823,8 +822,15 @@ bool EntryMask::GetLaufAltersklasse()
         if (rs.recordCount() > 1) {
             QString text = QStringLiteral("Achtung ! Teilnehmer kann mehreren Läufen zugeordnet werden!\r"
                                           "Bitte die Laufzuordnung Prüfen!\r\rGefundene Läufe:\r\r");
-            for (; !rs.eof(); rs.moveNext())
-                text += rs.field(QStringLiteral("LA_Name")).toString() + QLatin1Char('\r');
+            // A race of several fitting classes or disciplines is named once.
+            QList<qint32> races;
+            for (; !rs.eof(); rs.moveNext()) {
+                const qint32 race = PRJ_NzLong(rs.field(QStringLiteral("Lauf.LA_Ref")));
+                if (!races.contains(race)) {
+                    races << race;
+                    text += rs.field(QStringLiteral("LA_Name")).toString() + QLatin1Char('\r');
+                }
+            }
             rs.moveFirst();
             ui::MsgBox(text, ui::OkOnly | ui::Critical);
         }
@@ -1036,15 +1042,19 @@ void EntryMask::proposeStartNumber(qint32 laRef)
 
 // ---------------------------------------------------------------- names for the keys
 
-void EntryMask::showKeyName(const widgets::KeyBox *key, widgets::DataCombo *combo, dao::Recordset (*read)(qint32),
-                            const QString &nameField)
+void EntryMask::showRaceName()
 {
-    const QString text = key->text().trimmed();
-    if (text.isEmpty() || !isWholeNumberText(text))
-        return;
     step([&] {
-        const dao::Recordset rs = read(maskNumber(text));
-        combo->setText(rs.eof() ? QStringLiteral("???") : rs.field(nameField).toString());
+        showKeyName(cboLauf, edtLA_Ref->text(),
+                    {DB_LA_GetByIndex, namedByField(QStringLiteral("LA_Name")), QStringLiteral("???")});
+    });
+}
+
+void EntryMask::showClassName()
+{
+    step([&] {
+        showKeyName(cboAltersklasse, edtKL_Ref->text(),
+                    {DB_KL_GetByIndex, namedByField(QStringLiteral("KL_Beschreibung")), QStringLiteral("???")});
     });
 }
 

@@ -153,9 +153,12 @@ TEST_F(Panel, ANewPersonTypedInFullIsStoredWithItsEntry)
     typeNew({"Otte", "Kai", "85", "M", "7788"}, QStringLiteral("SV Moor"), QStringLiteral("/NLV"));
     leave(at("edtTNeing1_2"));
     EXPECT_EQ(text("edtTNeing1_2"), QStringLiteral("1985"));
-    // Class M30 of race 1 has two disciplines: the same race is named twice.
-    ui->answerMessage(ui::Ok, QStringLiteral("Gefundene Läufe:\r\r10 km\r10 km\r"));
+    // Class M30 of race 1 has two disciplines: the race is named once.
+    ui->answerMessage(ui::Ok, QStringLiteral("Gefundene Läufe:"));
     press(&mask, QStringLiteral("cmdTNok"));
+    ASSERT_FALSE(ui->shown().empty());
+    EXPECT_TRUE(ui->shown().back().text.endsWith(QStringLiteral("Gefundene Läufe:\r\r10 km\r")))
+        << ui->shown().back().text.toStdString();
     EXPECT_EQ(text("edtTN_Geschlecht"), QStringLiteral("m"));
     mask.SaveWertung();
     EXPECT_EQ(row(file.db(),
