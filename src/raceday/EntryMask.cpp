@@ -161,7 +161,7 @@ void EntryMask::adoptPanel(QWidget *panel)
 ParticipantPanel *EntryMask::participants()
 {
     if (!m_participants) {
-        m_participants = new ParticipantPanel(this);
+        m_participants = new ParticipantPanel(this, [this] { return eventKey(); });
         m_participants->fillClubs([this] { return clubs(); });
         connect(m_participants, &ParticipantPanel::pickAssociations, this, [this] { openPicker(2); });
         connect(m_participants, &ParticipantPanel::taken, this, &EntryMask::takeParticipant);

@@ -50,7 +50,8 @@ bool isEnter(const QEvent *event)
 
 } // namespace
 
-ParticipantPanel::ParticipantPanel(QWidget *window) : QFrame(window), m_foundRows(new widgets::RowSet(this))
+ParticipantPanel::ParticipantPanel(QWidget *window, std::function<qint32()> eventKey)
+    : QFrame(window), m_eventKey(std::move(eventKey)), m_foundRows(new widgets::RowSet(this))
 {
     buildControls();
 }
@@ -473,15 +474,19 @@ bool ParticipantPanel::loadRegistrations()
 {
     std::vector<AnmeldeSatz> read;
     qint32 count = 0;
-    const bool found = pS_Anmeldung(0, AnmeldeSatz{}, read, count);
+    pS_Anmeldung(0, AnmeldeSatz{}, read, count);
+    read.resize(size_t(count));
+    // The registrations of the entry's event only: the entry a taken-over one
+    // becomes belongs to that event, and its save deletes the registration there.
+    const qint32 event = m_eventKey ? m_eventKey() : 0;
+    std::erase_if(read, [event](const AnmeldeSatz &r) { return r.VA_REF != event; });
     widgets::RedrawOff redraw(*m_registrations);
     m_registrations->removeAll();
-    if (!found) {
+    if (read.empty()) {
         ui::MsgBox(QStringLiteral("Keine Anmeldungen gefunden!"), ui::OkOnly | ui::Information);
         return false;
     }
-    for (qint32 i = 0; i < count; ++i) {
-        const AnmeldeSatz &r = read[size_t(i)];
+    for (const AnmeldeSatz &r : read) {
         m_registrations->addRow(QStringList{QString::number(r.VA_REF), QString::number(r.AM_REF), r.AM_Name.trimmed(),
                                             r.AM_Vorname.trimmed(), QString::number(r.AM_Jahrgang),
                                             r.AM_Geschlecht.trimmed(), r.AM_Verein.trimmed(),

@@ -33,13 +33,15 @@ struct ParticipantChoice {
 // The participant panel sspTN "Welcher Teilnehmer ?" of the results screen. It
 // finds a participant by surname as the user types, or takes a new one with
 // club, association codes and chip number and creates what is missing, or
-// takes a waiting registration over into the new-participant frame; OK hands
-// the participant and club over (taken), and the entry mask that owns the
-// panel then finds race and class.
+// takes a waiting registration of the entry's event over into the
+// new-participant frame; OK hands the participant and club over (taken), and
+// the entry mask that owns the panel then finds race and class.
 class ParticipantPanel : public QFrame {
     Q_OBJECT
 public:
-    explicit ParticipantPanel(QWidget *window);
+    // eventKey: the event the new entry goes into, whose registrations the
+    // panel offers.
+    ParticipantPanel(QWidget *window, std::function<qint32()> eventKey);
 
     // Opens the panel over its window with the search in front, empty, listing
     // every participant, the focus in the search box.
@@ -94,6 +96,7 @@ private:
     void completeYear();
     void showFrame(int frame);
 
+    std::function<qint32()> m_eventKey;
     QStackedLayout *m_frames;
     bool m_newShown = false;
     // The registration shown in the new-participant frame ("Bearbeiten").

@@ -271,7 +271,7 @@ TEST_F(Panel, ARegistrationIsTakenOverAndGoesWithTheSave)
     file->execute(QStringLiteral("INSERT INTO Anmeldung (VA_REF, AM_Name, AM_Vorname, AM_Jahrgang, AM_Geschlecht, "
                                  "AM_Verein, AM_Chipnummer, AM_StartpassNr, AM_EMail, AM_Lauf) VALUES "
                                  "(1, 'Otto', 'Ina', 1988, 'w', 'LG Nordheide;Süd', 0, ' ', ' ', ' '), "
-                                 "(2, 'Peters', 'Uwe', 1970, 'm', 'TV Südstadt', 4711, 'P-9', ' ', ' ')"));
+                                 "(1, 'Peters', 'Uwe', 1970, 'm', 'TV Südstadt', 4711, 'P-9', ' ', ' ')"));
     mask.NewWertung();
     press(&mask, QStringLiteral("cmdAnmeldung"));
     auto *registrations = at<widgets::DataGrid>("dbgAnmeldungen");
@@ -299,6 +299,37 @@ TEST_F(Panel, ARegistrationIsTakenOverAndGoesWithTheSave)
                                               "TN_Vorname = 'Otto'")),
               1);
 
+    ui->answerMessage(ui::Ok, QStringLiteral("Keine Anmeldungen gefunden!"));
+    mask.NewWertung();
+    press(&mask, QStringLiteral("cmdAnmeldung"));
+}
+
+// Two events "Stadtlauf", Buchholz (the one the entry goes into) and Hamburg,
+// each with a registration of Ina Otto, Hamburg with Uwe Peters besides: the
+// list offers Buchholz's alone, and the entry saved from it deletes Buchholz's
+// registration, none of Hamburg.
+TEST_F(Panel, OnlyTheRegistrationsOfTheEntrysEventAreOfferedAndTheSaveLeavesOthers)
+{
+    file->execute(QStringLiteral("INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF, VA_Ort, VA_Datum) "
+                                 "VALUES (3, 'Stadtlauf', 2, 1, '20095/Hamburg', ?)"),
+                  {QDateTime(QDate(2024, 6, 2), QTime())});
+    file->execute(QStringLiteral("INSERT INTO Anmeldung (VA_REF, AM_Name, AM_Vorname, AM_Jahrgang, AM_Geschlecht, "
+                                 "AM_Verein, AM_Chipnummer, AM_StartpassNr, AM_EMail, AM_Lauf) VALUES "
+                                 "(3, 'Otto', 'Ina', 1988, 'w', 'LG Nordheide', 0, ' ', ' ', ' '), "
+                                 "(1, 'Otto', 'Ina', 1988, 'w', 'LG Nordheide', 0, ' ', ' ', ' '), "
+                                 "(3, 'Peters', 'Uwe', 1970, 'm', 'TV Südstadt', 0, ' ', ' ', ' ')"));
+    mask.NewWertung();
+    press(&mask, QStringLiteral("cmdAnmeldung"));
+    auto *registrations = at<widgets::DataGrid>("dbgAnmeldungen");
+    ASSERT_EQ(registrations->rowCount(), 1);
+    EXPECT_EQ(registrations->cellText(0, 0), QStringLiteral("1"));
+    press(&mask, QStringLiteral("cmdBearbeiten"));
+    press(&mask, QStringLiteral("cmdTNok"));
+    ASSERT_TRUE(mask.SaveWertung());
+    EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT VA_REF, AM_Name FROM Anmeldung ORDER BY AM_Name")),
+              (QStringList{"3|Otto", "3|Peters"}));
+
+    // Hamburg's registrations wait for an entry of Hamburg.
     ui->answerMessage(ui::Ok, QStringLiteral("Keine Anmeldungen gefunden!"));
     mask.NewWertung();
     press(&mask, QStringLiteral("cmdAnmeldung"));
