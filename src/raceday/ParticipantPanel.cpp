@@ -51,14 +51,15 @@ bool isEnter(const QEvent *event)
 } // namespace
 
 ParticipantPanel::ParticipantPanel(QWidget *window, std::function<qint32()> eventKey)
-    : QFrame(window), m_eventKey(std::move(eventKey)), m_foundRows(new widgets::RowSet(this))
+    : PopupPanel(QStringLiteral("sspTN"), QStringLiteral("Welcher Teilnehmer ?"), window),
+      m_eventKey(std::move(eventKey)), m_foundRows(new widgets::RowSet(this))
 {
     buildControls();
 }
 
 void ParticipantPanel::buildControls()
 {
-    QVBoxLayout *outer = makePopupPanel(this, QStringLiteral("sspTN"), QStringLiteral("Welcher Teilnehmer ?"));
+    QVBoxLayout *outer = box();
     m_frames = new QStackedLayout();
     outer->addLayout(m_frames, 1);
 
@@ -215,7 +216,7 @@ bool ParticipantPanel::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_box[2] && event->type() == QEvent::FocusOut && isVisible())
         completeYear();
-    return QFrame::eventFilter(watched, event);
+    return PopupPanel::eventFilter(watched, event);
 }
 
 void ParticipantPanel::showFrame(int frame)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "gui/PopupPanel.h"
 #include "platform/dao/dao.h"
 #include "platform/widgets/RowSet.h"
 
-#include <QFrame>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -35,8 +35,9 @@ struct ParticipantChoice {
 // club, association codes and chip number and creates what is missing, or
 // takes a waiting registration of the entry's event over into the
 // new-participant frame; OK hands the participant and club over (taken), and
-// the entry mask that owns the panel then finds race and class.
-class ParticipantPanel : public QFrame {
+// the entry mask that owns the panel then finds race and class. Esc asks
+// about a new participant typed, Ja as "überneh&men"; else it cancels.
+class ParticipantPanel : public PopupPanel {
     Q_OBJECT
 public:
     // eventKey: the event the new entry goes into, whose registrations the
@@ -47,9 +48,11 @@ public:
     // every participant, the focus in the search box.
     void open();
     // Open, with something in the new-participant frame shown.
-    bool holdsTyping() const;
+    bool holdsTyping() const override;
     // Hides the panel, handing nothing over.
     void drop();
+    // "&abbrechen": drop, and the mask is told (closed).
+    void cancel() override { cmdTNCancel_Click(); }
 
     // Finds the club by name or inserts it (number 0, "-" for the address
     // texts); a found club's stored codes come into edtNewLandesverbände.
@@ -79,6 +82,11 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool takeTyping() override
+    {
+        cmdTNok_Click();
+        return isHidden();
+    }
 
 private:
     void buildControls();
