@@ -422,15 +422,31 @@ void EntryMask::connectControls()
         showKeyName(edtLA_Ref, cboLauf, &DB_LA_GetByIndex, QStringLiteral("LA_Name"));
         FillComboAltersklasseLauf(maskNumber(edtLA_Ref->text()));
     });
-    edtVE_Ref->setChangeHandler([this](int) { edtVE_Ref_Change(); });
+    // The key a code writes is the club the entry has or was given (loaded,
+    // taken over, made); a pick from the list marks itself below.
+    edtVE_Ref->setChangeHandler([this](int) {
+        m_clubPicked = false;
+        edtVE_Ref_Change();
+    });
     // A changed sex or birth year searches every race again.
     edtTN_Geschlecht->setChangeHandler([this](int) { edttmpLA_Ref->clear(); });
     edtTN_Jahrgang->setChangeHandler([this](int) { edttmpLA_Ref->clear(); });
 
     connect(cboAltersklasse, &widgets::DataCombo::chosen, this, [this](int) { cboAltersklasse_Click(); });
     connect(cboLauf, &widgets::DataCombo::chosen, this, [this](int) { cboLauf_Click(); });
-    connect(cboVerein, &widgets::DataCombo::chosen, this,
-            [this](int) { edtVE_Ref->setText(cboVerein->cell(QStringLiteral("REF"))); });
+    connect(cboVerein, &widgets::DataCombo::chosen, this, [this](int) {
+        edtVE_Ref->setText(cboVerein->cell(QStringLiteral("REF")));
+        m_clubPicked = true;
+    });
+    // A club picked from the list is that club by its name: typed over, the
+    // name is no longer that club's, and its key and codes go with it, so a
+    // save renames no club the entry was not given.
+    connect(cboVerein->lineEdit(), &QLineEdit::textEdited, this, [this] {
+        if (!m_clubPicked)
+            return;
+        edtVE_Ref->clear();
+        edtVE_Landesverbaende->clear();
+    });
     cboVerein->setListWhileTyping(true);
     connect(cmdNewVerein, &QPushButton::clicked, this, [this] { cmdNewVerein_Click(); });
     connect(cmdSelLVA1, &QPushButton::clicked, this, [this] { openPicker(1); });

@@ -188,8 +188,18 @@ void ParticipantPanel::buildControls()
     m_newCodes->installEventFilter(this);
     m_box[2]->installEventFilter(this);
     connect(m_found, &widgets::DataGrid::doubleClicked, this, [this] { cmdTNok_Click(); });
-    connect(m_newClub, &widgets::DataCombo::chosen, this,
-            [this](int) { m_newCodes->setText(m_newClub->cell(QStringLiteral("Landesverbände"))); });
+    connect(m_newClub, &widgets::DataCombo::chosen, this, [this](int) {
+        m_newCodes->setText(m_newClub->cell(QStringLiteral("Landesverbände")));
+        m_codesPicked = true;
+    });
+    // The codes a picked club brought belong to it: a club name typed over it
+    // is another club, which does not take them.
+    connect(m_newClub->lineEdit(), &QLineEdit::textEdited, this, [this] {
+        if (m_codesPicked)
+            m_newCodes->clear();
+        m_codesPicked = false;
+    });
+    connect(m_newCodes, &QLineEdit::textEdited, this, [this] { m_codesPicked = false; });
     connect(pick, &QPushButton::clicked, this, [this] { emit pickAssociations(); });
     connect(made[0], &QPushButton::clicked, this, [this] { cmdAnmeldung_Click(); });
     connect(made[1], &QPushButton::clicked, this, [this] { cmdNewTN_Click(); });
@@ -317,6 +327,7 @@ void ParticipantPanel::cmdNewTN_Click()
             m_box[i]->clear();
         m_newClub->setText(QString());
         m_newCodes->clear();
+        m_codesPicked = false;
         m_box[0]->setFocus();
         m_newTN->setText(kBackCaption);
     } else {
@@ -536,6 +547,7 @@ void ParticipantPanel::cmdBearbeiten_Click()
         m_box[5]->clear();
     m_newClub->setText(m_registrations->cellText(row, 6));
     m_newCodes->clear();
+    m_codesPicked = false;
     m_box[0]->setFocus();
     m_newTN->setText(kBackCaption);
 }

@@ -122,6 +122,8 @@ private:
     QLineEdit *m_box[6];
     widgets::DataCombo *m_newClub;
     QLineEdit *m_newCodes;
+    // m_newCodes holds the codes of the club picked in m_newClub.
+    bool m_codesPicked = false;
     widgets::DataGrid *m_registrations;
     QPushButton *m_newTN;
 };

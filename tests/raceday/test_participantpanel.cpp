@@ -488,6 +488,71 @@ TEST_F(Panel, ANewClubIsAskedForAndShownInTheMask)
 
 } // namespace
 
+// A club picked from the mask's club list and then typed over is no longer
+// the one the box names: its key and codes go with the pick, and the save
+// says the entry has no club instead of renaming the picked one for every
+// runner of every event ("TV" for "TV Südstadt"). The club the entry has,
+// typed over, is renamed as ever.
+TEST_F(Panel, AClubPickedAndTypedOverIsRenamedByNoSave)
+{
+    const struct {
+        const char *name;
+        bool newEntry;      // Gerdes of club 3 taken over; else Albers of club 2 loaded
+        const char *picked; // key of the club picked from the list; null: none
+        const char *typed;
+        const char *clubs; // VE_REF|VE_Name after the save
+    } cases[] = {
+        {"a new entry", true, "2", "LG", "1|ohne Verein,2|LG Nordheide,3|TV Südstadt"},
+        {"a stored entry", false, "3", "TV", "1|ohne Verein,2|LG Nordheide,3|TV Südstadt"},
+        {"a stored entry's own club", false, nullptr, "LG Nord", "1|ohne Verein,2|LG Nord,3|TV Südstadt"},
+    };
+    auto *clubs = at<widgets::DataCombo>("cboVerein");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        file->execute(QStringLiteral("UPDATE Verein SET VE_Name = 'LG Nordheide' WHERE VE_REF = 2"));
+        if (c.newEntry) {
+            mask.NewWertung();
+            QTest::keyClicks(at("edtVorname"), QStringLiteral("Gerdes"));
+            found()->setCurrentRow(0);
+            ui->answerMessage(ui::Ok, QStringLiteral("mehreren Läufen"));
+            press(&mask, QStringLiteral("cmdTNok"));
+        } else {
+            mask.setSelWTRef(1);
+            mask.GridRowToMask();
+        }
+        if (c.picked) {
+            pick(clubs, rowOfKey(clubs, QString::fromLatin1(c.picked)));
+            ASSERT_EQ(text("edtVE_Ref"), QString::fromLatin1(c.picked));
+        }
+        typeOver(clubs, QString::fromLatin1(c.typed));
+        if (c.picked) {
+            EXPECT_EQ(text("edtVE_Ref"), QString());
+            EXPECT_EQ(text("edtVE_Landesverbände"), QString());
+            ui->answerMessage(ui::Ok, QStringLiteral("Keinen gültigen Verein angegeben!"));
+        }
+        EXPECT_EQ(mask.SaveWertung(), !c.picked);
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT VE_REF, VE_Name FROM Verein ORDER BY VE_REF")).join(','),
+                  QString::fromUtf8(c.clubs));
+    }
+}
+
+// The codes a club picked for a new participant brought stay with that club:
+// a name typed over the pick makes another club, which starts without them.
+TEST_F(Panel, ANewClubTypedOverAPickTakesNoCodesOfThePick)
+{
+    mask.NewWertung();
+    typeNew({"Neumann", "Ida", "1990", "w"}, QString(), QString());
+    auto *clubs = at<widgets::DataCombo>("cboNewVerein");
+    pick(clubs, rowOfKey(clubs, QStringLiteral("3")));
+    ASSERT_EQ(text("edtNewLandesverbände"), QStringLiteral("/WLV/BLV"));
+    typeOver(clubs, QStringLiteral("TV Nord"));
+    EXPECT_EQ(text("edtNewLandesverbände"), QString());
+    press(&mask, QStringLiteral("cmdTNok"));
+    EXPECT_EQ(value(file.db(), QStringLiteral("SELECT VE_Landesverbände FROM Verein WHERE VE_Name = 'TV Nord'")),
+              QStringLiteral("/"));
+}
+
 TEST_F(Panel, TheClubListNarrowsToWhatIsTypedAndLeavesOkToTheNewClub)
 {
     mask.NewWertung();
