@@ -56,6 +56,17 @@ protected:
                      {wtRef})
             .toString();
     }
+    // Esc where the keys are, the question about typing answered when one is
+    // due; the window stays.
+    void pressEsc(QWidget *keys, std::optional<ui::Answer> answer)
+    {
+        keys->setFocus();
+        if (answer)
+            ui->answerMessage(*answer, QStringLiteral("Geänderte Daten speichern?"));
+        QTest::keyClick(keys, Qt::Key_Escape);
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_FALSE(host.area.subWindowList().isEmpty()) << "Esc left the window";
+    }
     // Albers's row, "...", and relay 900 "Nord Staffel", leg 1 typed.
     void typeRelayForAlbers()
     {
@@ -289,13 +300,7 @@ TEST_F(EntryPanels, EscWithTheRelayEditorsTypingAsksFirst)
             press(window, QStringLiteral("cmdAttribExtEdit"));
         }
         const QString shownBefore = attributeShown();
-        QWidget *keys = c.keysInEditor ? static_cast<QWidget *>(box(1)) : grid->view();
-        keys->setFocus();
-        if (c.answer)
-            ui->answerMessage(*c.answer, QStringLiteral("Geänderte Daten speichern?"));
-        QTest::keyClick(keys, Qt::Key_Escape);
-        EXPECT_TRUE(ui->allAnswersUsed());
-        ASSERT_FALSE(host.area.subWindowList().isEmpty()) << "Esc left the window";
+        pressEsc(c.keysInEditor ? static_cast<QWidget *>(box(1)) : grid->view(), c.answer);
         EXPECT_EQ(editor()->isVisible(), c.editorAfter);
         if (c.editorAfter) {
             EXPECT_EQ(box(1)->text(), QStringLiteral("Nord Staffel"));
@@ -346,12 +351,7 @@ TEST_F(EntryPanels, EscInTheParticipantPanelAsksAboutANewParticipantFirst)
                     ->setText(QStringLiteral("LG Nordheide"));
             keys = control<QLineEdit>(window, QStringLiteral("edtTNeing1_0"));
         }
-        keys->setFocus();
-        if (c.answer)
-            ui->answerMessage(*c.answer, QStringLiteral("Geänderte Daten speichern?"));
-        QTest::keyClick(keys, Qt::Key_Escape);
-        EXPECT_TRUE(ui->allAnswersUsed());
-        ASSERT_FALSE(host.area.subWindowList().isEmpty()) << "Esc left the window";
+        pressEsc(keys, c.answer);
         EXPECT_EQ(panel->isVisible(), c.panelAfter);
         EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("edtTN_Name"))->text(),
                   QString::fromLatin1(c.surnameInMask));
