@@ -83,6 +83,10 @@ public:
     // they are left: pending input is stored, true when there was none or it
     // was stored; false after a refusal (the window has said why).
     bool storeTypedInput();
+    // The question of settleTypedInput alone, for typing that goes while its
+    // window stays (a pop-up panel left by Esc); a failure of the save is
+    // shown under procedure.
+    static bool askAboutTyping(const TypedInput &input, const QString &procedure);
     // The one order of a record choice, a list whose pick moves the window
     // to another record: the pick moves nothing until the typing for the
     // record the window shows is settled. The choice shows that record again

@@ -161,7 +161,7 @@ void EntryMask::adoptPanel(QWidget *panel)
 ParticipantPanel *EntryMask::participants()
 {
     if (!m_participants) {
-        m_participants = new ParticipantPanel(this);
+        m_participants = new ParticipantPanel(this, [this] { return eventKey(); });
         m_participants->fillClubs([this] { return clubs(); });
         connect(m_participants, &ParticipantPanel::pickAssociations, this, [this] { openPicker(2); });
         connect(m_participants, &ParticipantPanel::taken, this, &EntryMask::takeParticipant);
@@ -421,15 +421,31 @@ void EntryMask::connectControls()
         showRaceName();
         FillComboAltersklasseLauf(maskNumber(edtLA_Ref->text()));
     });
-    edtVE_Ref->setChangeHandler([this](int) { edtVE_Ref_Change(); });
+    // The key a code writes is the club the entry has or was given (loaded,
+    // taken over, made); a pick from the list marks itself below.
+    edtVE_Ref->setChangeHandler([this](int) {
+        m_clubPicked = false;
+        edtVE_Ref_Change();
+    });
     // A changed sex or birth year searches every race again.
     edtTN_Geschlecht->setChangeHandler([this](int) { edttmpLA_Ref->clear(); });
     edtTN_Jahrgang->setChangeHandler([this](int) { edttmpLA_Ref->clear(); });
 
     connect(cboAltersklasse, &widgets::DataCombo::chosen, this, [this](int) { cboAltersklasse_Click(); });
     connect(cboLauf, &widgets::DataCombo::chosen, this, [this](int) { cboLauf_Click(); });
-    connect(cboVerein, &widgets::DataCombo::chosen, this,
-            [this](int) { edtVE_Ref->setText(cboVerein->cell(QStringLiteral("REF"))); });
+    connect(cboVerein, &widgets::DataCombo::chosen, this, [this](int) {
+        edtVE_Ref->setText(cboVerein->cell(QStringLiteral("REF")));
+        m_clubPicked = true;
+    });
+    // A club picked from the list is that club by its name: typed over, the
+    // name is no longer that club's, and its key and codes go with it, so a
+    // save renames no club the entry was not given.
+    connect(cboVerein->lineEdit(), &QLineEdit::textEdited, this, [this] {
+        if (!m_clubPicked)
+            return;
+        edtVE_Ref->clear();
+        edtVE_Landesverbaende->clear();
+    });
     cboVerein->setListWhileTyping(true);
     connect(cmdNewVerein, &QPushButton::clicked, this, [this] { cmdNewVerein_Click(); });
     connect(cmdSelLVA1, &QPushButton::clicked, this, [this] { openPicker(1); });

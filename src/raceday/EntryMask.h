@@ -200,6 +200,8 @@ private:
     std::optional<std::vector<QStringList>> m_clubs;
     // Which box the association picker fills: 1 the mask's, 2 the new club's, 0 none.
     int mLVAZiel = 0;
+    // The club key in the mask came from a pick in the club list.
+    bool m_clubPicked = false;
     bool m_neueWertung = false;
     qint32 m_selWTRef = 0;
     QString m_bruttoZeitGeladen;

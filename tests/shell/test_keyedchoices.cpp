@@ -5,6 +5,7 @@
 #include "gui/MdiChild.h"
 #include "gui/frmStammdaten.h"
 #include "gui/rerankhook.h"
+#include "menuwalk.h"
 #include "online/seriesdb.h"
 #include "platform/base/settings.h"
 #include "platform/menu/CommandBar.h"
@@ -43,37 +44,6 @@
 // below is the whole list.
 
 namespace {
-
-// The command ids of the program's menus and toolbars, in their order.
-std::vector<int> menuCommands()
-{
-    menu::CommandBar bar;
-    mdiMerix::buildDefaultLayout(bar);
-    std::vector<int> ids;
-    for (const menu::Band &band : bar.bands())
-        for (const menu::Tool &tool : band.tools)
-            if (tool.subBand.isEmpty() && tool.id != 0 && std::find(ids.begin(), ids.end(), tool.id) == ids.end())
-                ids.push_back(tool.id);
-    return ids;
-}
-
-// Each window the menu opens, by the first of its commands the menu offers.
-const std::vector<int> &menuWindowCommands()
-{
-    static const std::vector<int> commands = [] {
-        const std::vector<WindowEntry> registered = menuWindows();
-        std::vector<int> first;
-        std::set<size_t> met;
-        for (int id : menuCommands())
-            for (size_t k = 0; k < registered.size(); ++k) {
-                const std::vector<int> &ids = registered[k].ids;
-                if (std::find(ids.begin(), ids.end(), id) != ids.end() && met.insert(k).second)
-                    first.push_back(id);
-            }
-        return first;
-    }();
-    return commands;
-}
 
 // The boxes whose free text is input, and why.
 const std::set<std::pair<QString, QString>> kFreeText = {
@@ -118,17 +88,7 @@ struct KeyedChoicesFile {
                  "MA_AnzTeilnehmer, MA_SortIndex) VALUES (1, ';1;2;', 'Männer', 1, 3, 1)",
              })
             race->execute(QString::fromUtf8(sql));
-        setProgramFolder(folder.path());
-        writePlain(folder.filePath(QStringLiteral("Klassenliste.txt")),
-                   "M35      M\xe4nner 35   m   35   39\r\nW35      Frauen 35   w   35   39\r\n");
-        writePlain(folder.filePath(QStringLiteral("Diszipline.txt")), "HM      Halbmarathon\r\nM       Marathon\r\n");
-        writePlain(folder.filePath(QStringLiteral("Serienwertung.mdb")), "");
-        // The series program has recorded two runs.
-        settings::SaveSetting(kSeriesAppTitle, kLastUserSection, QStringLiteral("MaxLaufErf"), QStringLiteral("2"));
-        // The commands and windows the program gives its main window.
-        installDispatcher(main);
-        registerWindows(main, menuWindows());
-        main.show();
+        setUpMenuWalk(folder.path(), main);
     }
     ~KeyedChoicesFile() { setProgramFolder(QString()); }
 
