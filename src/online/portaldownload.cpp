@@ -225,19 +225,6 @@ bool isRecordPiece(qsizetype index, const QString &piece)
     return parserOf(tag) || (index > 0 && !piece.trimmed().isEmpty() && tag != QLatin1String("#I"));
 }
 
-// A race, class or discipline found by name under another parent than the
-// download's would put the entry where it does not belong.
-void needTogether(const DownloadKeys &keys)
-{
-    const dao::Recordset found = workingDatabase().openRecordset(
-        QStringLiteral("SELECT 1 FROM Disziplin INNER JOIN Altersklasse ON Altersklasse.KL_REF = Disziplin.KL_REF "
-                       "INNER JOIN Lauf ON Lauf.LA_REF = Altersklasse.LA_REF WHERE Disziplin.DI_REF = ? AND "
-                       "Altersklasse.KL_REF = ? AND Lauf.LA_REF = ?"),
-        {keys.DI_REF, keys.KL_REF, keys.LA_REF});
-    if (found.eof())
-        throw RecordFault{QStringLiteral("Lauf, Altersklasse und Disziplin dieses Satzes gehören nicht zusammen.")};
-}
-
 } // namespace
 
 std::optional<QString> portalDownloadAddress(const QString &key, bool masterData)
@@ -490,7 +477,6 @@ bool ImportMeldung(const QString &record, DownloadKeys &keys, LogSink &log)
             needParent(keys.LA_REF, "Der Lauf");
             needParent(keys.KL_REF, "Die Altersklasse");
             needParent(keys.DI_REF, "Die Disziplin");
-            needTogether(keys);
             paid = f.whole(9);
             place = f.whole(11);
             ms = f.whole(12);
@@ -518,6 +504,9 @@ bool ImportMeldung(const QString &record, DownloadKeys &keys, LogSink &log)
         QString timeText = f.text(10);
         QString netTimeText = QStringLiteral(" ");
         qint32 wtRef = 0;
+        // Race, class and discipline that do not belong together are refused
+        // there, in the words the windows use; the record's savepoint takes
+        // its club and participant back with it.
         return DB_CheckWertung(keys.LA_REF, tnRef, keys.KL_REF, keys.DI_REF, place, timeText, startNr,
                                paid != 0 ? 1 : 0, ms, relayAttribute, f.text(20).trimmed(), netTimeText, 0, wtRef, log,
                                TimeTextWithoutTime::KeepsStoredTimes);

@@ -688,7 +688,8 @@ TEST_F(EventDownloadTest, WhiteSpaceAtTheEndsOfANameOrClubBooksNoSecondPersonOrC
 }
 
 // An entry is booked only where its race, class and discipline belong
-// together, whatever keys it is handed.
+// together, whatever keys it is handed; a refusal says what the windows say
+// and stores nothing of the record (its new club and participant neither).
 TEST_F(EventDownloadTest, AnEntryWhoseRaceClassAndDisciplineDoNotBelongTogetherIsRefused)
 {
     const QString entry = meldungRecord({QStringLiteral("Kruse"), QStringLiteral("Hannes"), QStringLiteral("m"),
@@ -696,28 +697,39 @@ TEST_F(EventDownloadTest, AnEntryWhoseRaceClassAndDisciplineDoNotBelongTogetherI
     struct Case {
         const char *name;
         qint32 race, ageClass, discipline;
-        bool booked;
+        QString refusal; // empty: booked
     };
-    // Race 1 holds classes 1 and 2; class 1 the disciplines 1 and 2, class 3 (race 2) discipline 4.
-    const Case cases[] = {{"all of race 1", 1, 1, 2, true},
-                          {"class of race 1 in race 2", 2, 1, 1, false},
-                          {"discipline of class 1 under class 2", 1, 2, 1, false},
-                          {"class and discipline of race 2 in race 1", 1, 3, 4, false}};
+    // Race 1 "10 km" holds the classes 1 "Männer 30" (disciplines 1 and 2) and
+    // 2 "Frauen 30"; race 2 "5 km" class 3 "Männer Hauptklasse" (discipline 4).
+    const Case cases[] = {
+        {"class of race 1 in race 2", 2, 1, 1,
+         QStringLiteral("Die Altersklasse \"Männer 30\" gehört zum Lauf \"10 km\", die Wertung aber zum Lauf "
+                        "\"5 km\"!")},
+        {"discipline of class 1 under class 2", 1, 2, 1,
+         QStringLiteral("Die Disziplin \"10 km Lauf\" gehört zur Altersklasse \"Männer 30\", die Wertung aber zur "
+                        "Altersklasse \"Frauen 30\"!")},
+        {"class and discipline of race 2 in race 1", 1, 3, 4,
+         QStringLiteral("Die Altersklasse \"Männer Hauptklasse\" gehört zum Lauf \"5 km\", die Wertung aber zum Lauf "
+                        "\"10 km\"!")},
+        {"all of race 1", 1, 1, 2, QString()},
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        dao::Transaction scope(race.db());
         log.lines.clear();
-        const int entries = count(race.db(), "Wertung");
+        const std::map<std::string, int> before = tableCounts();
         DownloadKeys keys;
         keys.VA_REF = 1;
         keys.LA_REF = c.race;
         keys.KL_REF = c.ageClass;
         keys.DI_REF = c.discipline;
-        EXPECT_EQ(ImportMeldung(entry, keys, log), c.booked);
-        EXPECT_EQ(count(race.db(), "Wertung"), entries + (c.booked ? 1 : 0));
-        EXPECT_EQ(errorLines(), c.booked ? QStringList()
-                                         : QStringList{QStringLiteral("-E- Lauf, Altersklasse und Disziplin dieses "
-                                                                      "Satzes gehören nicht zusammen.")});
+        const PortalRecordCounts counts = bookPortalRecords(splitPortalReply(portalReplyText({entry})), keys, log, {});
+        const bool booked = c.refusal.isEmpty();
+        EXPECT_EQ(counts.booked, booked ? 1 : 0);
+        EXPECT_EQ(errorLines(), booked ? QStringList() : QStringList{QStringLiteral("-E- Satz 1 (#R): ") + c.refusal});
+        if (!booked)
+            EXPECT_EQ(tableCounts(), before);
+        else
+            EXPECT_EQ(tableCounts().at("Wertung"), before.at("Wertung") + 1);
     }
 }
 
