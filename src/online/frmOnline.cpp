@@ -507,6 +507,10 @@ void frmOnline::cmdRetrVA_Click()
                                       "Es wurde nichts gebucht."),
                        ui::OkOnly | ui::Exclamation);
             break;
+        case End::Cancelled:
+            // The user's own Abbrechen: the log's last line says nothing was booked.
+            showLog();
+            break;
         case End::Stopped:
         case End::Done: {
             // The box outlives the window, whose log goes when it closes.
