@@ -101,7 +101,8 @@ EventsOfName eventsOfName(const QString &name, const QString &place, const QVari
             found.others.push_back(std::move(event));
         }
     }
-    // The likeliest first: last year's edition at this place before a namesake elsewhere.
+    // The likeliest first: last year's edition at this place, then the
+    // event of this day whose place the portal corrected, then the rest.
     std::stable_sort(found.others.begin(), found.others.end(), [&](const StoredEvent &a, const StoredEvent &b) {
         const bool hereA = placeKey(a.place) == wantedPlace;
         const bool hereB = placeKey(b.place) == wantedPlace;
@@ -109,6 +110,8 @@ EventsOfName eventsOfName(const QString &name, const QString &place, const QVari
             return hereA;
         const std::optional<QDate> dayA = dayOf(a.date);
         const std::optional<QDate> dayB = dayOf(b.date);
+        if ((dayA == wantedDay) != (dayB == wantedDay))
+            return dayA == wantedDay;
         if (dayA != dayB)
             return dayA > dayB;
         return a.vaRef < b.vaRef;

@@ -49,7 +49,7 @@ struct StoredEvent {
 };
 // The stored events of the name (trimmed, letter case aside). same: the one
 // of that place and day (of several, the lowest key). others: the rest, those
-// at that place first, then the later days first.
+// at that place first, then those of that day, then the later days first.
 struct EventsOfName {
     std::optional<StoredEvent> same;
     std::vector<StoredEvent> others;

@@ -305,7 +305,8 @@ std::optional<QHash<QString, qint32>> chooseDownloadedEvents(const QStringList &
                                    "aktualisieren?\r\rJa = diese Veranstaltung aktualisieren\rNein = %4\rAbbrechen = "
                                    "nichts herunterladen")
                         .arg(downloaded.name, eventPlaceAndDay(downloaded.place, date), offered.named(), next),
-                    ui::YesNoCancel | ui::Question);
+                    // Enter alone overwrites nothing.
+                    ui::YesNoCancel | ui::Question | ui::DefaultButton2);
                 if (answer == ui::Yes)
                     key = offered.vaRef;
                 else if (answer != ui::No)

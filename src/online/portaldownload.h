@@ -65,11 +65,12 @@ struct DownloadKeys {
 // open). A record whose name, place and day the file holds, or whose name it
 // does not hold, is booked as it stands. For one whose name the file holds
 // only at another place or on another day, each such event is offered in
-// turn, last year's edition at that place first: "… in 21244/Buchholtz am
-// 16.05.2026 mit diesen Daten aktualisieren?". Ja takes that event, Nein
-// offers the next one and after the last makes a new event, Abbrechen
-// answers nullopt: nothing is to be downloaded. A record that cannot be read
-// is left to the booking, which refuses it.
+// turn (eventsOfName: last year's edition at that place first, then the one
+// of that day at another place): "… in 21244/Buchholtz am 16.05.2026 mit
+// diesen Daten aktualisieren?", Nein the default button. Ja takes that
+// event, Nein offers the next one and after the last makes a new event,
+// Abbrechen answers nullopt: nothing is to be downloaded. A record that
+// cannot be read is left to the booking, which refuses it.
 std::optional<QHash<QString, qint32>> chooseDownloadedEvents(const QStringList &pieces);
 
 // The request address of a key: the Base64-decoded key, "/", the program's

@@ -133,7 +133,8 @@ TEST_F(EventStructureChecks, AChosenEventTakesTheValuesOfAnotherPlaceOrDay)
 }
 
 // The events of a name as the choice offers them: the one of that place and
-// day apart, the others at that place first, the later days first.
+// day apart, the others at that place first, then those of that day, then the
+// later days first.
 TEST_F(EventStructureChecks, EventsOfANameComeTheLikeliestFirst)
 {
     const char *insert = "INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF, VA_Ort, VA_Datum) "
@@ -151,19 +152,20 @@ TEST_F(EventStructureChecks, EventsOfANameComeTheLikeliestFirst)
         return k;
     };
     const struct {
+        const char *place;
         QVariant date;
         qint32 same; // 0: none
         std::vector<qint32> others;
     } cases[] = {
-        {QDateTime(QDate(2027, 5, 15), QTime()), 0, {1, 6, 4, 5, 3}},
-        {QDateTime(QDate(2024, 5, 12), QTime(9, 0)), 1, {6, 4, 5, 3}},
-        {QVariant(), 5, {1, 6, 4, 3}},
-        {QDateTime(QDate(2023, 5, 14), QTime()), 4, {1, 6, 5, 3}},
+        {"21244/Buchholz ", QDateTime(QDate(2027, 5, 15), QTime()), 0, {1, 6, 4, 5, 3}},
+        {"21244/Buchholz ", QDateTime(QDate(2024, 5, 12), QTime(9, 0)), 1, {6, 4, 5, 3}},
+        {"21244/Buchholz ", QVariant(), 5, {1, 6, 4, 3}},
+        {"21244/Buchholz ", QDateTime(QDate(2023, 5, 14), QTime()), 4, {1, 6, 5, 3}},
+        {"20095/Hamburg", QDateTime(QDate(2023, 5, 14), QTime()), 0, {3, 4, 1, 6, 5}},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.date.toString().toStdString());
-        const EventsOfName found =
-            eventsOfName(QStringLiteral(" Stadtlauf "), QStringLiteral("21244/Buchholz "), c.date);
+        SCOPED_TRACE(std::string(c.place) + " " + c.date.toString().toStdString());
+        const EventsOfName found = eventsOfName(QStringLiteral(" Stadtlauf "), QString::fromUtf8(c.place), c.date);
         EXPECT_EQ(found.same ? found.same->vaRef : 0, c.same);
         EXPECT_EQ(keys(found.others), c.others);
     }

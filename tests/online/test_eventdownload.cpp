@@ -1380,7 +1380,7 @@ TEST_F(OnlineWindowTest, ADownloadOfANameTheFileHoldsOnAnotherDayAsksFirst)
     press(window, QStringLiteral("cmdRetrVA"));
     EXPECT_TRUE(ui->allAnswersUsed());
     EXPECT_EQ(ui->messages().size(), 1u);
-    EXPECT_EQ(ui->shown().back().style, ui::YesNoCancel | ui::Question);
+    EXPECT_EQ(ui->shown().back().style, ui::YesNoCancel | ui::Question | ui::DefaultButton2);
     EXPECT_EQ(logLines().last(), QStringLiteral("-I- Abgleich abgebrochen, es wurde nichts gebucht."));
     EXPECT_EQ(count(race.db(), "Veranstaltung"), events);
     EXPECT_TRUE(control<QPushButton>(window, QStringLiteral("cmdRetrVA"))->isEnabled());
