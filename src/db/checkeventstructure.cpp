@@ -32,6 +32,15 @@ std::optional<QDateTime> parseEventDate(const QString &text)
     return std::nullopt;
 }
 
+std::optional<QVariant> eventDateValue(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return QVariant();
+    if (const std::optional<QDateTime> parsed = parseEventDate(text))
+        return QVariant(*parsed);
+    return std::nullopt;
+}
+
 namespace {
 
 // A place as events are told apart by it: postcode and town each trimmed,
@@ -125,14 +134,11 @@ bool CheckVeranstaltung(const QString &name, const QString &dateText, const QStr
     return reportingFailures(QStringLiteral("CheckVeranstaltung"), report, [&] {
         const QString storedName = PRJ_NzStr(name);
         const QString storedPlace = eventPlace(postcode, place);
-        QVariant date;
-        if (!dateText.trimmed().isEmpty()) {
-            const std::optional<QDateTime> parsed = parseEventDate(dateText);
-            if (!parsed)
-                throw AppError(err::TypeMismatch, QStringLiteral("CheckVeranstaltung"),
-                               QStringLiteral("Typen unverträglich: \"%1\" ist kein Datum").arg(dateText));
-            date = *parsed;
-        }
+        const std::optional<QVariant> read = eventDateValue(dateText);
+        if (!read)
+            throw AppError(err::TypeMismatch, QStringLiteral("CheckVeranstaltung"),
+                           QStringLiteral("Typen unverträglich: \"%1\" ist kein Datum").arg(dateText));
+        const QVariant date = *read;
         const StoredEvent written{0, storedName, storedPlace, date};
         // Read here, inside the write: what a question before it showed may have changed.
         const EventsOfName found = eventsOfName(storedName, storedPlace, date);

@@ -79,3 +79,6 @@ bool DB_CheckMannschaft(qint32 vaRef, const QString &description, const QString 
 
 // An event date in one of the fixed forms; nullopt for any other text.
 std::optional<QDateTime> parseEventDate(const QString &text);
+// The date text of a downloaded event as stored: Null for a blank text, else
+// the date in one of the fixed forms; nullopt for a text that is no date.
+std::optional<QVariant> eventDateValue(const QString &text);

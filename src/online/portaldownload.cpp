@@ -281,15 +281,11 @@ std::optional<QHash<QString, qint32>> chooseDownloadedEvents(const QStringList &
         const QStringList f = record.split(kPortalFieldSeparator);
         if (f.size() < kEventFields)
             continue;
-        QVariant date;
-        if (!f.at(2).trimmed().isEmpty()) {
-            const std::optional<QDateTime> parsed = parseEventDate(f.at(2));
-            if (!parsed)
-                continue;
-            date = *parsed;
-        }
-        const StoredEvent downloaded{0, PRJ_NzStr(f.at(1)), eventPlace(f.at(8), f.at(9)), date};
-        const EventsOfName stored = eventsOfName(downloaded.name, downloaded.place, date);
+        const std::optional<QVariant> date = eventDateValue(f.at(2));
+        if (!date)
+            continue;
+        const StoredEvent downloaded{0, PRJ_NzStr(f.at(1)), eventPlace(f.at(8), f.at(9)), *date};
+        const EventsOfName stored = eventsOfName(downloaded.name, downloaded.place, downloaded.date);
         qint32 key = 0;
         if (!stored.same) {
             const std::size_t count = stored.others.size();
@@ -304,7 +300,8 @@ std::optional<QHash<QString, qint32>> chooseDownloadedEvents(const QStringList &
                     QStringLiteral("Die Datei enthält keine Veranstaltung \"%1\" in %2.\r\r%3 mit diesen Daten "
                                    "aktualisieren?\r\rJa = diese Veranstaltung aktualisieren\rNein = %4\rAbbrechen = "
                                    "nichts herunterladen")
-                        .arg(downloaded.name, eventPlaceAndDay(downloaded.place, date), offered.named(), next),
+                        .arg(downloaded.name, eventPlaceAndDay(downloaded.place, downloaded.date), offered.named(),
+                             next),
                     // Enter alone overwrites nothing.
                     ui::YesNoCancel | ui::Question | ui::DefaultButton2);
                 if (answer == ui::Yes)
@@ -370,7 +367,7 @@ bool ImportVeranstaltung(const QString &record, DownloadKeys &keys, LogSink &log
         const double rankingResolution = f.number(6);
         const qint32 splitTimes = f.whole(7);
         f.whole(10);
-        if (!f.text(2).trimmed().isEmpty() && !parseEventDate(f.text(2)))
+        if (!eventDateValue(f.text(2)))
             throw RecordFault{QStringLiteral("\"%1\" ist kein gültiges Datum.").arg(shown(f.text(2)))};
         const QString club = outsideName(f.text(3));
         checkValues(QStringLiteral("Verein"), {{"VE_Name", club}, {"VE_Landesverbände", f.text(11)}});
