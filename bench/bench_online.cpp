@@ -1,7 +1,10 @@
 #include "core/logsink.h"
+#include "core/timetext.h"
 #include "db/layoutsdefaults.h"
 #include "db/livemarks.h"
+#include "db/recordrun.h"
 #include "db/workingdatabase.h"
+#include "imports/timebooking.h"
 #include "online/livelink.h"
 #include "online/masterupload.h"
 #include "online/portal.h"
@@ -19,7 +22,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 // The online exchanges measured: the portal uploads over one event of 20,000
 // entries, and the series export of as many results into one run of the series
@@ -826,6 +831,107 @@ void BM_LiveLinkPassOverTenNewLines(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * 10);
 }
 BENCHMARK(BM_LiveLinkPassOverTenNewLines)->Unit(benchmark::kMillisecond);
+
+// --- a first pass over a long log of new lines, against a bare loop of the
+// same writes (each line's mark, its times, its split time) in transactions
+// of as many lines. Both start from a file without marks and without the
+// split times of a run before (untimed).
+
+// The race day as before a first pass: no marks, no split time a run before added.
+class FirstPassFile {
+public:
+    FirstPassFile() : m_db(onRaceDay().db())
+    {
+        const dao::Recordset top = m_db.openRecordset(QStringLiteral("SELECT MAX(ZZ_REF) FROM Zwischenzeit"));
+        m_splitsBefore = top.field(0).toLongLong();
+    }
+    void reset()
+    {
+        dao::Transaction clean(m_db);
+        m_db.execute(QStringLiteral("DELETE FROM Direkteinbuchung"));
+        m_db.execute(QStringLiteral("DELETE FROM Zwischenzeit WHERE ZZ_REF > %1").arg(m_splitsBefore));
+        clean.commit();
+    }
+    ~FirstPassFile() { reset(); }
+    FirstPassFile(const FirstPassFile &) = delete;
+    FirstPassFile &operator=(const FirstPassFile &) = delete;
+    dao::Database &db() { return m_db; }
+
+private:
+    dao::Database &m_db;
+    qint64 m_splitsBefore = 0;
+};
+
+void BM_LiveLinkFirstPass(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    FirstPassFile file;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("stoppuhr.log"));
+    QByteArray log;
+    for (int i = 0; i < lines; ++i)
+        log += liveLogLine(i, "F").text();
+    QFile written(path);
+    if (!written.open(QIODevice::WriteOnly) || written.write(log) != log.size())
+        state.SkipWithError("cannot write the stopwatch log");
+    written.close();
+    for (auto _ : state) {
+        state.PauseTiming();
+        file.reset();
+        LiveLink link;
+        DroppedLines said;
+        qint64 lastShown = 0;
+        state.ResumeTiming();
+        // As the window runs it: told how far it is after each chunk.
+        const LivePassOutcome outcome = link.pass(path, LiveSending{}, said, {nullptr, [&](const LiveProgress &at) {
+                                                                                  lastShown = at.line;
+                                                                                  return true;
+                                                                              }});
+        if (outcome.handled != lines || outcome.more || lastShown == 0)
+            state.SkipWithError("the pass did not book every line");
+    }
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_LiveLinkFirstPass)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LiveLinkFirstPass)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_LiveLinkFirstPassBareWrites(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    FirstPassFile file;
+    dao::Database &db = file.db();
+    std::vector<LiveLogLine> log;
+    for (int i = 0; i < lines; ++i)
+        log.push_back(liveLogLine(i, "F"));
+    const qint32 vaRef = qint32(bench::raceDay().event());
+    for (auto _ : state) {
+        state.PauseTiming();
+        file.reset();
+        state.ResumeTiming();
+        TimeBooker booker(TimingTarget{vaRef, 0});
+        for (int first = 0; first < lines; first += LiveLink::kChunkLines) {
+            RecordRun chunk(db);
+            for (int i = first; i < std::min(lines, first + LiveLink::kChunkLines); ++i) {
+                const LiveLogLine &line = log[size_t(i)];
+                const qint32 startNr = line.startNr.toInt();
+                const LiveLineId id{QString::fromLatin1(line.startNr + '/' + line.stamp), line.grossMs, line.netMs};
+                chunk.record([&] {
+                    markLiveLine(db, id, vaRef, false, 1, startNr);
+                    if (booker.bookTimes(startNr, timeForms(line.grossMs), timeForms(line.netMs)) > 0) {
+                        const qint32 wtRef = booker.entryOf(startNr);
+                        if (wtRef > 0 && !booker.hasSplitTime(wtRef, line.grossMs))
+                            booker.addSplitTime(wtRef, line.grossMs);
+                    }
+                    return true;
+                });
+            }
+            chunk.commit();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_LiveLinkFirstPassBareWrites)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LiveLinkFirstPassBareWrites)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -810,8 +810,7 @@ bool frmOnline::liveLinkBusy() const
     return m_livePassGoesOn || !m_liveSender->idle();
 }
 
-std::optional<LivePassOutcome>
-frmOnline::livePass(const std::function<bool(const LiveProgress &)> &betweenChunks)
+std::optional<LivePassOutcome> frmOnline::livePass(const std::function<bool(const LiveProgress &)> &betweenChunks)
 {
     // A function at work (its requests wait in an event loop), a pass still
     // running, or a transaction open on the file, whoever opened it (a box or

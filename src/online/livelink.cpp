@@ -620,10 +620,6 @@ void LiveLink::fault(LogSink &log, const QString &text)
 
 namespace {
 
-// How many lines a transaction of a pass writes at most: few commits for a
-// long log, and a pass can stop between two of them.
-constexpr int kChunkLines = 1000;
-
 // The lines of bytes as TextLines cuts them.
 qint64 lineCount(QByteArrayView bytes)
 {

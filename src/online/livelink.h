@@ -110,6 +110,10 @@ struct LivePassOutcome {
 // in the file between them (livemarks.h).
 class LiveLink {
 public:
+    // How many lines a transaction of a pass writes at most: few commits for
+    // a long log, and a pass can stop between two of them.
+    static constexpr int kChunkLines = 1000;
+
     struct Hooks {
         // Runs the re-rank of an open, visible results screen; called once
         // per chunk of lines in which an entry took times, after its commit.
@@ -127,15 +131,12 @@ public:
     // the program books every line once; the pass may stop between two. The
     // pass sends nothing: with sending on, the times it booked and those
     // still owed come back in LivePassOutcome::owed, each line's mark saying
-    // the portal owes it until a confirmation is written (LiveSender). The log is cut into lines (CR LF, LF or a lone CR
-    // end one) before any is read, and each line reads from its own bytes
-    // (readLiveLine). A last line without its line end is still being
-    // written and waits for the next pass. A line is named by its own bytes
-    // (LiveTime::key and its times), so a line in another code appended, or a
-    // read that ends inside a letter, renames no other line. A line's mark
-    // stands for good: neither another current event, nor a new opening of
-    // the window, nor a new start of the program books it again. A line whose
-    // number and stamp were handled in the current event already is passed
+    // the portal owes it until a confirmation is written (LiveSender). The log is cut into lines (CR LF, LF or a lone
+    // CR end one) before any is read, and each line reads from its own bytes (readLiveLine). A last line without its
+    // line end is still being written and waits for the next pass. A line is named by its own bytes (LiveTime::key and
+    // its times), so a line in another code appended, or a read that ends inside a letter, renames no other line. A
+    // line's mark stands for good: neither another current event, nor a new opening of the window, nor a new start of
+    // the program books it again. A line whose number and stamp were handled in the current event already is passed
     // over and marked. A new log's lines (other times) are booked, whatever
     // numbers and stamps an old one had. A time the portal did not confirm
     // stays owed in its mark and is handed on again by a later pass with

@@ -66,8 +66,7 @@ void LiveSender::sendNext()
         m_waiting.pop_front();
         ++m_sent;
         m_calling = true;
-        std::unique_ptr<QObject> request =
-            m_call(m_underWay->address, [this](const QString &reply) { heard(reply); });
+        std::unique_ptr<QObject> request = m_call(m_underWay->address, [this](const QString &reply) { heard(reply); });
         m_calling = false;
         if (!m_answeredNow) {
             m_request = std::move(request);

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QTcpSocket>
 #include <algorithm>
-#include <utility>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 

@@ -163,7 +163,8 @@ TEST(HttpGetLater, TheAnswerComesFromTheEventLoop)
     } cases[] = {
         {"answered", server.url(QStringLiteral("portal")), QStringLiteral("-I- OKµ-II-")},
         {"silent past the limit", server.url(QStringLiteral("haengt")), QString()},
-        {"nothing listens", QStringLiteral("http://127.0.0.1:%1/portal").arg(LoopbackHttpServer::deadPort()), QString()},
+        {"nothing listens", QStringLiteral("http://127.0.0.1:%1/portal").arg(LoopbackHttpServer::deadPort()),
+         QString()},
         {"no address", QString(), QString()},
     };
     for (const auto &c : cases) {
