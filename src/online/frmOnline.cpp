@@ -56,10 +56,6 @@ const QString kStopuhrDatei = QStringLiteral("StopuhrDatei");
 // The pause between two lines of the events upload.
 constexpr int kEventPacingMs = 10000;
 
-// How long a pass of the live link books before the window paints and takes
-// input; a long log is read in such slices, one after another.
-constexpr int kLiveSliceMs = 150;
-
 // The portal's answers to the live link, which come between passes: each line
 // shown as it comes.
 class ShownLog final : public LogSink {
@@ -786,7 +782,7 @@ void frmOnline::timDirekt_Timer()
     slice.start();
     const std::optional<LivePassOutcome> outcome = livePass([&](const LiveProgress &at) {
         showLiveProgress(QStringLiteral("Stoppuhr Datei: Zeile %1 von %2 eingelesen").arg(at.line).arg(at.lines));
-        return slice.elapsed() < kLiveSliceMs;
+        return slice.elapsed() < m_liveSliceMs;
     });
     if (!outcome)
         return;

@@ -70,6 +70,9 @@ public:
     // A long pass goes on at once (it stopped so the window could paint and
     // take input), or the portal's answers to the link are awaited.
     bool liveLinkBusy() const;
+    // How long a pass of the live link books before the window paints and
+    // takes input; a long log is read in such slices, one after another.
+    void setLiveSliceMs(int ms) { m_liveSliceMs = ms; }
 
     // The toolbar: 10090 closes the window, any other id "ToolID nicht definiert!".
     void ActiveBar1_ToolClick(int id);
@@ -152,6 +155,7 @@ private:
     std::unique_ptr<LiveSender> m_liveSender;
     // A pass stopped between two chunks goes on at the next turn of the event loop.
     bool m_livePassGoesOn = false;
+    int m_liveSliceMs = 150;
     // A change of the current event, whichever window makes it, divides the
     // log's lines between the two events.
     CurrentEventWatch m_eventWatch{

@@ -739,6 +739,41 @@ TEST_F(LiveLinkTest, ALongLogIsBookedInChunksEachLineOnceWhereverThePassStops)
     EXPECT_EQ(splits(10), everySplit);
 }
 
+// A long log in the window: a pass books a chunk of lines, says how far it
+// is and lets the window paint and take input before the next; the slider
+// set to 0 between two stops it there, and the link switched on again books
+// the rest, each line once.
+TEST_F(LiveLinkTest, TheWindowReadsALongLogInSlicesSayingHowFarItIs)
+{
+    QByteArray lines;
+    for (int i = 0; i < 2500; ++i)
+        lines += "7;" + QByteArray::number(1800000 + i) + ";1790000;" + QByteArray::number(1000 + i) + ";L" +
+                 QByteArray::number(i) + "\r\n";
+    writeLog(lines);
+    const auto markCount = [&] { return rows(race.db(), QStringLiteral("SELECT COUNT(*) FROM Direkteinbuchung")); };
+    auto *stand = control<QLabel>(window, QStringLiteral("lblDirektStand"));
+    auto *slider = control<QSlider>(window, QStringLiteral("sliDirektInterval"));
+    control<QCheckBox>(window, QStringLiteral("chkDirektLink"))->setChecked(false);
+    window->setLiveSliceMs(0);
+
+    window->timDirekt_Timer();
+    EXPECT_EQ(stand->text(), QStringLiteral("Stoppuhr Datei: Zeile 1000 von 2500 eingelesen"));
+    EXPECT_EQ(markCount(), QStringList{"1000"}) << "each chunk in the file before the window goes on";
+    EXPECT_TRUE(window->liveLinkBusy());
+    slider->setValue(0);
+    settle();
+    EXPECT_EQ(markCount(), QStringList{"1000"});
+    EXPECT_TRUE(stand->text().isEmpty());
+
+    slider->setValue(5);
+    window->setLiveSliceMs(10000);
+    pass();
+    EXPECT_EQ(markCount(), QStringList{"2500"});
+    EXPECT_EQ(rows(race.db(), QStringLiteral("SELECT COUNT(DISTINCT DE_Kennung) FROM Direkteinbuchung")),
+              QStringList{"2500"});
+    EXPECT_TRUE(stand->text().isEmpty());
+}
+
 namespace {
 
 // What can follow the booking of the log's lines; the event of the entries
