@@ -66,6 +66,7 @@ public:
     }
 
     int finishers() const { return m_finishers; }
+    qint32 event() const { return qint32(m_event); }
     qint32 layout() const { return qint32(m_layout); }
     qint32 designLayout() const { return qint32(m_designLayout); }
 
@@ -162,8 +163,8 @@ void printAll(vsp::Document &document)
     ListFilter filter;
     filter.specialCode = QStringLiteral(" ");
     filter.refClubNumber = QStringLiteral("2101");
-    // Race 0: every race of the current event.
-    PU_PrintUrkunde(document, 0, 0, 0, day().layout(), filter, 0, 0, 3, QStringLiteral("a"), printed);
+    // Race 0: every race of the event.
+    PU_PrintUrkunde(document, day().event(), 0, 0, 0, day().layout(), filter, 0, 0, 3, QStringLiteral("a"), printed);
     if (!printed || document.PageCount() != day().finishers())
         throw std::runtime_error("the certificate run printed the wrong number of pages");
 }

@@ -23,12 +23,12 @@ namespace {
 // printed, and a run over a large event never needs one block for all of them.
 using Finishers = std::vector<std::unique_ptr<TeilnehmerErgebnis>>;
 
-// The finishers of the race (race 0: every race of the current event; a chosen
-// race in its own event) that pass the list filter, in the query's order, with
-// their class places among those finishers.
-Finishers loadFinishers(qint32 laRef, const ListFilter &filter)
+// The finishers of the race of the event (race 0: every race of the event)
+// that pass the list filter, in the query's order, with their class places
+// among those finishers.
+Finishers loadFinishers(qint32 vaRef, qint32 laRef, const ListFilter &filter)
 {
-    const FinisherSelection selection = FinisherSelection::ofList(FinisherSelection::Kind::ByClass, laRef, filter);
+    const FinisherSelection selection = FinisherSelection::of(FinisherSelection::Kind::ByClass, vaRef, laRef, filter);
     // Only pointers grow with the run: no count of the entries beforehand.
     Finishers finishers;
     selection.stream([&finishers]() -> TeilnehmerErgebnis & {
@@ -172,7 +172,7 @@ QString lineValue(const Urkundenzeile &line, const TeilnehmerErgebnis &row, cons
 
 } // namespace
 
-void PU_PrintUrkunde(vsp::Document &document, qint32 laRef, qint32 klRef, qint32 tnRef, qint32 ukRef,
+void PU_PrintUrkunde(vsp::Document &document, qint32 vaRef, qint32 laRef, qint32 klRef, qint32 tnRef, qint32 ukRef,
                      const ListFilter &filter, qint32 placeFrom, qint32 placeTo, qint32 sortKey, const QString &sexCode,
                      bool &printed)
 {
@@ -185,7 +185,7 @@ void PU_PrintUrkunde(vsp::Document &document, qint32 laRef, qint32 klRef, qint32
         const bool haveLines = readLayoutLines(ukRef, lines);
         const UrkundeLayout layout = haveLines ? readLayout(ukRef) : UrkundeLayout{};
 
-        Finishers rows = loadFinishers(laRef, filter);
+        Finishers rows = loadFinishers(vaRef, laRef, filter);
         if (rows.empty()) {
             ui::MsgBox(QStringLiteral("Keine Teilnehmer gefunden!"), ui::Information | ui::OkOnly);
             return;

@@ -7,9 +7,9 @@ namespace vsp {
 class Document;
 }
 
-// Single-participant certificates: one page per chosen finisher of the race (0:
-// every race of the current event; a chosen race is read in its own event),
-// drawn after the layout ukRef into the document, which this run starts and
+// Single-participant certificates: one page per chosen finisher of the race of
+// the event vaRef (race 0: every race of that event; event and race 0 find no
+// one), drawn after the layout ukRef into the document, which this run starts and
 // ends. Places in the class, overall, among men and among women are computed
 // among the finishers that pass the certificate page's list filter
 // (readFinisherDetails). The participant, class, sex ("a" all, "m", "w") and place
@@ -22,6 +22,6 @@ class Document;
 // for a layout without lines: no document then. A failure is reported ("Fehler
 // beim Urkundendruck!"), the document discarded and printed keeps the value it
 // came with.
-void PU_PrintUrkunde(vsp::Document &document, qint32 laRef, qint32 klRef, qint32 tnRef, qint32 ukRef,
+void PU_PrintUrkunde(vsp::Document &document, qint32 vaRef, qint32 laRef, qint32 klRef, qint32 tnRef, qint32 ukRef,
                      const ListFilter &filter, qint32 placeFrom, qint32 placeTo, qint32 sortKey, const QString &sexCode,
                      bool &printed);

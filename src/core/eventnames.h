@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 // How an event is named where another bears its name: the event lists and the
 // messages that name a race of one of two events of one name say it alike.
@@ -11,3 +13,18 @@ QString eventNameWithPlace(const QString &name, const QString &place);
 // "Stadtlauf 21244/Buchholz (12.05.2024)"; without a date the name with its
 // place alone.
 QString eventNameWithDate(const QString &withPlace, const QString &day);
+
+// An event as it is named among others: its name, place and date as stored.
+struct EventNaming {
+    QString name;
+    QString place;
+    QString day;
+};
+// What a text naming an event says at least: its name, or its name with its
+// place (a list that shows the places anyway).
+enum class EventsNamed { ByName, WithPlace };
+// What names each of the events, in their order, where they stand together:
+// its name, trimmed, where no other of them bears it; else its name with its
+// place; where another bears that too, with its date as well. Names and places
+// are compared trimmed, case ignored.
+QStringList eventsApart(const std::vector<EventNaming> &events, EventsNamed least = EventsNamed::ByName);

@@ -9,6 +9,8 @@
 #include "platform/base/lenienttime.h"
 #include "platform/base/ui.h"
 
+#include <algorithm>
+
 std::optional<QDateTime> parseEventDate(const QString &text)
 {
     const QString t = text.trimmed();
@@ -30,44 +32,128 @@ std::optional<QDateTime> parseEventDate(const QString &text)
     return std::nullopt;
 }
 
-namespace {
-
-// The events of that name at that place; a place of Null: at any place.
-dao::Recordset eventsNamed(const QString &storedName, const QVariant &place)
+std::optional<QVariant> eventDateValue(const QString &text)
 {
-    dao::QueryDef def = storedQuery("pS_CheckVeranstalt");
-    def.setParameter(QStringLiteral("iVA_Name"), storedName);
-    def.setParameter(QStringLiteral("iVA_Ort"), place);
-    return def.openRecordset();
+    if (text.trimmed().isEmpty())
+        return QVariant();
+    if (const std::optional<QDateTime> parsed = parseEventDate(text))
+        return QVariant(*parsed);
+    return std::nullopt;
 }
 
-// The places of the events of that name, each once, as the file holds them.
-QStringList placesOfEventsNamed(const QString &storedName)
+namespace {
+
+// A place as events are told apart by it: postcode and town each trimmed,
+// letter case aside.
+QString placeKey(const QString &place)
 {
-    QStringList places;
-    for (dao::Recordset rs = eventsNamed(storedName, QVariant()); !rs.eof(); rs.moveNext()) {
-        const QString place = PRJ_NzStr(rs.field(QStringLiteral("VA_Ort"))).trimmed();
-        if (!places.contains(place, Qt::CaseInsensitive))
-            places << place;
-    }
-    return places;
+    const qsizetype slash = place.indexOf(QLatin1Char('/'));
+    const QString key = slash < 0 ? trimBlanks(place) : eventPlace(place.left(slash), place.mid(slash + 1));
+    return key.toCaseFolded();
+}
+
+std::optional<QDate> dayOf(const QVariant &date)
+{
+    if (date.isNull())
+        return std::nullopt;
+    return date.toDateTime().date();
+}
+
+StoredEvent storedEvent(const dao::Recordset &rs)
+{
+    return {keyField(rs, "VA_REF"), PRJ_NzStr(rs.field(QStringLiteral("VA_Name"))),
+            trimBlanks(rs.field(QStringLiteral("VA_Ort")).toString()), rs.field(QStringLiteral("VA_Datum"))};
+}
+
+QString eventsText(const std::vector<StoredEvent> &events)
+{
+    QStringList texts;
+    for (const StoredEvent &event : events)
+        texts << eventPlaceAndDay(event.place, event.date);
+    return texts.join(QStringLiteral(", "));
 }
 
 } // namespace
 
+QString eventPlace(const QString &postcode, const QString &town)
+{
+    return trimBlanks(postcode) + QLatin1Char('/') + trimBlanks(town);
+}
+
+QString eventPlaceAndDay(const QString &place, const QVariant &date)
+{
+    const std::optional<QDate> day = dayOf(date);
+    return trimBlanks(place) +
+           (day ? QStringLiteral(" am ") + day->toString(u"dd.MM.yyyy") : QStringLiteral(" ohne Datum"));
+}
+
+QString StoredEvent::named() const
+{
+    return QStringLiteral("Die Veranstaltung \"%1\" in %2").arg(name, eventPlaceAndDay(place, date));
+}
+
+EventsOfName eventsOfName(const QString &name, const QString &place, const QVariant &date)
+{
+    dao::QueryDef def = storedQuery("pS_CheckVeranstalt");
+    def.setParameter(QStringLiteral("iVA_Name"), PRJ_NzStr(name));
+    const QString wantedPlace = placeKey(place);
+    const std::optional<QDate> wantedDay = dayOf(date);
+    EventsOfName found;
+    for (dao::Recordset rs = def.openRecordset(); !rs.eof(); rs.moveNext()) {
+        StoredEvent event = storedEvent(rs);
+        if (placeKey(event.place) == wantedPlace && dayOf(event.date) == wantedDay &&
+            (!found.same || event.vaRef < found.same->vaRef)) {
+            if (found.same)
+                found.others.push_back(*found.same);
+            found.same = std::move(event);
+        } else {
+            found.others.push_back(std::move(event));
+        }
+    }
+    // The likeliest first: last year's edition at this place, then the
+    // event of this day whose place the portal corrected, then the rest.
+    std::stable_sort(found.others.begin(), found.others.end(), [&](const StoredEvent &a, const StoredEvent &b) {
+        const bool hereA = placeKey(a.place) == wantedPlace;
+        const bool hereB = placeKey(b.place) == wantedPlace;
+        if (hereA != hereB)
+            return hereA;
+        const std::optional<QDate> dayA = dayOf(a.date);
+        const std::optional<QDate> dayB = dayOf(b.date);
+        if ((dayA == wantedDay) != (dayB == wantedDay))
+            return dayA == wantedDay;
+        if (dayA != dayB)
+            return dayA > dayB;
+        return a.vaRef < b.vaRef;
+    });
+    return found;
+}
+
 bool CheckVeranstaltung(const QString &name, const QString &dateText, const QString &postcode, const QString &place,
-                        qint32 veRef, qint32 &vaRef, LogSink &report)
+                        qint32 veRef, qint32 &vaRef, LogSink &report, qint32 chosen, QString *said)
 {
     return reportingFailures(QStringLiteral("CheckVeranstaltung"), report, [&] {
         const QString storedName = PRJ_NzStr(name);
-        const QString storedPlace = postcode + QLatin1Char('/') + place;
-        QVariant date;
-        if (!dateText.trimmed().isEmpty()) {
-            const std::optional<QDateTime> parsed = parseEventDate(dateText);
-            if (!parsed)
-                throw AppError(err::TypeMismatch, QStringLiteral("CheckVeranstaltung"),
-                               QStringLiteral("Typen unverträglich: \"%1\" ist kein Datum").arg(dateText));
-            date = *parsed;
+        const QString storedPlace = eventPlace(postcode, place);
+        const std::optional<QVariant> read = eventDateValue(dateText);
+        if (!read)
+            throw AppError(err::TypeMismatch, QStringLiteral("CheckVeranstaltung"),
+                           QStringLiteral("Typen unverträglich: \"%1\" ist kein Datum").arg(dateText));
+        const QVariant date = *read;
+        const StoredEvent written{0, storedName, storedPlace, date};
+        // Read here, inside the write: what a question before it showed may have changed.
+        const EventsOfName found = eventsOfName(storedName, storedPlace, date);
+        std::optional<StoredEvent> target = found.same;
+        if (chosen > 0) {
+            const dao::Recordset rs = DB_VA_GetByIndex(chosen);
+            if (rs.eof()) {
+                report.report(Report::refusal(
+                    QStringLiteral("-E- Die gewählte Veranstaltung \"%1\" ist nicht mehr in der Datei, es wurde "
+                                   "nichts geändert.")
+                        .arg(storedName),
+                    ui::OkOnly));
+                return false;
+            }
+            target = storedEvent(rs);
         }
         const qint32 layout = defaultLayoutKey(true, report);
         auto withValues = [&](const char *query) {
@@ -79,32 +165,48 @@ bool CheckVeranstaltung(const QString &name, const QString &dateText, const QStr
             def.setParameter(QStringLiteral("iUK_Ref"), layout);
             return def;
         };
-        // Events of this name elsewhere stay as they are: the download of another
-        // place is another event.
-        QStringList elsewhere;
-        const auto lookUp = [&] { return eventsNamed(storedName, storedPlace); };
-        const auto insert = [&] {
-            elsewhere = placesOfEventsNamed(storedName);
-            return withValues("pI_VA_OhneReferenz");
+        const auto lookUp = [&] {
+            if (target)
+                return DB_VA_GetByIndex(target->vaRef);
+            // After the insert: the new event is the one of this name, place and day.
+            const std::optional<StoredEvent> made = eventsOfName(storedName, storedPlace, date).same;
+            return DB_VA_GetByIndex(made ? made->vaRef : 0);
         };
         const auto update = [&](const dao::Recordset &, qint32 key) {
             dao::QueryDef def = withValues("pU_Veranstaltung");
             def.setParameter(QStringLiteral("iVA_Ref"), key);
             return def;
         };
-        const bool stored =
-            findOrCreate({QStringLiteral("Veranstaltung"), name, "VA_REF", lookUp, insert, update}, vaRef, report);
-        if (stored && !elsewhere.isEmpty())
-            report.report(Report::information(
-                QStringLiteral("Die Veranstaltung \"%1\" in %2 wurde neu angelegt; %3 gleichen Namens in %4 %5 "
-                               "unverändert.")
-                    .arg(storedName.trimmed(), storedPlace.trimmed(),
-                         elsewhere.size() == 1 ? QStringLiteral("die Veranstaltung")
-                                               : QStringLiteral("die Veranstaltungen"),
-                         elsewhere.join(QStringLiteral(", ")),
-                         elsewhere.size() == 1 ? QStringLiteral("bleibt") : QStringLiteral("bleiben")),
-                ui::OkOnly | ui::Information));
-        return stored;
+        if (!findOrCreate({QStringLiteral("Veranstaltung"), name, "VA_REF", lookUp,
+                           [&] { return withValues("pI_VA_OhneReferenz"); }, update},
+                          vaRef, report))
+            return false;
+        // An event beside namesakes, or one moved to another place or day, is
+        // said at once; what was done is handed back in every case.
+        QString done;
+        bool told = false;
+        if (!target) {
+            const std::vector<StoredEvent> &kept = found.others;
+            done = written.named() + QStringLiteral(" wurde neu angelegt");
+            told = !kept.empty();
+            if (told)
+                done +=
+                    QStringLiteral("; %1 gleichen Namens in %2 %3 unverändert")
+                        .arg(kept.size() == 1 ? QStringLiteral("die Veranstaltung")
+                                              : QStringLiteral("die Veranstaltungen"),
+                             eventsText(kept), kept.size() == 1 ? QStringLiteral("bleibt") : QStringLiteral("bleiben"));
+        } else {
+            done = target->named() + QStringLiteral(" wurde aktualisiert");
+            told = placeKey(target->place) != placeKey(storedPlace) || dayOf(target->date) != dayOf(date);
+            if (told)
+                done += QStringLiteral(", jetzt in ") + eventPlaceAndDay(storedPlace, date);
+        }
+        done += QLatin1Char('.');
+        if (told)
+            report.report(Report::information(done, ui::OkOnly | ui::Information));
+        if (said)
+            *said = done;
+        return true;
     });
 }
 

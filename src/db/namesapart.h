@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -14,16 +15,30 @@ struct RaceNaming {
     QString name;
     qint32 eventKey = 0;
 };
-// The races' names, trimmed, in their order. A race that shares its name (case
-// and outer blanks ignored) with another of them is told apart by its event,
-// "10 km (Stadtlauf)"; where those events share their name too, by the event
-// with its place, "10 km (Stadtlauf 21244/Buchholz)", and where they share
-// their place as well, with its date, as the event lists show them. An event
-// that is gone is "?". Races of one name in one event stay alike.
+// What tells each of the races from another of its name (case and outer
+// blanks ignored): its event, named as eventsApart (core/eventnames.h) tells
+// the events of those races apart, "Stadtlauf" or "Stadtlauf 21244/Buchholz";
+// "?" for an event that is gone; empty for a race whose name no other bears.
+// Races of one name in one event stay alike.
+QStringList raceEventsApart(const std::vector<RaceNaming> &races);
+// The races' names, trimmed, in their order, each with what tells it apart in
+// brackets: "10 km (Stadtlauf)", "10 km (Stadtlauf 21244/Buchholz)", with the
+// date too where the places are alike, as the event lists show them.
 QStringList racesApart(const std::vector<RaceNaming> &races);
 
-// Each discipline of the class (0: of every class) by key, with its class and
-// race as they tell it from another discipline of its name: "Männer 30, 10 km
-// (Stadtlauf)", the races told apart among the races of these disciplines; a
-// class or race that is gone is "?".
-QHash<qint32, QString> disciplinesApart(qint32 klRef);
+// Each discipline of the class (0: of every class), and the discipline
+// alsoDiRef besides, by key, with its class and race as they tell it from
+// another discipline of its name: "Männer 30, 10 km (Stadtlauf)", the races
+// told apart among the races of these disciplines; a class or race that is
+// gone is "?".
+QHash<qint32, QString> disciplinesApart(qint32 klRef, qint32 alsoDiRef = 0);
+
+// Each of the classes by key with the name of its race, told apart from the
+// other races of these classes as racesApart does: "10 km", "10 km
+// (Stadtlauf)"; a class without its race is left out.
+QHash<qint32, QString> classRacesApart(const QList<qint32> &klRefs);
+
+// The event as it is told apart from every other event of the file
+// (eventsApart): "Stadtlauf", or "Stadtlauf 21244/Buchholz" where another
+// bears its name; empty for an event that is gone.
+QString eventApart(qint32 vaRef);

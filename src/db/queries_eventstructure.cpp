@@ -20,12 +20,12 @@ WHERE (VA_Ref = iVA_Ref OR iVA_Ref = 0))"},
          R"(PARAMETERS iVA_REF Long;
 SELECT * FROM Veranstaltung
 WHERE VA_REF = iVA_REF)"},
-    // An event is known by its name and its place; a place of Null finds every
-    // event of the name.
+    // Every event of the name: which of them is meant, by place and day, is
+    // told apart by CheckVeranstaltung, the place with its parts trimmed.
     {107, "pS_CheckVeranstalt§ \n"
-          R"(PARAMETERS iVA_Name Text, iVA_Ort Text;
+          R"(PARAMETERS iVA_Name Text;
 SELECT * FROM Veranstaltung
-WHERE VA_Name = iVA_Name AND (VA_Ort = iVA_Ort OR iVA_Ort IS NULL))"},
+WHERE VA_Name = iVA_Name)"},
     {211, "pS_VA_GetVE_Name§ \n"
           R"(PARAMETERS iVA_REF Long;
 SELECT Verein.VE_Name

@@ -12,9 +12,21 @@ std::optional<EventNames> eventNames(qint32 vaRef)
     return EventNames{rs.field(QStringLiteral("VA_Name")).toString(), rs.field(QStringLiteral("VA_Ort")).toString()};
 }
 
+namespace {
+
+// The events window, where an event is made and, by its button, made the current one.
+const QString kWhereEventsAreChosen = QStringLiteral("Menü: Grundeinstellungen -> Veranstaltungen -> Default Veranst.");
+
+} // namespace
+
 void showChooseEventMessage()
 {
-    ui::MsgBox(
-        QStringLiteral("Bitte eine Veranstaltung auswählen!\rMenü: Grundeinstellungen -> Veranstaltung auswählen"),
-        ui::OkOnly | ui::Information);
+    ui::MsgBox(QStringLiteral("Bitte eine Veranstaltung auswählen!\r") + kWhereEventsAreChosen,
+               ui::OkOnly | ui::Information);
+}
+
+void showCreateEventMessage()
+{
+    ui::MsgBox(QStringLiteral("Bitte zuerst einen Veranstaltung anlegen!\r") + kWhereEventsAreChosen,
+               ui::OkOnly | ui::Information);
 }

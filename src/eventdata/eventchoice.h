@@ -18,5 +18,9 @@ struct EventNames {
 // The event with that key; nullopt when there is none.
 std::optional<EventNames> eventNames(qint32 vaRef);
 
-// The information box when the current event no longer exists.
+// The information box when the current event no longer exists, naming where
+// an event is made the current one.
 void showChooseEventMessage();
+// The information box of a window that needs an event in a file without any,
+// naming where one is made and chosen.
+void showCreateEventMessage();

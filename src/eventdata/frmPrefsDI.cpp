@@ -4,6 +4,7 @@
 #include "core/lastuser.h"
 #include "core/nz.h"
 #include "db/getters.h"
+#include "db/namesapart.h"
 #include "db/workingdatabase.h"
 #include "eventdata/ageclasses.h"
 #include "eventdata/eventchoice.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 
 namespace {
 
@@ -209,14 +211,35 @@ void frmPrefsDI::FillGridDI()
         dbgDI->removeAll();
         dao::QueryDef q = storedQuery("pS_frmPrefsDI");
         q.setParameter(QStringLiteral("iVA_REF"), boxNumber(3));
-        dao::Recordset rs = q.openRecordset();
+        const dao::Recordset rs = q.openRecordset();
         if (!rs.eof())
             dbgDI->setCaption(QStringLiteral("Definierte Dizipline: %1").arg(rs.recordCount()));
-        for (; !rs.eof(); rs.moveNext())
-            dbgDI->addRow(QStringList{
-                rs.field(QStringLiteral("DI_REF")).toString(), rs.field(QStringLiteral("KL_REF")).toString(),
-                rs.field(QStringLiteral("KL_Beschreibung")).toString(), rs.field(QStringLiteral("DI_Kz")).toString(),
-                rs.field(QStringLiteral("DI_Besch")).toString()});
+        const int discipline = rs.fieldIndex(QStringLiteral("DI_REF"));
+        const int ageClass = rs.fieldIndex(QStringLiteral("KL_REF"));
+        const int description = rs.fieldIndex(QStringLiteral("KL_Beschreibung"));
+        const int code = rs.fieldIndex(QStringLiteral("DI_Kz"));
+        const int name = rs.fieldIndex(QStringLiteral("DI_Besch"));
+        const auto cell = [](const std::vector<QVariant> &row, int column) {
+            return row[std::size_t(column)].toString();
+        };
+        // Classes of one description in several races show their race, told
+        // apart as the races are: all events list several "Männer 30".
+        QHash<QString, QSet<qint32>> classesOf;
+        for (const std::vector<QVariant> &row : rs.rows())
+            classesOf[cell(row, description).trimmed().toCaseFolded()].insert(PRJ_NzLong(row[std::size_t(ageClass)]));
+        QList<qint32> shared;
+        for (const QSet<qint32> &keys : std::as_const(classesOf))
+            if (keys.size() > 1)
+                shared << keys.values();
+        const QHash<qint32, QString> races = shared.isEmpty() ? QHash<qint32, QString>() : classRacesApart(shared);
+        for (const std::vector<QVariant> &row : rs.rows()) {
+            const QString race = races.value(PRJ_NzLong(row[std::size_t(ageClass)]));
+            const QString shownClass = race.isEmpty()
+                                           ? cell(row, description)
+                                           : QStringLiteral("%1 (%2)").arg(cell(row, description).trimmed(), race);
+            dbgDI->addRow(
+                QStringList{cell(row, discipline), cell(row, ageClass), shownClass, cell(row, code), cell(row, name)});
+        }
     }
     SelectGridRow();
 }
@@ -309,13 +332,10 @@ void frmPrefsDI::eventKeyChanged()
 
 void frmPrefsDI::classKeyChanged()
 {
-    const qint32 key = boxNumber(0);
-    if (key == 0)
+    if (boxNumber(0) == 0)
         return;
-    const dao::Recordset rs = DB_KL_GetByIndex(key);
-    cboAltersklasse->setText(rs.eof() ? kUnknownKey
-                                      : textOfKey(cboAltersklasse, QString::number(key),
-                                                  rs.field(QStringLiteral("KL_Beschreibung")).toString()));
+    showKeyName(cboAltersklasse, box(0),
+                {DB_KL_GetByIndex, namedByField(QStringLiteral("KL_Beschreibung")), kUnknownKey});
 }
 
 void frmPrefsDI::onCommand(int index)

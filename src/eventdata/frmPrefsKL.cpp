@@ -418,7 +418,9 @@ void frmPrefsKL::eventKeyChanged()
     const std::optional<EventNames> event = eventNames(PRJ_NzLong(key));
     if (!event) {
         cboVeranstaltung->setText(kUnknownKey);
-        showChooseEventMessage();
+        // A file without events was said at the load, in one box.
+        if (m_events->count() > 0)
+            showChooseEventMessage();
         return;
     }
     cboVeranstaltung->setText(event->name);

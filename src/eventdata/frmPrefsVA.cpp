@@ -4,6 +4,7 @@
 #include "core/nz.h"
 #include "core/printsettings.h"
 #include "db/getters.h"
+#include "db/namesapart.h"
 #include "eventdata/events.h"
 #include "gui/fieldinput.h"
 #include "gui/formlook.h"
@@ -417,15 +418,19 @@ void frmPrefsVA::makeDefaultEvent()
         ui::MsgBox(QStringLiteral("Bitte eine Veranstaltung auswählen!"), ui::OkOnly | ui::Information);
         return;
     }
+    // Named as no other event of the file is: with its place where another
+    // bears its name.
+    QString named = box(2);
+    step([&] { named = eventApart(key); });
     const EventListTexts texts = LoadVAZusatz(key);
     // The event and its list header and footer reach the settings file
     // together or not at all; only then is it confirmed.
     settings::CheckedWrites writes;
     writes.save({currentEventEntry(key), listHeaderTextEntry(texts.headerText), listFooterTextEntry(texts.footerText)});
-    if (!settingsSaved(writes, QStringLiteral("> ") + box(2) +
+    if (!settingsSaved(writes, QStringLiteral("> ") + named +
                                    QStringLiteral(" < ist nicht die neue default Veranstaltung: die Einstellung "
                                                   "konnte nicht gespeichert werden!")))
         return;
-    ui::MsgBox(QStringLiteral("> ") + box(2) + QStringLiteral(" < ist die neue default Veranstaltung!"),
+    ui::MsgBox(QStringLiteral("> ") + named + QStringLiteral(" < ist die neue default Veranstaltung!"),
                ui::OkOnly | ui::Information);
 }

@@ -24,10 +24,10 @@ constexpr int kMaxCodesLength = 30;
 } // namespace
 
 AssociationPicker::AssociationPicker(QWidget *window)
-    : QFrame(window), m_grid(new widgets::DataGrid(this)), m_rows(new widgets::RowSet(this))
+    : PopupPanel(QStringLiteral("sspLandesverbände"), QStringLiteral("Landesverbände auswählen !"), window),
+      m_grid(new widgets::DataGrid(this)), m_rows(new widgets::RowSet(this))
 {
-    QVBoxLayout *box =
-        makePopupPanel(this, QStringLiteral("sspLandesverbände"), QStringLiteral("Landesverbände auswählen !"));
+    QVBoxLayout *panel = box();
 
     m_grid->setObjectName(QStringLiteral("dbgLandesverbände"));
     m_grid->setCaption(QStringLiteral("Landesverbände"));
@@ -38,13 +38,13 @@ AssociationPicker::AssociationPicker(QWidget *window)
     m_grid->addColumn(QStringLiteral("Kürzel"), QStringLiteral("LVA_Kz")).setWidth(1000);
     m_grid->addColumn(QStringLiteral("Landesverband"), QStringLiteral("LVA_Beschreibung")).setWidth(3800);
     m_rows->setReadOnly(true);
-    box->addWidget(m_grid, 1);
+    panel->addWidget(m_grid, 1);
 
     auto *buttons = new QHBoxLayout();
     const auto made = buttonRow(this, buttons,
                                 {{QStringLiteral("cmdLandsOK"), QStringLiteral("&Übernehmen")},
                                  {QStringLiteral("cmdLandsCancel"), QStringLiteral("&Abbrechen")}});
-    box->addLayout(buttons);
+    panel->addLayout(buttons);
     adjustSize();
 
     connect(made[0], &QPushButton::clicked, this, &AssociationPicker::cmdLandsOK_Click);

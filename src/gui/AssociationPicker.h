@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QFrame>
+#include "gui/PopupPanel.h"
+
 #include <QPointer>
 
 class QLineEdit;
@@ -16,8 +17,8 @@ class RowSet;
 // were marked, as "/A1/B2" into the box it was opened for (none marked: an
 // empty text) and hides the panel; a text longer than the 30 characters a
 // club's codes may hold is refused with a message and the panel stays.
-// "&Abbrechen" hides it and leaves the box.
-class AssociationPicker : public QFrame {
+// "&Abbrechen" (and Esc) hides it and leaves the box.
+class AssociationPicker : public PopupPanel {
     Q_OBJECT
 public:
     // The panel lies freely in window, hidden until opened.
@@ -27,6 +28,7 @@ public:
     // The codes of the marked rows as the target would get them.
     QString chosenCodes() const;
     widgets::DataGrid *grid() const { return m_grid; }
+    void cancel() override { cmdLandsCancel_Click(); }
 
 signals:
     // Hidden by one of its buttons; taken after "&Übernehmen" wrote the box.

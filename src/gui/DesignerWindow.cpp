@@ -24,8 +24,10 @@
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <optional>
 
-DesignerWindow::DesignerWindow(const Look &look, QWidget *parent) : MdiChild(parent), m_section(look.section)
+DesignerWindow::DesignerWindow(const Look &look, QWidget *parent)
+    : MdiChild(parent), m_section(look.section), m_chooseLayoutFirst(look.chooseLayoutFirst)
 {
     setObjectName(look.name);
     setWindowTitle(look.caption);
@@ -95,6 +97,9 @@ bool DesignerWindow::chooseShapeColour()
     if (!chosen)
         return false;
     setShapeColour(colors::numberFromColor(*chosen));
+    if (!maskHoldsLine())
+        m_colourWithoutRow = true;
+    noteLineTyping();
     return true;
 }
 
@@ -112,11 +117,66 @@ bool DesignerWindow::chooseLineFont(QLineEdit *name, QLineEdit *size, QCheckBox 
         size->setText(QLocale().toString(chosen->size));
         if (bold)
             bold->setChecked(chosen->bold);
+        noteLineTyping();
         return true;
     } catch (const AppError &e) {
         PRJ_ShowError(e, objectName(), QStringLiteral("cmdSelectFont_Click"));
         return false;
     }
+}
+
+void DesignerWindow::noteLineTyping()
+{
+    if (!maskHoldsLine())
+        m_lineWithoutRow = true;
+}
+
+void DesignerWindow::forgetLineTyping()
+{
+    m_lineWithoutRow = false;
+    m_colourWithoutRow = false;
+}
+
+bool DesignerWindow::refuseLineWithoutRow(bool quiet)
+{
+    if (!m_lineWithoutRow)
+        return false;
+    if (!quiet)
+        ui::MsgBox(layoutChosen() ? QStringLiteral("Bitte zuerst eine Zeile auswählen oder einfügen!")
+                                  : m_chooseLayoutFirst,
+                   ui::OkOnly | ui::Information);
+    return true;
+}
+
+bool DesignerWindow::insertLine(const std::vector<QLineEdit *> &boxes, const std::vector<QCheckBox *> &checks,
+                                const std::function<bool()> &makeLine)
+{
+    if (!layoutChosen()) {
+        ui::MsgBox(m_chooseLayoutFirst, ui::OkOnly | ui::Information);
+        return false;
+    }
+    std::vector<std::pair<QLineEdit *, QString>> typed;
+    std::vector<std::pair<QCheckBox *, bool>> ticked;
+    std::optional<qint64> colour;
+    if (m_lineWithoutRow) {
+        for (QLineEdit *b : boxes)
+            if (!b->text().isEmpty())
+                typed.emplace_back(b, b->text());
+        for (QCheckBox *c : checks)
+            ticked.emplace_back(c, c->isChecked());
+        if (m_colourWithoutRow)
+            colour = m_colour;
+    }
+    if (!makeLine())
+        return false;
+    for (const auto &[b, text] : typed)
+        b->setText(text);
+    for (const auto &[c, on] : ticked)
+        c->setChecked(on);
+    if (colour)
+        setShapeColour(*colour);
+    forgetLineTyping();
+    return true;
 }
 
 bool DesignerWindow::queryUnload()

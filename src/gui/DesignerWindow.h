@@ -4,6 +4,8 @@
 
 #include <QSize>
 #include <QString>
+#include <functional>
+#include <vector>
 
 class QCheckBox;
 class QFrame;
@@ -38,6 +40,8 @@ public:
         QString section; // settings section of the position
         int tabsWidth;
         QSize previewMinimum;
+        // Said when the lines' tab needs a layout and none is chosen.
+        QString chooseLayoutFirst;
     };
 
     virtual void SSCommand1_Click(int index) = 0;
@@ -71,6 +75,32 @@ protected:
     // answer is true. A failure shows in the common error dialog.
     bool chooseLineFont(QLineEdit *name, QLineEdit *size, QCheckBox *bold = nullptr);
 
+    // The one rule of both designers for typing into the line mask while it
+    // holds no line (no layout chosen, or none of its lines in the mask): it
+    // has no row to go to, and nothing drops it unasked. A save of the lines'
+    // tab refuses it before it stores anything and says why
+    // (refuseLineWithoutRow); "&Einfügen" takes it into the new line
+    // (insertLine); another layout or line and every close ask about it, as
+    // about any typing (the designer counts lineTypedWithoutRow in).
+    //
+    // Whether the mask holds a line a save stores into (a stored one or a new one).
+    virtual bool maskHoldsLine() const = 0;
+    virtual bool layoutChosen() const = 0;
+    // A change of the mask by the user: a box typed into, a field picked, a
+    // colour or a font chosen (the two dialogs above note theirs).
+    void noteLineTyping();
+    // The mask took a line, or was emptied: no typing is left without one.
+    void forgetLineTyping();
+    bool lineTypedWithoutRow() const { return m_lineWithoutRow; }
+    // True when the mask's typing has no line to go to; said unless quiet.
+    bool refuseLineWithoutRow(bool quiet = false);
+    // "&Einfügen" on the lines' tab. Without a chosen layout: said, false.
+    // Otherwise makeLine gives the mask its new line (false when it did not)
+    // and what was typed without a line goes into it: each box as typed (one
+    // left empty keeps the new line's value), the checks and a chosen colour.
+    bool insertLine(const std::vector<QLineEdit *> &boxes, const std::vector<QCheckBox *> &checks,
+                    const std::function<bool()> &makeLine);
+
     // Closing saves the position; failures are passed over.
     bool queryUnload() override;
     void showEvent(QShowEvent *event) override;
@@ -83,6 +113,9 @@ protected:
 
 private:
     QString m_section;
+    QString m_chooseLayoutFirst;
     QFrame *m_shape = nullptr;
     qint64 m_colour = 0;
+    bool m_lineWithoutRow = false;
+    bool m_colourWithoutRow = false;
 };

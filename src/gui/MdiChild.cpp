@@ -129,6 +129,11 @@ bool MdiChild::settle(const TypedInput &input)
         return true;
     comeToFront();
     // Its activation may have settled the typing already.
+    return askAboutTyping(input, objectName() + QStringLiteral(" - Speichern"));
+}
+
+bool MdiChild::askAboutTyping(const TypedInput &input, const QString &procedure)
+{
     if (!isPending(input))
         return true;
     const ui::Answer answer = ui::MsgBox(QStringLiteral("Geänderte Daten speichern?"), ui::YesNoCancel | ui::Question);
@@ -136,7 +141,7 @@ bool MdiChild::settle(const TypedInput &input)
         try {
             return input.save && input.save();
         } catch (const AppError &e) {
-            PRJ_ShowError(e, QString(), objectName() + QStringLiteral(" - Speichern"));
+            PRJ_ShowError(e, QString(), procedure);
             return false;
         }
     }
@@ -172,8 +177,12 @@ void MdiChild::watchRecordChoice(widgets::DataCombo *choice, std::function<void(
 
 void MdiChild::watchRecordChoice(widgets::DataGrid *list, std::function<void()> move)
 {
+    watchRecordChoice(list, currentTypedInput(), std::move(move));
+}
+
+void MdiChild::watchRecordChoice(widgets::DataGrid *list, TypedInput leaving, std::function<void()> move)
+{
     list->setProperty(kRecordChoice, true);
-    const TypedInput leaving = currentTypedInput();
     list->setRowChangeGuard([this, leaving] { return settle(leaving); });
     connect(list, &widgets::DataGrid::rowColChanged, this, [move](int) { move(); });
     // A click on another row was settled as it was pressed; one on the row

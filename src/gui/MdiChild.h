@@ -77,10 +77,16 @@ public:
     // false after Abbrechen or a refused save, the typing kept. Nothing
     // pending: true without a question.
     bool settleTypedInput();
+    // The same question about a part of the window's typing.
+    bool settleTypedInput(const TypedInput &input) { return settle(input); }
     // The same without the question, for a window whose rows are written as
     // they are left: pending input is stored, true when there was none or it
     // was stored; false after a refusal (the window has said why).
     bool storeTypedInput();
+    // The question of settleTypedInput alone, for typing that goes while its
+    // window stays (a pop-up panel left by Esc); a failure of the save is
+    // shown under procedure.
+    static bool askAboutTyping(const TypedInput &input, const QString &procedure);
     // The one order of a record choice, a list whose pick moves the window
     // to another record: the pick moves nothing until the typing for the
     // record the window shows is settled. The choice shows that record again
@@ -102,6 +108,7 @@ public:
     // the row shown keeps what was typed into it (move reads it again only
     // when nothing is pending), as in the master-data windows.
     void watchRecordChoice(widgets::DataGrid *list, std::function<void()> move);
+    void watchRecordChoice(widgets::DataGrid *list, TypedInput leaving, std::function<void()> move);
     // The combos and grids given to watchRecordChoice carry this property.
     static constexpr const char *kRecordChoice = "recordChoice";
     // Makes the window the active one, restored if minimised, before it asks

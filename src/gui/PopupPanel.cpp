@@ -1,8 +1,10 @@
 #include "gui/PopupPanel.h"
 
+#include "gui/MdiChild.h"
 #include "gui/controls.h"
 #include "gui/formlook.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -22,6 +24,33 @@ void PopupPanel::cancel()
     PRJ_HidePanel(this);
 }
 
+void PopupPanel::giveKeysToWindow()
+{
+    const QWidget *focus = QApplication::focusWidget();
+    if (parentWidget() && (!focus || focus == this || isAncestorOf(focus)))
+        parentWidget()->setFocus();
+}
+
+void PopupPanel::escape()
+{
+    MdiChild::TypedInput typing;
+    typing.pending = [this] { return holdsTyping(); };
+    typing.save = [this] {
+        giveKeysToWindow();
+        return takeTyping();
+    };
+    typing.discard = [this] {
+        giveKeysToWindow();
+        cancel();
+    };
+    if (!MdiChild::askAboutTyping(typing, objectName() + QStringLiteral(" - Esc")))
+        return;
+    if (!isHidden()) {
+        giveKeysToWindow();
+        cancel();
+    }
+}
+
 bool PopupPanel::event(QEvent *event)
 {
     // Esc belongs to the open panel before any shortcut of its window.
@@ -38,9 +67,7 @@ bool PopupPanel::event(QEvent *event)
 void PopupPanel::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        cancel();
-        if (parentWidget())
-            parentWidget()->setFocus();
+        escape();
         event->accept();
         return;
     }

@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 
 void dropDownOnKey(QComboBox *combo)
 {
@@ -71,8 +72,13 @@ void tellClassesApartByRace(widgets::DataCombo *combo)
 
 void tellAssociationsApart(widgets::DataCombo *combo)
 {
+    tellApartByColumn(combo, QStringLiteral("REF"));
+}
+
+void tellApartByColumn(widgets::DataCombo *combo, const QString &column)
+{
     const QPointer<widgets::DataCombo> guarded(combo);
-    tellApartBy(combo, [guarded](int row) { return guarded->cellAt(row, QStringLiteral("REF")); });
+    tellApartBy(combo, [guarded, column](int row) { return guarded->cellAt(row, column); });
 }
 
 QSet<qint32> listedKeys(const widgets::DataCombo *combo)
@@ -83,12 +89,51 @@ QSet<qint32> listedKeys(const widgets::DataCombo *combo)
     return keys;
 }
 
+ClassesOfListedRaces::ClassesOfListedRaces(qint32 chosenRace, const widgets::DataCombo *races)
+    : m_race(chosenRace), m_listed(chosenRace == 0 ? listedKeys(races) : QSet<qint32>())
+{
+}
+
+bool ClassesOfListedRaces::holds(qint32 classRace) const
+{
+    return m_race != 0 ? classRace == m_race : m_listed.contains(classRace);
+}
+
 QString textOfKey(const widgets::DataCombo *combo, const QString &key, const QString &fallback)
 {
     for (int row = 0; row < combo->rows(); ++row)
         if (combo->cellAt(row, QStringLiteral("REF")) == key)
             return combo->rowText(row);
     return fallback;
+}
+
+std::function<QString(const dao::Recordset &row)> namedByField(const QString &field)
+{
+    return [field](const dao::Recordset &row) { return PRJ_NzStr(row.field(field)); };
+}
+
+std::optional<QString> keyName(const QString &key, const KeyNaming &naming, const widgets::DataCombo *list)
+{
+    bool whole = false;
+    const qint64 number = key.trimmed().toLongLong(&whole);
+    if (!whole)
+        return std::nullopt;
+    if (number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())
+        return naming.unknown;
+    const dao::Recordset row = naming.read(qint32(number));
+    if (row.eof())
+        return naming.unknown;
+    if (list && list->tellsApart())
+        for (int r = 0; r < list->rows(); ++r)
+            if (PRJ_NzLong(list->cellAt(r, QStringLiteral("REF"))) == number && list->rowText(r) != list->shownCell(r))
+                return list->rowText(r);
+    return naming.name(row);
+}
+
+void showKeyName(widgets::DataCombo *combo, const QString &key, const KeyNaming &naming)
+{
+    if (const std::optional<QString> name = keyName(key, naming, combo))
+        combo->setText(*name);
 }
 
 widgets::KeyBox *hiddenKeyBox(int index, QWidget *parent)

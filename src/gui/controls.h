@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -64,11 +65,48 @@ void tellApartBy(widgets::DataCombo *combo, std::function<QString(int row)> furt
 void tellClassesApartByRace(widgets::DataCombo *combo);
 // A list of associations ("REF" the code): one of a shared name shows its code.
 void tellAssociationsApart(widgets::DataCombo *combo);
+// Rows of one text show the cell of their column in brackets (tellApartBy):
+// a hidden column the window fills with what tells each row apart.
+void tellApartByColumn(widgets::DataCombo *combo, const QString &column);
 // The keys ("REF") of the rows the list holds.
 QSet<qint32> listedKeys(const widgets::DataCombo *combo);
+// Which classes a window's class list offers for the race chosen in its race
+// list: a chosen race's own; for race 0 ("all races") those of the races the
+// race list holds, its event's, though a class query for race 0 reads every
+// event's: a class of another event's race would find nothing there.
+class ClassesOfListedRaces {
+public:
+    ClassesOfListedRaces(qint32 chosenRace, const widgets::DataCombo *races);
+    // Whether a class of that race belongs in the list.
+    bool holds(qint32 classRace) const;
+
+private:
+    qint32 m_race;
+    QSet<qint32> m_listed;
+};
 // What the list shows for the row whose "REF" is key (its text, or what tells
 // it apart from a row of the same text); `fallback` when no row has the key.
 QString textOfKey(const widgets::DataCombo *combo, const QString &key, const QString &fallback);
+
+// How a window names the row of a key it holds: the getter that reads the
+// row, what names a row read, and the text for a key of no row.
+struct KeyNaming {
+    dao::Recordset (*read)(qint32) = nullptr;
+    std::function<QString(const dao::Recordset &row)> name;
+    QString unknown;
+};
+// A row named by one of its fields.
+std::function<QString(const dao::Recordset &row)> namedByField(const QString &field);
+// What names the row whose key `key` holds: what the list shows for it where
+// it tells the row apart from another of its text; else the row's name as
+// read now (a list read before a rename shows the old one); naming.unknown
+// for a key of no row. Nothing for an empty or non-numeric key. A list that
+// tells no rows apart is not looked at, and so not read for it when its rows
+// are read when first wanted. Database failures pass to the caller.
+std::optional<QString> keyName(const QString &key, const KeyNaming &naming, const widgets::DataCombo *list = nullptr);
+// The choice shows the row whose key the window holds, as keyName names it
+// with the choice's own list; an empty or non-numeric key leaves it as it is.
+void showKeyName(widgets::DataCombo *combo, const QString &key, const KeyNaming &naming);
 
 // The hidden, locked key box "edtDisplay_<index>" behind a pick list: the
 // window writes the chosen key into it and reacts to its change.

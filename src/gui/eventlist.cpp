@@ -68,26 +68,28 @@ bool EventList::read()
     const int key = rs.fieldIndex(QStringLiteral("VA_REF"));
     const int layout = m_form.layoutKey ? rs.fieldIndex(QStringLiteral("UK_REF")) : -1;
     const int date = rs.fieldIndex(QStringLiteral("VA_Datum"));
-    QHash<QString, int> ofPlace;
+    std::vector<EventNaming> namings;
     for (const std::vector<QVariant> &record : rs.rows()) {
         const QString withPlace =
             eventNameWithPlace(cellOf(record[std::size_t(name)]), cellOf(record[std::size_t(place)]));
-        const QString text = m_form.withPlace ? withPlace : cellOf(record[std::size_t(name)]);
+        // A blank at the edge of a name or place (a download keeps the
+        // place's) neither shows nor tells two rows apart.
+        const QString text = m_form.withPlace ? eventNameWithPlace(cellOf(record[std::size_t(name)]).trimmed(),
+                                                                   cellOf(record[std::size_t(place)]).trimmed())
+                                              : cellOf(record[std::size_t(name)]);
         QStringList cells{text, cellOf(record[std::size_t(key)])};
         if (layout >= 0)
             cells << cellOf(record[std::size_t(layout)]);
-        listed.insert(record[std::size_t(key)].toInt(),
-                      {text, withPlace, cellOf(record[std::size_t(name)]), withPlace});
-        ++ofPlace[withPlace.trimmed().toCaseFolded()];
+        namings.push_back({cellOf(record[std::size_t(name)]), cellOf(record[std::size_t(place)]),
+                           date >= 0 ? valueText(record[std::size_t(date)]) : QString()});
+        listed.insert(record[std::size_t(key)].toInt(), {text, withPlace, cellOf(record[std::size_t(name)]), {}});
         rows.push_back(std::move(cells));
     }
-    // Where the place tells two events of one name no apart, their dates do.
-    for (const std::vector<QVariant> &record : rs.rows()) {
-        Texts &texts = listed[record[std::size_t(key)].toInt()];
-        const QString day = date >= 0 ? valueText(record[std::size_t(date)]) : QString();
-        if (ofPlace.value(texts.withPlace.trimmed().toCaseFolded()) > 1)
-            texts.apart = eventNameWithDate(texts.withPlace, day);
-    }
+    // The lists show the places of events of one name, and their dates where
+    // the places are alike too.
+    const QStringList apart = eventsApart(namings, EventsNamed::WithPlace);
+    for (std::size_t i = 0; i < rs.rows().size(); ++i)
+        listed[rs.rows()[i][std::size_t(key)].toInt()].apart = apart[qsizetype(i)];
     for (auto it = listed.cbegin(); it != listed.cend(); ++it)
         m_seen.insert(it.key());
     const bool textsChanged = listed != m_listed;
@@ -212,7 +214,6 @@ void EventList::watchChoice(widgets::DataCombo *combo, QLineEdit *keyBox, std::f
     m_choices.push_back({combo, keyBox, std::move(showNoEvent), std::move(showEventAgain)});
     // After the window showed the event of a new key in its own words.
     if (auto *box = qobject_cast<widgets::KeyBox *>(keyBox))
-        connect(box, &widgets::KeyBox::changed, this, [this, index = m_choices.size() - 1] {
-            showApart(m_choices[index]);
-        });
+        connect(box, &widgets::KeyBox::changed, this,
+                [this, index = m_choices.size() - 1] { showApart(m_choices[index]); });
 }

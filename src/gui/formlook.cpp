@@ -2,14 +2,15 @@
 
 #include "core/helptexts.h"
 #include "core/programfolder.h"
+#include "gui/PopupPanel.h"
 #include "platform/base/AppError.h"
 #include "platform/base/ui.h"
 #include "platform/widgets/DataGrid.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
@@ -272,10 +273,14 @@ public:
 private:
     void escape()
     {
-        // An open pop-up panel (print, export) is the innermost thing: it closes first.
+        // An open pop-up panel is the innermost thing: it is left first, as
+        // its own Esc leaves it (a question about its typing included).
         for (QWidget *panel : m_window->findChildren<QWidget *>())
             if (panel->property(kShownPanel).toBool() && panel->isVisible()) {
-                PRJ_HidePanel(panel);
+                if (auto *popup = qobject_cast<PopupPanel *>(panel))
+                    popup->escape();
+                else
+                    PRJ_HidePanel(panel);
                 return;
             }
         if (m_button && m_button->isEnabled() && m_button->isVisible())

@@ -157,13 +157,11 @@ void frmExportStoppuhrStarterList::fillClasses(qint32 laRef)
 {
     m_classes->removeAll();
     m_classes->addRow({QStringLiteral(" "), QStringLiteral("0")});
-    // "Alle Läufe" offers the classes of the races listed, the event's: a
-    // class of another event's race would find nothing in this event.
-    const QSet<qint32> races = listedKeys(m_races);
+    const ClassesOfListedRaces offered(laRef, m_races);
     dao::QueryDef query = storedQuery("pS_KL_GetBy_LARef");
     query.setParameter(QStringLiteral("iLA_REF"), laRef);
     for (dao::Recordset rs = query.openRecordset(); !rs.eof(); rs.moveNext()) {
-        if (laRef == 0 && !races.contains(PRJ_NzLong(rs.field(QStringLiteral("LA_REF")))))
+        if (!offered.holds(PRJ_NzLong(rs.field(QStringLiteral("LA_REF")))))
             continue;
         m_classes->addRow({PRJ_NzStr(rs.field(QStringLiteral("KL_Beschreibung"))) + QStringLiteral(" (") +
                                PRJ_NzStr(rs.field(QStringLiteral("KL_Kz"))) + QLatin1Char(')'),

@@ -56,7 +56,7 @@ QString numberText(const QString &text)
 
 frmPrefsLabel::frmPrefsLabel(QWidget *parent)
     : DesignerWindow({QStringLiteral("frmPrefsLabel"), QStringLiteral("Etiketten-Druck Einstellungen"), kSection, 440,
-                      QSize(360, 340)},
+                      QSize(360, 340), QStringLiteral("Bitte zuerst ein Etikett auswählen!")},
                      parent)
 {
     auto *tab0 = new QWidget(SSTab1);
@@ -82,11 +82,24 @@ frmPrefsLabel::frmPrefsLabel(QWidget *parent)
                    },
                    [this] {
                        m_typed = {};
-                       m_lineTyped = false;
+                       forgetLineTyping();
                    }});
 }
 
 frmPrefsLabel::~frmPrefsLabel() = default;
+
+MdiChild::TypedInput frmPrefsLabel::typedOnTab(int tab)
+{
+    TypedInput input;
+    input.pending = [this, tab] { return m_typed[std::size_t(tab)]; };
+    input.save = [this, tab] { return saveTypedTab(tab); };
+    input.discard = [this, tab] {
+        m_typed[std::size_t(tab)] = false;
+        if (tab == TabBloecke)
+            forgetLineTyping();
+    };
+    return input;
+}
 
 bool frmPrefsLabel::saveTypedTab(int tab)
 {
@@ -136,9 +149,10 @@ void frmPrefsLabel::buildLayoutTab(QWidget *tab)
     ssoHochformat->setChecked(true);
 
     connect(selectName, &QPushButton::clicked, this, [this] { step([&] { SelectBackgroundFile(); }); });
-    // Another layout replaces the fields and the sheet values: what was typed is asked about first.
+    // Another layout replaces the fields: what was typed into them is asked
+    // about first. The sheet boxes are tab "Blöcke"'s and stay.
     dbgLabel->setKeyColumn(0);
-    watchRecordChoice(dbgLabel, [this] { LabelRowToMask(); });
+    watchRecordChoice(dbgLabel, typedOnTab(TabEtiketten), [this] { LabelRowToMask(); });
     for (QLineEdit *b : {edtLB_Name, edtLB_Hintergrund})
         connect(b, &QLineEdit::textEdited, this, [this] { typed(TabEtiketten); });
     // The window fills the box with its signals blocked: a change seen here is the user's.
@@ -225,15 +239,8 @@ void frmPrefsLabel::buildBlocksTab(QWidget *tab)
     step([&] { limitToField(cboInhalt->lineEdit(), QStringLiteral("Labelzeilen.LBZ_DBField")); });
 
     // Another line or layout replaces the block editor: what was typed into it is asked about first.
-    TypedInput block;
-    block.pending = [this] { return m_typed[TabBloecke]; };
-    block.save = [this] { return saveTypedTab(TabBloecke); };
-    block.discard = [this] {
-        m_typed[TabBloecke] = false;
-        m_lineTyped = false;
-    };
-    watchRecordChoice(cboEtiketten, block, [this] { cboEtiketten_Chosen(); });
-    watchRecordChoice(cboSelZeile, block, [this] { cboSelZeile_Chosen(); });
+    watchRecordChoice(cboEtiketten, typedOnTab(TabBloecke), [this] { cboEtiketten_Chosen(); });
+    watchRecordChoice(cboSelZeile, typedOnTab(TabBloecke), [this] { cboSelZeile_Chosen(); });
     connect(cboInhalt, &widgets::DataCombo::chosen, this, [this](int) { cboInhalt_Chosen(); });
     // Text and positions redraw whoever changed them; typed font boxes redraw nothing.
     for (QLineEdit *b : {edtText, edtXPos, edtYPos})
@@ -345,10 +352,8 @@ void frmPrefsLabel::LabelRowToMask()
         ssoHochformat->setChecked(true);
     else
         ssoQuerformat->setChecked(true);
-    edtBlockRechts->setText(numberText(cell(5)));
-    edtBlockUnten->setText(numberText(cell(6)));
-    edtAnzHorizontal->setText(numberText(cell(7)));
-    edtAnzVertikal->setText(numberText(cell(8)));
+    // The sheet boxes are tab "Blöcke"'s, the chosen layout's: they stay.
+    m_layoutSheet = {wholeValue(cell(5)), wholeValue(cell(6)), wholeValue(cell(7)), wholeValue(cell(8))};
     m_fieldsCleared = false;
     m_typed[TabEtiketten] = false;
 }
@@ -363,8 +368,7 @@ void frmPrefsLabel::ClearLabelFields()
     }
     edtLB_Hintergrund->clear();
     ssoHochformat->setChecked(true);
-    for (QLineEdit *b : {edtBlockRechts, edtBlockUnten, edtAnzHorizontal, edtAnzVertikal})
-        b->setText(QStringLiteral("0"));
+    m_layoutSheet = {};
     m_fieldsCleared = false;
     edtLB_Name->setFocus();
 }
@@ -377,7 +381,11 @@ void frmPrefsLabel::SaveLabel()
     layout.LB_Besch = edtLB_Besch->toPlainText();
     layout.LB_Hintergrund = edtLB_Hintergrund->text();
     layout.LB_Orient = ssoHochformat->isChecked() ? 1 : 0;
-    const LabelSheet sheet = sheetFromBoxes();
+    // The sheet values are set on tab "Blöcke": a stored layout keeps those
+    // the file holds now, and one saved under a new name takes them along.
+    LabelSheet sheet = m_layoutSheet;
+    if (LabelSatz stored; layout.LB_REF != 0 && PL_GetLabel(layout.LB_REF, stored))
+        sheet = {stored.LB_VerschRechts, stored.LB_VerschUnten, stored.LB_AnzHorizontal, stored.LB_AnzVertikal};
     layout.LB_VerschRechts = sheet.pitchX;
     layout.LB_VerschUnten = sheet.pitchY;
     layout.LB_AnzHorizontal = sheet.across;
@@ -452,7 +460,7 @@ void frmPrefsLabel::ClearLabelzeile(bool moveFocus)
     edtGroesse->clear();
     ssFontbold->setChecked(false);
     m_typed[TabBloecke] = false;
-    m_lineTyped = false;
+    forgetLineTyping();
     if (moveFocus)
         cboInhalt->setFocus();
 }
@@ -481,7 +489,7 @@ void frmPrefsLabel::cboSelZeile_Chosen()
     edtGroesse->setText(QString::number(line.LBZ_Fontsize));
     ssFontbold->setChecked(line.LBZ_Fontbold);
     m_typed[TabBloecke] = false;
-    m_lineTyped = false;
+    forgetLineTyping();
 }
 
 void frmPrefsLabel::cboInhalt_Chosen()
@@ -533,8 +541,18 @@ void frmPrefsLabel::typed(int tab)
 
 void frmPrefsLabel::typedLine()
 {
-    m_lineTyped = true;
+    noteLineTyping();
     typed(TabBloecke);
+}
+
+bool frmPrefsLabel::maskHoldsLine() const
+{
+    return layoutChosen() && wholeValue(edtLBZ_Zeile->text()) > 0;
+}
+
+bool frmPrefsLabel::layoutChosen() const
+{
+    return chosenLayout() != 0;
 }
 
 // --- the command row
@@ -570,14 +588,26 @@ void frmPrefsLabel::SSCommand1_Click(int index)
     const bool layouts = SSTab1->currentIndex() == TabEtiketten;
     switch (index) {
     case Einfuegen:
-        // Emptying the editor would drop what was typed: asked as on closing.
-        if (!settleTypedInput())
-            break;
         if (layouts) {
-            ClearLabelFields();
+            // Emptying the fields would drop what was typed into them: asked as on closing.
+            if (settleTypedInput(typedOnTab(TabEtiketten)))
+                ClearLabelFields();
         } else {
-            ClearLabelzeile();
-            edtLBZ_Zeile->setText(QString::number(GetNextLabelzeile(chosenLayout())));
+            // Typing without a line goes into the new line and stays typing,
+            // as the sheet boxes do; a line of the layout typed into is asked
+            // about first.
+            const bool carried = lineTypedWithoutRow();
+            const bool typed = m_typed[TabBloecke];
+            const bool inserted = insertLine(
+                {edtText, edtXPos, edtYPos, edtFontname, edtGroesse, cboInhalt->lineEdit()}, {ssFontbold}, [&] {
+                    if (!carried && !settleTypedInput(typedOnTab(TabBloecke)))
+                        return false;
+                    ClearLabelzeile();
+                    edtLBZ_Zeile->setText(QString::number(GetNextLabelzeile(chosenLayout())));
+                    return true;
+                });
+            if (inserted && carried)
+                m_typed[TabBloecke] = typed;
         }
         break;
     case Speichern:
@@ -585,20 +615,14 @@ void frmPrefsLabel::SSCommand1_Click(int index)
             m_lastSavedName = edtLB_Name->text();
             step([&] { SaveLabel(); });
         } else {
+            // Typing in the line editor without a line stays, and nothing is
+            // stored; a save asked for says why (a redraw stays quiet).
+            if (refuseLineWithoutRow(m_refreshing))
+                break;
             bool stored = false;
-            const LabelzeileSatz line = editorLine();
-            step([&] { stored = SaveLabelzeile(chosenLayout(), line, sheetFromBoxes()); });
-            // Typing in the line editor without a line number has no line to go
-            // to: it stays, and a save asked for says so (a redraw stays quiet).
-            const bool lineLeft = m_lineTyped && line.LBZ_Zeile <= 0;
-            if (stored && lineLeft && !m_refreshing)
-                ui::MsgBox(QStringLiteral("Die Labelzeile konnte nicht gespeichert werden!\n"
-                                          "Bitte zuerst eine Zeile auswählen oder einfügen!"),
-                           ui::OkOnly | ui::Exclamation);
-            if (stored && !lineLeft) {
+            step([&] { stored = SaveLabelzeile(chosenLayout(), editorLine(), sheetFromBoxes()); });
+            if (stored)
                 m_typed[TabBloecke] = false;
-                m_lineTyped = false;
-            }
         }
         FillLabelGrid();
         step([&] { FillComboSelZeile(chosenLayout()); });

@@ -37,6 +37,10 @@ public:
 
     const std::vector<LabelzeileSatz> &previewLines() const { return m_previewLines; }
 
+protected:
+    bool maskHoldsLine() const override;
+    bool layoutChosen() const override;
+
 private:
     void buildLayoutTab(QWidget *tab);
     void buildBlocksTab(QWidget *tab);
@@ -69,6 +73,8 @@ private:
     void typedLine();
     // Stores what was typed on that tab; false when it was refused.
     bool saveTypedTab(int tab);
+    // The typing of one tab, for the question before something replaces it.
+    TypedInput typedOnTab(int tab);
 
     widgets::DataGrid *dbgLabel;
     QLineEdit *edtLB_Ref0;
@@ -95,6 +101,9 @@ private:
     QLineEdit *edtAnzVertikal;
 
     qint32 m_chosenOrientation = 0;
+    // The sheet values of the layout in the fields of tab "Etiketten", which
+    // need not be the one chosen on tab "Blöcke", whose boxes show its own.
+    LabelSheet m_layoutSheet;
     QString m_lastSavedName;
     std::vector<LabelzeileSatz> m_previewLines;
     // The layout fields were emptied by a delete: a redraw stores nothing from them.
@@ -102,6 +111,4 @@ private:
     bool m_refreshing = false;
     // The tabs whose boxes hold typing not yet stored.
     std::array<bool, 2> m_typed{};
-    // Of that, typing into the line editor (not the sheet values).
-    bool m_lineTyped = false;
 };

@@ -61,19 +61,26 @@ void ListPrintState::addPageHeading(vsp::Document &printer)
     }
 }
 
-void ListPrintState::loadRefClubNumber(qint32 vaRef)
+std::optional<QString> organiserClubNumber(qint32 vaRef)
 {
     try {
         const dao::Recordset event = DB_VA_GetByIndex(vaRef);
         if (event.eof())
-            return;
+            return std::nullopt;
         const dao::Recordset club = DB_VE_GetByIndex(keyField(event, "VE_REF"));
         if (club.eof())
-            return;
-        mRefClubNumber = clubNumberText(club.field(QStringLiteral("VE_Nummer")));
+            return std::nullopt;
+        return clubNumberText(club.field(QStringLiteral("VE_Nummer")));
     } catch (const AppError &) {
-        // The selection stays usable with the number it had.
+        return std::nullopt;
     }
+}
+
+void ListPrintState::loadRefClubNumber(qint32 vaRef)
+{
+    // The selection stays usable with the number it had.
+    if (const std::optional<QString> number = organiserClubNumber(vaRef))
+        mRefClubNumber = *number;
 }
 
 void ListPrintState::useGroupFont(vsp::Document &printer) const

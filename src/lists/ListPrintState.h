@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace vsp {
 class Document;
@@ -86,3 +87,7 @@ public:
     // One data row in mHeadingFormat and the row font, unshaded, its cells as they are.
     void addRow(vsp::Document &printer, const QStringList &cells) const;
 };
+
+// The club number (VE_Nummer) of the event's organiser club
+// (Veranstaltung.VE_REF); nothing when the event or its club cannot be read.
+std::optional<QString> organiserClubNumber(qint32 vaRef);

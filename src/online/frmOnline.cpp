@@ -32,6 +32,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -42,7 +43,10 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -77,13 +81,37 @@ QString unconfirmedCounts(int sent, int confirmed)
     return QStringLiteral(", %1 bestätigt, %2 nicht bestätigt").arg(confirmed).arg(sent - confirmed);
 }
 
+// The tip over a log line the log does not show whole (cut at its edge or
+// scrolled away from its start): the whole line, wrapped.
+void showWholeLogLine(widgets::DataGrid &log, const QHelpEvent &help)
+{
+    QTableView *view = log.view();
+    const QModelIndex index = view->indexAt(help.pos());
+    const QString line = index.isValid() ? log.cellText(index.row(), 0) : QString();
+    const QRect cell = view->visualRect(index);
+    // The cell's text margins, both sides, with a pixel to spare.
+    constexpr int kMargins = 8;
+    const int needed = QFontMetrics(log.cellFont()).horizontalAdvance(line) + kMargins;
+    if (line.isEmpty() || (cell.left() >= 0 && cell.left() + needed <= view->viewport()->width())) {
+        QToolTip::hideText();
+        return;
+    }
+    // Wrapped at a width that reads as a paragraph, not as a narrow column.
+    constexpr int kTipWidth = 560;
+    QToolTip::showText(help.globalPos(),
+                       QStringLiteral("<table width=\"%1\"><tr><td>%2</td></tr></table>")
+                           .arg(std::min(needed, kTipWidth))
+                           .arg(line.toHtmlEscaped()),
+                       view->viewport(), cell);
+}
+
 } // namespace
 
 frmOnline::frmOnline(QWidget *parent) : MdiChild(parent)
 {
     setObjectName(QStringLiteral("frmOnline"));
     setWindowTitle(QStringLiteral("Online"));
-    useFixedFrame(true);
+    // The frame can be widened: the log takes the room, its long lines with it.
 
     ActiveBar1 = addCloseMenu(this);
 
@@ -98,7 +126,8 @@ frmOnline::frmOnline(QWidget *parent) : MdiChild(parent)
     dbgOutput = new widgets::DataGrid(this);
     dbgOutput->setObjectName(QStringLiteral("dbgOutput"));
     dbgOutput->addColumn(QStringLiteral("InfoText"));
-    // The window keeps its size: a long "-E-" line is read whole by scrolling.
+    // A line longer than the log is wide is read whole by scrolling, by
+    // widening the window, or in the tip that shows it wrapped.
     dbgOutput->column(0).setWidth(8200).setWidensWithRows(true);
     PU_InitGrid(*dbgOutput);
     dbgOutput->setMultiSelect(false);
@@ -106,6 +135,7 @@ frmOnline::frmOnline(QWidget *parent) : MdiChild(parent)
     dbgOutput->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     dbgOutput->view()->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     dbgOutput->setMinimumSize(560, 140);
+    dbgOutput->view()->viewport()->installEventFilter(this);
     body()->addWidget(dbgOutput, 1);
 
     auto *ssfControl = new QFrame(this);
@@ -356,6 +386,10 @@ void frmOnline::ActiveBar1_ToolClick(int id)
 
 bool frmOnline::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ToolTip && watched == dbgOutput->view()->viewport()) {
+        showWholeLogLine(*dbgOutput, *static_cast<QHelpEvent *>(event));
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonDblClick && watched->objectName() == QLatin1String("Picture1"))
         ui::services().shellOpen(programFile(QStringLiteral("Hilfe.txt")));
     return MdiChild::eventFilter(watched, event);
@@ -515,6 +549,10 @@ void frmOnline::cmdRetrVA_Click()
             ui::MsgBox(QStringLiteral("Die Übertragung ist abgebrochen, die Daten sind unvollständig!\r\r"
                                       "Es wurde nichts gebucht."),
                        ui::OkOnly | ui::Exclamation);
+            break;
+        case End::Cancelled:
+            // The user's own Abbrechen: the log's last line says nothing was booked.
+            showLog();
             break;
         case End::Stopped:
         case End::Done: {

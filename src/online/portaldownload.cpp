@@ -225,19 +225,6 @@ bool isRecordPiece(qsizetype index, const QString &piece)
     return parserOf(tag) || (index > 0 && !piece.trimmed().isEmpty() && tag != QLatin1String("#I"));
 }
 
-// A race, class or discipline found by name under another parent than the
-// download's would put the entry where it does not belong.
-void needTogether(const DownloadKeys &keys)
-{
-    const dao::Recordset found = workingDatabase().openRecordset(
-        QStringLiteral("SELECT 1 FROM Disziplin INNER JOIN Altersklasse ON Altersklasse.KL_REF = Disziplin.KL_REF "
-                       "INNER JOIN Lauf ON Lauf.LA_REF = Altersklasse.LA_REF WHERE Disziplin.DI_REF = ? AND "
-                       "Altersklasse.KL_REF = ? AND Lauf.LA_REF = ?"),
-        {keys.DI_REF, keys.KL_REF, keys.LA_REF});
-    if (found.eof())
-        throw RecordFault{QStringLiteral("Lauf, Altersklasse und Disziplin dieses Satzes gehören nicht zusammen.")};
-}
-
 } // namespace
 
 std::optional<QString> portalDownloadAddress(const QString &key, bool masterData)
@@ -282,6 +269,50 @@ std::optional<QString> cutPortalRecord(const QStringList &pieces)
     if (fields >= kind->fields)
         return std::nullopt;
     return named.arg(kind->tag) + Fields::tooFewFields(fields, kind->fields);
+}
+
+std::optional<QHash<QString, qint32>> chooseDownloadedEvents(const QStringList &pieces)
+{
+    QHash<QString, qint32> chosen;
+    for (const QString &piece : pieces) {
+        const QString record = piece.trimmed();
+        if (tagOf(record) != QLatin1String("#V") || chosen.contains(record))
+            continue;
+        const QStringList f = record.split(kPortalFieldSeparator);
+        if (f.size() < kEventFields)
+            continue;
+        const std::optional<QVariant> date = eventDateValue(f.at(2));
+        if (!date)
+            continue;
+        const StoredEvent downloaded{0, PRJ_NzStr(f.at(1)), eventPlace(f.at(8), f.at(9)), *date};
+        const EventsOfName stored = eventsOfName(downloaded.name, downloaded.place, downloaded.date);
+        qint32 key = 0;
+        if (!stored.same) {
+            const std::size_t count = stored.others.size();
+            for (std::size_t i = 0; i < count && key == 0; ++i) {
+                const StoredEvent &offered = stored.others.at(i);
+                const QString next =
+                    i + 1 < count ? QStringLiteral("die nächste Veranstaltung gleichen Namens anbieten (%1 von %2)")
+                                        .arg(i + 2)
+                                        .arg(count)
+                                  : QStringLiteral("eine neue Veranstaltung anlegen");
+                const ui::Answer answer = ui::MsgBox(
+                    QStringLiteral("Die Datei enthält keine Veranstaltung \"%1\" in %2.\r\r%3 mit diesen Daten "
+                                   "aktualisieren?\r\rJa = diese Veranstaltung aktualisieren\rNein = %4\rAbbrechen = "
+                                   "nichts herunterladen")
+                        .arg(downloaded.name, eventPlaceAndDay(downloaded.place, downloaded.date), offered.named(),
+                             next),
+                    // Enter alone overwrites nothing.
+                    ui::YesNoCancel | ui::Question | ui::DefaultButton2);
+                if (answer == ui::Yes)
+                    key = offered.vaRef;
+                else if (answer != ui::No)
+                    return std::nullopt;
+            }
+        }
+        chosen.insert(record, key);
+    }
+    return chosen;
 }
 
 QString downloadCountsText(const PortalRecordCounts &counts)
@@ -336,19 +367,22 @@ bool ImportVeranstaltung(const QString &record, DownloadKeys &keys, LogSink &log
         const double rankingResolution = f.number(6);
         const qint32 splitTimes = f.whole(7);
         f.whole(10);
-        if (!f.text(2).trimmed().isEmpty() && !parseEventDate(f.text(2)))
+        if (!eventDateValue(f.text(2)))
             throw RecordFault{QStringLiteral("\"%1\" ist kein gültiges Datum.").arg(shown(f.text(2)))};
         const QString club = outsideName(f.text(3));
         checkValues(QStringLiteral("Verein"), {{"VE_Name", club}, {"VE_Landesverbände", f.text(11)}});
         checkValues(QStringLiteral("Veranstaltung"),
-                    {{"VA_Name", f.text(1).trimmed()}, {"VA_Ort", f.text(8) + QLatin1Char('/') + f.text(9)}});
+                    {{"VA_Name", f.text(1).trimmed()}, {"VA_Ort", eventPlace(f.text(8), f.text(9))}});
         qint32 veRef = 0;
         if (!CheckVerein(club, f.text(10), f.text(11), veRef, log))
             return false;
         qint32 vaRef = 0;
-        if (!CheckVeranstaltung(f.text(1), f.text(2), f.text(8), f.text(9), veRef, vaRef, log))
+        QString said;
+        if (!CheckVeranstaltung(f.text(1), f.text(2), f.text(8), f.text(9), veRef, vaRef, log,
+                                keys.chosenEvents.value(record), &said))
             return false;
         keys.VA_REF = vaRef;
+        keys.eventsSaid << said;
         DownloadSettings &pending = keys.settings;
         pending.currentEvent = vaRef;
         if (const auto name = resolutionName(listResolution))
@@ -490,7 +524,6 @@ bool ImportMeldung(const QString &record, DownloadKeys &keys, LogSink &log)
             needParent(keys.LA_REF, "Der Lauf");
             needParent(keys.KL_REF, "Die Altersklasse");
             needParent(keys.DI_REF, "Die Disziplin");
-            needTogether(keys);
             paid = f.whole(9);
             place = f.whole(11);
             ms = f.whole(12);
@@ -518,6 +551,9 @@ bool ImportMeldung(const QString &record, DownloadKeys &keys, LogSink &log)
         QString timeText = f.text(10);
         QString netTimeText = QStringLiteral(" ");
         qint32 wtRef = 0;
+        // Race, class and discipline that do not belong together are refused
+        // there, in the words the windows use; the record's savepoint takes
+        // its club and participant back with it.
         return DB_CheckWertung(keys.LA_REF, tnRef, keys.KL_REF, keys.DI_REF, place, timeText, startNr,
                                paid != 0 ? 1 : 0, ms, relayAttribute, f.text(20).trimmed(), netTimeText, 0, wtRef, log,
                                TimeTextWithoutTime::KeepsStoredTimes);
@@ -693,8 +729,16 @@ EventDownload downloadEvent(const QString &key, bool masterData, LogSink &log, c
                                    "Es wurde nichts gebucht."));
         return unbooked(EventDownload::End::Cut);
     }
+    // Which stored event the reply means is asked before anything is written.
+    std::optional<QHash<QString, qint32>> chosen = chooseDownloadedEvents(pieces);
+    if (!chosen) {
+        log.addLine(QStringLiteral("-I- Abgleich abgebrochen, es wurde nichts gebucht."));
+        return unbooked(EventDownload::End::Cancelled);
+    }
+    keys.chosenEvents = std::move(*chosen);
     outcome.counts = bookPortalRecords(pieces, keys, log, between);
     outcome.vaRef = keys.VA_REF;
+    outcome.events = keys.eventsSaid;
     if (outcome.counts.stopped) {
         outcome.end = EventDownload::End::Stopped;
         log.addLine(downloadEnding(outcome).line);
@@ -713,6 +757,9 @@ EventDownload downloadEvent(const QString &key, bool masterData, LogSink &log, c
 DownloadEnding downloadEnding(const EventDownload &outcome)
 {
     const QString counts = downloadCountsText(outcome.counts);
+    // What the download did to the event, below the box's headline.
+    const QString said =
+        outcome.events.isEmpty() ? QString() : QStringLiteral("\r\r") + outcome.events.join(QLatin1Char('\r'));
     switch (outcome.end) {
     case EventDownload::End::Done:
         break;
@@ -721,7 +768,8 @@ DownloadEnding downloadEnding(const EventDownload &outcome)
         return {QStringLiteral("-E- Abgleich abgebrochen! ") + counts + QLatin1Char(' ') + unread +
                     QStringLiteral(" Die Anmeldungen wurden nicht eingebucht, die aktuelle Veranstaltung "
                                    "bleibt unverändert."),
-                QStringLiteral("Abgleich abgebrochen!\r\r") + counts + QLatin1Char('\r') + unread +
+                QStringLiteral("Abgleich abgebrochen!") + said + QStringLiteral("\r\r") + counts + QLatin1Char('\r') +
+                    unread +
                     QStringLiteral("\r\rDie gebuchten Datensätze bleiben gespeichert. Die Anmeldungen wurden nicht "
                                    "eingebucht, die aktuelle Veranstaltung bleibt unverändert. Ein neuer Abgleich "
                                    "bucht die übrigen Datensätze."),
@@ -731,6 +779,7 @@ DownloadEnding downloadEnding(const EventDownload &outcome)
     case EventDownload::End::NoData:
     case EventDownload::End::InvalidData:
     case EventDownload::End::Cut:
+    case EventDownload::End::Cancelled:
         return {};
     }
     const QString refusedNamed = QStringLiteral("\rDie abgewiesenen Datensätze stehen im Protokoll.");
@@ -754,25 +803,26 @@ DownloadEnding downloadEnding(const EventDownload &outcome)
         return {QStringLiteral("-E- ") +
                     QString(outcome.bookingTakenBack).replace(QLatin1Char('\r'), QLatin1Char(' ')) + QLatin1Char(' ') +
                     counts + settingsLine,
-                outcome.bookingTakenBack + QStringLiteral("\r\r") + counts + (refused ? refusedNamed : QString()) +
-                    settingsBox,
+                outcome.bookingTakenBack + said + QStringLiteral("\r\r") + counts +
+                    (refused ? refusedNamed : QString()) + settingsBox,
                 ui::OkOnly | ui::Critical};
     const QString withErrors = QStringLiteral("Abgleich mit Fehlern!");
     if (outcome.registrations.waiting > 0)
         return {QStringLiteral("-E- ") + withErrors + QLatin1Char(' ') + counts + QLatin1Char(' ') +
                     registrationCountsText(outcome.registrations) + settingsLine,
-                withErrors + QStringLiteral("\r\r") + counts + QLatin1Char('\r') +
+                withErrors + said + QStringLiteral("\r\r") + counts + QLatin1Char('\r') +
                     registrationCountsBoxText(outcome.registrations) + (refused ? refusedNamed : QString()) +
                     settingsBox,
                 ui::OkOnly | ui::Exclamation};
     if (refused) {
         const QString headline = QStringLiteral("Abgleich mit abgewiesenen Datensätzen!");
         return {QStringLiteral("-E- ") + headline + QLatin1Char(' ') + counts + settingsLine,
-                headline + QStringLiteral("\r\r") + counts + refusedNamed + settingsBox, ui::OkOnly | ui::Exclamation};
+                headline + said + QStringLiteral("\r\r") + counts + refusedNamed + settingsBox,
+                ui::OkOnly | ui::Exclamation};
     }
     if (notSaved)
         return {QStringLiteral("-E- ") + withErrors + QLatin1Char(' ') + counts + settingsLine,
-                withErrors + QStringLiteral("\r\r") + counts + settingsBox, ui::OkOnly | ui::Exclamation};
+                withErrors + said + QStringLiteral("\r\r") + counts + settingsBox, ui::OkOnly | ui::Exclamation};
     return {QStringLiteral("-I- Abgleich erfolgreich! ") + counts,
-            QStringLiteral("Daten mit dem Rizurizadar abgeglichen!"), ui::OkOnly | ui::Information};
+            QStringLiteral("Daten mit dem Rizurizadar abgeglichen!") + said, ui::OkOnly | ui::Information};
 }

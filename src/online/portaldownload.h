@@ -6,6 +6,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/settingswrites.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -50,7 +51,27 @@ struct DownloadKeys {
     qint32 MA_REF = 0;
     // What the booked "#V" records set, the last one winning.
     DownloadSettings settings;
+    // By the trimmed "#V" record: the stored event of another place or day
+    // the user named to take its values (chooseDownloadedEvents); none or 0:
+    // the event of its name, place and day, else a new one.
+    QHash<QString, qint32> chosenEvents;
+    // What each booked "#V" record did to the file, one sentence each
+    // ("Die Veranstaltung … wurde neu angelegt.").
+    QStringList eventsSaid;
 };
+
+// Which stored event each "#V" record of the reply means, asked before
+// anything is written (no question while the download's transaction is
+// open). A record whose name, place and day the file holds, or whose name it
+// does not hold, is booked as it stands. For one whose name the file holds
+// only at another place or on another day, each such event is offered in
+// turn (eventsOfName: last year's edition at that place first, then the one
+// of that day at another place): "… in 21244/Buchholtz am 16.05.2026 mit
+// diesen Daten aktualisieren?", Nein the default button. Ja takes that
+// event, Nein offers the next one and after the last makes a new event,
+// Abbrechen answers nullopt: nothing is to be downloaded. A record that
+// cannot be read is left to the booking, which refuses it.
+std::optional<QHash<QString, qint32>> chooseDownloadedEvents(const QStringList &pieces);
 
 // The request address of a key: the Base64-decoded key, "/", the program's
 // major version, "/", "1" with master data, else "0". nullopt when the key
@@ -120,6 +141,7 @@ struct EventDownload {
         NoData,      // "Keine Daten empfangen!"
         InvalidData, // "Keine gültigen Daten empfangen!"
         Cut,         // the last record broke off: nothing booked
+        Cancelled,   // the user answered Abbrechen to which event it is: nothing booked
         Stopped,     // stopped between two records: what was booked stays
         Done,        // every record read; counts.refused of them refused
     };
@@ -132,10 +154,13 @@ struct EventDownload {
     QString bookingTakenBack;
     // What the registration booking did with the event's waiting registrations.
     RegistrationBooking registrations;
+    // What the booked "#V" records did to the file (DownloadKeys::eventsSaid).
+    QStringList events;
 };
 
-// The whole download of the key's event: the request sent direct, the records
-// booked under the progress window, then the event's waiting registrations
+// The whole download of the key's event: the request sent direct, the event
+// it means asked (chooseDownloadedEvents; Abbrechen books nothing and says so
+// in log), the records booked under the progress window, then the event's waiting registrations
 // booked with the portal's start numbers and the current event's places
 // assigned. The key (section frmOnline, "VALink") is saved with the settings of
 // the event records in one write. A reply with no event record or a cut last
@@ -155,7 +180,8 @@ EventDownload downloadEvent(const QString &key, bool masterData, LogSink &log, c
 // waiting; registrations left waiting make it "Abgleich mit Fehlern!" with the
 // registrations counted; a registration booking taken back is named with its
 // reason. A stopped download says what it read and booked, what it did not
-// read, and that the current event stayed as it was. Empty for the other ends,
+// read, and that the current event stayed as it was. The box names what the
+// download did to the event, below its headline. Empty for the other ends,
 // which say their own.
 struct DownloadEnding {
     QString line;

@@ -1,6 +1,7 @@
 #include "people/frmPrefsWT.h"
 
 #include "core/errordialog.h"
+#include "core/eventnames.h"
 #include "core/nz.h"
 #include "db/entryservices.h"
 #include "db/getters.h"
@@ -46,25 +47,27 @@ frmStammdaten::Config wtConfig()
 
 const QString kUnknown = QStringLiteral("-?\?\?-");
 
-// Fills a combo with text and key of each row of a stored query, in its order,
-// and what tells the row apart from another of its text (see tellsApart).
-template <typename Text>
-void fillCombo(widgets::DataCombo &combo, dao::QueryDef query, const char *keyField, Text text,
-               const std::function<QString(const dao::Recordset &)> &apart = {})
-{
-    dao::Recordset rs = query.openRecordset();
-    combo.removeAll();
-    for (; !rs.eof(); rs.moveNext())
-        combo.addRow({text(rs), rs.field(QString::fromLatin1(keyField)).toString(), apart ? apart(rs) : QString()});
-}
-
-// Rows of one name in the list show the text of their hidden column "Apart".
+// Rows of one name in the list show, in brackets, what the window put into
+// their hidden column "Apart".
 void tellsApart(widgets::DataCombo *combo)
 {
     combo->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF"), QStringLiteral("Apart")});
     combo->setColumnVisible(QStringLiteral("REF"), false);
     combo->setColumnVisible(QStringLiteral("Apart"), false);
-    combo->setTellApart([combo](int row) { return combo->cellAt(row, QStringLiteral("Apart")); });
+    tellApartByColumn(combo, QStringLiteral("Apart"));
+}
+
+// The rows read as text, key and what tells the row apart.
+std::vector<QStringList> apartRows(const dao::Recordset &rs, const char *textField, const char *keyField,
+                                   const std::function<QString(qint32 key, const std::vector<QVariant> &row)> &apart)
+{
+    const int text = rs.fieldIndex(QString::fromLatin1(textField));
+    const int key = rs.fieldIndex(QString::fromLatin1(keyField));
+    std::vector<QStringList> rows;
+    for (const std::vector<QVariant> &row : rs.rows())
+        rows.push_back({PRJ_NzStr(row[std::size_t(text)]), PRJ_NzStr(row[std::size_t(key)]),
+                        apart(PRJ_NzLong(row[std::size_t(key)]), row)});
+    return rows;
 }
 
 // The search box of the participant picker: Enter starts the search.
@@ -162,11 +165,8 @@ frmPrefsWT::frmPrefsWT(QWidget *parent) : frmStammdaten(wtConfig(), parent)
     grid->setColumnStretch(3, 1);
     // Races of one name by their events, classes of one name by their codes,
     // disciplines of one name by their classes and races.
-    tellsApart(cboLauf);
-    tellsApart(cboAltersklasse);
-    tellApartBy(cboDisziplin, [this](int row) {
-        return m_disciplinesApart.value(cboDisziplin->cellAt(row, QStringLiteral("REF")).toInt());
-    });
+    for (widgets::DataCombo *combo : {cboLauf, cboAltersklasse, cboDisziplin})
+        tellsApart(combo);
 
     addRecordCommands();
     addCommand(Bearbeitungsmodus, QStringLiteral("&Bearbeitungsmodus"));
@@ -351,27 +351,21 @@ void frmPrefsWT::edtDisplay_Change(int index)
     if (t.isEmpty())
         return;
     // A key that names no row shows "-???-"; the row and its keys stay.
-    auto nameOf = [](const dao::Recordset &rs, const std::function<QString()> &name) {
-        return rs.eof() ? kUnknown : name();
-    };
     switch (index) {
     case 2:
         step([&] {
-            const dao::Recordset tn = DB_TN_GetByIndex(PRJ_NzLong(t));
-            setBox(1, nameOf(tn, [&] {
-                       return tn.field(QStringLiteral("TN_Vorname")).toString() + QStringLiteral(", ") +
-                              tn.field(QStringLiteral("TN_Zuname")).toString();
-                   }));
+            if (const std::optional<QString> name =
+                    keyName(t, {DB_TN_GetByIndex,
+                                [](const dao::Recordset &tn) {
+                                    return PRJ_NzStr(tn.field(QStringLiteral("TN_Vorname"))) + QStringLiteral(", ") +
+                                           PRJ_NzStr(tn.field(QStringLiteral("TN_Zuname")));
+                                },
+                                kUnknown}))
+                setBox(1, *name);
         });
         break;
     case 3:
-        step([&] {
-            const dao::Recordset va = DB_VA_GetByIndex(PRJ_NzLong(t));
-            cboVeranstaltung->setText(nameOf(va, [&] {
-                return va.field(QStringLiteral("VA_Name")).toString() + QStringLiteral(" ") +
-                       va.field(QStringLiteral("VA_Ort")).toString();
-            }));
-        });
+        step([&] { showEvent(); });
         step([&] { FillComboLauf(PRJ_NzLong(t)); });
         break;
     case 4:
@@ -388,10 +382,8 @@ void frmPrefsWT::edtDisplay_Change(int index)
         break;
     case 10:
         step([&] {
-            const dao::Recordset kl = DB_KL_GetByIndex(PRJ_NzLong(t));
-            cboAltersklasse->setText(
-                nameOf(kl, [&] { return kl.field(QStringLiteral("KL_Beschreibung")).toString(); }));
-            if (!kl.eof())
+            showClass();
+            if (!DB_KL_GetByIndex(PRJ_NzLong(t)).eof())
                 FillComboDisziplin(PRJ_NzLong(t));
         });
         break;
@@ -403,6 +395,8 @@ void frmPrefsWT::edtDisplay_Change(int index)
 void frmPrefsWT::FillComboVeranstaltung()
 {
     m_events->read();
+    // The row's event shows as the list shows it.
+    showEvent();
 }
 
 void frmPrefsWT::FillComboLauf(qint32 eventKey)
@@ -418,11 +412,11 @@ void frmPrefsWT::FillComboLauf(qint32 eventKey)
         races.push_back({PRJ_NzLong(row[std::size_t(key)]), PRJ_NzStr(row[std::size_t(name)]),
                          PRJ_NzLong(row[std::size_t(event)])});
     // Races of one name by their events, and events of one name by their places.
-    const QStringList apart = racesApart(races);
-    cboLauf->removeAll();
+    const QStringList apart = raceEventsApart(races);
+    std::vector<QStringList> rows;
     for (std::size_t i = 0; i < races.size(); ++i)
-        cboLauf->addRow({rs.rows()[i][std::size_t(name)].toString(), rs.rows()[i][std::size_t(key)].toString(),
-                         apart[qsizetype(i)]});
+        rows.push_back({races[i].name, QString::number(races[i].key), apart[qsizetype(i)]});
+    cboLauf->setRows(std::move(rows));
     // The row's race shows as the new list shows it.
     showRace();
 }
@@ -435,49 +429,64 @@ void frmPrefsWT::FillComboAltersklasse(qint32 raceKey)
     }
     dao::QueryDef query = storedQuery("pS_KL_GetBy_LARef");
     query.setParameter(QStringLiteral("iLA_REF"), raceKey);
-    fillCombo(
-        *cboAltersklasse, query, "KL_REF",
-        [](const dao::Recordset &rs) { return rs.field(QStringLiteral("KL_Beschreibung")).toString(); },
-        [](const dao::Recordset &rs) {
-            return rs.field(QStringLiteral("KL_Beschreibung")).toString() + QStringLiteral(" (") +
-                   PRJ_NzStr(rs.field(QStringLiteral("KL_Kz"))).trimmed() + QLatin1Char(')');
-        });
+    const dao::Recordset rs = query.openRecordset();
+    const int code = rs.fieldIndex(QStringLiteral("KL_Kz"));
+    cboAltersklasse->setRows(
+        apartRows(rs, "KL_Beschreibung", "KL_REF", [code](qint32, const std::vector<QVariant> &row) {
+            return PRJ_NzStr(row[std::size_t(code)]).trimmed();
+        }));
+    // The row's class shows as the new list shows it.
+    showClass();
 }
 
 void frmPrefsWT::FillComboDisziplin(qint32 classKey)
 {
     dao::QueryDef query = storedQuery("pS_DI_GetBy_KLRef");
     query.setParameter(QStringLiteral("iKL_REF"), classKey);
-    m_disciplinesApart = disciplinesApart(classKey);
-    fillCombo(*cboDisziplin, query, "DI_REF",
-              [](const dao::Recordset &rs) { return rs.field(QStringLiteral("DI_Besch")).toString(); });
+    m_disciplineClass = classKey;
+    const QHash<qint32, QString> apart = disciplinesApart(classKey);
+    cboDisziplin->setRows(apartRows(query.openRecordset(), "DI_Besch", "DI_REF",
+                                    [&apart](qint32 key, const std::vector<QVariant> &) { return apart.value(key); }));
     // The row's discipline shows as the new list shows it.
     showDiscipline();
 }
 
-namespace {
-
-// The name of the key as combo's list shows it where another row bears the
-// name too; "-???-" for a key that names no row.
-void showChoice(widgets::DataCombo *combo, const QString &key, dao::Recordset (*read)(qint32), const QString &nameField)
+void frmPrefsWT::showEvent()
 {
-    if (key.isEmpty())
-        return;
-    const dao::Recordset rs = read(PRJ_NzLong(key));
-    combo->setText(rs.eof() ? kUnknown
-                            : textOfKey(combo, QString::number(PRJ_NzLong(key)), rs.field(nameField).toString()));
+    showKeyName(cboVeranstaltung, box(3),
+                {DB_VA_GetByIndex,
+                 [](const dao::Recordset &va) {
+                     return eventNameWithPlace(PRJ_NzStr(va.field(QStringLiteral("VA_Name"))),
+                                               PRJ_NzStr(va.field(QStringLiteral("VA_Ort"))));
+                 },
+                 kUnknown});
 }
-
-} // namespace
 
 void frmPrefsWT::showRace()
 {
-    showChoice(cboLauf, box(4).trimmed(), DB_LA_GetByIndex, QStringLiteral("LA_Name"));
+    showKeyName(cboLauf, box(4), {DB_LA_GetByIndex, namedByField(QStringLiteral("LA_Name")), kUnknown});
+}
+
+void frmPrefsWT::showClass()
+{
+    showKeyName(cboAltersklasse, box(10),
+                {DB_KL_GetByIndex, namedByField(QStringLiteral("KL_Beschreibung")), kUnknown});
 }
 
 void frmPrefsWT::showDiscipline()
 {
-    showChoice(cboDisziplin, box(5).trimmed(), DB_DI_GetByIndex, QStringLiteral("DI_Besch"));
+    showKeyName(cboDisziplin, box(5),
+                {DB_DI_GetByIndex,
+                 [this](const dao::Recordset &discipline) {
+                     const QString name = PRJ_NzStr(discipline.field(QStringLiteral("DI_Besch")));
+                     const qint32 key = PRJ_NzLong(discipline.field(QStringLiteral("DI_REF")));
+                     if (listedKeys(cboDisziplin).contains(key))
+                         return name;
+                     // One of another class than the listed ones: its class and race say whose.
+                     return QStringLiteral("%1 (%2)").arg(name.trimmed(),
+                                                          disciplinesApart(m_disciplineClass, key).value(key));
+                 },
+                 kUnknown});
 }
 
 void frmPrefsWT::takeClassDiscipline()

@@ -49,10 +49,16 @@ private:
     // The classes of the race, none without one: an entry's class is its race's.
     void FillComboAltersklasse(qint32 raceKey);
     void FillComboDisziplin(qint32 classKey);
-    // The discipline key's name, as the list shows it where another bears it.
+    // The discipline key's name, as the list shows it where another bears it;
+    // one the list does not offer with its class and race.
     void showDiscipline();
+    // The event key's name with its place, as the list shows it where another
+    // bears it.
+    void showEvent();
     // The race key's name, as the list shows it where another bears it.
     void showRace();
+    // The class key's name, as the list shows it where another bears it.
+    void showClass();
     // A class chosen takes its discipline.
     void takeClassDiscipline();
     void cmdSelTN_Click();
@@ -82,7 +88,7 @@ private:
     widgets::DataGrid *dbgTN;
     std::map<int, widgets::KeyBox *> edtDisplay;
     bool m_pickerRead = false;
-    // What tells the listed disciplines of one name apart, by key.
-    QHash<qint32, QString> m_disciplinesApart;
+    // The class whose disciplines the list offers; 0 for every discipline.
+    qint32 m_disciplineClass = 0;
     OwedPlacesRanking m_owedPlaces;
 };

@@ -62,14 +62,14 @@ void rankOwedPlacesOfRace(qint32 race)
     rankOwedPlaces(listEventKey(race));
 }
 
-// The labels read the chosen event, which need not be current (race 0: all
-// its races); without one, the race's event; with neither, every event.
-void rankOwedPlacesOfLabels(const LabelRun &labels)
+// The certificate page reads its own event, which need not be current (race
+// 0: all its races); without one, the race's event; with neither, every event.
+void rankOwedPlacesOfPage(qint32 event, qint32 race)
 {
-    if (labels.event != 0)
-        rankOwedPlaces(labels.event);
-    else if (labels.race != 0)
-        rankOwedPlacesOfRace(labels.race);
+    if (event != 0)
+        rankOwedPlaces(event);
+    else if (race != 0)
+        rankOwedPlacesOfRace(race);
     else
         rankEveryOwedEvent();
 }
@@ -366,16 +366,17 @@ bool frmDruckerei::PrintUrkundenEtiketten(bool &printed, int sortKey, const QStr
     if (boxOf(m_c.edtTN_Index, k)->text().trimmed().isEmpty() && association == QStringLiteral("-"))
         return refuse("Keine Teilnehmer angegeben!");
 
+    const qint32 event = keyIn(boxOf(m_c.edtVA_Index, k));
     const qint32 race = keyIn(boxOf(m_c.edtLA_Index, k));
-    rankOwedPlacesOfRace(race);
+    rankOwedPlacesOfPage(event, race);
     const qint32 ageClass = keyIn(boxOf(m_c.edtKL_Index, k));
     const qint32 participant = keyIn(boxOf(m_c.edtTN_Index, k));
     const qint32 certificate = keyIn(boxOf(m_c.edtUK_Index, k));
     const qint32 label = keyIn(boxOf(m_c.edtLB_Index, k));
     const PageSelection page = certificateFilter();
     auto certificates = [&] {
-        PU_PrintUrkunde(*m_printer, race, ageClass, participant, certificate, page.filter, page.placeFrom, page.placeTo,
-                        sortKey, sex, printed);
+        PU_PrintUrkunde(*m_printer, event, race, ageClass, participant, certificate, page.filter, page.placeFrom,
+                        page.placeTo, sortKey, sex, printed);
     };
     if (association != QStringLiteral("-")) {
         // An association's certificates; its labels are never printed.
@@ -385,9 +386,7 @@ bool frmDruckerei::PrintUrkundenEtiketten(bool &printed, int sortKey, const QStr
     if (certificate != 0)
         certificates();
     if (label != 0 && labelPrinter()) {
-        const LabelRun labels{
-            keyIn(boxOf(m_c.edtVA_Index, k)), race, ageClass, participant, label, page.placeFrom, page.placeTo};
-        rankOwedPlacesOfLabels(labels);
+        const LabelRun labels{event, race, ageClass, participant, label, page.placeFrom, page.placeTo};
         labelPrinter()(*m_printer, m_state, labels, printed);
     }
     return true;

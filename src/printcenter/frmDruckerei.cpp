@@ -293,20 +293,27 @@ void frmDruckerei::edtVA_Index_Change(int index)
     step([&] { FillComboLauf(key); });
     if (!found)
         list->setText(kAllEvents);
+    // A participant picked under another event has no certificate in this one.
+    if (m_pageEvent && *m_pageEvent != key && keyOf(m_c.edtTN_Index.at(100)) != 0) {
+        m_c.edtTN_Index.at(100)->setText(QString());
+        m_c.edtTeilnehmer->clear();
+    }
+    m_pageEvent = key;
     m_state.loadRefClubNumber(key);
     showMasterCaptions();
 }
 
 void frmDruckerei::showMasterCaptions()
 {
-    const QString &number = m_state.mRefClubNumber;
-    bool isNumber = false;
-    const qint64 value = number.trimmed().toLongLong(&isNumber);
-    const QString caption = isNumber && value > 999
-                                ? QStringLiteral("Meister (") + number.left(2) + QStringLiteral("):")
-                                : QStringLiteral("Meister (?\?\?\?):");
+    auto caption = [](const QString &number) {
+        bool isNumber = false;
+        const qint64 value = number.trimmed().toLongLong(&isNumber);
+        return isNumber && value > 999 ? QStringLiteral("Meister (") + number.left(2) + QStringLiteral("):")
+                                       : QStringLiteral("Meister (?\?\?\?):");
+    };
+    // The certificate page's event, or the current one.
     for (auto &[index, label] : m_c.lblMeisterschaften)
-        label->setText(caption);
+        label->setText(caption(index == 100 ? m_state.mRefClubNumber : m_currentRefClubNumber));
 }
 
 void frmDruckerei::edtLA_Index_Change(int index)
@@ -513,9 +520,14 @@ void frmDruckerei::FillComboVerein()
 
 void frmDruckerei::FillComboLauf(qint32 vaRef)
 {
-    const qint32 first = fillRaceLists(
-        {m_c.cboLauf.at(100), m_c.cboLauf.at(200), m_c.cboLauf.at(201), m_c.cboLauf.at(500), m_c.cboLauf.at(600)},
-        {m_c.cboLauf.at(200), m_c.cboLauf.at(201)}, vaRef);
+    fillRaceLists({m_c.cboLauf.at(100)}, {}, vaRef);
+}
+
+void frmDruckerei::fillListPageRaces(qint32 vaRef)
+{
+    const qint32 first =
+        fillRaceLists({m_c.cboLauf.at(200), m_c.cboLauf.at(201), m_c.cboLauf.at(500), m_c.cboLauf.at(600)},
+                      {m_c.cboLauf.at(200), m_c.cboLauf.at(201)}, vaRef);
     write(m_c.edtLA_Index.at(200), QStringLiteral("0"));
     write(m_c.edtLA_Index.at(201), QStringLiteral("0"));
     write(m_c.edtLA_Index.at(500), QString::number(first));
@@ -596,6 +608,18 @@ void frmDruckerei::FillComboSonderwertung(qint32 vaRef)
     fillSpecialCodeLists({m_c.cboSonderwertung.at(200), m_c.cboSonderwertung.at(201)}, vaRef);
 }
 
+void frmDruckerei::followCurrentEvent(const StepRunner &run)
+{
+    const qint32 event = currentEventKey();
+    run("FillComboLauf", [&] { fillListPageRaces(event); });
+    run("FillComboMannschaft", [&] { FillComboMannschaft(event); });
+    run("FillComboSonderwertung", [&] { FillComboSonderwertung(event); });
+    // The settings hold the current event's header and footer texts.
+    run("LoadPrintSettings", [&] { PRJ_GetListSettings(m_state.mListSettings); });
+    m_currentRefClubNumber = organiserClubNumber(event).value_or(QString());
+    showMasterCaptions();
+}
+
 void frmDruckerei::FillGridTNUrkunde()
 {
     m_picker->fillAll(keyOf(m_c.edtVA_Index.at(100)));
@@ -628,10 +652,9 @@ void frmDruckerei::Form_Load()
     m_bar->loadZoom(50);
     m_state.mZoom = m_bar->zoom();
     showStoredCurrency();
-    const qint32 eventKey = currentEventKey();
     loadStep("FillComboVeranstaltung", [&] { FillComboVeranstaltung(); });
     loadStep("FillComboVerein", [&] { FillComboVerein(); });
-    loadStep("FillComboLauf", [&] { FillComboLauf(eventKey); });
+    followCurrentEvent([&](const char *name, const std::function<void()> &fill) { loadStep(name, fill); });
     loadStep("FillComboAK", [&] {
         FillComboAK(0);
         write(m_c.edtKL_Index.at(100), QStringLiteral("0"));
@@ -639,11 +662,9 @@ void frmDruckerei::Form_Load()
     loadStep("FillComboLandesverbaende", [&] { FillComboLandesverbaende(); });
     loadStep("FillComboLandesverband", [&] { FillComboLandesverband(); });
     loadStep("FillComboListenModus", [&] { FillComboListenModus(); });
-    loadStep("FillComboMannschaft", [&] { FillComboMannschaft(keyOf(m_c.edtVA_Index.at(100))); });
     loadStep("FillComboEtikette", [&] { FillComboEtikette(); });
     loadStep("FillComboEinzelUrkunde", [&] { FillComboEinzelUrkunde(); });
     loadStep("FillComboUrkundeGeschl", [&] { FillComboUrkundeGeschl(); });
-    loadStep("FillComboSonderwertung", [&] { FillComboSonderwertung(eventKey); });
     loadStep("FillGridTNUrkunde", [&] { FillGridTNUrkunde(); });
     PRJ_SetHourglass(false);
 
@@ -810,7 +831,7 @@ frmDruckerei::PageSelection frmDruckerei::startListFilter() const
     page.race = raceIn(m_c.edtLA_Index.at(200));
     page.filter =
         filterOf(m_c.edtLVA.at(200)->text(), false, m_c.sscUKTNmitStartpassNr.at(200), m_c.sscUKTNBezirk.at(200),
-                 m_c.sscUKTNKreis.at(200), m_c.cboSonderwertung.at(200)->text(), m_state.mRefClubNumber);
+                 m_c.sscUKTNKreis.at(200), m_c.cboSonderwertung.at(200)->text(), m_currentRefClubNumber);
     return page;
 }
 
@@ -820,7 +841,7 @@ frmDruckerei::PageSelection frmDruckerei::resultListFilter(bool associationAsTyp
     page.race = raceIn(m_c.edtLA_Index.at(201));
     page.filter = filterOf(m_c.edtLVA.at(201)->text(), !associationAsTyped, m_c.sscUKTNmitStartpassNr.at(201),
                            m_c.sscUKTNBezirk.at(201), m_c.sscUKTNKreis.at(201), m_c.cboSonderwertung.at(201)->text(),
-                           m_state.mRefClubNumber);
+                           m_currentRefClubNumber);
     page.sex = resultListSex();
     return page;
 }
@@ -847,7 +868,7 @@ frmDruckerei::PageSelection frmDruckerei::teamFilter() const
 {
     PageSelection page;
     page.filter = filterOf(m_c.edtLVA_Kz.at(400)->text(), true, m_c.sscUKTNLand.at(300), m_c.sscUKTNBezirk.at(300),
-                           m_c.sscUKTNKreis.at(300), QString(), m_state.mRefClubNumber);
+                           m_c.sscUKTNKreis.at(300), QString(), m_currentRefClubNumber);
     page.placeFrom = numberIn(m_c.edtUKMvon);
     page.placeTo = numberIn(m_c.edtUKMbis);
     return page;
@@ -869,7 +890,7 @@ frmDruckerei::PageSelection frmDruckerei::pressListFilter() const
     PageSelection page;
     page.race = raceIn(m_c.edtLA_Index.at(500));
     page.filter = filterOf(m_c.edtLVA.at(500)->text(), true, m_c.sscUKTNLand.at(500), m_c.sscUKTNBezirk.at(500),
-                           m_c.sscUKTNKreis.at(500), m_c.cboSonderwertung.at(500)->text(), m_state.mRefClubNumber);
+                           m_c.sscUKTNKreis.at(500), m_c.cboSonderwertung.at(500)->text(), m_currentRefClubNumber);
     page.sex = sexOfOption(m_c.ssoPresseliste);
     return page;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/currenteventwatch.h"
 #include "gui/MdiChild.h"
+#include "gui/failurestep.h"
 #include "gui/owedplaces.h"
 #include "gui/shownsettings.h"
 #include "lists/ListPrintState.h"
@@ -9,6 +11,8 @@
 #include "teams/rankingoutput.h"
 
 #include <QString>
+#include <functional>
+#include <optional>
 
 class QMdiSubWindow;
 class QMenuBar;
@@ -116,7 +120,18 @@ private:
     // The fill routines and what each sets afterwards.
     void FillComboVeranstaltung();
     void FillComboVerein();
+    // The certificate page's races, those of its event.
     void FillComboLauf(qint32 vaRef);
+    // The races of the pages without an event box: "Alle Läufe einer
+    // Veranstaltung" on the list pages, the first race on the press-list and
+    // relay pages.
+    void fillListPageRaces(qint32 vaRef);
+    // The pages without an event box list and print the current event: their
+    // races, teams, special rankings and reference club number follow it,
+    // also when another window changes it while this one is open.
+    // run takes each fill step with its routine's name.
+    using StepRunner = std::function<void(const char *name, const std::function<void()> &fill)>;
+    void followCurrentEvent(const StepRunner &run);
     void FillComboAK(qint32 laRef);
     void FillComboLandesverband();
     void FillComboLandesverbaende();
@@ -184,6 +199,14 @@ private:
     OwedPlacesRanking m_owedPlaces;
     // Set for the loop of one click on "Alle Altersklassen (sortiert)".
     bool m_allClasses = false;
+    // The organiser club number of the current event: the district and county
+    // checks and the "Meister" captions of the pages without an event box.
+    QString m_currentRefClubNumber;
+    // The certificate page's event when its rule last ran: a participant
+    // picked under another event is dropped with the change.
+    std::optional<qint32> m_pageEvent;
     // The relay file the last relay output wrote.
     QString mStaffelFilePath;
+    CurrentEventWatch m_currentEventWatch{
+        [this](qint32) { followCurrentEvent([](const char *, const std::function<void()> &fill) { step(fill); }); }};
 };

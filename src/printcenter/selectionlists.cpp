@@ -90,10 +90,9 @@ void fillClassList(widgets::DataCombo &classes, qint32 laRef, const widgets::Dat
     classes.addRow(fixedRow(kAllClassesSorted, "9999"));
     dao::QueryDef query = storedQuery("pS_KLGetByLARefAndWT");
     query.setParameter(QStringLiteral("iLA_REF"), laRef);
-    // All races are the page's: a class of another event's race would print nothing.
-    const QSet<qint32> listed = listedKeys(&races);
+    const ClassesOfListedRaces offered(laRef, &races);
     for (const QStringList &cells : rowsOf(query.openRecordset(), {"KL_Beschreibung", "KL_REF", "LA_REF"}))
-        if (laRef != 0 || listed.contains(cells.at(2).toInt()))
+        if (offered.holds(cells.at(2).toInt()))
             classes.addRow(cells);
     // Of all races: "Männer" of two races show their races.
     tellClassesApartByRace(&classes);

@@ -161,7 +161,7 @@ void EntryMask::adoptPanel(QWidget *panel)
 ParticipantPanel *EntryMask::participants()
 {
     if (!m_participants) {
-        m_participants = new ParticipantPanel(this);
+        m_participants = new ParticipantPanel(this, [this] { return eventKey(); });
         m_participants->fillClubs([this] { return clubs(); });
         connect(m_participants, &ParticipantPanel::pickAssociations, this, [this] { openPicker(2); });
         connect(m_participants, &ParticipantPanel::taken, this, &EntryMask::takeParticipant);
@@ -414,23 +414,38 @@ void EntryMask::buildControls()
 
 void EntryMask::connectControls()
 {
-    edtKL_Ref->setChangeHandler(
-        [this](int) { showKeyName(edtKL_Ref, cboAltersklasse, &DB_KL_GetByIndex, QStringLiteral("KL_Beschreibung")); });
+    edtKL_Ref->setChangeHandler([this](int) { showClassName(); });
     // Whatever way the race came into the mask (a load, a choice, a typed name,
     // a new entry), the class list is that race's.
     edtLA_Ref->setChangeHandler([this](int) {
-        showKeyName(edtLA_Ref, cboLauf, &DB_LA_GetByIndex, QStringLiteral("LA_Name"));
+        showRaceName();
         FillComboAltersklasseLauf(maskNumber(edtLA_Ref->text()));
     });
-    edtVE_Ref->setChangeHandler([this](int) { edtVE_Ref_Change(); });
+    // The key a code writes is the club the entry has or was given (loaded,
+    // taken over, made); a pick from the list marks itself below.
+    edtVE_Ref->setChangeHandler([this](int) {
+        m_clubPicked = false;
+        edtVE_Ref_Change();
+    });
     // A changed sex or birth year searches every race again.
     edtTN_Geschlecht->setChangeHandler([this](int) { edttmpLA_Ref->clear(); });
     edtTN_Jahrgang->setChangeHandler([this](int) { edttmpLA_Ref->clear(); });
 
     connect(cboAltersklasse, &widgets::DataCombo::chosen, this, [this](int) { cboAltersklasse_Click(); });
     connect(cboLauf, &widgets::DataCombo::chosen, this, [this](int) { cboLauf_Click(); });
-    connect(cboVerein, &widgets::DataCombo::chosen, this,
-            [this](int) { edtVE_Ref->setText(cboVerein->cell(QStringLiteral("REF"))); });
+    connect(cboVerein, &widgets::DataCombo::chosen, this, [this](int) {
+        edtVE_Ref->setText(cboVerein->cell(QStringLiteral("REF")));
+        m_clubPicked = true;
+    });
+    // A club picked from the list is that club by its name: typed over, the
+    // name is no longer that club's, and its key and codes go with it, so a
+    // save renames no club the entry was not given.
+    connect(cboVerein->lineEdit(), &QLineEdit::textEdited, this, [this] {
+        if (!m_clubPicked)
+            return;
+        edtVE_Ref->clear();
+        edtVE_Landesverbaende->clear();
+    });
     cboVerein->setListWhileTyping(true);
     connect(cmdNewVerein, &QPushButton::clicked, this, [this] { cmdNewVerein_Click(); });
     connect(cmdSelLVA1, &QPushButton::clicked, this, [this] { openPicker(1); });
@@ -532,9 +547,9 @@ bool EntryMask::loadEntry(qint32 wtRef)
     // A name typed over the race or class box goes with the entry it was
     // typed for; the boxes show the entry's keys, also when these did not change.
     if (cboLauf->holdsTyping())
-        showKeyName(edtLA_Ref, cboLauf, &DB_LA_GetByIndex, QStringLiteral("LA_Name"));
+        showRaceName();
     if (cboAltersklasse->holdsTyping())
-        showKeyName(edtKL_Ref, cboAltersklasse, &DB_KL_GetByIndex, QStringLiteral("KL_Beschreibung"));
+        showClassName();
     edtWT_MillSek->setText(QString::number(stored->grossMs));
     edtWT_Sekunden[0]->setText(valueText(double(stored->grossMs) / 1000.0));
     edtWT_Sekunden[1]->setText(valueText(double(stored->netMs) / 1000.0));
@@ -823,8 +838,15 @@ bool EntryMask::GetLaufAltersklasse()
         if (rs.recordCount() > 1) {
             QString text = QStringLiteral("Achtung ! Teilnehmer kann mehreren Läufen zugeordnet werden!\r"
                                           "Bitte die Laufzuordnung Prüfen!\r\rGefundene Läufe:\r\r");
-            for (; !rs.eof(); rs.moveNext())
-                text += rs.field(QStringLiteral("LA_Name")).toString() + QLatin1Char('\r');
+            // A race of several fitting classes or disciplines is named once.
+            QList<qint32> races;
+            for (; !rs.eof(); rs.moveNext()) {
+                const qint32 race = PRJ_NzLong(rs.field(QStringLiteral("Lauf.LA_Ref")));
+                if (!races.contains(race)) {
+                    races << race;
+                    text += rs.field(QStringLiteral("LA_Name")).toString() + QLatin1Char('\r');
+                }
+            }
             rs.moveFirst();
             ui::MsgBox(text, ui::OkOnly | ui::Critical);
         }
@@ -1036,15 +1058,19 @@ void EntryMask::proposeStartNumber(qint32 laRef)
 
 // ---------------------------------------------------------------- names for the keys
 
-void EntryMask::showKeyName(const widgets::KeyBox *key, widgets::DataCombo *combo, dao::Recordset (*read)(qint32),
-                            const QString &nameField)
+void EntryMask::showRaceName()
 {
-    const QString text = key->text().trimmed();
-    if (text.isEmpty() || !isWholeNumberText(text))
-        return;
     step([&] {
-        const dao::Recordset rs = read(maskNumber(text));
-        combo->setText(rs.eof() ? QStringLiteral("???") : rs.field(nameField).toString());
+        showKeyName(cboLauf, edtLA_Ref->text(),
+                    {DB_LA_GetByIndex, namedByField(QStringLiteral("LA_Name")), QStringLiteral("???")});
+    });
+}
+
+void EntryMask::showClassName()
+{
+    step([&] {
+        showKeyName(cboAltersklasse, edtKL_Ref->text(),
+                    {DB_KL_GetByIndex, namedByField(QStringLiteral("KL_Beschreibung")), QStringLiteral("???")});
     });
 }
 

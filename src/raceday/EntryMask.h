@@ -157,10 +157,10 @@ private:
     // A message of the save's checks, the focus then on its box; the answer
     // given (Cancel for a refusal without a message).
     ui::Answer showProblem(const SaveProblem &problem);
-    // The name of the key's row in the combo, "???" when there is none; an
-    // empty or non-numeric key leaves the combo.
-    static void showKeyName(const widgets::KeyBox *key, widgets::DataCombo *combo, dao::Recordset (*read)(qint32),
-                            const QString &nameField);
+    // The race and class keys' names in their boxes (showKeyName), "???" for
+    // a key of no row; an empty or non-numeric key leaves the box.
+    void showRaceName();
+    void showClassName();
     void edtVE_Ref_Change();
     void cboAltersklasse_Click();
     // The discipline the class in the mask gives its entry (classDiscipline);
@@ -200,6 +200,8 @@ private:
     std::optional<std::vector<QStringList>> m_clubs;
     // Which box the association picker fills: 1 the mask's, 2 the new club's, 0 none.
     int mLVAZiel = 0;
+    // The club key in the mask came from a pick in the club list.
+    bool m_clubPicked = false;
     bool m_neueWertung = false;
     qint32 m_selWTRef = 0;
     QString m_bruttoZeitGeladen;

@@ -50,14 +50,16 @@ bool isEnter(const QEvent *event)
 
 } // namespace
 
-ParticipantPanel::ParticipantPanel(QWidget *window) : QFrame(window), m_foundRows(new widgets::RowSet(this))
+ParticipantPanel::ParticipantPanel(QWidget *window, std::function<qint32()> eventKey)
+    : PopupPanel(QStringLiteral("sspTN"), QStringLiteral("Welcher Teilnehmer ?"), window),
+      m_eventKey(std::move(eventKey)), m_foundRows(new widgets::RowSet(this))
 {
     buildControls();
 }
 
 void ParticipantPanel::buildControls()
 {
-    QVBoxLayout *outer = makePopupPanel(this, QStringLiteral("sspTN"), QStringLiteral("Welcher Teilnehmer ?"));
+    QVBoxLayout *outer = box();
     m_frames = new QStackedLayout();
     outer->addLayout(m_frames, 1);
 
@@ -186,8 +188,18 @@ void ParticipantPanel::buildControls()
     m_newCodes->installEventFilter(this);
     m_box[2]->installEventFilter(this);
     connect(m_found, &widgets::DataGrid::doubleClicked, this, [this] { cmdTNok_Click(); });
-    connect(m_newClub, &widgets::DataCombo::chosen, this,
-            [this](int) { m_newCodes->setText(m_newClub->cell(QStringLiteral("Landesverbände"))); });
+    connect(m_newClub, &widgets::DataCombo::chosen, this, [this](int) {
+        m_newCodes->setText(m_newClub->cell(QStringLiteral("Landesverbände")));
+        m_codesPicked = true;
+    });
+    // The codes a picked club brought belong to it: a club name typed over it
+    // is another club, which does not take them.
+    connect(m_newClub->lineEdit(), &QLineEdit::textEdited, this, [this] {
+        if (m_codesPicked)
+            m_newCodes->clear();
+        m_codesPicked = false;
+    });
+    connect(m_newCodes, &QLineEdit::textEdited, this, [this] { m_codesPicked = false; });
     connect(pick, &QPushButton::clicked, this, [this] { emit pickAssociations(); });
     connect(made[0], &QPushButton::clicked, this, [this] { cmdAnmeldung_Click(); });
     connect(made[1], &QPushButton::clicked, this, [this] { cmdNewTN_Click(); });
@@ -214,7 +226,7 @@ bool ParticipantPanel::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_box[2] && event->type() == QEvent::FocusOut && isVisible())
         completeYear();
-    return QFrame::eventFilter(watched, event);
+    return PopupPanel::eventFilter(watched, event);
 }
 
 void ParticipantPanel::showFrame(int frame)
@@ -315,6 +327,7 @@ void ParticipantPanel::cmdNewTN_Click()
             m_box[i]->clear();
         m_newClub->setText(QString());
         m_newCodes->clear();
+        m_codesPicked = false;
         m_box[0]->setFocus();
         m_newTN->setText(kBackCaption);
     } else {
@@ -473,15 +486,19 @@ bool ParticipantPanel::loadRegistrations()
 {
     std::vector<AnmeldeSatz> read;
     qint32 count = 0;
-    const bool found = pS_Anmeldung(0, AnmeldeSatz{}, read, count);
+    pS_Anmeldung(0, AnmeldeSatz{}, read, count);
+    read.resize(size_t(count));
+    // The registrations of the entry's event only: the entry a taken-over one
+    // becomes belongs to that event, and its save deletes the registration there.
+    const qint32 event = m_eventKey ? m_eventKey() : 0;
+    std::erase_if(read, [event](const AnmeldeSatz &r) { return r.VA_REF != event; });
     widgets::RedrawOff redraw(*m_registrations);
     m_registrations->removeAll();
-    if (!found) {
+    if (read.empty()) {
         ui::MsgBox(QStringLiteral("Keine Anmeldungen gefunden!"), ui::OkOnly | ui::Information);
         return false;
     }
-    for (qint32 i = 0; i < count; ++i) {
-        const AnmeldeSatz &r = read[size_t(i)];
+    for (const AnmeldeSatz &r : read) {
         m_registrations->addRow(QStringList{QString::number(r.VA_REF), QString::number(r.AM_REF), r.AM_Name.trimmed(),
                                             r.AM_Vorname.trimmed(), QString::number(r.AM_Jahrgang),
                                             r.AM_Geschlecht.trimmed(), r.AM_Verein.trimmed(),
@@ -530,6 +547,7 @@ void ParticipantPanel::cmdBearbeiten_Click()
         m_box[5]->clear();
     m_newClub->setText(m_registrations->cellText(row, 6));
     m_newCodes->clear();
+    m_codesPicked = false;
     m_box[0]->setFocus();
     m_newTN->setText(kBackCaption);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "gui/PopupPanel.h"
 #include "platform/dao/dao.h"
 #include "platform/widgets/RowSet.h"
 
-#include <QFrame>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -33,21 +33,26 @@ struct ParticipantChoice {
 // The participant panel sspTN "Welcher Teilnehmer ?" of the results screen. It
 // finds a participant by surname as the user types, or takes a new one with
 // club, association codes and chip number and creates what is missing, or
-// takes a waiting registration over into the new-participant frame; OK hands
-// the participant and club over (taken), and the entry mask that owns the
-// panel then finds race and class.
-class ParticipantPanel : public QFrame {
+// takes a waiting registration of the entry's event over into the
+// new-participant frame; OK hands the participant and club over (taken), and
+// the entry mask that owns the panel then finds race and class. Esc asks
+// about a new participant typed, Ja as "überneh&men"; else it cancels.
+class ParticipantPanel : public PopupPanel {
     Q_OBJECT
 public:
-    explicit ParticipantPanel(QWidget *window);
+    // eventKey: the event the new entry goes into, whose registrations the
+    // panel offers.
+    ParticipantPanel(QWidget *window, std::function<qint32()> eventKey);
 
     // Opens the panel over its window with the search in front, empty, listing
     // every participant, the focus in the search box.
     void open();
     // Open, with something in the new-participant frame shown.
-    bool holdsTyping() const;
+    bool holdsTyping() const override;
     // Hides the panel, handing nothing over.
     void drop();
+    // "&abbrechen": drop, and the mask is told (closed).
+    void cancel() override { cmdTNCancel_Click(); }
 
     // Finds the club by name or inserts it (number 0, "-" for the address
     // texts); a found club's stored codes come into edtNewLandesverbände.
@@ -77,6 +82,11 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool takeTyping() override
+    {
+        cmdTNok_Click();
+        return isHidden();
+    }
 
 private:
     void buildControls();
@@ -94,6 +104,7 @@ private:
     void completeYear();
     void showFrame(int frame);
 
+    std::function<qint32()> m_eventKey;
     QStackedLayout *m_frames;
     bool m_newShown = false;
     // The registration shown in the new-participant frame ("Bearbeiten").
@@ -111,6 +122,8 @@ private:
     QLineEdit *m_box[6];
     widgets::DataCombo *m_newClub;
     QLineEdit *m_newCodes;
+    // m_newCodes holds the codes of the club picked in m_newClub.
+    bool m_codesPicked = false;
     widgets::DataGrid *m_registrations;
     QPushButton *m_newTN;
 };

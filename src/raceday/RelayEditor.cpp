@@ -12,9 +12,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-RelayEditor::RelayEditor(QWidget *window) : QFrame(window)
+RelayEditor::RelayEditor(QWidget *window)
+    : PopupPanel(QStringLiteral("fraAttribExtEdit"), QStringLiteral("Staffeldaten"), window)
 {
-    QVBoxLayout *outer = makePopupPanel(this, QStringLiteral("fraAttribExtEdit"), QStringLiteral("Staffeldaten"));
+    QVBoxLayout *outer = box();
     auto *grid = new QGridLayout();
     const char *labels[] = {
         "Startnummer der Staffel:", "Staffelname:", "Startplatz des Athleten:", "Sonderwertungs Kennzeichen:"};
@@ -32,7 +33,7 @@ RelayEditor::RelayEditor(QWidget *window) : QFrame(window)
     outer->addLayout(buttons);
     adjustSize();
     connect(made[0], &QPushButton::clicked, this, &RelayEditor::cmdAttribExtSave_Click);
-    connect(made[1], &QPushButton::clicked, this, [this] { PRJ_HidePanel(this); });
+    connect(made[1], &QPushButton::clicked, this, &RelayEditor::drop);
 }
 
 void RelayEditor::open(const QString &attribute)
@@ -68,7 +69,7 @@ bool RelayEditor::eventFilter(QObject *watched, QEvent *event)
         refuseComma(static_cast<QLineEdit *>(watched));
         return true;
     }
-    return QFrame::eventFilter(watched, event);
+    return PopupPanel::eventFilter(watched, event);
 }
 
 void RelayEditor::refuseComma(QLineEdit *box)
@@ -88,11 +89,12 @@ std::optional<QString> RelayEditor::typedAttribute()
     return relayAttributeFromBoxes(boxTexts());
 }
 
-void RelayEditor::cmdAttribExtSave_Click()
+bool RelayEditor::cmdAttribExtSave_Click()
 {
     const std::optional<QString> attribute = typedAttribute();
     if (!attribute)
-        return;
+        return false;
     PRJ_HidePanel(this);
     emit taken(*attribute);
+    return true;
 }

@@ -25,9 +25,10 @@ const QString kProcedure = QStringLiteral("frmErfassenWT - Zwischenzeiten");
 } // namespace
 
 SplitTimesPanel::SplitTimesPanel(QWidget *window, std::function<qint32()> entryKey)
-    : QFrame(window), m_entryKey(std::move(entryKey)), m_grid(new widgets::DataGrid(this))
+    : PopupPanel(QStringLiteral("sspZwischenzeiten"), QStringLiteral("Zwischenzeiten"), window),
+      m_entryKey(std::move(entryKey)), m_grid(new widgets::DataGrid(this))
 {
-    QVBoxLayout *box = makePopupPanel(this, QStringLiteral("sspZwischenzeiten"), QStringLiteral("Zwischenzeiten"));
+    QVBoxLayout *panel = box();
     m_grid->setObjectName(QStringLiteral("dbgZZ"));
     m_grid->setCaption(QStringLiteral("Zwischenzeiten"));
     m_grid->setMinimumSize(380, 200);
@@ -38,14 +39,14 @@ SplitTimesPanel::SplitTimesPanel(QWidget *window, std::function<qint32()> entryK
     m_grid->addColumn(QStringLiteral("ZZ_REF")).setName(QStringLiteral("ZZ_REF")).setVisible(false);
     m_grid->addColumn(QStringLiteral("WT_REF")).setName(QStringLiteral("WT_REF")).setVisible(false);
     m_grid->addColumn(QStringLiteral("Zeiten")).setWidth(1800);
-    box->addWidget(m_grid, 1);
+    panel->addWidget(m_grid, 1);
     auto *buttons = new QHBoxLayout();
     const auto made = buttonRow(this, buttons,
                                 {{QStringLiteral("cmdZZLöschen"), QStringLiteral("löschen")},
                                  {QStringLiteral("cmdZZEinfügen"), QStringLiteral("einfügen")},
                                  {QStringLiteral("cmdZZÄndern"), QStringLiteral("ändern")},
                                  {QStringLiteral("cmdZZBeenden"), QStringLiteral("beenden")}});
-    box->addLayout(buttons);
+    panel->addLayout(buttons);
     adjustSize();
 
     connect(made[0], &QPushButton::clicked, this, [this] {
@@ -66,10 +67,13 @@ SplitTimesPanel::SplitTimesPanel(QWidget *window, std::function<qint32()> entryK
         if (ChangeZwischenzeit())
             refill();
     });
-    connect(made[3], &QPushButton::clicked, this, [this] {
-        PRJ_HidePanel(this);
-        emit closed();
-    });
+    connect(made[3], &QPushButton::clicked, this, &SplitTimesPanel::cancel);
+}
+
+void SplitTimesPanel::cancel()
+{
+    PRJ_HidePanel(this);
+    emit closed();
 }
 
 void SplitTimesPanel::open(qint32 wtRef)

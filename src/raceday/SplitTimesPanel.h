@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QFrame>
+#include "gui/PopupPanel.h"
+
 #include <functional>
 
 namespace widgets {
@@ -11,8 +12,8 @@ class DataGrid;
 // times of an entry, in the order they were taken, inserted, changed and
 // deleted by typing a time. Each command works on the entry the window shows
 // at that moment, whose split times the open panel lists; with no entry there
-// it is refused.
-class SplitTimesPanel : public QFrame {
+// it is refused. Esc closes it as "beenden" does.
+class SplitTimesPanel : public PopupPanel {
     Q_OBJECT
 public:
     // entryKey gives the WT_REF of the entries grid's current row, 0 for none.
@@ -31,6 +32,8 @@ public:
     bool DeleteZwischenzeit(qint32 zzRef);
 
     widgets::DataGrid *grid() const { return m_grid; }
+    // "beenden".
+    void cancel() override;
 
 signals:
     // "beenden": the window refreshes its grid.

@@ -592,7 +592,8 @@ qint32 writeMaskEntry(const MaskEntry &entry, bool grossBasis)
         person.AM_Verein = entry.clubName;
         deleteRegistrations(2, person);
         // By its key as well: its stored texts may carry blanks the boxes do not.
-        if (entry.registrationRef > 0) {
+        // A registration of another event is no registration of this entry.
+        if (entry.registrationRef > 0 && entry.registrationEvent == entry.eventKey) {
             AnmeldeSatz taken;
             taken.VA_REF = entry.registrationEvent;
             taken.AM_REF = entry.registrationRef;

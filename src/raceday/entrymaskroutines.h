@@ -50,7 +50,8 @@ struct MaskEntry {
     QString clubName, clubCodes;
     qint32 eventKey = 0; // the event whose waiting registration of the person goes
     // The waiting registration taken over into the mask (its event and key),
-    // which goes with the save whatever the typing made of its texts; 0 for none.
+    // which goes with the save whatever the typing made of its texts, when it
+    // is one of eventKey's; 0 for none.
     qint32 registrationEvent = 0, registrationRef = 0;
     // The stored milliseconds behind a time box that shows the stored time: a
     // save keeps them, where a typed time is whole seconds.

@@ -177,6 +177,9 @@ void frmShowWertung::edtDisplay17_Change()
 {
     if (edtDisplay17->text().trimmed().isEmpty())
         return;
+    // The runner shown stays only under his own race or all races.
+    if (raceKey() != 0 && raceKey() != m_shownRace)
+        clearShown();
     step([&] {
         const dao::Recordset race = DB_LA_GetByIndex(raceKey());
         if (race.eof()) {
@@ -239,6 +242,7 @@ bool frmShowWertung::ShowTeilnehmer(qint32 vaRef, qint32 laRef, qint32 startNr)
             for (const auto &[index, box] : m_boxes)
                 if (index == s.index)
                     step([&] { box->setText(text(s.field)); });
+    m_shownRace = PRJ_NzLong(rs.field(QStringLiteral("Wertung.LA_REF")));
     step([&] { edtDisplay32->setPlainText(text("TN_Zusatzinfo")); });
     step([&] {
         const QVariant defender = rs.field(QStringLiteral("WT_Titelverteidiger"));
@@ -261,6 +265,7 @@ void frmShowWertung::clearShown()
         box->clear();
     edtDisplay32->clear();
     lblTitelverteidiger->setVisible(false);
+    m_shownRace = 0;
 }
 
 void frmShowWertung::lookUp()

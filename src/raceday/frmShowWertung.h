@@ -54,4 +54,6 @@ private:
     // edtDisplay(i) by index; the info text is edtDisplay32.
     QList<QPair<int, QLineEdit *>> m_boxes;
     OwedPlacesRanking m_owedPlaces;
+    // The race of the entry shown; 0 while none is shown.
+    qint32 m_shownRace = 0;
 };

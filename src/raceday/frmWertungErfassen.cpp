@@ -8,6 +8,7 @@
 #include "db/getters.h"
 #include "db/placement.h"
 #include "db/workingdatabase.h"
+#include "eventdata/eventchoice.h"
 #include "gui/controls.h"
 #include "gui/eventlist.h"
 #include "gui/formlook.h"
@@ -128,7 +129,7 @@ void frmWertungErfassen::connectControls()
     m_events = new EventList(this, {cboSelVer}, {.withPlace = true});
     // An event deleted meanwhile shows as a key of no event, without the
     // message a load of such a key gives: an event without races had no rows.
-    m_events->watchChoice(cboSelVer, edtSelVA_Ref, [this] { cboSelVer->setText(QStringLiteral("-?\?\?-")); });
+    m_events->watchChoice(cboSelVer, edtSelVA_Ref, [this] { cboSelVer->setText(kUnknownKey); });
     edtSelVA_Ref->setChangeHandler([this](int) { edtSelVA_Ref_Change(); });
     edtSelLA_Ref->setChangeHandler([this](int) { edtSelLA_Ref_Change(); });
     edtSelVE_Ref->setChangeHandler([this](int) { edtSelVE_Ref_Change(); });
@@ -187,13 +188,17 @@ void frmWertungErfassen::connectControls()
 void frmWertungErfassen::Form_Load()
 {
     try {
-        edtSelVA_Ref->setText(currentEventText());
         PRJ_SetFormStyle(this);
         InitGrid();
         LoadFormLayout();
         m_mask->setNeueWertung(false);
-        if (!FillComboVeranstaltung())
+        // The events are read before the current one is shown: a file without
+        // any says so in one box, not once more for the event it cannot show.
+        if (!FillComboVeranstaltung()) {
+            cboSelVer->setText(kUnknownKey);
             return;
+        }
+        edtSelVA_Ref->setText(currentEventText());
         m_currentTaken = currentEventKey();
         fillChoicesOfShownEvent();
         // The activation that follows the opening fills again and says it once.
@@ -286,7 +291,7 @@ bool frmWertungErfassen::FillComboVeranstaltung()
     m_events->read();
     if (m_events->count() > 0)
         return true;
-    ui::MsgBox(QStringLiteral("Bitte zuerst einen Veranstaltung anlegen!"), ui::OkOnly | ui::Information);
+    showCreateEventMessage();
     return false;
 }
 
@@ -325,7 +330,7 @@ QString frmWertungErfassen::eventText(qint32 vaRef)
 {
     const dao::Recordset event = DB_VA_GetByIndex(vaRef);
     if (event.eof())
-        return QStringLiteral("-?\?\?-");
+        return kUnknownKey;
     return PRJ_NzStr(event.field(QStringLiteral("VA_Name"))) + QLatin1Char(' ') +
            PRJ_NzStr(event.field(QStringLiteral("VA_Ort")));
 }
@@ -350,9 +355,7 @@ void frmWertungErfassen::edtSelVA_Ref_Change()
         const dao::Recordset event = DB_VA_GetByIndex(selectedEvent());
         cboSelVer->setText(eventText(selectedEvent()));
         if (event.eof()) {
-            ui::MsgBox(QStringLiteral("Bitte eine Veranstaltung auswählen!\rMenü: Grundeinstellungen -> "
-                                      "Veranstaltung auswählen"),
-                       ui::OkOnly | ui::Information);
+            showChooseEventMessage();
             return;
         }
         m_mask->FillComboLauf(selectedEvent());
@@ -440,7 +443,9 @@ void frmWertungErfassen::fillRowsWithoutRanking(bool sayWhenEmpty, EntryMask::Lo
         dbgWT->setCaption(QString());
         if (!keepMask)
             m_mask->showNoEntry();
-        if (sayWhenEmpty)
+        // An event that is not there was said when it was shown: an empty
+        // list of it is no news.
+        if (sayWhenEmpty && m_events->lists(selectedEvent()))
             ui::MsgBox(QStringLiteral("Keine Daten gefunden!"), ui::OkOnly | ui::Information);
         return;
     }

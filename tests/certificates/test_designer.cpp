@@ -738,18 +738,42 @@ TEST_F(Designer, LineTypingWithoutALineIsAskedAboutOrTakenIntoTheNewLine)
 
 // Typing into the line mask while it holds no line (no layout chosen, or one
 // without a chosen line) has no row to go to: "&Speichern" and the close's
-// "Ja" say why, the window stays open with the typing; "Nein" lets it go.
+// "Ja" say why, the window stays open with the typing; "Nein" lets it go. A
+// colour or a font chosen is typing as a typed box is.
 TEST_F(Designer, LineTypingWithoutALineIsRefusedAndKept)
 {
+    const QString noLayout = QStringLiteral("Bitte zuerst eine Urkunde auswählen!");
+    const QString noLine = QStringLiteral("Bitte zuerst eine Zeile auswählen oder einfügen!");
+    const auto typeInto = [this](const char *name) {
+        return [this, name] {
+            box(QString::fromLatin1(name))->setFocus();
+            type(QString::fromLatin1(name), QStringLiteral("77"));
+        };
+    };
+    const auto chooseColour = [this] {
+        ui->answerColor(QColor(0, 0, 255));
+        press(w, QStringLiteral("cmdSelectColor_0"));
+    };
+    const auto chooseFont = [this] {
+        ui::FontChoice font;
+        font.name = QStringLiteral("Courier New");
+        font.size = 20;
+        ui->answerFont(font);
+        press(w, QStringLiteral("cmdSelectFont_0"));
+    };
     const struct {
         const char *what;
         const char *layout; // nullptr: none chosen
-        const char *boxName;
-        const char *reason;
+        std::function<void()> typing;
+        const char *boxName; // the box that shows it
+        const QString &reason;
     } cases[] = {
-        {"no layout, the text", nullptr, "edtText", "Bitte zuerst eine Urkunde auswählen!"},
-        {"a layout without lines, the text", "Leer", "edtText", "Bitte zuerst eine Zeile auswählen oder einfügen!"},
-        {"a layout without lines, the position", "Leer", "edtXPos", "Bitte zuerst eine Zeile auswählen oder einfügen!"},
+        {"no layout, the text", nullptr, typeInto("edtText"), "edtText", noLayout},
+        {"a layout without lines, the text", "Leer", typeInto("edtText"), "edtText", noLine},
+        {"a layout without lines, the position", "Leer", typeInto("edtXPos"), "edtXPos", noLine},
+        {"no layout, a colour", nullptr, chooseColour, "edtColor", noLayout},
+        {"a layout without lines, a colour", "Leer", chooseColour, "edtColor", noLine},
+        {"a layout without lines, a font", "Leer", chooseFont, "edtFontname", noLine},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -757,10 +781,8 @@ TEST_F(Designer, LineTypingWithoutALineIsRefusedAndKept)
         showTab(frmPrefsUKD::TabZeilen);
         if (c.layout)
             chooseLayout(QString::fromUtf8(c.layout));
-        const QString name = QString::fromLatin1(c.boxName);
-        box(name)->setFocus();
-        type(name, QStringLiteral("77"));
-        expectTypingRefusedAndKept(*ui, w, box(name), QString::fromUtf8(c.reason), [&] {
+        c.typing();
+        expectTypingRefusedAndKept(*ui, w, box(QString::fromLatin1(c.boxName)), c.reason, [&] {
             return stored(QStringLiteral("SELECT COUNT(*) FROM Urkundezeilen")).toInt();
         });
         w = nullptr;

@@ -61,6 +61,7 @@ protected:
     }
 
     struct Run {
+        qint32 event = 1;
         qint32 race = kRace;
         qint32 ageClass = 0;
         qint32 participant = 0;
@@ -79,8 +80,8 @@ protected:
         filter.startPass = r.startPass;
         filter.specialCode = QStringLiteral(" ");
         filter.refClubNumber = QStringLiteral("2101");
-        PU_PrintUrkunde(doc, r.race, r.ageClass, r.participant, r.layout, filter, r.from, r.to, r.sortKey, r.sex,
-                        printed);
+        PU_PrintUrkunde(doc, r.event, r.race, r.ageClass, r.participant, r.layout, filter, r.from, r.to, r.sortKey,
+                        r.sex, printed);
     }
     // Page texts by the first text of the page (the surname line).
     QMap<QString, QStringList> pagesBySurname()
@@ -260,10 +261,9 @@ TEST_F(SingleCertificates, NothingFoundAndNoLines)
     ui->answerMessage(ui::Ok, QStringLiteral("Bitte Urkundenzeilen definieren!"));
     print({.layout = 0});
 
-    // No current event: race 0 finds nobody, although the file holds finishers.
-    storeSetting(kLastUserSection, kCurrentEventKeyName, QStringLiteral("0"));
+    // No event: race 0 finds nobody, although the file holds finishers.
     ui->answerMessage(ui::Ok, QStringLiteral("Keine Teilnehmer gefunden!"));
-    print({.race = 0});
+    print({.event = 0, .race = 0});
 
     EXPECT_FALSE(printed);
     EXPECT_EQ(doc.PageCount(), 0);
@@ -271,16 +271,24 @@ TEST_F(SingleCertificates, NothingFoundAndNoLines)
     EXPECT_TRUE(ui->progressStarts.empty());
 }
 
-TEST_F(SingleCertificates, AChosenRaceIsReadInItsOwnEvent)
+// The run prints the event it is given, whichever event is current (1 here).
+TEST_F(SingleCertificates, TheRunPrintsTheEventItNames)
 {
     line(QStringLiteral("TN Name"));
     line(QStringLiteral("VA Veranstaltungsname"));
     line(QStringLiteral("VA Veranstaltungsdatum"));
-    print({.race = 3}); // event 2, while the current event is 1
-    EXPECT_EQ(pagesBySurname(), (QMap<QString, QStringList>{{"Gerdes", {"Herbstlauf", "03.10.2024"}}}));
-    // Race 0: every race of the current event, places across all of them.
+    const QMap<QString, QStringList> herbstlauf{{"Gerdes", {"Herbstlauf", "03.10.2024"}}};
+    print({.event = 2, .race = 3});
+    EXPECT_EQ(pagesBySurname(), herbstlauf);
+    print({.event = 2, .race = 0});
+    EXPECT_EQ(pagesBySurname(), herbstlauf);
+    // A race of another event than the one named finds nobody.
+    ui->answerMessage(ui::Ok, QStringLiteral("Keine Teilnehmer gefunden!"));
+    print({.event = 1, .race = 3});
+    EXPECT_TRUE(ui->allAnswersUsed());
+    // Race 0: every race of the event, places across all of them.
     line(QStringLiteral("WT Platz Ges. Einlauf"));
-    print({.race = 0, .sortKey = 6});
+    print({.event = 1, .race = 0, .sortKey = 6});
     EXPECT_FALSE(pagesBySurname().contains(QStringLiteral("Gerdes")));
     EXPECT_EQ(surnames().first(), QStringLiteral("Fuchs")) << "1 second in race 1";
 }

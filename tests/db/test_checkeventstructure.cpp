@@ -41,46 +41,137 @@ protected:
 // ---- events
 
 // GIVEN the race day's "Stadtlauf" in 21244/Buchholz WHEN events are brought
-// in one after the other THEN an event is found by its name and its place
-// (letter case aside), is updated there, and a name at another place is a new
-// event, said in one line naming the places of those kept, which stay as they were.
-TEST_F(EventStructureChecks, EventIsFoundByItsNameAndItsPlace)
+// in one after the other THEN an event is found by its name, its place (each
+// part trimmed, letter case aside) and its day, and is updated there; the name
+// at another place or on another day is a new event, said in one line naming
+// those kept, which stay as they were. Each call hands back what it did.
+TEST_F(EventStructureChecks, EventIsFoundByItsNameItsPlaceAndItsDay)
 {
     const struct {
         const char *name, *date, *postcode, *place;
         qint32 club;
         qint32 key;        // expected
         QString stored;    // name|place|date|club afterwards
-        QString said = {}; // the line to the caller's log, if any
+        QString done;      // what the call hands back
+        bool said = false; // also reported to the caller's log
     } steps[] = {
-        {"  Sommerlauf ", "01.06.2024", "21244", "Buchholz", 3, 3, "Sommerlauf|21244/Buchholz|01.06.2024|3"},
-        {"Sommerlauf", "02.06.2024", "21244", "Buchholz", 2, 3, "Sommerlauf|21244/Buchholz|02.06.2024|2"},
-        {"SOMMERLAUF", "03.06.2024", "21244", "buchholz", 2, 3, "SOMMERLAUF|21244/buchholz|03.06.2024|2"},
-        {"Sommerlauf", "04.06.2024", "20095", "Hamburg", 1, 4, "Sommerlauf|20095/Hamburg|04.06.2024|1",
-         QStringLiteral("-I- Die Veranstaltung \"Sommerlauf\" in 20095/Hamburg wurde neu angelegt; die Veranstaltung "
-                        "gleichen Namens in 21244/buchholz bleibt unverändert.")},
-        {"Sommerlauf", "", "21244", "", 1, 5, "Sommerlauf|21244/||1",
-         QStringLiteral("-I- Die Veranstaltung \"Sommerlauf\" in 21244/ wurde neu angelegt; die Veranstaltungen "
-                        "gleichen Namens in 21244/buchholz, 20095/Hamburg bleiben unverändert.")},
-        {"Sommerlauf", "05.06.2024", "20095", "Hamburg", 3, 4, "Sommerlauf|20095/Hamburg|05.06.2024|3"},
-        {"Stadtlauf", "12.05.2025", "21244", "Buchholz", 2, 1, "Stadtlauf|21244/Buchholz|12.05.2025|2"},
+        {"  Sommerlauf ", "01.06.2024", "21244", "Buchholz", 3, 3, "Sommerlauf|21244/Buchholz|01.06.2024|3",
+         QStringLiteral("Die Veranstaltung \"Sommerlauf\" in 21244/Buchholz am 01.06.2024 wurde neu angelegt.")},
+        {"SOMMERLAUF", "01.06.2024 09:30", " 21244 ", " buchholz ", 2, 3, "SOMMERLAUF|21244/buchholz|01.06.2024|2",
+         QStringLiteral("Die Veranstaltung \"Sommerlauf\" in 21244/Buchholz am 01.06.2024 wurde aktualisiert.")},
+        {"Sommerlauf", "02.06.2024", "21244", "Buchholz", 1, 4, "Sommerlauf|21244/Buchholz|02.06.2024|1",
+         QStringLiteral("Die Veranstaltung \"Sommerlauf\" in 21244/Buchholz am 02.06.2024 wurde neu angelegt; die "
+                        "Veranstaltung gleichen Namens in 21244/buchholz am 01.06.2024 bleibt unverändert."),
+         true},
+        {"Sommerlauf", "", "20095", "Hamburg", 1, 5, "Sommerlauf|20095/Hamburg||1",
+         QStringLiteral("Die Veranstaltung \"Sommerlauf\" in 20095/Hamburg ohne Datum wurde neu angelegt; die "
+                        "Veranstaltungen gleichen Namens in 21244/Buchholz am 02.06.2024, 21244/buchholz am "
+                        "01.06.2024 bleiben unverändert."),
+         true},
+        {"Sommerlauf", " ", "20095", "Hamburg ", 3, 5, "Sommerlauf|20095/Hamburg||3",
+         QStringLiteral("Die Veranstaltung \"Sommerlauf\" in 20095/Hamburg ohne Datum wurde aktualisiert.")},
+        {"Stadtlauf", "12.05.2024", "21244", "Buchholz", 3, 1, "Stadtlauf|21244/Buchholz|12.05.2024|3",
+         QStringLiteral("Die Veranstaltung \"Stadtlauf\" in 21244/Buchholz am 12.05.2024 wurde aktualisiert.")},
     };
     QMap<qint32, QString> stored = {{1, eventText(1)}, {2, eventText(2)}};
     for (const auto &step : steps) {
-        SCOPED_TRACE(std::string(step.name) + " " + step.postcode + "/" + step.place);
+        SCOPED_TRACE(std::string(step.name) + " " + step.postcode + "/" + step.place + " " + step.date);
         LineLog log;
         qint32 key = -7;
+        QString done;
         ASSERT_TRUE(CheckVeranstaltung(QString::fromUtf8(step.name), QString::fromUtf8(step.date),
                                        QString::fromUtf8(step.postcode), QString::fromUtf8(step.place), step.club, key,
-                                       log));
+                                       log, 0, &done));
         EXPECT_EQ(key, step.key);
-        EXPECT_EQ(log.lines, step.said.isEmpty() ? QStringList() : QStringList{step.said});
+        EXPECT_EQ(done, step.done);
+        EXPECT_EQ(log.lines, step.said ? QStringList{QStringLiteral("-I- ") + step.done} : QStringList());
         stored[key] = step.stored;
         for (auto it = stored.cbegin(); it != stored.cend(); ++it)
             EXPECT_EQ(eventText(it.key()), it.value()) << "event " << it.key();
         EXPECT_EQ(count(day.db(), "Veranstaltung"), stored.size());
         EXPECT_EQ(eventRow(key)[4].toInt(), 1) << "the event's layout is the default one";
     }
+}
+
+// GIVEN "Stadtlauf" of 21244/Buchholz on 12.05.2024 WHEN the user named it to
+// take the values of another day or place, or named an event no longer in
+// the file THEN the named one is updated and said moved, or nothing is written.
+TEST_F(EventStructureChecks, AChosenEventTakesTheValuesOfAnotherPlaceOrDay)
+{
+    const struct {
+        const char *name, *date, *postcode, *place;
+        qint32 chosen;
+        bool stored;
+        QString line;   // reported
+        QString event1; // name|place|date|club of event 1 afterwards
+    } cases[] = {
+        {"Stadtlauf", "15.05.2027", "21244", "Buchholz", 1, true,
+         QStringLiteral("-I- Die Veranstaltung \"Stadtlauf\" in 21244/Buchholz am 12.05.2024 wurde aktualisiert, "
+                        "jetzt in 21244/Buchholz am 15.05.2027."),
+         "Stadtlauf|21244/Buchholz|15.05.2027|3"},
+        {"Stadtlauf", "15.05.2027", "21244", " Buchholtz", 1, true,
+         QStringLiteral("-I- Die Veranstaltung \"Stadtlauf\" in 21244/Buchholz am 15.05.2027 wurde aktualisiert, "
+                        "jetzt in 21244/Buchholtz am 15.05.2027."),
+         "Stadtlauf|21244/Buchholtz|15.05.2027|3"},
+        {"Stadtlauf", "15.05.2027", "21244", "Buchholz", 99, false,
+         QStringLiteral("-E- Die gewählte Veranstaltung \"Stadtlauf\" ist nicht mehr in der Datei, es wurde nichts "
+                        "geändert."),
+         "Stadtlauf|21244/Buchholtz|15.05.2027|3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.place) + " " + std::to_string(c.chosen));
+        LineLog log;
+        qint32 key = -7;
+        EXPECT_EQ(CheckVeranstaltung(QString::fromUtf8(c.name), QString::fromUtf8(c.date),
+                                     QString::fromUtf8(c.postcode), QString::fromUtf8(c.place), 3, key, log, c.chosen),
+                  c.stored);
+        EXPECT_EQ(key, c.stored ? c.chosen : -7);
+        EXPECT_EQ(log.lines, QStringList{c.line});
+        EXPECT_EQ(eventText(1), c.event1);
+        EXPECT_EQ(count(day.db(), "Veranstaltung"), 2);
+    }
+}
+
+// The events of a name as the choice offers them: the one of that place and
+// day apart, the others at that place first, then those of that day, then the
+// later days first.
+TEST_F(EventStructureChecks, EventsOfANameComeTheLikeliestFirst)
+{
+    const char *insert = "INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF, VA_Ort, VA_Datum) "
+                         "VALUES (?, ?, 2, 1, ?, ?)";
+    for (const QVariantList &event : {QVariantList{3, "Stadtlauf", "20095/Hamburg", QDate(2026, 5, 1)},
+                                      QVariantList{4, "stadtlauf", " 21244 / Buchholz ", QDate(2023, 5, 14)},
+                                      QVariantList{5, "Stadtlauf", "21244/Buchholz", QVariant()},
+                                      QVariantList{6, "Stadtlauf", "21244/BUCHHOLZ", QDate(2024, 5, 12)},
+                                      QVariantList{7, "Herbstlauf", "21244/Buchholz", QDate(2025, 5, 12)}})
+        day->execute(QString::fromLatin1(insert), event);
+    const auto keys = [](const std::vector<StoredEvent> &events) {
+        std::vector<qint32> k;
+        for (const StoredEvent &e : events)
+            k.push_back(e.vaRef);
+        return k;
+    };
+    const struct {
+        const char *place;
+        QVariant date;
+        qint32 same; // 0: none
+        std::vector<qint32> others;
+    } cases[] = {
+        {"21244/Buchholz ", QDateTime(QDate(2027, 5, 15), QTime()), 0, {1, 6, 4, 5, 3}},
+        {"21244/Buchholz ", QDateTime(QDate(2024, 5, 12), QTime(9, 0)), 1, {6, 4, 5, 3}},
+        {"21244/Buchholz ", QVariant(), 5, {1, 6, 4, 3}},
+        {"21244/Buchholz ", QDateTime(QDate(2023, 5, 14), QTime()), 4, {1, 6, 5, 3}},
+        {"20095/Hamburg", QDateTime(QDate(2023, 5, 14), QTime()), 0, {3, 4, 1, 6, 5}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.place) + " " + c.date.toString().toStdString());
+        const EventsOfName found = eventsOfName(QStringLiteral(" Stadtlauf "), QString::fromUtf8(c.place), c.date);
+        EXPECT_EQ(found.same ? found.same->vaRef : 0, c.same);
+        EXPECT_EQ(keys(found.others), c.others);
+    }
+    EXPECT_EQ(
+        eventsOfName(QStringLiteral("Stadtlauf"), QStringLiteral("21244/Buchholz"), QVariant()).others.front().named(),
+        QStringLiteral("Die Veranstaltung \"Stadtlauf\" in 21244/Buchholz am 12.05.2024"));
 }
 
 TEST_F(EventStructureChecks, FoundEventGetsPlaceDateClubAndTheDefaultLayoutRewritten)
@@ -90,13 +181,13 @@ TEST_F(EventStructureChecks, FoundEventGetsPlaceDateClubAndTheDefaultLayoutRewri
     day->execute(QStringLiteral("UPDATE Veranstaltung SET UK_REF = 2 WHERE VA_REF = 2"));
 
     qint32 key = 0;
-    ASSERT_TRUE(CheckVeranstaltung(QStringLiteral("herbstlauf"), QStringLiteral("2025-10-04"), QStringLiteral("70173"),
-                                   QStringLiteral("STUTTGART"), 2, key));
+    ASSERT_TRUE(CheckVeranstaltung(QStringLiteral("herbstlauf"), QStringLiteral("2024-10-03 10:30"),
+                                   QStringLiteral("70173"), QStringLiteral("STUTTGART"), 2, key));
     EXPECT_EQ(key, 2);
     const QVariantList row = eventRow(2);
     EXPECT_EQ(row[0].toString(), QStringLiteral("herbstlauf"));
     EXPECT_EQ(row[1].toString(), QStringLiteral("70173/STUTTGART"));
-    EXPECT_EQ(row[2].toDateTime().date(), QDate(2025, 10, 4));
+    EXPECT_EQ(row[2].toDateTime(), QDateTime(QDate(2024, 10, 3), QTime(10, 30)));
     EXPECT_EQ(row[3].toInt(), 2);
     EXPECT_EQ(row[4].toInt(), 1) << "the event's layout is the default one";
 }
@@ -182,7 +273,7 @@ TEST_F(EventStructureChecks, EventWritesThatStoreNothingOrFailAreReported)
 
     // An update that changes no row is no success.
     ui->answerMessage(ui::Ok, QStringLiteral("-E- Kann Veranstaltung: Stadtlauf nicht ändern!"));
-    EXPECT_FALSE(CheckVeranstaltung(QStringLiteral("Stadtlauf"), QStringLiteral("01.01.2025"), QStringLiteral("21244"),
+    EXPECT_FALSE(CheckVeranstaltung(QStringLiteral("Stadtlauf"), QStringLiteral("12.05.2024"), QStringLiteral("21244"),
                                     QStringLiteral("Buchholz"), 1, key));
     EXPECT_EQ(key, 1) << "the found key is handed back before the update";
     EXPECT_EQ(ui->shown().back().style, ui::OkOnly);

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <map>
 
 namespace {
 
@@ -281,4 +282,59 @@ TEST_F(DisciplinesWindow, ClassesOfOneNameInTwoRacesShowTheirRaces)
     typeOver(classes, QStringLiteral("Männer 30 (5 km)"));
     QTest::keyClick(classes, Qt::Key_Tab);
     EXPECT_EQ(boxText(w, 0), QStringLiteral("9"));
+}
+
+// GIVEN "Männer 30" in both races of the event, each with a discipline "L"
+// "Lauf", and in a second "Stadtlauf" at another place, WHEN the grid lists
+// the event's disciplines or those of all events, THEN a class whose
+// description another listed class bears shows its race, and races of one
+// name their events: no two rows read alike. A class of a description of
+// its own shows it alone.
+TEST_F(DisciplinesWindow, GridRowsOfClassesOfOneNameShowTheirRaces)
+{
+    for (const char *sql : {
+             "INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, KL_Geschlecht, "
+             "KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (9, 3, 2, 'M30', 'Männer 30', 'm', 1985, 1994, 8.5)",
+             "INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF, VA_Ort) "
+             "VALUES (3, 'Stadtlauf', 2, 1, '21335/Lüneburg')",
+             "INSERT INTO Lauf (LA_REF, LA_Name, VA_REF, LA_AutoStartNr, LA_NKG_von, LA_NKG_bis) "
+             "VALUES (5, '10 km', 3, 0, 100, 199)",
+             "INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, KL_Geschlecht, "
+             "KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (10, 1, 5, 'M30', 'Männer 30', 'm', 1985, 1994, 10)",
+             "INSERT INTO Disziplin (DI_REF, DI_Kz, KL_REF, DI_Besch) VALUES (10, 'L', 9, 'Lauf'), "
+             "(11, 'L', 1, 'Lauf'), (12, '10', 10, '10 km Lauf')",
+         })
+        file->execute(QString::fromUtf8(sql));
+    const struct {
+        const char *what;
+        const char *event;
+        std::map<QString, QString> rows; // by discipline key, the cells shown
+    } cases[] = {
+        {"the event's",
+         "1",
+         {{"11", "Männer 30 (10 km) | L | Lauf"},
+          {"10", "Männer 30 (5 km) | L | Lauf"},
+          {"3", "Frauen 30 | 10 | 10 km Lauf"}}},
+        {"all events'",
+         "0",
+         {{"1", "Männer 30 (10 km (Stadtlauf 21244/Buchholz)) | 10 | 10 km Lauf"},
+          {"5", "Männer 30 (10 km (Herbstlauf)) | 10 | 10 km Lauf"},
+          {"12", "Männer 30 (10 km (Stadtlauf 21335/Lüneburg)) | 10 | 10 km Lauf"},
+          {"10", "Männer 30 (5 km) | L | Lauf"},
+          {"4", "Männer Hauptklasse | 5 | 5 km Lauf"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QString::fromLatin1(c.event));
+        frmPrefsDI *w = open();
+        press(w, QStringLiteral("cmdRefresh"));
+        for (const auto &[key, cells] : c.rows) {
+            const int row = rowOf(key);
+            ASSERT_GE(row, 0) << key.toStdString();
+            EXPECT_EQ(QStringList({grid->cellText(row, 2), grid->cellText(row, 3), grid->cellText(row, 4)})
+                          .join(QStringLiteral(" | ")),
+                      cells);
+        }
+        w->close();
+    }
 }

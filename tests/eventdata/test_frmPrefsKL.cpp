@@ -221,7 +221,7 @@ TEST_F(AgeClassWindow, NoCurrentEventShowsNothingAndAnUnknownOneAsks)
 
     storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("99"));
     ui->answerMessage(ui::Ok, QStringLiteral("Bitte eine Veranstaltung auswählen!\rMenü: Grundeinstellungen -> "
-                                             "Veranstaltung auswählen"));
+                                             "Veranstaltungen -> Default Veranst."));
     auto *unknown = new frmPrefsKL;
     PRJ_ShowDialogWindow(40030, unknown);
     EXPECT_EQ(control<widgets::DataCombo>(unknown, QStringLiteral("cboVeranstaltung_0"))->text(),

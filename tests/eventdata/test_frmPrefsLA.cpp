@@ -300,7 +300,7 @@ TEST(RacesWindowEvent, NoCurrentEventListsAllAndAnUnknownOneAsks)
 
     storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("99"));
     ui->answerMessage(ui::Ok, QStringLiteral("Bitte eine Veranstaltung auswählen!\rMenü: Grundeinstellungen -> "
-                                             "Veranstaltung auswählen"));
+                                             "Veranstaltungen -> Default Veranst."));
     auto *unknown = new frmPrefsLA;
     PRJ_ShowDialogWindow(40020, unknown);
     EXPECT_EQ(control<widgets::DataCombo>(unknown, QStringLiteral("cboVeranstaltung"))->text(),

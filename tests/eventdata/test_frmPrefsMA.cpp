@@ -323,7 +323,7 @@ TEST(TeamsWindowEvent, NoOrAnUnknownCurrentEvent)
 
     setCurrentEvent(QStringLiteral("99"));
     ui->answerMessage(ui::Ok, QStringLiteral("Bitte eine Veranstaltung auswählen!\rMenü: Grundeinstellungen -> "
-                                             "Veranstaltung auswählen"));
+                                             "Veranstaltungen -> Default Veranst."));
     auto *unknown = new frmPrefsMA;
     PRJ_ShowDialogWindow(40120, unknown);
     EXPECT_EQ(control<widgets::DataCombo>(unknown, QStringLiteral("cboVeranstaltung_0"))->text(),

@@ -87,7 +87,7 @@ protected:
     {
         vsp::Document doc;
         bool printed = false;
-        PU_PrintUrkunde(doc, kRace, 0, 0, kLayout, filter, 0, 0, 0, QStringLiteral("a"), printed);
+        PU_PrintUrkunde(doc, listEventKey(kRace), kRace, 0, 0, kLayout, filter, 0, 0, 0, QStringLiteral("a"), printed);
         Finishes pages;
         for (int p = 1; p <= doc.PageCount(); ++p) {
             const QStringList texts = doc.pageTexts(p);

@@ -91,3 +91,37 @@ TEST(EventList, EventsOfOneNameShowWhatTellsThemApart)
         EXPECT_EQ(combo->text(), QStringLiteral("Stadtlauf 34119/Kassel-West"));
     }
 }
+
+// GIVEN a second "Stadtlauf" in Buchholz whose place a download left with a
+// blank before it, WHEN a window lists the events by name or by name and
+// place, THEN both show their dates, as the messages naming their races do:
+// before, the two rows read alike.
+TEST(EventList, APlaceWithABlankBeforeItIsTheSamePlace)
+{
+    const struct {
+        const char *name;
+        bool withPlace;
+        const char *autumn;
+    } cases[] = {
+        {"by name", false, "Herbstlauf"},
+        {"by name and place", true, "Herbstlauf 70173/Stuttgart"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RaceDayFixture race;
+        race->execute(QStringLiteral("INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF, VA_Ort, VA_Datum) "
+                                     "VALUES (3, 'Stadtlauf', 2, 1, ' 21244/Buchholz', ?)"),
+                      {QDateTime(QDate(2023, 5, 14), QTime())});
+        MdiChild window;
+        auto *combo = new widgets::DataCombo(&window);
+        combo->setColumns({QStringLiteral("Beschreibung"), QStringLiteral("REF")});
+        EventList events(&window, {combo}, {.withPlace = c.withPlace});
+        events.read();
+        QStringList rows;
+        for (int row = 0; row < combo->rows(); ++row)
+            rows << combo->rowText(row);
+        EXPECT_EQ(rows,
+                  (QStringList{QStringLiteral("Stadtlauf 21244/Buchholz (12.05.2024)"), QString::fromLatin1(c.autumn),
+                               QStringLiteral("Stadtlauf 21244/Buchholz (14.05.2023)")}));
+    }
+}

@@ -1,5 +1,6 @@
 #include "core/helptexts.h"
 #include "core/programfolder.h"
+#include "gui/PopupPanel.h"
 #include "gui/formlook.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -59,6 +61,36 @@ QFrame *exportPanel(QWidget *window, bool withPredefined)
     panel->hide();
     return panel;
 }
+
+// A panel with one box of typing: "Übernehmen" takes what the box holds
+// unless told to refuse it, "Abbrechen" hands nothing on.
+class TypingPanel : public PopupPanel {
+public:
+    explicit TypingPanel(QWidget *window)
+        : PopupPanel(QStringLiteral("sspTyping"), QStringLiteral("Eingabe"), window), edit(new QLineEdit(this))
+    {
+        box()->addWidget(edit);
+    }
+    bool holdsTyping() const override { return isVisible() && !edit->text().isEmpty(); }
+    void cancel() override
+    {
+        ++cancelled;
+        PopupPanel::cancel();
+    }
+    bool takeTyping() override
+    {
+        if (refuse)
+            return false;
+        taken << edit->text();
+        PopupPanel::cancel();
+        return true;
+    }
+
+    QLineEdit *edit;
+    bool refuse = false;
+    int cancelled = 0;
+    QStringList taken;
+};
 
 } // namespace
 
@@ -135,6 +167,67 @@ TEST_F(FormLook, FrameCaptionsTakeTheHighlightColourAndTheirControlsKeepTheirs)
     EXPECT_GT(caption, 5);
     EXPECT_EQ(inside, 0);
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::WindowText));
+}
+
+// Esc with a pop-up panel open leaves the panel, never the window, wherever
+// the keys are in the window. What was typed into the panel is asked about
+// first, as every way out of a window asks: Ja hands it on as the panel's own
+// take-over does (a refusal keeps the panel), Nein cancels, Abbrechen keeps
+// the panel and its typing. Nothing typed: Esc cancels without a question.
+TEST_F(FormLook, EscLeavesAnOpenPanelAndAsksAboutItsTypingFirst)
+{
+    const struct {
+        const char *name;
+        bool keysInPanel;
+        const char *typed;
+        std::optional<ui::Answer> answer;
+        bool refuse;
+        bool openAfter;
+        int cancelled;
+        const char *taken;
+    } cases[] = {
+        {"nothing typed, keys in the panel", true, "", std::nullopt, false, false, 1, ""},
+        {"nothing typed, keys in the window", false, "", std::nullopt, false, false, 1, ""},
+        {"typed, Ja", true, "Nord", ui::Yes, false, false, 0, "Nord"},
+        {"typed, Ja refused", true, "Nord", ui::Yes, true, true, 0, ""},
+        {"typed, Nein", true, "Nord", ui::No, false, false, 1, ""},
+        {"typed, Abbrechen", true, "Nord", ui::Cancel, false, true, 0, ""},
+        {"typed, keys in the window, Abbrechen", false, "Nord", ui::Cancel, false, true, 0, ""},
+        {"typed, keys in the window, Nein", false, "Nord", ui::No, false, false, 1, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUiGuard ui;
+        QWidget window;
+        auto *other = new QLineEdit(&window);
+        auto *beenden = new QPushButton(QStringLiteral("&Beenden"), &window);
+        beenden->setObjectName(QStringLiteral("cmdBeenden"));
+        auto *l = new QVBoxLayout(&window);
+        l->addWidget(other);
+        l->addWidget(beenden);
+        auto *panel = new TypingPanel(&window);
+        panel->refuse = c.refuse;
+        PRJ_SetFormStyle(&window);
+        window.resize(300, 200);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QSignalSpy closing(beenden, &QPushButton::clicked);
+        panel->showPanel();
+        QTest::keyClicks(panel->edit, QString::fromLatin1(c.typed));
+        QWidget *keys = c.keysInPanel ? static_cast<QWidget *>(panel->edit) : other;
+        keys->setFocus();
+        if (c.answer)
+            ui->answerMessage(*c.answer, QStringLiteral("Geänderte Daten speichern?"));
+        QTest::keyClick(keys, Qt::Key_Escape);
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(closing.count(), 0);
+        EXPECT_EQ(panel->isVisible(), c.openAfter);
+        EXPECT_EQ(panel->edit->text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(panel->cancelled, c.cancelled);
+        EXPECT_EQ(panel->taken.join(QLatin1Char(',')), QString::fromLatin1(c.taken));
+        if (!c.openAfter)
+            EXPECT_FALSE(panel->isAncestorOf(QApplication::focusWidget())) << "the keys went back to the window";
+    }
 }
 
 TEST_F(FormLook, EscapePressesCmdBeendenOnceHoweverOftenStyled)

@@ -99,6 +99,7 @@ TEST_F(Designer, SavingALayoutInsertsThenUpdatesByKeyAndRefusesAnotherLayoutsNam
     showTab(frmPrefsLabel::TabEtiketten);
     press(w, QStringLiteral("SSCommand1_0"));
     box(QStringLiteral("edtLB_Name"))->setText(QStringLiteral("Neu; mit Semikolon"));
+    // The sheet boxes are tab "Blöcke"'s: a new layout starts without sheet values.
     box(QStringLiteral("edtAnzHorizontal"))->setText(QStringLiteral("3"));
     press(w, QStringLiteral("SSCommand1_1"));
     const int key = stored(QStringLiteral("SELECT LB_REF FROM Label WHERE LB_Name = 'Neu; mit Semikolon'")).toInt();
@@ -113,7 +114,7 @@ TEST_F(Designer, SavingALayoutInsertsThenUpdatesByKeyAndRefusesAnotherLayoutsNam
     // Rows go into list and chooser as cells: the ";" stays inside the name.
     auto *grid = control<widgets::DataGrid>(w, QStringLiteral("dbgLabel"));
     EXPECT_EQ(grid->currentCell(1), QStringLiteral("Neu; mit Semikolon"));
-    EXPECT_EQ(grid->currentCell(7), QStringLiteral("3"));
+    EXPECT_EQ(grid->currentCell(7), QStringLiteral("0"));
 
     // A loaded layout saved again keeps its lines; under a new name it is a second layout without lines.
     clickLayout(QStringLiteral("Adressen"));
@@ -215,7 +216,7 @@ TEST_F(Designer, InsertAsksBeforeItEmptiesTypedInput)
 TEST_F(Designer, CountsAndOrientationAreStoredAsNumbers)
 {
     open();
-    showTab(frmPrefsLabel::TabEtiketten);
+    chooseLayout(QStringLiteral("Leer"));
     struct Case {
         const char *typed;
         int stored;
@@ -223,12 +224,104 @@ TEST_F(Designer, CountsAndOrientationAreStoredAsNumbers)
     const Case cases[] = {{"2.5", 2}, {"3.5", 4}, {"1,5", 1}, {"abc", 0}, {"", 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        clickLayout(QStringLiteral("Leer"));
+        showTab(frmPrefsLabel::TabBloecke);
         box(QStringLiteral("edtAnzVertikal"))->setText(QString::fromUtf8(c.typed));
-        control<QRadioButton>(w, QStringLiteral("ssoQuerformat"))->click();
         press(w, QStringLiteral("SSCommand1_1"));
         EXPECT_EQ(stored(QStringLiteral("SELECT LB_AnzVertikal FROM Label WHERE LB_REF = 8")).toInt(), c.stored);
+        showTab(frmPrefsLabel::TabEtiketten);
+        clickLayout(QStringLiteral("Leer"));
+        control<QRadioButton>(w, QStringLiteral("ssoQuerformat"))->click();
+        press(w, QStringLiteral("SSCommand1_1"));
         EXPECT_EQ(stored(QStringLiteral("SELECT LB_Orient FROM Label WHERE LB_REF = 8")).toInt(), 0);
+        EXPECT_EQ(stored(QStringLiteral("SELECT LB_AnzVertikal FROM Label WHERE LB_REF = 8")).toInt(), c.stored);
+    }
+}
+
+// GIVEN "Adressen" (2 x 3 cells at 5000/2000) chosen on tab "Blöcke" and
+// "Leer" (1 x 1) clicked on tab "Etiketten", in either order, WHEN either tab
+// is saved or redrawn, THEN tab "Blöcke" shows and stores Adressen's sheet
+// values and tab "Etiketten" stores Leer's: neither layout takes the other's.
+TEST_F(Designer, EachTabShowsAndStoresItsOwnLayoutsSheetValues)
+{
+    enum Order { BlocksFirst, LayoutsFirst };
+    struct Step {
+        int tab;
+        const char *button;
+    };
+    const Step saveLayouts{frmPrefsLabel::TabEtiketten, "SSCommand1_1"};
+    const Step saveBlocks{frmPrefsLabel::TabBloecke, "SSCommand1_1"};
+    const Step redrawLayouts{frmPrefsLabel::TabEtiketten, "cmdRefresh"};
+    const Step redrawBlocks{frmPrefsLabel::TabBloecke, "cmdRefresh"};
+    const struct {
+        const char *what;
+        const char *layoutTab; // clicked on tab "Etiketten"
+        Order order;
+        const char *across; // typed on tab "Blöcke" for Adressen, or none
+        std::vector<Step> steps;
+        const char *stored7, *stored8;
+    } cases[] = {
+        {"Etiketten saved", "Leer", BlocksFirst, nullptr, {saveLayouts}, "5000/2000/2/3", "0/0/1/1"},
+        {"Blöcke saved", "Leer", BlocksFirst, nullptr, {saveBlocks}, "5000/2000/2/3", "0/0/1/1"},
+        {"redrawn on Etiketten", "Leer", BlocksFirst, nullptr, {redrawLayouts}, "5000/2000/2/3", "0/0/1/1"},
+        {"the other order, Etiketten saved", "Leer", LayoutsFirst, nullptr, {saveLayouts}, "5000/2000/2/3", "0/0/1/1"},
+        {"the other order, redrawn on Blöcke",
+         "Leer",
+         LayoutsFirst,
+         nullptr,
+         {redrawBlocks},
+         "5000/2000/2/3",
+         "0/0/1/1"},
+        {"a count typed, both saved", "Leer", BlocksFirst, "4", {saveLayouts, saveBlocks}, "5000/2000/4/3", "0/0/1/1"},
+        // One layout on both tabs: its fields saved after its sheet keep the sheet as stored.
+        {"one layout, the sheet saved first",
+         "Adressen",
+         BlocksFirst,
+         "4",
+         {saveBlocks, saveLayouts},
+         "5000/2000/4/3",
+         "0/0/1/1"},
+    };
+    const auto sheetOf = [&](int key) {
+        return stored(QStringLiteral("SELECT LB_VerschRechts || '/' || LB_VerschUnten || '/' || LB_AnzHorizontal"
+                                     " || '/' || LB_AnzVertikal FROM Label WHERE LB_REF = %1")
+                          .arg(key))
+            .toString();
+    };
+    const auto shownSheet = [&] {
+        QStringList values;
+        for (const char *name : {"edtBlockRechts", "edtBlockUnten", "edtAnzHorizontal", "edtAnzVertikal"})
+            values << box(QString::fromLatin1(name))->text();
+        return values.join(QLatin1Char('/'));
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        file->execute(QStringLiteral("UPDATE Label SET LB_AnzHorizontal = 2 WHERE LB_REF = 7"));
+        if (w)
+            delete w->frame();
+        open();
+        for (const Order step : {c.order, c.order == BlocksFirst ? LayoutsFirst : BlocksFirst}) {
+            if (step == BlocksFirst) {
+                showTab(frmPrefsLabel::TabBloecke);
+                chooseLayout(QStringLiteral("Adressen"));
+                if (c.across) {
+                    QLineEdit *across = box(QStringLiteral("edtAnzHorizontal"));
+                    across->selectAll();
+                    QTest::keyClicks(across, QString::fromLatin1(c.across));
+                }
+            } else {
+                showTab(frmPrefsLabel::TabEtiketten);
+                clickLayout(QString::fromUtf8(c.layoutTab));
+            }
+        }
+        EXPECT_EQ(shownSheet(), QStringLiteral("5000/2000/%1/3").arg(c.across ? c.across : "2"));
+        for (const Step &s : c.steps) {
+            showTab(s.tab);
+            press(w, QString::fromLatin1(s.button));
+        }
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(sheetOf(7), QString::fromLatin1(c.stored7));
+        EXPECT_EQ(sheetOf(8), QString::fromLatin1(c.stored8));
+        EXPECT_EQ(shownSheet(), QString::fromLatin1(c.stored7));
     }
 }
 
@@ -579,72 +672,92 @@ TEST_F(Designer, AnotherLayoutInTheListIsAskedAboutBeforeItReplacesTheTypedOne)
     }
 }
 
-// GIVEN a background picture typed on tab "Etiketten" and a line position on
-// tab "Blöcke", WHEN the window is closed in any way, THEN "Geänderte Daten
-// speichern?" comes; "Abbrechen" keeps the window and both typings, "Ja"
-// stores both.
+// GIVEN a background picture typed on tab "Etiketten", a line position on tab
+// "Blöcke", or both, and either tab in front, WHEN the window is closed in any
+// way, THEN "Geänderte Daten speichern?" comes, also for the typing of the tab
+// not shown; "Abbrechen" keeps the window and the typing, "Ja" stores it.
 TEST_F(Designer, EveryCloseAsksAboutTheTypingOfBothTabs)
 {
+    // Keys go to the box of the tab in front.
     const struct {
         const char *name;
-        std::function<void(frmPrefsLabel *)> close;
+        std::function<void(frmPrefsLabel *, QLineEdit *)> close;
     } ways[] = {
-        {"\"&Beenden\"", [](frmPrefsLabel *d) { press(d, QStringLiteral("cmdBeenden")); }},
-        {"\"&Ende\"", [](frmPrefsLabel *d) { d->ActiveBar1_ToolClick(cmd::ChildClose); }},
-        {"Esc",
-         [](frmPrefsLabel *d) {
-             QTest::keyClick(control<QLineEdit>(d, QStringLiteral("edtLB_Hintergrund")), Qt::Key_Escape);
-         }},
-        {"the frame's close box", [](frmPrefsLabel *d) { d->frame()->close(); }},
+        {"\"&Beenden\"", [](frmPrefsLabel *d, QLineEdit *) { press(d, QStringLiteral("cmdBeenden")); }},
+        {"\"&Ende\"", [](frmPrefsLabel *d, QLineEdit *) { d->ActiveBar1_ToolClick(cmd::ChildClose); }},
+        {"Esc", [](frmPrefsLabel *, QLineEdit *focus) { QTest::keyClick(focus, Qt::Key_Escape); }},
+        {"the frame's close box", [](frmPrefsLabel *d, QLineEdit *) { d->frame()->close(); }},
         {"Ctrl+F4",
-         [](frmPrefsLabel *d) {
+         [](frmPrefsLabel *d, QLineEdit *focus) {
              // A shortcut of the frame: its main window is the active one.
              QApplication::setActiveWindow(d->window());
-             QTest::keyClick(control<QLineEdit>(d, QStringLiteral("edtLB_Hintergrund")), Qt::Key_F4,
-                             Qt::ControlModifier);
+             QTest::keyClick(focus, Qt::Key_F4, Qt::ControlModifier);
          }},
     };
-    for (const auto &way : ways) {
-        SCOPED_TRACE(way.name);
-        file->execute(QStringLiteral("UPDATE Label SET LB_Hintergrund = ' ' WHERE LB_REF = 7"));
-        file->execute(QStringLiteral("UPDATE Labelzeilen SET LBZ_XPos = 100 WHERE LB_REF = 7 AND LBZ_Zeile = 1"));
-        QPointer<frmPrefsLabel> designer = open();
-        host.area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->frame()));
-        showTab(frmPrefsLabel::TabEtiketten);
-        clickLayout(QStringLiteral("Adressen"));
-        QLineEdit *picture = box(QStringLiteral("edtLB_Hintergrund"));
-        picture->setFocus();
-        picture->selectAll();
-        QTest::keyClicks(picture, QStringLiteral("bild.bmp"));
-        showTab(frmPrefsLabel::TabBloecke);
-        chooseLayout(QStringLiteral("Adressen"));
-        chooseLine(1);
-        QLineEdit *x = box(QStringLiteral("edtXPos"));
-        x->selectAll();
-        QTest::keyClicks(x, QStringLiteral("250"));
-        showTab(frmPrefsLabel::TabEtiketten);
-        picture->setFocus();
+    const struct {
+        const char *what;
+        bool picture, position; // typed on tab "Etiketten", on tab "Blöcke"
+        int shown;
+    } typings[] = {
+        {"both tabs", true, true, frmPrefsLabel::TabEtiketten},
+        {"tab Blöcke only, Etiketten in front", false, true, frmPrefsLabel::TabEtiketten},
+        {"tab Etiketten only, Blöcke in front", true, false, frmPrefsLabel::TabBloecke},
+    };
+    const auto storedPicture = [&] {
+        return stored(QStringLiteral("SELECT LB_Hintergrund FROM Label WHERE LB_REF = 7")).toString().trimmed();
+    };
+    const auto storedX = [&] {
+        return stored(QStringLiteral("SELECT LBZ_XPos FROM Labelzeilen WHERE LB_REF = 7 AND LBZ_Zeile = 1")).toInt();
+    };
+    for (const auto &typing : typings) {
+        SCOPED_TRACE(typing.what);
+        for (const auto &way : ways) {
+            SCOPED_TRACE(way.name);
+            file->execute(QStringLiteral("UPDATE Label SET LB_Hintergrund = ' ' WHERE LB_REF = 7"));
+            file->execute(QStringLiteral("UPDATE Labelzeilen SET LBZ_XPos = 100 WHERE LB_REF = 7 AND LBZ_Zeile = 1"));
+            QPointer<frmPrefsLabel> designer = open();
+            host.area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->frame()));
+            showTab(frmPrefsLabel::TabEtiketten);
+            clickLayout(QStringLiteral("Adressen"));
+            QLineEdit *picture = box(QStringLiteral("edtLB_Hintergrund"));
+            if (typing.picture) {
+                picture->setFocus();
+                picture->selectAll();
+                QTest::keyClicks(picture, QStringLiteral("bild.bmp"));
+            }
+            showTab(frmPrefsLabel::TabBloecke);
+            chooseLayout(QStringLiteral("Adressen"));
+            chooseLine(1);
+            QLineEdit *x = box(QStringLiteral("edtXPos"));
+            if (typing.position) {
+                x->selectAll();
+                QTest::keyClicks(x, QStringLiteral("250"));
+            }
+            showTab(typing.shown);
+            QLineEdit *focus = typing.shown == frmPrefsLabel::TabEtiketten ? picture : x;
+            focus->setFocus();
+            const QString typedPicture = typing.picture ? QStringLiteral("bild.bmp") : QString();
+            const int typedX = typing.position ? 250 : 100;
 
-        ui->answerMessage(ui::Cancel, QStringLiteral("Geänderte Daten speichern?"));
-        way.close(designer);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_FALSE(designer.isNull());
-        EXPECT_TRUE(ui->allAnswersUsed());
-        EXPECT_EQ(picture->text(), QStringLiteral("bild.bmp"));
-        EXPECT_EQ(x->text(), QStringLiteral("250"));
+            ui->answerMessage(ui::Cancel, QStringLiteral("Geänderte Daten speichern?"));
+            way.close(designer, focus);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_FALSE(designer.isNull());
+            EXPECT_TRUE(ui->allAnswersUsed());
+            EXPECT_EQ(picture->text().trimmed(), typedPicture);
+            EXPECT_EQ(x->text(), QString::number(typedX));
 
-        ui->answerMessage(ui::Yes, QStringLiteral("Geänderte Daten speichern?"));
-        way.close(designer);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(designer.isNull());
-        EXPECT_TRUE(ui->allAnswersUsed());
-        EXPECT_EQ(stored(QStringLiteral("SELECT LB_Hintergrund FROM Label WHERE LB_REF = 7")).toString(),
-                  QStringLiteral("bild.bmp"));
-        EXPECT_EQ(stored(QStringLiteral("SELECT LBZ_XPos FROM Labelzeilen WHERE LB_REF = 7 AND LBZ_Zeile = 1")).toInt(),
-                  250);
-        if (designer)
-            delete designer->frame();
-        w = nullptr;
+            ui->answerMessage(ui::Yes, QStringLiteral("Geänderte Daten speichern?"));
+            way.close(designer, focus);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(designer.isNull());
+            EXPECT_TRUE(ui->allAnswersUsed());
+            EXPECT_EQ(storedPicture(), typedPicture);
+            EXPECT_EQ(storedX(), typedX);
+            if (designer)
+                delete designer->frame();
+            w = nullptr;
+        }
     }
 }
 
@@ -854,4 +967,59 @@ TEST_F(Designer, TypingWithoutALayoutOrLineIsRefusedAndKept)
                                    [&] { return count(QStringLiteral("Labelzeilen")); });
         w = nullptr;
     }
+}
+
+// The rule both designers share for typing into the line editor while it
+// holds no line: a save refuses it before it stores anything, the sheet
+// values typed with it included, and "&Einfügen" takes it (texts, bold,
+// colour) into the new line without a question, which a save then stores.
+// Without a layout, "&Einfügen" makes no line and the typing stays.
+TEST_F(Designer, LineTypingWithoutALineIsRefusedBeforeAnythingIsStoredAndTakenIntoTheNewLine)
+{
+    open();
+    QLineEdit *text = box(QStringLiteral("edtText"));
+    text->setFocus();
+    QTest::keyClicks(text, QStringLiteral("Sieger"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte zuerst ein Etikett auswählen!"));
+    press(w, QStringLiteral("SSCommand1_0"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(text->text(), QStringLiteral("Sieger"));
+    EXPECT_EQ(box(QStringLiteral("edtLBZ_Zeile"))->text(), QString());
+
+    // Another layout asks first; Nein drops the typing.
+    ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
+    chooseLayout(QStringLiteral("Adressen"));
+    EXPECT_EQ(text->text(), QString());
+    QTest::keyClicks(text, QStringLiteral("Sieger"));
+    QLineEdit *across = box(QStringLiteral("edtAnzHorizontal"));
+    across->selectAll();
+    QTest::keyClicks(across, QStringLiteral("4"));
+    ui->answerColor(QColor(255, 0, 0));
+    press(w, QStringLiteral("cmdSelectColor"));
+    control<QCheckBox>(w, QStringLiteral("ssFontbold"))->click();
+    const int lines = count(QStringLiteral("Labelzeilen"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte zuerst eine Zeile auswählen oder einfügen!"));
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(count(QStringLiteral("Labelzeilen")), lines);
+    EXPECT_EQ(stored(QStringLiteral("SELECT LB_AnzHorizontal FROM Label WHERE LB_REF = 7")).toInt(), 2);
+
+    press(w, QStringLiteral("SSCommand1_0"));
+    EXPECT_EQ(box(QStringLiteral("edtLBZ_Zeile"))->text(), QStringLiteral("6"));
+    EXPECT_EQ(text->text(), QStringLiteral("Sieger"));
+    EXPECT_EQ(across->text(), QStringLiteral("4"));
+    EXPECT_TRUE(control<QCheckBox>(w, QStringLiteral("ssFontbold"))->isChecked());
+    // Still typing: a close asks about it.
+    ui->answerMessage(ui::Cancel, QStringLiteral("Geänderte Daten speichern?"));
+    EXPECT_FALSE(w->frame()->close());
+    EXPECT_TRUE(ui->allAnswersUsed());
+
+    press(w, QStringLiteral("SSCommand1_1"));
+    const dao::Recordset line = file->openRecordset(QStringLiteral(
+        "SELECT LBZ_DefaultText, LBZ_Farbe, LBZ_Fontbold FROM Labelzeilen WHERE LB_REF = 7 AND LBZ_Zeile = 6"));
+    ASSERT_FALSE(line.eof());
+    EXPECT_EQ(line.field(0).toString(), QStringLiteral("Sieger"));
+    EXPECT_EQ(line.field(1).toInt(), 255);
+    EXPECT_NE(line.field(2).toInt(), 0);
+    EXPECT_EQ(stored(QStringLiteral("SELECT LB_AnzHorizontal FROM Label WHERE LB_REF = 7")).toInt(), 4);
 }

@@ -102,6 +102,13 @@ protected:
     LineLog log;
 };
 
+// The race day's "Stadtlauf" as the portal sends it: its name, place and day.
+QString raceDayEventRecord()
+{
+    return downloadEventRecord(QStringLiteral("Stadtlauf"), QStringLiteral("2"), QStringLiteral("3"),
+                               QStringLiteral("12.05.2024"));
+}
+
 QStringList wholeEvent()
 {
     return {downloadEventRecord(QStringLiteral("Portallauf 2026")),
@@ -273,23 +280,26 @@ TEST_F(EventDownloadTest, TheLookUpsOfEachRecordReadFewRowsOfAFullFile)
 }
 
 // GIVEN an event downloaded in Hamburg WHEN an event of its name is downloaded
-// in Buchholz, then the Hamburg one again THEN Buchholz is an event of its own,
-// said in the log, with its races and entries; Hamburg's event, races and times
-// stay as they were until its own download updates them.
+// in Buchholz and made a new event, then the Hamburg one of another day taken
+// for the one stored there THEN Buchholz is an event of its own, said in the
+// log, with its races and entries; Hamburg's event, races and times stay as
+// they were until its own download updates them.
 TEST_F(EventDownloadTest, AnEventOfOneNameIsFoundByItsPlaceToo)
 {
     const struct {
         const char *postcode, *town, *date, *time;
         qint64 ms;
-        QString said;        // the line that names the new event, if any
-        QStringList events;  // name|place|date, by place
-        QStringList entries; // place|race|name|number|time, by place
+        std::vector<std::pair<ui::Answer, QString>> asked; // the answer, the event offered
+        QString said;                                      // the line that names the event, if any
+        QStringList events;                                // name|place|date, by place
+        QStringList entries;                               // place|race|name|number|time, by place
     } steps[] = {
         {"20095",
          "Hamburg",
          "16.05.2026",
          "21:10",
          1270000,
+         {},
          QString(),
          {"Citylauf|20095/Hamburg|16.05.2026"},
          {"20095/Hamburg|10 km|Adler|7|00:21:10"}},
@@ -298,8 +308,10 @@ TEST_F(EventDownloadTest, AnEventOfOneNameIsFoundByItsPlaceToo)
          "17.05.2026",
          "20:10",
          1210000,
-         QStringLiteral("-I- Satz 1 (#V): Die Veranstaltung \"Citylauf\" in 21244/Buchholz wurde neu angelegt; die "
-                        "Veranstaltung gleichen Namens in 20095/Hamburg bleibt unverändert."),
+         {{ui::No, QStringLiteral("\"Citylauf\" in 20095/Hamburg am 16.05.2026")}},
+         QStringLiteral("-I- Satz 1 (#V): Die Veranstaltung \"Citylauf\" in 21244/Buchholz am 17.05.2026 wurde neu "
+                        "angelegt; die Veranstaltung gleichen Namens in 20095/Hamburg am 16.05.2026 bleibt "
+                        "unverändert."),
          {"Citylauf|20095/Hamburg|16.05.2026", "Citylauf|21244/Buchholz|17.05.2026"},
          {"20095/Hamburg|10 km|Adler|7|00:21:10", "21244/Buchholz|10 km|Adler|7|00:20:10"}},
         {"20095",
@@ -307,13 +319,17 @@ TEST_F(EventDownloadTest, AnEventOfOneNameIsFoundByItsPlaceToo)
          "18.05.2026",
          "21:05",
          1265000,
-         QString(),
+         {{ui::Yes, QStringLiteral("\"Citylauf\" in 20095/Hamburg am 16.05.2026")}},
+         QStringLiteral("-I- Satz 1 (#V): Die Veranstaltung \"Citylauf\" in 20095/Hamburg am 16.05.2026 wurde "
+                        "aktualisiert, jetzt in 20095/Hamburg am 18.05.2026."),
          {"Citylauf|20095/Hamburg|18.05.2026", "Citylauf|21244/Buchholz|17.05.2026"},
          {"20095/Hamburg|10 km|Adler|7|00:21:05", "21244/Buchholz|10 km|Adler|7|00:20:10"}},
     };
     for (const auto &step : steps) {
         SCOPED_TRACE(step.town);
         log.lines.clear();
+        for (const auto &[answer, offered] : step.asked)
+            ui->answerMessage(answer, offered + QStringLiteral(" mit diesen Daten aktualisieren?"));
         const EventDownload outcome =
             download({downloadEventRecord(QStringLiteral("Citylauf"), QStringLiteral("2"), QStringLiteral("3"),
                                           QString::fromLatin1(step.date), QString::fromLatin1(step.postcode),
@@ -324,10 +340,11 @@ TEST_F(EventDownloadTest, AnEventOfOneNameIsFoundByItsPlaceToo)
                       meldungRecord({QStringLiteral("Adler"), QStringLiteral("Jan"), QStringLiteral("m"),
                                      QStringLiteral("1985"), QStringLiteral("7"), QStringLiteral("SV Portal"),
                                      QString::fromLatin1(step.time), QString::number(step.ms)})});
+        EXPECT_TRUE(ui->allAnswersUsed());
         ASSERT_EQ(outcome.end, EventDownload::End::Done);
         EXPECT_EQ(errorLines(), QStringList());
-        EXPECT_EQ(downloadEnding(outcome).box, QStringLiteral("Daten mit dem Rizurizadar abgeglichen!"));
-        EXPECT_EQ(log.lines.filter(QStringLiteral("neu angelegt")),
+        EXPECT_TRUE(downloadEnding(outcome).box.startsWith(QStringLiteral("Daten mit dem Rizurizadar abgeglichen!")));
+        EXPECT_EQ(log.lines.filter(QStringLiteral("Die Veranstaltung")),
                   step.said.isEmpty() ? QStringList() : QStringList{step.said});
         QStringList events;
         for (dao::Recordset rs = race->openRecordset(QStringLiteral(
@@ -357,6 +374,237 @@ TEST_F(EventDownloadTest, AnEventOfOneNameIsFoundByItsPlaceToo)
                 .toString());
     }
 }
+
+// A download of a name the file holds at another place or on another day,
+// as the user answers which event it is: "Stadtlauf" of the race day (event 1,
+// 21244/Buchholz, 12.05.2024, Albers' 10 km in 00:40:00), its place as stored,
+// a namesake in 20095/Hamburg (event 3) where a case adds one.
+namespace {
+
+struct EventChoiceCase {
+    const char *name;
+    const char *storedPlace;                           // event 1's
+    bool hamburg;                                      // event 3 "Stadtlauf" in 20095/Hamburg on 01.05.2025
+    const char *town, *date;                           // of the download, postcode 21244
+    std::vector<std::pair<ui::Answer, QString>> asked; // the answer, the event offered
+    EventDownload::End end;
+    QStringList events; // key|place|date of each "Stadtlauf" afterwards
+    QString current;    // "Default VA" afterwards
+    QStringList albers; // event|time of each of Albers' 10 km entries
+    QString said;       // what the closing box says of the event
+};
+
+void PrintTo(const EventChoiceCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// The question's offer of a stored event.
+QString offering(const QString &event)
+{
+    return event + QStringLiteral(" mit diesen Daten aktualisieren?");
+}
+
+const QString kBuchholz2024 = QStringLiteral("Die Veranstaltung \"Stadtlauf\" in 21244/Buchholz am 12.05.2024");
+
+const EventChoiceCase kEventChoices[] = {
+    {"next year's edition, Ja",
+     "21244/Buchholz",
+     false,
+     "Buchholz",
+     "15.05.2027",
+     {{ui::Yes, offering(kBuchholz2024)}},
+     EventDownload::End::Done,
+     {"1|21244/Buchholz|15.05.2027"},
+     "1",
+     {"1|00:39:30"},
+     kBuchholz2024 + QStringLiteral(" wurde aktualisiert, jetzt in 21244/Buchholz am 15.05.2027.")},
+    {"next year's edition, Nein",
+     "21244/Buchholz",
+     false,
+     "Buchholz",
+     "15.05.2027",
+     {{ui::No, offering(kBuchholz2024)}},
+     EventDownload::End::Done,
+     {"1|21244/Buchholz|12.05.2024", "3|21244/Buchholz|15.05.2027"},
+     "3",
+     {"1|00:40:00", "3|00:39:30"},
+     QStringLiteral("Die Veranstaltung \"Stadtlauf\" in 21244/Buchholz am 15.05.2027 wurde neu angelegt; die "
+                    "Veranstaltung gleichen Namens in 21244/Buchholz am 12.05.2024 bleibt unverändert.")},
+    {"next year's edition, Abbrechen",
+     "21244/Buchholz",
+     false,
+     "Buchholz",
+     "15.05.2027",
+     {{ui::Cancel, offering(kBuchholz2024)}},
+     EventDownload::End::Cancelled,
+     {"1|21244/Buchholz|12.05.2024"},
+     "1",
+     {"1|00:40:00"},
+     QString()},
+    {"a corrected place, Ja",
+     "21244/Buchholtz",
+     false,
+     "Buchholz",
+     "12.05.2024",
+     {{ui::Yes, offering(QStringLiteral("Die Veranstaltung \"Stadtlauf\" in 21244/Buchholtz am 12.05.2024"))}},
+     EventDownload::End::Done,
+     {"1|21244/Buchholz|12.05.2024"},
+     "1",
+     {"1|00:39:30"},
+     QStringLiteral("Die Veranstaltung \"Stadtlauf\" in 21244/Buchholtz am 12.05.2024 wurde aktualisiert, jetzt in "
+                    "21244/Buchholz am 12.05.2024.")},
+    {"a corrected place, Nein",
+     "21244/Buchholtz",
+     false,
+     "Buchholz",
+     "12.05.2024",
+     {{ui::No, offering(QStringLiteral("Die Veranstaltung \"Stadtlauf\" in 21244/Buchholtz am 12.05.2024"))}},
+     EventDownload::End::Done,
+     {"1|21244/Buchholtz|12.05.2024", "3|21244/Buchholz|12.05.2024"},
+     "3",
+     {"1|00:40:00", "3|00:39:30"},
+     QStringLiteral("Die Veranstaltung \"Stadtlauf\" in 21244/Buchholz am 12.05.2024 wurde neu angelegt; die "
+                    "Veranstaltung gleichen Namens in 21244/Buchholtz am 12.05.2024 bleibt unverändert.")},
+    {"a corrected place, Abbrechen",
+     "21244/Buchholtz",
+     false,
+     "Buchholz",
+     "12.05.2024",
+     {{ui::Cancel, offering(QStringLiteral("Die Veranstaltung \"Stadtlauf\" in 21244/Buchholtz am 12.05.2024"))}},
+     EventDownload::End::Cancelled,
+     {"1|21244/Buchholtz|12.05.2024"},
+     "1",
+     {"1|00:40:00"},
+     QString()},
+    {"a blank around the downloaded town",
+     "21244/Buchholz",
+     false,
+     " Buchholz ",
+     "12.05.2024",
+     {},
+     EventDownload::End::Done,
+     {"1|21244/Buchholz|12.05.2024"},
+     "1",
+     {"1|00:39:30"},
+     kBuchholz2024 + QStringLiteral(" wurde aktualisiert.")},
+    {"the same name, place and day, stored with blanks",
+     " 21244 / Buchholz ",
+     false,
+     "Buchholz",
+     "12.05.2024",
+     {},
+     EventDownload::End::Done,
+     {"1|21244/Buchholz|12.05.2024"},
+     "1",
+     {"1|00:39:30"},
+     QStringLiteral("Die Veranstaltung \"Stadtlauf\" in 21244 / Buchholz am 12.05.2024 wurde aktualisiert.")},
+    {"two namesakes, Nein then Ja",
+     "21244/Buchholz",
+     true,
+     "Buchholz",
+     "15.05.2027",
+     {{ui::No, kBuchholz2024 + QStringLiteral(" mit diesen Daten aktualisieren?\r\rJa = diese Veranstaltung "
+                                              "aktualisieren\rNein = die nächste Veranstaltung gleichen Namens "
+                                              "anbieten (2 von 2)")},
+      {ui::Yes, QStringLiteral("Die Veranstaltung \"Stadtlauf\" in 20095/Hamburg am 01.05.2025 mit diesen Daten "
+                               "aktualisieren?\r\rJa = diese Veranstaltung aktualisieren\rNein = eine neue "
+                               "Veranstaltung anlegen")}},
+     EventDownload::End::Done,
+     {"1|21244/Buchholz|12.05.2024", "3|21244/Buchholz|15.05.2027"},
+     "3",
+     {"1|00:40:00", "3|00:39:30"},
+     QStringLiteral("Die Veranstaltung \"Stadtlauf\" in 20095/Hamburg am 01.05.2025 wurde aktualisiert, jetzt in "
+                    "21244/Buchholz am 15.05.2027.")},
+    {"two namesakes, Nein to both",
+     "21244/Buchholz",
+     true,
+     "Buchholz",
+     "15.05.2027",
+     {{ui::No, offering(kBuchholz2024)},
+      {ui::No, offering(QStringLiteral("Die Veranstaltung \"Stadtlauf\" in 20095/Hamburg am 01.05.2025"))}},
+     EventDownload::End::Done,
+     {"1|21244/Buchholz|12.05.2024", "3|20095/Hamburg|01.05.2025", "4|21244/Buchholz|15.05.2027"},
+     "4",
+     {"1|00:40:00", "4|00:39:30"},
+     QStringLiteral("Die Veranstaltung \"Stadtlauf\" in 21244/Buchholz am 15.05.2027 wurde neu angelegt; die "
+                    "Veranstaltungen gleichen Namens in 21244/Buchholz am 12.05.2024, 20095/Hamburg am "
+                    "01.05.2025 bleiben unverändert.")},
+};
+
+class EventChoiceTest : public EventDownloadTest, public ::testing::WithParamInterface<EventChoiceCase> {};
+
+} // namespace
+
+// GIVEN the case's file WHEN "Stadtlauf" is downloaded and each question
+// answered THEN every question came before anything was written (file and
+// write-ahead log as they were), Abbrechen leaves them so and books nothing,
+// Ja updates the event offered, Nein after the last one makes a new event
+// beside the others, and the closing box names what was done.
+TEST_P(EventChoiceTest, TheUserSaysWhichStoredEventADownloadUpdates)
+{
+    const EventChoiceCase &c = GetParam();
+    race->execute(QStringLiteral("UPDATE Veranstaltung SET VA_Ort = ? WHERE VA_REF = 1"),
+                  {QString::fromUtf8(c.storedPlace)});
+    if (c.hamburg)
+        race->execute(QStringLiteral("INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF, VA_Ort, VA_Datum) "
+                                     "VALUES (3, 'Stadtlauf', 2, 1, '20095/Hamburg', ?)"),
+                      {QDateTime(QDate(2025, 5, 1), QTime())});
+    // The file and its write-ahead log, which a file without writes pending may lack.
+    const auto bytes = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("none");
+    };
+    const QString path = race->path();
+    const auto fileBytes = [&] { return bytes(path) + "|" + bytes(path + QStringLiteral("-wal")); };
+    const QByteArray before = fileBytes();
+    int asked = 0;
+    ui->whileMessageShows = [&](const QString &) {
+        ++asked;
+        EXPECT_TRUE(fileBytes() == before) << "written before the answer";
+    };
+    for (const auto &[answer, offered] : c.asked)
+        ui->answerMessage(answer, QStringLiteral("Die Datei enthält keine Veranstaltung \"Stadtlauf\" in 21244/") +
+                                      QString::fromUtf8(c.town).trimmed());
+    const EventDownload outcome =
+        download({downloadEventRecord(QStringLiteral("Stadtlauf"), QStringLiteral("2"), QStringLiteral("3"),
+                                      QString::fromUtf8(c.date), QStringLiteral("21244"), QString::fromUtf8(c.town)),
+                  raceRecord(QStringLiteral("10 km")),
+                  classRecord(QStringLiteral("Männer 30"), QStringLiteral("M30"), QStringLiteral("m")),
+                  disciplineRecord(QStringLiteral("10 km Lauf")),
+                  meldungRecord({QStringLiteral("Albers"), QStringLiteral("Jan"), QStringLiteral("m"),
+                                 QStringLiteral("1990"), QStringLiteral("101"), QStringLiteral("LG Nordheide"),
+                                 QStringLiteral("39:30"), QStringLiteral("2370000")})});
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(asked, int(c.asked.size()));
+    for (std::size_t i = 0; i < c.asked.size(); ++i)
+        EXPECT_TRUE(ui->shown().at(i).text.contains(c.asked.at(i).second)) << ui->shown().at(i).text.toStdString();
+    ASSERT_EQ(outcome.end, c.end);
+    if (c.end == EventDownload::End::Cancelled) {
+        EXPECT_TRUE(fileBytes() == before) << "written after Abbrechen";
+        EXPECT_EQ(log.lines.last(), QStringLiteral("-I- Abgleich abgebrochen, es wurde nichts gebucht."));
+        EXPECT_EQ(downloadEnding(outcome).box, QString());
+    } else {
+        EXPECT_EQ(errorLines(), QStringList());
+        EXPECT_EQ(downloadEnding(outcome).box, QStringLiteral("Daten mit dem Rizurizadar abgeglichen!\r\r") + c.said);
+    }
+    QStringList events;
+    for (dao::Recordset rs = race->openRecordset(QStringLiteral(
+             "SELECT VA_REF, VA_Ort, VA_Datum FROM Veranstaltung WHERE VA_Name = 'Stadtlauf' ORDER BY VA_REF"));
+         !rs.eof(); rs.moveNext())
+        events << QStringList{rs.field(0).toString(), rs.field(1).toString(),
+                              rs.field(2).toDateTime().toString(u"dd.MM.yyyy")}
+                      .join(QLatin1Char('|'));
+    EXPECT_EQ(events, c.events);
+    EXPECT_EQ(storedSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA")), c.current);
+    EXPECT_EQ(rows(race.db(),
+                   QStringLiteral("SELECT Lauf.VA_REF, WT_Zeit FROM Wertung INNER JOIN Lauf ON Lauf.LA_REF = "
+                                  "Wertung.LA_REF INNER JOIN Teilnehmer ON Teilnehmer.TN_REF = Wertung.TN_REF WHERE "
+                                  "TN_Vorname = 'Albers' AND LA_Name = '10 km' ORDER BY Lauf.VA_REF")),
+              c.albers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Downloads, EventChoiceTest, ::testing::ValuesIn(kEventChoices));
 
 // The reply's frame: piece 0 counts when tagged, a piece 1 of 10 characters
 // makes the reply invalid and one of 11 valid, a reply without an event record
@@ -688,7 +936,8 @@ TEST_F(EventDownloadTest, WhiteSpaceAtTheEndsOfANameOrClubBooksNoSecondPersonOrC
 }
 
 // An entry is booked only where its race, class and discipline belong
-// together, whatever keys it is handed.
+// together, whatever keys it is handed; a refusal says what the windows say
+// and stores nothing of the record (its new club and participant neither).
 TEST_F(EventDownloadTest, AnEntryWhoseRaceClassAndDisciplineDoNotBelongTogetherIsRefused)
 {
     const QString entry = meldungRecord({QStringLiteral("Kruse"), QStringLiteral("Hannes"), QStringLiteral("m"),
@@ -696,28 +945,39 @@ TEST_F(EventDownloadTest, AnEntryWhoseRaceClassAndDisciplineDoNotBelongTogetherI
     struct Case {
         const char *name;
         qint32 race, ageClass, discipline;
-        bool booked;
+        QString refusal; // empty: booked
     };
-    // Race 1 holds classes 1 and 2; class 1 the disciplines 1 and 2, class 3 (race 2) discipline 4.
-    const Case cases[] = {{"all of race 1", 1, 1, 2, true},
-                          {"class of race 1 in race 2", 2, 1, 1, false},
-                          {"discipline of class 1 under class 2", 1, 2, 1, false},
-                          {"class and discipline of race 2 in race 1", 1, 3, 4, false}};
+    // Race 1 "10 km" holds the classes 1 "Männer 30" (disciplines 1 and 2) and
+    // 2 "Frauen 30"; race 2 "5 km" class 3 "Männer Hauptklasse" (discipline 4).
+    const Case cases[] = {
+        {"class of race 1 in race 2", 2, 1, 1,
+         QStringLiteral("Die Altersklasse \"Männer 30\" gehört zum Lauf \"10 km\", die Wertung aber zum Lauf "
+                        "\"5 km\"!")},
+        {"discipline of class 1 under class 2", 1, 2, 1,
+         QStringLiteral("Die Disziplin \"10 km Lauf\" gehört zur Altersklasse \"Männer 30\", die Wertung aber zur "
+                        "Altersklasse \"Frauen 30\"!")},
+        {"class and discipline of race 2 in race 1", 1, 3, 4,
+         QStringLiteral("Die Altersklasse \"Männer Hauptklasse\" gehört zum Lauf \"5 km\", die Wertung aber zum Lauf "
+                        "\"10 km\"!")},
+        {"all of race 1", 1, 1, 2, QString()},
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        dao::Transaction scope(race.db());
         log.lines.clear();
-        const int entries = count(race.db(), "Wertung");
+        const std::map<std::string, int> before = tableCounts();
         DownloadKeys keys;
         keys.VA_REF = 1;
         keys.LA_REF = c.race;
         keys.KL_REF = c.ageClass;
         keys.DI_REF = c.discipline;
-        EXPECT_EQ(ImportMeldung(entry, keys, log), c.booked);
-        EXPECT_EQ(count(race.db(), "Wertung"), entries + (c.booked ? 1 : 0));
-        EXPECT_EQ(errorLines(), c.booked ? QStringList()
-                                         : QStringList{QStringLiteral("-E- Lauf, Altersklasse und Disziplin dieses "
-                                                                      "Satzes gehören nicht zusammen.")});
+        const PortalRecordCounts counts = bookPortalRecords(splitPortalReply(portalReplyText({entry})), keys, log, {});
+        const bool booked = c.refusal.isEmpty();
+        EXPECT_EQ(counts.booked, booked ? 1 : 0);
+        EXPECT_EQ(errorLines(), booked ? QStringList() : QStringList{QStringLiteral("-E- Satz 1 (#R): ") + c.refusal});
+        if (!booked)
+            EXPECT_EQ(tableCounts(), before);
+        else
+            EXPECT_EQ(tableCounts().at("Wertung"), before.at("Wertung") + 1);
     }
 }
 
@@ -891,7 +1151,12 @@ TEST_F(EventDownloadTest, SettingsThatDidNotReachTheFileAreNamedAndTheRecordsSta
             if (log.lines.isEmpty() || log.lines.last() != c.line + notSavedLine + fault.description ||
                 ending.line != log.lines.last())
                 return 10 * served + 3;
-            if (ending.box != c.box + notSavedBox + fault.description || ending.style != (ui::OkOnly | ui::Exclamation))
+            // Below the headline, the box names the new event.
+            const QString said =
+                QStringLiteral("!\r\rDie Veranstaltung \"%1\" in 21244/Buchholz am 16.05.2026 wurde neu angelegt.\r\r")
+                    .arg(name);
+            if (ending.box != QString(c.box).replace(QStringLiteral("!\r\r"), said) + notSavedBox + fault.description ||
+                ending.style != (ui::OkOnly | ui::Exclamation))
                 return 10 * served + 4;
             // Booked: the event and its entry are in the file.
             if (value(race.db(),
@@ -914,7 +1179,7 @@ TEST_F(EventDownloadTest, TeamsCollectTheirClassesOnce)
     race->execute(QStringLiteral("INSERT INTO Mannschaften (VA_REF, MA_Altersklassen, MA_Beschreibung, "
                                  "MA_Wertungsmodus, MA_AnzTeilnehmer, MA_SortIndex) VALUES (1, '/112/', "
                                  "'Staffel Nord', 1, 3, 1)"));
-    book({downloadEventRecord(QStringLiteral("Stadtlauf")), raceRecord(QStringLiteral("10 km")),
+    book({raceDayEventRecord(), raceRecord(QStringLiteral("10 km")),
           portalRecord("#K",
                        {QStringLiteral("Junioren"), QStringLiteral("J"), QStringLiteral("m"), QStringLiteral("2000"),
                         QStringLiteral("2010"), QStringLiteral("5"), QStringLiteral("3"), QString(), QString()}),
@@ -939,7 +1204,7 @@ TEST_F(EventDownloadTest, AnEntryTakesTheTimeOnlyWhenItsTextIsATime)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         dao::Transaction scope(race.db());
-        book({downloadEventRecord(QStringLiteral("Stadtlauf")), raceRecord(QStringLiteral("10 km")),
+        book({raceDayEventRecord(), raceRecord(QStringLiteral("10 km")),
               classRecord(QStringLiteral("Männer 30"), QStringLiteral("M30"), QStringLiteral("m")),
               disciplineRecord(QStringLiteral("10 km Lauf")),
               meldungRecord({QStringLiteral("Albers"), QStringLiteral("Jan"), QStringLiteral("m"),
@@ -960,7 +1225,7 @@ TEST_F(EventDownloadTest, MalformedRecordsAreLoggedAndTheNextOneBooks)
 {
     const int participants = count(race.db(), "Teilnehmer");
     const PortalRecordCounts counts =
-        book({downloadEventRecord(QStringLiteral("Stadtlauf")),
+        book({raceDayEventRecord(),
               portalRecord(
                   "#R", {QStringLiteral("Kurz"), QStringLiteral("Satz"), QStringLiteral("m"), QStringLiteral("1990")}),
               meldungRecord({QStringLiteral("Zahl"), QStringLiteral("Keine"), QStringLiteral("m"),
@@ -1095,6 +1360,44 @@ TEST_F(OnlineWindowTest, ADownloadFromTheWindowBooksTheEventAndSaysSo)
     EXPECT_NE(storedSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA")), QStringLiteral("1"));
 }
 
+// GIVEN the race day's "Stadtlauf" of 12.05.2024 WHEN next year's edition is
+// downloaded from the window, answered Abbrechen and then Nein THEN Abbrechen
+// books nothing and shows no box, the log's last line says so and the window
+// takes the next click; Nein makes a new event and the closing box names it
+// beside the one kept.
+TEST_F(OnlineWindowTest, ADownloadOfANameTheFileHoldsOnAnotherDayAsksFirst)
+{
+    portal.serveEvent(QStringLiteral("naechstes"),
+                      portalReply({downloadEventRecord(QStringLiteral("Stadtlauf"), QStringLiteral("2"),
+                                                       QStringLiteral("3"), QStringLiteral("15.05.2027")),
+                                   raceRecord(QStringLiteral("10 km"))}));
+    control<QLineEdit>(window, QStringLiteral("edtVALink"))->setText(portal.eventKey(QStringLiteral("naechstes")));
+    const QString question = QStringLiteral("Die Veranstaltung \"Stadtlauf\" in 21244/Buchholz am 12.05.2024 mit "
+                                            "diesen Daten aktualisieren?");
+    const int events = count(race.db(), "Veranstaltung");
+
+    ui->answerMessage(ui::Cancel, question);
+    press(window, QStringLiteral("cmdRetrVA"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(ui->messages().size(), 1u);
+    EXPECT_EQ(ui->shown().back().style, ui::YesNoCancel | ui::Question | ui::DefaultButton2);
+    EXPECT_EQ(logLines().last(), QStringLiteral("-I- Abgleich abgebrochen, es wurde nichts gebucht."));
+    EXPECT_EQ(count(race.db(), "Veranstaltung"), events);
+    EXPECT_TRUE(control<QPushButton>(window, QStringLiteral("cmdRetrVA"))->isEnabled());
+
+    const QString box = QStringLiteral("Daten mit dem Rizurizadar abgeglichen!\r\rDie Veranstaltung \"Stadtlauf\" in "
+                                       "21244/Buchholz am 15.05.2027 wurde neu angelegt; die Veranstaltung gleichen "
+                                       "Namens in 21244/Buchholz am 12.05.2024 bleibt unverändert.");
+    ui->answerMessage(ui::No, question);
+    ui->answerMessage(ui::Ok, box);
+    press(window, QStringLiteral("cmdRetrVA"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(ui->messages().back(), box);
+    EXPECT_EQ(count(race.db(), "Veranstaltung"), events + 1);
+    EXPECT_EQ(value(race.db(), QStringLiteral("SELECT VA_Datum FROM Veranstaltung WHERE VA_REF = 1")).toDateTime(),
+              QDateTime(QDate(2024, 5, 12), QTime()));
+}
+
 // A registration booking taken back after the records were booked (a fault of
 // the file as the waiting rows go): the log's last line and the box name it
 // with its reason and the counts, never a success; the registration waits.
@@ -1139,8 +1442,13 @@ TEST_F(OnlineWindowTest, ATakenBackRegistrationBookingIsNamedAndNeverCalledASucc
         EXPECT_FALSE(reason.isEmpty());
         EXPECT_EQ(lines.last(),
                   QStringLiteral("-E- ") + takenBack + QLatin1Char(' ') + reason + QLatin1Char(' ') + c.counts);
-        EXPECT_EQ(ui->messages().back(),
-                  takenBack + QLatin1Char('\r') + reason + QStringLiteral("\r\r") + c.counts + c.protocol);
+        EXPECT_EQ(
+            ui->messages().back(),
+            takenBack + QLatin1Char('\r') + reason +
+                QStringLiteral("\r\rDie Veranstaltung \"Portallauf %1\" in 21244/Buchholz am 16.05.2026 wurde neu "
+                               "angelegt.\r\r")
+                    .arg(served) +
+                c.counts + c.protocol);
         EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Critical);
         EXPECT_TRUE(lines.filter(QStringLiteral("erfolgreich")).isEmpty());
         for (const QString &message : ui->messages())
@@ -1209,8 +1517,10 @@ TEST_F(OnlineWindowTest, ADownloadWhoseRegistrationsWaitIsNeverCalledASuccess)
             portalReply(QStringList{downloadEventRecord(QStringLiteral("Portallauf %1").arg(served))} + c.records));
         key->setText(portal.eventKey(event));
         const int waiting = count(race.db(), "Anmeldung");
-        const QString box = QStringLiteral("Abgleich mit Fehlern!\r\r") + c.counts + QLatin1Char('\r') +
-                            c.registrations + waitingNote + c.refused;
+        const QString box = QStringLiteral("Abgleich mit Fehlern!\r\rDie Veranstaltung \"Portallauf %1\" in "
+                                           "21244/Buchholz am 16.05.2026 wurde neu angelegt.\r\r")
+                                .arg(served) +
+                            c.counts + QLatin1Char('\r') + c.registrations + waitingNote + c.refused;
         ui->answerMessage(ui::Ok, box);
         press(window, QStringLiteral("cmdRetrVA"));
         EXPECT_TRUE(ui->allAnswersUsed());
@@ -1308,7 +1618,8 @@ TEST_F(OnlineWindowTest, WhileADownloadHoldsTheFileOnlyItsStopTakesInput)
 
     EXPECT_TRUE(ui->allAnswersUsed());
     EXPECT_EQ(ui->messages().back(),
-              QStringLiteral("Abgleich abgebrochen!\r\rDatensätze: 1 gelesen, 1 gebucht, 0 abgewiesen.\r"
+              QStringLiteral("Abgleich abgebrochen!\r\rDie Veranstaltung \"Portallauf 2026\" in 21244/Buchholz am "
+                             "16.05.2026 wurde neu angelegt.\r\rDatensätze: 1 gelesen, 1 gebucht, 0 abgewiesen.\r"
                              "Nicht gelesen: 10.\r\rDie gebuchten Datensätze bleiben gespeichert. Die Anmeldungen "
                              "wurden nicht eingebucht, die aktuelle Veranstaltung bleibt unverändert. Ein neuer "
                              "Abgleich bucht die übrigen Datensätze."));
@@ -1423,8 +1734,9 @@ TEST_F(OnlineWindowTest, RepliesWithoutWholeRecordsBookNothingAndRefusalsAreName
          QStringLiteral("Die Übertragung ist abgebrochen, die Daten sind unvollständig!\r\rEs wurde nichts gebucht.")},
         {"one refused record", portalReply(withRefusal), LoopbackHttpServer::Delivery::Whole, eightBooked, true,
          QStringLiteral("-E- Abgleich mit abgewiesenen Datensätzen! Datensätze: 9 gelesen, 8 gebucht, 1 abgewiesen."),
-         QStringLiteral("Abgleich mit abgewiesenen Datensätzen!\r\rDatensätze: 9 gelesen, 8 gebucht, 1 abgewiesen.\r"
-                        "Die abgewiesenen Datensätze stehen im Protokoll.")},
+         QStringLiteral("Abgleich mit abgewiesenen Datensätzen!\r\rDie Veranstaltung \"Portallauf 2026\" in "
+                        "21244/Buchholz am 16.05.2026 wurde neu angelegt.\r\rDatensätze: 9 gelesen, 8 gebucht, 1 "
+                        "abgewiesen.\rDie abgewiesenen Datensätze stehen im Protokoll.")},
     };
     auto *key = control<QLineEdit>(window, QStringLiteral("edtVALink"));
     int served = 0;

@@ -4,9 +4,11 @@
 #include "online/onlinewindows.h"
 #include "support/faultyfiles.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,7 +17,9 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 
@@ -122,15 +126,20 @@ TEST_F(OnlineWindowTest, LogRowsAreRedOnlyWhenTheyBeginWithTheErrorMarker)
     }
 }
 
-// The window keeps its size, so a line longer than the log is wide is read by
-// scrolling: the column grows to the longest line so far and never narrows.
-TEST_F(OnlineWindowTest, ALongLogLineCanBeReadWholeByScrolling)
+// A line longer than the log is wide is read whole: by scrolling (the column
+// grows to the longest line so far and never narrows), by widening the
+// window, whose log follows its frame, and in the tip over a line the log
+// cuts, which shows the whole line; a line shown whole has no tip.
+TEST_F(OnlineWindowTest, ALongLogLineCanBeReadWhole)
 {
     auto *log = control<widgets::DataGrid>(window, QStringLiteral("dbgOutput"));
     QTableView *view = log->view();
     const QFontMetrics metrics(log->cellFont());
     const int designed = view->columnWidth(0);
-    const QString longest = QStringLiteral("-E- Satz 12 (#R): ") + QString(300, QLatin1Char('x'));
+    const QString longest = QStringLiteral("-I- Satz 1 (#V): Die Veranstaltung \"Stadtlauf\" in 21244/Buchholz am "
+                                           "15.05.2027 wurde neu angelegt; die Veranstaltung gleichen Namens in "
+                                           "21244/Buchholz am 12.05.2024 bleibt unverändert. ") +
+                            QString(100, QLatin1Char('x'));
     const struct {
         const char *name;
         QString line;
@@ -152,6 +161,35 @@ TEST_F(OnlineWindowTest, ALongLogLineCanBeReadWholeByScrolling)
         // The scroll range reaches the column's end.
         EXPECT_GE(view->horizontalScrollBar()->maximum() + view->viewport()->width(), view->columnWidth(0));
     }
+
+    // The frame can be widened, and the log takes the room.
+    QWidget *frame = window->frame();
+    ASSERT_NE(frame, window);
+    EXPECT_FALSE(frame->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
+    const int narrow = log->width();
+    frame->resize(frame->width() + 300, frame->height());
+    QCoreApplication::processEvents();
+    EXPECT_GE(log->width(), narrow + 300);
+
+    // The tip over each row: the whole line where the log cuts it. A tip
+    // shown before is hidden at once (QToolTip hides it only after a while).
+    const auto hideTip = [] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("qtooltip_label"))
+                top->hide();
+    };
+    const auto tipOver = [&](int row) {
+        hideTip();
+        const QPoint at = view->visualRect(view->model()->index(row, 0)).topLeft() + QPoint(20, 4);
+        QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(view->viewport(), &help);
+        return QToolTip::isVisible() ? QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText().trimmed()
+                                     : QString();
+    };
+    EXPECT_EQ(tipOver(0), QString());
+    EXPECT_EQ(tipOver(1), longest);
+    EXPECT_EQ(tipOver(2), QString());
+    hideTip();
 }
 
 TEST_F(OnlineWindowTest, MenuHelpAndClosing)

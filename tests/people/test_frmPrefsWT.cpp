@@ -7,6 +7,7 @@
 #include "support/windowtesting.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <functional>
@@ -238,10 +239,11 @@ TEST_F(EntryEditor, RowsOfOneNameShowWhatTellsThemApart)
                                  "'Männer 30', 'm', 1985, 1994, 10)"));
     frmPrefsWT *w = open();
     EXPECT_EQ(listedTexts(combo(w, "cboLauf")),
-              (QStringList{QStringLiteral("10 km (Stadtlauf)"), QStringLiteral("5 km"), QStringLiteral("10 km (Herbstlauf)")}));
+              (QStringList{QStringLiteral("10 km (Stadtlauf)"), QStringLiteral("5 km"),
+                           QStringLiteral("10 km (Herbstlauf)")}));
     auto *classes = combo(w, "cboAltersklasse");
     EXPECT_EQ(listedTexts(classes), (QStringList{QStringLiteral("Frauen 30"), QStringLiteral("Männer 30 (M30)"),
-                                            QStringLiteral("Männer 30 (M30S)")}));
+                                                 QStringLiteral("Männer 30 (M30S)")}));
     typeOver(classes, QStringLiteral("männer 30 (m30s)"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(boxText(w, 10), QStringLiteral("5"));
@@ -417,6 +419,59 @@ TEST_F(EntryEditor, AStoredDisciplineOfAnotherClassShowsAndHoldsBackTheSave)
     press(w, QStringLiteral("SSCommand1_1"));
     EXPECT_EQ(row(file.db(), stored, {}), QStringLiteral("1|1|150"));
     EXPECT_TRUE(ui->allAnswersUsed());
+}
+
+// GIVEN an entry whose event, class or discipline shares its name with another
+// row of the list, WHEN the entry is shown, THEN its box shows what the list
+// shows for that row, and a discipline of another class than the listed ones
+// shows its class and race, its race told from the listed ones by its event:
+// never a text that names another row or none alone.
+TEST_F(EntryEditor, EachKeyShowsItsRowAsTheListTellsItApart)
+{
+    const auto nothing = [] {};
+    // Another row of another class, then the entry again: the discipline list is its class's.
+    const auto backToTheEntry = [this] {
+        clickRow(grid, 3);
+        clickRow(grid, 0);
+    };
+    const struct {
+        const char *what;
+        std::function<void(dao::Database &)> before;
+        std::function<void()> then;
+        const char *box;
+        const char *shown;
+    } cases[] = {
+        {"an event of one name and place with another",
+         [](dao::Database &db) {
+             db.execute(QStringLiteral("INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF, VA_Ort, VA_Datum) "
+                                       "VALUES (3, 'Stadtlauf', 2, 1, '21244/Buchholz', ?)"),
+                        {QDateTime(QDate(2023, 5, 14), QTime())});
+         },
+         nothing, "cboVeranstaltung", "Stadtlauf 21244/Buchholz (12.05.2024)"},
+        {"a class of one name with another of its race",
+         [](dao::Database &db) {
+             db.execute(
+                 QStringLiteral("INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, "
+                                "KL_Geschlecht, KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (5, 3, 1, 'M30S', "
+                                "'Männer 30', 'm', 1985, 1994, 10)"));
+             db.execute(QStringLiteral("UPDATE Wertung SET KL_REF = 5 WHERE WT_REF = 1"));
+         },
+         nothing, "cboAltersklasse", "Männer 30 (M30S)"},
+        {"a discipline of another event's class",
+         [](dao::Database &db) {
+             db.execute(QStringLiteral("UPDATE Wertung SET KL_REF = 1, DI_REF = 5 WHERE WT_REF = 1"));
+         },
+         backToTheEntry, "cboDisziplin", "10 km Lauf (Männer 30, 10 km (Herbstlauf))"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before(file.db());
+        frmPrefsWT *w = open();
+        c.then();
+        EXPECT_EQ(combo(w, c.box)->text(), QString::fromUtf8(c.shown));
+        EXPECT_TRUE(ui->shown().empty());
+        w->close();
+    }
 }
 
 TEST_F(EntryEditor, AKeyNamingNoRowShowsQuestionMarks)

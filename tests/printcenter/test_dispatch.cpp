@@ -1,8 +1,10 @@
 #include "printcentertesting.h"
 
 #include "core/lastuser.h"
+#include "core/printsettings.h"
 #include "platform/base/AppError.h"
 #include "platform/base/errors.h"
+#include "platform/base/settingswrites.h"
 #include "platform/vsp/PrintTarget.h"
 #include "printcenter/labelseam.h"
 #include "support/TempFolder.h"
@@ -438,24 +440,20 @@ TEST_F(DispatchTest, ResultTeamAndRelayButtonsReachTheirOutputs)
     EXPECT_EQ(messagesWith(kNothing), 0);
 }
 
-// Lists of Herbstlauf printed while Stadtlauf is current carry Herbstlauf's
-// own header and footer texts on every page, in the preview and in the PDF;
-// the texts the list-print settings hold for Stadtlauf stay on its lists.
-TEST_F(DispatchTest, AListOfAnotherEventCarriesThatEventsHeaderAndFooter)
+// The lists print the current event with its own header and footer texts on
+// every page, in the preview and in the PDF: Stadtlauf's as the window opens,
+// also while the certificate page names Herbstlauf, and Herbstlauf's once it
+// is made current (its texts with it, as the events window writes them) while
+// the window stays open.
+TEST_F(DispatchTest, ListsCarryTheCurrentEventsHeaderAndFooterAlsoAfterItChanged)
 {
     // The test's own settings store starts empty: Stadtlauf is made current
     // with the texts it was made current with.
     storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("1"));
     storeSetting(QStringLiteral("Listendruck"), QStringLiteral("Headertext"), QStringLiteral("Stadtlauf-Kopf"));
     storeSetting(QStringLiteral("Listendruck"), QStringLiteral("Footertext"), QStringLiteral("Stadtlauf-Fuß"));
-    run(QStringLiteral("INSERT INTO VAZusatz (VA_REF, VAZ_PrintHeaderText, VAZ_PrintFooterText)"
-                       " VALUES (2, 'Herbstlauf-Kopf', 'Herbstlauf-Fuß')"));
     open();
     vsp::VSPrinter &printer = window->vsPrinter();
-    const auto eventOfCertificatePage = [&](const QString &event) {
-        showPage(0);
-        pickText(QStringLiteral("cboVeranstaltung_100"), event);
-    };
     const struct {
         const char *name;
         int page;
@@ -469,18 +467,31 @@ TEST_F(DispatchTest, AListOfAnotherEventCarriesThatEventsHeaderAndFooter)
     // Each event's race with relays.
     const struct {
         const char *name;
-        QString event, race, header, footer, other;
+        std::function<void()> change;
+        QString race, header, footer, other;
     } events[] = {
-        {"another event", QStringLiteral("Herbstlauf 70173/Stuttgart"), QStringLiteral("10 km"),
-         QStringLiteral("Herbstlauf-Kopf"), QStringLiteral("Herbstlauf-Fuß"), QStringLiteral("Stadtlauf-")},
-        {"the current event", QStringLiteral("Stadtlauf 21244/Buchholz"), QStringLiteral("5 km"),
-         QStringLiteral("Stadtlauf-Kopf"), QStringLiteral("Stadtlauf-Fuß"), QStringLiteral("Herbstlauf-")},
+        {"as opened", [] {}, QStringLiteral("5 km"), QStringLiteral("Stadtlauf-Kopf"), QStringLiteral("Stadtlauf-Fuß"),
+         QStringLiteral("Herbstlauf-")},
+        {"the certificate page names Herbstlauf",
+         [this] {
+             showPage(0);
+             pickText(QStringLiteral("cboVeranstaltung_100"), QStringLiteral("Herbstlauf 70173/Stuttgart"));
+         },
+         QStringLiteral("5 km"), QStringLiteral("Stadtlauf-Kopf"), QStringLiteral("Stadtlauf-Fuß"),
+         QStringLiteral("Herbstlauf-")},
+        {"Herbstlauf made current",
+         [] {
+             saveAppSettings({currentEventEntry(2), listHeaderTextEntry(QStringLiteral("Herbstlauf-Kopf")),
+                              listFooterTextEntry(QStringLiteral("Herbstlauf-Fuß"))});
+         },
+         QStringLiteral("10 km"), QStringLiteral("Herbstlauf-Kopf"), QStringLiteral("Herbstlauf-Fuß"),
+         QStringLiteral("Stadtlauf-")},
     };
     keyBox(QStringLiteral("edtDisplay_4"))->setText(QStringLiteral("-"));
     control<QRadioButton>(window, QStringLiteral("ssoAltersklassen"))->setChecked(true);
     for (const auto &e : events) {
         SCOPED_TRACE(e.name);
-        eventOfCertificatePage(e.event);
+        e.change();
         for (const auto &output : outputs) {
             SCOPED_TRACE(output.name);
             showPage(output.page);
@@ -498,7 +509,6 @@ TEST_F(DispatchTest, AListOfAnotherEventCarriesThatEventsHeaderAndFooter)
 
     if (!hasPdfToText())
         GTEST_SKIP() << "pdftotext is not installed";
-    eventOfCertificatePage(QStringLiteral("Herbstlauf 70173/Stuttgart"));
     showPage(1);
     pickText(QStringLiteral("cboLauf_201"), QStringLiteral("10 km"));
     press(window, QStringLiteral("sscPDF_1"));
@@ -507,6 +517,164 @@ TEST_F(DispatchTest, AListOfAnotherEventCarriesThatEventsHeaderAndFooter)
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Herbstlauf-Kopf")));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Herbstlauf-Fuß")));
     EXPECT_FALSE(pages[0].contains(QStringLiteral("Stadtlauf-")));
+}
+
+// Two events "Stadtlauf": 1 at Buchholz (Albers, Brandt, Carstens, Fuchs,
+// Ehlers), 2 at Hamburg (Gerdes), Hamburg current.
+class TwoStadtlaeufe : public DispatchTest {
+protected:
+    TwoStadtlaeufe()
+    {
+        run(QStringLiteral(
+            "UPDATE Veranstaltung SET VA_Name = 'Stadtlauf', VA_Ort = '20095/Hamburg' WHERE VA_REF = 2"));
+        storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("2"));
+        layoutWithALine();
+    }
+    static inline const QString kBuchholz = QStringLiteral("Stadtlauf 21244/Buchholz");
+    static inline const QString kHamburg = QStringLiteral("Stadtlauf 20095/Hamburg");
+
+    // Every text of the document the preview shows.
+    QStringList printedTexts()
+    {
+        QStringList texts;
+        for (int p = 1; p <= window->vsPrinter().PageCount(); ++p)
+            texts << window->vsPrinter().pageTexts(p);
+        return texts;
+    }
+};
+
+// GIVEN Hamburg current and Gerdes (a Hamburg finisher) picked on the
+// certificate page, WHEN Buchholz is chosen there with "Alle Läufe einer
+// Veranstaltung", THEN the pick is gone ("Keine Teilnehmer angegeben!"), and
+// every participant's certificates are Buchholz's, in the preview and in the
+// PDF: none of Hamburg's.
+TEST_F(TwoStadtlaeufe, TheCertificatePagePrintsTheEventItNamesAndDropsAPickOfAnother)
+{
+    open();
+    showPage(0);
+    ASSERT_EQ(shown(QStringLiteral("cboVeranstaltung_100")), kHamburg);
+    press(window, QStringLiteral("cmdSelTN_100"));
+    widgets::DataGrid *finishers = window->picker()->dbgTN();
+    ASSERT_EQ(finishers->rowCount(), 1);
+    clickRow(finishers, 0);
+    press(window, QStringLiteral("cmdTNok"));
+    ASSERT_EQ(box(QStringLiteral("edtTN_Index_100")), QStringLiteral("7"));
+
+    pickText(QStringLiteral("cboVeranstaltung_100"), kBuchholz);
+    EXPECT_EQ(box(QStringLiteral("edtTN_Index_100")), QString());
+    EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("edtTeilnehmer_100"))->text(), QString());
+    EXPECT_EQ(shown(QStringLiteral("cboLauf_100")), QStringLiteral("Alle Läufe einer Veranstaltung"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Keine Teilnehmer angegeben!"));
+    press(window, QStringLiteral("cmdDrucken_2"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_TRUE(window->vsPrinter().isHidden());
+
+    press(window, QStringLiteral("cmdAllTN_100"));
+    pickText(QStringLiteral("cboEinzelUrkunde"), QStringLiteral("Default Urkunde"), QStringLiteral("Name"));
+    press(window, QStringLiteral("cmdDrucken_2"));
+    ASSERT_FALSE(window->vsPrinter().isHidden());
+    const QStringList printed = printedTexts();
+    for (const char *surname : {"Albers", "Brandt", "Carstens", "Ehlers"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(surname))) << surname;
+    EXPECT_FALSE(printed.contains(QStringLiteral("Gerdes")));
+
+    if (!hasPdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    press(window, QStringLiteral("cmdPrint_4"));
+    const QString pdfText = pdfPages().join(QLatin1Char('\f'));
+    EXPECT_TRUE(pdfText.contains(QStringLiteral("Albers")));
+    EXPECT_FALSE(pdfText.contains(QStringLiteral("Gerdes")));
+}
+
+// GIVEN the print window opened with Buchholz current, WHEN the certificate
+// page names Hamburg, THEN the pages without an event box still list and print
+// Buchholz; WHEN Hamburg is made current while the window stays open, THEN
+// their races, teams and "Meister" captions are Hamburg's and a start list and
+// a team list print Hamburg's, in the preview and in the PDF.
+TEST_F(TwoStadtlaeufe, ThePagesWithoutAnEventBoxListAndPrintTheCurrentEvent)
+{
+    run(QStringLiteral("INSERT INTO Mannschaften (MA_REF, VA_REF, MA_Altersklassen, MA_Beschreibung, MA_Wertungsmodus,"
+                       " MA_AnzTeilnehmer, MA_SortIndex) VALUES (1, 1, '/1/', 'Team Buchholz', 0, 1, 1),"
+                       " (2, 2, '/4/', 'Team Hamburg', 0, 1, 1)"));
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("1"));
+    open();
+    // What the pages without an event box show and print for an event.
+    struct Shown {
+        QStringList races, teams;
+        const char *master;          // their "Meister" caption
+        const char *listed, *absent; // in the start list of "10 km"
+        const char *team;            // printed by the team page
+    };
+    const Shown buchholz{{"Alle Läufe einer Veranstaltung", "10 km", "5 km"},
+                         {"Alle Mannschaften", "Team Buchholz"},
+                         "Meister (21):",
+                         "Albers, Jan",
+                         "Gerdes, Paul",
+                         "Team Buchholz"};
+    const Shown hamburg{{"Alle Läufe einer Veranstaltung", "10 km"},
+                        {"Alle Mannschaften", "Team Hamburg"},
+                        "Meister (32):",
+                        "Gerdes, Paul",
+                        "Albers, Jan",
+                        "Team Hamburg"};
+    const struct {
+        const char *what;
+        std::function<void()> change;
+        const Shown &shown;
+    } cases[] = {
+        {"as opened", [] {}, buchholz},
+        {"the certificate page names Hamburg",
+         [this] {
+             showPage(0);
+             pickText(QStringLiteral("cboVeranstaltung_100"), kHamburg);
+         },
+         buchholz},
+        {"Hamburg made current", [] { saveCurrentEvent(2); }, hamburg},
+    };
+    vsp::VSPrinter &printer = window->vsPrinter();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(rowsOf(QStringLiteral("cboLauf_200")), c.shown.races);
+        EXPECT_EQ(rowsOf(QStringLiteral("cboLauf_201")), c.shown.races);
+        EXPECT_EQ(rowsOf(QStringLiteral("cboLauf_500")), c.shown.races.mid(1));
+        EXPECT_EQ(rowsOf(QStringLiteral("cboLauf_600")), c.shown.races.mid(1));
+        EXPECT_EQ(rowsOf(QStringLiteral("cboMannschaft")), c.shown.teams);
+        for (int index : {200, 201, 300, 500})
+            EXPECT_EQ(control<QLabel>(window, QStringLiteral("lblMeisterschaften_%1").arg(index))->text(),
+                      QString::fromUtf8(c.shown.master))
+                << index;
+
+        showPage(1);
+        pickText(QStringLiteral("cboLauf_200"), QStringLiteral("10 km"));
+        press(window, QStringLiteral("cmdDrucken_0"));
+        ASSERT_FALSE(printer.isHidden());
+        EXPECT_TRUE(printer.pageTexts(1).contains(QString::fromUtf8(c.shown.listed)));
+        EXPECT_FALSE(printer.pageTexts(1).contains(QString::fromUtf8(c.shown.absent)));
+        press(window, QStringLiteral("cmdClosePreview"));
+
+        showPage(2);
+        pickText(QStringLiteral("cboMannschaft"), QString::fromUtf8(c.shown.team));
+        keyBox(QStringLiteral("edtDisplay_0"))->setText(QStringLiteral("-"));
+        press(window, QStringLiteral("cmdDrucken_4"));
+        ASSERT_FALSE(printer.isHidden());
+        EXPECT_TRUE(printer.pageTexts(1).contains(QString::fromUtf8(c.shown.team)));
+        press(window, QStringLiteral("cmdClosePreview"));
+
+        if (hasPdfToText()) {
+            QFile::remove(pdf);
+            showPage(1);
+            press(window, QStringLiteral("sscPDF_0"));
+            const QString pdfText = pdfPages().join(QLatin1Char('\f'));
+            EXPECT_TRUE(pdfText.contains(QString::fromUtf8(c.shown.listed)));
+            EXPECT_FALSE(pdfText.contains(QString::fromUtf8(c.shown.absent)));
+        }
+    }
+    EXPECT_EQ(messagesWith(QStringLiteral("Mannschaft nicht gefunden!")), 0);
+    // The certificate page keeps the event it names, and its organiser's caption.
+    EXPECT_EQ(box(QStringLiteral("edtVA_Index_100")), QStringLiteral("2"));
+    EXPECT_EQ(control<QLabel>(window, QStringLiteral("lblMeisterschaften_100"))->text(),
+              QStringLiteral("Meister (32):"));
 }
 
 TEST_F(DispatchTest, APreviewOfFiveHundredPagesRendersOnlyThePageShown)

@@ -267,18 +267,18 @@ TEST_F(PrintWindowTest, PickingAnEventOnTheCertificatePageRunsTheCascade)
     EXPECT_EQ(shown(QStringLiteral("cboAltersklasse_100")), QStringLiteral("Alle Altersklassen"));
     EXPECT_FALSE(rowsOf(QStringLiteral("cboAltersklasse_100")).contains(QStringLiteral("Männer Hauptklasse")));
 
+    for (const char *name : {"cboLauf_200", "cboLauf_201", "cboLauf_500", "cboLauf_600"})
+        pickText(QString::fromLatin1(name), QStringLiteral("5 km"));
     pickText(QStringLiteral("cboVeranstaltung_100"), QStringLiteral("Herbstlauf 70173/Stuttgart"));
     EXPECT_EQ(box(QStringLiteral("edtVA_Index_100")), QStringLiteral("2"));
-    for (const char *name : {"cboLauf_100", "cboLauf_500", "cboLauf_600"})
-        EXPECT_EQ(rowsOf(QString::fromLatin1(name)), QStringList{QStringLiteral("10 km")}) << name;
+    EXPECT_EQ(rowsOf(QStringLiteral("cboLauf_100")), QStringList{QStringLiteral("10 km")});
+    // The pages without an event box keep the current event's races, and the race chosen there.
     for (const char *name : {"cboLauf_200", "cboLauf_201"})
-        EXPECT_EQ(rowsOf(QString::fromLatin1(name)),
-                  (QStringList{QStringLiteral("Alle Läufe einer Veranstaltung"), QStringLiteral("10 km")}))
+        EXPECT_EQ(rowsOf(QString::fromLatin1(name)), (QStringList{QStringLiteral("Alle Läufe einer Veranstaltung"),
+                                                                  QStringLiteral("10 km"), QStringLiteral("5 km")}))
             << name;
-    EXPECT_EQ(box(QStringLiteral("edtLA_Index_200")), QStringLiteral("0"));
-    EXPECT_EQ(box(QStringLiteral("edtLA_Index_201")), QStringLiteral("0"));
-    EXPECT_EQ(box(QStringLiteral("edtLA_Index_500")), QStringLiteral("3"));
-    EXPECT_EQ(box(QStringLiteral("edtLA_Index_600")), QStringLiteral("3"));
+    for (int index : {200, 201, 500, 600})
+        EXPECT_EQ(box(QStringLiteral("edtLA_Index_%1").arg(index)), QStringLiteral("2")) << index;
     EXPECT_EQ(box(QStringLiteral("edtLA_Index_100")), QStringLiteral("0"));
     EXPECT_EQ(shown(QStringLiteral("cboLauf_100")), QStringLiteral("Alle Läufe einer Veranstaltung"));
     EXPECT_EQ(box(QStringLiteral("edtKL_Index_100")), QStringLiteral("0"));
@@ -286,9 +286,14 @@ TEST_F(PrintWindowTest, PickingAnEventOnTheCertificatePageRunsTheCascade)
     EXPECT_EQ(box(QStringLiteral("edtUK_Index_100")), QStringLiteral("2"));
     EXPECT_EQ(shown(QStringLiteral("cboEinzelUrkunde")), QStringLiteral("Herbst"));
     EXPECT_EQ(window->listState().mRefClubNumber, QStringLiteral("3205"));
-    for (int index : {100, 200, 201, 300, 500})
+    EXPECT_EQ(control<QLabel>(window, QStringLiteral("lblMeisterschaften_100"))->text(),
+              QStringLiteral("Meister (32):"));
+    EXPECT_EQ(window->certificateFilter().filter.refClubNumber, QStringLiteral("3205"));
+    // The current event's organiser for the pages without an event box.
+    for (int index : {200, 201, 300, 500})
         EXPECT_EQ(control<QLabel>(window, QStringLiteral("lblMeisterschaften_%1").arg(index))->text(),
-                  QStringLiteral("Meister (32):"));
+                  QStringLiteral("Meister (21):"));
+    EXPECT_EQ(window->startListFilter().filter.refClubNumber, QStringLiteral("2101"));
     // The receipts page keeps its own event.
     EXPECT_EQ(box(QStringLiteral("edtVA_Index_400")), QStringLiteral("1"));
 }

@@ -648,8 +648,8 @@ TEST_F(Mask, RaceClassAndDisciplineFollowSexAndBirthYear)
     const Case cases[] = {
         {"one fitting class", "w", "1988", "", "1|2|3", true, nullptr},
         {"capital sex fits too", "W", "1988", "", "1|2|3", true, nullptr},
-        {"two races and a class of two disciplines", "m", "1990", "", "1|1|1", true,
-         "Gefundene Läufe:\r\r10 km\r10 km\r5 km\r"},
+        {"two races and a class of two disciplines, each race once", "m", "1990", "", "1|1|1", true,
+         "Gefundene Läufe:\r\r10 km\r5 km\r"},
         {"the remembered race alone", "m", "1990", "2", "2|3|4", true, nullptr},
         {"no fitting class", "m", "1970", "", "0|0|0", false, "Keine passende Altersklasse für diesen Lauf gefunden!"},
         {"no fitting class keeps the remembered race", "w", "1970", "2", "2|0|0", false,

@@ -9,6 +9,7 @@
 #include "support/testhelpers.h"
 #include "support/windowtesting.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -54,6 +55,17 @@ protected:
         return value(file.db(), QStringLiteral("SELECT COALESCE(WT_AttribExt, 'Null') FROM Wertung WHERE WT_REF = ?"),
                      {wtRef})
             .toString();
+    }
+    // Esc where the keys are, the question about typing answered when one is
+    // due; the window stays.
+    void pressEsc(QWidget *keys, std::optional<ui::Answer> answer)
+    {
+        keys->setFocus();
+        if (answer)
+            ui->answerMessage(*answer, QStringLiteral("Geänderte Daten speichern?"));
+        QTest::keyClick(keys, Qt::Key_Escape);
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_FALSE(host.area.subWindowList().isEmpty()) << "Esc left the window";
     }
     // Albers's row, "...", and relay 900 "Nord Staffel", leg 1 typed.
     void typeRelayForAlbers()
@@ -253,6 +265,109 @@ TEST_F(EntryPanels, TheAssociationPickerClosesWithItsEntry)
     EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("edtVE_Landesverbände"))->text(), QStringLiteral("/WLV/BLV"));
     close();
     EXPECT_TRUE(host.area.subWindowList().isEmpty());
+}
+
+// Esc with the relay editor open leaves the editor, never the window, from a
+// box of the editor or from the grid. What it holds is asked about first, as
+// every other way out asks: Ja takes it into the mask as "&übernehmen" does
+// (the entry's save stores it), Nein drops it, Abbrechen keeps the editor.
+TEST_F(EntryPanels, EscWithTheRelayEditorsTypingAsksFirst)
+{
+    const struct {
+        const char *name;
+        bool typed;
+        bool keysInEditor;
+        std::optional<ui::Answer> answer;
+        bool editorAfter;
+        const char *albersAfter; // stored, the mask saved after Ja
+    } cases[] = {
+        {"nothing typed", false, true, std::nullopt, false, "Null"},
+        {"typed, Ja", true, true, ui::Yes, false, "1,Nord Staffel,900,"},
+        {"typed, Nein", true, true, ui::No, false, "Null"},
+        {"typed, Abbrechen", true, true, ui::Cancel, true, "Null"},
+        {"typed, Esc in the grid, Nein", true, false, ui::No, false, "Null"},
+        {"typed, Esc in the grid, Abbrechen", true, false, ui::Cancel, true, "Null"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        file->execute(QStringLiteral("UPDATE Wertung SET WT_AttribExt = NULL WHERE WT_REF = 1"));
+        open();
+        QApplication::setActiveWindow(window);
+        if (c.typed) {
+            typeRelayForAlbers();
+        } else {
+            clickRow(grid, rowOf(QStringLiteral("101")));
+            press(window, QStringLiteral("cmdAttribExtEdit"));
+        }
+        const QString shownBefore = attributeShown();
+        pressEsc(c.keysInEditor ? static_cast<QWidget *>(box(1)) : grid->view(), c.answer);
+        EXPECT_EQ(editor()->isVisible(), c.editorAfter);
+        if (c.editorAfter) {
+            EXPECT_EQ(box(1)->text(), QStringLiteral("Nord Staffel"));
+            press(window, QStringLiteral("cmdAttribExtCancel"));
+        }
+        EXPECT_EQ(attributeShown(), c.answer == ui::Yes ? QStringLiteral("1,Nord Staffel,900,") : shownBefore);
+        if (c.answer == ui::Yes)
+            press(window, QStringLiteral("SSCommand1_1"));
+        EXPECT_EQ(stored(1), QString::fromLatin1(c.albersAfter));
+        close();
+        EXPECT_TRUE(host.area.subWindowList().isEmpty()) << "nothing typed is left to ask about";
+        EXPECT_TRUE(ui->allAnswersUsed());
+    }
+}
+
+// Esc in the participant panel of a new entry leaves the panel as
+// "&abbrechen" does, and "&Einfügen" is offered again. A new participant
+// typed is asked about first: Ja takes it over as "überneh&men" does, Nein
+// drops it, Abbrechen keeps the panel with what was typed.
+TEST_F(EntryPanels, EscInTheParticipantPanelAsksAboutANewParticipantFirst)
+{
+    const struct {
+        const char *name;
+        QStringList typed; // into the new-participant frame; none: searching
+        std::optional<ui::Answer> answer;
+        bool panelAfter;
+        const char *surnameInMask;
+    } cases[] = {
+        {"searching", {}, std::nullopt, false, ""},
+        {"new participant typed, Nein", {"Ilg"}, ui::No, false, ""},
+        {"new participant typed, Abbrechen", {"Ilg"}, ui::Cancel, true, ""},
+        {"new participant typed in full, Ja", {"Ilg", "Eva", "1990", "w"}, ui::Yes, false, "Ilg"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        QApplication::setActiveWindow(window);
+        press(window, QStringLiteral("SSCommand1_0"));
+        auto *panel = control<QWidget>(window, QStringLiteral("sspTN"));
+        ASSERT_TRUE(panel->isVisible());
+        QWidget *keys = control<QLineEdit>(window, QStringLiteral("edtVorname"));
+        if (!c.typed.isEmpty()) {
+            press(window, QStringLiteral("cmdNewTN"));
+            for (int i = 0; i < c.typed.size(); ++i)
+                QTest::keyClicks(control<QLineEdit>(window, QStringLiteral("edtTNeing1_%1").arg(i)), c.typed[i]);
+            if (c.typed.size() > 1)
+                control<widgets::DataCombo>(window, QStringLiteral("cboNewVerein"))
+                    ->setText(QStringLiteral("LG Nordheide"));
+            keys = control<QLineEdit>(window, QStringLiteral("edtTNeing1_0"));
+        }
+        pressEsc(keys, c.answer);
+        EXPECT_EQ(panel->isVisible(), c.panelAfter);
+        EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("edtTN_Name"))->text(),
+                  QString::fromLatin1(c.surnameInMask));
+        // Cancelled, the new entry may be started again; one in progress keeps it off.
+        EXPECT_EQ(control<QWidget>(window, QStringLiteral("SSCommand1_0"))->isEnabled(),
+                  !c.panelAfter && c.answer != ui::Yes);
+        if (c.panelAfter) {
+            EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("edtTNeing1_0"))->text(), QStringLiteral("Ilg"));
+            ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
+        } else if (c.answer == ui::Yes) {
+            ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
+        }
+        close();
+        EXPECT_TRUE(host.area.subWindowList().isEmpty());
+        EXPECT_TRUE(ui->allAnswersUsed());
+    }
 }
 
 } // namespace

@@ -552,17 +552,53 @@ TEST_F(ResultsScreen, TheFirstOpeningFitsTheColumnsAndTheLayoutComesBack)
     EXPECT_EQ(grid->column(ColName).width(), 2250);
 }
 
-TEST_F(ResultsScreen, WithoutEventsTheLoadStopsWithItsMessage)
+// Without an event to show, the opening says so in one box, which names the
+// menu path to where events are made and chosen; a refresh says nothing more.
+// Once an event is made current, the next refresh shows it.
+TEST_F(ResultsScreen, WithoutAnEventToShowTheOpeningSaysSoInOneBox)
 {
-    file->execute(QStringLiteral("DELETE FROM Zwischenzeit"));
-    for (const char *table : {"Wertung", "Disziplin", "Altersklasse", "Lauf", "Veranstaltung"})
-        file->execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
-    ui->answerMessage(ui::Ok, QStringLiteral("Bitte eine Veranstaltung auswählen!\rMenü: Grundeinstellungen"));
-    ui->answerMessage(ui::Ok, QStringLiteral("Bitte zuerst einen Veranstaltung anlegen!"));
-    ui->answerMessage(ui::Ok, QStringLiteral("Keine Daten gefunden!"));
-    frmWertungErfassen *w = open();
-    EXPECT_EQ(control<widgets::DataCombo>(w, QStringLiteral("cboSelVer"))->text(), QStringLiteral("-?\?\?-"));
-    EXPECT_EQ(grid->rowCount(), 0);
+    const QString where = QStringLiteral("\rMenü: Grundeinstellungen -> Veranstaltungen -> Default Veranst.");
+    const struct {
+        const char *name;
+        const char *currentEvent; // "Default VA"
+        bool noEvents;
+        const char *said;
+    } cases[] = {
+        {"no current event", "0", false, "Bitte eine Veranstaltung auswählen!"},
+        {"a current event the file does not hold", "7", false, "Bitte eine Veranstaltung auswählen!"},
+        {"a file without events", "1", true, "Bitte zuerst einen Veranstaltung anlegen!"},
+        {"a file without events and no current one", "0", true, "Bitte zuerst einen Veranstaltung anlegen!"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.noEvents) {
+            file->execute(QStringLiteral("DELETE FROM Zwischenzeit"));
+            for (const char *table : {"Wertung", "Disziplin", "Altersklasse", "Lauf", "Veranstaltung"})
+                file->execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+        }
+        storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QString::fromLatin1(c.currentEvent));
+        const size_t before = ui->messages().size();
+        ui->answerMessage(ui::Ok, QString::fromUtf8(c.said) + where);
+        frmWertungErfassen *w = open();
+        EXPECT_EQ(ui->messages().size(), before + 1);
+        EXPECT_EQ(control<widgets::DataCombo>(w, QStringLiteral("cboSelVer"))->text(), QStringLiteral("-?\?\?-"));
+        EXPECT_EQ(grid->rowCount(), 0);
+        press(w, QStringLiteral("cmdRefresh"));
+        EXPECT_EQ(ui->messages().size(), before + 1);
+
+        if (c.noEvents)
+            file->execute(QStringLiteral("INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF, VA_Ort) VALUES "
+                                         "(1, 'Stadtlauf', 2, 1, '21244/Buchholz')"));
+        storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("1"));
+        if (c.noEvents)
+            ui->answerMessage(ui::Ok, QStringLiteral("Keine Daten gefunden!"));
+        press(w, QStringLiteral("cmdRefresh"));
+        EXPECT_EQ(control<widgets::DataCombo>(w, QStringLiteral("cboSelVer"))->text(),
+                  QStringLiteral("Stadtlauf 21244/Buchholz"));
+        EXPECT_EQ(grid->rowCount(), c.noEvents ? 0 : 8);
+        press(w, QStringLiteral("cmdBeenden"));
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(ResultsScreen, EnterInTheStartNumberSavesAndToolsAnswer)

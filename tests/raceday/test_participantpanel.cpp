@@ -153,9 +153,12 @@ TEST_F(Panel, ANewPersonTypedInFullIsStoredWithItsEntry)
     typeNew({"Otte", "Kai", "85", "M", "7788"}, QStringLiteral("SV Moor"), QStringLiteral("/NLV"));
     leave(at("edtTNeing1_2"));
     EXPECT_EQ(text("edtTNeing1_2"), QStringLiteral("1985"));
-    // Class M30 of race 1 has two disciplines: the same race is named twice.
-    ui->answerMessage(ui::Ok, QStringLiteral("Gefundene Läufe:\r\r10 km\r10 km\r"));
+    // Class M30 of race 1 has two disciplines: the race is named once.
+    ui->answerMessage(ui::Ok, QStringLiteral("Gefundene Läufe:"));
     press(&mask, QStringLiteral("cmdTNok"));
+    ASSERT_FALSE(ui->shown().empty());
+    EXPECT_TRUE(ui->shown().back().text.endsWith(QStringLiteral("Gefundene Läufe:\r\r10 km\r")))
+        << ui->shown().back().text.toStdString();
     EXPECT_EQ(text("edtTN_Geschlecht"), QStringLiteral("m"));
     mask.SaveWertung();
     EXPECT_EQ(row(file.db(),
@@ -271,7 +274,7 @@ TEST_F(Panel, ARegistrationIsTakenOverAndGoesWithTheSave)
     file->execute(QStringLiteral("INSERT INTO Anmeldung (VA_REF, AM_Name, AM_Vorname, AM_Jahrgang, AM_Geschlecht, "
                                  "AM_Verein, AM_Chipnummer, AM_StartpassNr, AM_EMail, AM_Lauf) VALUES "
                                  "(1, 'Otto', 'Ina', 1988, 'w', 'LG Nordheide;Süd', 0, ' ', ' ', ' '), "
-                                 "(2, 'Peters', 'Uwe', 1970, 'm', 'TV Südstadt', 4711, 'P-9', ' ', ' ')"));
+                                 "(1, 'Peters', 'Uwe', 1970, 'm', 'TV Südstadt', 4711, 'P-9', ' ', ' ')"));
     mask.NewWertung();
     press(&mask, QStringLiteral("cmdAnmeldung"));
     auto *registrations = at<widgets::DataGrid>("dbgAnmeldungen");
@@ -299,6 +302,37 @@ TEST_F(Panel, ARegistrationIsTakenOverAndGoesWithTheSave)
                                               "TN_Vorname = 'Otto'")),
               1);
 
+    ui->answerMessage(ui::Ok, QStringLiteral("Keine Anmeldungen gefunden!"));
+    mask.NewWertung();
+    press(&mask, QStringLiteral("cmdAnmeldung"));
+}
+
+// Two events "Stadtlauf", Buchholz (the one the entry goes into) and Hamburg,
+// each with a registration of Ina Otto, Hamburg with Uwe Peters besides: the
+// list offers Buchholz's alone, and the entry saved from it deletes Buchholz's
+// registration, none of Hamburg.
+TEST_F(Panel, OnlyTheRegistrationsOfTheEntrysEventAreOfferedAndTheSaveLeavesOthers)
+{
+    file->execute(QStringLiteral("INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF, VA_Ort, VA_Datum) "
+                                 "VALUES (3, 'Stadtlauf', 2, 1, '20095/Hamburg', ?)"),
+                  {QDateTime(QDate(2024, 6, 2), QTime())});
+    file->execute(QStringLiteral("INSERT INTO Anmeldung (VA_REF, AM_Name, AM_Vorname, AM_Jahrgang, AM_Geschlecht, "
+                                 "AM_Verein, AM_Chipnummer, AM_StartpassNr, AM_EMail, AM_Lauf) VALUES "
+                                 "(3, 'Otto', 'Ina', 1988, 'w', 'LG Nordheide', 0, ' ', ' ', ' '), "
+                                 "(1, 'Otto', 'Ina', 1988, 'w', 'LG Nordheide', 0, ' ', ' ', ' '), "
+                                 "(3, 'Peters', 'Uwe', 1970, 'm', 'TV Südstadt', 0, ' ', ' ', ' ')"));
+    mask.NewWertung();
+    press(&mask, QStringLiteral("cmdAnmeldung"));
+    auto *registrations = at<widgets::DataGrid>("dbgAnmeldungen");
+    ASSERT_EQ(registrations->rowCount(), 1);
+    EXPECT_EQ(registrations->cellText(0, 0), QStringLiteral("1"));
+    press(&mask, QStringLiteral("cmdBearbeiten"));
+    press(&mask, QStringLiteral("cmdTNok"));
+    ASSERT_TRUE(mask.SaveWertung());
+    EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT VA_REF, AM_Name FROM Anmeldung ORDER BY AM_Name")),
+              (QStringList{"3|Otto", "3|Peters"}));
+
+    // Hamburg's registrations wait for an entry of Hamburg.
     ui->answerMessage(ui::Ok, QStringLiteral("Keine Anmeldungen gefunden!"));
     mask.NewWertung();
     press(&mask, QStringLiteral("cmdAnmeldung"));
@@ -456,6 +490,71 @@ TEST_F(Panel, ANewClubIsAskedForAndShownInTheMask)
 }
 
 } // namespace
+
+// A club picked from the mask's club list and then typed over is no longer
+// the one the box names: its key and codes go with the pick, and the save
+// says the entry has no club instead of renaming the picked one for every
+// runner of every event ("TV" for "TV Südstadt"). The club the entry has,
+// typed over, is renamed as ever.
+TEST_F(Panel, AClubPickedAndTypedOverIsRenamedByNoSave)
+{
+    const struct {
+        const char *name;
+        bool newEntry;      // Gerdes of club 3 taken over; else Albers of club 2 loaded
+        const char *picked; // key of the club picked from the list; null: none
+        const char *typed;
+        const char *clubs; // VE_REF|VE_Name after the save
+    } cases[] = {
+        {"a new entry", true, "2", "LG", "1|ohne Verein,2|LG Nordheide,3|TV Südstadt"},
+        {"a stored entry", false, "3", "TV", "1|ohne Verein,2|LG Nordheide,3|TV Südstadt"},
+        {"a stored entry's own club", false, nullptr, "LG Nord", "1|ohne Verein,2|LG Nord,3|TV Südstadt"},
+    };
+    auto *clubs = at<widgets::DataCombo>("cboVerein");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        file->execute(QStringLiteral("UPDATE Verein SET VE_Name = 'LG Nordheide' WHERE VE_REF = 2"));
+        if (c.newEntry) {
+            mask.NewWertung();
+            QTest::keyClicks(at("edtVorname"), QStringLiteral("Gerdes"));
+            found()->setCurrentRow(0);
+            ui->answerMessage(ui::Ok, QStringLiteral("mehreren Läufen"));
+            press(&mask, QStringLiteral("cmdTNok"));
+        } else {
+            mask.setSelWTRef(1);
+            mask.GridRowToMask();
+        }
+        if (c.picked) {
+            pick(clubs, rowOfKey(clubs, QString::fromLatin1(c.picked)));
+            ASSERT_EQ(text("edtVE_Ref"), QString::fromLatin1(c.picked));
+        }
+        typeOver(clubs, QString::fromLatin1(c.typed));
+        if (c.picked) {
+            EXPECT_EQ(text("edtVE_Ref"), QString());
+            EXPECT_EQ(text("edtVE_Landesverbände"), QString());
+            ui->answerMessage(ui::Ok, QStringLiteral("Keinen gültigen Verein angegeben!"));
+        }
+        EXPECT_EQ(mask.SaveWertung(), !c.picked);
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT VE_REF, VE_Name FROM Verein ORDER BY VE_REF")).join(','),
+                  QString::fromUtf8(c.clubs));
+    }
+}
+
+// The codes a club picked for a new participant brought stay with that club:
+// a name typed over the pick makes another club, which starts without them.
+TEST_F(Panel, ANewClubTypedOverAPickTakesNoCodesOfThePick)
+{
+    mask.NewWertung();
+    typeNew({"Neumann", "Ida", "1990", "w"}, QString(), QString());
+    auto *clubs = at<widgets::DataCombo>("cboNewVerein");
+    pick(clubs, rowOfKey(clubs, QStringLiteral("3")));
+    ASSERT_EQ(text("edtNewLandesverbände"), QStringLiteral("/WLV/BLV"));
+    typeOver(clubs, QStringLiteral("TV Nord"));
+    EXPECT_EQ(text("edtNewLandesverbände"), QString());
+    press(&mask, QStringLiteral("cmdTNok"));
+    EXPECT_EQ(value(file.db(), QStringLiteral("SELECT VE_Landesverbände FROM Verein WHERE VE_Name = 'TV Nord'")),
+              QStringLiteral("/"));
+}
 
 TEST_F(Panel, TheClubListNarrowsToWhatIsTypedAndLeavesOkToTheNewClub)
 {

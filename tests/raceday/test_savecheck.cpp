@@ -313,3 +313,33 @@ TEST(SaveCheck, TheWriteRefusesKeysThatDoNotBelongTogetherAndStoresNothing)
         EXPECT_EQ(everything(), before);
     }
 }
+
+// A registration of another event that reached the mask by its key (Carstens
+// registered for event 2, the entry event 1's) stays; one of the entry's own
+// event goes by its key, also where the typing corrected its name.
+TEST(SaveCheck, TheSaveDeletesNoRegistrationOfAnotherEvent)
+{
+    RaceDayFixture day;
+    day->execute(QStringLiteral("INSERT INTO Anmeldung (AM_REF, VA_REF, AM_Name, AM_Vorname, AM_Jahrgang, "
+                                "AM_Geschlecht, AM_Verein, AM_Chipnummer, AM_StartpassNr, AM_EMail, AM_Lauf) VALUES "
+                                "(5, 2, 'Carstens', 'Ole', 1992, 'm', 'TV Südstadt', 0, ' ', ' ', ' '), "
+                                "(6, 1, 'Karstens', 'Ole', 1992, 'm', 'TV Südstadt', 0, ' ', ' ', ' ')"));
+    const struct {
+        const char *name;
+        qint32 registrationEvent, registrationRef;
+        const char *left; // AM_REF|VA_REF of each registration left
+    } cases[] = {
+        {"its own event's", 1, 6, "5|2"},
+        {"another event's", 2, 5, "5|2,6|1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dao::Transaction taken(day.db()); // rolled back after each case
+        MaskEntry entry = storedMaskEntry();
+        entry.registrationEvent = c.registrationEvent;
+        entry.registrationRef = c.registrationRef;
+        writeMaskEntry(entry, true);
+        EXPECT_EQ(rows(day.db(), QStringLiteral("SELECT AM_REF, VA_REF FROM Anmeldung ORDER BY AM_REF")).join(','),
+                  QString::fromLatin1(c.left));
+    }
+}

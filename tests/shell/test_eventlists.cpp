@@ -98,7 +98,9 @@ struct EventChoiceCase {
 const char *const kNoData = "Keine Daten gefunden!";
 
 const EventChoiceCase kEventChoices[] = {
-    {"results screen", cmd::ResultsScreen, "cboSelVer", true, {kNoData, kNoData}, {kNoData, kNoData}},
+    // The results screen says its event's empty list at the opening; once
+    // the event is gone it shows none and says nothing of an empty list.
+    {"results screen", cmd::ResultsScreen, "cboSelVer", true, {kNoData}, {kNoData}},
     {"print window", cmd::PrintCenter, "cboVeranstaltung_100", false},
     {"print window, receipts", cmd::PrintCenter, "cboVeranstaltung_400", false},
     {"races", cmd::Races, "cboVeranstaltung", true},

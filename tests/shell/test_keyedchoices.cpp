@@ -5,12 +5,14 @@
 #include "gui/MdiChild.h"
 #include "gui/frmStammdaten.h"
 #include "gui/rerankhook.h"
+#include "menuwalk.h"
 #include "online/seriesdb.h"
 #include "platform/base/settings.h"
 #include "platform/menu/CommandBar.h"
 #include "platform/widgets/DataCombo.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/RowSet.h"
+#include "raceday/EntryMask.h"
 #include "shell/dispatcher.h"
 #include "shell/mdiMerix.h"
 #include "support/RaceDayFixture.h"
@@ -22,11 +24,13 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDateTime>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 #include <map>
 #include <optional>
@@ -40,37 +44,6 @@
 // below is the whole list.
 
 namespace {
-
-// The command ids of the program's menus and toolbars, in their order.
-std::vector<int> menuCommands()
-{
-    menu::CommandBar bar;
-    mdiMerix::buildDefaultLayout(bar);
-    std::vector<int> ids;
-    for (const menu::Band &band : bar.bands())
-        for (const menu::Tool &tool : band.tools)
-            if (tool.subBand.isEmpty() && tool.id != 0 && std::find(ids.begin(), ids.end(), tool.id) == ids.end())
-                ids.push_back(tool.id);
-    return ids;
-}
-
-// Each window the menu opens, by the first of its commands the menu offers.
-const std::vector<int> &menuWindowCommands()
-{
-    static const std::vector<int> commands = [] {
-        const std::vector<WindowEntry> registered = menuWindows();
-        std::vector<int> first;
-        std::set<size_t> met;
-        for (int id : menuCommands())
-            for (size_t k = 0; k < registered.size(); ++k) {
-                const std::vector<int> &ids = registered[k].ids;
-                if (std::find(ids.begin(), ids.end(), id) != ids.end() && met.insert(k).second)
-                    first.push_back(id);
-            }
-        return first;
-    }();
-    return commands;
-}
 
 // The boxes whose free text is input, and why.
 const std::set<std::pair<QString, QString>> kFreeText = {
@@ -115,17 +88,7 @@ struct KeyedChoicesFile {
                  "MA_AnzTeilnehmer, MA_SortIndex) VALUES (1, ';1;2;', 'Männer', 1, 3, 1)",
              })
             race->execute(QString::fromUtf8(sql));
-        setProgramFolder(folder.path());
-        writePlain(folder.filePath(QStringLiteral("Klassenliste.txt")),
-                   "M35      M\xe4nner 35   m   35   39\r\nW35      Frauen 35   w   35   39\r\n");
-        writePlain(folder.filePath(QStringLiteral("Diszipline.txt")), "HM      Halbmarathon\r\nM       Marathon\r\n");
-        writePlain(folder.filePath(QStringLiteral("Serienwertung.mdb")), "");
-        // The series program has recorded two runs.
-        settings::SaveSetting(kSeriesAppTitle, kLastUserSection, QStringLiteral("MaxLaufErf"), QStringLiteral("2"));
-        // The commands and windows the program gives its main window.
-        installDispatcher(main);
-        registerWindows(main, menuWindows());
-        main.show();
+        setUpMenuWalk(folder.path(), main);
     }
     ~KeyedChoicesFile() { setProgramFolder(QString()); }
 
@@ -475,14 +438,16 @@ const std::set<std::pair<QString, QString>> kRecordChoices = {
     {QStringLiteral("frmPrefsLabel"), QStringLiteral("cboSelZeile")},
     {QStringLiteral("frmPrefsLabel"), QStringLiteral("dbgLabel")},
 };
-// The designers' choices of a layout and a line ask about the line in their
-// editor, not about the window's typing as a whole: their own tests pick with
-// a changed line.
+// The designers' choices of a layout and a line ask about what the choice
+// replaces, the line in their editor or the label layout's fields, not about
+// the window's typing as a whole: their own tests pick with a changed line or
+// changed fields.
 const std::set<std::pair<QString, QString>> kAskAboutTheirLine = {
     {QStringLiteral("frmPrefsUKD"), QStringLiteral("cboUrkunde")},
     {QStringLiteral("frmPrefsUKD"), QStringLiteral("cboSelZeile")},
     {QStringLiteral("frmPrefsLabel"), QStringLiteral("cboEtiketten")},
     {QStringLiteral("frmPrefsLabel"), QStringLiteral("cboSelZeile")},
+    {QStringLiteral("frmPrefsLabel"), QStringLiteral("dbgLabel")},
 };
 
 class RecordChoices : public ::testing::TestWithParam<int> {};
@@ -723,7 +688,8 @@ namespace {
 
 // The race day with rows the lists must tell apart: a second "Stadtlauf" at
 // another place, with its own "10 km" and "Männer 30"; "Männer 30" in both
-// races of the current event; "10 km Lauf" and "5 km Lauf" in several classes.
+// races of the current event, each with a discipline "L" "Lauf"; "10 km Lauf"
+// and "5 km Lauf" in several classes.
 struct RowsApartFile : KeyedChoicesFile {
     RowsApartFile()
     {
@@ -737,7 +703,7 @@ struct RowsApartFile : KeyedChoicesFile {
                  "KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (5, 2, 2, 'M30', 'Männer 30', 'm', 1985, 1994, 8.5), "
                  "(6, 1, 5, 'M30', 'Männer 30', 'm', 1985, 1994, 10)",
                  "INSERT INTO Disziplin (DI_REF, DI_Kz, KL_REF, DI_Besch) VALUES (6, '5', 5, '5 km Lauf'), "
-                 "(7, '10', 6, '10 km Lauf')",
+                 "(7, '10', 6, '10 km Lauf'), (8, 'L', 1, 'Lauf'), (9, 'L', 5, 'Lauf')",
              })
             race->execute(QString::fromUtf8(sql));
     }
@@ -776,6 +742,26 @@ std::vector<std::pair<QString, std::string>> rowsNotApart(QWidget *window)
         const QString shown = combo->text().trimmed().toCaseFolded();
         if (toldApart && !shown.isEmpty() && byCell[shown] > 1 && byText.count(shown) == 0)
             found.emplace_back(name, " shows \"" + combo->text().toStdString() + "\", which names no row alone");
+    }
+    // A grid's rows by the cells it shows: two rows of other cells (keys)
+    // that show one text. A row shown twice, keys and all, is one row.
+    for (widgets::DataGrid *grid : window->findChildren<widgets::DataGrid *>()) {
+        std::map<QString, std::set<QString>> byText;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            QStringList shown;
+            QStringList cells;
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                cells << grid->cellText(r, c);
+                if (grid->column(c).isVisible())
+                    shown << grid->cellText(r, c).trimmed();
+            }
+            const QString text = shown.join(QStringLiteral(" | "));
+            if (shown.join(QString()).isEmpty())
+                continue;
+            std::set<QString> &rows = byText[text.toCaseFolded()];
+            if (rows.insert(cells.join(QLatin1Char('|'))).second && rows.size() == 2)
+                found.emplace_back(grid->objectName(), " lists \"" + text.toStdString() + "\" twice");
+        }
     }
     return found;
 }
@@ -867,3 +853,101 @@ INSTANTIATE_TEST_SUITE_P(EveryWindow, RowsApart, ::testing::ValuesIn(menuWindowC
                          [](const ::testing::TestParamInfo<int> &info) {
                              return "command" + std::to_string(info.param);
                          });
+
+namespace {
+
+// The text of the last message shown.
+QString lastMessage(KeyedChoicesFile &file)
+{
+    return file.ui->shown().empty() ? QString() : file.ui->shown().back().text;
+}
+
+// The grid row that shows the text in one of its cells; -1 for none.
+int rowShowing(const widgets::DataGrid *grid, const QString &text)
+{
+    for (int row = 0; row < grid->rowCount(); ++row)
+        for (int column = 0; column < grid->columnCount(); ++column)
+            if (grid->cellText(row, column) == text)
+                return row;
+    return -1;
+}
+
+} // namespace
+
+// GIVEN the race day with two events "Stadtlauf" at two places and classes of
+// one name in several races, WHEN a window names a row in a message or a box
+// that is no list, THEN the text names that row alone: a race found twice is
+// named once, an event made current with its place, a stored discipline of
+// another class with its class and race, and the quick look-up shows no
+// runner of another race under the race chosen.
+TEST(TextsApart, EachTextNamesItsRowAlone)
+{
+    const auto raceSearch = [](KeyedChoicesFile &file, QWidget *window) {
+        auto *mask = window->findChild<EntryMask *>();
+        mask->NewWertung();
+        control<QLineEdit>(mask, QStringLiteral("edtTN_Geschlecht"))->setText(QStringLiteral("m"));
+        control<QLineEdit>(mask, QStringLiteral("edtTN_Jahrgang"))->setText(QStringLiteral("1990"));
+        mask->GetLaufAltersklasse();
+        // The races after the list's heading, in the order found.
+        QStringList races =
+            lastMessage(file).section(QStringLiteral("Gefundene Läufe:\r\r"), 1).split(u'\r', Qt::SkipEmptyParts);
+        races.sort();
+        return races.join(QStringLiteral(", "));
+    };
+    const auto currentEvent = [](const QString &place) {
+        return [place](KeyedChoicesFile &file, QWidget *window) {
+            auto *grid = control<widgets::DataGrid>(window, QStringLiteral("dbgVA"));
+            clickRow(grid, rowShowing(grid, place));
+            press(window, QStringLiteral("SSCommand1_3"));
+            return lastMessage(file);
+        };
+    };
+    // Entry 1 with the discipline of "Frauen 30", which its class "Männer 30"
+    // has by the same name; shown after a row of another class.
+    const auto disciplineOfAnotherClass = [](KeyedChoicesFile &file, QWidget *window) {
+        auto *grid = control<widgets::DataGrid>(window, QStringLiteral("dbgWT"));
+        file.race->execute(QStringLiteral("UPDATE Wertung SET DI_REF = 3 WHERE WT_REF = 1"));
+        press(window, QStringLiteral("cmdRefresh"));
+        clickRow(grid, 3);
+        clickRow(grid, 0);
+        return control<widgets::DataCombo>(window, QStringLiteral("cboDisziplin"))->text();
+    };
+    // Number 201 (a "5 km" runner) looked up under all races, then a race chosen.
+    const auto lookUpThenRace = [](const QString &race) {
+        return [race](KeyedChoicesFile &, QWidget *window) {
+            auto *number = control<QLineEdit>(window, QStringLiteral("edtEingStartNr"));
+            number->setText(QStringLiteral("201"));
+            QTest::keyClick(number, Qt::Key_Return);
+            auto *races = control<widgets::DataCombo>(window, QStringLiteral("cboLauf_0"));
+            pick(races, int(listedTexts(races).indexOf(race)));
+            return races->text() + QStringLiteral(" | ") + boxText(window, 10) + QStringLiteral(" | ") +
+                   boxText(window, 9);
+        };
+    };
+    const struct {
+        const char *what;
+        int command;
+        std::function<QString(KeyedChoicesFile &, QWidget *)> shown;
+        const char *expected;
+    } cases[] = {
+        {"the race search names a race of several classes once", cmd::ResultsScreen, raceSearch, "10 km, 5 km"},
+        {"an event of a shared name made current", cmd::Events, currentEvent(QStringLiteral("21335/Lüneburg")),
+         "> Stadtlauf 21335/Lüneburg < ist die neue default Veranstaltung!"},
+        {"an event of a name of its own made current", cmd::Events, currentEvent(QStringLiteral("70173/Stuttgart")),
+         "> Herbstlauf < ist die neue default Veranstaltung!"},
+        {"a stored discipline of another class of a listed discipline's name", cmd::EntryRecords,
+         disciplineOfAnotherClass, "10 km Lauf (Frauen 30, 10 km)"},
+        {"the runner shown under another race", cmd::QuickLookUp, lookUpThenRace(QStringLiteral("10 km")),
+         "10 km |  | "},
+        {"the runner shown under his race", cmd::QuickLookUp, lookUpThenRace(QStringLiteral("5 km")),
+         "5 km | 5 km | Ehlers"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RowsApartFile file;
+        QWidget *window = file.open(c.command);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(c.shown(file, window), QString::fromUtf8(c.expected));
+        closeWindow(window);
+    }
+}

@@ -75,7 +75,7 @@ void showRefusedRow(const AppError &error)
 
 frmPrefsUKD::frmPrefsUKD(QWidget *parent)
     : DesignerWindow({QStringLiteral("frmPrefsUKD"), QStringLiteral("Urkundendruck Einstellungen"), kSection, 470,
-                      QSize(420, 380)},
+                      QSize(420, 380), QStringLiteral("Bitte zuerst eine Urkunde auswählen!")},
                      parent)
 {
     auto *tab0 = new QWidget(SSTab1);
@@ -249,14 +249,14 @@ void frmPrefsUKD::buildLinesTab(QWidget *tab)
 
     // Another line or layout replaces the line in the mask: a changed line is asked about first.
     TypedInput line;
-    line.pending = [this] { return datUKZ->isDirty() || m_lineTypedWithoutRow; };
+    line.pending = [this] { return datUKZ->isDirty() || lineTypedWithoutRow(); };
     line.save = [this] {
         m_lineInHand = wholeValue(edtUKZeile->text());
         return saveRow(TabZeilen);
     };
     line.discard = [this] {
         datUKZ->cancelUpdate();
-        m_lineTypedWithoutRow = false;
+        forgetLineTyping();
     };
     watchRecordChoice(cboUrkunde, line, [this] { cboUrkunde_Chosen(); });
     watchRecordChoice(cboSelZeile, line, [this] { cboSelZeile_Chosen(); });
@@ -266,7 +266,7 @@ void frmPrefsUKD::buildLinesTab(QWidget *tab)
     // the typing to no row: it is kept and a save says why.
     for (QLineEdit *b : lineBoxes())
         connect(b, &QLineEdit::textEdited, this, [this] { noteLineTyping(); });
-    connect(datUKZ, &widgets::RowSet::currentChanged, this, [this] { m_lineTypedWithoutRow = false; });
+    connect(datUKZ, &widgets::RowSet::currentChanged, this, [this] { forgetLineTyping(); });
     connect(edtXPos, &QLineEdit::textChanged, this, [this] { positionChanged(edtXPos); });
     connect(edtYPos, &QLineEdit::textChanged, this, [this] { positionChanged(edtYPos); });
     for (QLineEdit *b : {edtText, edtFontname, edtGroesse})
@@ -274,10 +274,7 @@ void frmPrefsUKD::buildLinesTab(QWidget *tab)
     connect(edtColor, &QLineEdit::textChanged, this,
             [this](const QString &text) { setShapeColour(qint64(roundHalfEven(readLeadingNumber(text)))); });
     connect(selectColor, &QPushButton::clicked, this, [this] { cmdSelectColor_Click(); });
-    connect(selectFont, &QPushButton::clicked, this, [this] {
-        if (chooseLineFont(edtFontname, edtGroesse))
-            noteLineTyping();
-    });
+    connect(selectFont, &QPushButton::clicked, this, [this] { chooseLineFont(edtFontname, edtGroesse); });
     connect(cmdSelectName0, &QPushButton::clicked, this, [this] { step([&] { selectBitmapFile(0); }); });
 }
 
@@ -376,7 +373,7 @@ bool frmPrefsUKD::queryUnload()
 {
     const std::pair<widgets::RowSet *, int> sources[] = {
         {datUKZ, TabZeilen}, {datUK, TabUrkunden}, {datUKF, TabFelder}};
-    bool pending = m_lineTypedWithoutRow;
+    bool pending = lineTypedWithoutRow();
     for (const auto &source : sources)
         pending = pending || source.first->isDirty();
     if (m_dataChanged || pending)
@@ -388,7 +385,7 @@ bool frmPrefsUKD::queryUnload()
         // to keep it, so it is not dropped by the close.
         bool stored = true;
         for (const auto &[source, tab] : sources) {
-            if (source->isDirty() || (source == datUKZ && m_lineTypedWithoutRow)) {
+            if (source->isDirty() || (source == datUKZ && lineTypedWithoutRow())) {
                 bool ok = false;
                 step([&] { ok = saveRow(tab); });
                 stored = stored && ok;
@@ -559,10 +556,14 @@ std::vector<QLineEdit *> frmPrefsUKD::lineBoxes() const
     return {cboInhalt->lineEdit(), edtXPos, edtYPos, edtText, edtFontname, edtGroesse, edtColor};
 }
 
-void frmPrefsUKD::noteLineTyping()
+bool frmPrefsUKD::maskHoldsLine() const
 {
-    if (!datUKZ->hasCurrent() && datUKZ->editMode() != widgets::RowSet::EditMode::Add)
-        m_lineTypedWithoutRow = true;
+    return datUKZ->hasCurrent() || datUKZ->editMode() == widgets::RowSet::EditMode::Add;
+}
+
+bool frmPrefsUKD::layoutChosen() const
+{
+    return chosenLayout() != 0;
 }
 
 void frmPrefsUKD::cboInhalt_Chosen()
@@ -664,7 +665,6 @@ void frmPrefsUKD::cmdSelectColor_Click()
     if (!chooseShapeColour())
         return; // cancelled: nothing changes
     edtColor->setText(QString::number(shapeColour()));
-    noteLineTyping();
     UpdatePreview();
 }
 
@@ -710,20 +710,11 @@ void frmPrefsUKD::insertRow(int tab)
         edtUrkunde->setFocus();
         break;
     case TabZeilen: {
-        if (chosenLayout() == 0) {
-            ui::MsgBox(QStringLiteral("Bitte zuerst eine Urkunde auswählen!"), ui::OkOnly | ui::Information);
+        if (!insertLine(lineBoxes(), {}, [this] {
+                datUKZ->addNew();
+                return true;
+            }))
             return;
-        }
-        // What was typed into the mask without a line becomes the new line's; a box left empty keeps the new line's
-        // value.
-        std::vector<std::pair<QLineEdit *, QString>> typed;
-        if (m_lineTypedWithoutRow)
-            for (QLineEdit *b : lineBoxes())
-                if (!b->text().isEmpty())
-                    typed.emplace_back(b, b->text());
-        datUKZ->addNew();
-        for (const auto &[b, text] : typed)
-            b->setText(text);
         // The mask has no bold switch: a new line is not bold.
         datUKZ->setField(QStringLiteral("UKZ_Fontbold"), 0);
         m_lineInHand = qint32(GetMaxUKZeile(chosenLayout())) + 1;
@@ -770,12 +761,8 @@ bool frmPrefsUKD::saveRow(int tab)
         break;
     }
     case TabZeilen:
-        if (m_lineTypedWithoutRow) {
-            ui::MsgBox(chosenLayout() == 0 ? QStringLiteral("Bitte zuerst eine Urkunde auswählen!")
-                                           : QStringLiteral("Bitte zuerst eine Zeile auswählen oder einfügen!"),
-                       ui::OkOnly | ui::Information);
+        if (refuseLineWithoutRow())
             return false;
-        }
         if (cboInhalt->text() == kBitmap) {
             edtFontname->setText(QStringLiteral("Arial"));
             edtGroesse->setText(QStringLiteral("8"));

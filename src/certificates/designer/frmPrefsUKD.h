@@ -46,6 +46,8 @@ public:
 
 protected:
     bool queryUnload() override;
+    bool maskHoldsLine() const override;
+    bool layoutChosen() const override;
     void activated() override { Form_Activate(); }
 
 private:
@@ -72,8 +74,6 @@ private:
     void cboUrkunde_Chosen();
     // The line mask's boxes, bound to the line in hand.
     std::vector<QLineEdit *> lineBoxes() const;
-    // Typing into the line mask while it holds no line is noted: a save says why, a close asks.
-    void noteLineTyping();
     void cboInhalt_Chosen();
     void cboSelZeile_Chosen();
     void cboInhalt2_Chosen();
@@ -129,8 +129,6 @@ private:
     qint16 LayoutOrientation = 0;
     bool PreviewEnabled = false;
     bool m_dataChanged = false;
-    // Typed into the line mask while it held no line: nothing can store it.
-    bool m_lineTypedWithoutRow = false;
     qint32 m_lineInHand = 0;
     QImage imgBackground;
     std::vector<Urkundenzeile> m_zeilen;

@@ -96,6 +96,7 @@ public:
         m_tellApart = std::move(tellApart);
         retell();
     }
+    bool tells() const { return bool(m_tellApart); }
     void retell()
     {
         m_toldKnown = false;
@@ -674,6 +675,11 @@ void DataCombo::retellApart()
     const QString typed = text();
     m_model->retell();
     keepTyping(typed);
+}
+
+bool DataCombo::tellsApart() const
+{
+    return m_model->tells();
 }
 
 void DataCombo::keepTyping(const QString &typed)

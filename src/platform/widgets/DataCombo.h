@@ -101,6 +101,8 @@ public:
     // An empty text leaves the row as it is.
     void setTellApart(std::function<QString(int row)> tellApart);
     void retellApart();
+    // True once the list has what tells its rows apart.
+    bool tellsApart() const;
     // The text a row shows in the list: its shown cell, or what tells it apart.
     QString rowText(int row) const;
     // The row's shown cell as filled, whatever tells it apart.
