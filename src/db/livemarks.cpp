@@ -271,7 +271,8 @@ QVariantList lengthAndDigest(const EventChangeLog &log)
 
 LiveEventChange saveLiveEventChange(dao::Database &db, const LiveEventChange &change)
 {
-    static const QString next = QStringLiteral("SELECT COALESCE(MAX(DW_Wechsel), 0) + 1 FROM %1").arg(kEventChangesTable);
+    static const QString next =
+        QStringLiteral("SELECT COALESCE(MAX(DW_Wechsel), 0) + 1 FROM %1").arg(kEventChangesTable);
     static const QString insert = QStringLiteral("INSERT INTO %1 (DW_Wechsel, VA_REF, DW_Pfad, DW_Laenge, "
                                                  "DW_Pruefsumme) VALUES (?1, ?2, ?3, ?4, ?5)")
                                       .arg(kEventChangesTable);

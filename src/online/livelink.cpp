@@ -580,8 +580,9 @@ void LiveLink::settleEventChanges(dao::Database &db, const std::vector<FollowedL
 {
     // Given up, finished, or read past the change.
     const auto readPast = [&](const EventChangeLog &stood) {
-        const auto log = std::find_if(logs.begin(), logs.end(),
-                                      [&](const FollowedLog &l) { return stillRead(l) && sameLog(l.path, stood.path); });
+        const auto log = std::find_if(logs.begin(), logs.end(), [&](const FollowedLog &l) {
+            return stillRead(l) && sameLog(l.path, stood.path);
+        });
         return log == logs.end() || (stood.measured() && m_readPoints.value(log->path).offset >= stood.length);
     };
     std::vector<qint64> settled;

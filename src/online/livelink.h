@@ -128,9 +128,10 @@ public:
     // booked), so a switch while no window was open, or with the settings
     // store full, is one too, and an old log waits across openings until it
     // is read to its end. An old log whose last line has no end yet waits
-    // until it has, said once; one that is there but cannot be read is said
-    // once and waits; one the link read that is gone is said as lost; a path
-    // that never was a file the link read is given up without a word. A log
+    // until it has, said once; one that cannot be read, or one the link read
+    // that is not there (a drive away, the file opened on another computer),
+    // is said once and waits until it can be read; a path that never was a
+    // file the link read is given up without a word. A log
     // an older program followed (kept then in the settings store) is read
     // only when the file holds a mark of one of its lines. A line of an old
     // log does not take the place of a time that a log named after it booked

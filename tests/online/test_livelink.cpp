@@ -1393,11 +1393,13 @@ TEST_F(LiveLinkTest, AnOldLogThatIsNotThereOrCannotBeReadWaitsUntilItIs)
         QString said; // after "Stoppuhr Datei gewechselt: <B>", a pattern: the reason is the system's
     } cases[] = {
         {"gone for a while", Away::Gone,
-         QRegularExpression::escape(QStringLiteral(" ist nicht da, ihre letzten Zeilen warten, bis sie wieder da ist"))},
+         QRegularExpression::escape(
+             QStringLiteral(" ist nicht da, ihre letzten Zeilen warten, bis sie wieder da ist"))},
         {"a folder in its place for a while", Away::FolderInPlace,
          QStringLiteral(" kann nicht gelesen werden \\(.+\\), ihre letzten Zeilen warten")},
         {"the stopwatch program's folder not there", Away::WholeFolder,
-         QRegularExpression::escape(QStringLiteral(" ist nicht da, ihre letzten Zeilen warten, bis sie wieder da ist"))},
+         QRegularExpression::escape(
+             QStringLiteral(" ist nicht da, ihre letzten Zeilen warten, bis sie wieder da ist"))},
     };
     const QString b = logPath();
     const QString c = folder.filePath(QStringLiteral("stoppuhc.log"));
@@ -1481,19 +1483,22 @@ const QString kWaitsForItsEnd =
 } // namespace
 
 // The stopwatch program names a new log while the old one's last line lacks
-// its end: the old log waits, said once, and is read at each pass until the
-// line is whole; then the line is booked once and the log is said to be read
-// to its end, also when the window or the program was started anew between.
+// its end (or has only its leading blanks): the old log waits, said once, and
+// is read at each pass until the line is whole; then the line is booked once
+// and the log is said to be read to its end, also when the window or the
+// program was started anew between.
 TEST_F(LiveLinkTest, AnOldLogsLastLineWithoutItsEndWaitsUntilItIsWritten)
 {
     enum class Between { Nothing, WindowOpenedAgain, ProgramStartedAgain };
     const struct {
         const char *name;
         Between between;
+        qsizetype atSwitch; // bytes of the last line written at the switch; -1: all but its end
     } cases[] = {
-        {"ended at a later pass", Between::Nothing},
-        {"ended after the window was opened again", Between::WindowOpenedAgain},
-        {"ended after the program was started again", Between::ProgramStartedAgain},
+        {"ended at a later pass", Between::Nothing, -1},
+        {"ended after the window was opened again", Between::WindowOpenedAgain, -1},
+        {"ended after the program was started again", Between::ProgramStartedAgain, -1},
+        {"only its leading blanks at the switch", Between::Nothing, 2},
     };
     int number = 0;
     for (const auto &c : cases) {
@@ -1507,7 +1512,8 @@ TEST_F(LiveLinkTest, AnOldLogsLastLineWithoutItsEndWaitsUntilItIsWritten)
         ASSERT_TRUE(marks().contains(QStringLiteral("57/A%1|1|0").arg(number)));
 
         // In one moment: the last line without its end, and the new log named.
-        appendTo(old, "7;24100" + n + "0;2400000;101;A" + n + "b");
+        const QByteArray last = "  7;24100" + n + "0;2400000;101;A" + n + "b";
+        appendTo(old, c.atSwitch < 0 ? last : last.first(c.atSwitch));
         writePlain(named, "7;24200" + n + "0;2410000;102;N" + n + "\r\n");
         nameLog(named);
         const qsizetype logged = logLines().size();
@@ -1522,7 +1528,7 @@ TEST_F(LiveLinkTest, AnOldLogsLastLineWithoutItsEndWaitsUntilItIsWritten)
             reopenWindow();
         else if (c.between == Between::ProgramStartedAgain)
             restartProgram();
-        appendTo(old, "\r\n");
+        appendTo(old, (c.atSwitch < 0 ? QByteArray() : last.sliced(c.atSwitch)) + "\r\n");
         const qsizetype ended = logLines().size();
         pass();
         pass();
@@ -1959,13 +1965,9 @@ INSTANTIATE_TEST_SUITE_P(
                          {Kind::Line, 2}}},
         EventChangeCase{"the log named at the change not read yet",
                         {{Kind::Line, 1}, {Kind::Pass}, {Kind::NewLog}, {Kind::Line, 1}, {Kind::Change, 2}}},
-        EventChangeCase{"the log away at the change",
-                        {{Kind::Line, 1},
-                         {Kind::LogAway},
-                         {Kind::Change, 2},
-                         {Kind::LogBack},
-                         {Kind::Pass},
-                         {Kind::Line, 2}}},
+        EventChangeCase{
+            "the log away at the change",
+            {{Kind::Line, 1}, {Kind::LogAway}, {Kind::Change, 2}, {Kind::LogBack}, {Kind::Pass}, {Kind::Line, 2}}},
         EventChangeCase{"a folder in the log's place at the change",
                         {{Kind::Line, 1},
                          {Kind::FolderInPlace},
@@ -1973,13 +1975,9 @@ INSTANTIATE_TEST_SUITE_P(
                          {Kind::LogBack},
                          {Kind::Pass},
                          {Kind::Line, 2}}},
-        EventChangeCase{"the log away at the pass after the change",
-                        {{Kind::Line, 1},
-                         {Kind::Change, 2},
-                         {Kind::LogAway},
-                         {Kind::Pass},
-                         {Kind::LogBack},
-                         {Kind::Line, 2}}},
+        EventChangeCase{
+            "the log away at the pass after the change",
+            {{Kind::Line, 1}, {Kind::Change, 2}, {Kind::LogAway}, {Kind::Pass}, {Kind::LogBack}, {Kind::Line, 2}}},
         EventChangeCase{"the link off at the change, the window open",
                         {{Kind::Line, 2}, {Kind::LinkOff}, {Kind::Change, 2}, {Kind::LinkOn}, {Kind::Line, 2}}},
         EventChangeCase{"the window closed at the change",
@@ -2036,6 +2034,61 @@ TEST_F(LiveLinkTest, AnOldLogReadLateNeverTakesThePlaceOfALaterLogsTime)
                                   .arg(b, timeForms(QByteArray("20" + n + "000").toLongLong()).text)});
         EXPECT_EQ(logLines().mid(logged).filter(kSwitched),
                   QStringList{switchSaid(QStringLiteral("-I- "), b, kReadToItsEnd, cLog)});
+    }
+}
+
+// Only a later log's line that put a time into an entry bars an old log's
+// line read late: one that found no entry for its number, or one the entry
+// refused, leaves the number free for the old log's line.
+TEST_F(LiveLinkTest, ALaterLogsLineThatBookedNoTimeNeverBarsAnOldLogsLine)
+{
+    const struct {
+        const char *name;
+        bool refused; // else no entry had the number when the later line came
+    } cases[] = {{"no entry had its number", false}, {"its entry refused it", true}};
+    int number = 0;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        const QByteArray n = QByteArray::number(++number);
+        const QByteArray startNr = QByteArray::number(70 + number);
+        const QString b = folder.filePath(QStringLiteral("b%1.log").arg(number));
+        const QString cLog = folder.filePath(QStringLiteral("c%1.log").arg(number));
+        const QString aside = folder.filePath(QStringLiteral("beiseite%1.log").arg(number));
+        race->execute(QStringLiteral("UPDATE Wertung SET WT_StartNr = 57 WHERE WT_REF = 10"));
+        writePlain(b, "");
+        nameLog(b);
+        pass();
+        // Written before the switch; the log cannot be read at it.
+        appendTo(b, "7;20" + n + "000;20" + n + "000;" + startNr + ";B" + n + "\r\n");
+        ASSERT_TRUE(QFile::rename(b, aside));
+        ASSERT_TRUE(QDir().mkdir(b));
+        if (k.refused) {
+            race->execute(QStringLiteral("UPDATE Wertung SET WT_StartNr = %1 WHERE WT_REF = 10").arg(70 + number));
+            // The entry refuses its times as a key taken twice is refused.
+            race->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF WT_MillSek ON Wertung BEGIN "
+                                         "INSERT INTO Wertung (WT_REF) VALUES (NEW.WT_REF); END"));
+        }
+        writePlain(cLog, "7;30" + n + "000;30" + n + "000;" + startNr + ";C" + n + "\r\n");
+        nameLog(cLog);
+        pass();
+        ASSERT_TRUE(marks().contains(QStringLiteral("%1/C%2|1|0").arg(70 + number).arg(number)))
+            << marks().join(u' ').toStdString() << logLines().join(u'\n').toStdString();
+        EXPECT_EQ(logLines().filter(QStringLiteral("konnte nicht eingebucht werden")).size(), k.refused ? 1 : 0);
+        if (k.refused)
+            race->execute(QStringLiteral("DROP TRIGGER refuse"));
+        else
+            race->execute(QStringLiteral("UPDATE Wertung SET WT_StartNr = %1 WHERE WT_REF = 10").arg(70 + number));
+        ASSERT_EQ(entry(10).section(u'|', 0, 0), QStringLiteral("0"));
+
+        ASSERT_TRUE(QDir().rmdir(b));
+        ASSERT_TRUE(QFile::rename(aside, b));
+        const qsizetype logged = logLines().size();
+        pass();
+        const QString old = QString::fromLatin1("20" + n + "000");
+        EXPECT_EQ(entry(10).section(u'|', 0, 1), old + u'|' + old);
+        EXPECT_TRUE(logLines().mid(logged).filter(QStringLiteral("-E- Startnummer")).isEmpty())
+            << logLines().mid(logged).join(u'\n').toStdString();
+        race->execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 0, WT_MillSekNetto = 0 WHERE WT_REF = 10"));
     }
 }
 
