@@ -47,10 +47,11 @@ enum class LiveMarksForm { Missing, Older, Current };
 LiveMarksForm liveLineMarksForm(dao::Database &db);
 
 // The schema upgrade, at every start: makes the tables when the file lacks
-// them (an older file has no event change waiting: its program kept none), and remakes a table of marks that hold no
-// times (a key stood for the whole file), keeping its marks: the link keeps their keys from every event, as before; new
-// marks hold times. Marks of an older form name no log and no start number. Throws AppError, and keeps it for
-// liveLineMarksFault.
+// them (an older file has no event change waiting: its program kept none),
+// and remakes a table of marks that hold no times (a key stood for the whole
+// file), keeping its marks: the link keeps their keys from every event, as
+// before; new marks hold times. Marks of an older form name no log and no
+// start number. Throws AppError, and keeps it for liveLineMarksFault.
 void addLiveLineMarks(dao::Database &db);
 // Why the last addLiveLineMarks of this run could not make or remake the
 // file's table; empty when it could, or concerned another file. The link
