@@ -79,6 +79,7 @@ frmShowError::frmShowError(const ui::ErrorReport &report, QWidget *parent)
         b->setAutoDefault(false);
     }
     cmdWeiter->setDefault(true);
+    m_weiter = cmdWeiter;
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
@@ -133,6 +134,10 @@ void frmShowError::showEvent(QShowEvent *event)
     PRJ_SetHourglass(false);
     PRJ_ShowFormInfo(this);
     PRJ_SetFormStyle(this);
+    // The dialog often comes up while the user is still typing into the window
+    // behind it: the next blank must not press "&beenden", first in the tab
+    // order, and end the program with everything unsaved.
+    m_weiter->setFocus(Qt::OtherFocusReason);
     if (QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 }

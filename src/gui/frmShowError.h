@@ -10,7 +10,7 @@ class QPushButton;
 // The common error dialog: number, source and description of the error, the
 // procedure that reports it and the caller's extra message. "&weiter" goes on,
 // "&beenden" ends the program at once, "&speichern" writes an error report file
-// and leaves the dialog open.
+// and leaves the dialog open. It opens with the focus on "&weiter".
 class frmShowError : public QDialog {
     Q_OBJECT
 public:
@@ -41,4 +41,5 @@ private:
     QLabel *m_function;
     QLabel *m_error;
     QLabel *m_extra;
+    QPushButton *m_weiter;
 };

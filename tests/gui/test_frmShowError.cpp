@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -99,6 +100,38 @@ TEST(ErrorDialog, BeendenEndsTheProgram)
     pressLater(dialog, {QStringLiteral("cmdEnde")});
     EXPECT_THROW(dialog.run(), ui::ProgramEnded);
     EXPECT_EQ(dialog.answer(), QStringLiteral("e"));
+}
+
+// The dialog comes up while the user types on in the window behind it (a save
+// refused at Enter in the middle of a class name): the keys reach the dialog,
+// and none of them may end the program and drop what the windows hold.
+TEST(ErrorDialog, KeysTypedOnWhenTheDialogOpensNeverEndTheProgram)
+{
+    for (const QString &typed : {QStringLiteral(" "), QStringLiteral("bis 30"), QStringLiteral("\r")}) {
+        SCOPED_TRACE(typed.toStdString());
+        ScriptedUiGuard ui;
+        frmShowError dialog(sampleReport());
+        QTimer::singleShot(0, &dialog, [&dialog, typed] {
+            QApplication::setActiveWindow(&dialog);
+            for (const QChar c : typed) {
+                QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &dialog;
+                if (!dialog.isVisible())
+                    return;
+                if (c == QLatin1Char('\r'))
+                    QTest::keyClick(target, Qt::Key_Return);
+                else
+                    QTest::keyClick(target, c.toLatin1());
+            }
+            if (dialog.isVisible())
+                dialog.findChild<QPushButton *>(QStringLiteral("cmdWeiter"))->click();
+        });
+        try {
+            EXPECT_EQ(dialog.run(), QStringLiteral("w"));
+        } catch (const ui::ProgramEnded &) {
+            ADD_FAILURE() << "the typed keys pressed \"&beenden\"";
+        }
+        EXPECT_EQ(dialog.answer(), QStringLiteral("w"));
+    }
 }
 
 TEST(ErrorDialog, SpeichernWritesTheReportAndKeepsTheDialogOpen)
