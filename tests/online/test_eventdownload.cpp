@@ -1457,7 +1457,8 @@ TEST_F(OnlineWindowTest, ATakenBackRegistrationBookingIsNamedAndNeverCalledASucc
             ui->messages().back(),
             takenBack + QLatin1Char('\r') + reason +
                 QStringLiteral("\r\rDie Veranstaltung \"Portallauf %1\" in 21244/Buchholz am 16.05.2026 wurde neu "
-                               "angelegt.\r\r")
+                               "angelegt.\r\rDie Veranstaltung \"Portallauf %1\" in 21244/Buchholz am 16.05.2026 ist "
+                               "jetzt die aktuelle Veranstaltung.\r\r")
                     .arg(served) +
                 c.counts + c.protocol);
         EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Critical);
@@ -1529,7 +1530,9 @@ TEST_F(OnlineWindowTest, ADownloadWhoseRegistrationsWaitIsNeverCalledASuccess)
         key->setText(portal.eventKey(event));
         const int waiting = count(race.db(), "Anmeldung");
         const QString box = QStringLiteral("Abgleich mit Fehlern!\r\rDie Veranstaltung \"Portallauf %1\" in "
-                                           "21244/Buchholz am 16.05.2026 wurde neu angelegt.\r\r")
+                                           "21244/Buchholz am 16.05.2026 wurde neu angelegt.\r\rDie Veranstaltung "
+                                           "\"Portallauf %1\" in 21244/Buchholz am 16.05.2026 ist jetzt die aktuelle "
+                                           "Veranstaltung.\r\r")
                                 .arg(served) +
                             c.counts + QLatin1Char('\r') + c.registrations + waitingNote + c.refused;
         ui->answerMessage(ui::Ok, box);
@@ -1746,8 +1749,9 @@ TEST_F(OnlineWindowTest, RepliesWithoutWholeRecordsBookNothingAndRefusalsAreName
         {"one refused record", portalReply(withRefusal), LoopbackHttpServer::Delivery::Whole, eightBooked, true,
          QStringLiteral("-E- Abgleich mit abgewiesenen Datensätzen! Datensätze: 9 gelesen, 8 gebucht, 1 abgewiesen."),
          QStringLiteral("Abgleich mit abgewiesenen Datensätzen!\r\rDie Veranstaltung \"Portallauf 2026\" in "
-                        "21244/Buchholz am 16.05.2026 wurde neu angelegt.\r\rDatensätze: 9 gelesen, 8 gebucht, 1 "
-                        "abgewiesen.\rDie abgewiesenen Datensätze stehen im Protokoll.")},
+                        "21244/Buchholz am 16.05.2026 wurde neu angelegt.\r\rDie Veranstaltung \"Portallauf 2026\" "
+                        "in 21244/Buchholz am 16.05.2026 ist jetzt die aktuelle Veranstaltung.\r\rDatensätze: 9 "
+                        "gelesen, 8 gebucht, 1 abgewiesen.\rDie abgewiesenen Datensätze stehen im Protokoll.")},
     };
     auto *key = control<QLineEdit>(window, QStringLiteral("edtVALink"));
     int served = 0;
