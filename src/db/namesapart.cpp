@@ -6,6 +6,8 @@
 #include "db/workingdatabase.h"
 #include "platform/dao/dao.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <optional>
 
@@ -112,6 +114,11 @@ QHash<qint32, QString> disciplinesApart(qint32 klRef, qint32 alsoDiRef)
     return apart;
 }
 
+namespace {
+
+// Each of the classes by key with the name of its race, told apart from the
+// other races of these classes as racesApart does; a class without its race
+// is left out.
 QHash<qint32, QString> classRacesApart(const QList<qint32> &klRefs)
 {
     // Every class with its race: a small table, read once.
@@ -128,6 +135,26 @@ QHash<qint32, QString> classRacesApart(const QList<qint32> &klRefs)
     for (const auto &[key, race] : classes)
         apart.insert(key, texts[race]);
     return apart;
+}
+
+} // namespace
+
+QHash<qint32, QString> classesApartByRace(const std::vector<std::pair<qint32, QString>> &classes)
+{
+    QHash<QString, QSet<qint32>> ofDescription;
+    for (const auto &[key, description] : classes)
+        ofDescription[folded(description)].insert(key);
+    QList<qint32> shared;
+    for (const QSet<qint32> &keys : std::as_const(ofDescription))
+        if (keys.size() > 1)
+            shared << keys.values();
+    const QHash<qint32, QString> races = shared.isEmpty() ? QHash<qint32, QString>() : classRacesApart(shared);
+    QHash<qint32, QString> shown;
+    for (const auto &[key, description] : classes) {
+        const QString race = races.value(key);
+        shown.insert(key, race.isEmpty() ? description : QStringLiteral("%1 (%2)").arg(description.trimmed(), race));
+    }
+    return shown;
 }
 
 QString eventApart(qint32 vaRef)

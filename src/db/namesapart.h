@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 // Rows of one name told apart where they stand together, in a list or in a
@@ -33,10 +34,12 @@ QStringList racesApart(const std::vector<RaceNaming> &races);
 // gone is "?".
 QHash<qint32, QString> disciplinesApart(qint32 klRef, qint32 alsoDiRef = 0);
 
-// Each of the classes by key with the name of its race, told apart from the
-// other races of these classes as racesApart does: "10 km", "10 km
-// (Stadtlauf)"; a class without its race is left out.
-QHash<qint32, QString> classRacesApart(const QList<qint32> &klRefs);
+// How a list of the classes (key and description) shows each: its
+// description, or where another class of the list bears it too (case and
+// outer blanks ignored), the description with its race, told apart from the
+// other races of those classes as racesApart does: "Männer 30 (10 km)",
+// "Männer 30 (10 km (Stadtlauf))".
+QHash<qint32, QString> classesApartByRace(const std::vector<std::pair<qint32, QString>> &classes);
 
 // The event as it is told apart from every other event of the file
 // (eventsApart): "Stadtlauf", or "Stadtlauf 21244/Buchholz" where another

@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSet>
 
 namespace {
 
@@ -224,22 +223,14 @@ void frmPrefsDI::FillGridDI()
         };
         // Classes of one description in several races show their race, told
         // apart as the races are: all events list several "Männer 30".
-        QHash<QString, QSet<qint32>> classesOf;
+        std::vector<std::pair<qint32, QString>> classes;
         for (const std::vector<QVariant> &row : rs.rows())
-            classesOf[cell(row, description).trimmed().toCaseFolded()].insert(PRJ_NzLong(row[std::size_t(ageClass)]));
-        QList<qint32> shared;
-        for (const QSet<qint32> &keys : std::as_const(classesOf))
-            if (keys.size() > 1)
-                shared << keys.values();
-        const QHash<qint32, QString> races = shared.isEmpty() ? QHash<qint32, QString>() : classRacesApart(shared);
-        for (const std::vector<QVariant> &row : rs.rows()) {
-            const QString race = races.value(PRJ_NzLong(row[std::size_t(ageClass)]));
-            const QString shownClass = race.isEmpty()
-                                           ? cell(row, description)
-                                           : QStringLiteral("%1 (%2)").arg(cell(row, description).trimmed(), race);
-            dbgDI->addRow(
-                QStringList{cell(row, discipline), cell(row, ageClass), shownClass, cell(row, code), cell(row, name)});
-        }
+            classes.emplace_back(PRJ_NzLong(row[std::size_t(ageClass)]), cell(row, description));
+        const QHash<qint32, QString> shownClass = classesApartByRace(classes);
+        for (const std::vector<QVariant> &row : rs.rows())
+            dbgDI->addRow(QStringList{cell(row, discipline), cell(row, ageClass),
+                                      shownClass.value(PRJ_NzLong(row[std::size_t(ageClass)])), cell(row, code),
+                                      cell(row, name)});
     }
     SelectGridRow();
 }

@@ -40,21 +40,6 @@ void addTo(StatisticsTotals &totals, qint32 entries, qint32 started, qint32 fini
     totals.money += money;
 }
 
-// Classes of one description (case and outer blanks ignored) in several races
-// show their race: "Männer (10 km)".
-void tellClassesApart(std::vector<KlassenStatistik> &classes, const QStringList &raceTexts,
-                      const std::vector<qsizetype> &raceOfRow)
-{
-    QHash<QString, int> ofText;
-    for (const KlassenStatistik &c : classes)
-        ++ofText[c.description.trimmed().toCaseFolded()];
-    for (std::size_t i = 0; i < classes.size(); ++i) {
-        KlassenStatistik &c = classes[i];
-        if (ofText.value(c.description.trimmed().toCaseFolded()) > 1)
-            c.description = QStringLiteral("%1 (%2)").arg(c.description.trimmed(), raceTexts[raceOfRow[i]]);
-    }
-}
-
 } // namespace
 
 StatisticsCount<KlassenStatistik> countFinance(qint32 vaRef)
@@ -67,12 +52,6 @@ StatisticsCount<KlassenStatistik> countFinance(qint32 vaRef)
     const std::size_t description = column(rows, "KL_Beschreibung");
     const std::size_t fee = column(rows, "KL_Startgeld");
     const std::size_t seconds = column(rows, "WT_Sekunden");
-    const std::size_t raceKey = column(rows, "Lauf.LA_REF");
-    const std::size_t raceName = column(rows, "LA_Name");
-    const std::size_t eventKey = column(rows, "Lauf.VA_REF");
-    std::vector<RaceNaming> races;    // each once
-    std::vector<qsizetype> raceOfRow; // per class row, its race in races
-    QHash<qint32, qsizetype> raceAt;
     // The rows come by class key, so a class is one run of rows.
     for (const std::vector<QVariant> &row : rows.rows()) {
         const qint32 classKey = PRJ_NzLong(row[key]);
@@ -82,13 +61,6 @@ StatisticsCount<KlassenStatistik> countFinance(qint32 vaRef)
             next.description = textOf(row[description]);
             next.fee = currencyUnits(row[fee]);
             count.rows.push_back(next);
-            const qint32 race = PRJ_NzLong(row[raceKey]);
-            auto known = raceAt.constFind(race);
-            if (known == raceAt.cend()) {
-                known = raceAt.insert(race, qsizetype(races.size()));
-                races.push_back({race, textOf(row[raceName]), PRJ_NzLong(row[eventKey])});
-            }
-            raceOfRow.push_back(*known);
         }
         KlassenStatistik &c = count.rows.back();
         ++c.entries;
@@ -99,7 +71,13 @@ StatisticsCount<KlassenStatistik> countFinance(qint32 vaRef)
     }
     for (const KlassenStatistik &c : count.rows)
         addTo(count.totals, c.entries, c.started, c.finished, c.sum);
-    tellClassesApart(count.rows, racesApart(races), raceOfRow);
+    // Classes of one description in several races show their race.
+    std::vector<std::pair<qint32, QString>> classes;
+    for (const KlassenStatistik &c : count.rows)
+        classes.emplace_back(c.KL_Ref, c.description);
+    const QHash<qint32, QString> shown = classesApartByRace(classes);
+    for (KlassenStatistik &c : count.rows)
+        c.description = shown.value(c.KL_Ref);
     return count;
 }
 
