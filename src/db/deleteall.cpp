@@ -113,9 +113,12 @@ bool deleteAllData(LogSink &report)
             // The live link's marks name events that are gone: a log is booked
             // again into the new entries. A file the upgrade could not give
             // the table has none to empty. The logs it follows stay: one it
-            // has still to read to its end is read there.
-            if (db.tableExists(kLiveMarksTable))
-                db.execute(QStringLiteral("DELETE FROM ") + kLiveMarksTable);
+            // has still to read to its end is read there. Its event changes
+            // name events that are gone too: the key counters start again,
+            // and a new event of an old key would take the lines before one.
+            for (const QString &table : {kLiveMarksTable, kEventChangesTable})
+                if (db.tableExists(table))
+                    db.execute(QStringLiteral("DELETE FROM ") + table);
             resetKeyCounters(db);
             DB_CheckDefaults(gVeranstalterVerein, held);
             requireDefaults();

@@ -39,6 +39,16 @@ const QString kCreateFollowedLogs = QStringLiteral("CREATE TABLE %1 (\n"
                                                    ")")
                                         .arg(kFollowedLogsTable);
 
+const QString kCreateEventChanges = QStringLiteral("CREATE TABLE %1 (\n"
+                                                   "  DW_REF INTEGER PRIMARY KEY,\n"
+                                                   "  DW_Wechsel INTEGER NOT NULL,\n"
+                                                   "  VA_REF INTEGER NOT NULL,\n"
+                                                   "  DW_Pfad TEXT NOT NULL,\n"
+                                                   "  DW_Laenge INTEGER,\n"
+                                                   "  DW_Pruefsumme INTEGER\n"
+                                                   ")")
+                                        .arg(kEventChangesTable);
+
 // A statement over the table: %1 stands for its name.
 QString onMarks(const char *sql)
 {
@@ -64,6 +74,8 @@ void makeLiveLineMarks(dao::Database &db)
     dao::Transaction transaction(db);
     if (!db.tableExists(kFollowedLogsTable))
         db.execute(kCreateFollowedLogs);
+    if (!db.tableExists(kEventChangesTable))
+        db.execute(kCreateEventChanges);
     if (form == LiveMarksForm::Missing) {
         db.execute(createTable(kLiveMarksTable));
     } else if (db.fieldExists(kLiveMarksTable, QStringLiteral("DE_Brutto"))) {
@@ -95,12 +107,12 @@ LiveMarksForm liveLineMarksForm(dao::Database &db)
     if (!db.tableExists(kLiveMarksTable))
         return LiveMarksForm::Missing;
     // The times came with the form that names a line by key and times, the
-    // log and number with the table of logs.
+    // log and number with the table of logs; the event changes after them.
     const bool current =
         db.fieldExists(kLiveMarksTable, QStringLiteral("DE_Brutto")) &&
         std::all_of(std::begin(kAddedMarkColumns), std::end(kAddedMarkColumns),
                     [&](const char *column) { return db.fieldExists(kLiveMarksTable, QString::fromLatin1(column)); }) &&
-        db.tableExists(kFollowedLogsTable);
+        db.tableExists(kFollowedLogsTable) && db.tableExists(kEventChangesTable);
     return current ? LiveMarksForm::Current : LiveMarksForm::Older;
 }
 
@@ -221,5 +233,74 @@ void saveFollowedLogs(dao::Database &db, const std::vector<FollowedLog> &logs)
         else
             db.run(update, values + QVariantList{log.ref}, true);
     }
+    transaction.commit();
+}
+
+std::vector<LiveEventChange> liveEventChanges(dao::Database &db)
+{
+    static const QString sql = QStringLiteral("SELECT DW_REF, DW_Wechsel, VA_REF, DW_Pfad, DW_Laenge, DW_Pruefsumme "
+                                              "FROM %1 ORDER BY DW_Wechsel, DW_REF")
+                                   .arg(kEventChangesTable);
+    std::vector<LiveEventChange> changes;
+    const dao::Recordset rs = db.select(sql, {});
+    for (const auto &row : rs.rows()) {
+        const qint64 order = row[1].toLongLong();
+        if (changes.empty() || changes.back().order != order)
+            changes.push_back({order, row[2].toInt(), {}});
+        EventChangeLog log;
+        log.ref = row[0].toLongLong();
+        log.path = row[3].toString();
+        log.length = row[4].isNull() ? -1 : row[4].toLongLong();
+        // The digest's 64 bits as the file's signed integer holds them.
+        log.digest = quint64(row[5].toLongLong());
+        changes.back().logs.push_back(log);
+    }
+    return changes;
+}
+
+namespace {
+
+QVariantList lengthAndDigest(const EventChangeLog &log)
+{
+    if (!log.measured())
+        return {QVariant(), QVariant()};
+    return {log.length, qint64(log.digest)};
+}
+
+} // namespace
+
+LiveEventChange saveLiveEventChange(dao::Database &db, const LiveEventChange &change)
+{
+    static const QString next =
+        QStringLiteral("SELECT COALESCE(MAX(DW_Wechsel), 0) + 1 FROM %1").arg(kEventChangesTable);
+    static const QString insert = QStringLiteral("INSERT INTO %1 (DW_Wechsel, VA_REF, DW_Pfad, DW_Laenge, "
+                                                 "DW_Pruefsumme) VALUES (?1, ?2, ?3, ?4, ?5)")
+                                      .arg(kEventChangesTable);
+    LiveEventChange saved = change;
+    dao::Transaction transaction(db);
+    saved.order = db.select(next, {}).rows().front()[0].toLongLong();
+    for (EventChangeLog &log : saved.logs) {
+        db.run(insert, QVariantList{saved.order, saved.vaRef, log.path} + lengthAndDigest(log), true);
+        log.ref = db.lastInsertId();
+    }
+    transaction.commit();
+    return saved;
+}
+
+void measureEventChangeLog(dao::Database &db, const EventChangeLog &log)
+{
+    static const QString sql =
+        QStringLiteral("UPDATE %1 SET DW_Laenge = ?1, DW_Pruefsumme = ?2 WHERE DW_REF = ?3").arg(kEventChangesTable);
+    db.run(sql, lengthAndDigest(log) + QVariantList{log.ref}, true);
+}
+
+void settleEventChangeLogs(dao::Database &db, const std::vector<qint64> &refs)
+{
+    if (refs.empty())
+        return;
+    static const QString sql = QStringLiteral("DELETE FROM %1 WHERE DW_REF = ?1").arg(kEventChangesTable);
+    dao::Transaction transaction(db);
+    for (const qint64 ref : refs)
+        db.run(sql, {ref}, true);
     transaction.commit();
 }

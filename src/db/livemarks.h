@@ -28,20 +28,29 @@ class Database;
 // one it follows now and every one it still has to read to its end, so an
 // opening after a switch, a full settings disk or an end of the program
 // finishes them in the file that booked from them.
+//
+// The table DirektWechsel holds each change of the current event the link
+// heard while it ran, until the lines written before it are read: the event
+// current until then and where each log the link still read stood, so the
+// lines before go into that event whatever ends the program or the window
+// before the next pass.
 
 inline const QString kLiveMarksTable = QStringLiteral("Direkteinbuchung");
 inline const QString kFollowedLogsTable = QStringLiteral("DirektDateien");
+inline const QString kEventChangesTable = QStringLiteral("DirektWechsel");
 
 // The form of the file's tables: no table of marks, an older form (marks
-// without times, or without their log and start number, or no table of the
-// logs followed) or the one the link books with. Throws AppError.
+// without times, or without their log and start number, no table of the
+// logs followed or of the event changes) or the one the link books with.
+// Throws AppError.
 enum class LiveMarksForm { Missing, Older, Current };
 LiveMarksForm liveLineMarksForm(dao::Database &db);
 
 // The schema upgrade, at every start: makes the tables when the file lacks
-// them, and remakes a table of marks that hold no times (a key stood for the
-// whole file), keeping its marks: the link keeps their keys from every event,
-// as before; new marks hold times. Marks of an older form name no log and no
+// them (an older file has no event change waiting: its program kept none),
+// and remakes a table of marks that hold no times (a key stood for the whole
+// file), keeping its marks: the link keeps their keys from every event, as
+// before; new marks hold times. Marks of an older form name no log and no
 // start number. Throws AppError, and keeps it for liveLineMarksFault.
 void addLiveLineMarks(dao::Database &db);
 // Why the last addLiveLineMarks of this run could not make or remake the
@@ -105,3 +114,32 @@ std::vector<FollowedLog> followedLogs(dao::Database &db);
 // Writes the logs given (ref 0: a new row, else the row of that ref) in one
 // transaction. Throws AppError, and then nothing is written.
 void saveFollowedLogs(dao::Database &db, const std::vector<FollowedLog> &logs);
+
+// Where a log stood at a change of the current event: its length and the
+// digest of its bytes (ByteDigest). A log that could not be read then is
+// not measured: it is, when the link reads it again.
+struct EventChangeLog {
+    qint64 ref = 0; // DW_REF; 0 for a row not in the file yet
+    QString path;
+    qint64 length = -1; // -1: not measured
+    quint64 digest = 0;
+    bool measured() const { return length >= 0; }
+};
+// A change of the current event: the lines each of its logs held then were
+// written for event vaRef.
+struct LiveEventChange {
+    qint64 order = 0; // a later change has a higher one
+    qint32 vaRef = 0;
+    std::vector<EventChangeLog> logs;
+};
+// Every change of the file whose lines wait, the earliest first. Throws AppError.
+std::vector<LiveEventChange> liveEventChanges(dao::Database &db);
+// Writes a change after every other, with its logs, in one transaction; the
+// change as written back (its order and rows). Throws AppError, and then
+// nothing is written.
+LiveEventChange saveLiveEventChange(dao::Database &db, const LiveEventChange &change);
+// A log not measured at its change, measured now.
+void measureEventChangeLog(dao::Database &db, const EventChangeLog &log);
+// The logs of changes whose lines were read (or that were given up), gone
+// in one transaction. Throws AppError.
+void settleEventChangeLogs(dao::Database &db, const std::vector<qint64> &refs);

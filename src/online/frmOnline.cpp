@@ -344,10 +344,19 @@ bool frmOnline::queryUnload()
         sayUploadStopped(QStringLiteral("Veranstaltungen"), sent, confirmed);
     }
     // Lines written before the current event changed go into the event they
-    // were written for now: the next opening knows only the event current then.
+    // were written for now; the file keeps the change for the next opening
+    // all the same, but one it could not take yet lives only in this window.
     if (m_liveLink.holdsEventChange()) {
         const int before = dbgOutput->rowCount();
         timDirekt_Timer();
+        GridLog log(*dbgOutput);
+        if (!m_liveLink.writeEventChanges(log) && !m_unwrittenChangeSaid) {
+            // Said once: the next close ends the window and the change with it.
+            m_unwrittenChangeSaid = true;
+            log.addLine(QStringLiteral("-E- Ein Wechsel der aktuellen Veranstaltung ist nicht in der Datenbank "
+                                       "vermerkt: Wird das Fenster jetzt geschlossen, gehen die Zeilen der Stoppuhr "
+                                       "Datei davor in die Veranstaltung, die beim nächsten Einschalten aktuell ist."));
+        }
         // What that pass could not book is said only here: the window stays to show it.
         for (int row = before; row < dbgOutput->rowCount(); ++row)
             if (dbgOutput->cellText(row, 0).startsWith(QStringLiteral("-E- "))) {
@@ -745,6 +754,15 @@ void frmOnline::sliDirektInterval_Change(int seconds)
     }
     lblDirektSek->setAutoFillBackground(seconds > 0);
     lblDirektSek->setPalette(look);
+}
+
+void frmOnline::currentEventChanged(qint32 before)
+{
+    // Heard while the window is being built, or with the link off: not noted.
+    if (!sliDirektInterval || sliDirektInterval->value() <= 0)
+        return;
+    GridLog log(*dbgOutput);
+    m_liveLink.currentEventChanged(before, stopwatchLogPath(), log);
 }
 
 void frmOnline::timDirekt_Timer()

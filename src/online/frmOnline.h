@@ -136,9 +136,13 @@ private:
     std::unique_ptr<EventFileUpload> m_eventUpload;
     LiveLink m_liveLink;
     // A change of the current event, whichever window makes it, divides the
-    // log's lines between the two events.
-    CurrentEventWatch m_eventWatch{
-        [this](qint32 before) { m_liveLink.currentEventChanged(before, stopwatchLogPath()); }};
+    // log's lines between the two events while the link runs; while it is
+    // off, as with the window closed, the lines wait for the event current
+    // when it is switched on.
+    CurrentEventWatch m_eventWatch{[this](qint32 before) { currentEventChanged(before); }};
+    void currentEventChanged(qint32 before);
+    // That a change the file could not take was said at a close.
+    bool m_unwrittenChangeSaid = false;
 
     // The controls that start a function, each with whether its function works.
     std::vector<std::pair<QWidget *, bool>> m_functions;

@@ -211,10 +211,11 @@ qsizetype endOfWholeLines(const QByteArray &bytes)
 // was open: read once into a file that keeps no logs yet.
 const QString kFollowedLogKey = QStringLiteral("DirektDatei");
 
-// Bytes after the last line end that are a line still being written.
+// Bytes after the last line end that are a line still being written: blanks
+// too, the stopwatch program may have written only a line's leading ones.
 bool holdsALine(QByteArrayView tail)
 {
-    return !withoutByteOrderMarks(tail).trimmed().isEmpty();
+    return !withoutByteOrderMarks(tail).isEmpty();
 }
 
 // What the link still reads of a log: it follows it, or has to finish it.
@@ -479,44 +480,127 @@ std::vector<FollowedLog> LiveLink::follow(dao::Database &db, const QString &path
     return followedLogs(db);
 }
 
-void LiveLink::currentEventChanged(qint32 before, const QString &named)
+void LiveLink::currentEventChanged(qint32 before, const QString &named, LogSink &log)
 {
     // Lines that came while no event was current wait for one: the one chosen.
     if (before <= 0)
         return;
-    EventChange change{before, {}};
-    QStringList logs = m_readLogs;
-    if (!named.isEmpty())
-        logs << named;
-    for (const QString &log : logs) {
-        if (std::any_of(change.logs.begin(), change.logs.end(),
-                        [&](const auto &known) { return sameLog(known.first, log); }))
-            continue;
-        if (const std::optional<ReadPoint> end = endOf(log))
-            change.logs.emplace_back(log, *end);
+    std::vector<FollowedLog> followed;
+    try {
+        followed = followedLogs(workingDatabase());
+    } catch (const AppError &) {
+        // A file without the table books nothing: only the named log counts.
     }
-    if (!change.logs.empty())
-        m_eventChanges.push_back(std::move(change));
+    std::vector<std::pair<QString, bool>> logs; // path, read by the link
+    for (const FollowedLog &l : followed)
+        if (stillRead(l))
+            logs.emplace_back(l.path, l.read);
+    if (!named.isEmpty())
+        logs.emplace_back(named, false);
+    LiveEventChange change{0, before, {}};
+    for (const auto &[path, read] : logs) {
+        const auto known = std::find_if(change.logs.begin(), change.logs.end(),
+                                        [&](const EventChangeLog &l) { return sameLog(l.path, path); });
+        if (known != change.logs.end())
+            continue;
+        EventChangeLog stood;
+        stood.path = path;
+        if (const std::optional<ReadPoint> end = endOf(path)) {
+            if (end->offset == 0)
+                continue; // no line yet: every one comes after the change
+            stood.length = end->offset;
+            stood.digest = end->digest;
+        } else if (!read && !QFileInfo::exists(path)) {
+            continue; // not made yet
+        }
+        // Else it cannot be read now (a folder in its place, a drive away):
+        // what it holds when it is read again was written before.
+        change.logs.push_back(stood);
+    }
+    if (change.logs.empty())
+        return;
+    m_unwritten.push_back(std::move(change));
+    if (!m_running)
+        writeEventChanges(log);
 }
 
-void LiveLink::settleEventChanges(const std::vector<FollowedLog> &logs)
+bool LiveLink::writeEventChanges(LogSink &log)
 {
-    for (EventChange &change : m_eventChanges) {
-        auto &at = change.logs;
-        at.erase(std::remove_if(at.begin(), at.end(),
-                                [&](const auto &stood) {
-                                    const auto log = std::find_if(logs.begin(), logs.end(), [&](const FollowedLog &l) {
-                                        return stillRead(l) && sameLog(l.path, stood.first);
-                                    });
-                                    // Given up, finished, or read past the change.
-                                    return log == logs.end() ||
-                                           m_readPoints.value(log->path).offset >= stood.second.offset;
-                                }),
-                 at.end());
+    if (m_unwritten.empty())
+        return true;
+    // A run's transaction would take the change with it, were it undone.
+    if (!workingDatabaseFree())
+        return false;
+    try {
+        while (!m_unwritten.empty()) {
+            m_eventChanges.push_back(saveLiveEventChange(workingDatabase(), m_unwritten.front()));
+            m_unwritten.erase(m_unwritten.begin());
+        }
+    } catch (const AppError &e) {
+        const QString said = QStringLiteral("-E- Der Wechsel der aktuellen Veranstaltung konnte nicht in der Datenbank "
+                                            "vermerkt werden (%1): Die Zeilen der Stoppuhr Datei davor gehen nur in "
+                                            "die Veranstaltung davor, solange dieses Fenster offen ist.")
+                                 .arg(e.description);
+        if (said != m_unwrittenSaid)
+            log.addLine(said);
+        m_unwrittenSaid = said;
+        return false;
     }
-    m_eventChanges.erase(std::remove_if(m_eventChanges.begin(), m_eventChanges.end(),
-                                        [](const EventChange &change) { return change.logs.empty(); }),
-                         m_eventChanges.end());
+    m_unwrittenSaid.clear();
+    return true;
+}
+
+void LiveLink::readEventChanges(dao::Database &db)
+{
+    m_eventChanges = liveEventChanges(db);
+    m_eventChanges.insert(m_eventChanges.end(), m_unwritten.begin(), m_unwritten.end());
+}
+
+void LiveLink::measureLate(dao::Database &db, const QString &path)
+{
+    const auto measure = [&](std::vector<LiveEventChange> &changes, bool written) {
+        for (LiveEventChange &change : changes)
+            for (EventChangeLog &stood : change.logs) {
+                if (stood.measured() || !sameLog(stood.path, path))
+                    continue;
+                const std::optional<ReadPoint> end = endOf(path);
+                if (!end)
+                    continue;
+                stood.length = end->offset;
+                stood.digest = end->digest;
+                if (written)
+                    measureEventChangeLog(db, stood);
+            }
+    };
+    measure(m_eventChanges, true);
+    measure(m_unwritten, false);
+}
+
+void LiveLink::settleEventChanges(dao::Database &db, const std::vector<FollowedLog> &logs)
+{
+    // Given up, finished, or read past the change.
+    const auto readPast = [&](const EventChangeLog &stood) {
+        const auto log = std::find_if(logs.begin(), logs.end(), [&](const FollowedLog &l) {
+            return stillRead(l) && sameLog(l.path, stood.path);
+        });
+        return log == logs.end() || (stood.measured() && m_readPoints.value(log->path).offset >= stood.length);
+    };
+    std::vector<qint64> settled;
+    const auto settle = [&](std::vector<LiveEventChange> &changes) {
+        for (LiveEventChange &change : changes) {
+            auto &at = change.logs;
+            for (const EventChangeLog &stood : at)
+                if (stood.ref > 0 && readPast(stood))
+                    settled.push_back(stood.ref);
+            at.erase(std::remove_if(at.begin(), at.end(), readPast), at.end());
+        }
+        changes.erase(std::remove_if(changes.begin(), changes.end(),
+                                     [](const LiveEventChange &change) { return change.logs.empty(); }),
+                      changes.end());
+    };
+    settle(m_eventChanges);
+    settle(m_unwritten);
+    settleEventChangeLogs(db, settled);
 }
 
 namespace {
@@ -584,10 +668,11 @@ LiveLink::LogRead LiveLink::readLog(QFile &file, ReadPoint &point) const
     // Where the log stood at each change still to apply after the point; a
     // log that differs before it since stood nowhere. Lines before the point
     // are handled: no change matters to them.
-    for (const EventChange &change : m_eventChanges)
-        for (const auto &[path, at] : change.logs)
-            if (sameLog(path, file.fileName()) && read.stoodAt(at))
-                read.changes.push_back({at.offset, change.event});
+    for (const LiveEventChange &change : m_eventChanges)
+        for (const EventChangeLog &stood : change.logs)
+            if (stood.measured() && sameLog(stood.path, file.fileName()) &&
+                read.stoodAt({stood.length, 0, stood.digest}))
+                read.changes.push_back({stood.length, change.vaRef});
     return read;
 }
 
@@ -596,7 +681,7 @@ std::optional<LiveLink::ReadPoint> LiveLink::endOf(const QString &path)
     QFile file(path);
     ByteDigest digest;
     char last = 0;
-    if (!file.open(QIODevice::ReadOnly) || !takeDigest(file, digest, -1, last) || digest.size() == 0)
+    if (!file.open(QIODevice::ReadOnly) || !takeDigest(file, digest, -1, last))
         return std::nullopt;
     return ReadPoint{digest.size(), 0, digest.value()};
 }
@@ -683,22 +768,21 @@ void LiveLink::Pass::finishOldLog(FollowedLog &old, const QString &named)
     const auto said = [&](const QString &kind, const QString &what) { return switchLine(kind, shown + what, named); };
     QFile file(old.path);
     if (!file.open(QIODevice::ReadOnly)) {
-        if (!file.exists()) {
-            // A path that never named a file the link read (a settings file
-            // of the stopwatch program caught half written) left nothing
-            // behind; nor did an older program's log for a file that holds
-            // no mark at all.
-            if (old.read && (old.state != FollowedLog::State::ToFinishIfMarked || m_link.m_marksRead > 0))
-                m_log.addLine(said(QStringLiteral("-E- "),
-                                   QStringLiteral(" ist nicht mehr da, was die Stoppuhr seit dem letzten Durchlauf "
-                                                  "noch hineingeschrieben hat, ist nicht eingebucht")));
+        const bool there = file.exists();
+        // A path that never named a file the link read (a settings file of
+        // the stopwatch program caught half written) left nothing behind; nor
+        // did an older program's log for a file that holds no mark at all.
+        if (!there && (!old.read || (old.state == FollowedLog::State::ToFinishIfMarked && m_link.m_marksRead == 0))) {
             finish(old);
             return;
         }
-        // It may come back (a drive, a lock): its lines wait, said once.
+        // It may come back (a drive away for a moment, the file opened on
+        // another computer, a lock): its lines wait, said once.
         sayOnce(old.path, said(QStringLiteral("-E- "),
-                               QStringLiteral(" kann nicht gelesen werden (%1), ihre letzten Zeilen warten")
-                                   .arg(files::systemReason(file))));
+                               there ? QStringLiteral(" kann nicht gelesen werden (%1), ihre letzten Zeilen warten")
+                                           .arg(files::systemReason(file))
+                                     : QStringLiteral(" ist nicht da, ihre letzten Zeilen warten, bis sie wieder da "
+                                                      "ist")));
         return;
     }
     opened(old);
@@ -965,9 +1049,11 @@ void LiveLink::Pass::finish(FollowedLog &old)
     m_link.m_said.remove(old.path);
 }
 
-// A log opened: the link has read it (gone later, what it held after is lost).
+// A log opened: the link has read it (gone later, it waits to be there
+// again); a change that could not measure it measures it now.
 void LiveLink::Pass::opened(FollowedLog &log)
 {
+    m_link.measureLate(m_db, log.path);
     if (log.read)
         return;
     log.read = true;
@@ -991,6 +1077,10 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
         // The logs this file follows, the one named now among them, written
         // before any line of it is booked.
         logs = follow(db, path);
+        // The changes of the current event heard since, in the file before a
+        // line of them is booked; then every change the file holds.
+        writeEventChanges(log);
+        readEventChanges(db);
     } catch (const AppError &e) {
         // Without its marks the link cannot know what it booked: it books nothing.
         fault(log, marksFault(db, e));
@@ -1009,17 +1099,12 @@ LivePassOutcome LiveLink::pass(const QString &path, const LiveSending &sending, 
         // before the next pass is told by them.
         if (run.marked)
             readMarks(db);
+        settleEventChanges(db, logs);
     } catch (const AppError &e) {
         // The file itself: the line waits for the next pass.
         fault(log, e.description);
         return run.outcome;
     }
-
-    m_readLogs.clear();
-    for (const FollowedLog &l : logs)
-        if (stillRead(l))
-            m_readLogs << l.path;
-    settleEventChanges(logs);
     if (run.eventMissing) {
         fault(log, QStringLiteral("Keine aktuelle Veranstaltung gewählt, die neuen Zeilen der Stoppuhr Datei warten."));
         return run.outcome;

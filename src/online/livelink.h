@@ -128,9 +128,10 @@ public:
     // booked), so a switch while no window was open, or with the settings
     // store full, is one too, and an old log waits across openings until it
     // is read to its end. An old log whose last line has no end yet waits
-    // until it has, said once; one that is there but cannot be read is said
-    // once and waits; one the link read that is gone is said as lost; a path
-    // that never was a file the link read is given up without a word. A log
+    // until it has, said once; one that cannot be read, or one the link read
+    // that is not there (a drive away, the file opened on another computer),
+    // is said once and waits until it can be read; a path that never was a
+    // file the link read is given up without a word. A log
     // an older program followed (kept then in the settings store) is read
     // only when the file holds a mark of one of its lines. A line of an old
     // log does not take the place of a time that a log named after it booked
@@ -142,13 +143,24 @@ public:
     LivePassOutcome pass(const QString &path, const LiveSending &sending, LogSink &log, const Hooks &hooks);
     bool isRunning() const { return m_running; }
 
-    // The current event changed from before: the lines the logs hold now (the
-    // one the stopwatch program names, named, and those the link reads) were
-    // written for it and go into it at the next pass, as a pass then would
-    // have booked them; the lines after go into the event current then.
-    void currentEventChanged(qint32 before, const QString &named);
+    // The current event changed from before while the link runs: the lines
+    // the logs hold now (each log the file still reads, and the one the
+    // stopwatch program names, named) were written for it and go into it, as
+    // a pass then would have booked them; the lines after go into the event
+    // current then. Written into the file at once with where each log stands
+    // (a log that cannot be read is measured when it is read again), so the
+    // next pass or the next opening applies it, whatever ends the program or
+    // the window meanwhile; done with once each of those logs was read past
+    // it. A change the file cannot take now (a run holds it, a fault) waits
+    // in memory for the next pass, its fault said in log.
+    void currentEventChanged(qint32 before, const QString &named, LogSink &log);
     // Lines written before such a change wait for a pass.
-    bool holdsEventChange() const { return !m_eventChanges.empty(); }
+    bool holdsEventChange() const { return !m_eventChanges.empty() || !m_unwritten.empty(); }
+    // A change the file does not hold yet: it lives only as long as the link.
+    bool holdsUnwrittenEventChange() const { return !m_unwritten.empty(); }
+    // The changes the file could not take when they came, written now when
+    // it is free. False when one still waits (said in log).
+    bool writeEventChanges(LogSink &log);
 
 private:
     // A position in a log and the bytes before it: where the reading of a log
@@ -186,15 +198,14 @@ private:
     // every byte before it is as it was, else the whole log (point set back
     // to its start), the marks keeping booked lines from being booked again.
     LogRead readLog(QFile &file, ReadPoint &point) const;
-    // Where a log at path stands now: after its last byte.
+    // Where a log at path stands now: after its last byte; nullopt when it cannot be read.
     static std::optional<ReadPoint> endOf(const QString &path);
-    // The event current until a change, and where each log stood then.
-    struct EventChange {
-        qint32 event = 0;
-        std::vector<std::pair<QString, ReadPoint>> logs;
-    };
+    // The file's changes, then those it does not hold yet.
+    void readEventChanges(dao::Database &db);
+    // The logs at path that changes could not measure when they came, measured now.
+    void measureLate(dao::Database &db, const QString &path);
     // A change is done with once every log it names is read past it or given up.
-    void settleEventChanges(const std::vector<FollowedLog> &logs);
+    void settleEventChanges(dao::Database &db, const std::vector<FollowedLog> &logs);
 
     // One pass: its parts and what it knows while it runs.
     class Pass;
@@ -222,10 +233,13 @@ private:
     void fault(LogSink &log, const QString &text);
 
     bool m_running = false;
-    // The logs of the last pass the link still reads, for a change of the current event.
-    QStringList m_readLogs;
     QHash<QString, ReadPoint> m_readPoints;
-    std::vector<EventChange> m_eventChanges;
+    // The changes of the current event whose lines wait: those the file
+    // held at the last pass and, after them, those it could not take yet.
+    std::vector<LiveEventChange> m_eventChanges;
+    std::vector<LiveEventChange> m_unwritten;
+    // Why the last change could not be written, as said.
+    QString m_unwrittenSaid;
     // What the window's log last said of an old log that waits.
     QHash<QString, QString> m_said;
     QSet<QByteArray> m_malformedReported;

@@ -143,12 +143,13 @@ TEST(Upgrade, NewFileReachesVersion14WithTheAddedTableAndFieldsInOrder)
     EXPECT_EQ(fields(db, QStringLiteral("Urkunde")), lower(kUrkunde));
     EXPECT_EQ(fields(db, QStringLiteral("Mannschaften")), lower(kMannschaften));
     EXPECT_EQ(fields(db, QStringLiteral("Urkundefeld")), lower({"UKF_REF", "UKF_Name", "UKF_Text"}));
-    // Beside 1.4, the tables of owed rankings and of the live link's marks
-    // and logs, empty.
-    EXPECT_EQ(db.tableNames().size(), 23);
+    // Beside 1.4, the tables of owed rankings and of the live link's marks,
+    // logs and event changes, empty.
+    EXPECT_EQ(db.tableNames().size(), 24);
     EXPECT_EQ(rowCount(db, QStringLiteral("SELECT COUNT(*) FROM PlatzierungOffen")), 0);
     EXPECT_EQ(rowCount(db, QStringLiteral("SELECT COUNT(*) FROM Direkteinbuchung")), 0);
     EXPECT_EQ(rowCount(db, QStringLiteral("SELECT COUNT(*) FROM DirektDateien")), 0);
+    EXPECT_EQ(rowCount(db, QStringLiteral("SELECT COUNT(*) FROM DirektWechsel")), 0);
 
     // The layout from before prints unshifted.
     EXPECT_EQ(db.openRecordset(QStringLiteral("SELECT UK_BlockverschiebungX, UK_BlockverschiebungY FROM Urkunde"))
@@ -318,15 +319,16 @@ TEST(Upgrade, LiveLinkMarksWithoutTimesAreKeptAndNoLongerHoldTheKeyForTheWholeFi
 }
 
 // A file whose marks hold times but name neither the log of their line nor
-// the number its times went to, and that keeps no logs followed, opens and
-// gets both at the next start: its marks stay, naming no log, and the logs
-// and the new marks are kept from then on.
+// the number its times went to, and that keeps no logs followed nor event
+// changes, opens and gets them at the next start: its marks stay, naming no
+// log, and the logs, the changes and the new marks are kept from then on.
 TEST(Upgrade, LiveLinkMarksWithTimesGetTheirLogAndTheLogsFollowed)
 {
     TestDatabase t(TestDatabase::Schema::Upgraded);
     dao::Database &db = t.db();
     db.execute(QStringLiteral("DROP TABLE Direkteinbuchung"));
     db.execute(QStringLiteral("DROP TABLE DirektDateien"));
+    db.execute(QStringLiteral("DROP TABLE DirektWechsel"));
     db.execute(QStringLiteral("CREATE TABLE Direkteinbuchung (DE_REF INTEGER PRIMARY KEY, DE_Kennung TEXT NOT NULL, "
                               "DE_Brutto INTEGER, DE_Netto INTEGER, VA_REF INTEGER NOT NULL, DE_SendenOffen INTEGER "
                               "NOT NULL DEFAULT 0, UNIQUE (DE_Kennung, DE_Brutto, DE_Netto))"));
@@ -345,8 +347,12 @@ TEST(Upgrade, LiveLinkMarksWithTimesGetTheirLogAndTheLogsFollowed)
     EXPECT_EQ(marks[0].logOrder, 0);
     EXPECT_EQ(marks[0].bookedStartNr, 0);
     EXPECT_TRUE(followedLogs(db).empty());
+    EXPECT_TRUE(liveEventChanges(db).empty());
 
     EXPECT_TRUE(markLiveLine(db, {QStringLiteral("58/T2"), 190000, 189000}, 1, false, 2, 58));
+    // A log measured at a change, one that could not be read then.
+    const LiveEventChange change = saveLiveEventChange(
+        db, {0, 1, {{0, QStringLiteral("/sw/a.log"), 120, 0xFEDCBA9876543210}, {0, QStringLiteral("/sw/c.log")}}});
     saveFollowedLogs(db, {{0, QStringLiteral("/sw/a.log"), 1, FollowedLog::State::ToFinish, true},
                           {0, QStringLiteral("/sw/b.log"), 2, FollowedLog::State::Followed, false}});
     DB_UpgradeSchema(db);
@@ -362,6 +368,15 @@ TEST(Upgrade, LiveLinkMarksWithTimesGetTheirLogAndTheLogsFollowed)
     EXPECT_EQ(logs[1].path, QStringLiteral("/sw/b.log"));
     EXPECT_EQ(logs[1].state, FollowedLog::State::Followed);
     EXPECT_FALSE(logs[1].read);
+    const std::vector<LiveEventChange> changes = liveEventChanges(db);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].order, change.order);
+    EXPECT_EQ(changes[0].vaRef, 1);
+    ASSERT_EQ(changes[0].logs.size(), 2u);
+    EXPECT_EQ(changes[0].logs[0].path, QStringLiteral("/sw/a.log"));
+    EXPECT_EQ(changes[0].logs[0].length, 120);
+    EXPECT_EQ(changes[0].logs[0].digest, 0xFEDCBA9876543210);
+    EXPECT_FALSE(changes[0].logs[1].measured());
 }
 
 TEST(Upgrade, EmptyVersionTableGetsOneRowDatedNow)

@@ -73,6 +73,18 @@ protected:
     void restartProgram(bool sending = true)
     {
         closeWindow();
+        startAgain(sending);
+    }
+    // The program killed: the window and its link gone without a word, the
+    // program started again.
+    void killProgram()
+    {
+        delete window->parentWidget();
+        ASSERT_TRUE(window.isNull());
+        startAgain(true);
+    }
+    void startAgain(bool sending)
+    {
         gDatenbank = &race.db();
         reopened = openProgramDatabase(gDatenbankPfad, PageCheck::Whole);
         gDatenbank = reopened.get();
@@ -1367,25 +1379,32 @@ TEST_F(LiveLinkTest, BackAndForthBetweenTwoLogsBooksEachLineOnce)
                                QStringLiteral(", weiter mit ") + c + QStringLiteral(".")}));
 }
 
-// An old log gone by the next pass is said once and given up; one that is
-// there but cannot be read is said once and read when it can be: its last
-// line is booked then, once. The new log's lines go on meanwhile.
-TEST_F(LiveLinkTest, AnOldLogThatCannotBeReadIsSaidOnce)
+// An old log that is not there at the next pass (a drive away for a moment,
+// the file opened on another computer without the stopwatch program's
+// folder) or cannot be read (a folder in its place) waits, said once, and is
+// read when it is there again: its last line is booked then, once. The new
+// log's lines go on meanwhile when it is there.
+TEST_F(LiveLinkTest, AnOldLogThatIsNotThereOrCannotBeReadWaitsUntilItIs)
 {
+    enum class Away { Gone, FolderInPlace, WholeFolder };
     const struct {
         const char *name;
-        bool gone;
+        Away away;
         QString said; // after "Stoppuhr Datei gewechselt: <B>", a pattern: the reason is the system's
     } cases[] = {
-        {"gone", true,
-         QRegularExpression::escape(QStringLiteral(" ist nicht mehr da, was die Stoppuhr seit dem letzten Durchlauf "
-                                                   "noch hineingeschrieben hat, ist nicht eingebucht"))},
-        {"a folder in its place for a while", false,
+        {"gone for a while", Away::Gone,
+         QRegularExpression::escape(
+             QStringLiteral(" ist nicht da, ihre letzten Zeilen warten, bis sie wieder da ist"))},
+        {"a folder in its place for a while", Away::FolderInPlace,
          QStringLiteral(" kann nicht gelesen werden \\(.+\\), ihre letzten Zeilen warten")},
+        {"the stopwatch program's folder not there", Away::WholeFolder,
+         QRegularExpression::escape(
+             QStringLiteral(" ist nicht da, ihre letzten Zeilen warten, bis sie wieder da ist"))},
     };
     const QString b = logPath();
     const QString c = folder.filePath(QStringLiteral("stoppuhc.log"));
     const QString aside = folder.filePath(QStringLiteral("beiseite.log"));
+    const QString folderAside = copies.filePath(QStringLiteral("Stoppuhr"));
     int number = 0;
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name);
@@ -1395,12 +1414,20 @@ TEST_F(LiveLinkTest, AnOldLogThatCannotBeReadIsSaidOnce)
         pass();
         ASSERT_TRUE(marks().contains(QStringLiteral("57/B%1|1|0").arg(number)));
         appendLog("7;24100" + n + "0;2400000;101;B" + n + "b\r\n");
-        ASSERT_TRUE(QFile::rename(b, aside));
-        if (!k.gone) {
-            ASSERT_TRUE(QDir().mkdir(b));
-        }
         writePlain(c, "7;24200" + n + "0;2410000;102;C" + n + "\r\n");
         nameLog(c);
+        switch (k.away) {
+        case Away::Gone:
+            ASSERT_TRUE(QFile::rename(b, aside));
+            break;
+        case Away::FolderInPlace:
+            ASSERT_TRUE(QFile::rename(b, aside));
+            ASSERT_TRUE(QDir().mkdir(b));
+            break;
+        case Away::WholeFolder:
+            ASSERT_TRUE(QDir().rename(folder.path(), folderAside));
+            break;
+        }
         const qsizetype logged = logLines().size();
         pass();
         pass();
@@ -1412,18 +1439,31 @@ TEST_F(LiveLinkTest, AnOldLogThatCannotBeReadIsSaidOnce)
         const QStringList said = logLines().mid(logged).filter(QStringLiteral("Stoppuhr Datei gewechselt"));
         ASSERT_EQ(said.size(), 1) << said.join(u'\n').toStdString();
         EXPECT_TRUE(line.match(said.front()).hasMatch()) << said.front().toStdString();
-        EXPECT_TRUE(marks().contains(QStringLiteral("102/C%1|1|0").arg(number)));
+        EXPECT_EQ(marks().contains(QStringLiteral("102/C%1|1|0").arg(number)), k.away != Away::WholeFolder);
         EXPECT_FALSE(marks().contains(QStringLiteral("101/B%1b|1|0").arg(number)));
 
         // The log back where it was.
-        if (!k.gone) {
+        switch (k.away) {
+        case Away::FolderInPlace:
             ASSERT_TRUE(QDir().rmdir(b));
+            [[fallthrough]];
+        case Away::Gone:
+            ASSERT_TRUE(QFile::rename(aside, b));
+            break;
+        case Away::WholeFolder:
+            ASSERT_TRUE(QDir().rename(folderAside, folder.path()));
+            break;
         }
-        ASSERT_TRUE(QFile::rename(aside, b));
         pass();
         pass();
-        EXPECT_EQ(marks().filter(QStringLiteral("101/B%1b|").arg(number)).size(), k.gone ? 0 : 1);
-        EXPECT_EQ(logLines().mid(logged).filter(QStringLiteral("Stoppuhr Datei gewechselt")).size(), k.gone ? 1 : 2);
+        EXPECT_EQ(marks().filter(QStringLiteral("101/B%1b|").arg(number)),
+                  QStringList{QStringLiteral("101/B%1b|1|0").arg(number)});
+        EXPECT_EQ(marks().filter(QStringLiteral("102/C%1|").arg(number)),
+                  QStringList{QStringLiteral("102/C%1|1|0").arg(number)});
+        EXPECT_EQ(logLines().mid(logged).filter(QStringLiteral("Stoppuhr Datei gewechselt")),
+                  (QStringList{said.front(), QStringLiteral("-I- Stoppuhr Datei gewechselt: ") + b +
+                                                 QStringLiteral(" ist bis zur letzten Zeile eingelesen, weiter mit ") +
+                                                 c + QStringLiteral(".")}));
     }
 }
 
@@ -1443,19 +1483,22 @@ const QString kWaitsForItsEnd =
 } // namespace
 
 // The stopwatch program names a new log while the old one's last line lacks
-// its end: the old log waits, said once, and is read at each pass until the
-// line is whole; then the line is booked once and the log is said to be read
-// to its end, also when the window or the program was started anew between.
+// its end (or has only its leading blanks): the old log waits, said once, and
+// is read at each pass until the line is whole; then the line is booked once
+// and the log is said to be read to its end, also when the window or the
+// program was started anew between.
 TEST_F(LiveLinkTest, AnOldLogsLastLineWithoutItsEndWaitsUntilItIsWritten)
 {
     enum class Between { Nothing, WindowOpenedAgain, ProgramStartedAgain };
     const struct {
         const char *name;
         Between between;
+        qsizetype atSwitch; // bytes of the last line written at the switch; -1: all but its end
     } cases[] = {
-        {"ended at a later pass", Between::Nothing},
-        {"ended after the window was opened again", Between::WindowOpenedAgain},
-        {"ended after the program was started again", Between::ProgramStartedAgain},
+        {"ended at a later pass", Between::Nothing, -1},
+        {"ended after the window was opened again", Between::WindowOpenedAgain, -1},
+        {"ended after the program was started again", Between::ProgramStartedAgain, -1},
+        {"only its leading blanks at the switch", Between::Nothing, 2},
     };
     int number = 0;
     for (const auto &c : cases) {
@@ -1469,7 +1512,8 @@ TEST_F(LiveLinkTest, AnOldLogsLastLineWithoutItsEndWaitsUntilItIsWritten)
         ASSERT_TRUE(marks().contains(QStringLiteral("57/A%1|1|0").arg(number)));
 
         // In one moment: the last line without its end, and the new log named.
-        appendTo(old, "7;24100" + n + "0;2400000;101;A" + n + "b");
+        const QByteArray last = "  7;24100" + n + "0;2400000;101;A" + n + "b";
+        appendTo(old, c.atSwitch < 0 ? last : last.first(c.atSwitch));
         writePlain(named, "7;24200" + n + "0;2410000;102;N" + n + "\r\n");
         nameLog(named);
         const qsizetype logged = logLines().size();
@@ -1484,7 +1528,7 @@ TEST_F(LiveLinkTest, AnOldLogsLastLineWithoutItsEndWaitsUntilItIsWritten)
             reopenWindow();
         else if (c.between == Between::ProgramStartedAgain)
             restartProgram();
-        appendTo(old, "\r\n");
+        appendTo(old, (c.atSwitch < 0 ? QByteArray() : last.sliced(c.atSwitch)) + "\r\n");
         const qsizetype ended = logLines().size();
         pass();
         pass();
@@ -1740,18 +1784,29 @@ namespace {
 // A step of the stopwatch program or of the user between two passes.
 struct EventStep {
     enum class Kind {
-        Line,          // a whole line for start number 57, meant for event
+        Line,          // a whole line for start number 57 in the log named now, meant for event
         HalfLine,      // the same, its end not written yet
-        LineEnd,       // the end of the half line
+        LineEnd,       // the end of the half line, in its log
         Change,        // event made current, as a download or the basic settings' plain write does
         CheckedChange, // the same under a check, as the events window and the settings dialogs save it
+        BusyChange,    // the same while another run holds the file
+        Pass,          // a pass of the link
+        NewLog,        // the stopwatch program names a new log
+        LogAway,       // the log named now gone for a while (a drive away)
+        FolderInPlace, // the same, a folder in its place
+        LogBack,       // the log back where it was
+        LinkOff,       // the slider at 0
+        LinkOn,        // the slider at 5 s
+        Closed,        // the window closed
+        Opened,        // the window opened, the link switched on
+        Killed,        // the program killed, started again, the window opened and the link on
+        BusyClose,     // the window closed while another run holds the file, opened and closed again, opened
     } kind;
-    int event;
+    int event = 0;
 };
 struct EventChangeCase {
     const char *name;
     std::vector<EventStep> steps;
-    bool windowClosedBeforeThePass;
 };
 void PrintTo(const EventChangeCase &c, std::ostream *os)
 {
@@ -1765,11 +1820,18 @@ class LiveLinkEventChange : public LiveLinkTest, public ::testing::WithParamInte
 // The current event changes while the link is on: each line the stopwatch
 // program wrote before the change goes into the event current then, as the
 // pass then would have booked it, each line after into the new one; also
-// when the window closes before the next pass. Start number 57 is entry 10
-// of Stadtlauf (1) and entry 11 of Herbstlauf (2).
+// when the window closes before the next pass, the program is killed, or a
+// log cannot be read at the change. With the link off or the window closed
+// no change is noted: the lines go into the event current when it is
+// switched on. Start number 57 is entry 10 of Stadtlauf (1) and entry 11 of
+// Herbstlauf (2).
 TEST_P(LiveLinkEventChange, ALineGoesIntoTheEventItWasWrittenFor)
 {
     const EventChangeCase &c = GetParam();
+    QString named = logPath();
+    QString halfIn;
+    const QString aside = folder.filePath(QStringLiteral("beiseite.log"));
+    int logs = 0;
     writeLog("");
     pass();
     QStringList expected;
@@ -1781,14 +1843,16 @@ TEST_P(LiveLinkEventChange, ALineGoesIntoTheEventItWasWrittenFor)
         case EventStep::Kind::HalfLine: {
             ++line;
             const qint64 gross = 180000 + 1000 * line;
-            appendLog("7;" + QByteArray::number(gross) + ";" + QByteArray::number(gross - 500) + ";57;E" +
-                      QByteArray::number(line) + (step.kind == EventStep::Kind::Line ? "\r\n" : ""));
+            appendTo(named, "7;" + QByteArray::number(gross) + ";" + QByteArray::number(gross - 500) + ";57;E" +
+                                QByteArray::number(line) + (step.kind == EventStep::Kind::Line ? "\r\n" : ""));
             expected << QStringLiteral("57/E%1|%2|0").arg(line).arg(step.event);
             lastTime[step.event] = gross;
+            if (step.kind == EventStep::Kind::HalfLine)
+                halfIn = named;
             break;
         }
         case EventStep::Kind::LineEnd:
-            appendLog("\r\n");
+            appendTo(halfIn, "\r\n");
             break;
         case EventStep::Kind::Change:
             saveCurrentEvent(step.event);
@@ -1799,12 +1863,60 @@ TEST_P(LiveLinkEventChange, ALineGoesIntoTheEventItWasWrittenFor)
             ASSERT_FALSE(writes.commit().has_value());
             break;
         }
+        case EventStep::Kind::BusyChange: {
+            dao::Transaction other(workingDatabase());
+            saveCurrentEvent(step.event);
+            other.commit();
+            break;
         }
-    }
-    if (c.windowClosedBeforeThePass) {
-        closeWindow();
-        window = openWindow();
-        switchLinkOn();
+        case EventStep::Kind::Pass:
+            pass();
+            break;
+        case EventStep::Kind::NewLog:
+            named = folder.filePath(QStringLiteral("neu%1.log").arg(++logs));
+            writePlain(named, "");
+            nameLog(named);
+            break;
+        case EventStep::Kind::LogAway:
+        case EventStep::Kind::FolderInPlace:
+            ASSERT_TRUE(QFile::rename(named, aside));
+            if (step.kind == EventStep::Kind::FolderInPlace) {
+                ASSERT_TRUE(QDir().mkdir(named));
+            }
+            break;
+        case EventStep::Kind::LogBack:
+            QDir().rmdir(named);
+            ASSERT_TRUE(QFile::rename(aside, named));
+            break;
+        case EventStep::Kind::LinkOff:
+            control<QSlider>(window, QStringLiteral("sliDirektInterval"))->setValue(0);
+            break;
+        case EventStep::Kind::LinkOn:
+            switchLinkOn();
+            break;
+        case EventStep::Kind::Closed:
+            closeWindow();
+            break;
+        case EventStep::Kind::Opened:
+            window = openWindow();
+            switchLinkOn();
+            break;
+        case EventStep::Kind::Killed:
+            killProgram();
+            break;
+        case EventStep::Kind::BusyClose: {
+            {
+                dao::Transaction other(workingDatabase());
+                closeWindow();
+            }
+            window = openWindow();
+            switchLinkOn();
+            closeWindow();
+            window = openWindow();
+            switchLinkOn();
+            break;
+        }
+        }
     }
     pass();
     pass();
@@ -1815,6 +1927,8 @@ TEST_P(LiveLinkEventChange, ALineGoesIntoTheEventItWasWrittenFor)
     EXPECT_EQ(value(race.db(), QStringLiteral("SELECT WT_MillSek FROM Wertung WHERE WT_REF = 11")).toLongLong(),
               lastTime.value(2, 0));
     EXPECT_EQ(portal.liveRequests().size(), expected.size());
+    // Done with once its lines were read.
+    EXPECT_EQ(value(race.db(), QStringLiteral("SELECT COUNT(*) FROM DirektWechsel")).toInt(), 0);
 }
 
 using Step = EventStep;
@@ -1822,19 +1936,52 @@ using Kind = EventStep::Kind;
 INSTANTIATE_TEST_SUITE_P(
     Changes, LiveLinkEventChange,
     ::testing::Values(
-        EventChangeCase{"a plain write", {{Kind::Line, 1}, {Kind::Change, 2}, {Kind::Line, 2}}, false},
-        EventChangeCase{"a checked write", {{Kind::Line, 1}, {Kind::CheckedChange, 2}, {Kind::Line, 2}}, false},
-        EventChangeCase{
-            "the window closed before the next pass", {{Kind::Line, 1}, {Kind::Change, 2}, {Kind::Line, 2}}, true},
+        EventChangeCase{"a plain write", {{Kind::Line, 1}, {Kind::Change, 2}, {Kind::Line, 2}}},
+        EventChangeCase{"a checked write", {{Kind::Line, 1}, {Kind::CheckedChange, 2}, {Kind::Line, 2}}},
+        EventChangeCase{"the window closed before the next pass",
+                        {{Kind::Line, 1}, {Kind::Change, 2}, {Kind::Line, 2}, {Kind::Closed}, {Kind::Opened}}},
+        EventChangeCase{"the program killed after the change was heard",
+                        {{Kind::Line, 1}, {Kind::Change, 2}, {Kind::Line, 2}, {Kind::Killed}}},
+        EventChangeCase{"the file busy at closing and the window closed again",
+                        {{Kind::Line, 1}, {Kind::Change, 2}, {Kind::Line, 2}, {Kind::BusyClose}}},
+        EventChangeCase{"heard while another run holds the file",
+                        {{Kind::Line, 1}, {Kind::BusyChange, 2}, {Kind::Line, 2}}},
         EventChangeCase{"a line half written at the change",
-                        {{Kind::HalfLine, 1}, {Kind::Change, 2}, {Kind::LineEnd, 0}, {Kind::Line, 2}},
-                        false},
+                        {{Kind::HalfLine, 1}, {Kind::Change, 2}, {Kind::LineEnd}, {Kind::Line, 2}}},
         EventChangeCase{"changed and changed back",
-                        {{Kind::Line, 1}, {Kind::Change, 2}, {Kind::Line, 2}, {Kind::Change, 1}, {Kind::Line, 1}},
-                        false},
+                        {{Kind::Line, 1}, {Kind::Change, 2}, {Kind::Line, 2}, {Kind::Change, 1}, {Kind::Line, 1}}},
         EventChangeCase{"no event current at first: its lines wait for the one chosen",
-                        {{Kind::Change, 0}, {Kind::Line, 2}, {Kind::Change, 2}, {Kind::Line, 2}},
-                        false}),
+                        {{Kind::Change, 0}, {Kind::Line, 2}, {Kind::Change, 2}, {Kind::Line, 2}}},
+        EventChangeCase{"before the window's first pass, the file with a log to finish",
+                        {{Kind::Line, 1},
+                         {Kind::Pass},
+                         {Kind::HalfLine, 1},
+                         {Kind::NewLog},
+                         {Kind::Pass},
+                         {Kind::Closed},
+                         {Kind::LineEnd},
+                         {Kind::Opened},
+                         {Kind::Change, 2},
+                         {Kind::Line, 2}}},
+        EventChangeCase{"the log named at the change not read yet",
+                        {{Kind::Line, 1}, {Kind::Pass}, {Kind::NewLog}, {Kind::Line, 1}, {Kind::Change, 2}}},
+        EventChangeCase{
+            "the log away at the change",
+            {{Kind::Line, 1}, {Kind::LogAway}, {Kind::Change, 2}, {Kind::LogBack}, {Kind::Pass}, {Kind::Line, 2}}},
+        EventChangeCase{"a folder in the log's place at the change",
+                        {{Kind::Line, 1},
+                         {Kind::FolderInPlace},
+                         {Kind::Change, 2},
+                         {Kind::LogBack},
+                         {Kind::Pass},
+                         {Kind::Line, 2}}},
+        EventChangeCase{
+            "the log away at the pass after the change",
+            {{Kind::Line, 1}, {Kind::Change, 2}, {Kind::LogAway}, {Kind::Pass}, {Kind::LogBack}, {Kind::Line, 2}}},
+        EventChangeCase{"the link off at the change, the window open",
+                        {{Kind::Line, 2}, {Kind::LinkOff}, {Kind::Change, 2}, {Kind::LinkOn}, {Kind::Line, 2}}},
+        EventChangeCase{"the window closed at the change",
+                        {{Kind::Line, 2}, {Kind::Closed}, {Kind::Change, 2}, {Kind::Opened}, {Kind::Line, 2}}}),
     [](const ::testing::TestParamInfo<EventChangeCase> &info) { return std::to_string(info.index); });
 
 // An old log that could not be read at the switch is read later: its line for
@@ -1890,6 +2037,61 @@ TEST_F(LiveLinkTest, AnOldLogReadLateNeverTakesThePlaceOfALaterLogsTime)
     }
 }
 
+// Only a later log's line that put a time into an entry bars an old log's
+// line read late: one that found no entry for its number, or one the entry
+// refused, leaves the number free for the old log's line.
+TEST_F(LiveLinkTest, ALaterLogsLineThatBookedNoTimeNeverBarsAnOldLogsLine)
+{
+    const struct {
+        const char *name;
+        bool refused; // else no entry had the number when the later line came
+    } cases[] = {{"no entry had its number", false}, {"its entry refused it", true}};
+    int number = 0;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        const QByteArray n = QByteArray::number(++number);
+        const QByteArray startNr = QByteArray::number(70 + number);
+        const QString b = folder.filePath(QStringLiteral("b%1.log").arg(number));
+        const QString cLog = folder.filePath(QStringLiteral("c%1.log").arg(number));
+        const QString aside = folder.filePath(QStringLiteral("beiseite%1.log").arg(number));
+        race->execute(QStringLiteral("UPDATE Wertung SET WT_StartNr = 57 WHERE WT_REF = 10"));
+        writePlain(b, "");
+        nameLog(b);
+        pass();
+        // Written before the switch; the log cannot be read at it.
+        appendTo(b, "7;20" + n + "000;20" + n + "000;" + startNr + ";B" + n + "\r\n");
+        ASSERT_TRUE(QFile::rename(b, aside));
+        ASSERT_TRUE(QDir().mkdir(b));
+        if (k.refused) {
+            race->execute(QStringLiteral("UPDATE Wertung SET WT_StartNr = %1 WHERE WT_REF = 10").arg(70 + number));
+            // The entry refuses its times as a key taken twice is refused.
+            race->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF WT_MillSek ON Wertung BEGIN "
+                                         "INSERT INTO Wertung (WT_REF) VALUES (NEW.WT_REF); END"));
+        }
+        writePlain(cLog, "7;30" + n + "000;30" + n + "000;" + startNr + ";C" + n + "\r\n");
+        nameLog(cLog);
+        pass();
+        ASSERT_TRUE(marks().contains(QStringLiteral("%1/C%2|1|0").arg(70 + number).arg(number)))
+            << marks().join(u' ').toStdString() << logLines().join(u'\n').toStdString();
+        EXPECT_EQ(logLines().filter(QStringLiteral("konnte nicht eingebucht werden")).size(), k.refused ? 1 : 0);
+        if (k.refused)
+            race->execute(QStringLiteral("DROP TRIGGER refuse"));
+        else
+            race->execute(QStringLiteral("UPDATE Wertung SET WT_StartNr = %1 WHERE WT_REF = 10").arg(70 + number));
+        ASSERT_EQ(entry(10).section(u'|', 0, 0), QStringLiteral("0"));
+
+        ASSERT_TRUE(QDir().rmdir(b));
+        ASSERT_TRUE(QFile::rename(aside, b));
+        const qsizetype logged = logLines().size();
+        pass();
+        const QString old = QString::fromLatin1("20" + n + "000");
+        EXPECT_EQ(entry(10).section(u'|', 0, 1), old + u'|' + old);
+        EXPECT_TRUE(logLines().mid(logged).filter(QStringLiteral("-E- Startnummer")).isEmpty())
+            << logLines().mid(logged).join(u'\n').toStdString();
+        race->execute(QStringLiteral("UPDATE Wertung SET WT_MillSek = 0, WT_MillSekNetto = 0 WHERE WT_REF = 10"));
+    }
+}
+
 // A time of an old log the portal did not confirm is sent again after the
 // switch, as its line said: the old log is read to its end only once the
 // portal has it, and it waits while sending is off.
@@ -1920,10 +2122,10 @@ TEST_F(LiveLinkTest, AnOldLogsTimeThePortalOwesIsSentAfterTheSwitch)
     EXPECT_EQ(splits(10).size(), 1);
 }
 
-// Only a log the link read is said to be lost when it is gone: a path the
+// Only a log the link read waits when it is gone, said once: a path the
 // stopwatch program's settings named while it wrote them ("…/q" of
 // "…/q.log") was never a file, and nothing is said of it.
-TEST_F(LiveLinkTest, OnlyALogThatWasReadIsSaidLostWhenGone)
+TEST_F(LiveLinkTest, OnlyALogThatWasReadWaitsWhenGone)
 {
     const struct {
         const char *name;
@@ -1934,9 +2136,7 @@ TEST_F(LiveLinkTest, OnlyALogThatWasReadIsSaidLostWhenGone)
         {"a log read, then gone",
          true,
          {QStringLiteral("-E- ") + kSwitched +
-          QStringLiteral("%1 ist nicht mehr da, was die Stoppuhr seit dem "
-                         "letzten Durchlauf noch hineingeschrieben hat, ist "
-                         "nicht eingebucht, weiter mit %2.")}},
+          QStringLiteral("%1 ist nicht da, ihre letzten Zeilen warten, bis sie wieder da ist, weiter mit %2.")}},
     };
     int number = 0;
     for (const auto &c : cases) {

@@ -100,8 +100,10 @@ TEST_F(FullFile, DeleteAllLeavesOnlyTheDefaultRecordsWithTheKeysOfANewFile)
         "INSERT INTO Direkteinbuchung (DE_Kennung, DE_Brutto, DE_Netto, VA_REF) VALUES ('57/', 183500, 182500, 1)");
     // A log it has still to read to its end: it is read into the new entries.
     run(db(), "INSERT INTO DirektDateien (DD_Pfad, DD_Folge, DD_Stand, DD_Gelesen) VALUES ('/sw/alt.log', 1, 1, 1)");
+    // A change of event 1 whose lines wait: a new event 1 would take them.
+    run(db(), "INSERT INTO DirektWechsel (DW_Wechsel, VA_REF, DW_Pfad, DW_Laenge) VALUES (1, 1, '/sw/alt.log', 40)");
     for (const char *table : {"Zwischenzeit", "Chip", "Urkundefeld", "Version", "Anmeldung", "Label", "VAZusatz",
-                              "PlatzierungOffen", "Direkteinbuchung"})
+                              "PlatzierungOffen", "Direkteinbuchung", "DirektWechsel"})
         ASSERT_GT(count(db(), QString::fromLatin1(table)), 0) << table;
 
     DB_DeleteAllData();
