@@ -385,6 +385,9 @@ bool ImportVeranstaltung(const QString &record, DownloadKeys &keys, LogSink &log
         keys.eventsSaid << said;
         DownloadSettings &pending = keys.settings;
         pending.currentEvent = vaRef;
+        keys.currentNamed =
+            StoredEvent{vaRef, f.text(1).trimmed(), eventPlace(f.text(8), f.text(9)), *eventDateValue(f.text(2))}
+                .named();
         if (const auto name = resolutionName(listResolution))
             pending.listResolution = *name;
         if (const auto name = resolutionName(rankingResolution))
@@ -736,9 +739,14 @@ EventDownload downloadEvent(const QString &key, bool masterData, LogSink &log, c
         return unbooked(EventDownload::End::Cancelled);
     }
     keys.chosenEvents = std::move(*chosen);
+    const qint32 currentBefore = currentEventKey();
     outcome.counts = bookPortalRecords(pieces, keys, log, between);
     outcome.vaRef = keys.VA_REF;
     outcome.events = keys.eventsSaid;
+    // The user goes on with the event the download leaves current: the box says so when it changed.
+    if (!outcome.counts.stopped && !outcome.counts.settingsNotSaved && keys.settings.currentEvent &&
+        *keys.settings.currentEvent != currentBefore)
+        outcome.madeCurrent = keys.currentNamed;
     if (outcome.counts.stopped) {
         outcome.end = EventDownload::End::Stopped;
         log.addLine(downloadEnding(outcome).line);
@@ -758,8 +766,10 @@ DownloadEnding downloadEnding(const EventDownload &outcome)
 {
     const QString counts = downloadCountsText(outcome.counts);
     // What the download did to the event, below the box's headline.
-    const QString said =
+    QString said =
         outcome.events.isEmpty() ? QString() : QStringLiteral("\r\r") + outcome.events.join(QLatin1Char('\r'));
+    if (!outcome.madeCurrent.isEmpty())
+        said += QStringLiteral("\r\r") + outcome.madeCurrent + QStringLiteral(" ist jetzt die aktuelle Veranstaltung.");
     switch (outcome.end) {
     case EventDownload::End::Done:
         break;

@@ -58,6 +58,9 @@ struct DownloadKeys {
     // What each booked "#V" record did to the file, one sentence each
     // ("Die Veranstaltung … wurde neu angelegt.").
     QStringList eventsSaid;
+    // The event the settings make current, as messages name it ("Die
+    // Veranstaltung "Stadtlauf" in 21244/Buchholz am 15.05.2027").
+    QString currentNamed;
 };
 
 // Which stored event each "#V" record of the reply means, asked before
@@ -156,6 +159,10 @@ struct EventDownload {
     RegistrationBooking registrations;
     // What the booked "#V" records did to the file (DownloadKeys::eventsSaid).
     QStringList events;
+    // The event the download made current in place of another, as messages
+    // name it; empty when the current event stayed (also when the settings
+    // could not be saved).
+    QString madeCurrent;
 };
 
 // The whole download of the key's event: the request sent direct, the event
@@ -181,8 +188,8 @@ EventDownload downloadEvent(const QString &key, bool masterData, LogSink &log, c
 // registrations counted; a registration booking taken back is named with its
 // reason. A stopped download says what it read and booked, what it did not
 // read, and that the current event stayed as it was. The box names what the
-// download did to the event, below its headline. Empty for the other ends,
-// which say their own.
+// download did to the event, below its headline, and the event it made current
+// in place of another. Empty for the other ends, which say their own.
 struct DownloadEnding {
     QString line;
     QString box;

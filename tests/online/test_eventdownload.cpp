@@ -536,14 +536,16 @@ class EventChoiceTest : public EventDownloadTest, public ::testing::WithParamInt
 
 } // namespace
 
-// GIVEN the case's file WHEN "Stadtlauf" is downloaded and each question
-// answered THEN every question came before anything was written (file and
-// write-ahead log as they were), Abbrechen leaves them so and books nothing,
-// Ja updates the event offered, Nein after the last one makes a new event
-// beside the others, and the closing box names what was done.
+// GIVEN the case's file, its event 1 current, WHEN "Stadtlauf" is downloaded
+// and each question answered THEN every question came before anything was
+// written (file and write-ahead log as they were), Abbrechen leaves them so and
+// books nothing, Ja updates the event offered, Nein after the last one makes a
+// new event beside the others, and the closing box names what was done and,
+// when the current event changed, the one now current.
 TEST_P(EventChoiceTest, TheUserSaysWhichStoredEventADownloadUpdates)
 {
     const EventChoiceCase &c = GetParam();
+    storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("1"));
     race->execute(QStringLiteral("UPDATE Veranstaltung SET VA_Ort = ? WHERE VA_REF = 1"),
                   {QString::fromUtf8(c.storedPlace)});
     if (c.hamburg)
@@ -586,7 +588,14 @@ TEST_P(EventChoiceTest, TheUserSaysWhichStoredEventADownloadUpdates)
         EXPECT_EQ(downloadEnding(outcome).box, QString());
     } else {
         EXPECT_EQ(errorLines(), QStringList());
-        EXPECT_EQ(downloadEnding(outcome).box, QStringLiteral("Daten mit dem Rizurizadar abgeglichen!\r\r") + c.said);
+        const QString madeCurrent =
+            c.current == QLatin1String("1")
+                ? QString()
+                : QStringLiteral("\r\rDie Veranstaltung \"Stadtlauf\" in 21244/%1 am %2 ist jetzt die aktuelle "
+                                 "Veranstaltung.")
+                      .arg(QString::fromUtf8(c.town).trimmed(), QString::fromUtf8(c.date));
+        EXPECT_EQ(downloadEnding(outcome).box,
+                  QStringLiteral("Daten mit dem Rizurizadar abgeglichen!\r\r") + c.said + madeCurrent);
     }
     QStringList events;
     for (dao::Recordset rs = race->openRecordset(QStringLiteral(
@@ -1364,7 +1373,7 @@ TEST_F(OnlineWindowTest, ADownloadFromTheWindowBooksTheEventAndSaysSo)
 // downloaded from the window, answered Abbrechen and then Nein THEN Abbrechen
 // books nothing and shows no box, the log's last line says so and the window
 // takes the next click; Nein makes a new event and the closing box names it
-// beside the one kept.
+// beside the one kept, and as the current event now.
 TEST_F(OnlineWindowTest, ADownloadOfANameTheFileHoldsOnAnotherDayAsksFirst)
 {
     portal.serveEvent(QStringLiteral("naechstes"),
@@ -1387,7 +1396,9 @@ TEST_F(OnlineWindowTest, ADownloadOfANameTheFileHoldsOnAnotherDayAsksFirst)
 
     const QString box = QStringLiteral("Daten mit dem Rizurizadar abgeglichen!\r\rDie Veranstaltung \"Stadtlauf\" in "
                                        "21244/Buchholz am 15.05.2027 wurde neu angelegt; die Veranstaltung gleichen "
-                                       "Namens in 21244/Buchholz am 12.05.2024 bleibt unverändert.");
+                                       "Namens in 21244/Buchholz am 12.05.2024 bleibt unverändert.\r\rDie "
+                                       "Veranstaltung \"Stadtlauf\" in 21244/Buchholz am 15.05.2027 ist jetzt die "
+                                       "aktuelle Veranstaltung.");
     ui->answerMessage(ui::No, question);
     ui->answerMessage(ui::Ok, box);
     press(window, QStringLiteral("cmdRetrVA"));
@@ -1446,7 +1457,8 @@ TEST_F(OnlineWindowTest, ATakenBackRegistrationBookingIsNamedAndNeverCalledASucc
             ui->messages().back(),
             takenBack + QLatin1Char('\r') + reason +
                 QStringLiteral("\r\rDie Veranstaltung \"Portallauf %1\" in 21244/Buchholz am 16.05.2026 wurde neu "
-                               "angelegt.\r\r")
+                               "angelegt.\r\rDie Veranstaltung \"Portallauf %1\" in 21244/Buchholz am 16.05.2026 ist "
+                               "jetzt die aktuelle Veranstaltung.\r\r")
                     .arg(served) +
                 c.counts + c.protocol);
         EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Critical);
@@ -1518,7 +1530,9 @@ TEST_F(OnlineWindowTest, ADownloadWhoseRegistrationsWaitIsNeverCalledASuccess)
         key->setText(portal.eventKey(event));
         const int waiting = count(race.db(), "Anmeldung");
         const QString box = QStringLiteral("Abgleich mit Fehlern!\r\rDie Veranstaltung \"Portallauf %1\" in "
-                                           "21244/Buchholz am 16.05.2026 wurde neu angelegt.\r\r")
+                                           "21244/Buchholz am 16.05.2026 wurde neu angelegt.\r\rDie Veranstaltung "
+                                           "\"Portallauf %1\" in 21244/Buchholz am 16.05.2026 ist jetzt die aktuelle "
+                                           "Veranstaltung.\r\r")
                                 .arg(served) +
                             c.counts + QLatin1Char('\r') + c.registrations + waitingNote + c.refused;
         ui->answerMessage(ui::Ok, box);
@@ -1735,8 +1749,9 @@ TEST_F(OnlineWindowTest, RepliesWithoutWholeRecordsBookNothingAndRefusalsAreName
         {"one refused record", portalReply(withRefusal), LoopbackHttpServer::Delivery::Whole, eightBooked, true,
          QStringLiteral("-E- Abgleich mit abgewiesenen Datensätzen! Datensätze: 9 gelesen, 8 gebucht, 1 abgewiesen."),
          QStringLiteral("Abgleich mit abgewiesenen Datensätzen!\r\rDie Veranstaltung \"Portallauf 2026\" in "
-                        "21244/Buchholz am 16.05.2026 wurde neu angelegt.\r\rDatensätze: 9 gelesen, 8 gebucht, 1 "
-                        "abgewiesen.\rDie abgewiesenen Datensätze stehen im Protokoll.")},
+                        "21244/Buchholz am 16.05.2026 wurde neu angelegt.\r\rDie Veranstaltung \"Portallauf 2026\" "
+                        "in 21244/Buchholz am 16.05.2026 ist jetzt die aktuelle Veranstaltung.\r\rDatensätze: 9 "
+                        "gelesen, 8 gebucht, 1 abgewiesen.\rDie abgewiesenen Datensätze stehen im Protokoll.")},
     };
     auto *key = control<QLineEdit>(window, QStringLiteral("edtVALink"));
     int served = 0;
