@@ -45,7 +45,8 @@ const QString kCreateEventChanges = QStringLiteral("CREATE TABLE %1 (\n"
                                                    "  VA_REF INTEGER NOT NULL,\n"
                                                    "  DW_Pfad TEXT NOT NULL,\n"
                                                    "  DW_Laenge INTEGER,\n"
-                                                   "  DW_Pruefsumme INTEGER\n"
+                                                   "  DW_Pruefsumme INTEGER,\n"
+                                                   "  DW_Ende BLOB\n"
                                                    ")")
                                         .arg(kEventChangesTable);
 
@@ -76,6 +77,8 @@ void makeLiveLineMarks(dao::Database &db)
         db.execute(kCreateFollowedLogs);
     if (!db.tableExists(kEventChangesTable))
         db.execute(kCreateEventChanges);
+    else if (!db.fieldExists(kEventChangesTable, QStringLiteral("DW_Ende")))
+        db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN DW_Ende BLOB").arg(kEventChangesTable));
     if (form == LiveMarksForm::Missing) {
         db.execute(createTable(kLiveMarksTable));
     } else if (db.fieldExists(kLiveMarksTable, QStringLiteral("DE_Brutto"))) {
@@ -112,7 +115,8 @@ LiveMarksForm liveLineMarksForm(dao::Database &db)
         db.fieldExists(kLiveMarksTable, QStringLiteral("DE_Brutto")) &&
         std::all_of(std::begin(kAddedMarkColumns), std::end(kAddedMarkColumns),
                     [&](const char *column) { return db.fieldExists(kLiveMarksTable, QString::fromLatin1(column)); }) &&
-        db.tableExists(kFollowedLogsTable) && db.tableExists(kEventChangesTable);
+        db.tableExists(kFollowedLogsTable) && db.tableExists(kEventChangesTable) &&
+        db.fieldExists(kEventChangesTable, QStringLiteral("DW_Ende"));
     return current ? LiveMarksForm::Current : LiveMarksForm::Older;
 }
 
@@ -238,7 +242,7 @@ void saveFollowedLogs(dao::Database &db, const std::vector<FollowedLog> &logs)
 
 std::vector<LiveEventChange> liveEventChanges(dao::Database &db)
 {
-    static const QString sql = QStringLiteral("SELECT DW_REF, DW_Wechsel, VA_REF, DW_Pfad, DW_Laenge, DW_Pruefsumme "
+    static const QString sql = QStringLiteral("SELECT DW_REF, DW_Wechsel, VA_REF, DW_Pfad, DW_Laenge, DW_Pruefsumme, DW_Ende "
                                               "FROM %1 ORDER BY DW_Wechsel, DW_REF")
                                    .arg(kEventChangesTable);
     std::vector<LiveEventChange> changes;
@@ -253,6 +257,7 @@ std::vector<LiveEventChange> liveEventChanges(dao::Database &db)
         log.length = row[4].isNull() ? -1 : row[4].toLongLong();
         // The digest's 64 bits as the file's signed integer holds them.
         log.digest = quint64(row[5].toLongLong());
+        log.ending = row[6].toByteArray();
         changes.back().logs.push_back(log);
     }
     return changes;
@@ -263,8 +268,8 @@ namespace {
 QVariantList lengthAndDigest(const EventChangeLog &log)
 {
     if (!log.measured())
-        return {QVariant(), QVariant()};
-    return {log.length, qint64(log.digest)};
+        return {QVariant(), QVariant(), QVariant()};
+    return {log.length, qint64(log.digest), log.ending};
 }
 
 } // namespace
@@ -274,7 +279,7 @@ LiveEventChange saveLiveEventChange(dao::Database &db, const LiveEventChange &ch
     static const QString next =
         QStringLiteral("SELECT COALESCE(MAX(DW_Wechsel), 0) + 1 FROM %1").arg(kEventChangesTable);
     static const QString insert = QStringLiteral("INSERT INTO %1 (DW_Wechsel, VA_REF, DW_Pfad, DW_Laenge, "
-                                                 "DW_Pruefsumme) VALUES (?1, ?2, ?3, ?4, ?5)")
+                                                 "DW_Pruefsumme, DW_Ende) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
                                       .arg(kEventChangesTable);
     LiveEventChange saved = change;
     dao::Transaction transaction(db);
@@ -290,7 +295,7 @@ LiveEventChange saveLiveEventChange(dao::Database &db, const LiveEventChange &ch
 void measureEventChangeLog(dao::Database &db, const EventChangeLog &log)
 {
     static const QString sql =
-        QStringLiteral("UPDATE %1 SET DW_Laenge = ?1, DW_Pruefsumme = ?2 WHERE DW_REF = ?3").arg(kEventChangesTable);
+        QStringLiteral("UPDATE %1 SET DW_Laenge = ?1, DW_Pruefsumme = ?2, DW_Ende = ?3 WHERE DW_REF = ?4").arg(kEventChangesTable);
     db.run(sql, lengthAndDigest(log) + QVariantList{log.ref}, true);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <vector>
 
@@ -115,14 +116,17 @@ std::vector<FollowedLog> followedLogs(dao::Database &db);
 // transaction. Throws AppError, and then nothing is written.
 void saveFollowedLogs(dao::Database &db, const std::vector<FollowedLog> &logs);
 
-// Where a log stood at a change of the current event: its length and the
-// digest of its bytes (ByteDigest). A log that could not be read then is
-// not measured: it is, when the link reads it again.
+// Where a log stood at a change of the current event: its length, the
+// digest of its bytes (ByteDigest) and its last line, which still tells the
+// place after a line before it was corrected in place. A log that could
+// not be read then is not measured: it is, when the link reads it again.
+inline constexpr qint64 kEventChangeEnding = 256;
 struct EventChangeLog {
     qint64 ref = 0; // DW_REF; 0 for a row not in the file yet
     QString path;
     qint64 length = -1; // -1: not measured
     quint64 digest = 0;
+    QByteArray ending; // its last line before length, at most kEventChangeEnding bytes of it
     bool measured() const { return length >= 0; }
 };
 // A change of the current event: the lines each of its logs held then were

@@ -514,11 +514,9 @@ void LiveLink::currentEventChanged(qint32 before, const QString &named, LogSink 
             continue;
         EventChangeLog stood;
         stood.path = path;
-        if (const std::optional<ReadPoint> end = endOf(path)) {
-            if (end->offset == 0)
+        if (standing(stood, path)) {
+            if (stood.length == 0)
                 continue; // no line yet: every one comes after the change
-            stood.length = end->offset;
-            stood.digest = end->digest;
         } else if (!read && !QFileInfo::exists(path)) {
             continue; // not made yet
         }
@@ -572,11 +570,8 @@ void LiveLink::measureLate(dao::Database &db, const QString &path)
             for (EventChangeLog &stood : change.logs) {
                 if (stood.measured() || !sameLog(stood.path, path))
                     continue;
-                const std::optional<ReadPoint> end = endOf(path);
-                if (!end)
+                if (!standing(stood, path))
                     continue;
-                stood.length = end->offset;
-                stood.digest = end->digest;
                 if (written)
                     measureEventChangeLog(db, stood);
             }
@@ -651,6 +646,14 @@ bool LiveLink::LogRead::stoodAt(const ReadPoint &point) const
            pointAfter(point.offset - base, 0).digest == point.digest;
 }
 
+bool LiveLink::LogRead::endsWith(qint64 offset, const QByteArray &ending) const
+{
+    if (ending.isEmpty() || offset <= base || offset > base + bytes.size())
+        return false;
+    const qsizetype inside = std::min<qint64>(ending.size(), offset - base);
+    return QByteArrayView(bytes).sliced(offset - base - inside, inside) == QByteArrayView(ending).last(inside);
+}
+
 LiveLink::LogRead LiveLink::readLog(QFile &file, ReadPoint &point) const
 {
     // The bytes before the point are only taken into their digest: a pass
@@ -674,13 +677,14 @@ LiveLink::LogRead LiveLink::readLog(QFile &file, ReadPoint &point) const
     read.from = point;
     read.base = point.offset;
     read.whole = endOfWholeLines(read.bytes);
-    // Where the log stood at each change still to apply after the point; a
-    // log that differs before it since stood nowhere. Lines before the point
-    // are handled: no change matters to them.
+    // Where the log stood at each change still to apply after the point: as
+    // it was before it, or with the same last bytes there (a line before
+    // them corrected in place); a log written anew stood nowhere. Lines
+    // before the point are handled: no change matters to them.
     for (const LiveEventChange &change : m_eventChanges)
         for (const EventChangeLog &stood : change.logs)
             if (stood.measured() && sameLog(stood.path, file.fileName()) &&
-                read.stoodAt({stood.length, 0, stood.digest}))
+                (read.stoodAt({stood.length, 0, stood.digest}) || read.endsWith(stood.length, stood.ending)))
                 read.changes.push_back({stood.length, change.vaRef});
     return read;
 }
@@ -693,6 +697,24 @@ std::optional<LiveLink::ReadPoint> LiveLink::endOf(const QString &path)
     if (!file.open(QIODevice::ReadOnly) || !takeDigest(file, digest, -1, last))
         return std::nullopt;
     return ReadPoint{digest.size(), 0, digest.value()};
+}
+
+bool LiveLink::standing(EventChangeLog &stood, const QString &path)
+{
+    const std::optional<ReadPoint> end = endOf(path);
+    QFile file(path);
+    if (!end || !file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 from = std::max<qint64>(0, end->offset - kEventChangeEnding);
+    if (!file.seek(from))
+        return false;
+    stood.length = end->offset;
+    stood.digest = end->digest;
+    // Its last line: a correction of an earlier one leaves it as it was.
+    const QByteArray tail = file.read(end->offset - from);
+    const qsizetype lineStart = tail.lastIndexOf('\n', tail.size() - 2) + 1;
+    stood.ending = tail.mid(lineStart);
+    return true;
 }
 
 void LiveLink::fault(LogSink &log, const QString &text)

@@ -226,6 +226,9 @@ private:
         ReadPoint pointAfter(qsizetype taken, qint64 lines) const;
         // Whether the log stood at point, past base: the bytes before it as they are now.
         bool stoodAt(const ReadPoint &point) const;
+        // Whether the bytes read end with ending at offset, past base; of an
+        // ending that begins before base, the part read now.
+        bool endsWith(qint64 offset, const QByteArray &ending) const;
         // The lines whose end is written.
         QByteArrayView wholeLines() const { return QByteArrayView(bytes).first(whole); }
     };
@@ -235,6 +238,9 @@ private:
     LogRead readLog(QFile &file, ReadPoint &point) const;
     // Where a log at path stands now: after its last byte; nullopt when it cannot be read.
     static std::optional<ReadPoint> endOf(const QString &path);
+    // Where the log at path stands now, for a change of the current event;
+    // false when it cannot be read.
+    static bool standing(EventChangeLog &stood, const QString &path);
     // The file's changes, then those it does not hold yet.
     void readEventChanges(dao::Database &db);
     // The logs at path that changes could not measure when they came, measured now.

@@ -2015,6 +2015,8 @@ struct EventStep {
         Line,          // a whole line for start number 57 in the log named now, meant for event
         HalfLine,      // the same, its end not written yet
         LineEnd,       // the end of the half line, in its log
+        WrittenOver,   // the log's first line written over in place (its first field, which no key reads)
+        Emptied,       // the log emptied, the stopwatch program starting it anew
         Change,        // event made current, as a download or the basic settings' plain write does
         CheckedChange, // the same under a check, as the events window and the settings dialogs save it
         BusyChange,    // the same while another run holds the file
@@ -2048,8 +2050,9 @@ class LiveLinkEventChange : public LiveLinkTest, public ::testing::WithParamInte
 // The current event changes while the link is on: each line the stopwatch
 // program wrote before the change goes into the event current then, as the
 // pass then would have booked it, each line after into the new one; also
-// when the window closes before the next pass, the program is killed, or a
-// log cannot be read at the change. With the link off or the window closed
+// when the window closes before the next pass, the program is killed, a
+// log cannot be read at the change, or an earlier line of it is written over
+// in place after it. With the link off or the window closed
 // no change is noted: the lines go into the event current when it is
 // switched on. Start number 57 is entry 10 of Stadtlauf (1) and entry 11 of
 // Herbstlauf (2).
@@ -2082,6 +2085,15 @@ TEST_P(LiveLinkEventChange, ALineGoesIntoTheEventItWasWrittenFor)
         case EventStep::Kind::LineEnd:
             appendTo(halfIn, "\r\n");
             break;
+        case EventStep::Kind::Emptied:
+            writePlain(named, "");
+            break;
+        case EventStep::Kind::WrittenOver: {
+            QFile file(named);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_EQ(file.write("8"), 1);
+            break;
+        }
         case EventStep::Kind::Change:
             saveCurrentEvent(step.event);
             break;
@@ -2176,6 +2188,12 @@ INSTANTIATE_TEST_SUITE_P(
                         {{Kind::Line, 1}, {Kind::BusyChange, 2}, {Kind::Line, 2}}},
         EventChangeCase{"a line half written at the change",
                         {{Kind::HalfLine, 1}, {Kind::Change, 2}, {Kind::LineEnd}, {Kind::Line, 2}}},
+        EventChangeCase{"an earlier line written over in place after the change",
+                        {{Kind::Line, 1}, {Kind::Line, 1}, {Kind::Change, 2}, {Kind::WrittenOver}, {Kind::Line, 2}}},
+        EventChangeCase{"an earlier line written over in place, the program killed",
+                        {{Kind::Line, 1}, {Kind::Line, 1}, {Kind::Change, 2}, {Kind::Line, 2}, {Kind::WrittenOver}, {Kind::Killed}}},
+        EventChangeCase{"the log started anew after the change, read before it",
+                        {{Kind::Line, 1}, {Kind::Pass}, {Kind::Change, 2}, {Kind::Emptied}, {Kind::Line, 2}, {Kind::Line, 2}}},
         EventChangeCase{"changed and changed back",
                         {{Kind::Line, 1}, {Kind::Change, 2}, {Kind::Line, 2}, {Kind::Change, 1}, {Kind::Line, 1}}},
         EventChangeCase{"no event current at first: its lines wait for the one chosen",
