@@ -357,20 +357,25 @@ void frmStammdaten::watchBoundRows(widgets::RowSet &rows, std::function<bool()> 
     input.save = save ? std::move(save) : [this, watched] { return saveBoundRow(*watched); };
     input.discard = [watched] { watched->cancelUpdate(); };
     setTypedInput(std::move(input));
+    // Typing with no row to hold it starts one as "&Einfügen" does.
+    rows.setRowStarter([this] { runCommand(Einfuegen); });
 }
 
 QPushButton *frmStammdaten::addCommand(int index, const QString &caption)
 {
     auto *button = namedButton(QStringLiteral("SSCommand1_%1").arg(index), caption, m_control);
     m_commands->addWidget(button);
-    connect(button, &QPushButton::clicked, this, [this, index] {
-        try {
-            onCommand(index);
-        } catch (const AppError &e) {
-            PRJ_ShowError(e, QString(), QStringLiteral("SSCommand1_Click"));
-        }
-    });
+    connect(button, &QPushButton::clicked, this, [this, index] { runCommand(index); });
     return button;
+}
+
+void frmStammdaten::runCommand(int index)
+{
+    try {
+        onCommand(index);
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), QStringLiteral("SSCommand1_Click"));
+    }
 }
 
 frmStammdaten::RecordCommands frmStammdaten::addRecordCommands()

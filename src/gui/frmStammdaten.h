@@ -140,7 +140,8 @@ protected:
     // current row's unstored changes. save defaults to saveBoundRow.
     // Leaving a row either asks about its changes first, or, in a window whose
     // rows are typed straight into the grid, writes them as the row set does
-    // (then only closing the window asks).
+    // (then only closing the window asks). Typing into a bound box while no row
+    // is current and none is pending starts a new row as "&Einfügen" does.
     enum class LeavingRow { Asks, Writes };
     void watchBoundRows(widgets::RowSet &rows, std::function<bool()> save = {}, LeavingRow leaving = LeavingRow::Asks);
     // Each text box bound to a field of table takes only what the field can
@@ -228,6 +229,8 @@ private:
     void buildPrintPanel();
     void buildExportPanel();
     QMdiSubWindow *subWindow() const;
+    // A record command as its button runs it: a failure shows in the failure box.
+    void runCommand(int index);
     void cmdDrucken_Click();
     void cmdExpSpeichern_Click();
     void sspExpKind_Click(int index);

@@ -9,6 +9,7 @@
 #include <QCollator>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <numeric>
 
@@ -725,6 +726,7 @@ void RowSet::bind(QLineEdit *editor, const QString &field)
     unbind(editor);
     m_bindings.push_back(Binding{editor, field, false});
     connect(editor, &QLineEdit::textChanged, this, [this, editor] { onEditorChanged(editor); });
+    connect(editor, &QLineEdit::textEdited, this, [this, editor] { onEditorTyped(editor); });
     connect(editor, &QObject::destroyed, this, [this, editor] { unbind(editor); });
     showCurrent();
 }
@@ -743,6 +745,7 @@ void RowSet::bind(QAbstractButton *checkBox, const QString &field)
     unbind(checkBox);
     m_bindings.push_back(Binding{checkBox, field, true});
     connect(checkBox, &QAbstractButton::toggled, this, [this, checkBox] { onEditorChanged(checkBox); });
+    connect(checkBox, &QAbstractButton::clicked, this, [this, checkBox] { onEditorTyped(checkBox); });
     connect(checkBox, &QObject::destroyed, this, [this, checkBox] { unbind(checkBox); });
     showCurrent();
 }
@@ -782,6 +785,33 @@ void RowSet::onEditorChanged(QWidget *editor)
         }
         return;
     }
+}
+
+void RowSet::onEditorTyped(QWidget *editor)
+{
+    if (m_showing || m_startingRow || !m_rowStarter || m_mode != EditMode::None || hasCurrent())
+        return;
+    const auto binding =
+        std::find_if(m_bindings.cbegin(), m_bindings.cend(), [editor](const Binding &b) { return b.widget == editor; });
+    if (binding == m_bindings.cend() || fieldIndex(binding->field) < 0 || !isFieldUpdatable(binding->field))
+        return;
+    const bool checkBox = binding->checkBox;
+    const QVariant typed = checkBox ? QVariant(static_cast<QAbstractButton *>(editor)->isChecked())
+                                    : QVariant(static_cast<QLineEdit *>(editor)->text());
+    const QPointer<QWidget> typedInto = editor;
+    {
+        const QScopedValueRollback<bool> starting(m_startingRow, true);
+        m_rowStarter();
+    }
+    // The new row showed its defaults over the typing: it is put back, now a
+    // change of the new row. A start that failed told why and keeps the typing shown.
+    if (!typedInto)
+        return;
+    if (checkBox)
+        static_cast<QAbstractButton *>(editor)->setChecked(typed.toBool());
+    else
+        static_cast<QLineEdit *>(editor)->setText(typed.toString());
+    editor->setFocus();
 }
 
 void RowSet::setBoundValue(const QString &field, const QVariant &value)

@@ -151,6 +151,11 @@ public:
     // database's own: it reads the row by field() and throws AppError to
     // refuse, and then nothing is written and the changes stay pending.
     void setWriteCheck(std::function<void()> check) { m_writeCheck = std::move(check); }
+    // What the user types or ticks in a bound editor while no row is current and
+    // none is pending would belong to no row: it starts one through start (the
+    // window's own new-row command), and the typing is kept in the new row, the
+    // focus where it was. Without a starter such typing changes no row.
+    void setRowStarter(std::function<void()> start) { m_rowStarter = std::move(start); }
 
 signals:
     void currentChanged();
@@ -184,12 +189,15 @@ private:
     void setPosition(int pos);
     void showCurrent();
     void onEditorChanged(QWidget *editor);
+    void onEditorTyped(QWidget *editor);
     QVariant editorValue(const Binding &binding) const;
     QVariant toStored(const QString &field, const QVariant &value) const;
     void rereadRow(int row, const QVariant &key);
 
     dao::Database *m_db = nullptr;
     std::function<void()> m_writeCheck;
+    std::function<void()> m_rowStarter;
+    bool m_startingRow = false;
     QString m_source;
     QString m_sql;
     QString m_baseTable;

@@ -308,6 +308,42 @@ TEST_F(RaceRows, AnEmptyResultHasNoCurrentRowAtEitherEnd)
     EXPECT_EQ(errorOf([&] { rows.field(QStringLiteral("Unbekannt")); }), 3265);
 }
 
+// With no row and none pending, what the user types or ticks starts a row
+// through the window's starter once, and the typing outlives the new row's
+// defaults. A box filled by the program, or one of a joined table, starts none.
+TEST_F(RaceRows, TypingWithNoRowStartsOneRowThroughTheStarterAndKeepsTheTyping)
+{
+    openRaces(99);
+    int started = 0;
+    rows.setRowStarter([&] {
+        ++started;
+        rows.addNew();
+        rows.setField(QStringLiteral("VA_REF"), 2);
+    });
+    from.setText(QStringLiteral("12"));
+    QTest::keyClicks(&place, QStringLiteral("Bonn"));
+    EXPECT_EQ(started, 0);
+    EXPECT_FALSE(rows.isDirty());
+
+    QTest::keyClicks(&name, QStringLiteral("Halbmarathon"));
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(name.text(), QStringLiteral("Halbmarathon"));
+    EXPECT_EQ(rows.editMode(), RowSet::EditMode::Add);
+    QTest::mouseClick(&autoNumbers, Qt::LeftButton, {}, QPoint(5, autoNumbers.height() / 2));
+    EXPECT_EQ(started, 1);
+    rows.update();
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM Lauf WHERE LA_Name = 'Halbmarathon' AND VA_REF = 2 AND LA_AutoStartNr <> 0")
+                  .toInt(),
+              1);
+
+    // A tick first keeps its state over the row's default.
+    openRaces(99);
+    QTest::mouseClick(&autoNumbers, Qt::LeftButton, {}, QPoint(5, autoNumbers.height() / 2));
+    EXPECT_EQ(started, 2);
+    EXPECT_TRUE(autoNumbers.isChecked());
+    EXPECT_TRUE(rows.field(QStringLiteral("LA_AutoStartNr")).toInt() != 0);
+}
+
 TEST_F(RaceRows, SortingOrdersNumbersByValueAndTextsInGermanOrderWithoutCase)
 {
     rows.sort(QStringLiteral("LA_NKG_von"));
