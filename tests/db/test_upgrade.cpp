@@ -379,6 +379,35 @@ TEST(Upgrade, LiveLinkMarksWithTimesGetTheirLogAndTheLogsFollowed)
     EXPECT_FALSE(changes[0].logs[1].measured());
 }
 
+// A file whose event changes keep no log's last line (as the version before
+// wrote them) is upgraded at the next start: its waiting change stays, with
+// no last line, and a change written then keeps it.
+TEST(Upgrade, EventChangesWithoutTheLogsLastLineGetIt)
+{
+    TestDatabase t(TestDatabase::Schema::Upgraded);
+    dao::Database &db = t.db();
+    db.execute(QStringLiteral("DROP TABLE DirektWechsel"));
+    db.execute(QStringLiteral("CREATE TABLE DirektWechsel (DW_REF INTEGER PRIMARY KEY, DW_Wechsel INTEGER NOT NULL, "
+                              "VA_REF INTEGER NOT NULL, DW_Pfad TEXT NOT NULL, DW_Laenge INTEGER, DW_Pruefsumme INTEGER)"));
+    db.execute(QStringLiteral("INSERT INTO DirektWechsel (DW_Wechsel, VA_REF, DW_Pfad, DW_Laenge, DW_Pruefsumme) "
+                              "VALUES (1, 2, '/sw/a.log', 48, 77)"));
+    EXPECT_EQ(liveLineMarksForm(db), LiveMarksForm::Older);
+
+    DB_UpgradeSchema(db);
+    ASSERT_EQ(liveLineMarksForm(db), LiveMarksForm::Current);
+    std::vector<LiveEventChange> changes = liveEventChanges(db);
+    ASSERT_EQ(changes.size(), 1u);
+    ASSERT_EQ(changes[0].logs.size(), 1u);
+    EXPECT_EQ(changes[0].logs[0].length, 48);
+    EXPECT_TRUE(changes[0].logs[0].ending.isEmpty());
+
+    EventChangeLog stood{0, QStringLiteral("/sw/b.log"), 24, 5, QByteArrayLiteral("7;181000;180000;57;E1\r\n")};
+    saveLiveEventChange(db, {0, 1, {stood}});
+    changes = liveEventChanges(db);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[1].logs[0].ending, stood.ending);
+}
+
 TEST(Upgrade, EmptyVersionTableGetsOneRowDatedNow)
 {
     ScriptedUiGuard ui;
