@@ -242,9 +242,10 @@ void saveFollowedLogs(dao::Database &db, const std::vector<FollowedLog> &logs)
 
 std::vector<LiveEventChange> liveEventChanges(dao::Database &db)
 {
-    static const QString sql = QStringLiteral("SELECT DW_REF, DW_Wechsel, VA_REF, DW_Pfad, DW_Laenge, DW_Pruefsumme, DW_Ende "
-                                              "FROM %1 ORDER BY DW_Wechsel, DW_REF")
-                                   .arg(kEventChangesTable);
+    static const QString sql =
+        QStringLiteral("SELECT DW_REF, DW_Wechsel, VA_REF, DW_Pfad, DW_Laenge, DW_Pruefsumme, DW_Ende "
+                       "FROM %1 ORDER BY DW_Wechsel, DW_REF")
+            .arg(kEventChangesTable);
     std::vector<LiveEventChange> changes;
     const dao::Recordset rs = db.select(sql, {});
     for (const auto &row : rs.rows()) {
@@ -295,7 +296,8 @@ LiveEventChange saveLiveEventChange(dao::Database &db, const LiveEventChange &ch
 void measureEventChangeLog(dao::Database &db, const EventChangeLog &log)
 {
     static const QString sql =
-        QStringLiteral("UPDATE %1 SET DW_Laenge = ?1, DW_Pruefsumme = ?2, DW_Ende = ?3 WHERE DW_REF = ?4").arg(kEventChangesTable);
+        QStringLiteral("UPDATE %1 SET DW_Laenge = ?1, DW_Pruefsumme = ?2, DW_Ende = ?3 WHERE DW_REF = ?4")
+            .arg(kEventChangesTable);
     db.run(sql, lengthAndDigest(log) + QVariantList{log.ref}, true);
 }
 

@@ -387,8 +387,9 @@ TEST(Upgrade, EventChangesWithoutTheLogsLastLineGetIt)
     TestDatabase t(TestDatabase::Schema::Upgraded);
     dao::Database &db = t.db();
     db.execute(QStringLiteral("DROP TABLE DirektWechsel"));
-    db.execute(QStringLiteral("CREATE TABLE DirektWechsel (DW_REF INTEGER PRIMARY KEY, DW_Wechsel INTEGER NOT NULL, "
-                              "VA_REF INTEGER NOT NULL, DW_Pfad TEXT NOT NULL, DW_Laenge INTEGER, DW_Pruefsumme INTEGER)"));
+    db.execute(
+        QStringLiteral("CREATE TABLE DirektWechsel (DW_REF INTEGER PRIMARY KEY, DW_Wechsel INTEGER NOT NULL, "
+                       "VA_REF INTEGER NOT NULL, DW_Pfad TEXT NOT NULL, DW_Laenge INTEGER, DW_Pruefsumme INTEGER)"));
     db.execute(QStringLiteral("INSERT INTO DirektWechsel (DW_Wechsel, VA_REF, DW_Pfad, DW_Laenge, DW_Pruefsumme) "
                               "VALUES (1, 2, '/sw/a.log', 48, 77)"));
     EXPECT_EQ(liveLineMarksForm(db), LiveMarksForm::Older);
