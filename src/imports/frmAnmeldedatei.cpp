@@ -197,8 +197,30 @@ void frmAnmeldedatei::cmdSelBitmap_Click()
         m_fileName->setText(QDir::toNativeSeparators(chosen));
 }
 
+bool frmAnmeldedatei::eventChosen()
+{
+    bool named = false;
+    try {
+        const qint32 key = PRJ_NzLong(m_event->text());
+        named = key != 0 && eventNames(key).has_value();
+    } catch (const AppError &e) {
+        PRJ_ShowError(e, QString(), QStringLiteral("cmdImport_Click"));
+        return false;
+    }
+    if (named)
+        return true;
+    // Without its event every line would be refused as if it were there already.
+    if (m_eventList->count() == 0)
+        showCreateEventMessage();
+    else
+        showChooseEventMessage();
+    return false;
+}
+
 void frmAnmeldedatei::cmdImport_Click()
 {
+    if (!eventChosen())
+        return;
     const QString path = m_fileName->text().trimmed();
     if (path.isEmpty()) {
         ui::MsgBox(QStringLiteral("Keine Datei ausgewählt!"), ui::OkOnly | ui::Information);

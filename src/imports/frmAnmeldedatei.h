@@ -40,6 +40,9 @@ protected:
 
 private:
     void eventDisplay();
+    // True when the registrations' event is stored; else the box saying what
+    // is missing and where an event is chosen.
+    bool eventChosen();
     void importFile(const QString &path);
 
     menu::CommandBar *m_bar = nullptr;

@@ -242,8 +242,10 @@ StartNumber csvStartNumber(const AnmeldeSatz &, const BookingRace &race)
 
 QString registrationCountsText(const RegistrationBooking &booking)
 {
-    QString text =
-        QStringLiteral("Anmeldungen: %1 eingebucht, %2 nicht eingebucht").arg(booking.booked).arg(booking.waiting);
+    QString text = QStringLiteral("Anmeldungen: %1 eingebucht, ").arg(booking.booked);
+    if (booking.alreadyEntered > 0)
+        text += QStringLiteral("%1 bereits eingebucht, ").arg(booking.alreadyEntered);
+    text += QStringLiteral("%1 nicht eingebucht").arg(booking.waiting);
     if (booking.notDeleted > 0)
         text += QStringLiteral(" (%1 davon nicht gelöscht)").arg(booking.notDeleted);
     return text + QLatin1Char('.');
@@ -251,7 +253,7 @@ QString registrationCountsText(const RegistrationBooking &booking)
 
 QString registrationCountsLine(const RegistrationBooking &booking)
 {
-    return (booking.waiting > 0 ? QStringLiteral("-E- ") : QStringLiteral("-I- ")) + registrationCountsText(booking);
+    return (booking.refusedAny() ? QStringLiteral("-E- ") : QStringLiteral("-I- ")) + registrationCountsText(booking);
 }
 
 QString registrationCountsBoxText(const RegistrationBooking &booking)
@@ -260,6 +262,9 @@ QString registrationCountsBoxText(const RegistrationBooking &booking)
     if (booking.waiting > 0)
         text += QStringLiteral("\rDie nicht eingebuchten Anmeldungen bleiben gespeichert, die Gründe stehen im "
                                "Protokoll.");
+    if (booking.alreadyEntered > 0)
+        text += QStringLiteral("\rDie Anmeldungen bereits eingebuchter Teilnehmer wurden gelöscht, die Namen stehen "
+                               "im Protokoll.");
     return text;
 }
 
@@ -283,8 +288,11 @@ RegistrationBooking BookAnmeldungen(qint32 vaRef, const StartNumberRule &startNu
                 booked = bookOne(statements, vaRef, r, startNumber, log);
                 return booked == Booked::Entered || booked == Booked::AlreadyEntered;
             });
-            if (kept) {
+            if (kept && booked == Booked::Entered) {
                 ++counts.booked;
+            } else if (kept) {
+                // Gone from the store, but no entry of it: not counted as booked.
+                ++counts.alreadyEntered;
             } else {
                 ++counts.waiting;
                 counts.notDeleted += booked == Booked::NotDeleted ? 1 : 0;

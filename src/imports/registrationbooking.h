@@ -62,24 +62,33 @@ StartNumber csvStartNumber(const AnmeldeSatz &registration, const BookingRace &r
 
 // What a booking pass did with the event's registrations.
 struct RegistrationBooking {
-    int booked = 0;  // entered now, or found entered already: gone from the store
+    int booked = 0; // entered now: gone from the store
+    // Whose participant was entered in the race already: no second entry, the
+    // registration gone from the store, each named in an "-E-" line.
+    int alreadyEntered = 0;
     int waiting = 0; // still in the store, each named in an "-E-" line
     // Of those waiting, the ones whose booking was taken back because their
     // delete removed nothing.
     int notDeleted = 0;
     // A fault of the file took the whole pass back: every registration waits.
     bool takenBack = false;
+    // Some registration was not entered now: it waits or its participant was
+    // entered already. A pass that refused none is the only one called whole.
+    bool refusedAny() const { return waiting > 0 || alreadyEntered > 0; }
 };
 
 // "Anmeldungen: 9 eingebucht, 2 nicht eingebucht." as the closing lines and
-// boxes of the registration files and the download say it, with "(1 davon
-// nicht gelöscht)" before the stop when a delete removed nothing.
+// boxes of the registration files and the download say it, with "1 bereits
+// eingebucht, " before the last count when a participant was entered already,
+// and "(1 davon nicht gelöscht)" before the stop when a delete removed nothing.
 QString registrationCountsText(const RegistrationBooking &booking);
-// The same as a log's closing line: "-E- …" while registrations wait, else
-// "-I- …".
+// The same as a log's closing line: "-E- …" when the pass refused any
+// registration, else "-I- …".
 QString registrationCountsLine(const RegistrationBooking &booking);
 // The same for a box: below it, while registrations wait, "Die nicht
-// eingebuchten Anmeldungen bleiben gespeichert, die Gründe stehen im Protokoll."
+// eingebuchten Anmeldungen bleiben gespeichert, die Gründe stehen im
+// Protokoll.", and for participants entered already "Die Anmeldungen bereits
+// eingebuchter Teilnehmer wurden gelöscht, die Namen stehen im Protokoll."
 QString registrationCountsBoxText(const RegistrationBooking &booking);
 
 // Books every waiting registration of the event (those of other events stay),
@@ -95,7 +104,8 @@ QString registrationCountsBoxText(const RegistrationBooking &booking);
 // behind. One whose delete removes nothing keeps waiting with nothing of it
 // booked: "-E- Teilnehmer V, N: Die Anmeldung konnte nicht gelöscht werden,
 // …", and the pass closes with a line counting them. The answer counts the
-// registrations booked and those left waiting. A database failure takes the
+// registrations booked, those whose participant was entered already and those
+// left waiting. A database failure takes the
 // whole run back: an "-E-" line, the message "Buchung der Anmeldungen wurde
 // zurückgenommen!" with the failure's reason below it to messages, and an
 // answer that says so; every registration then waits.

@@ -213,9 +213,8 @@ std::optional<LineRead> fixedWidthLine(const QString &text, int, LogSink &)
     auto columns = [&](int first, int width) { return line.mid(first - 1, width); };
     LineRead read;
     AnmeldeSatz &r = read.registration;
-    const QStringList fields = {columns(1, 40),    columns(41, 40),   columns(81, 4),
-                                columns(85, 1),    columns(86, 40),   columns(126, 15),
-                                columns(141, 15),  columns(156, 40),  columns(196, 80)};
+    const QStringList fields = {columns(1, 40),   columns(41, 40),  columns(81, 4),   columns(85, 1),  columns(86, 40),
+                                columns(126, 15), columns(141, 15), columns(156, 40), columns(196, 80)};
     read.heading = isPersonHeading({fields[0], fields[1], fields[2], fields[3]});
     r.AM_Name = fields[0];
     r.AM_Vorname = fields[1];
@@ -307,7 +306,7 @@ std::optional<RegistrationReadClosing> registrationReadClosing(const Registratio
         closing.box += QLatin1Char('\r') + headingsPassedOverText(result.headings);
     if (result.booking) {
         closing.box += QStringLiteral("\r\r") + registrationCountsBoxText(*result.booking);
-        if (result.booking->waiting > 0)
+        if (result.booking->refusedAny())
             closing.style = ui::OkOnly | ui::Exclamation;
     }
     return closing;

@@ -54,9 +54,9 @@ struct RegistrationReadResult {
 };
 
 // The closing box of a reading run: "n Anmeldungen eingelesen!", the heading
-// lines passed over, after a booking the registrations booked and left waiting; an information, or
-// an exclamation while registrations wait. Nothing after a booking taken back,
-// which has said so itself.
+// lines passed over, after a booking the registrations booked, found entered
+// already and left waiting; an information, or an exclamation when the booking
+// refused any. Nothing after a booking taken back, which has said so itself.
 struct RegistrationReadClosing {
     QString box;
     int style = 0;

@@ -2,18 +2,18 @@
 #include "db/workingdatabase.h"
 #include "imports/frmAnmeldedatei.h"
 #include "imports/importswindows.h"
+#include "platform/base/errors.h"
 #include "platform/menu/CommandBar.h"
 #include "platform/vsp/PrintTarget.h"
-#include "platform/base/errors.h"
 #include "registrationtesting.h"
 #include "support/faultyfiles.h"
 #include "support/windowtesting.h"
 
+#include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QAbstractEventDispatcher>
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimerEvent>
@@ -100,6 +100,69 @@ TEST_F(RegistrationWindow, TheEventShownFollowsTheCurrentEvent)
     frmAnmeldedatei *unknown = open();
     EXPECT_EQ(control<widgets::DataCombo>(unknown, QStringLiteral("cboVeranstaltung"))->text(),
               QStringLiteral("-?\?\?-"));
+}
+
+// Without an event to read into, a file is not read at all: the one box
+// says what is missing and where an event is made current, and the log, the
+// counter and the registrations stay as they were; no line claims a
+// registration is there already.
+TEST_F(RegistrationWindow, AFileIsNotReadWithoutTheEventItGoesTo)
+{
+    const QString chooseEvent =
+        QStringLiteral("Bitte eine Veranstaltung auswählen!\rMenü: Grundeinstellungen -> Veranstaltungen -> Default "
+                       "Veranst.");
+    const struct {
+        const char *name;
+        const char *current; // "Default VA"
+        bool askedAtOpening;
+    } cases[] = {
+        {"no current event", "0", false},
+        {"a current event that is gone", "99", true},
+    };
+    const QString path = folder.file(QStringLiteral("anmeldung.csv"));
+    writePlain(path, "Muster;Anna;1990;w;SV;10 km\r\nAlt;Udo;1950;m;SV;\r\n");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QString::fromLatin1(c.current));
+        if (c.askedAtOpening)
+            ui->answerMessage(ui::Ok, QStringLiteral("Bitte eine Veranstaltung auswählen!"));
+        frmAnmeldedatei *w = open();
+        setColumns(w, {"0", "1", "2", "3", "4", "5"});
+        control<QCheckBox>(w, QStringLiteral("sscBuchen"))->setChecked(true);
+        const std::size_t shown = ui->shown().size();
+        ui->answerMessage(ui::Ok, chooseEvent);
+        import(w, path);
+        EXPECT_TRUE(ui->allAnswersUsed());
+        ASSERT_EQ(ui->shown().size(), shown + 1);
+        EXPECT_EQ(ui->shown().back().text, chooseEvent);
+        EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Information);
+        EXPECT_TRUE(logLines(w).isEmpty());
+        EXPECT_EQ(box(w, QStringLiteral("edtCounter"))->text(), QStringLiteral("0"));
+        EXPECT_EQ(count(file.db(), "Anmeldung"), 0);
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("_conv")));
+        w->close();
+    }
+}
+
+// A file without any event says that one is to be made first.
+TEST(RegistrationWindowWithoutEvents, AFileIsNotReadBeforeAnEventIsMade)
+{
+    ScriptedUiGuard ui;
+    TestDatabase file(TestDatabase::Schema::Upgraded);
+    WindowHost host;
+    auto *w = new frmAnmeldedatei;
+    PRJ_ShowDialogWindow(cmd::RegistrationImport, w);
+    const QString path = file.folder().file(QStringLiteral("anmeldung.txt"));
+    writePlain(path, fileOf({fixedWidthLine({"Muster", "Anna", "1990", "w", "SV", "", "", "", ""})}));
+    control<QLineEdit>(w, QStringLiteral("edtFilename"))->setText(path);
+    const QString makeEvent = QStringLiteral(
+        "Bitte zuerst einen Veranstaltung anlegen!\rMenü: Grundeinstellungen -> Veranstaltungen -> Default Veranst.");
+    ui->answerMessage(ui::Ok, makeEvent);
+    press(w, QStringLiteral("cmdImport"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(ui->messages().back(), makeEvent);
+    EXPECT_EQ(control<widgets::DataGrid>(w, QStringLiteral("dbgOutput"))->rowCount(), 0);
+    EXPECT_EQ(count(file.db(), "Anmeldung"), 0);
 }
 
 // The event chosen in the window is the one its registrations go to, not
@@ -270,8 +333,8 @@ TEST_F(RegistrationWindow, AFixedWidthFileIsReadAndBookedWithTheTick)
 }
 
 // A reading run that books closes its log and its box with what the booking
-// did; registrations left waiting make the box a warning, never a plain
-// success.
+// did; registrations left waiting, or found entered already, make the box a
+// warning, never a plain success.
 TEST_F(RegistrationWindow, TheLogAndTheBoxCountTheBookedAndTheWaitingRegistrations)
 {
     struct Case {
@@ -283,22 +346,35 @@ TEST_F(RegistrationWindow, TheLogAndTheBoxCountTheBookedAndTheWaitingRegistratio
     };
     const QString waitingNote =
         QStringLiteral("\rDie nicht eingebuchten Anmeldungen bleiben gespeichert, die Gründe stehen im Protokoll.");
+    const QString enteredNote = QStringLiteral(
+        "\rDie Anmeldungen bereits eingebuchter Teilnehmer wurden gelöscht, die Namen stehen im Protokoll.");
     const Case cases[] = {
         {"every registration booked",
          {fixedWidthLine({"Muster", "Anna", "1990", "w", "SV", "", "", "", ""}),
-          fixedWidthLine({"Brandt", "Eva", "1988", "w", "LG Nordheide", "", "", "", ""})},
+          fixedWidthLine({"Neu", "Nina", "1988", "w", "SV", "", "", "", ""})},
          QStringLiteral("-I- Anmeldungen: 2 eingebucht, 0 nicht eingebucht."),
          QStringLiteral("2 Anmeldungen eingelesen!\r\rAnmeldungen: 2 eingebucht, 0 nicht eingebucht."),
          ui::OkOnly | ui::Information},
-        {"one finds no race, one several",
+        // Eva Brandt of the race day is entered in the race already.
+        {"one entered already",
+         {fixedWidthLine({"Brandt", "Eva", "1988", "w", "LG Nordheide", "", "", "", ""}),
+          fixedWidthLine({"Neu", "Ida", "1988", "w", "SV", "", "", "", ""})},
+         QStringLiteral("-E- Anmeldungen: 1 eingebucht, 1 bereits eingebucht, 0 nicht eingebucht."),
+         QStringLiteral("2 Anmeldungen eingelesen!\r\rAnmeldungen: 1 eingebucht, 1 bereits eingebucht, 0 nicht "
+                        "eingebucht.") +
+             enteredNote,
+         ui::OkOnly | ui::Exclamation},
+        {"one finds no race, one several, one was booked before",
          {fixedWidthLine({"Lind", "Ole", "1990", "m", "SV", "", "", "", ""}),
           fixedWidthLine({"Muster", "Anna", "1990", "w", "SV", "", "", "", ""}),
           fixedWidthLine({"Alt", "Udo", "1950", "m", "SV", "", "", "", ""})},
-         QStringLiteral("-E- Anmeldungen: 1 eingebucht, 2 nicht eingebucht."),
-         QStringLiteral("3 Anmeldungen eingelesen!\r\rAnmeldungen: 1 eingebucht, 2 nicht eingebucht.") + waitingNote,
+         QStringLiteral("-E- Anmeldungen: 0 eingebucht, 1 bereits eingebucht, 2 nicht eingebucht."),
+         QStringLiteral("3 Anmeldungen eingelesen!\r\rAnmeldungen: 0 eingebucht, 1 bereits eingebucht, 2 nicht "
+                        "eingebucht.") +
+             waitingNote + enteredNote,
          ui::OkOnly | ui::Exclamation},
     };
-    // In turn: the second file finds Anna Muster entered already.
+    // In turn: the last file finds Anna Muster entered already.
     frmAnmeldedatei *w = open();
     control<QCheckBox>(w, QStringLiteral("sscBuchen"))->setChecked(true);
     for (const Case &c : cases) {

@@ -228,8 +228,8 @@ TEST_F(Booking, ARegistrationThatCannotBeDeletedKeepsNothingOfItsBooking)
     }
 }
 
-// The pass counts what left the store and what waits; its callers close with
-// these counts.
+// The pass counts what it entered, what it found entered already and what
+// waits; its callers close with these counts, red where it refused any.
 TEST_F(Booking, ThePassCountsWhatItBookedAndWhatWaits)
 {
     struct Registration {
@@ -241,31 +241,43 @@ TEST_F(Booking, ThePassCountsWhatItBookedAndWhatWaits)
         const char *name;
         std::vector<Registration> registrations;
         bool deletesNothing;
-        int booked, waiting, notDeleted;
-        const char *text;
+        int booked, alreadyEntered, waiting, notDeleted;
+        const char *line;
     };
     const Case cases[] = {
-        {"booked now and entered already",
-         {{"Muster", "Anna", 1990, "w"}, {"Brandt", "Eva", 1988, "w"}},
+        {"every one booked now",
+         {{"Muster", "Anna", 1990, "w"}, {"Neu", "Nina", 1988, "w"}},
          false,
          2,
          0,
          0,
-         "Anmeldungen: 2 eingebucht, 0 nicht eingebucht."},
+         0,
+         "-I- Anmeldungen: 2 eingebucht, 0 nicht eingebucht."},
+        // Eva Brandt's entry is there already: hers is no booking, though her registration goes.
+        {"booked now and entered already",
+         {{"Muster", "Anna", 1990, "w"}, {"Brandt", "Eva", 1988, "w"}},
+         false,
+         1,
+         1,
+         0,
+         0,
+         "-E- Anmeldungen: 1 eingebucht, 1 bereits eingebucht, 0 nicht eingebucht."},
         {"no race and several races",
          {{"Muster", "Anna", 1990, "w"}, {"Lind", "Ole", 1970, "w"}, {"Lind", "Ole", 1990, "m"}},
          false,
          1,
+         0,
          2,
          0,
-         "Anmeldungen: 1 eingebucht, 2 nicht eingebucht."},
+         "-E- Anmeldungen: 1 eingebucht, 2 nicht eingebucht."},
         {"a delete that removes nothing",
          {{"Muster", "Anna", 1990, "w"}, {"Lind", "Ole", 1970, "w"}},
          true,
          0,
+         0,
          2,
          1,
-         "Anmeldungen: 0 eingebucht, 2 nicht eingebucht (1 davon nicht gelöscht)."},
+         "-E- Anmeldungen: 0 eingebucht, 2 nicht eingebucht (1 davon nicht gelöscht)."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,10 +290,11 @@ TEST_F(Booking, ThePassCountsWhatItBookedAndWhatWaits)
         book(1);
         EXPECT_FALSE(outcome.takenBack);
         EXPECT_EQ(outcome.booked, c.booked);
+        EXPECT_EQ(outcome.alreadyEntered, c.alreadyEntered);
         EXPECT_EQ(outcome.waiting, c.waiting);
         EXPECT_EQ(outcome.notDeleted, c.notDeleted);
         EXPECT_EQ(count(file.db(), "Anmeldung"), c.waiting);
-        EXPECT_EQ(registrationCountsText(outcome), QString::fromUtf8(c.text));
+        EXPECT_EQ(registrationCountsLine(outcome), QString::fromUtf8(c.line));
         if (c.deletesNothing)
             file->execute(QStringLiteral("DROP TRIGGER temp.ignore_Anmeldung_DELETE"));
     }
