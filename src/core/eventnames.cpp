@@ -12,25 +12,36 @@ QString eventNameWithDate(const QString &withPlace, const QString &day)
     return day.isEmpty() ? withPlace : QStringLiteral("%1 (%2)").arg(withPlace, day);
 }
 
+QString placeKey(const QString &place)
+{
+    const qsizetype slash = place.indexOf(QLatin1Char('/'));
+    const QString key =
+        slash < 0 ? place.trimmed() : place.left(slash).trimmed() + QLatin1Char('/') + place.mid(slash + 1).trimmed();
+    return key.toCaseFolded();
+}
+
 QStringList eventsApart(const std::vector<EventNaming> &events, EventsNamed least)
 {
-    const auto folded = [](const QString &text) { return text.toCaseFolded(); };
     QStringList names;
     QStringList withPlaces;
+    QStringList nameKeys;
+    QStringList nameAndPlaceKeys;
     QHash<QString, int> ofName;
     QHash<QString, int> ofPlace;
     for (const EventNaming &event : events) {
         names << event.name.trimmed();
         withPlaces << eventNameWithPlace(names.back(), event.place.trimmed()).trimmed();
-        ++ofName[folded(names.back())];
-        ++ofPlace[folded(withPlaces.back())];
+        nameKeys << names.back().toCaseFolded();
+        nameAndPlaceKeys << nameKeys.back() + QLatin1Char('\n') + placeKey(event.place);
+        ++ofName[nameKeys.back()];
+        ++ofPlace[nameAndPlaceKeys.back()];
     }
     QStringList texts;
     for (std::size_t i = 0; i < events.size(); ++i) {
         const qsizetype at = qsizetype(i);
-        if (least == EventsNamed::ByName && ofName.value(folded(names[at])) < 2)
+        if (least == EventsNamed::ByName && ofName.value(nameKeys[at]) < 2)
             texts << names[at];
-        else if (ofPlace.value(folded(withPlaces[at])) < 2)
+        else if (ofPlace.value(nameAndPlaceKeys[at]) < 2)
             texts << withPlaces[at];
         else
             texts << eventNameWithDate(withPlaces[at], events[i].day);

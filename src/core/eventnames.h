@@ -14,6 +14,13 @@ QString eventNameWithPlace(const QString &name, const QString &place);
 // place alone.
 QString eventNameWithDate(const QString &withPlace, const QString &day);
 
+// A place as events are told apart by it: postcode and town (the parts of
+// "postcode/town") each without the white space at its ends, whatever its
+// kind, letter case aside; a place without "/" as a whole. "21244 / Buchholz"
+// is the place of "21244/buchholz". Every comparison of two events' places
+// goes by it.
+QString placeKey(const QString &place);
+
 // An event as it is named among others: its name, place and date as stored.
 struct EventNaming {
     QString name;
@@ -25,6 +32,6 @@ struct EventNaming {
 enum class EventsNamed { ByName, WithPlace };
 // What names each of the events, in their order, where they stand together:
 // its name, trimmed, where no other of them bears it; else its name with its
-// place; where another bears that too, with its date as well. Names and places
-// are compared trimmed, case ignored.
+// place; where another bears that too, with its date as well. Names are
+// compared trimmed, case ignored, places by placeKey.
 QStringList eventsApart(const std::vector<EventNaming> &events, EventsNamed least = EventsNamed::ByName);

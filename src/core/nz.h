@@ -49,11 +49,12 @@ QString PRJ_NzStr(const QVariant &value);
 // breaks) stays.
 QString trimBlanks(const QString &text);
 
-// The one rule for a person's or a club's name from outside (registration
-// files, the download, the text import): the white space at either end goes,
-// whatever its kind (blanks, no-break spaces, tabs, line breaks), so one
-// person stays one participant and one club one club however a file or the
-// portal wrote them; inside the name nothing changes.
+// The one rule for a person's or a club's name, and an event's name and
+// place, from outside (registration files, the download, the text import):
+// the white space at either end goes, whatever its kind (blanks, no-break
+// spaces, tabs, line breaks), so one person stays one participant, one club
+// one club and one event one event however a file or the portal wrote them;
+// inside the name nothing changes.
 QString outsideName(const QString &text);
 
 // "0" when the value is null or blank; otherwise its text unchanged.

@@ -1,5 +1,6 @@
 #include "db/checkeventstructure.h"
 
+#include "core/eventnames.h"
 #include "core/nz.h"
 #include "db/findorcreate.h"
 #include "db/getters.h"
@@ -43,15 +44,6 @@ std::optional<QVariant> eventDateValue(const QString &text)
 
 namespace {
 
-// A place as events are told apart by it: postcode and town each trimmed,
-// letter case aside.
-QString placeKey(const QString &place)
-{
-    const qsizetype slash = place.indexOf(QLatin1Char('/'));
-    const QString key = slash < 0 ? trimBlanks(place) : eventPlace(place.left(slash), place.mid(slash + 1));
-    return key.toCaseFolded();
-}
-
 std::optional<QDate> dayOf(const QVariant &date)
 {
     if (date.isNull())
@@ -62,7 +54,7 @@ std::optional<QDate> dayOf(const QVariant &date)
 StoredEvent storedEvent(const dao::Recordset &rs)
 {
     return {keyField(rs, "VA_REF"), PRJ_NzStr(rs.field(QStringLiteral("VA_Name"))),
-            trimBlanks(rs.field(QStringLiteral("VA_Ort")).toString()), rs.field(QStringLiteral("VA_Datum"))};
+            rs.field(QStringLiteral("VA_Ort")).toString().trimmed(), rs.field(QStringLiteral("VA_Datum"))};
 }
 
 QString eventsText(const std::vector<StoredEvent> &events)
@@ -75,15 +67,20 @@ QString eventsText(const std::vector<StoredEvent> &events)
 
 } // namespace
 
+QString eventName(const QString &name)
+{
+    return PRJ_NzStr(outsideName(name));
+}
+
 QString eventPlace(const QString &postcode, const QString &town)
 {
-    return trimBlanks(postcode) + QLatin1Char('/') + trimBlanks(town);
+    return outsideName(postcode) + QLatin1Char('/') + outsideName(town);
 }
 
 QString eventPlaceAndDay(const QString &place, const QVariant &date)
 {
     const std::optional<QDate> day = dayOf(date);
-    return trimBlanks(place) +
+    return place.trimmed() +
            (day ? QStringLiteral(" am ") + day->toString(u"dd.MM.yyyy") : QStringLiteral(" ohne Datum"));
 }
 
@@ -95,7 +92,7 @@ QString StoredEvent::named() const
 EventsOfName eventsOfName(const QString &name, const QString &place, const QVariant &date)
 {
     dao::QueryDef def = storedQuery("pS_CheckVeranstalt");
-    def.setParameter(QStringLiteral("iVA_Name"), PRJ_NzStr(name));
+    def.setParameter(QStringLiteral("iVA_Name"), eventName(name));
     const QString wantedPlace = placeKey(place);
     const std::optional<QDate> wantedDay = dayOf(date);
     EventsOfName found;
@@ -132,7 +129,7 @@ bool CheckVeranstaltung(const QString &name, const QString &dateText, const QStr
                         qint32 veRef, qint32 &vaRef, LogSink &report, qint32 chosen, QString *said)
 {
     return reportingFailures(QStringLiteral("CheckVeranstaltung"), report, [&] {
-        const QString storedName = PRJ_NzStr(name);
+        const QString storedName = eventName(name);
         const QString storedPlace = eventPlace(postcode, place);
         const std::optional<QVariant> read = eventDateValue(dateText);
         if (!read)

@@ -15,8 +15,8 @@
 // a database error there too (a window shows the common error dialog) and answer
 // False; DB_CheckAltersklasse lets it pass to the caller.
 
-// An event is known by its trimmed name, its place "postcode/town" (each part
-// trimmed, letter case aside) and its day. Found so, its name, place, date,
+// An event is known by its name (eventName), its place "postcode/town"
+// (placeKey of core/eventnames.h) and its day. Found so, its name, place, date,
 // club and layout are rewritten; chosen, the key of another event of the name
 // that the user named to take these values, rewrites that one instead (a key
 // no longer in the file is refused). Else a new event is made; events of the
@@ -32,7 +32,11 @@ bool CheckVeranstaltung(const QString &name, const QString &dateText, const QStr
                         qint32 veRef, qint32 &vaRef, LogSink &report = userMessages(), qint32 chosen = 0,
                         QString *said = nullptr);
 
-// The place an event is stored with: postcode and town trimmed, joined by "/".
+// An event's name and place from outside as they are stored and looked up:
+// the white space at their ends gone, whatever its kind (outsideName), so a
+// tab or a no-break space makes no second event. A blank name is " ", the
+// place postcode and town joined by "/".
+QString eventName(const QString &name);
 QString eventPlace(const QString &postcode, const QString &town);
 // An event's place and day as messages name them: "21244/Buchholz am
 // 16.05.2026", "21244/Buchholz ohne Datum".

@@ -119,7 +119,7 @@ namespace {
 // Each of the classes by key with the name of its race, told apart from the
 // other races of these classes as racesApart does; a class without its race
 // is left out.
-QHash<qint32, QString> classRacesApart(const QList<qint32> &klRefs)
+QHash<qint32, QString> racesOfClassesApart(const QList<qint32> &klRefs)
 {
     // Every class with its race: a small table, read once.
     const dao::Recordset rs = workingDatabase().openRecordset(
@@ -139,7 +139,7 @@ QHash<qint32, QString> classRacesApart(const QList<qint32> &klRefs)
 
 } // namespace
 
-QHash<qint32, QString> classesApartByRace(const std::vector<std::pair<qint32, QString>> &classes)
+QHash<qint32, QString> classRacesApart(const std::vector<std::pair<qint32, QString>> &classes)
 {
     QHash<QString, QSet<qint32>> ofDescription;
     for (const auto &[key, description] : classes)
@@ -148,7 +148,12 @@ QHash<qint32, QString> classesApartByRace(const std::vector<std::pair<qint32, QS
     for (const QSet<qint32> &keys : std::as_const(ofDescription))
         if (keys.size() > 1)
             shared << keys.values();
-    const QHash<qint32, QString> races = shared.isEmpty() ? QHash<qint32, QString>() : classRacesApart(shared);
+    return shared.isEmpty() ? QHash<qint32, QString>() : racesOfClassesApart(shared);
+}
+
+QHash<qint32, QString> classesApartByRace(const std::vector<std::pair<qint32, QString>> &classes)
+{
+    const QHash<qint32, QString> races = classRacesApart(classes);
     QHash<qint32, QString> shown;
     for (const auto &[key, description] : classes) {
         const QString race = races.value(key);

@@ -34,11 +34,16 @@ QStringList racesApart(const std::vector<RaceNaming> &races);
 // gone is "?".
 QHash<qint32, QString> disciplinesApart(qint32 klRef, qint32 alsoDiRef = 0);
 
-// How a list of the classes (key and description) shows each: its
-// description, or where another class of the list bears it too (case and
-// outer blanks ignored), the description with its race, told apart from the
-// other races of those classes as racesApart does: "Männer 30 (10 km)",
-// "Männer 30 (10 km (Stadtlauf))".
+// What tells each class of a list (key and description) from another class
+// of the list of its description (case and outer blanks ignored): its race,
+// told apart from the other races of those classes as racesApart does: "10
+// km", "10 km (Stadtlauf)". None for a class whose description no other
+// bears, or without its race. The one rule of the grids, the statistics and
+// the class lists (gui/controls.h tellClassesApartByRace).
+QHash<qint32, QString> classRacesApart(const std::vector<std::pair<qint32, QString>> &classes);
+// How a list of the classes shows each: its description, or with what
+// classRacesApart gives in brackets: "Männer 30 (10 km)", "Männer 30 (10 km
+// (Stadtlauf))".
 QHash<qint32, QString> classesApartByRace(const std::vector<std::pair<qint32, QString>> &classes);
 
 // The event as it is told apart from every other event of the file

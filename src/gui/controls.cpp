@@ -2,6 +2,7 @@
 
 #include "core/nz.h"
 #include "db/getters.h"
+#include "db/namesapart.h"
 #include "platform/base/AppError.h"
 #include "platform/dao/cursor.h"
 #include "platform/dao/dao.h"
@@ -9,6 +10,7 @@
 #include "platform/widgets/KeyBox.h"
 #include "platform/widgets/typingbox.h"
 
+#include <QAbstractItemModel>
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -21,6 +23,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <optional>
 
 void dropDownOnKey(QComboBox *combo)
 {
@@ -53,20 +57,28 @@ void tellApartBy(widgets::DataCombo *combo, std::function<QString(int row)> furt
 void tellClassesApartByRace(widgets::DataCombo *combo)
 {
     const QPointer<widgets::DataCombo> guarded(combo);
-    tellApartBy(combo, [guarded](int row) {
-        const qint32 classKey = guarded->cellAt(row, QStringLiteral("REF")).toInt();
-        if (classKey <= 0)
-            return QString();
-        try {
-            const dao::Recordset ageClass = DB_KL_GetByIndex(classKey);
-            if (ageClass.eof())
-                return QString();
-            const dao::Recordset race = DB_LA_GetByIndex(PRJ_NzLong(ageClass.field(QStringLiteral("LA_REF"))));
-            return race.eof() ? QString() : PRJ_NzStr(race.field(QStringLiteral("LA_Name")));
-        } catch (const AppError &) {
-            // Asked while the list is drawn: a row of the file unread shows its bare text.
-            return QString();
+    // The list asks row by row for the rows of one text; their races are told
+    // apart over the whole list at once, read once until the rows change.
+    auto races = std::make_shared<std::optional<QHash<qint32, QString>>>();
+    const auto forget = [races] { races->reset(); };
+    QAbstractItemModel *rows = combo->model();
+    QObject::connect(rows, &QAbstractItemModel::modelReset, combo, forget);
+    QObject::connect(rows, &QAbstractItemModel::rowsInserted, combo, forget);
+    QObject::connect(rows, &QAbstractItemModel::rowsRemoved, combo, forget);
+    QObject::connect(rows, &QAbstractItemModel::dataChanged, combo, forget);
+    tellApartBy(combo, [guarded, races](int row) {
+        if (!*races) {
+            std::vector<std::pair<qint32, QString>> classes;
+            for (int r = 0; r < guarded->rows(); ++r)
+                classes.emplace_back(guarded->cellAt(r, QStringLiteral("REF")).toInt(), guarded->shownCell(r));
+            try {
+                *races = classRacesApart(classes);
+            } catch (const AppError &) {
+                // Asked while the list is drawn: a row of the file unread shows its bare text.
+                *races = QHash<qint32, QString>();
+            }
         }
+        return (*races)->value(guarded->cellAt(row, QStringLiteral("REF")).toInt());
     });
 }
 

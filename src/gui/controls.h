@@ -61,7 +61,9 @@ widgets::DataCombo *keyCombo(const QString &name, QWidget *parent, int minimumWi
 // (DataCombo::setTellApart). An empty `further` leaves the row as it is.
 void tellApartBy(widgets::DataCombo *combo, std::function<QString(int row)> further);
 // A list of classes of several races ("REF" the class key): a class that
-// shares its description with another shows its race's name.
+// shares its description with another shows its race, told apart from the
+// other races as the grids tell it (classRacesApart, db/namesapart.h):
+// "Männer 30 (10 km)", "Männer 30 (10 km (Stadtlauf))".
 void tellClassesApartByRace(widgets::DataCombo *combo);
 // A list of associations ("REF" the code): one of a shared name shows its code.
 void tellAssociationsApart(widgets::DataCombo *combo);

@@ -2,6 +2,7 @@
 
 #include "core/commandids.h"
 #include "core/errordialog.h"
+#include "core/lastuser.h"
 #include "core/nz.h"
 #include "core/programfolder.h"
 #include "db/workingdatabase.h"
@@ -473,14 +474,16 @@ bool frmOnline::betweenRecords()
     return !m_closeAsked && !m_stopAsked;
 }
 
-void frmOnline::sayUploadStopped(const QString &what, int sent, int confirmed)
+void frmOnline::sayUploadStopped(const QString &what, int sent, int confirmed, const QString &eventLine)
 {
     const QString counts = QStringLiteral("%1: %2 gesendet").arg(what).arg(sent) + unconfirmedCounts(sent, confirmed);
     GridLog(*dbgOutput)
-        .addLine(QStringLiteral("-E- Übertragung abgebrochen! ") + counts +
+        .addLine(QStringLiteral("-E- Übertragung abgebrochen! ") +
+                 (eventLine.isEmpty() ? QString() : eventLine + QStringLiteral(", ")) + counts +
                  QStringLiteral(", die übrigen nicht gesendet."));
     showLog();
-    ui::MsgBox(QStringLiteral("Übertragung abgebrochen!\r\r") + counts +
+    ui::MsgBox(QStringLiteral("Übertragung abgebrochen!\r\r") +
+                   (eventLine.isEmpty() ? QString() : eventLine + QLatin1Char('\r')) + counts +
                    QStringLiteral(".\rDie übrigen wurden nicht gesendet."),
                ui::OkOnly | ui::Exclamation);
 }
@@ -502,9 +505,12 @@ void frmOnline::cmdUpload_Click()
         if (PRJ_IsShiftDown())
             loadAll = ui::MsgBox(QStringLiteral("Wirklich alle Wertungen (auch ohne Zeiten) übertragen?"),
                                  ui::YesNo | ui::Critical) == ui::Yes;
-        const bool sendAllAgain = ui::MsgBox(QStringLiteral("Sollen alle Wertungen neu übertragen werden?\r\r"
-                                                            "JA = komplette alle Wertungen\r"
-                                                            "NEIN = nur die noch nicht übertragenen Wertungen"),
+        // Named, so that of two events of one name the user knows which goes.
+        const QString asked = resultsEventLine(currentEventKey());
+        const bool sendAllAgain = ui::MsgBox((asked.isEmpty() ? QString() : asked + QStringLiteral("\r\r")) +
+                                                 QStringLiteral("Sollen alle Wertungen neu übertragen werden?\r\r"
+                                                                "JA = komplette alle Wertungen\r"
+                                                                "NEIN = nur die noch nicht übertragenen Wertungen"),
                                              ui::YesNo | ui::Question) == ui::Yes;
         // The marks are wiped only for a user who may send.
         if (!askProtectedFunctionPassword())
@@ -529,24 +535,28 @@ void frmOnline::cmdUpload_Click()
                        ui::OkOnly | ui::Critical);
             break;
         case End::Stopped:
-            sayUploadStopped(QStringLiteral("Wertungen"), outcome.sent);
+            sayUploadStopped(QStringLiteral("Wertungen"), outcome.sent, -1, resultsEventLine(outcome.vaRef));
             break;
-        case End::Done:
+        case End::Done: {
             if (dbgOutput->rowCount() > 0)
                 dbgOutput->view()->scrollToBottom();
+            QString sent = resultsEventLine(outcome.vaRef);
+            if (!sent.isEmpty())
+                sent += QLatin1Char('\r');
             if (outcome.confirmed == outcome.selected)
-                ui::MsgBox(QStringLiteral("Wertungen übertragen!\r\r%1 von %2 bestätigt")
-                               .arg(outcome.confirmed)
-                               .arg(outcome.selected),
+                ui::MsgBox(QStringLiteral("Wertungen übertragen!\r\r") + sent +
+                               QStringLiteral("%1 von %2 bestätigt").arg(outcome.confirmed).arg(outcome.selected),
                            ui::OkOnly | ui::Information);
             else
-                ui::MsgBox(QStringLiteral("Nicht alle Wertungen wurden bestätigt!\r\r%1 von %2 bestätigt, %3 nicht "
-                                          "bestätigt.\rDie nicht bestätigten Wertungen stehen im Protokoll.")
-                               .arg(outcome.confirmed)
-                               .arg(outcome.selected)
-                               .arg(outcome.selected - outcome.confirmed),
+                ui::MsgBox(QStringLiteral("Nicht alle Wertungen wurden bestätigt!\r\r") + sent +
+                               QStringLiteral("%1 von %2 bestätigt, %3 nicht bestätigt.\rDie nicht bestätigten "
+                                              "Wertungen stehen im Protokoll.")
+                                   .arg(outcome.confirmed)
+                                   .arg(outcome.selected)
+                                   .arg(outcome.selected - outcome.confirmed),
                            ui::OkOnly | ui::Exclamation);
             break;
+        }
         }
     });
 }

@@ -105,7 +105,8 @@ private:
     // confirm each, how many it did and did not, that the rest were not sent,
     // in the log's last line and in a box. The results upload counts its
     // confirmations over more than this run, so it gives none (-1).
-    void sayUploadStopped(const QString &what, int sent, int confirmed = -1);
+    // A run of one event names it first (resultsEventLine).
+    void sayUploadStopped(const QString &what, int sent, int confirmed = -1, const QString &eventLine = QString());
     void setFunctionsEnabled(bool enabled);
     // One pass of the live link when none runs and the file is free (the
     // results screen re-ranked after each chunk of lines); betweenChunks as

@@ -284,7 +284,7 @@ std::optional<QHash<QString, qint32>> chooseDownloadedEvents(const QStringList &
         const std::optional<QVariant> date = eventDateValue(f.at(2));
         if (!date)
             continue;
-        const StoredEvent downloaded{0, PRJ_NzStr(f.at(1)), eventPlace(f.at(8), f.at(9)), *date};
+        const StoredEvent downloaded{0, eventName(f.at(1)), eventPlace(f.at(8), f.at(9)), *date};
         const EventsOfName stored = eventsOfName(downloaded.name, downloaded.place, downloaded.date);
         qint32 key = 0;
         if (!stored.same) {
@@ -372,7 +372,7 @@ bool ImportVeranstaltung(const QString &record, DownloadKeys &keys, LogSink &log
         const QString club = outsideName(f.text(3));
         checkValues(QStringLiteral("Verein"), {{"VE_Name", club}, {"VE_Landesverbände", f.text(11)}});
         checkValues(QStringLiteral("Veranstaltung"),
-                    {{"VA_Name", f.text(1).trimmed()}, {"VA_Ort", eventPlace(f.text(8), f.text(9))}});
+                    {{"VA_Name", eventName(f.text(1))}, {"VA_Ort", eventPlace(f.text(8), f.text(9))}});
         qint32 veRef = 0;
         if (!CheckVerein(club, f.text(10), f.text(11), veRef, log))
             return false;
@@ -386,7 +386,7 @@ bool ImportVeranstaltung(const QString &record, DownloadKeys &keys, LogSink &log
         DownloadSettings &pending = keys.settings;
         pending.currentEvent = vaRef;
         keys.currentNamed =
-            StoredEvent{vaRef, f.text(1).trimmed(), eventPlace(f.text(8), f.text(9)), *eventDateValue(f.text(2))}
+            StoredEvent{vaRef, eventName(f.text(1)), eventPlace(f.text(8), f.text(9)), *eventDateValue(f.text(2))}
                 .named();
         if (const auto name = resolutionName(listResolution))
             pending.listResolution = *name;
@@ -817,13 +817,18 @@ DownloadEnding downloadEnding(const EventDownload &outcome)
                     (refused ? refusedNamed : QString()) + settingsBox,
                 ui::OkOnly | ui::Critical};
     const QString withErrors = QStringLiteral("Abgleich mit Fehlern!");
-    if (outcome.registrations.waiting > 0)
-        return {QStringLiteral("-E- ") + withErrors + QLatin1Char(' ') + counts + QLatin1Char(' ') +
+    if (outcome.registrations.refusedAny()) {
+        // A participant entered already is no success either: its line is red.
+        const QString headline = outcome.registrations.waiting > 0 || notSaved ? withErrors
+                                 : refused ? QStringLiteral("Abgleich mit abgewiesenen Datensätzen!")
+                                           : QStringLiteral("Abgleich mit bereits eingebuchten Anmeldungen!");
+        return {QStringLiteral("-E- ") + headline + QLatin1Char(' ') + counts + QLatin1Char(' ') +
                     registrationCountsText(outcome.registrations) + settingsLine,
-                withErrors + said + QStringLiteral("\r\r") + counts + QLatin1Char('\r') +
+                headline + said + QStringLiteral("\r\r") + counts + QLatin1Char('\r') +
                     registrationCountsBoxText(outcome.registrations) + (refused ? refusedNamed : QString()) +
                     settingsBox,
                 ui::OkOnly | ui::Exclamation};
+    }
     if (refused) {
         const QString headline = QStringLiteral("Abgleich mit abgewiesenen Datensätzen!");
         return {QStringLiteral("-E- ") + headline + QLatin1Char(' ') + counts + settingsLine,

@@ -183,13 +183,14 @@ EventDownload downloadEvent(const QString &key, bool masterData, LogSink &log, c
 // The last word of a download that booked (Done or Stopped): its log's last
 // line and its box with the box's buttons and icon (ui::Style).
 // "Abgleich erfolgreich!" and "Daten mit dem Rizurizadar abgeglichen!" only
-// when every record was read, none was refused and no registration was left
-// waiting; registrations left waiting make it "Abgleich mit Fehlern!" with the
-// registrations counted; a registration booking taken back is named with its
-// reason. A stopped download says what it read and booked, what it did not
-// read, and that the current event stayed as it was. The box names what the
-// download did to the event, below its headline, and the event it made current
-// in place of another. Empty for the other ends, which say their own.
+// when every record was read, none was refused and every registration was
+// entered; registrations left waiting make it "Abgleich mit Fehlern!" with the
+// registrations counted, as do registrations whose participant was entered
+// already ("Abgleich mit bereits eingebuchten Anmeldungen!" where nothing else
+// went wrong); a registration booking taken back is named with its reason. A stopped download says what it read and
+// booked, what it did not read, and that the current event stayed as it was. The box names what the download did to the
+// event, below its headline, and the event it made current in place of another. Empty for the other ends, which say
+// their own.
 struct DownloadEnding {
     QString line;
     QString box;

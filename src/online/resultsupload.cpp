@@ -5,6 +5,7 @@
 #include "db/entryroutines.h"
 #include "db/entryservices.h"
 #include "db/getters.h"
+#include "db/namesapart.h"
 #include "db/placement.h"
 #include "db/workingdatabase.h"
 #include "platform/base/AppError.h"
@@ -210,6 +211,12 @@ private:
 
 } // namespace
 
+QString resultsEventLine(qint32 vaRef)
+{
+    const QString named = vaRef != 0 ? eventApart(vaRef) : QString();
+    return named.isEmpty() ? QString() : QStringLiteral("Veranstaltung: ") + named;
+}
+
 void deleteUploadMarks()
 {
     settings::DeleteSetting(appTitle(), kUploadMarksSection);
@@ -223,6 +230,7 @@ ResultsUploadOutcome sendResults(bool loadAll, LogSink &log, const PortalTranspo
     using End = ResultsUploadOutcome::End;
     ResultsUploadOutcome outcome;
     const qint32 vaRef = currentEventKey();
+    outcome.vaRef = vaRef;
     if (vaRef == 0) {
         outcome.end = End::NoEvent;
         return outcome;

@@ -27,11 +27,18 @@ struct ResultsUploadOutcome {
         Stopped,   // the caller stopped the run between two entries
     };
     End end = End::Done;
+    qint32 vaRef = 0; // the event sent
     // Of the selection, read in one pass: a stopped run counts the entries read until then.
     int selected = 0;  // entries of the selection
     int sent = 0;      // requests sent in this run
     int confirmed = 0; // entries of the selection confirmed, in this run or before
 };
+
+// The line that names the event of a results run in its question and its
+// closing box, as the event lists tell it from another of its name
+// (eventApart): "Veranstaltung: Stadtlauf 21244/Buchholz"; empty for a key of
+// no event.
+QString resultsEventLine(qint32 vaRef);
 
 // Sends the results of the current event (setting "Default VA"): every entry
 // with a gross time, or every entry when loadAll, in the order of their times,

@@ -44,6 +44,15 @@ TEST(EventsApart, EachEventNamedByWhatNoOtherShares)
          {buchholz, {"STADTLAUF ", "21244/buchholz", "14.05.2023"}},
          EventsNamed::ByName,
          {"Stadtlauf 21244/Buchholz (12.05.2024)", "STADTLAUF 21244/buchholz (14.05.2023)"}},
+        // One place as the download finds it: each part without its outer white space.
+        {"blanks around the slash",
+         {buchholz, {"Stadtlauf", "21244 / Buchholz", "14.05.2023"}},
+         EventsNamed::WithPlace,
+         {"Stadtlauf 21244/Buchholz (12.05.2024)", "Stadtlauf 21244 / Buchholz (14.05.2023)"}},
+        {"a tab and a no-break space around the town",
+         {buchholz, {"Stadtlauf", "21244/\u00A0Buchholz\t", "14.05.2023"}},
+         EventsNamed::ByName,
+         {"Stadtlauf 21244/Buchholz (12.05.2024)", "Stadtlauf 21244/\u00A0Buchholz (14.05.2023)"}},
         {"no place and no date",
          {{"Stadtlauf", "", ""}, {"Stadtlauf", " ", ""}},
          EventsNamed::ByName,
@@ -52,6 +61,27 @@ TEST(EventsApart, EachEventNamedByWhatNoOtherShares)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(eventsApart(c.events, c.least), c.named);
+    }
+}
+
+// The one rule by which two events are at one place.
+TEST(PlaceKey, PostcodeAndTownCompareWithoutOuterWhiteSpaceOrCase)
+{
+    const struct {
+        const char *place;
+        const char *key;
+    } cases[] = {
+        {"21244/Buchholz", "21244/buchholz"},
+        {" 21244 / Buchholz ", "21244/buchholz"},
+        {"21244\t/\u00A0BUCHHOLZ\u2003", "21244/buchholz"},
+        {"21244/Buchholz in der Nordheide", "21244/buchholz in der nordheide"},
+        {"\tBuchholz ", "buchholz"},
+        {"21244/Buch/holz ", "21244/buch/holz"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.place);
+        EXPECT_EQ(placeKey(QString::fromUtf8(c.place)), QString::fromUtf8(c.key));
     }
 }
 

@@ -1,5 +1,8 @@
+#include "db/namesapart.h"
 #include "gui/controls.h"
+#include "platform/dao/dao.h"
 #include "platform/widgets/DataCombo.h"
+#include "support/RaceDayFixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -227,5 +230,67 @@ TEST(DropDownOnKey, EnterInAListOpenedByAClickOrAltDownKeepsWhatTheBoxShows)
         if (*c.chosenKey) {
             EXPECT_EQ(combo.cell(QStringLiteral("REF")), QString::fromLatin1(c.chosenKey));
         }
+    }
+}
+
+// A list of classes of several races shows classes of one description by
+// their races as the grids and the statistics do (classesApartByRace): the
+// "10 km" of two events with its event, of two "Stadtlauf" with the place.
+// The list is refilled with each case; what an event is called is read anew.
+TEST(TellClassesApartByRace, AClassListShowsTheClassesAsTheGridsShowThem)
+{
+    RaceDayFixture file;
+    // "Männer 30" of the 5 km as well.
+    file->execute(QStringLiteral("INSERT INTO Altersklasse (KL_REF, KL_SortIndex, LA_REF, KL_Kz, KL_Beschreibung, "
+                                 "KL_Geschlecht, KL_JGvon, KL_JGbis, KL_Startgeld) VALUES (5, 3, 2, 'M30', "
+                                 "'Männer 30', 'm', 1985, 1994, 8)"));
+    const struct {
+        const char *name;
+        const char *secondEvent; // the name of event 2, whose 10 km holds class 4
+        std::vector<qint32> classes;
+        QStringList shown;
+    } cases[] = {
+        {"the races of one name in two events",
+         "Herbstlauf",
+         {1, 4, 3},
+         {"Männer 30 (10 km (Stadtlauf))", "Männer 30 (10 km (Herbstlauf))", "Männer Hauptklasse"}},
+        {"two races of one event", "Herbstlauf", {1, 5}, {"Männer 30 (10 km)", "Männer 30 (5 km)"}},
+        {"two events of one name",
+         "Stadtlauf",
+         {1, 4, 3},
+         {"Männer 30 (10 km (Stadtlauf 21244/Buchholz))", "Männer 30 (10 km (Stadtlauf 70173/Stuttgart))",
+          "Männer Hauptklasse"}},
+        {"two events of one name, three races",
+         "Stadtlauf",
+         {1, 4, 5},
+         {"Männer 30 (10 km (Stadtlauf 21244/Buchholz))", "Männer 30 (10 km (Stadtlauf 70173/Stuttgart))",
+          "Männer 30 (5 km)"}},
+    };
+    widgets::DataCombo *combo = keyCombo(QStringLiteral("cboAltersklasse"), nullptr);
+    const std::unique_ptr<widgets::DataCombo> owned(combo);
+    tellClassesApartByRace(combo);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        file->execute(QStringLiteral("UPDATE Veranstaltung SET VA_Name = ? WHERE VA_REF = 2"),
+                      {QString::fromLatin1(c.secondEvent)});
+        combo->removeAll();
+        combo->addRow({QStringLiteral("Alle Altersklassen"), QStringLiteral("0")});
+        std::vector<std::pair<qint32, QString>> classes;
+        for (const qint32 key : c.classes) {
+            const QString description =
+                file->openRecordset(QStringLiteral("SELECT KL_Beschreibung FROM Altersklasse WHERE KL_REF = ?"), {key})
+                    .field(0)
+                    .toString();
+            classes.emplace_back(key, description);
+            combo->addRow({description, QString::number(key)});
+        }
+        const QHash<qint32, QString> grid = classesApartByRace(classes);
+        QStringList shown;
+        for (int row = 1; row < combo->rows(); ++row) {
+            shown << combo->rowText(row);
+            EXPECT_EQ(combo->rowText(row), grid.value(c.classes.at(std::size_t(row - 1))));
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(combo->rowText(0), QStringLiteral("Alle Altersklassen"));
     }
 }

@@ -211,9 +211,23 @@ TEST_F(EventDownloadTest, AWholeEventBecomesTheCurrentEventAndASecondDownloadAdd
 
     const std::map<std::string, int> afterFirst = tableCounts();
     log.lines.clear();
-    ASSERT_EQ(download(wholeEvent()).end, EventDownload::End::Done);
+    const EventDownload again = download(wholeEvent());
+    ASSERT_EQ(again.end, EventDownload::End::Done);
     EXPECT_EQ(tableCounts(), afterFirst);
     EXPECT_TRUE(log.lines.contains(QStringLiteral("-E- Teilnehmer Mia, Lange ist bereits eingebucht!")));
+    // The registration found entered is counted as such, and the run is no success.
+    const QString registrations =
+        QStringLiteral("Anmeldungen: 0 eingebucht, 1 bereits eingebucht, 0 nicht eingebucht.");
+    EXPECT_EQ(log.lines.last(), QStringLiteral("-E- Abgleich mit bereits eingebuchten Anmeldungen! Datensätze: 11 "
+                                               "gelesen, 11 gebucht, 0 abgewiesen. ") +
+                                    registrations);
+    const DownloadEnding ending = downloadEnding(again);
+    EXPECT_TRUE(ending.box.startsWith(QStringLiteral("Abgleich mit bereits eingebuchten Anmeldungen!\r\r")));
+    EXPECT_TRUE(ending.box.endsWith(registrations + QStringLiteral("\rDie Anmeldungen bereits eingebuchter "
+                                                                   "Teilnehmer wurden gelöscht, die Namen stehen im "
+                                                                   "Protokoll.")))
+        << ending.box.toStdString();
+    EXPECT_EQ(ending.style, ui::OkOnly | ui::Exclamation);
     EXPECT_EQ(rows(race.db(), entries, {event}),
               (QStringList{"Kruse|Hannes|M|150|1|00:41:40|2500000|0", "Lange|Mia|W|151|0|00:00:00|0|0"}));
 }
@@ -941,6 +955,49 @@ TEST_F(EventDownloadTest, WhiteSpaceAtTheEndsOfANameOrClubBooksNoSecondPersonOrC
                       .toInt(),
                   1);
         EXPECT_EQ(count(race.db(), "Anmeldung"), 0);
+    }
+}
+
+// GIVEN the race day's "Stadtlauf" in 21244/Buchholz on 12.05.2024 WHEN it
+// comes back from the portal with white space of any kind at an end of its
+// name, postcode or town THEN that event is updated without a question and
+// keeps its name and place as they were: no second "Stadtlauf" is made and
+// none is offered.
+TEST_F(EventDownloadTest, WhiteSpaceAroundTheEventsNameOrPlaceMakesNoSecondEvent)
+{
+    const QString nbsp = QStringLiteral("\u00A0");
+    const QString emSpace = QStringLiteral("\u2003");
+    struct Case {
+        const char *name;
+        QString eventName, postcode, town;
+        bool utf8 = false; // the reply in UTF-8, which Windows-1252 cannot carry
+    };
+    const Case cases[] = {
+        {"a tab before the name", "\tStadtlauf", "21244", "Buchholz"},
+        {"a no-break space after the name", "Stadtlauf" + nbsp, "21244", "Buchholz"},
+        {"a line break after the name", "Stadtlauf\r\n", "21244", "Buchholz"},
+        {"a tab after the postcode", "Stadtlauf", "21244\t", "Buchholz"},
+        {"em spaces around the town", "Stadtlauf", "21244", emSpace + "Buchholz" + emSpace, true},
+        {"a blank and a no-break space before the town", "Stadtlauf", "21244", " " + nbsp + "Buchholz"},
+        {"at every end", nbsp + "Stadtlauf\t", "\t21244 ", nbsp + "Buchholz\t"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        log.lines.clear();
+        const QStringList records = {downloadEventRecord(c.eventName, QStringLiteral("2"), QStringLiteral("3"),
+                                                         QStringLiteral("12.05.2024"), c.postcode, c.town),
+                                     raceRecord(QStringLiteral("10 km"))};
+        portal.serveEvent(QStringLiteral("portallauf"),
+                          c.utf8 ? portalReplyText(records).toUtf8() : portalReply(records));
+        const EventDownload outcome =
+            downloadEvent(portal.eventKey(QStringLiteral("portallauf")), true, log, [] { return true; });
+        EXPECT_TRUE(ui->shown().empty()) << ui->shown().front().text.toStdString();
+        ASSERT_EQ(outcome.end, EventDownload::End::Done);
+        EXPECT_EQ(outcome.vaRef, 1);
+        EXPECT_EQ(errorLines(), QStringList());
+        EXPECT_EQ(rows(race.db(), QStringLiteral("SELECT VA_REF, '[' || VA_Name || ']', '[' || VA_Ort || ']' FROM "
+                                                 "Veranstaltung WHERE VA_REF <> 2 ORDER BY VA_REF")),
+                  QStringList{QStringLiteral("1|[Stadtlauf]|[21244/Buchholz]")});
     }
 }
 

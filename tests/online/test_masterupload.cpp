@@ -447,8 +447,9 @@ TEST_F(MasterDataTest, AnUploadStoppedByACloseSaysHowManyItSent)
         QString endpoint;
         int sent;
         const char *firstUnconfirmed; // what the counts add when the first record is not confirmed
+        const char *event = "";       // the event the upload names first
     } cases[] = {
-        {"Wertungen", "cmdUpload", kResultsEndpoint, 2, ""},
+        {"Wertungen", "cmdUpload", kResultsEndpoint, 2, "", "Veranstaltung: Stadtlauf"},
         {"Athleten", "cmdUploadTN", kAthletesEndpoint, 2, ", 1 bestätigt, 1 nicht bestätigt"},
         {"Startpässe", "cmdStartpassUpload", kStartPassEndpoint, 2, ", 1 bestätigt, 1 nicht bestätigt"},
         {"Urkundenzeilen", "cmdUploadUK", kLayoutsEndpoint, 2, ", 1 bestätigt, 1 nicht bestätigt"},
@@ -484,11 +485,14 @@ TEST_F(MasterDataTest, AnUploadStoppedByACloseSaysHowManyItSent)
             EXPECT_EQ(portal.records(c.endpoint).size() - before, std::size_t(c.sent));
             const QString counts = QStringLiteral("%1: %2 gesendet").arg(QString::fromUtf8(c.what)).arg(c.sent) +
                                    (confirmedFirst ? QString() : QString::fromUtf8(c.firstUnconfirmed));
-            EXPECT_EQ(ui->messages().back(), QStringLiteral("Übertragung abgebrochen!\r\r") + counts +
+            const QString event = QString::fromUtf8(c.event);
+            EXPECT_EQ(ui->messages().back(), QStringLiteral("Übertragung abgebrochen!\r\r") +
+                                                 (event.isEmpty() ? QString() : event + QLatin1Char('\r')) + counts +
                                                  QStringLiteral(".\rDie übrigen wurden nicht gesendet."));
             EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Exclamation);
             ASSERT_FALSE(logLines().isEmpty());
-            EXPECT_EQ(logLines().last(), QStringLiteral("-E- Übertragung abgebrochen! ") + counts +
+            EXPECT_EQ(logLines().last(), QStringLiteral("-E- Übertragung abgebrochen! ") +
+                                             (event.isEmpty() ? QString() : event + QStringLiteral(", ")) + counts +
                                              QStringLiteral(", die übrigen nicht gesendet."));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_TRUE(window.isNull());

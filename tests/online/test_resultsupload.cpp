@@ -264,11 +264,13 @@ TEST_F(OnlineWindowTest, ConfirmedEntriesAreNotSentAgainUntilTheUserAsksOrTheWin
     EXPECT_EQ(sentStartNumbers(), kTimedStartNumbers);
     EXPECT_EQ(marks(), kTimedEntries);
     EXPECT_EQ(logLines(), QStringList(6, QStringLiteral("-I- OK")));
-    EXPECT_EQ(ui->messages().back(), QStringLiteral("Wertungen übertragen!\r\r6 von 6 bestätigt"));
+    EXPECT_EQ(ui->messages().back(),
+              QStringLiteral("Wertungen übertragen!\r\rVeranstaltung: Stadtlauf\r6 von 6 bestätigt"));
 
     upload(ui::No);
     EXPECT_EQ(portal.requests().size(), 6);
-    EXPECT_EQ(ui->messages().back(), QStringLiteral("Wertungen übertragen!\r\r6 von 6 bestätigt"));
+    EXPECT_EQ(ui->messages().back(),
+              QStringLiteral("Wertungen übertragen!\r\rVeranstaltung: Stadtlauf\r6 von 6 bestätigt"));
 
     upload(ui::Yes);
     EXPECT_EQ(portal.requests().size(), 12);
@@ -281,6 +283,40 @@ TEST_F(OnlineWindowTest, ConfirmedEntriesAreNotSentAgainUntilTheUserAsksOrTheWin
     EXPECT_TRUE(marks().isEmpty());
     upload(ui::No);
     EXPECT_EQ(portal.requests().size(), 18);
+}
+
+// GIVEN two events "Stadtlauf", in 21244/Buchholz and in 70173/Stuttgart WHEN
+// the results of each are sent as the current event THEN the question before
+// and the box after name the event sent as the event lists tell it from the
+// other, and only its entries go.
+TEST_F(OnlineWindowTest, TheUploadNamesTheEventItSends)
+{
+    race->execute(QStringLiteral("UPDATE Veranstaltung SET VA_Name = 'Stadtlauf' WHERE VA_REF = 2"));
+    const struct {
+        const char *current;
+        QString named;
+        QString confirmed;
+        QStringList startNumbers;
+    } cases[] = {
+        {"1", QStringLiteral("Veranstaltung: Stadtlauf 21244/Buchholz"), QStringLiteral("6 von 6 bestätigt"),
+         kTimedStartNumbers},
+        {"2", QStringLiteral("Veranstaltung: Stadtlauf 70173/Stuttgart"), QStringLiteral("1 von 1 bestätigt"), {"101"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.current);
+        storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QString::fromLatin1(c.current));
+        const qsizetype before = portal.records(kResultsEndpoint).size();
+        upload(ui::Yes);
+        EXPECT_TRUE(ui->allAnswersUsed());
+        const std::vector<QString> messages = ui->messages();
+        ASSERT_GE(messages.size(), 2u);
+        EXPECT_EQ(messages[messages.size() - 2],
+                  c.named + QStringLiteral("\r\rSollen alle Wertungen neu übertragen werden?\r\rJA = komplette alle "
+                                           "Wertungen\rNEIN = nur die noch nicht übertragenen Wertungen"));
+        EXPECT_EQ(messages.back(),
+                  QStringLiteral("Wertungen übertragen!\r\r") + c.named + QLatin1Char('\r') + c.confirmed);
+        EXPECT_EQ(sentStartNumbers().mid(before), c.startNumbers);
+    }
 }
 
 TEST_F(OnlineWindowTest, EntriesSharingAStartNumberAreEachSentAndMarked)
@@ -308,9 +344,10 @@ TEST_F(OnlineWindowTest, AnEmptyReplyIsLoggedAndTheNextEntryFollows)
     upload(ui::No);
     EXPECT_EQ(logLines(), (QStringList{kNoData103, "-I- OK", "-I- OK", "-I- OK", "-I- OK", "-I- OK"}));
     EXPECT_FALSE(marks().contains(QStringLiteral("3")));
-    EXPECT_EQ(ui->messages().back(), QStringLiteral("Nicht alle Wertungen wurden bestätigt!\r\r5 von 6 bestätigt, 1 "
-                                                    "nicht bestätigt.\rDie nicht bestätigten Wertungen stehen im "
-                                                    "Protokoll."));
+    EXPECT_EQ(ui->messages().back(),
+              QStringLiteral("Nicht alle Wertungen wurden bestätigt!\r\rVeranstaltung: Stadtlauf\r5 von 6 bestätigt, 1 "
+                             "nicht bestätigt.\rDie nicht bestätigten Wertungen stehen im "
+                             "Protokoll."));
     // The next run sends only the entry still unconfirmed.
     upload(ui::No);
     EXPECT_EQ(sentStartNumbers().mid(6), QStringList{QStringLiteral("103")});
@@ -344,8 +381,9 @@ TEST_F(OnlineWindowTest, RepliesWithoutConfirmationMarkNothing)
         EXPECT_EQ(lines.at(1), QStringLiteral("-I- OK"));
         EXPECT_FALSE(marks().contains(QStringLiteral("3")));
         EXPECT_EQ(marks().size(), 5);
-        EXPECT_TRUE(ui->messages().back().startsWith(QStringLiteral("Nicht alle Wertungen wurden bestätigt!\r\r5 von "
-                                                                    "6 bestätigt, 1 nicht bestätigt.")));
+        EXPECT_TRUE(ui->messages().back().startsWith(
+            QStringLiteral("Nicht alle Wertungen wurden bestätigt!\r\rVeranstaltung: Stadtlauf\r5 von "
+                           "6 bestätigt, 1 nicht bestätigt.")));
     }
 }
 
@@ -359,9 +397,10 @@ TEST_F(OnlineWindowTest, ARefusedConnectionSendsNothingAndMarksNothing)
         lines << noData(startNr);
     EXPECT_EQ(logLines(), lines);
     EXPECT_TRUE(marks().isEmpty());
-    EXPECT_EQ(ui->messages().back(), QStringLiteral("Nicht alle Wertungen wurden bestätigt!\r\r0 von 6 bestätigt, 6 "
-                                                    "nicht bestätigt.\rDie nicht bestätigten Wertungen stehen im "
-                                                    "Protokoll."));
+    EXPECT_EQ(ui->messages().back(),
+              QStringLiteral("Nicht alle Wertungen wurden bestätigt!\r\rVeranstaltung: Stadtlauf\r0 von 6 bestätigt, 6 "
+                             "nicht bestätigt.\rDie nicht bestätigten Wertungen stehen im "
+                             "Protokoll."));
 }
 
 TEST_F(OnlineWindowTest, AnEventPlaceWithoutSlashShowsItsMessageAndNothingFollows)
@@ -431,7 +470,8 @@ TEST_F(OnlineWindowTest, ShiftWithYesSelectsEntriesWithoutTimes)
     QStringList added = sentStartNumbers().mid(6);
     added.sort();
     EXPECT_EQ(added, (QStringList{"105", "202"}));
-    EXPECT_EQ(ui->messages().back(), QStringLiteral("Wertungen übertragen!\r\r8 von 8 bestätigt"));
+    EXPECT_EQ(ui->messages().back(),
+              QStringLiteral("Wertungen übertragen!\r\rVeranstaltung: Stadtlauf\r8 von 8 bestätigt"));
 }
 
 TEST_F(OnlineWindowTest, FieldsThatCannotTravelAreLoggedAndSentChanged)
@@ -528,6 +568,9 @@ TEST_F(OnlineWindowTest, ClosingDuringARunEndsItAfterTheCurrentRecord)
     ui->answerMessage(ui::Ok, QStringLiteral("Übertragung abgebrochen!"));
     press(window, QStringLiteral("cmdUpload"));
     EXPECT_EQ(portal.requests().size(), 1);
+    EXPECT_EQ(ui->messages().back(),
+              QStringLiteral("Übertragung abgebrochen!\r\rVeranstaltung: Stadtlauf\rWertungen: 1 "
+                             "gesendet.\rDie übrigen wurden nicht gesendet."));
     EXPECT_EQ(marks(), QStringList{QStringLiteral("3")});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
