@@ -3,6 +3,7 @@
 #include "platform/dao/dao.h"
 #include "platform/widgets/DataCombo.h"
 #include "support/RaceDayFixture.h"
+#include "support/testhelpers.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
