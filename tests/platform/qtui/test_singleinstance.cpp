@@ -158,7 +158,11 @@ TEST(SingleInstance, OnePerSettingsFolderAndOnePerDatabaseFile)
     const QString data = user.file(QStringLiteral("Daten"));
     ASSERT_TRUE(QDir().mkpath(data));
     const QString database = QDir(data).filePath(QStringLiteral("Merix.mdb"));
-    ASSERT_TRUE(QFile::link(data, user.file(QStringLiteral("Verknuepfung"))));
+    {
+        QFile file(database);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(database, user.file(QStringLiteral("Verknuepfung.mdb"))));
     const QString own = settings::storeFolder();
     auto running = ui::makeQtServices();
     ASSERT_EQ(start(*running, database).found, SingleInstance::Held);
@@ -172,7 +176,7 @@ TEST(SingleInstance, OnePerSettingsFolderAndOnePerDatabaseFile)
         if (c.user == User::Same)
             settings::setStoreFolder(own);
         const QString named = c.file == File::Same           ? database
-                              : c.file == File::ThroughALink ? user.file(QStringLiteral("Verknuepfung/Merix.mdb"))
+                              : c.file == File::ThroughALink ? user.file(QStringLiteral("Verknuepfung.mdb"))
                                                              : QDir(data).filePath(QStringLiteral("Zweite.mdb"));
         const InstanceFound found = start(named);
         EXPECT_EQ(found.found, c.found);
