@@ -70,9 +70,9 @@ public:
     void sleep(int) override {}
     void setBusy(bool) override {}
     [[noreturn]] void endProgram(int exitCode) override { throw ui::ProgramEnded{exitCode}; }
-    ui::SingleInstance acquireSingleInstance(const QString &, const QString &) override
+    ui::InstanceFound acquireSingleInstance(const QString &, const QString &, const std::optional<QString> &) override
     {
-        return ui::SingleInstance::Held;
+        return {};
     }
 
     // While set, the clock stands at this time: a program's output that

@@ -36,6 +36,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QSysInfo>
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -269,26 +270,104 @@ AppError libraryFault(const std::exception &e)
     std::exit(end.exitCode);
 }
 
-// One copy per user: a second one ends at once. Where no lock can be made
-// at all, nothing tells whether another copy runs: the start goes on and says so.
-void refuseSecondCopy()
+// The database file whose lock this run holds.
+QString &lockedDatabase()
 {
-    const QString databaseFolder = QFileInfo(databasePathSetting()).absolutePath();
-    switch (ui::services().acquireSingleInstance(kApp, databaseFolder)) {
-    case ui::SingleInstance::Held:
-        break;
-    case ui::SingleInstance::OtherCopy:
-        ui::MsgBox(kApp + QStringLiteral(" läuft bereits!"), ui::OkOnly | ui::Information);
-        endRun();
-    case ui::SingleInstance::NoLock:
-        ui::MsgBox(QStringLiteral("%1 kann nicht erkennen, ob es bereits läuft: weder im Ordner der Einstellungen "
-                                  "\"%2\" noch im Ordner der Datenbank \"%3\" noch im Ordner für temporäre Dateien "
-                                  "\"%4\" lässt sich eine Sperrdatei anlegen.\n\nBitte starten Sie %1 nur einmal: "
-                                  "zwei Programme an einer Datenbank überschreiben sich gegenseitig die Änderungen.")
-                       .arg(kApp, QDir::toNativeSeparators(settings::storeFolder()),
-                            QDir::toNativeSeparators(databaseFolder), QDir::toNativeSeparators(QDir::tempPath())),
-                   ui::OkOnly | ui::Exclamation);
-        break;
+    static QString path;
+    return path;
+}
+
+// How a question names the computer a lock comes from.
+QString computerNamed(const QString &computer)
+{
+    if (computer.isEmpty())
+        return QStringLiteral("einem anderen Rechner");
+    if (computer == QSysInfo::machineHostName())
+        return QStringLiteral("einem anderen Rechner namens \"%1\"").arg(computer);
+    return QStringLiteral("dem Rechner \"%1\"").arg(computer);
+}
+
+// Why another copy keeps this start out.
+QString otherCopyText(const ui::InstanceFound &found, const QString &databasePath)
+{
+    const QString lock = QDir::toNativeSeparators(found.lockFile);
+    if (!found.computer.isEmpty())
+        return QStringLiteral("%1 läuft bereits auf %2!\n\nDie Sperrdatei \"%3\" ist dort noch in Gebrauch.")
+            .arg(kApp, computerNamed(found.computer), lock);
+    if (found.of == ui::InstanceLockOf::Settings)
+        return kApp + QStringLiteral(" läuft bereits!");
+    return QStringLiteral("%1 läuft bereits!\n\nDie Datenbank \"%2\" ist schon geöffnet, vielleicht von einem "
+                          "anderen Benutzer dieses Rechners (Sperrdatei \"%3\").")
+        .arg(kApp, QDir::toNativeSeparators(databasePath), lock);
+}
+
+// The question before a lock another computer wrote is replaced: only the user
+// can know that the copy there no longer runs.
+QString otherComputerQuestion(const ui::InstanceFound &found, const QString &databasePath)
+{
+    const QString where = computerNamed(found.computer);
+    const QString lock = QDir::toNativeSeparators(found.lockFile);
+    const QString what =
+        found.of == ui::InstanceLockOf::Settings
+            ? QStringLiteral("%1 wurde auf %2 mit denselben Einstellungen gestartet (Sperrdatei \"%3\").")
+                  .arg(kApp, where, lock)
+            : QStringLiteral("Die Datenbank \"%1\" wurde auf %2 mit %3 geöffnet (Sperrdatei \"%4\").")
+                  .arg(QDir::toNativeSeparators(databasePath), where, kApp, lock);
+    return QStringLiteral("%1 Ob %2 dort noch läuft, lässt sich von hier aus nicht erkennen.\n\nZwei Programme an "
+                          "einer Datenbank überschreiben sich gegenseitig die Änderungen. Starten Sie %2 hier nur, "
+                          "wenn Sie sicher wissen, dass es dort nicht mehr läuft (zum Beispiel weil der Rechner "
+                          "abgestürzt ist).\n\n%2 trotzdem starten?")
+        .arg(what, kApp);
+}
+
+QString noLockText(const ui::InstanceFound &found)
+{
+    QStringList labels;
+    if (found.of != ui::InstanceLockOf::Database)
+        labels << QStringLiteral("im Ordner der Einstellungen");
+    if (found.of != ui::InstanceLockOf::Settings)
+        labels << QStringLiteral("im Ordner der Datenbank");
+    labels << QStringLiteral("im Ordner für temporäre Dateien");
+    QStringList places;
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        places << QStringLiteral("%1 \"%2\"").arg(labels[i], QDir::toNativeSeparators(found.folders.value(i)));
+    return QStringLiteral("%1 kann nicht erkennen, ob es bereits läuft: weder %2 lässt sich eine Sperrdatei "
+                          "anlegen.\n\nBitte starten Sie %1 nur einmal: zwei Programme an einer Datenbank "
+                          "überschreiben sich gegenseitig die Änderungen.")
+        .arg(kApp, places.join(QStringLiteral(" noch ")));
+}
+
+// One copy per user and one per database file: a second one ends at once.
+// Another computer's lock is replaced only when the user says its copy no
+// longer runs. Where no lock can be made at all, nothing tells whether another
+// copy runs: the start goes on and says so.
+void refuseSecondCopy(const QString &databasePath)
+{
+    lockedDatabase() = databasePath;
+    std::optional<QString> endedOn;
+    for (;;) {
+        const ui::InstanceFound found = ui::services().acquireSingleInstance(kApp, databasePath, endedOn);
+        switch (found.found) {
+        case ui::SingleInstance::Held:
+            return;
+        case ui::SingleInstance::OtherComputer:
+            // A second computer's lock is asked about in turn; the same one
+            // again is not replaceable.
+            if (endedOn != found.computer) {
+                if (ui::MsgBox(otherComputerQuestion(found, databasePath),
+                               ui::YesNo | ui::Question | ui::DefaultButton2) != ui::Yes)
+                    endRun();
+                endedOn = found.computer;
+                continue;
+            }
+            [[fallthrough]];
+        case ui::SingleInstance::OtherCopy:
+            ui::MsgBox(otherCopyText(found, databasePath), ui::OkOnly | ui::Information);
+            endRun();
+        case ui::SingleInstance::NoLock:
+            ui::MsgBox(noLockText(found), ui::OkOnly | ui::Exclamation);
+            return;
+        }
     }
 }
 
@@ -391,7 +470,7 @@ void MDIForm_Load(mdiMerix &main)
     bool fileChecked = false;
     unmarkedRankingsOwed() = false;
     const std::vector<Step> steps = {
-        {[] { refuseSecondCopy(); }},
+        {[] { refuseSecondCopy(databasePathSetting()); }},
         {[] { gHelpFile = programFile(QStringLiteral("Merixerfassung.hlp")); }},
         {[] { gTemplatePath = programFile(QStringLiteral("Template.html")); }},
         {[] { saveProgramFolderMark(); }},
@@ -408,6 +487,11 @@ void MDIForm_Load(mdiMerix &main)
                 MDI_ShowGetDatabase(0);
         }},
         {[] { gDatenbankPfad = databasePathSetting(); }},
+        // The chooser may have named another file: its lock is the one to hold.
+        {[] {
+            if (gDatenbankPfad != lockedDatabase())
+                refuseSecondCopy(gDatenbankPfad);
+        }},
         {[] { checkDatabaseFile(gDatenbankPfad); }},
         {[&fileChecked] { fileChecked = MDI_StartupMaintenance(); }},
         // No workspace of its own: transactions run on the open database.

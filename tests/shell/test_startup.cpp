@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QSysInfo>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -540,38 +541,193 @@ TEST_F(Startup, AReadOnlyFileGetsOneMessageTheStartCompletesAndNothingIsWritten)
     EXPECT_EQ(readAll(path), before);
 }
 
+// A second copy ends before anything else: of the same user with the words
+// every start has always said, on a file another copy works on (another user)
+// naming that file and its lock, and one another computer runs naming that
+// computer.
 TEST_F(Startup, SecondInstanceIsRefusedBeforeAnythingElse)
 {
-    useDatabase();
-    setLastUser(QStringLiteral("Unload"), QStringLiteral("0"));
-    ui->instance = ui::SingleInstance::OtherCopy;
-    ui->answerMessage(ui::Ok, QStringLiteral("Quarvel Merix läuft bereits!"));
-    mdiMerix main;
-    EXPECT_THROW(MDIForm_Load(main), ui::ProgramEnded);
-    ASSERT_EQ(ui->shown().size(), 1u);
-    EXPECT_EQ(ui->shown()[0].text, QStringLiteral("Quarvel Merix läuft bereits!"));
-    EXPECT_EQ(ui->shown()[0].style, ui::OkOnly | ui::Information);
-    EXPECT_EQ(gDatenbank, nullptr);
-    EXPECT_EQ(lastUser(QStringLiteral("AppPath")), QStringLiteral("<absent>"));
-    EXPECT_EQ(lastUser(QStringLiteral("Unload")), QStringLiteral("0"));
+    const QString path = useDatabase();
+    const QString lock = folder.file(QStringLiteral("Merix.mdb.lock"));
+    const struct {
+        const char *name;
+        ui::InstanceFound found;
+        QString text;
+    } cases[] = {
+        {"the same user",
+         {ui::SingleInstance::OtherCopy, ui::InstanceLockOf::Settings, lock},
+         QStringLiteral("Quarvel Merix läuft bereits!")},
+        {"another user on the file",
+         {ui::SingleInstance::OtherCopy, ui::InstanceLockOf::Database, lock},
+         QStringLiteral("Quarvel Merix läuft bereits!\n\nDie Datenbank \"%1\" ist schon geöffnet, vielleicht von "
+                        "einem anderen Benutzer dieses Rechners (Sperrdatei \"%2\").")
+             .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(lock))},
+        {"a copy on another computer that runs",
+         {ui::SingleInstance::OtherCopy, ui::InstanceLockOf::Database, lock, QStringLiteral("rechner-buero")},
+         QStringLiteral("Quarvel Merix läuft bereits auf dem Rechner \"rechner-buero\"!\n\nDie Sperrdatei \"%1\" "
+                        "ist dort noch in Gebrauch.")
+             .arg(QDir::toNativeSeparators(lock))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        setLastUser(QStringLiteral("Unload"), QStringLiteral("0"));
+        settings::DeleteSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("AppPath"));
+        const size_t shownBefore = ui->shown().size();
+        ui->instance = c.found;
+        ui->answerMessage(ui::Ok, QStringLiteral("Quarvel Merix läuft bereits"));
+        mdiMerix main;
+        EXPECT_THROW(MDIForm_Load(main), ui::ProgramEnded);
+        ASSERT_EQ(ui->shown().size(), shownBefore + 1);
+        EXPECT_EQ(ui->shown().back().text, c.text);
+        EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Information);
+        EXPECT_EQ(gDatenbank, nullptr);
+        EXPECT_EQ(lastUser(QStringLiteral("AppPath")), QStringLiteral("<absent>"));
+        EXPECT_EQ(lastUser(QStringLiteral("Unload")), QStringLiteral("0"));
+        EXPECT_EQ(ui->instancesTaken.back().databasePath, path);
+    }
 }
 
-// Where no lock can be made anywhere, nothing tells whether another copy
-// runs: the start says so, naming the folders it tried, and goes on. The
-// lock is looked for beside the file the start opens.
+// GIVEN a lock another computer wrote, WHEN the program starts, THEN it asks,
+// naming the computer, the lock and the file, with "Nein" proposed: "Nein"
+// ends the start before anything else; "Ja" takes the locks again with that
+// computer said to have ended, and the start goes on.
+TEST_F(Startup, AnotherComputersLockIsAskedAboutAndOnlyJaStarts)
+{
+    const QString path = useDatabase();
+    const QString lock = folder.file(QStringLiteral("Merix.mdb.lock"));
+    const struct {
+        const char *name;
+        ui::InstanceLockOf of;
+        QString computer;
+        ui::Answer answer;
+        QString says;
+    } cases[] = {
+        {"the file's lock, Nein", ui::InstanceLockOf::Database, QStringLiteral("rechner-buero"), ui::No,
+         QStringLiteral("Die Datenbank \"%1\" wurde auf dem Rechner \"rechner-buero\" mit Quarvel Merix geöffnet "
+                        "(Sperrdatei \"%2\").")
+             .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(lock))},
+        {"the file's lock, Ja", ui::InstanceLockOf::Database, QStringLiteral("rechner-buero"), ui::Yes,
+         QStringLiteral("auf dem Rechner \"rechner-buero\"")},
+        {"the settings folder's lock", ui::InstanceLockOf::Settings, QStringLiteral("rechner-buero"), ui::Yes,
+         QStringLiteral("Quarvel Merix wurde auf dem Rechner \"rechner-buero\" mit denselben Einstellungen "
+                        "gestartet (Sperrdatei \"%1\").")
+             .arg(QDir::toNativeSeparators(lock))},
+        {"a computer of this computer's name", ui::InstanceLockOf::Database, QSysInfo::machineHostName(), ui::Yes,
+         QStringLiteral("auf einem anderen Rechner namens \"%1\"").arg(QSysInfo::machineHostName())},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        closeWorkingDatabase();
+        setLastUser(QStringLiteral("Unload"), QStringLiteral("1"));
+        settings::DeleteSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("AppPath"));
+        ui->instancesTaken.clear();
+        const size_t shownBefore = ui->shown().size();
+        ui->instance = {ui::SingleInstance::OtherComputer, c.of, lock, c.computer};
+        ui->answerMessage(c.answer, c.says);
+        mdiMerix main;
+        if (c.answer == ui::No) {
+            EXPECT_THROW(MDIForm_Load(main), ui::ProgramEnded);
+            EXPECT_EQ(gDatenbank, nullptr);
+            EXPECT_EQ(lastUser(QStringLiteral("AppPath")), QStringLiteral("<absent>"));
+            ASSERT_EQ(ui->instancesTaken.size(), 1u);
+        } else {
+            MDIForm_Load(main);
+            EXPECT_NE(gDatenbank, nullptr);
+            ASSERT_EQ(ui->instancesTaken.size(), 2u);
+            EXPECT_EQ(ui->instancesTaken[1].databasePath, path);
+            EXPECT_EQ(ui->instancesTaken[1].endedOn, c.computer);
+        }
+        EXPECT_EQ(ui->instancesTaken[0].endedOn, std::nullopt);
+        ASSERT_EQ(ui->shown().size(), shownBefore + 1) << "one question, and nothing else said";
+        const ScriptedUi::Shown &asked = ui->shown().back();
+        EXPECT_EQ(asked.style, ui::YesNo | ui::Question | ui::DefaultButton2);
+        EXPECT_TRUE(asked.text.endsWith(QStringLiteral("Quarvel Merix trotzdem starten?")));
+    }
+}
+
+// Where a lock can be made nowhere, nothing tells whether another copy runs:
+// the start says so, naming the folders it tried for that lock, and goes on.
+// The file's lock is taken for the file the start opens.
 TEST_F(Startup, NoLockAnywhereIsSaidAndTheStartGoesOn)
 {
     const QString path = useDatabase();
-    ui->instance = ui::SingleInstance::NoLock;
-    ui->answerMessage(ui::Ok, QStringLiteral("Quarvel Merix kann nicht erkennen, ob es bereits läuft"));
-    mdiMerix main;
-    MDIForm_Load(main);
-    ASSERT_NE(gDatenbank, nullptr);
-    EXPECT_TRUE(ui->allAnswersUsed());
-    ASSERT_FALSE(ui->shown().empty());
-    EXPECT_TRUE(ui->shown()[0].text.contains(QDir::toNativeSeparators(folder.path())));
-    EXPECT_EQ(ui->shown()[0].style, ui::OkOnly | ui::Exclamation);
-    EXPECT_EQ(ui->instanceDatabaseFolder, QFileInfo(path).absolutePath());
+    const QString settingsFolder = QStringLiteral("/home/anna/.config/QuarvelMerix");
+    const QString temporary = QStringLiteral("/tmp");
+    const QString databaseFolder = QFileInfo(path).absolutePath();
+    const struct {
+        ui::InstanceLockOf of;
+        QStringList folders;
+        QString says;
+    } cases[] = {
+        {ui::InstanceLockOf::Settings,
+         {settingsFolder, temporary},
+         QStringLiteral("weder im Ordner der Einstellungen \"%1\" noch im Ordner für temporäre Dateien \"%2\" lässt "
+                        "sich eine Sperrdatei anlegen.")
+             .arg(settingsFolder, temporary)},
+        {ui::InstanceLockOf::Database,
+         {databaseFolder, temporary},
+         QStringLiteral("weder im Ordner der Datenbank \"%1\" noch im Ordner für temporäre Dateien \"%2\" lässt sich "
+                        "eine Sperrdatei anlegen.")
+             .arg(QDir::toNativeSeparators(databaseFolder), temporary)},
+        {ui::InstanceLockOf::Both,
+         {settingsFolder, databaseFolder, temporary},
+         QStringLiteral("weder im Ordner der Einstellungen \"%1\" noch im Ordner der Datenbank \"%2\" noch im Ordner "
+                        "für temporäre Dateien \"%3\" lässt sich eine Sperrdatei anlegen.")
+             .arg(settingsFolder, QDir::toNativeSeparators(databaseFolder), temporary)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.of));
+        closeWorkingDatabase();
+        setLastUser(QStringLiteral("Unload"), QStringLiteral("1"));
+        const size_t shownBefore = ui->shown().size();
+        ui->instance = {ui::SingleInstance::NoLock, c.of, {}, {}, c.folders};
+        ui->answerMessage(ui::Ok, QStringLiteral("Quarvel Merix kann nicht erkennen, ob es bereits läuft"));
+        mdiMerix main;
+        MDIForm_Load(main);
+        ASSERT_NE(gDatenbank, nullptr);
+        EXPECT_TRUE(ui->allAnswersUsed());
+        ASSERT_EQ(ui->shown().size(), shownBefore + 1);
+        EXPECT_TRUE(ui->shown().back().text.contains(c.says)) << ui->shown().back().text.toStdString();
+        EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Exclamation);
+        EXPECT_EQ(ui->instancesTaken.back().databasePath, path);
+    }
+}
+
+// The chooser at the start names another file: the start takes that file's
+// lock before it opens it, and ends where another copy works on it.
+TEST_F(Startup, AFileChosenAtTheStartIsLockedBeforeItIsOpened)
+{
+    const QString path = useDatabase();
+    const QString other = makeDatabase(QStringLiteral("Zweite.mdb"));
+    for (const bool inUse : {false, true}) {
+        SCOPED_TRACE(inUse ? "in use" : "free");
+        closeWorkingDatabase();
+        setLastUser(QStringLiteral("Unload"), QStringLiteral("1"));
+        setLastUser(QStringLiteral("Datenbank"), path);
+        ui->instancesTaken.clear();
+        ui->instanceFor = [&](const QString &database) -> ui::InstanceFound {
+            if (inUse && database == other)
+                return {ui::SingleInstance::OtherCopy, ui::InstanceLockOf::Database, other + QStringLiteral(".lock")};
+            return {};
+        };
+        ui->shift = true;
+        onChooser(true, true);
+        ui->answerFile(other);
+        if (inUse)
+            ui->answerMessage(ui::Ok, QStringLiteral("Quarvel Merix läuft bereits!\n\nDie Datenbank"));
+        mdiMerix main;
+        if (inUse) {
+            EXPECT_THROW(MDIForm_Load(main), ui::ProgramEnded);
+            EXPECT_EQ(gDatenbank, nullptr);
+        } else {
+            MDIForm_Load(main);
+            ASSERT_NE(gDatenbank, nullptr);
+            EXPECT_EQ(gDatenbank->path(), other);
+        }
+        ASSERT_EQ(ui->instancesTaken.size(), 2u);
+        EXPECT_EQ(ui->instancesTaken[0].databasePath, path);
+        EXPECT_EQ(ui->instancesTaken[1].databasePath, other);
+    }
 }
 
 TEST_F(Startup, CtrlHeldOffersToDeleteTheMenuLayout)

@@ -57,9 +57,18 @@ public:
     QDateTime clock = QDateTime(QDate(2026, 5, 1), QTime(10, 0, 0));
     // The system's locale a test gives the program, whatever the machine's is.
     QLocale locale = QLocale(QLocale::German, QLocale::Germany);
-    // What the single-instance lock finds, and the database folder the start named.
-    ui::SingleInstance instance = ui::SingleInstance::Held;
-    QString instanceDatabaseFolder;
+    // What the single-instance locks find; instanceFor, where set, says it per
+    // database file. A lock of another computer is replaced once the start
+    // names that computer as ended.
+    ui::InstanceFound instance;
+    std::function<ui::InstanceFound(const QString &databasePath)> instanceFor;
+    // Each time the start took the locks: the database file and the computer
+    // named as ended.
+    struct InstanceTaken {
+        QString databasePath;
+        std::optional<QString> endedOn;
+    };
+    std::vector<InstanceTaken> instancesTaken;
     std::vector<std::pair<QString, QStringList>> startedPrograms;
     std::vector<QString> openedByShell;
     int sleptMilliseconds = 0;
@@ -97,10 +106,14 @@ public:
     void sleep(int milliseconds) override { sleptMilliseconds += milliseconds; }
     void setBusy(bool) override {}
     [[noreturn]] void endProgram(int exitCode) override { throw ui::ProgramEnded{exitCode}; }
-    ui::SingleInstance acquireSingleInstance(const QString &, const QString &databaseFolder) override
+    ui::InstanceFound acquireSingleInstance(const QString &, const QString &databasePath,
+                                            const std::optional<QString> &endedOn) override
     {
-        instanceDatabaseFolder = databaseFolder;
-        return instance;
+        instancesTaken.push_back({databasePath, endedOn});
+        ui::InstanceFound found = instanceFor ? instanceFor(databasePath) : instance;
+        if (found.found == ui::SingleInstance::OtherComputer && endedOn == found.computer)
+            return {};
+        return found;
     }
 
 private:

@@ -75,9 +75,26 @@ struct ProgramEnded {
 
 // What a start learns of other copies of the program.
 enum class SingleInstance {
-    Held,      // this copy holds the lock: no other copy runs
-    OtherCopy, // another copy holds it, on this computer or another
-    NoLock,    // no lock could be made anywhere: whether another copy runs is unknown
+    Held,          // this copy holds its locks: no other copy runs
+    OtherCopy,     // another copy holds one and runs, here or on the computer named
+    OtherComputer, // a lock another computer wrote: whether its copy still runs cannot be seen from here
+    NoLock,        // a lock could be made nowhere: whether another copy runs is unknown
+};
+
+// The two locks of a copy: one per settings folder (one copy per user) and one
+// per database file (one copy per file, whoever runs it).
+enum class InstanceLockOf { Settings, Database, Both };
+
+struct InstanceFound {
+    SingleInstance found = SingleInstance::Held;
+    // The lock the answer is about; Both only where neither could be made.
+    InstanceLockOf of = InstanceLockOf::Settings;
+    // The lock file that keeps the start out.
+    QString lockFile = {};
+    // The computer that lock names, where it is not this one.
+    QString computer = {};
+    // NoLock: the folders where none could be made, in the order tried.
+    QStringList folders = {};
 };
 
 class Services {
@@ -130,12 +147,15 @@ public:
     virtual void setBusy(bool busy) = 0;
     // Ends the run at once; never returns (throws ProgramEnded).
     [[noreturn]] virtual void endProgram(int exitCode) = 0;
-    // Takes the lock that keeps a second copy under that title from running
-    // for this user, and keeps it for the run. It lies in the user's settings
-    // folder; where none can be made there (a folder the user may not write, a
-    // full disk), beside the database file (in databaseFolder), else in the
-    // temporary folder.
-    virtual SingleInstance acquireSingleInstance(const QString &appTitle, const QString &databaseFolder) = 0;
+    // Takes the locks that keep a second copy under that title from running
+    // for this user and on the database file at databasePath, and keeps them
+    // for the run; called again with another file, it moves the file's lock
+    // there. The user's lies in the settings folder, the file's beside the
+    // file; where none can be made there (a folder the user may not write, a
+    // full disk), in the temporary folder. endedOn: the user said the copy on
+    // that computer no longer runs; a lock it wrote is replaced.
+    virtual InstanceFound acquireSingleInstance(const QString &appTitle, const QString &databasePath,
+                                                const std::optional<QString> &endedOn) = 0;
 };
 
 // The installed implementation; none installed ends the program (qFatal).

@@ -408,9 +408,10 @@ public:
 
     [[noreturn]] void endProgram(int exitCode) override { throw ProgramEnded{exitCode}; }
 
-    SingleInstance acquireSingleInstance(const QString &appTitle, const QString &databaseFolder) override
+    InstanceFound acquireSingleInstance(const QString &appTitle, const QString &databasePath,
+                                        const std::optional<QString> &endedOn) override
     {
-        return m_instance.acquire(appTitle, databaseFolder);
+        return m_instance.acquire(appTitle, databasePath, endedOn);
     }
 
 private:
