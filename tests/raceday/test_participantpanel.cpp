@@ -397,8 +397,8 @@ TEST_F(Panel, ARegistrationListedForAnotherEventIsNeitherDeletedNorTaken)
                                  "(3, 'Peters', 'Uwe', 1970, 'm', 'TV Südstadt', 0, ' ', ' ', ' ')"));
     const QString registrationsSql = QStringLiteral("SELECT VA_REF, AM_Name FROM Anmeldung ORDER BY VA_REF");
     const QStringList stored = rows(file.db(), registrationsSql);
-    auto *registrations = at<widgets::DataGrid>("dbgAnmeldungen");
     mask.NewWertung();
+    auto *registrations = at<widgets::DataGrid>("dbgAnmeldungen");
     for (const char *command : {"cmdAMLöschen", "cmdBearbeiten"}) {
         SCOPED_TRACE(command);
         storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("1"));
@@ -414,6 +414,7 @@ TEST_F(Panel, ARegistrationListedForAnotherEventIsNeitherDeletedNorTaken)
         EXPECT_TRUE(registrations->isVisible());
     }
     ui->answerMessage(ui::Yes, QStringLiteral("Anmeldung wirklich löschen?"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Keine Anmeldungen gefunden!"));
     press(&mask, QStringLiteral("cmdAMLöschen"));
     EXPECT_EQ(rows(file.db(), registrationsSql), QStringList{QStringLiteral("1|Otto")});
 }

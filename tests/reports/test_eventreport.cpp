@@ -11,6 +11,7 @@
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
 #include "support/pagereads.h"
+#include "support/testhelpers.h"
 #include "support/windowtesting.h"
 
 #include <QCoreApplication>

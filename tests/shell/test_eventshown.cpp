@@ -47,10 +47,14 @@ struct TwoStadtlaufFile {
                  "INSERT INTO Mannschaften (VA_REF, MA_Altersklassen, MA_Beschreibung, MA_Wertungsmodus, "
                  "MA_AnzTeilnehmer, MA_SortIndex) VALUES (1, ';1;2;', 'Buchholzer Team', 1, 3, 1), "
                  "(2, ';4;', 'Lüneburger Team', 1, 3, 1)",
-                 "INSERT INTO Veranstaltungsbericht (VA_REF, VB_Beschreibung, VB_Text1) VALUES "
-                 "(1, 'Bericht Buchholz', 'Meier'), (2, 'Bericht Lüneburg', 'Lange')",
-                 "INSERT INTO VAZusatz (VA_REF, VAZ_Kopfzeile, VAZ_Fusszeile) VALUES "
-                 "(1, 'Kopf Buchholz', 'Fuß Buchholz'), (2, 'Kopf Lüneburg', 'Fuß Lüneburg')",
+                 "INSERT INTO Veranstaltungsbericht (VA_REF, VB_Beschreibung, VB_Logo, VB_Adresse, VB_Begin, "
+                 "VB_Bezirk, VB_Vereinsnummer, VB_Mitarbeiter, VB_Kampfrichter, VB_Kreis, VB_Teilnehmer, "
+                 "VB_Laufart, VB_Text1, VB_Text2, VB_Text3, VB_Text4, VB_Text5) VALUES "
+                 "(1, 'Bericht Buchholz', '', '', '', '', '', 0, 0, ' ', 0, 0, 'Meier', ' ', ' ', ' ', ' '), "
+                 "(2, 'Bericht Lüneburg', '', '', '', '', '', 0, 0, ' ', 0, 0, 'Lange', ' ', ' ', ' ', ' ')",
+                 "INSERT INTO VAZusatz (VA_REF, VAZ_PrintHeaderText, VAZ_PrintHeaderBitmap, VAZ_PrintFooterText, "
+                 "VAZ_PrintFooterBitmap) VALUES (1, 'Kopf Buchholz', NULL, 'Fuß Buchholz', NULL), "
+                 "(2, 'Kopf Lüneburg', NULL, 'Fuß Lüneburg', NULL)",
              })
             race->execute(QString::fromUtf8(sql));
         setUpMenuWalk(folder.path(), main);
@@ -94,6 +98,9 @@ QWidget *makeWindow(int command)
             return entry.factory();
     return nullptr;
 }
+
+using Typed = std::vector<std::pair<const char *, const char *>>;
+using Act = std::function<void(QWidget *)>;
 
 // The user's hands: a click on a button within reach, typing over a box
 // within reach, a click on the row of a grid whose first column holds key.
@@ -152,9 +159,6 @@ void pickKey(QWidget *window, const char *combo, const char *key)
     pick(list, rowOfKey(list, QString::fromUtf8(key)));
 }
 
-using Typed = std::vector<std::pair<const char *, const char *>>;
-using Act = std::function<void(QWidget *)>;
-
 // A master-data window's mask made editable, as the user does.
 void editable(QWidget *window)
 {
@@ -186,7 +190,8 @@ Act pressing(std::vector<const char *> buttons)
 }
 
 struct WalkedWindow {
-    // The event box, where the user picks another event.
+    // The event box, where the user picks another event; none where the
+    // window keeps the event it opened on.
     const char *eventBox;
     // An activation after another event became current shows that event.
     bool followsCurrent;
@@ -284,7 +289,7 @@ const std::map<QString, WalkedWindow> &walkedWindows()
         {QStringLiteral("frmStatFinanzen"), {"cboVeranstaltung_0", false, [](QWidget *, bool) {}, {}}},
         {QStringLiteral("frmStatVereine"), {"cboVeranstaltung_0", false, [](QWidget *, bool) {}, {}}},
         {QStringLiteral("frmStatDisziplin"), {"cboVeranstaltung_0", false, [](QWidget *, bool) {}, {}}},
-        {QStringLiteral("frmStatEinlauf"), {"cboVeranstaltung", false, [](QWidget *, bool) {}, {}}},
+        {QStringLiteral("frmStatEinlauf"), {nullptr, false, [](QWidget *, bool) {}, {}}},
         {QStringLiteral("frmAnmeldedatei"), {"cboVeranstaltung", true, [](QWidget *, bool) {}, {}}},
         {QStringLiteral("frmExportStoppuhrStarterList"), {"cboVeranstaltung_0", true, [](QWidget *, bool) {}, {}}},
         {QStringLiteral("frmWertEinlesen"),
@@ -328,8 +333,11 @@ TEST_P(EventShown, NoCommandReachesARowOfTheEventShownBefore)
         }
         ASSERT_NE(walked, walkedWindows().end()) << "shows one event and is not walked";
         const WalkedWindow &c = walked->second;
-        if (byActivation && !c.followsCurrent)
+        if (byActivation ? !c.followsCurrent : !c.eventBox)
             return;
+        // A window that opens on all events is put on Buchholz by the user.
+        if (ShownEvent::of(window)->key() != 1 && c.eventBox)
+            pickKey(window, c.eventBox, "1");
         ASSERT_EQ(ShownEvent::of(window)->key(), 1);
         c.pickRows(window, byActivation);
         const QStringList before = file.buchholz();
@@ -342,17 +350,19 @@ TEST_P(EventShown, NoCommandReachesARowOfTheEventShownBefore)
         }
         QCoreApplication::processEvents();
         ASSERT_EQ(ShownEvent::of(window)->key(), 2);
+        // A command may close the window ("&Beenden").
+        const QPointer<QWidget> open(window);
         for (const auto &[what, act] : c.acts) {
             SCOPED_TRACE(what);
-            QPointer<QWidget> open(window);
             act(window);
+            QCoreApplication::processEvents();
             EXPECT_EQ(file.buchholz(), before);
             if (!open)
                 break;
         }
         EXPECT_EQ(file.buchholz(), before);
-        if (QPointer<QWidget> open(window); open)
-            delete window->parentWidget();
+        if (open)
+            delete open->parentWidget();
     }
 }
 
