@@ -38,8 +38,7 @@ void ShownEvent::follow(std::function<void()> emptyOrReload)
 
 ShownEvent *ShownEvent::of(const QWidget *window)
 {
-    return window ? window->findChild<ShownEvent *>(QStringLiteral("shownEvent"), Qt::FindDirectChildrenOnly)
-                  : nullptr;
+    return window ? window->findChild<ShownEvent *>(QStringLiteral("shownEvent"), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 void ShownEvent::keyChanged()

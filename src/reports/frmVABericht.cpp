@@ -418,9 +418,7 @@ void frmVABericht::Form_Activate()
     step([&] { SetJahrgaenge(); });
     step([&] { repaint(); });
     // Typing stays with the event and report it was typed for.
-    step([&] {
-        m_events->followCurrent([&](const QString &current) { setBox(3, current); });
-    });
+    step([&] { m_events->followCurrent([&](const QString &current) { setBox(3, current); }); });
     step([&] {
         FillComboBericht();
         showChosenReport();

@@ -307,9 +307,8 @@ TEST_F(AgeClassWindow, BadInputIsRefusedWithTheErrorDialogAndNothingStored)
     // No race chosen, which the window says itself; a short name over 5
     // characters and a year beyond 16 bits as a paste would put them past the
     // boxes' limits.
-    const Case cases[] = {{"no race", 1, "U14", "Bitte einen Lauf auswählen!"},
-                          {"long short name", 1, "U14abc"},
-                          {"year", 5, "40000"}};
+    const Case cases[] = {
+        {"no race", 1, "U14", "Bitte einen Lauf auswählen!"}, {"long short name", 1, "U14abc"}, {"year", 5, "40000"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         press(w, QStringLiteral("SSCommand1_0"));
