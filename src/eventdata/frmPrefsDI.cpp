@@ -13,6 +13,7 @@
 #include "gui/eventlist.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
+#include "gui/shownevent.h"
 #include "platform/base/AppError.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
@@ -137,6 +138,14 @@ frmPrefsDI::frmPrefsDI(QWidget *parent) : frmStammdaten(diConfig(), parent)
             if (const std::optional<EventNames> event = eventNames(PRJ_NzLong(box(3))))
                 cboVeranstaltung->setText(event->name);
         });
+    // Another event shown: the mask shows the row the refill made current,
+    // and with none (an event without disciplines) it is emptied.
+    ShownEvent::of(this)->follow([this] {
+        if (dbgDI->currentRow() >= 0)
+            ShowGridRow();
+        else
+            showNoDiscipline();
+    });
 
     // Form_Load
     step([&] { FillComboVeranstaltung(); });
@@ -283,6 +292,17 @@ bool frmPrefsDI::showStoredDiscipline()
     edtDI_Besch->setText(stored.field(QStringLiteral("DI_Besch")).toString());
     maskShown();
     return true;
+}
+
+void frmPrefsDI::showNoDiscipline()
+{
+    m_rememberedKey = 0;
+    setBox(1, QString());
+    setBox(0, QString());
+    cboAltersklasse->setText(QString());
+    edtDI_Kz->clear();
+    edtDI_Besch->clear();
+    maskShown();
 }
 
 void frmPrefsDI::Form_Activate()

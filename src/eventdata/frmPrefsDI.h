@@ -39,6 +39,8 @@ private:
     void FillGridDI();
     void SelectGridRow();
     void ShowGridRow();
+    // The mask holds no discipline, of no class.
+    void showNoDiscipline();
     // The mask's discipline as the file holds it, its row selected (followStoredRow).
     bool showStoredDiscipline();
     void edtDisplay_Change(int index);

@@ -16,6 +16,7 @@
 #include "gui/fieldinput.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
+#include "gui/shownevent.h"
 #include "platform/base/AppError.h"
 #include "platform/base/errors.h"
 #include "platform/base/ui.h"
@@ -90,11 +91,15 @@ frmPrefsKL::frmPrefsKL(QWidget *parent) : frmStammdaten(klConfig(), parent)
     mask << edtDI_Kz << edtDI_Besch;
     watchMask(
         mask, [this] { return SaveMask(); }, [this] { ShowGridRow(); }, [this] { return showStoredClass(); });
+    // The panel and the copy panel hold a class and a log of the event shown:
+    // another event empties them (its lists and grid are read before).
+    ShownEvent::of(this)->follow([this] { showNoClass(); });
 
     // Form_Load
     step([&] {
+        // A file without events says what is missing and where it is made.
         if (!FillComboVeranstaltung())
-            ui::MsgBox(QStringLiteral("Veranstaltung konnte nicht geladen werden!"), ui::OkOnly | ui::Information);
+            showCreateEventMessage();
     });
     step([&] {
         if (!LoadVordefKlassen(*cboKlassenliste))
@@ -413,6 +418,8 @@ void frmPrefsKL::eventKeyChanged()
     const QString key = box(3).trimmed();
     if (key == QStringLiteral("0")) {
         cboVeranstaltung->setText(kAllEvents);
+        // No event: no race of the one shown before to file a class under.
+        FillComboLauf(0);
         return;
     }
     const std::optional<EventNames> event = eventNames(PRJ_NzLong(key));
@@ -547,6 +554,17 @@ void frmPrefsKL::ClearMask()
     maskShown();
 }
 
+void frmPrefsKL::showNoClass()
+{
+    ClearMask();
+    // The race too: a new class is filed under a race of the event shown.
+    setBox(0, QString());
+    cboLaufEdit->setText(QString());
+    maskShown();
+    PRJ_HidePanel(sspKopieren);
+    dbgOutput->removeAll();
+}
+
 void frmPrefsKL::onCommand(int index)
 {
     switch (index) {
@@ -617,10 +635,27 @@ void frmPrefsKL::showMask(const AgeClassMask &m)
     edtDI_Besch->setText(m.diBesch);
 }
 
+bool frmPrefsKL::raceOfShownEvent() const
+{
+    const qint32 race = boxNumber(0);
+    if (race <= 0)
+        return false;
+    const dao::Recordset stored = DB_LA_GetByIndex(race);
+    return !stored.eof() && PRJ_NzLong(stored.field(QStringLiteral("VA_REF"))) == boxNumber(3);
+}
+
 bool frmPrefsKL::SaveMask()
 {
     // What the user changed goes onto the class as the file holds it now.
     followStoredRow();
+    // A class is filed under a race of the event shown, never elsewhere.
+    bool raceShown = false;
+    step([&] { raceShown = raceOfShownEvent(); });
+    if (!raceShown) {
+        ui::MsgBox(QStringLiteral("Bitte einen Lauf auswählen!"), ui::OkOnly | ui::Information);
+        cboLaufEdit->setFocus();
+        return false;
+    }
     AgeClassMask m = mask();
     NormalizeMask(m);
     showMask(m);

@@ -54,6 +54,11 @@ private:
     // The class and discipline of the panel as the file holds them (followStoredRow).
     bool showStoredClass();
     void ClearMask();
+    // Another event shown: the panel holds no class, no race, and the copy
+    // panel is closed with its log emptied.
+    void showNoClass();
+    // The panel's race is one of the event shown.
+    bool raceOfShownEvent() const;
     void edtDisplay_Change(int index);
     void eventKeyChanged();
     void raceFilterKeyChanged();

@@ -29,6 +29,8 @@ public:
     QString chosenCodes() const;
     widgets::DataGrid *grid() const { return m_grid; }
     void cancel() override { cmdLandsCancel_Click(); }
+    // The associations belong to no event: another event shown leaves the picker open.
+    void followShownEvent() override {}
 
 signals:
     // Hidden by one of its buttons; taken after "&Übernehmen" wrote the box.

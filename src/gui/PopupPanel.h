@@ -27,6 +27,11 @@ public:
     // take-over button does, Nein cancels, Abbrechen keeps the panel as it
     // is. Without typing Esc cancels. The keys go back to the window.
     void escape();
+    // The window shows another event (ShownEvent): what the open panel holds
+    // of the event before goes. It closes as its cancel does, unless it says
+    // otherwise: a panel over rows of no event stays, one that follows the
+    // window's rows otherwise reads them again.
+    virtual void followShownEvent() { cancel(); }
 
 protected:
     // The panel's take-over of its typing; false when it refused it (it said

@@ -5,6 +5,7 @@
 #include "core/nz.h"
 #include "db/workingdatabase.h"
 #include "gui/MdiChild.h"
+#include "gui/shownevent.h"
 #include "platform/dao/dao.h"
 #include "platform/widgets/DataCombo.h"
 #include "platform/widgets/KeyBox.h"
@@ -212,6 +213,9 @@ void EventList::watchChoice(widgets::DataCombo *combo, QLineEdit *keyBox, std::f
                             std::function<void()> showEventAgain)
 {
     m_choices.push_back({combo, keyBox, std::move(showNoEvent), std::move(showEventAgain)});
+    // The window's first event choice holds the event it shows.
+    if (m_choices.size() == 1 && !ShownEvent::of(m_window))
+        new ShownEvent(m_window, keyBox);
     // After the window showed the event of a new key in its own words.
     if (auto *box = qobject_cast<widgets::KeyBox *>(keyBox))
         connect(box, &widgets::KeyBox::changed, this,

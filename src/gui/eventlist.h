@@ -84,6 +84,8 @@ public:
     // A choice over these rows: its combo, the box that holds its key, what
     // the window does to show no event and what it does to show its event
     // again once renamed or moved (for a text of the window's own making).
+    // The first choice a window watches is its event box: its key box holds
+    // the event the window shows (ShownEvent), which the window's panels follow.
     void watchChoice(widgets::DataCombo *combo, QLineEdit *keyBox, std::function<void()> showNoEvent,
                      std::function<void()> showEventAgain = {});
 

@@ -31,6 +31,8 @@ public:
     QString removed(int column) const;
     // "&Umtauschen": the rows change places; nothing is stored.
     void swap();
+    // Participants and clubs belong to no event: another event shown leaves the panel open.
+    void followShownEvent() override {}
 
     // The question before a merge, five parts apart by two line breaks: what
     // ("Teilnehmer", "Verein") is merged into what, and which of them goes.

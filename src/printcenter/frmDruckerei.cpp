@@ -12,6 +12,7 @@
 #include "gui/eventlist.h"
 #include "gui/formlook.h"
 #include "gui/listprint.h"
+#include "gui/shownevent.h"
 #include "lists/listframe.h"
 #include "platform/base/AppError.h"
 #include "platform/base/settings.h"
@@ -202,6 +203,9 @@ void frmDruckerei::connectControls()
     connect(m_c.cmdSelTN, &QPushButton::clicked, this, &frmDruckerei::cmdSelTN_Click);
     connect(m_c.cmdAllTN, &QPushButton::clicked, this, &frmDruckerei::cmdAllTN_Click);
     connect(m_picker, &ParticipantPicker::taken, this, &frmDruckerei::takeParticipant);
+    // The certificate page's event is the one the window shows: the picker
+    // lists finishers of the event before, and closes.
+    ShownEvent::of(this)->follow([this] { m_picker->cancel(); });
     connect(m_c.edtPageCaption, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_state.mPageCaption = text; });
     for (const auto &[option, button] : m_c.ssoPresseliste)

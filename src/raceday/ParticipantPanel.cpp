@@ -482,7 +482,7 @@ void ParticipantPanel::cmdTNCancel_Click()
     emit closed(false);
 }
 
-bool ParticipantPanel::loadRegistrations()
+bool ParticipantPanel::loadRegistrations(bool sayWhenNone)
 {
     std::vector<AnmeldeSatz> read;
     qint32 count = 0;
@@ -495,7 +495,8 @@ bool ParticipantPanel::loadRegistrations()
     widgets::RedrawOff redraw(*m_registrations);
     m_registrations->removeAll();
     if (read.empty()) {
-        ui::MsgBox(QStringLiteral("Keine Anmeldungen gefunden!"), ui::OkOnly | ui::Information);
+        if (sayWhenNone)
+            ui::MsgBox(QStringLiteral("Keine Anmeldungen gefunden!"), ui::OkOnly | ui::Information);
         return false;
     }
     for (const AnmeldeSatz &r : read) {
@@ -515,16 +516,44 @@ void ParticipantPanel::cmdAnmeldung_Click()
         showFrame(RegistrationFrame);
 }
 
-void ParticipantPanel::cmdAMLoeschen_Click()
+void ParticipantPanel::followShownEvent()
+{
+    const bool registrationTaken = m_registrationRef != 0;
+    m_registrationEvent = m_registrationRef = 0;
+    if (m_frames->currentIndex() != RegistrationFrame && !registrationTaken)
+        return;
+    // A registration's names in the new-participant frame go with it.
+    if (registrationTaken) {
+        m_newShown = false;
+        m_newTN->setText(kNewCaption);
+    }
+    showFrame(loadRegistrations(false) ? RegistrationFrame : SearchFrame);
+}
+
+std::optional<int> ParticipantPanel::registrationRowOfEvent()
 {
     const int row = m_registrations->currentRow();
     if (row < 0)
+        return std::nullopt;
+    const qint32 event = m_eventKey ? m_eventKey() : 0;
+    if (PRJ_NzLong(m_registrations->cellText(row, 0)) == event)
+        return row;
+    // Listed for the event before: what the list offers is read anew.
+    if (!loadRegistrations(false))
+        showFrame(SearchFrame);
+    return std::nullopt;
+}
+
+void ParticipantPanel::cmdAMLoeschen_Click()
+{
+    const std::optional<int> row = registrationRowOfEvent();
+    if (!row)
         return;
     if (ui::MsgBox(QStringLiteral("Anmeldung wirklich löschen?"), ui::YesNo | ui::Critical) != ui::Yes)
         return;
     AnmeldeSatz key;
-    key.VA_REF = PRJ_NzLong(m_registrations->cellText(row, 0));
-    key.AM_REF = PRJ_NzLong(m_registrations->cellText(row, 1));
+    key.VA_REF = PRJ_NzLong(m_registrations->cellText(*row, 0));
+    key.AM_REF = PRJ_NzLong(m_registrations->cellText(*row, 1));
     qint32 count = 0;
     pD_Anmeldung(1, key, count, true);
     loadRegistrations();
@@ -532,9 +561,10 @@ void ParticipantPanel::cmdAMLoeschen_Click()
 
 void ParticipantPanel::cmdBearbeiten_Click()
 {
-    const int row = m_registrations->currentRow();
-    if (row < 0)
+    const std::optional<int> found = registrationRowOfEvent();
+    if (!found)
         return;
+    const int row = *found;
     m_newShown = true;
     showFrame(NewFrame);
     m_registrationEvent = PRJ_NzLong(m_registrations->cellText(row, 0));

@@ -53,6 +53,12 @@ public:
     void drop();
     // "&abbrechen": drop, and the mask is told (closed).
     void cancel() override { cmdTNCancel_Click(); }
+    // The window shows another event: the registrations listed, or the one
+    // taken into the new-participant frame, give way to the registrations of
+    // the event shown, read again (none: the search comes to the front,
+    // without a box). The search and a new participant typed belong to no
+    // event and stay.
+    void followShownEvent() override;
 
     // Finds the club by name or inserts it (number 0, "-" for the address
     // texts); a found club's stored codes come into edtNewLandesverbände.
@@ -100,7 +106,12 @@ private:
     void cmdAnmeldung_Click();
     void cmdAMLoeschen_Click();
     void cmdBearbeiten_Click();
-    bool loadRegistrations();
+    // The waiting registrations of the entry's event into the list; none:
+    // "Keine Anmeldungen gefunden!" unless told to keep quiet, and false.
+    bool loadRegistrations(bool sayWhenNone = true);
+    // The registration of the list's current row, when it is one of the
+    // entry's event; a row of another event reads the list again instead.
+    std::optional<int> registrationRowOfEvent();
     void completeYear();
     void showFrame(int frame);
 

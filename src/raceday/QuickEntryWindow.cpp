@@ -9,6 +9,7 @@
 #include "gui/eventlist.h"
 #include "gui/formlook.h"
 #include "gui/gridlook.h"
+#include "gui/shownevent.h"
 #include "platform/base/AppError.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
@@ -76,8 +77,9 @@ QuickEntryWindow::QuickEntryWindow(const QString &caption, const QString &sectio
     m_events->watchChoice(cboVeranstaltung, edtDisplay3, [this] {
         cboVeranstaltung->setText(QString());
         edtDisplay3->setText(QStringLiteral("0"));
-        eventChanged();
     });
+    // What the window looked up is of the event shown, however another comes.
+    ShownEvent::of(this)->follow([this] { eventChanged(); });
 }
 
 QString QuickEntryWindow::statusText() const
@@ -115,7 +117,6 @@ void QuickEntryWindow::edtDisplay3_Change()
                                               : PRJ_NzStr(event.field(QStringLiteral("VA_Name"))) + QLatin1Char(' ') +
                                                     PRJ_NzStr(event.field(QStringLiteral("VA_Ort"))));
     });
-    eventChanged();
 }
 
 void QuickEntryWindow::onEnter(QWidget *box, std::function<void()> f)

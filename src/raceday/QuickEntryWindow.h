@@ -37,7 +37,8 @@ protected:
     void setStatus(const QString &text);
     // Where the window adds its frames, below the event frame.
     QGridLayout *eventRow() const { return m_eventRow; }
-    // Called after the event key changed (and the chooser shows it).
+    // Called after the event key changed (and the chooser shows it): the
+    // window's part of the event shown (ShownEvent).
     virtual void eventChanged() {}
     // Runs f on Enter in box; other keys pass.
     void onEnter(QWidget *box, std::function<void()> f);

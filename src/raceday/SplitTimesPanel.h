@@ -34,6 +34,9 @@ public:
     widgets::DataGrid *grid() const { return m_grid; }
     // "beenden".
     void cancel() override;
+    // The panel lists the entry the window shows (follow), which follows the
+    // event shown: another event leaves the panel to that.
+    void followShownEvent() override {}
 
 signals:
     // "beenden": the window refreshes its grid.

@@ -10,6 +10,7 @@
 #include "gui/eventlist.h"
 #include "gui/fieldinput.h"
 #include "gui/formlook.h"
+#include "gui/shownevent.h"
 #include "platform/base/AppError.h"
 #include "platform/base/settings.h"
 #include "platform/base/ui.h"
@@ -339,13 +340,7 @@ frmVABericht::frmVABericht(QWidget *parent) : MdiChild(parent)
     body()->addLayout(buttons);
 
     // Typing is asked about while the report it was typed for is the chosen one.
-    watchRecordChoice(cboVeranstaltung, [this] {
-        setBox(3, cboVeranstaltung->cell(kRef));
-        // The list shows the reports of the chosen event, and a report of the
-        // event before is never moved to it by a save.
-        step([&] { FillComboBericht(); });
-        setBox(63, QStringLiteral("0"));
-    });
+    watchRecordChoice(cboVeranstaltung, [this] { setBox(3, cboVeranstaltung->cell(kRef)); });
     watchRecordChoice(cboVB_Beschreibung, [this] {
         setBox(63, cboVB_Beschreibung->cell(kRef));
         repaint();
@@ -358,7 +353,20 @@ frmVABericht::frmVABericht(QWidget *parent) : MdiChild(parent)
     m_events->watchChoice(cboVeranstaltung, edtDisplay[3], [this] {
         cboVeranstaltung->setText(QString());
         setBox(3, QStringLiteral("0"));
+    });
+    // However another event comes (a pick, an activation, the event gone),
+    // the report shown is of the event before: the window shows a new one of
+    // the event shown, its list the event's reports, a save never moving a
+    // report of the event before to it. The values and the header go with
+    // the event before; "&Aktualisieren" reads the event shown, and until
+    // then "&Speichern" waits, as after an activation.
+    ShownEvent::of(this)->follow([this] {
         setBox(63, QStringLiteral("0"));
+        step([&] { FillComboBericht(); });
+        step([&] { ClearBericht(); });
+        for (int index : {0, 1, 2, 4, 5, 6, 7, 8, 59, 64, 65})
+            setBox(index, QString());
+        cmdSpeichern->setEnabled(false);
     });
     connect(cmdSpeichern, &QPushButton::clicked, this, &frmVABericht::cmdSpeichern_Click);
     connect(cmdLoeschen, &QPushButton::clicked, this, &frmVABericht::cmdLoeschen_Click);
@@ -410,15 +418,7 @@ void frmVABericht::Form_Activate()
     step([&] { SetJahrgaenge(); });
     step([&] { repaint(); });
     // Typing stays with the event and report it was typed for.
-    step([&] {
-        m_events->followCurrent([&](const QString &current) {
-            const QString before = box(3);
-            setBox(3, current);
-            // Another current event: its reports, and a new one until one is chosen.
-            if (box(3) != before)
-                setBox(63, QStringLiteral("0"));
-        });
-    });
+    step([&] { m_events->followCurrent([&](const QString &current) { setBox(3, current); }); });
     step([&] {
         FillComboBericht();
         showChosenReport();

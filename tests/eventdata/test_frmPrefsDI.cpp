@@ -2,6 +2,7 @@
 #include "eventdata/frmPrefsDI.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
+#include "support/tablereads.h"
 #include "support/testhelpers.h"
 #include "support/windowtesting.h"
 
@@ -336,5 +337,48 @@ TEST_F(DisciplinesWindow, GridRowsOfClassesOfOneNameShowTheirRaces)
                       cells);
         }
         w->close();
+    }
+}
+
+// GIVEN a discipline of the first event in the mask, WHEN the window shows
+// the second event, whose class has no discipline (by the event box, or by
+// an activation after it became current), THEN the mask holds no discipline
+// and no class, and a text typed and saved writes no discipline of the first
+// event.
+TEST_F(DisciplinesWindow, AnEventWithoutDisciplinesEmptiesTheMask)
+{
+    file->execute(QStringLiteral("DELETE FROM Wertung WHERE DI_REF = 5"));
+    file->execute(QStringLiteral("DELETE FROM Disziplin WHERE DI_REF = 5"));
+    const QString firstEvent = QStringLiteral(
+        "SELECT d.* FROM Disziplin d JOIN Altersklasse k USING (KL_REF) JOIN Lauf l USING (LA_REF) WHERE l.VA_REF = 1 "
+        "ORDER BY d.DI_REF");
+    for (const bool byActivation : {false, true}) {
+        SCOPED_TRACE(byActivation ? "activation" : "event box");
+        storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("1"));
+        frmPrefsDI *w = open();
+        const QStringList before = rows(file.db(), firstEvent);
+        clickRow(grid, rowOf(QStringLiteral("3")));
+        ASSERT_EQ(boxText(w, 1), QStringLiteral("3"));
+        if (byActivation) {
+            storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("2"));
+            host.activateAgain(w);
+        } else {
+            widgets::DataCombo *events = combo(w, QStringLiteral("cboVeranstaltung"));
+            pick(events, rowOfKey(events, QStringLiteral("2")));
+        }
+        ASSERT_EQ(boxText(w, 3), QStringLiteral("2"));
+        ASSERT_EQ(grid->rowCount(), 0);
+        EXPECT_EQ(boxText(w, 1), QString());
+        EXPECT_EQ(boxText(w, 0), QString());
+        EXPECT_EQ(line(w, QStringLiteral("edtDI_Besch"))->text(), QString());
+        EXPECT_FALSE(w->hasTypedInput());
+
+        line(w, QStringLiteral("edtDI_Besch"))->setText(QStringLiteral("10 km Nordic Walking"));
+        ui->answerUnqueuedMessages = true;
+        press(w, QStringLiteral("SSCommand1_1"));
+        ui->answerUnqueuedMessages = false;
+        EXPECT_EQ(rows(file.db(), firstEvent), before);
+        line(w, QStringLiteral("edtDI_Besch"))->setText(QString());
+        delete w->parentWidget();
     }
 }

@@ -3,6 +3,7 @@
 #include "eventdata/frmPrefsKL.h"
 #include "support/RaceDayFixture.h"
 #include "support/ScriptedUi.h"
+#include "support/tablereads.h"
 #include "support/testhelpers.h"
 #include "support/windowtesting.h"
 
@@ -300,26 +301,34 @@ TEST_F(AgeClassWindow, BadInputIsRefusedWithTheErrorDialogAndNothingStored)
         const char *name;
         int box;
         const char *text;
+        // The window's own refusal; none: the database's, in the error dialog.
+        const char *refusal = nullptr;
     };
-    // No race chosen; a short name over 5 characters and a year beyond 16 bits
-    // as a paste would put them past the boxes' limits.
-    const Case cases[] = {{"no race", 1, "U14"}, {"long short name", 1, "U14abc"}, {"year", 5, "40000"}};
+    // No race chosen, which the window says itself; a short name over 5
+    // characters and a year beyond 16 bits as a paste would put them past the
+    // boxes' limits.
+    const Case cases[] = {
+        {"no race", 1, "U14", "Bitte einen Lauf auswählen!"}, {"long short name", 1, "U14abc"}, {"year", 5, "40000"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         press(w, QStringLiteral("SSCommand1_0"));
         typeBox(w, 1, QStringLiteral("U14"));
-        if (std::string(c.name) != "no race")
+        if (!c.refusal)
             pick(combo(w, QStringLiteral("cboLauf_1")), 0);
         auto *box = control<QLineEdit>(w, QStringLiteral("edtDisplay_%1").arg(c.box));
         box->setMaxLength(32767);
         box->setValidator(nullptr);
         box->setText(QString::fromLatin1(c.text));
-        ui->answerError();
+        if (c.refusal)
+            ui->answerMessage(ui::Ok, QString::fromUtf8(c.refusal));
+        else
+            ui->answerError();
         press(w, QStringLiteral("SSCommand1_1"));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Altersklasse")), 4);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Disziplin")), 5);
+        EXPECT_TRUE(ui->allAnswersUsed());
     }
-    EXPECT_EQ(ui->errors().size(), 3u);
+    EXPECT_EQ(ui->errors().size(), 2u);
 
     // A fee with a decimal comma is stored as it reads; a fee that is no number as 0.
     const std::pair<const char *, double> fees[] = {{"12,50", 12.5}, {"12.50", 12.5}, {"zwölf", 0.0}};
@@ -563,6 +572,115 @@ TEST_F(AgeClassWindow, AClassFileWithAnAgeOutsideZeroTo150IsNotLoaded)
         EXPECT_TRUE(ui->allAnswersUsed());
         delete w;
     }
+}
+
+namespace {
+
+// The classes of the race day's first event as the file holds them, with
+// their disciplines: what no save after a change of event may touch.
+QStringList classesOfFirstEvent(dao::Database &db)
+{
+    return rows(db, QStringLiteral("SELECT k.*, d.DI_REF, d.DI_Kz, d.DI_Besch FROM Altersklasse k JOIN Lauf l ON "
+                                   "l.LA_REF = k.LA_REF LEFT JOIN Disziplin d ON d.KL_REF = k.KL_REF WHERE "
+                                   "l.VA_REF = 1 ORDER BY k.KL_REF, d.DI_REF"));
+}
+
+} // namespace
+
+// GIVEN the panel holding W30 of the first event (and the copy panel open),
+// WHEN the window shows the second event, by its event box or by an
+// activation after it became the current one, THEN the panel holds no class
+// and no race and the copy panel is closed; a fee typed and saved, and a new
+// class inserted and saved, are refused until a race of the event shown is
+// chosen, and then go into that race: nothing is written into the first
+// event.
+TEST_F(AgeClassWindow, AnotherEventEmptiesThePanelAndNoSaveReachesTheClassShownBefore)
+{
+    for (const bool byActivation : {false, true}) {
+        SCOPED_TRACE(byActivation ? "activation" : "event box");
+        storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("1"));
+        frmPrefsKL *w = open();
+        const QStringList before = classesOfFirstEvent(file.db());
+        clickRow(grid, rowOf(QStringLiteral("W30"), QStringLiteral("10 km Lauf")));
+        ASSERT_EQ(boxText(w, 8), QStringLiteral("2"));
+        press(w, QStringLiteral("cmdCopy"));
+        ASSERT_TRUE(control<QWidget>(w, QStringLiteral("sspKopieren"))->isVisible());
+
+        if (byActivation) {
+            storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("2"));
+            host.activateAgain(w);
+        } else {
+            widgets::DataCombo *events = combo(w, QStringLiteral("cboVeranstaltung_0"));
+            pick(events, rowOfKey(events, QStringLiteral("2")));
+        }
+        ASSERT_EQ(boxText(w, 3), QStringLiteral("2"));
+        ASSERT_EQ(grid->rowCount(), 1);
+        for (int index : {0, 8, 13, 1, 2, 5, 6, 7})
+            EXPECT_EQ(boxText(w, index), QString()) << index;
+        EXPECT_EQ(lineText(w, QStringLiteral("edtDI_Besch")), QString());
+        EXPECT_EQ(combo(w, QStringLiteral("cboLauf_1"))->text(), QString());
+        EXPECT_FALSE(control<QWidget>(w, QStringLiteral("sspKopieren"))->isVisible());
+        EXPECT_FALSE(w->hasTypedInput());
+
+        typeBox(w, 7, QStringLiteral("10,50"));
+        ui->answerMessage(ui::Ok, QStringLiteral("Bitte einen Lauf auswählen!"));
+        press(w, QStringLiteral("SSCommand1_1"));
+        press(w, QStringLiteral("SSCommand1_0"));
+        typeBox(w, 1, QStringLiteral("U12"));
+        ui->answerMessage(ui::Ok, QStringLiteral("Bitte einen Lauf auswählen!"));
+        press(w, QStringLiteral("SSCommand1_1"));
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(classesOfFirstEvent(file.db()), before);
+
+        // The races offered are the event's own: the class goes there.
+        ASSERT_EQ(combo(w, QStringLiteral("cboLauf_1"))->rows(), 1);
+        pick(combo(w, QStringLiteral("cboLauf_1")), 0);
+        press(w, QStringLiteral("SSCommand1_1"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Altersklasse WHERE KL_Kz = 'U12' AND LA_REF = 3")), 1);
+        EXPECT_EQ(classesOfFirstEvent(file.db()), before);
+        file->execute(QStringLiteral("DELETE FROM Disziplin WHERE KL_REF IN (SELECT KL_REF FROM Altersklasse WHERE "
+                                     "KL_Kz = 'U12')"));
+        file->execute(QStringLiteral("DELETE FROM Altersklasse WHERE KL_Kz = 'U12'"));
+        delete w->parentWidget();
+    }
+}
+
+// GIVEN a new class typed, WHEN it is saved without a race, or with the key
+// of a race of another event in the panel's race box, THEN the window says
+// to choose a race and stores nothing; with a race of the event shown it is
+// stored there.
+TEST_F(AgeClassWindow, AClassIsFiledUnderARaceOfTheEventShownOnly)
+{
+    frmPrefsKL *w = open();
+    press(w, QStringLiteral("SSCommand1_0"));
+    typeBox(w, 1, QStringLiteral("U12"));
+    for (const char *race : {"", "3", "99"}) {
+        SCOPED_TRACE(race);
+        typeBox(w, 0, QString::fromLatin1(race));
+        ui->answerMessage(ui::Ok, QStringLiteral("Bitte einen Lauf auswählen!"));
+        press(w, QStringLiteral("SSCommand1_1"));
+        EXPECT_TRUE(ui->allAnswersUsed());
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Altersklasse WHERE KL_Kz = 'U12'")), 0);
+        EXPECT_EQ(boxText(w, 1), QStringLiteral("U12"));
+    }
+    pick(combo(w, QStringLiteral("cboLauf_1")), 1);
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Altersklasse WHERE KL_Kz = 'U12' AND LA_REF = 2")), 1);
+}
+
+// A file without events: the opening says what is missing and where it is
+// made, as the other windows say it, in one box.
+TEST_F(AgeClassWindow, AFileWithoutEventsSaysWhatIsMissingAndWhereInOneBox)
+{
+    file->execute(QStringLiteral("DELETE FROM Zwischenzeit"));
+    for (const char *table : {"Wertung", "Disziplin", "Altersklasse", "Lauf", "Veranstaltung"})
+        file->execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte zuerst einen Veranstaltung anlegen!\rMenü: Grundeinstellungen -> "
+                                             "Veranstaltungen -> Default Veranst."));
+    const size_t before = ui->messages().size();
+    open();
+    EXPECT_EQ(ui->messages().size(), before + 1);
+    EXPECT_TRUE(ui->allAnswersUsed());
 }
 
 TEST(AgeClassValues, FeeTextHasTwoDecimalsACommaAndATrailingBlank)

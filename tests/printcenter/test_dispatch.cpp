@@ -586,6 +586,26 @@ TEST_F(TwoStadtlaeufe, TheCertificatePagePrintsTheEventItNamesAndDropsAPickOfAno
     EXPECT_FALSE(pdfText.contains(QStringLiteral("Gerdes")));
 }
 
+// GIVEN the participant picker open over Hamburg's finishers, WHEN Hamburg
+// is deleted meanwhile and the user comes back to the window, THEN the
+// certificate page shows no event and the picker is closed: no finisher of
+// the event gone is taken from it.
+TEST_F(TwoStadtlaeufe, ThePickerClosesWhenTheCertificatePageLeavesItsEvent)
+{
+    open();
+    showPage(0);
+    press(window, QStringLiteral("cmdSelTN_100"));
+    ASSERT_TRUE(window->picker()->isVisible());
+    ASSERT_EQ(window->picker()->dbgTN()->rowCount(), 1);
+    for (const char *sql : {"DELETE FROM Wertung WHERE WT_REF = 9", "DELETE FROM Disziplin WHERE DI_REF = 5",
+                            "DELETE FROM Altersklasse WHERE KL_REF = 4", "DELETE FROM Lauf WHERE LA_REF = 3",
+                            "DELETE FROM Veranstaltung WHERE VA_REF = 2"})
+        run(QString::fromLatin1(sql));
+    host.activateAgain(window);
+    EXPECT_EQ(box(QStringLiteral("edtVA_Index_100")), QStringLiteral("0"));
+    EXPECT_FALSE(window->picker()->isVisible());
+}
+
 // GIVEN the print window opened with Buchholz current, WHEN the certificate
 // page names Hamburg, THEN the pages without an event box still list and print
 // Buchholz; WHEN Hamburg is made current while the window stays open, THEN

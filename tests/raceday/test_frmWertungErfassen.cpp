@@ -258,6 +258,58 @@ TEST_F(ResultsScreen, AnotherEventTakesItsOwnRaceAndClubChoices)
               (QStringList{"1500000", "0", "1600000"}));
 }
 
+// GIVEN two events "Stadtlauf" (Buchholz shown, Lüneburg) with waiting
+// registrations, and a new entry's participant panel listing Buchholz's,
+// WHEN Lüneburg is picked in the event box, THEN the open list shows
+// Lüneburg's registrations: "löschen" deletes one of Lüneburg, and one taken
+// over goes with the entry saved into Lüneburg; Buchholz's stays waiting.
+TEST_F(ResultsScreen, TheOpenRegistrationListFollowsTheEventBox)
+{
+    file->execute(
+        QStringLiteral("UPDATE Veranstaltung SET VA_Name = 'Stadtlauf', VA_Ort = '21335/Lüneburg' WHERE VA_REF = 2"));
+    file->execute(QStringLiteral("INSERT INTO Anmeldung (VA_REF, AM_Name, AM_Vorname, AM_Jahrgang, AM_Geschlecht, "
+                                 "AM_Verein, AM_Chipnummer, AM_StartpassNr, AM_EMail, AM_Lauf) VALUES "
+                                 "(1, 'Otto', 'Ina', 1988, 'w', 'LG Nordheide', 0, ' ', ' ', ' '), "
+                                 "(2, 'Peters', 'Uwe', 1990, 'm', 'TV Südstadt', 0, ' ', ' ', ' '), "
+                                 "(2, 'Albrecht', 'Kai', 1987, 'm', 'TV Südstadt', 0, ' ', ' ', ' ')"));
+    frmWertungErfassen *w = open();
+    press(w, QStringLiteral("SSCommand1_0"));
+    press(w, QStringLiteral("cmdAnmeldung"));
+    auto *registrations = control<widgets::DataGrid>(w, QStringLiteral("dbgAnmeldungen"));
+    ASSERT_EQ(registrations->rowCount(), 1);
+    ASSERT_EQ(registrations->cellText(0, 0), QStringLiteral("1"));
+
+    auto *events = control<widgets::DataCombo>(w, QStringLiteral("cboSelVer"));
+    pick(events, rowOfKey(events, QStringLiteral("2")));
+    ASSERT_EQ(maskText(w, "edtSelVA_Ref"), QStringLiteral("2"));
+    EXPECT_TRUE(registrations->isVisible());
+    ASSERT_EQ(registrations->rowCount(), 2);
+    int albrecht = -1;
+    for (int row = 0; row < registrations->rowCount(); ++row) {
+        EXPECT_EQ(registrations->cellText(row, 0), QStringLiteral("2"));
+        if (registrations->cellText(row, 2) == QStringLiteral("Albrecht"))
+            albrecht = row;
+    }
+    ASSERT_GE(albrecht, 0);
+    registrations->setCurrentRow(albrecht);
+    ui->answerMessage(ui::Yes, QStringLiteral("Anmeldung wirklich löschen?"));
+    press(w, QStringLiteral("cmdAMLöschen"));
+    ASSERT_EQ(registrations->rowCount(), 1);
+    EXPECT_EQ(registrations->cellText(0, 2), QStringLiteral("Peters"));
+
+    press(w, QStringLiteral("cmdBearbeiten"));
+    press(w, QStringLiteral("cmdTNok"));
+    ASSERT_EQ(maskText(w, "edtLA_Ref"), QStringLiteral("3"));
+    control<QLineEdit>(w, QStringLiteral("edtWT_StartNr"))->setText(QStringLiteral("150"));
+    ui->answerUnqueuedMessages = true;
+    press(w, QStringLiteral("SSCommand1_1"));
+    EXPECT_EQ(rows(file.db(), QStringLiteral("SELECT VA_REF, AM_Name FROM Anmeldung")), QStringList{"1|Otto"});
+    EXPECT_EQ(value(file.db(), QStringLiteral("SELECT COUNT(*) FROM Wertung JOIN Teilnehmer USING (TN_REF) WHERE "
+                                              "TN_Vorname = 'Peters' AND LA_REF = 3 AND WT_StartNr = 150"))
+                  .toInt(),
+              1);
+}
+
 TEST_F(ResultsScreen, AHeadingSortsOnceTheNextFillGoesByStartNumber)
 {
     frmWertungErfassen *w = open();

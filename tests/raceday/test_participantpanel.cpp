@@ -381,6 +381,44 @@ TEST_F(Panel, ATakenOverRegistrationGoesWithTheSaveWhateverItsTextsCarry)
     }
 }
 
+// GIVEN Buchholz's registration of Ina Otto listed, WHEN the entry's event
+// is Hamburg by the time the user acts (the mask alone goes by the current
+// event, and nothing told the panel), THEN neither "löschen" nor
+// "a&uswählen" reaches Buchholz's registration: the list is read again for
+// Hamburg, whose own registration is then there to act on.
+TEST_F(Panel, ARegistrationListedForAnotherEventIsNeitherDeletedNorTaken)
+{
+    file->execute(QStringLiteral("INSERT INTO Veranstaltung (VA_REF, VA_Name, VE_REF, UK_REF, VA_Ort, VA_Datum) "
+                                 "VALUES (3, 'Stadtlauf', 2, 1, '20095/Hamburg', ?)"),
+                  {QDateTime(QDate(2024, 6, 2), QTime())});
+    file->execute(QStringLiteral("INSERT INTO Anmeldung (VA_REF, AM_Name, AM_Vorname, AM_Jahrgang, AM_Geschlecht, "
+                                 "AM_Verein, AM_Chipnummer, AM_StartpassNr, AM_EMail, AM_Lauf) VALUES "
+                                 "(1, 'Otto', 'Ina', 1988, 'w', 'LG Nordheide', 0, ' ', ' ', ' '), "
+                                 "(3, 'Peters', 'Uwe', 1970, 'm', 'TV Südstadt', 0, ' ', ' ', ' ')"));
+    const QString registrationsSql = QStringLiteral("SELECT VA_REF, AM_Name FROM Anmeldung ORDER BY VA_REF");
+    const QStringList stored = rows(file.db(), registrationsSql);
+    mask.NewWertung();
+    auto *registrations = at<widgets::DataGrid>("dbgAnmeldungen");
+    for (const char *command : {"cmdAMLöschen", "cmdBearbeiten"}) {
+        SCOPED_TRACE(command);
+        storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("1"));
+        press(&mask, QStringLiteral("cmdAnmeldung"));
+        ASSERT_EQ(registrations->rowCount(), 1);
+        ASSERT_EQ(registrations->cellText(0, 0), QStringLiteral("1"));
+        storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("3"));
+        press(&mask, QString::fromUtf8(command));
+        EXPECT_EQ(rows(file.db(), registrationsSql), stored);
+        EXPECT_EQ(text("edtTNeing1_0"), QString());
+        ASSERT_EQ(registrations->rowCount(), 1);
+        EXPECT_EQ(registrations->cellText(0, 2), QStringLiteral("Peters"));
+        EXPECT_TRUE(registrations->isVisible());
+    }
+    ui->answerMessage(ui::Yes, QStringLiteral("Anmeldung wirklich löschen?"));
+    ui->answerMessage(ui::Ok, QStringLiteral("Keine Anmeldungen gefunden!"));
+    press(&mask, QStringLiteral("cmdAMLöschen"));
+    EXPECT_EQ(rows(file.db(), registrationsSql), QStringList{QStringLiteral("1|Otto")});
+}
+
 TEST_F(Panel, RelayDataRoundTripAndACommaIsRefused)
 {
     struct Case {

@@ -11,6 +11,7 @@
 #include "support/ScriptedUi.h"
 #include "support/TempFolder.h"
 #include "support/pagereads.h"
+#include "support/testhelpers.h"
 #include "support/windowtesting.h"
 
 #include <QCoreApplication>
@@ -518,6 +519,51 @@ TEST_F(ReportWindow, ReportsAreDeletedOnYesOnly)
     press(window, QStringLiteral("cmdLöschen"));
     EXPECT_EQ(reports(), 0);
     EXPECT_EQ(combo("cboVB_Beschreibung")->rows(), 1);
+}
+
+// GIVEN a stored report of the first event shown with its values, WHEN
+// another event is shown (by the event box, or by an activation after it
+// became the current one), THEN the window holds a new report of that
+// event: the values and the header of the event before are gone, its list
+// the event's reports, "&Speichern" waits for "&Aktualisieren", and
+// "&Löschen" reaches no report of the first event.
+TEST_F(ReportWindow, AnotherEventLeavesTheReportOfTheEventBefore)
+{
+    refresh();
+    typeInto(window, 61, QStringLiteral("Meier"));
+    save(QStringLiteral("Stadtlauf-Bericht"));
+    widgets::DataCombo *events = combo("cboVeranstaltung_0");
+    widgets::DataCombo *list = combo("cboVB_Beschreibung");
+    auto *saveButton = control<QPushButton>(window, QStringLiteral("cmdSpeichern"));
+    for (const bool byActivation : {false, true}) {
+        SCOPED_TRACE(byActivation ? "activation" : "event box");
+        ASSERT_EQ(boxText(window, 3), QStringLiteral("1"));
+        ASSERT_NE(boxText(window, 63), QStringLiteral("0"));
+        ASSERT_EQ(boxText(window, 61), QStringLiteral("Meier"));
+        ASSERT_EQ(boxText(window, 0), QStringLiteral("Stadtlauf"));
+        if (byActivation) {
+            storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("2"));
+            host.activateAgain(window);
+        } else {
+            pick(events, rowOf(events, 2));
+        }
+        ASSERT_EQ(boxText(window, 3), QStringLiteral("2"));
+        EXPECT_EQ(boxText(window, 63), QStringLiteral("0"));
+        EXPECT_EQ(list->rows(), 1);
+        for (int index : {61, 0, 8, 15})
+            EXPECT_EQ(boxText(window, index), index == 15 ? QStringLiteral("0") : QString()) << index;
+        EXPECT_FALSE(saveButton->isEnabled());
+        ui->answerMessage(ui::Yes, QStringLiteral("wirklich löschen?"));
+        ui->answerMessage(ui::Ok, QStringLiteral("Datensatz konnte nicht gelöscht werden!"));
+        press(window, QStringLiteral("cmdLöschen"));
+        EXPECT_EQ(reports(QStringLiteral("VA_REF = 1 AND VB_Text1 = 'Meier'")), 1);
+        EXPECT_TRUE(ui->allAnswersUsed());
+
+        // Back to the first event's report for the other way.
+        storeSetting(QStringLiteral("LastUser"), QStringLiteral("Default VA"), QStringLiteral("1"));
+        pick(events, rowOf(events, 1));
+        pick(list, 1);
+    }
 }
 
 TEST_F(ReportWindow, PreviewShowsThePageAndPrintWritesIt)

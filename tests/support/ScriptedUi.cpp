@@ -136,8 +136,12 @@ ui::Answer ScriptedUi::messageBox(const QString &text, int style, const QString 
     m_shown.push_back({QStringLiteral("message"), text, style, title});
     if (whileMessageShows)
         whileMessageShows(text);
-    if (answerUnqueuedMessages && m_queue.empty())
-        return ui::buttonsOf(style) == ui::OkOnly ? ui::Ok : ui::Cancel;
+    if (answerUnqueuedMessages && m_queue.empty()) {
+        const int buttons = ui::buttonsOf(style);
+        if (answerUnqueuedQuestionsYes && (buttons == ui::YesNo || buttons == ui::YesNoCancel))
+            return ui::Yes;
+        return buttons == ui::OkOnly ? ui::Ok : ui::Cancel;
+    }
     auto a = take(QStringLiteral("message"), text);
     if (!a)
         return ui::buttonsOf(style) == ui::OkOnly ? ui::Ok : ui::Cancel;
@@ -148,6 +152,8 @@ std::optional<QString> ScriptedUi::inputBox(const QString &prompt, const QString
 {
     expectFileFree(QStringLiteral("input"), prompt);
     m_shown.push_back({QStringLiteral("input"), prompt, 0, title, defaultText});
+    if (unqueuedInput && m_queue.empty())
+        return unqueuedInput;
     auto a = take(QStringLiteral("input"), prompt);
     return a ? a->text : std::nullopt;
 }

@@ -50,6 +50,11 @@ public:
     // where it offers more, and recorded: for a walk through windows whose
     // messages are not its subject.
     bool answerUnqueuedMessages = false;
+    // With it, a walk that tries every command goes through with each: an
+    // unqueued question offering "Ja" is answered "Ja", an unqueued input box
+    // with this text.
+    bool answerUnqueuedQuestionsYes = false;
+    std::optional<QString> unqueuedInput;
     bool allAnswersUsed() const { return m_queue.empty(); }
 
     bool ctrl = false;
