@@ -127,7 +127,7 @@ const Setting kDefaults[] = {{"LastUser", "Datenbank", "/opt/merix/Merix.mdb"},
                              {"Grid", "BackColorOdd", "12632319"},
                              {"Grid", "BackColor", "-2147483633"},
                              {"Grid", "ActRowColor", "255"},
-                             {"LastUser", "Default VA", "1"},
+                             {"LastUser", "Default VA", "0"},
                              {"LastUser", "AutoKomp", "0"},
                              {"LastUser", "AnzZZ", "0"},
                              {"LastUser", "Auflösung", "Sek"},
@@ -154,9 +154,10 @@ TEST_F(BasicSettings, EmptyStoreShowsTheDefaultsAndTheFirstSaveWritesThem)
     EXPECT_EQ(text(QStringLiteral("edtDatabase")), QStringLiteral("/opt/merix/Merix.mdb"));
     EXPECT_FALSE(checked(QStringLiteral("ssoAutKompJA")));
     EXPECT_FALSE(checked(QStringLiteral("ssoAutKompNein")));
-    EXPECT_EQ(events()->text(), QStringLiteral("Stadtlauf 21244/Buchholz"));
+    // No event is current until one is chosen: a save keeps it so.
+    EXPECT_EQ(events()->text(), QStringLiteral("Alle Veranstaltungen"));
     EXPECT_EQ(events()->rows(), 2);
-    EXPECT_EQ(text(QStringLiteral("edtDisplay_3")), QStringLiteral("1"));
+    EXPECT_EQ(text(QStringLiteral("edtDisplay_3")), QStringLiteral("0"));
     EXPECT_EQ(text(QStringLiteral("edtKopfzeile")), defaultListHeaderText());
     EXPECT_EQ(text(QStringLiteral("edtFußzeile")), defaultListFooterText());
     EXPECT_TRUE(checked(QStringLiteral("optSekunden")));
