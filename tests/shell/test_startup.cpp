@@ -174,6 +174,10 @@ qint64 rowCount(const QString &sql)
     return rs.eof() ? 0 : rs.field(0).toLongLong();
 }
 
+// Room left beside a dated copy of a bloated file: enough to open the file,
+// not enough to compact it.
+constexpr qint64 kRoomBesideTheCopy = 160 * 1024;
+
 // Makes the file large with data that is then deleted: only a compaction gives
 // the room back.
 void bloat(const QString &path)
@@ -749,6 +753,89 @@ TEST_F(Startup, ACopyAndACompactionAskedForInOneRunAreBothDoneAtTheNextStart)
         EXPECT_EQ(lastUser(QStringLiteral("DBStartupAction")), QStringLiteral("0"));
         closeWorkingDatabase();
     }
+}
+
+// "Backup erstellen" and "Komprimieren" asked for in one run, and at the next
+// start a disk with room for the dated copy but not for the compaction as
+// well: the copy is made; once the file is open the start says that the
+// compaction could not be done and why, names the copy, and keeps the
+// compaction asked for; the file stays as it was. The next start with room
+// compacts it without a word.
+TEST_F(Startup, ACompactionWithoutRoomBesideTheCopyIsSaidAndStaysAskedFor)
+{
+    const QString path = useDatabase(QStringLiteral("Lauf.mdb"));
+    {
+        mdiMerix first; // the first start completes the file
+        MDIForm_Load(first);
+    }
+    closeWorkingDatabase();
+    bloat(path);
+    setLastUser(QStringLiteral("DBStartupAction"), QStringLiteral("4"));
+    const qint64 before = QFileInfo(path).size();
+    const QString roomy = folder.file(QStringLiteral("Platz.mdb"));
+    const QString said = QStringLiteral("Die für diesen Start angeforderte Komprimierung der Datenbank");
+    const int result = startOnAFullDisk(path, before + kRoomBesideTheCopy, said, roomy, [&](mdiMerix &) {
+        const QString copy = datedCopyPath(gDatenbankPfad, ui->clock.date());
+        if (!QFile::exists(copy) || QFileInfo(copy).size() != before)
+            return 10;
+        if (QFileInfo(gDatenbankPfad).size() != before)
+            return 11; // not compacted
+        const QString text = ui->shown().back().text;
+        if (!text.contains(QStringLiteral("konnte nicht ausgeführt werden:\nDer Datenträger ist voll.")) ||
+            !text.contains(QStringLiteral("Die Sicherungskopie \"%1\" wurde angelegt.").arg(copy)) ||
+            !text.contains(QStringLiteral("Sie wird beim nächsten Start wieder versucht.")))
+            return 12;
+        return lastUser(QStringLiteral("DBStartupAction")) == QStringLiteral("1") ? 0 : 13;
+    });
+    if (result == kNoFullDiskHere)
+        GTEST_SKIP() << "no disk of its own can be made here";
+    ASSERT_EQ(result, 0);
+
+    // What the start kept asked for, done where there is room.
+    setLastUser(QStringLiteral("DBStartupAction"), QStringLiteral("1"));
+    mdiMerix next;
+    startWithoutAWord(next, roomy);
+    EXPECT_LT(QFileInfo(roomy).size(), before / 2);
+    EXPECT_EQ(lastUser(QStringLiteral("DBStartupAction")), QStringLiteral("0"));
+}
+
+// Each part of the work asked for that a start could not do is said in one
+// box, with why, and stays asked for; what was done is not asked again.
+TEST(StartupWork, TheBoxSaysWhatWasNotDoneAndWhatWas)
+{
+    const QString full = QStringLiteral("(der Datenträger ist voll)");
+    const QString inUse = QStringLiteral("Die Datenbank wird von einem anderen Programm benutzt.");
+    const struct {
+        const char *name;
+        StartupMaintenance done;
+        QString text;
+    } cases[] = {
+        {"all done", {true, QStringLiteral("/d/Lauf_01.05.2026.mdb"), {}, {}, {}}, QString()},
+        {"the compaction beside a copy",
+         {false, QStringLiteral("/d/Lauf_01.05.2026.mdb"), {false, StartupAction::Compact}, {}, full},
+         QStringLiteral("Die für diesen Start angeforderte Komprimierung der Datenbank \"/d/Lauf.mdb\" konnte nicht "
+                        "ausgeführt werden:\n(der Datenträger ist voll)\n\nDie Datei bleibt unverändert. Die "
+                        "Sicherungskopie \"/d/Lauf_01.05.2026.mdb\" wurde angelegt. Sie wird beim nächsten Start "
+                        "wieder versucht.")},
+        {"the copy alone",
+         {false, QString(), {true, StartupAction::None}, full, {}},
+         QStringLiteral("Die für diesen Start angeforderte Sicherungskopie der Datenbank \"/d/Lauf.mdb\" konnte nicht "
+                        "angelegt werden:\n(der Datenträger ist voll)\n\nSie wird beim nächsten Start wieder "
+                        "versucht.")},
+        {"both, for two reasons",
+         {false, QString(), {true, StartupAction::Compact}, full, inUse},
+         QStringLiteral("Die für diesen Start angeforderte Sicherungskopie und Komprimierung der Datenbank "
+                        "\"/d/Lauf.mdb\" konnten nicht ausgeführt werden:\n(der Datenträger ist voll)\nDie Datenbank "
+                        "wird von einem anderen Programm benutzt.\n\nDie Datei bleibt unverändert. Beides wird beim "
+                        "nächsten Start wieder versucht.")},
+        {"both, for one reason",
+         {false, QString(), {true, StartupAction::Compact}, full, full},
+         QStringLiteral("Die für diesen Start angeforderte Sicherungskopie und Komprimierung der Datenbank "
+                        "\"/d/Lauf.mdb\" konnten nicht ausgeführt werden:\n(der Datenträger ist voll)\n\nDie Datei "
+                        "bleibt unverändert. Beides wird beim nächsten Start wieder versucht.")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(unkeptStartupWorkText(c.done, QStringLiteral("/d/Lauf.mdb")), c.text) << c.name;
 }
 
 namespace {
