@@ -48,11 +48,8 @@ struct Setting {
 
 class BasicSettings : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        setProgramFolder(QStringLiteral("/opt/merix"));
-        settings::DeleteSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("Default VA"));
-    }
+    // The race day's "Stadtlauf" (1) is the current event.
+    void SetUp() override { setProgramFolder(QStringLiteral("/opt/merix")); }
     void TearDown() override
     {
         delete window.data();
@@ -148,6 +145,7 @@ const Setting kDefaults[] = {{"LastUser", "Datenbank", "/opt/merix/Merix.mdb"},
 
 TEST_F(BasicSettings, EmptyStoreShowsTheDefaultsAndTheFirstSaveWritesThem)
 {
+    settings::DeleteSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("Default VA"));
     open();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Grundeinstellungen"));
     EXPECT_EQ(control<QTabWidget>(QStringLiteral("sstOptions"))->currentIndex(), 2);
