@@ -757,11 +757,11 @@ TEST_F(Startup, ACopyAndACompactionAskedForInOneRunAreBothDoneAtTheNextStart)
 
 // "Backup erstellen" and "Komprimieren" asked for in one run, and at the next
 // start a disk with room for the dated copy but not for the compaction as
-// well: the copy is made; once the file is open the start says that the
-// compaction could not be done and why, names the copy, and keeps the
-// compaction asked for; the file stays as it was. The next start with room
-// compacts it without a word.
-TEST_F(Startup, ACompactionWithoutRoomBesideTheCopyIsSaidAndStaysAskedFor)
+// well, or for neither: what could be done is done, the copy first; once the
+// file is open the start says what could not be done and why, names a copy
+// made, and keeps the rest asked for; the file stays as it was. The next
+// start with room does what was kept, without a word.
+TEST_F(Startup, WorkAskedForThatTheDiskHasNoRoomForIsSaidAndStaysAskedFor)
 {
     const QString path = useDatabase(QStringLiteral("Lauf.mdb"));
     {
@@ -769,34 +769,58 @@ TEST_F(Startup, ACompactionWithoutRoomBesideTheCopyIsSaidAndStaysAskedFor)
         MDIForm_Load(first);
     }
     closeWorkingDatabase();
-    bloat(path);
-    setLastUser(QStringLiteral("DBStartupAction"), QStringLiteral("4"));
-    const qint64 before = QFileInfo(path).size();
-    const QString roomy = folder.file(QStringLiteral("Platz.mdb"));
-    const QString said = QStringLiteral("Die für diesen Start angeforderte Komprimierung der Datenbank");
-    const int result = startOnAFullDisk(path, before + kRoomBesideTheCopy, said, roomy, [&](mdiMerix &) {
-        const QString copy = datedCopyPath(gDatenbankPfad, ui->clock.date());
-        if (!QFile::exists(copy) || QFileInfo(copy).size() != before)
-            return 10;
-        if (QFileInfo(gDatenbankPfad).size() != before)
-            return 11; // not compacted
-        const QString text = ui->shown().back().text;
-        if (!text.contains(QStringLiteral("konnte nicht ausgeführt werden:\nDer Datenträger ist voll.")) ||
-            !text.contains(QStringLiteral("Die Sicherungskopie \"%1\" wurde angelegt.").arg(copy)) ||
-            !text.contains(QStringLiteral("Sie wird beim nächsten Start wieder versucht.")))
-            return 12;
-        return lastUser(QStringLiteral("DBStartupAction")) == QStringLiteral("1") ? 0 : 13;
-    });
-    if (result == kNoFullDiskHere)
-        GTEST_SKIP() << "no disk of its own can be made here";
-    ASSERT_EQ(result, 0);
+    const QString bloated = bloatedTemplate(path);
+    const qint64 before = QFileInfo(bloated).size();
+    const struct {
+        const char *name;
+        qint64 freeBytes;
+        const char *said;
+        bool copied;
+        const char *kept;
+    } cases[] = {
+        {"room for the copy only", before + kRoomBesideTheCopy,
+         "Die für diesen Start angeforderte Komprimierung der Datenbank", true, "1"},
+        {"room for neither", kRoomBesideTheCopy,
+         "Die für diesen Start angeforderte Sicherungskopie und Komprimierung der Datenbank", false, "4"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startFrom(bloated, path, ui->clock.date());
+        setLastUser(QStringLiteral("DBStartupAction"), QStringLiteral("4"));
+        const QString roomy = folder.file(QStringLiteral("Platz.mdb"));
+        QFile::remove(roomy);
+        const int result = startOnAFullDisk(path, c.freeBytes, QString::fromUtf8(c.said), roomy, [&](mdiMerix &) {
+            const QString copy = datedCopyPath(gDatenbankPfad, ui->clock.date());
+            if (QFile::exists(copy) != c.copied || (c.copied && QFileInfo(copy).size() != before))
+                return 10;
+            if (QFileInfo(gDatenbankPfad).size() != before)
+                return 11; // not compacted
+            const QString text = ui->shown().back().text;
+            // The compaction's reason, and the copy's where it was not made.
+            if (!text.contains(QStringLiteral("\nDer Datenträger ist voll.\n")) ||
+                text.contains(QStringLiteral("konnte nicht angelegt werden (der Datenträger ist voll).")) == c.copied ||
+                text.contains(QStringLiteral("wurde angelegt")) != c.copied ||
+                !text.contains(QStringLiteral("beim nächsten Start wieder versucht.")))
+                return 12;
+            return lastUser(QStringLiteral("DBStartupAction")) == QString::fromLatin1(c.kept) ? 0 : 13;
+        });
+        if (result == kNoFullDiskHere)
+            GTEST_SKIP() << "no disk of its own can be made here";
+        ASSERT_EQ(result, 0);
 
-    // What the start kept asked for, done where there is room.
-    setLastUser(QStringLiteral("DBStartupAction"), QStringLiteral("1"));
-    mdiMerix next;
-    startWithoutAWord(next, roomy);
-    EXPECT_LT(QFileInfo(roomy).size(), before / 2);
-    EXPECT_EQ(lastUser(QStringLiteral("DBStartupAction")), QStringLiteral("0"));
+        // What the start kept asked for, done where there is room.
+        setLastUser(QStringLiteral("DBStartupAction"), QString::fromLatin1(c.kept));
+        const QString roomyCopy = datedCopyPath(roomy, ui->clock.date());
+        QFile::remove(roomyCopy);
+        {
+            mdiMerix next;
+            startWithoutAWord(next, roomy);
+        }
+        closeWorkingDatabase();
+        EXPECT_LT(QFileInfo(roomy).size(), before / 2);
+        EXPECT_EQ(QFile::exists(roomyCopy), !c.copied);
+        EXPECT_EQ(lastUser(QStringLiteral("DBStartupAction")), QStringLiteral("0"));
+    }
 }
 
 // Each part of the work asked for that a start could not do is said in one
