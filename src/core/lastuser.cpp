@@ -28,6 +28,16 @@ qint32 eventKeyOf(const QString &text)
     return ok ? key : 0;
 }
 
+// A stored resolution as the program works with it: the four codes match
+// exactly, anything else (nothing stored included) is whole seconds.
+QString resolutionCodeOf(const QString &stored)
+{
+    for (const QLatin1String code : {QLatin1String("MillSek"), QLatin1String("HundSek"), QLatin1String("ZehnSek")})
+        if (stored == code)
+            return stored;
+    return QStringLiteral("Sek");
+}
+
 // The marks are written "1"/"0", not as the store's flags.
 QString mark(bool on)
 {
@@ -36,9 +46,9 @@ QString mark(bool on)
 
 } // namespace
 
-QString currentEventText(const QString &defaultValue)
+QString currentEventText()
 {
-    return lastUser(kCurrentEventKeyName, defaultValue);
+    return lastUser(kCurrentEventKeyName, QStringLiteral("0"));
 }
 
 qint32 currentEventKey()
@@ -72,12 +82,12 @@ QString scoringBasisSetting()
 
 QString rankingResolutionCode()
 {
-    return lastUser(kResolutionKeyName);
+    return resolutionCodeOf(lastUser(kResolutionKeyName));
 }
 
 QString listResolutionCode()
 {
-    return appSetting(kListPrintSection, kResolutionKeyName, QString());
+    return resolutionCodeOf(appSetting(kListPrintSection, kResolutionKeyName, QString()));
 }
 
 QString organiserSetting()

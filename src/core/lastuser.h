@@ -20,8 +20,9 @@ inline const QString kSeriesDatabaseKeyName = QStringLiteral("Datenbank Serienwe
 inline const QString kDatabaseKeyName = QStringLiteral("Datenbank");
 inline const QString kAutoCompactKeyName = QStringLiteral("AutoKomp");
 
-// "Default VA" as stored; absent gives defaultValue.
-QString currentEventText(const QString &defaultValue = QStringLiteral("0"));
+// "Default VA" as stored; absent gives "0", no current event, as every window
+// that shows or uses it reads it.
+QString currentEventText();
 // The current event's key; 0 when none is set or the text is no number.
 qint32 currentEventKey();
 void saveCurrentEvent(qint32 eventKey);
@@ -31,7 +32,9 @@ settings::Entry currentEventEntry(qint32 eventKey);
 QString scoringBasisSetting();
 
 // "Auflösung" of LastUser (deciding ties) and of Listendruck (time texts in
-// lists); "" when absent.
+// lists) as the program works with it: one of "MillSek", "HundSek", "ZehnSek"
+// and "Sek"; an absent key, or a text that is none of them exactly, is "Sek",
+// as the settings windows show it and the ranking reduces times.
 QString rankingResolutionCode();
 QString listResolutionCode();
 

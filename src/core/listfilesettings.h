@@ -32,14 +32,14 @@ bool showListFileSetting(const QString &section);
 // "Anzeigeprog" of the section as stored: the viewer program; "" when absent.
 QString listFileViewerSetting(const QString &section);
 
+// The colour of "HTML Listen" an absent key gives, as the basic-settings dialog
+// shows it and the page writer writes it: text 0 (black), page 12362580,
+// table heading 12632319, table 11976544.
+qint32 htmlColourDefault(const QString &key);
 // A colour of "HTML Listen" as the page writer reads it: the stored whole
-// number, or the key's default when the key is absent, the text is no whole
-// number or the number lies outside 0..16777215 (a page colour must have six
-// digits). The defaults: white (16777215) for the page, the table and the
-// headings, black (0) for the text, so that a page without saved colours can be
-// read. The basic-settings dialog shows other colours for an absent key (text
-// 0, page 12362580, heading 12632319, table 11976544): one key, two defaults,
-// so the dialog keeps its own.
+// number, or the key's default (htmlColourDefault) when the key is absent, the
+// text is no whole number or the number lies outside 0..16777215 (a page
+// colour must have six digits).
 qint32 htmlColourSetting(const QString &key);
 // The style sheet a page links by this bare name when "LayoutStyleSheet" is
 // on; the program folder ships one, and the page writer copies it beside a page.

@@ -35,6 +35,13 @@ QString listPrintSetting(const char *key, const QString &defaultValue)
     return listPrintSetting(QString::fromUtf8(key), defaultValue);
 }
 
+ListFontSetting listFontSetting(const ListFontKeys &keys)
+{
+    return {listPrintSetting(keys.name, QStringLiteral("Arial")),
+            listPrintSetting(keys.size, QString::fromLatin1(keys.defaultSize)),
+            listPrintSetting(keys.style, QStringLiteral("Standart"))};
+}
+
 QString listHeaderTextSetting()
 {
     return listPrintSetting(kHeaderTextKeyName, QString());

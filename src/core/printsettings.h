@@ -6,11 +6,11 @@
 #include <optional>
 
 // The settings sections of printing that several files read, each key named
-// once, in the way core/lastuser.h does it for LastUser. A key whose default
-// all its readers share has a reader here with that default; where two windows
-// give one key different defaults, each caller keeps its own and the reader
-// says so. A key a window edits has an entry beside its reader: the window
-// shows and saves its values through it, in the form the reader reads.
+// once, in the way core/lastuser.h does it for LastUser. A key has one default,
+// stated by its reader here, which every window and printer reads it through:
+// a key absent is read as the settings window shows it. A key a window edits
+// has an entry beside its reader: the window shows and saves its values
+// through it, in the form the reader reads.
 
 // ---- "Urkundendruck": the print window (frame, zoom), the certificate
 // designer (frame) and the currency of fees.
@@ -37,24 +37,34 @@ inline const QString kGridKeyName = QStringLiteral("Gitter");
 inline const QString kGroupColourKeyName = QStringLiteral("Color Gruppe");
 inline const QString kListHeadColourKeyName = QStringLiteral("Color Listenkopf");
 
-// One printed element's font under its three keys.
+// One printed element's font under its three keys, with the size an absent
+// size key gives.
 struct ListFontKeys {
     const char *name;
     const char *size;
     const char *style;
+    const char *defaultSize;
 };
-inline constexpr ListFontKeys kFooterFontKeys{"Footer Fontname", "Footer FontSize", "Footer FontArt"};
-inline constexpr ListFontKeys kGroupFontKeys{"Gruppen Fontname", "Gruppen FontSize", "Gruppen FontArt"};
+inline constexpr ListFontKeys kFooterFontKeys{"Footer Fontname", "Footer FontSize", "Footer FontArt", "12"};
+inline constexpr ListFontKeys kGroupFontKeys{"Gruppen Fontname", "Gruppen FontSize", "Gruppen FontArt", "10"};
 inline constexpr ListFontKeys kColumnHeadFontKeys{"Gruppenueberschrift Fontname", "Gruppenueberschrift FontSize",
-                                                  "Gruppenueberschrift FontArt"};
+                                                  "Gruppenueberschrift FontArt", "10"};
 inline constexpr ListFontKeys kSmallRowFontKeys{"Listen Fontname Klein", "Listen FontSize Klein",
-                                                "Listen FontArt Klein"};
-inline constexpr ListFontKeys kLargeRowFontKeys{"Listen Fontname Groß", "Listen FontSize Groß", "Listen FontArt Groß"};
+                                                "Listen FontArt Klein", "10"};
+inline constexpr ListFontKeys kLargeRowFontKeys{"Listen Fontname Groß", "Listen FontSize Groß", "Listen FontArt Groß",
+                                                "10"};
 
-// A key of "Listendruck" as stored. The fonts and colours have two defaults:
-// the list printer takes a blank name (none for the column heads), size 0 and
-// colour 0 for an absent key, the list-print settings show "Arial" and 12 or
-// 10 points; each caller passes its own.
+// One printed element's font, each text as stored; an absent key gives
+// "Arial", the keys' default size and "Standart": the list-print settings show
+// it so and the printers print it so.
+struct ListFontSetting {
+    QString name;
+    QString size;
+    QString style;
+};
+ListFontSetting listFontSetting(const ListFontKeys &keys);
+
+// A key of "Listendruck" as stored; absent gives defaultValue.
 QString listPrintSetting(const QString &key, const QString &defaultValue);
 QString listPrintSetting(const char *key, const QString &defaultValue);
 

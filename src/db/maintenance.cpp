@@ -110,19 +110,22 @@ QString datedCopyPath(const QString &path, const QDate &date)
     return base + QLatin1Char('_') + date.toString(kGermanDateForm) + QLatin1String(".mdb");
 }
 
+std::optional<AppError> compactDatabaseFile()
+{
+    ui::InfoShown info(QStringLiteral("Datenbank wird komprimiert ... bitte warten !!!"));
+    ui::BusyCursor busy;
+    try {
+        removeLeftover(gDatenbankPfad);
+        rebuildClosedFile(dao::Rebuild::Compact);
+    } catch (const AppError &e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
 bool DB_CompactDatabase(LogSink &report)
 {
-    std::optional<AppError> failure;
-    {
-        ui::InfoShown info(QStringLiteral("Datenbank wird komprimiert ... bitte warten !!!"));
-        ui::BusyCursor busy;
-        try {
-            removeLeftover(gDatenbankPfad);
-            rebuildClosedFile(dao::Rebuild::Compact);
-        } catch (const AppError &e) {
-            failure = e;
-        }
-    }
+    const std::optional<AppError> failure = compactDatabaseFile();
     if (failure && !faultOfTheFile(failure->number)) {
         const AppError &e = *failure;
         report.report(Report::refusal(QStringLiteral("Die Datenbank konnte nicht komprimiert werden:\n%1\n\nDie Datei "
@@ -144,7 +147,7 @@ void DB_RepairDatabase(LogSink &report)
         Report::information(QStringLiteral("Reperatur der Datenbank abgeschlossen!"), ui::OkOnly | ui::Information));
 }
 
-void DB_CopyDatabase(LogSink &report)
+std::optional<AppError> copyDatabaseFile()
 {
     try {
         const QString target = datedCopyPath(gDatenbankPfad, ui::services().now().date());
@@ -162,6 +165,13 @@ void DB_CopyDatabase(LogSink &report)
             QFile::remove(target + QLatin1String(side));
         copyWhole(gDatenbankPfad, target);
     } catch (const AppError &e) {
-        report.report(Report::failure(e, QStringLiteral("DB_CopyDatabase")));
+        return e;
     }
+    return std::nullopt;
+}
+
+void DB_CopyDatabase(LogSink &report)
+{
+    if (const std::optional<AppError> failure = copyDatabaseFile())
+        report.report(Report::failure(*failure, QStringLiteral("DB_CopyDatabase")));
 }

@@ -14,10 +14,10 @@
 namespace {
 
 // A stored whole number; a fraction (decimal comma or point) rounds half to even.
-qint32 readNumber(const QString &key)
+qint32 readNumber(const QString &key, const QString &text)
 {
-    const QString stored = listPrintSetting(key, QStringLiteral("0")).trimmed();
-    // A box the user emptied counts as absent; the printers then use their default size.
+    const QString stored = text.trimmed();
+    // A box the user emptied counts as no size; the printers then use their own.
     if (stored.isEmpty())
         return 0;
     bool ok = false;
@@ -28,13 +28,18 @@ qint32 readNumber(const QString &key)
     return qint32(roundHalfEven(value));
 }
 
-// The printer's defaults of an absent font: a blank name and the plain style.
-void readFont(const ListFontKeys &keys, QString &name, qint32 &size, QString &style,
-              const QString &defaultName = QStringLiteral(" "))
+qint32 readNumber(const QString &key)
 {
-    name = listPrintSetting(keys.name, defaultName);
-    size = readNumber(QString::fromUtf8(keys.size));
-    style = listPrintSetting(keys.style, QStringLiteral("Standart"));
+    return readNumber(key, listPrintSetting(key, QStringLiteral("0")));
+}
+
+// A font as the list-print settings show it, an absent key included.
+void readFont(const ListFontKeys &keys, QString &name, qint32 &size, QString &style)
+{
+    const ListFontSetting font = listFontSetting(keys);
+    name = font.name;
+    size = readNumber(QString::fromUtf8(keys.size), font.size);
+    style = font.style;
 }
 
 } // namespace
@@ -45,7 +50,7 @@ void PRJ_GetListSettings(ListendruckEinstellungen &s)
     readFont(kSmallRowFontKeys, s.ListenFontnameKlein, s.ListenFontSizeKlein, s.ListenFontArtKlein);
     readFont(kGroupFontKeys, s.GruppenFontname, s.GruppenFontSize, s.GruppenFontArt);
     readFont(kColumnHeadFontKeys, s.GruppenueberschriftFontname, s.GruppenueberschriftFontSize,
-             s.GruppenueberschriftFontArt, QString());
+             s.GruppenueberschriftFontArt);
     s.ColorListenkopf = listPrintSetting(kListHeadColourKeyName, QStringLiteral("0"));
     s.ColorGruppe = readNumber(kGroupColourKeyName);
     s.Headertext = listHeaderTextSetting();

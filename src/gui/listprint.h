@@ -29,8 +29,11 @@ struct ListendruckEinstellungen {
     bool Gitter = false;
 };
 
-// Fills every field from section "Listendruck"; absent keys take the defaults
-// above. A size or colour that is no number throws AppError 13.
+// Fills every field from section "Listendruck"; an absent font key gives what
+// the list-print settings show (listFontSetting), an absent colour 0 (no
+// shade), absent texts "", no grid. A size or colour that is no number throws
+// AppError 13. As constructed, before it is filled, the fonts are the
+// printer's own (a blank name, size 0).
 void PRJ_GetListSettings(ListendruckEinstellungen &settings);
 
 // Margins in twips: bottom 1080, left 720, right 720, top 1080.

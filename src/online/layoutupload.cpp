@@ -13,7 +13,7 @@ std::optional<LayoutUploadEvent> layoutUploadEvent()
 {
     qint32 vaRef = 0;
     try {
-        vaRef = PRJ_NzLong(currentEventText(QStringLiteral("1")));
+        vaRef = PRJ_NzLong(currentEventText());
     } catch (const AppError &) {
         return std::nullopt; // beyond any key
     }

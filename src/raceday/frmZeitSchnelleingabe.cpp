@@ -1,7 +1,6 @@
 #include "raceday/frmZeitSchnelleingabe.h"
 
 #include "core/errordialog.h"
-#include "core/lastuser.h"
 #include "core/nz.h"
 #include "core/timetext.h"
 #include "db/placement.h"
@@ -141,7 +140,7 @@ void frmZeitSchnelleingabe::Form_Activate()
 
 void frmZeitSchnelleingabe::applySecondsRule()
 {
-    if (!m_secondsOnly && rankingResolutionCode() != QStringLiteral("Sek"))
+    if (!m_secondsOnly && rankingResolution() != Resolution::Sek)
         return;
     // Whole seconds only: every time goes through the tie-break.
     m_secondsOnly = true;

@@ -44,18 +44,14 @@ const QString &kCsv = kCsvListsSection;
 const QString kSection = QStringLiteral("Grundeinst");
 const QString kLoadProcedure = QStringLiteral("frmPrefsGrundeinst - Form_Load");
 
-// The HTML colour fields with their key and the colour this dialog shows when
-// it is absent (its own defaults, see htmlColourSetting), in the order a save
-// writes them.
+// The HTML colour fields with their key, in the order a save writes them; an
+// absent key shows the colour the page writer writes (htmlColourDefault).
 struct HtmlColour {
     int index;
     const QString &key;
-    qint64 defaultValue;
 };
-const HtmlColour kHtmlColours[] = {{3, kTextColourKeyName, 0},
-                                   {2, kPageColourKeyName, 12362580},
-                                   {1, kTableHeadColourKeyName, 12632319},
-                                   {0, kTableColourKeyName, 11976544}};
+const HtmlColour kHtmlColours[] = {
+    {3, kTextColourKeyName}, {2, kPageColourKeyName}, {1, kTableHeadColourKeyName}, {0, kTableColourKeyName}};
 
 // Sets an option without letting an exclusive group refuse "neither selected".
 void setOption(QRadioButton *o, bool on)
@@ -340,7 +336,7 @@ void frmPrefsGrundeinst::buildHtmlTab(QWidget *tab)
     auto *textsLayout = new QGridLayout(texts);
     colourRow(texts, textsLayout, 0, 3, QStringLiteral("normale Textstellen:"));
     for (const HtmlColour &c : kHtmlColours)
-        m_htmlColours[c.index]->setNumber(c.defaultValue);
+        m_htmlColours[c.index]->setNumber(htmlColourDefault(c.key));
     auto *colourFrames = new QHBoxLayout();
     colourFrames->addWidget(backgrounds);
     colourFrames->addWidget(texts);
@@ -500,7 +496,7 @@ void frmPrefsGrundeinst::InitSheetAllgemein(bool readEvents)
     // An activation has read the events already.
     if (readEvents)
         FillVACombo();
-    QString current = currentEventText(QStringLiteral("1"));
+    QString current = currentEventText();
     // An event deleted meanwhile shows as none, as the choice shows it.
     if (m_events->gone(current.trimmed().toInt()))
         current = QStringLiteral("0");
@@ -516,7 +512,7 @@ void frmPrefsGrundeinst::InitSheetAllgemein(bool readEvents)
 void frmPrefsGrundeinst::InitSheetHTMLListen()
 {
     for (const HtmlColour &c : kHtmlColours)
-        m_htmlColours[c.index]->setNumber(colourSetting(kHtml, c.key, c.defaultValue));
+        m_htmlColours[c.index]->setNumber(colourSetting(kHtml, c.key, htmlColourDefault(c.key)));
     m_sscHTMLAnzeiger->setChecked(showListFileSetting(kHtml));
     m_edtHTMLAnzeiger->setText(listFileViewerSetting(kHtml));
     // Set in this order, so that both stored as true leave the standard layout chosen.
@@ -590,8 +586,8 @@ void frmPrefsGrundeinst::LoadListenSettings()
         const std::optional<EventListTexts> row = isKey ? DB_VAZ_GetByIndex(vaRef) : std::nullopt;
         // An empty field is stored as Null; the box then shows it empty, so that
         // no text of the event shown before stays behind.
-        const EventListTexts shown = row.value_or(EventListTexts{defaultListHeaderText(), QString(),
-                                                                 defaultListFooterText(), QString()});
+        const EventListTexts shown =
+            row.value_or(EventListTexts{defaultListHeaderText(), QString(), defaultListFooterText(), QString()});
         m_edtKopfzeile->setText(shown.headerText);
         m_edtFusszeile->setText(shown.footerText);
         m_edtHeadBitmap->setText(shown.headerBitmap);

@@ -28,20 +28,19 @@ namespace {
 
 const QString &kSection = kListPrintSection;
 
-// One font row: its index, label, keys and what is shown when a key is absent.
-// Sizes of every row but the column headings show as whole numbers.
+// One font row: its index, label and keys. Sizes of every row but the column
+// headings show as whole numbers.
 struct FontRow {
     int index;
     const char *label;
     ListFontKeys keys;
-    const char *defaultSize;
     bool wholeSize;
 };
-constexpr FontRow kFontRows[] = {{100, "Kopf- bzw. Fußzeile", kFooterFontKeys, "12", true},
-                                 {101, "Tabellenüberschrift", kGroupFontKeys, "10", true},
-                                 {102, "Spaltenüberschrift", kColumnHeadFontKeys, "10", false},
-                                 {103, "Zeilenfont", kSmallRowFontKeys, "10", true},
-                                 {104, "Zeilenfont", kLargeRowFontKeys, "10", true}};
+constexpr FontRow kFontRows[] = {{100, "Kopf- bzw. Fußzeile", kFooterFontKeys, true},
+                                 {101, "Tabellenüberschrift", kGroupFontKeys, true},
+                                 {102, "Spaltenüberschrift", kColumnHeadFontKeys, false},
+                                 {103, "Zeilenfont", kSmallRowFontKeys, true},
+                                 {104, "Zeilenfont", kLargeRowFontKeys, true}};
 
 QString text(const char *utf8)
 {
@@ -175,10 +174,11 @@ void frmPrefsListendruck::fill()
 {
     for (const FontRow &r : kFontRows) {
         Row &row = m_rows[r.index];
-        // The editor's own defaults for an absent font (see listPrintSetting).
-        row.name->setText(listPrintSetting(r.keys.name, QStringLiteral("Arial")));
-        row.size->setText(shownSize(listPrintSetting(r.keys.size, text(r.defaultSize)), r.wholeSize));
-        row.style->setText(listPrintSetting(r.keys.style, QStringLiteral("Standart")));
+        // An absent font shows as the printers print it.
+        const ListFontSetting font = listFontSetting(r.keys);
+        row.name->setText(font.name);
+        row.size->setText(shownSize(font.size, r.wholeSize));
+        row.style->setText(font.style);
     }
     // A colour text that is no number shows black, as an absent one does.
     auto colour = [](const QString &key) {

@@ -88,9 +88,10 @@ QString shownPath()
 // Opens the database file; each fault of the file gets its one message here.
 // A damaged file may be repaired at once and is then opened again. checked:
 // the maintenance of this start has just checked the whole file and found it
-// sound; its pages are not read a second time.
-void openDatabaseAtStart(bool checked)
+// sound; its pages are not read a second time. True when it repaired the file.
+bool openDatabaseAtStart(bool checked)
 {
+    bool repaired = false;
     try {
         openWorkingDatabase(checked ? PageCheck::CheckedBefore : PageCheck::Whole);
     } catch (const AppError &e) {
@@ -137,6 +138,7 @@ void openDatabaseAtStart(bool checked)
                            ui::OkOnly | ui::Critical);
                 chooseAnotherDatabase();
             }
+            repaired = true;
             // The repair has checked the file whole after its work.
             openWorkingDatabase(PageCheck::CheckedBefore);
             break;
@@ -153,6 +155,22 @@ void openDatabaseAtStart(bool checked)
                                   "Sie die Kopie beim nächsten Start (Umschalttaste gedrückt halten).")
                        .arg(shownPath()),
                    ui::OkOnly | ui::Exclamation);
+    return repaired;
+}
+
+// Says the work asked for that the maintenance could not do, once the file is
+// open: a fault of the file that ended the opening was named by it instead, and
+// a repair there has done the compaction's work.
+void sayUnkeptStartupWork(StartupMaintenance &maintenance, bool repaired)
+{
+    if (repaired && maintenance.unkept.rewrite != StartupAction::None) {
+        maintenance.unkept.rewrite = StartupAction::None;
+        maintenance.rewriteFailure.clear();
+        saveStartupWork(maintenance.unkept);
+    }
+    const QString text = unkeptStartupWorkText(maintenance, shownPath());
+    if (!text.isEmpty())
+        ui::MsgBox(text, ui::OkOnly | ui::Exclamation);
 }
 
 // The event as the user knows it: its name in quotes, its number where even
@@ -391,32 +409,78 @@ bool MDI_ShowGetDatabase(int mode)
     return chooser.confirmed();
 }
 
-bool MDI_StartupMaintenance()
+StartupMaintenance MDI_StartupMaintenance()
 {
+    StartupMaintenance done;
     const bool endedCleanly = cleanEndMark();
     // Whether the last rewrite checked the file whole and found it sound; a
     // dated copy only reads it.
-    bool checked = false;
     if (!endedCleanly || autoCompactSetting())
-        checked = DB_CompactDatabase();
+        done.checked = DB_CompactDatabase();
     // The copy first: it keeps the file as it was before a rewrite asked for.
     const StartupWork work = startupWorkSetting();
-    if (work.copy)
-        DB_CopyDatabase();
+    if (work.copy) {
+        if (const std::optional<AppError> failure = copyDatabaseFile()) {
+            done.unkept.copy = true;
+            done.copyFailure = failure->description;
+        } else {
+            done.copyMade = datedCopyPath(gDatenbankPfad, ui::services().now().date());
+        }
+    }
     switch (work.rewrite) {
     case StartupAction::Compact:
-        checked = DB_CompactDatabase();
+        if (const std::optional<AppError> failure = compactDatabaseFile()) {
+            done.checked = false;
+            done.unkept.rewrite = StartupAction::Compact;
+            done.rewriteFailure = failure->description;
+        } else {
+            done.checked = true;
+        }
         break;
     case StartupAction::Repair:
-        DB_RepairDatabase();
-        checked = true;
+        try {
+            DB_RepairDatabase();
+        } catch (const AppError &) {
+            saveStartupWork(done.unkept.with(StartupAction::Repair));
+            throw;
+        }
+        done.checked = true;
         break;
     case StartupAction::Copy:
     case StartupAction::None:
         break;
     }
-    saveStartupWork({});
-    return checked;
+    saveStartupWork(done.unkept);
+    return done;
+}
+
+QString unkeptStartupWorkText(const StartupMaintenance &maintenance, const QString &path)
+{
+    const bool copy = maintenance.unkept.copy;
+    const bool compaction = maintenance.unkept.rewrite == StartupAction::Compact;
+    if (!copy && !compaction)
+        return QString();
+    QStringList reasons;
+    if (copy)
+        reasons << maintenance.copyFailure;
+    if (compaction && maintenance.rewriteFailure != maintenance.copyFailure)
+        reasons << maintenance.rewriteFailure;
+    QString text =
+        copy && compaction
+            ? QStringLiteral("Die für diesen Start angeforderte Sicherungskopie und Komprimierung der Datenbank \"%1\" "
+                             "konnten nicht ausgeführt werden:")
+        : copy ? QStringLiteral("Die für diesen Start angeforderte Sicherungskopie der Datenbank \"%1\" konnte nicht "
+                                "angelegt werden:")
+               : QStringLiteral("Die für diesen Start angeforderte Komprimierung der Datenbank \"%1\" konnte nicht "
+                                "ausgeführt werden:");
+    text = text.arg(path) + QLatin1Char('\n') + reasons.join(QLatin1Char('\n')) + QStringLiteral("\n\n");
+    if (compaction)
+        text += QStringLiteral("Die Datei bleibt unverändert. ");
+    if (!maintenance.copyMade.isEmpty())
+        text += QStringLiteral("Die Sicherungskopie \"%1\" wurde angelegt. ")
+                    .arg(QDir::toNativeSeparators(maintenance.copyMade));
+    return text + (copy && compaction ? QStringLiteral("Beides wird beim nächsten Start wieder versucht.")
+                                      : QStringLiteral("Sie wird beim nächsten Start wieder versucht."));
 }
 
 void MDI_ReadSQLQueries()
@@ -465,9 +529,11 @@ void MDIForm_Load(mdiMerix &main)
     const bool endedCleanly = cleanEndMark();
     // Said by the ranking step, in one message with its own failures.
     std::optional<AppError> marksFailure;
-    // Set by the maintenance when it has checked the whole file: the opening
-    // then does not read every page again.
-    bool fileChecked = false;
+    // What the maintenance did: when it has checked the whole file the opening
+    // does not read every page again; what it could not do is said once the
+    // file is open.
+    StartupMaintenance maintenance;
+    bool repaired = false;
     unmarkedRankingsOwed() = false;
     const std::vector<Step> steps = {
         {[] { refuseSecondCopy(databasePathSetting()); }},
@@ -493,9 +559,10 @@ void MDIForm_Load(mdiMerix &main)
                 refuseSecondCopy(gDatenbankPfad);
         }},
         {[] { checkDatabaseFile(gDatenbankPfad); }},
-        {[&fileChecked] { fileChecked = MDI_StartupMaintenance(); }},
+        {[&maintenance] { maintenance = MDI_StartupMaintenance(); }},
         // No workspace of its own: transactions run on the open database.
-        {[&fileChecked] { openDatabaseAtStart(fileChecked); }},
+        {[&maintenance, &repaired] { repaired = openDatabaseAtStart(maintenance.checked); }},
+        {[&maintenance, &repaired] { sayUnkeptStartupWork(maintenance, repaired); }, true},
         {[] { MDI_ReadSQLQueries(); }, true},
         {[endedCleanly, &marksFailure] { marksFailure = MDI_UpgradeSchema(!endedCleanly); }, true},
         {[&main] { main.setPanelText(2, QDir::toNativeSeparators(gDatenbankPfad)); }, true},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lastuser.h"
 #include "gui/windowregistry.h"
 #include "platform/base/AppError.h"
 #include "shell/dispatcher.h"
@@ -32,12 +33,28 @@ void MDIForm_Load(mdiMerix &main);
 // confirmed; otherwise returns whether a path was confirmed.
 bool MDI_ShowGetDatabase(int mode);
 
+// What the start-up maintenance did with the work asked for.
+struct StartupMaintenance {
+    // The last compaction or repair checked the whole file and found it sound:
+    // the opening that follows need not check it again.
+    bool checked = false;
+    // The dated copy asked for, as made; "" when none was.
+    QString copyMade;
+    // The work asked for that could not be done, still asked for the next
+    // start, and why each part could not.
+    StartupWork unkept;
+    QString copyFailure;
+    QString rewriteFailure;
+};
+
 // Maintenance of the closed database file: compaction after an unclean end or
-// with automatic compaction on, then the pending action (1 compact, 2 repair,
-// 3 dated copy), which is reset afterwards. Failures pass to the caller.
-// True when the last compaction or repair checked the whole file and found it
-// sound: the opening that follows need not check it again.
-bool MDI_StartupMaintenance();
+// with automatic compaction on, then the work asked for (a dated copy first,
+// then a compaction or a repair). Work that could not be done stays asked for
+// the next start; the rest is reset. A failed repair passes to the caller.
+StartupMaintenance MDI_StartupMaintenance();
+// The box that says the work asked for that this start could not do and that
+// it stays asked for; "" when all was done. path: the file as the user knows it.
+QString unkeptStartupWorkText(const StartupMaintenance &maintenance, const QString &path);
 // Installs the stored queries into the open database; failures are passed over.
 void MDI_ReadSQLQueries();
 // The schema upgrade of the open database (lastEndUnclean: the last run did not

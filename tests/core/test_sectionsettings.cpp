@@ -23,8 +23,7 @@ QString stored(const char *section, const char *key)
 
 } // namespace
 
-// A settings file without these sections: the defaults the readers share, and
-// the caller's own where two windows differ.
+// A settings file without these sections: the defaults every reader shares.
 TEST(SectionSettings, AbsentKeysGiveTheirDefaults)
 {
     TempFolder fresh;
@@ -37,9 +36,10 @@ TEST(SectionSettings, AbsentKeysGiveTheirDefaults)
         EXPECT_FALSE(showListFileSetting(section));
         EXPECT_EQ(listFileViewerSetting(section), QString());
     }
-    // White page, table and headings; black text, or nothing could be read.
-    for (const QString &key : {kPageColourKeyName, kTableColourKeyName, kTableHeadColourKeyName})
-        EXPECT_EQ(htmlColourSetting(key), 16777215) << key.toStdString();
+    // The colours the basic settings show: black text on coloured page, table and headings.
+    EXPECT_EQ(htmlColourSetting(kPageColourKeyName), 12362580);
+    EXPECT_EQ(htmlColourSetting(kTableColourKeyName), 11976544);
+    EXPECT_EQ(htmlColourSetting(kTableHeadColourKeyName), 12632319);
     EXPECT_EQ(htmlColourSetting(kTextColourKeyName), 0);
     EXPECT_FALSE(htmlStyleSheetSetting());
     EXPECT_TRUE(htmlStandardLayoutSetting());

@@ -72,17 +72,17 @@ inline QStringList plainHeadLines(const QString &title)
             QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"),
             QStringLiteral("<TITLE>") + title + QStringLiteral("</TITLE>"),
             QStringLiteral("</HEAD>"),
-            QStringLiteral("<BODY bgcolor=#FFFFFF text=#000000>")};
+            QStringLiteral("<BODY bgcolor=#54A3BC text=#000000>")};
 }
 
 // The start of a table without stored colours.
 inline QStringList plainTableLines(const QString &caption, const QStringList &headings)
 {
     QStringList lines{QStringLiteral("<A Name=-></A>"),
-                      QStringLiteral("<CENTER><TABLE border=1 cellpadding=3 width=\"90%\" bgcolor = FFFFFF>"),
+                      QStringLiteral("<CENTER><TABLE border=1 cellpadding=3 width=\"90%\" bgcolor = 60BFB6>"),
                       QStringLiteral("<CAPTION><H2>") + caption + QStringLiteral("</H2></CAPTION>")};
     for (const QString &h : headings)
-        lines << QStringLiteral("<TH bgcolor=#FFFFFF><I>") + h + QStringLiteral("</I></TH>");
+        lines << QStringLiteral("<TH bgcolor=#FFC0C0><I>") + h + QStringLiteral("</I></TH>");
     return lines;
 }
 

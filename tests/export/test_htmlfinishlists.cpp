@@ -324,7 +324,7 @@ TEST_F(HtmlFinishLists, ClassesOutsideTheRankingUseUpTheirNumbers)
     const std::vector<QStringList> rows = overall(1);
     EXPECT_EQ(column(rows, 0), QStringList({"1", "2", "4"}));
     EXPECT_TRUE(lines(HTML_GenEinlaufliste, request(1, QStringLiteral("-")))
-                    .contains(QStringLiteral("<TH bgcolor=#FFFFFF><I>W30</I></TH>")));
+                    .contains(QStringLiteral("<TH bgcolor=#FFC0C0><I>W30</I></TH>")));
 }
 
 // Association "-" shows the stored places, also with a special-ranking code
@@ -357,8 +357,8 @@ TEST_F(HtmlFinishLists, TheMensListOfAllRaces)
     EXPECT_EQ(column(tables, 1),
               QStringList({"Fuchs, Max", "Ehlers, Tom", "Carstens, Ole", "Albers, Jan", "Carstens, Ole"}));
     EXPECT_EQ(classCells(tables[0].rows[1]), QStringList({"-", "1"}));
-    EXPECT_TRUE(page.contains(QStringLiteral("<TH bgcolor=#FFFFFF><I>MHK</I></TH>")));
-    EXPECT_FALSE(page.contains(QStringLiteral("<TH bgcolor=#FFFFFF><I>W30</I></TH>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<TH bgcolor=#FFC0C0><I>MHK</I></TH>")));
+    EXPECT_FALSE(page.contains(QStringLiteral("<TH bgcolor=#FFC0C0><I>W30</I></TH>")));
     EXPECT_TRUE(page.contains(QStringLiteral("<TD ALIGN=left width=\"33%\"><H3>Gesamteinlauf männlich</H3></TD>")));
 
     saveAppSetting(kLastUserSection, kCurrentEventKeyName, QStringLiteral("0"));

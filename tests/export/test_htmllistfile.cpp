@@ -77,15 +77,15 @@ TEST(HtmlColour, StoredNumbersBecomeRedGreenBlueAndBadTextsTheKeysDefault)
         const char *digits;
     };
     const Case cases[] = {
-        {nullptr, kPageColourKeyName, "FFFFFF"},    {nullptr, kTextColourKeyName, "000000"},
-        {nullptr, kTableColourKeyName, "FFFFFF"},   {nullptr, kTableHeadColourKeyName, "FFFFFF"},
+        {nullptr, kPageColourKeyName, "54A3BC"},    {nullptr, kTextColourKeyName, "000000"},
+        {nullptr, kTableColourKeyName, "60BFB6"},   {nullptr, kTableHeadColourKeyName, "FFC0C0"},
         {"16777215", kTextColourKeyName, "FFFFFF"}, {"255", kPageColourKeyName, "FF0000"},
         {"65280", kPageColourKeyName, "00FF00"},    {"16711680", kPageColourKeyName, "0000FF"},
         {"74565", kPageColourKeyName, "452301"},    {"0", kPageColourKeyName, "000000"},
         {" 255 ", kTableColourKeyName, "FF0000"},   {"abc", kTextColourKeyName, "000000"},
-        {"abc", kPageColourKeyName, "FFFFFF"},      {"-5", kTableHeadColourKeyName, "FFFFFF"},
-        {"99999999", kTextColourKeyName, "000000"}, {"16777216", kTableColourKeyName, "FFFFFF"},
-        {"12abc", kPageColourKeyName, "FFFFFF"},
+        {"abc", kPageColourKeyName, "54A3BC"},      {"-5", kTableHeadColourKeyName, "FFC0C0"},
+        {"99999999", kTextColourKeyName, "000000"}, {"16777216", kTableColourKeyName, "60BFB6"},
+        {"12abc", kPageColourKeyName, "54A3BC"},
     };
     for (const Case &c : cases) {
         settings::DeleteSetting(appTitle(), kHtmlListsSection, c.key);
@@ -173,8 +173,8 @@ TEST_F(HtmlPage, CellsBlankAsDashLeadingBlanksKeptAndThreeHeaderCells)
     const QStringList expected =
         rowLines({QStringLiteral("a"), QStringLiteral("-"), QStringLiteral("b"), QStringLiteral("-")}) +
         rowLines({QStringLiteral(" vorne"), QStringLiteral("hinten ")}) + rowLines({QStringLiteral("-")}) +
-        linesOf({"<A Name=-></A>", "<CENTER><TABLE border=1 cellpadding=3 width=\"90%\" bgcolor = FFFFFF>",
-                 "<CAPTION><H2></H2></CAPTION>", "<TH bgcolor=#FFFFFF><I></I></TH>"}) +
+        linesOf({"<A Name=-></A>", "<CENTER><TABLE border=1 cellpadding=3 width=\"90%\" bgcolor = 60BFB6>",
+                 "<CAPTION><H2></H2></CAPTION>", "<TH bgcolor=#FFC0C0><I></I></TH>"}) +
         frameLines("<A Name=\"Anfang\"></A>", QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")) +
         frameLines("<A Name=\"Ende\"></A>", QStringLiteral("nur links"), QString(), QString());
     EXPECT_EQ(written, expected);

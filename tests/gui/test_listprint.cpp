@@ -22,14 +22,14 @@ TEST(ListSettings, WithoutStoredKeysTheRecordHoldsTheDefaults)
     s.Gitter = true;
     s.ColorGruppe = 99;
     PRJ_GetListSettings(s);
-    EXPECT_EQ(s.FooterFontname, QStringLiteral(" "));
-    EXPECT_EQ(s.ListenFontnameKlein, QStringLiteral(" "));
-    EXPECT_EQ(s.GruppenFontname, QStringLiteral(" "));
-    EXPECT_EQ(s.GruppenueberschriftFontname, QString());
-    EXPECT_EQ(s.FooterFontSize, 0);
-    EXPECT_EQ(s.ListenFontSizeKlein, 0);
-    EXPECT_EQ(s.GruppenFontSize, 0);
-    EXPECT_EQ(s.GruppenueberschriftFontSize, 0);
+    // The fonts the list-print settings show for keys never saved.
+    for (const QString &name :
+         {s.FooterFontname, s.ListenFontnameKlein, s.GruppenFontname, s.GruppenueberschriftFontname})
+        EXPECT_EQ(name, QStringLiteral("Arial"));
+    EXPECT_EQ(s.FooterFontSize, 12);
+    EXPECT_EQ(s.ListenFontSizeKlein, 10);
+    EXPECT_EQ(s.GruppenFontSize, 10);
+    EXPECT_EQ(s.GruppenueberschriftFontSize, 10);
     for (const QString &style : {s.FooterFontArt, s.ListenFontArtKlein, s.GruppenFontArt, s.GruppenueberschriftFontArt})
         EXPECT_EQ(style, QStringLiteral("Standart"));
     EXPECT_EQ(s.ColorListenkopf, QStringLiteral("0"));

@@ -1,6 +1,8 @@
 #include "onlinetesting.h"
 
+#include "core/lastuser.h"
 #include "core/logsink.h"
+#include "core/printsettings.h"
 #include "platform/base/codec1252.h"
 
 #include <QAbstractButton>
@@ -114,7 +116,7 @@ TEST_F(ResultsRecord, AnEntrysExactPathAndItsFiftyFiveFields)
                             "1",
                             "61000,125000,",
                             "2",
-                            "",
+                            "0", // a resolution the settings do not know is whole seconds
                             "3",
                             "21244 ",
                             " Buchholz",
@@ -181,6 +183,32 @@ TEST_F(ResultsRecord, EntriesWithoutTeamsSplitsOrRelayAndTheLastFlag)
     EXPECT_EQ((QStringList{entry6.at(35), entry6.at(36), entry6.at(37), entry6.at(38)}),
               (QStringList{"Nordlichter", "1", "", "300"}));
     EXPECT_EQ(entry6.at(11), QStringLiteral("8,5"));
+}
+
+// The resolutions travel as the program ranks and prints with them: never
+// saved, or a text the settings do not know, is whole seconds.
+TEST_F(ResultsRecord, TheResolutionsTravelAsTheSettingsShowThem)
+{
+    const struct {
+        const char *stored; // nullptr: never saved
+        const char *code;
+    } cases[] = {{nullptr, "0"}, {"Minuten", "0"}, {"Sek", "0"}, {"ZehnSek", "1"}, {"MillSek", "3"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(never saved)");
+        deleteUploadMarks();
+        for (const QString &section : {kLastUserSection, kListPrintSection}) {
+            settings::DeleteSetting(appTitle(), section, kResolutionKeyName);
+            if (c.stored)
+                storeSetting(section, kResolutionKeyName, QString::fromLatin1(c.stored));
+        }
+        const int before = int(portal.records(kResultsEndpoint).size());
+        uploadResults(false, log, portalRequest, [] { return true; });
+        const QList<QStringList> records = portal.records(kResultsEndpoint);
+        ASSERT_GT(records.size(), before);
+        const QStringList &fields = records.back();
+        EXPECT_EQ(fields.at(27), QString::fromLatin1(c.code)) << "ranking resolution";
+        EXPECT_EQ(fields.at(28), QString::fromLatin1(c.code)) << "list resolution";
+    }
 }
 
 // The fixture records split times 790000, 810000, 800000 for entry 1 (start

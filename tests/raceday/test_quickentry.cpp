@@ -2,6 +2,8 @@
 #include "db/placement.h"
 #include "gui/windowlist.h"
 #include "platform/base/AppError.h"
+#include "platform/base/apptitle.h"
+#include "platform/base/settings.h"
 #include "platform/widgets/DataCombo.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/MaskedEdit.h"
@@ -26,10 +28,15 @@
 namespace {
 
 // Typing by start number into the quick windows. Entry 11 (#106) runs with
-// entry 5 (#105) in race 1, class W30, neither has a time.
+// entry 5 (#105) in race 1, class W30, neither has a time. The file ranks by
+// milliseconds, so the milliseconds box takes them.
 class QuickEntry : public ::testing::Test {
 protected:
-    QuickEntry() { file.addEntry({11, 1, 2, 3, 7, 106, 0, 0, 0}); }
+    QuickEntry()
+    {
+        file.addEntry({11, 1, 2, 3, 7, 106, 0, 0, 0});
+        storeSetting(kLastUserSection, kResolutionKeyName, QStringLiteral("MillSek"));
+    }
 
     template <typename W> W *open(int id)
     {
@@ -629,14 +636,38 @@ TEST_F(QuickEntry, AKeyOrAClickOnAPositionOptionReturnsTheFocusToTheStartNumber)
     EXPECT_TRUE(box("edtEingStartNr")->hasFocus());
 }
 
+// The ranking resolution as the basic settings show it: whole seconds unless
+// a finer one is stored, also on a fresh installation that never saved them.
+// Whole seconds lock the milliseconds box and a typed time is stored at once.
 TEST_F(QuickEntry, SecondsResolutionLocksTheMilliseconds)
 {
-    storeSetting(kLastUserSection, kResolutionKeyName, QStringLiteral("Sek"));
-    open<frmZeitSchnelleingabe>(80030);
-    EXPECT_EQ(box("edtMillSek")->text(), QStringLiteral("000"));
-    EXPECT_TRUE(box("edtMillSek")->isReadOnly());
-    timeOf(QStringLiteral("105"), QStringLiteral("001000"));
-    EXPECT_EQ(times(5), QStringLiteral("00:10:00|600|600001|00:00:00|0|0"));
+    const struct {
+        const char *stored; // nullptr: the key was never saved
+        bool locked;
+    } cases[] = {{nullptr, true},    {"Sek", true},      {"Minuten", true},
+                 {"ZehnSek", false}, {"HundSek", false}, {"MillSek", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(never saved)");
+        settings::DeleteSetting(appTitle(), kLastUserSection, kResolutionKeyName);
+        if (c.stored)
+            storeSetting(kLastUserSection, kResolutionKeyName, QString::fromLatin1(c.stored));
+        file->execute(QStringLiteral("UPDATE Wertung SET WT_Zeit = '00:00:00', WT_Sekunden = 0, WT_MillSek = 0 "
+                                     "WHERE WT_REF = 5"));
+        open<frmZeitSchnelleingabe>(80030);
+        EXPECT_EQ(box("edtMillSek")->isReadOnly(), c.locked);
+        EXPECT_EQ(box("edtMillSek")->text(), c.locked ? QStringLiteral("000") : QString());
+        timeOf(QStringLiteral("105"), QStringLiteral("001000"));
+        if (c.locked) {
+            EXPECT_EQ(status(), QStringLiteral("Zeit gespeichert!"));
+            EXPECT_EQ(times(5), QStringLiteral("00:10:00|600|600001|00:00:00|0|0"));
+        } else {
+            EXPECT_EQ(status(), QStringLiteral("Ungültige Eingabe!")); // the milliseconds are asked for
+            EXPECT_EQ(times(5), QStringLiteral("00:00:00|0|0|00:00:00|0|0"));
+            ui->answerMessage(ui::No, QStringLiteral("Geänderte Daten speichern?"));
+        }
+        close();
+        EXPECT_TRUE(ui->allAnswersUsed());
+    }
 }
 
 TEST(QuickEntryRoutines, TheNextMillisecondOfAFullSecondSpillsOver)

@@ -48,11 +48,8 @@ struct Setting {
 
 class BasicSettings : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        setProgramFolder(QStringLiteral("/opt/merix"));
-        settings::DeleteSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("Default VA"));
-    }
+    // The race day's "Stadtlauf" (1) is the current event.
+    void SetUp() override { setProgramFolder(QStringLiteral("/opt/merix")); }
     void TearDown() override
     {
         delete window.data();
@@ -127,7 +124,7 @@ const Setting kDefaults[] = {{"LastUser", "Datenbank", "/opt/merix/Merix.mdb"},
                              {"Grid", "BackColorOdd", "12632319"},
                              {"Grid", "BackColor", "-2147483633"},
                              {"Grid", "ActRowColor", "255"},
-                             {"LastUser", "Default VA", "1"},
+                             {"LastUser", "Default VA", "0"},
                              {"LastUser", "AutoKomp", "0"},
                              {"LastUser", "AnzZZ", "0"},
                              {"LastUser", "Auflösung", "Sek"},
@@ -148,15 +145,17 @@ const Setting kDefaults[] = {{"LastUser", "Datenbank", "/opt/merix/Merix.mdb"},
 
 TEST_F(BasicSettings, EmptyStoreShowsTheDefaultsAndTheFirstSaveWritesThem)
 {
+    settings::DeleteSetting(appTitle(), QStringLiteral("LastUser"), QStringLiteral("Default VA"));
     open();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Grundeinstellungen"));
     EXPECT_EQ(control<QTabWidget>(QStringLiteral("sstOptions"))->currentIndex(), 2);
     EXPECT_EQ(text(QStringLiteral("edtDatabase")), QStringLiteral("/opt/merix/Merix.mdb"));
     EXPECT_FALSE(checked(QStringLiteral("ssoAutKompJA")));
     EXPECT_FALSE(checked(QStringLiteral("ssoAutKompNein")));
-    EXPECT_EQ(events()->text(), QStringLiteral("Stadtlauf 21244/Buchholz"));
+    // No event is current until one is chosen: a save keeps it so.
+    EXPECT_EQ(events()->text(), QStringLiteral("Alle Veranstaltungen"));
     EXPECT_EQ(events()->rows(), 2);
-    EXPECT_EQ(text(QStringLiteral("edtDisplay_3")), QStringLiteral("1"));
+    EXPECT_EQ(text(QStringLiteral("edtDisplay_3")), QStringLiteral("0"));
     EXPECT_EQ(text(QStringLiteral("edtKopfzeile")), defaultListHeaderText());
     EXPECT_EQ(text(QStringLiteral("edtFußzeile")), defaultListFooterText());
     EXPECT_TRUE(checked(QStringLiteral("optSekunden")));

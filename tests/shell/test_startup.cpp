@@ -175,6 +175,10 @@ qint64 rowCount(const QString &sql)
     return rs.eof() ? 0 : rs.field(0).toLongLong();
 }
 
+// Room left beside a dated copy of a bloated file: enough to open the file,
+// not enough to compact it.
+constexpr qint64 kRoomBesideTheCopy = 160 * 1024;
+
 // Makes the file large with data that is then deleted: only a compaction gives
 // the room back.
 void bloat(const QString &path)
@@ -905,6 +909,113 @@ TEST_F(Startup, ACopyAndACompactionAskedForInOneRunAreBothDoneAtTheNextStart)
         EXPECT_EQ(lastUser(QStringLiteral("DBStartupAction")), QStringLiteral("0"));
         closeWorkingDatabase();
     }
+}
+
+// "Backup erstellen" and "Komprimieren" asked for in one run, and at the next
+// start a disk with room for the dated copy but not for the compaction as
+// well, or for neither: what could be done is done, the copy first; once the
+// file is open the start says what could not be done and why, names a copy
+// made, and keeps the rest asked for; the file stays as it was. The next
+// start with room does what was kept, without a word.
+TEST_F(Startup, WorkAskedForThatTheDiskHasNoRoomForIsSaidAndStaysAskedFor)
+{
+    const QString path = useDatabase(QStringLiteral("Lauf.mdb"));
+    {
+        mdiMerix first; // the first start completes the file
+        MDIForm_Load(first);
+    }
+    closeWorkingDatabase();
+    const QString bloated = bloatedTemplate(path);
+    const qint64 before = QFileInfo(bloated).size();
+    const struct {
+        const char *name;
+        qint64 freeBytes;
+        const char *said;
+        bool copied;
+        const char *kept;
+    } cases[] = {
+        {"room for the copy only", before + kRoomBesideTheCopy,
+         "Die für diesen Start angeforderte Komprimierung der Datenbank", true, "1"},
+        {"room for neither", kRoomBesideTheCopy,
+         "Die für diesen Start angeforderte Sicherungskopie und Komprimierung der Datenbank", false, "4"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startFrom(bloated, path, ui->clock.date());
+        setLastUser(QStringLiteral("DBStartupAction"), QStringLiteral("4"));
+        const QString roomy = folder.file(QStringLiteral("Platz.mdb"));
+        QFile::remove(roomy);
+        const int result = startOnAFullDisk(path, c.freeBytes, QString::fromUtf8(c.said), roomy, [&](mdiMerix &) {
+            const QString copy = datedCopyPath(gDatenbankPfad, ui->clock.date());
+            if (QFile::exists(copy) != c.copied || (c.copied && QFileInfo(copy).size() != before))
+                return 10;
+            if (QFileInfo(gDatenbankPfad).size() != before)
+                return 11; // not compacted
+            const QString text = ui->shown().back().text;
+            // The compaction's reason, and the copy's where it was not made.
+            if (!text.contains(QStringLiteral("\nDer Datenträger ist voll.\n")) ||
+                text.contains(QStringLiteral("konnte nicht angelegt werden (der Datenträger ist voll).")) == c.copied ||
+                text.contains(QStringLiteral("wurde angelegt")) != c.copied ||
+                !text.contains(QStringLiteral("beim nächsten Start wieder versucht.")))
+                return 12;
+            return lastUser(QStringLiteral("DBStartupAction")) == QString::fromLatin1(c.kept) ? 0 : 13;
+        });
+        if (result == kNoFullDiskHere)
+            GTEST_SKIP() << "no disk of its own can be made here";
+        ASSERT_EQ(result, 0);
+
+        // What the start kept asked for, done where there is room.
+        setLastUser(QStringLiteral("DBStartupAction"), QString::fromLatin1(c.kept));
+        const QString roomyCopy = datedCopyPath(roomy, ui->clock.date());
+        QFile::remove(roomyCopy);
+        {
+            mdiMerix next;
+            startWithoutAWord(next, roomy);
+        }
+        closeWorkingDatabase();
+        EXPECT_LT(QFileInfo(roomy).size(), before / 2);
+        EXPECT_EQ(QFile::exists(roomyCopy), !c.copied);
+        EXPECT_EQ(lastUser(QStringLiteral("DBStartupAction")), QStringLiteral("0"));
+    }
+}
+
+// Each part of the work asked for that a start could not do is said in one
+// box, with why, and stays asked for; what was done is not asked again.
+TEST(StartupWork, TheBoxSaysWhatWasNotDoneAndWhatWas)
+{
+    const QString full = QStringLiteral("(der Datenträger ist voll)");
+    const QString inUse = QStringLiteral("Die Datenbank wird von einem anderen Programm benutzt.");
+    const struct {
+        const char *name;
+        StartupMaintenance done;
+        QString text;
+    } cases[] = {
+        {"all done", {true, QStringLiteral("/d/Lauf_01.05.2026.mdb"), {}, {}, {}}, QString()},
+        {"the compaction beside a copy",
+         {false, QStringLiteral("/d/Lauf_01.05.2026.mdb"), {false, StartupAction::Compact}, {}, full},
+         QStringLiteral("Die für diesen Start angeforderte Komprimierung der Datenbank \"/d/Lauf.mdb\" konnte nicht "
+                        "ausgeführt werden:\n(der Datenträger ist voll)\n\nDie Datei bleibt unverändert. Die "
+                        "Sicherungskopie \"/d/Lauf_01.05.2026.mdb\" wurde angelegt. Sie wird beim nächsten Start "
+                        "wieder versucht.")},
+        {"the copy alone",
+         {false, QString(), {true, StartupAction::None}, full, {}},
+         QStringLiteral("Die für diesen Start angeforderte Sicherungskopie der Datenbank \"/d/Lauf.mdb\" konnte nicht "
+                        "angelegt werden:\n(der Datenträger ist voll)\n\nSie wird beim nächsten Start wieder "
+                        "versucht.")},
+        {"both, for two reasons",
+         {false, QString(), {true, StartupAction::Compact}, full, inUse},
+         QStringLiteral("Die für diesen Start angeforderte Sicherungskopie und Komprimierung der Datenbank "
+                        "\"/d/Lauf.mdb\" konnten nicht ausgeführt werden:\n(der Datenträger ist voll)\nDie Datenbank "
+                        "wird von einem anderen Programm benutzt.\n\nDie Datei bleibt unverändert. Beides wird beim "
+                        "nächsten Start wieder versucht.")},
+        {"both, for one reason",
+         {false, QString(), {true, StartupAction::Compact}, full, full},
+         QStringLiteral("Die für diesen Start angeforderte Sicherungskopie und Komprimierung der Datenbank "
+                        "\"/d/Lauf.mdb\" konnten nicht ausgeführt werden:\n(der Datenträger ist voll)\n\nDie Datei "
+                        "bleibt unverändert. Beides wird beim nächsten Start wieder versucht.")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(unkeptStartupWorkText(c.done, QStringLiteral("/d/Lauf.mdb")), c.text) << c.name;
 }
 
 namespace {
