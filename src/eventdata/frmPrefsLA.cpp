@@ -98,6 +98,10 @@ frmPrefsLA::frmPrefsLA(QWidget *parent) : frmStammdaten(laConfig(), parent)
 
     // Connections
     edtEventKey->setChangeHandler([this](int i) { edtDisplay_Change(i); });
+    // Connected first, so it runs before the window asks about the typing and
+    // moves to the event: a new race typed while no event was shown belongs to it.
+    connect(cboVeranstaltung, &widgets::DataCombo::chosen, this,
+            [this](int) { giveEventToNewRow(*datLA, edtVA_REF, cboVeranstaltung->cell(QStringLiteral("REF"))); });
     watchRecordChoice(cboVeranstaltung, [this] { chooseEvent(cboVeranstaltung->cell(QStringLiteral("REF"))); });
     m_events = new EventList(this, {cboVeranstaltung}, {.first = {kAllEvents, QStringLiteral("0")}});
     // A deleted event leaves the window on all events, as choosing them does.
@@ -127,6 +131,9 @@ frmPrefsLA::frmPrefsLA(QWidget *parent) : frmStammdaten(laConfig(), parent)
         datLA->bind(edtStartNrBis, QStringLiteral("LA_NKG_bis"));
         datLA->bind(edtVA_REF, QStringLiteral("VA_REF"));
         limitBoundBoxes(*datLA, QStringLiteral("Lauf"));
+        // Every write of a race, whichever way it comes, names a missing event
+        // and where to make one, not the engine's refusal.
+        datLA->setWriteCheck([this] { requireEventOfRow(PRJ_NzLong(datLA->field(QStringLiteral("VA_REF")))); });
         // The range boxes keep the window's own rule: no number empties them.
         edtStartNrVon->setValidator(nullptr);
         edtStartNrBis->setValidator(nullptr);
@@ -305,7 +312,7 @@ bool frmPrefsLA::saveRace()
     } catch (const AppError &e) {
         showRefusedRow(e);
     }
-    setDisplayMode();
+    lockUnlessPending(*datLA);
     return saved;
 }
 

@@ -126,13 +126,19 @@ frmPrefsMA::frmPrefsMA(QWidget *parent) : frmStammdaten(maConfig(), parent)
     // Connections
     for (auto &[index, b] : edtDisplay)
         b->setChangeHandler([this](int i) { edtDisplay_Change(i); });
+    // Connected first, so it runs before the window asks about the typing and
+    // moves to the event: a new team typed while no event was shown belongs to it.
+    connect(cboVeranstaltung, &widgets::DataCombo::chosen, this, [this](int) {
+        giveEventToNewRow(*datMA, edtDisplay.at(4), cboVeranstaltung->cell(QStringLiteral("REF")));
+    });
     watchRecordChoice(cboVeranstaltung, [this] { setBox(3, cboVeranstaltung->cell(QStringLiteral("REF"))); });
     watchRecordChoice(cboLauf, [this] {
         setBox(11, cboLauf->cell(QStringLiteral("REF")));
         step([&] { rereadTeams(); });
     });
+    // A pick is input as typing is: with no row shown it starts the new one.
     connect(cboWertMode, &widgets::DataCombo::chosen, this,
-            [this](int) { setBox(5, cboWertMode->cell(QStringLiteral("KZ"))); });
+            [this](int) { datMA->enterChoice(edtDisplay.at(5), cboWertMode->cell(QStringLiteral("KZ"))); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { step([&] { cmdOK_Click(); }); });
     connect(dbgMA, &widgets::DataGrid::headClicked, this, [this](int column) { step([&] { sortTeams(column); }); });
 
@@ -156,6 +162,9 @@ frmPrefsMA::frmPrefsMA(QWidget *parent) : frmStammdaten(maConfig(), parent)
         datMA->bind(edtDisplay.at(4), QStringLiteral("VA_REF"));
         datMA->bind(edtDisplay.at(0), QStringLiteral("MA_Altersklassen"));
         limitBoundBoxes(*datMA, QStringLiteral("Mannschaften"));
+        // Every write of a team, whichever way it comes, names a missing event
+        // and where to make one, not the engine's refusal.
+        datMA->setWriteCheck([this] { requireEventOfRow(PRJ_NzLong(datMA->field(QStringLiteral("VA_REF")))); });
         dbgMA->setRowSet(datMA);
         dbgKL->setRowSet(datKL);
     });
@@ -367,7 +376,7 @@ void frmPrefsMA::cmdOK_Click()
     for (int row : dbgKL->selectedRows())
         marked << dbgKL->cellText(row, ref);
     // One race shown: the classes of the others stay in the definition.
-    setBox(0, takeOverClasses(box(0), shown, marked));
+    datMA->enterChoice(edtDisplay.at(0), takeOverClasses(box(0), shown, marked));
 }
 
 void frmPrefsMA::onCommand(int index)
@@ -417,7 +426,7 @@ bool frmPrefsMA::saveTeam()
     } catch (const AppError &e) {
         showRefusedRow(e);
     }
-    setDisplayMode();
+    lockUnlessPending(*datMA);
     return saved;
 }
 
@@ -434,5 +443,5 @@ void frmPrefsMA::deleteTeam()
             showStepError(e);
         }
     }
-    setDisplayMode();
+    lockUnlessPending(*datMA);
 }

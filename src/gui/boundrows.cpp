@@ -6,6 +6,11 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/RowSet.h"
 
+bool isMissingValue(const AppError &error)
+{
+    return error.number == err::FieldRequired || error.number == err::RelatedRecordRequired;
+}
+
 bool settlePendingRow(widgets::RowSet &rows)
 {
     if (!rows.isDirty())
@@ -15,9 +20,8 @@ bool settlePendingRow(widgets::RowSet &rows)
         return true;
     } catch (const AppError &e) {
         // A missing value is named in the windows' own words, not the engine's.
-        const QString reason = e.number == err::FieldRequired
-                                   ? QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!")
-                                   : e.description;
+        const QString reason =
+            isMissingValue(e) ? QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!") : e.description;
         const ui::Answer a = ui::MsgBox(QStringLiteral("Der Datensatz konnte nicht gespeichert werden:\r") + reason +
                                             QStringLiteral("\r\rÄnderungen verwerfen?"),
                                         ui::YesNo | ui::Question);

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+struct AppError;
+
 namespace widgets {
 class DataGrid;
 class RowSet;
@@ -9,6 +11,11 @@ class RowSet;
 
 // The commands of the row-bound windows, whose boxes edit the current row of a
 // row set.
+
+// A refusal that means a value of the row is missing: a required field left
+// empty, or a key that names no row (a choice not made, or its row gone
+// meanwhile). The windows name it in their own words, not the engine's.
+bool isMissingValue(const AppError &error);
 
 // Writes a new or changed row before the rows are read again or another row is
 // deleted. When the database refuses the row, the user is asked whether to drop

@@ -589,10 +589,20 @@ void frmStammdaten::showStepError(const AppError &error)
 
 void frmStammdaten::showRefusedRow(const AppError &error)
 {
-    if (error.number == err::FieldRequired)
+    if (isMissingValue(error))
         ui::MsgBox(QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!"), ui::OkOnly | ui::Information);
+    else if (error.number == err::ValidationRule)
+        ui::MsgBox(error.description, ui::OkOnly | ui::Exclamation);
     else
         showStepError(error);
+}
+
+void frmStammdaten::lockUnlessPending(const widgets::RowSet &rows)
+{
+    if (rows.isDirty())
+        setEditMode();
+    else
+        setDisplayMode();
 }
 
 bool frmStammdaten::saveBoundRow(widgets::RowSet &rows)

@@ -191,10 +191,15 @@ protected:
     // The failure box of the new-record command: source, description and number,
     // one per line, critical icon.
     static void showStepError(const AppError &error);
-    // A row the database refused to store: a required field without a value
-    // gives "Bitte alle Felder mit korrekten Werten befüllen!" (information), any
-    // other refusal the failure box.
+    // A row the database refused to store: a missing value (isMissingValue)
+    // gives "Bitte alle Felder mit korrekten Werten befüllen!" (information), a
+    // rule of the program its own words (exclamation), any other refusal the
+    // failure box.
     static void showRefusedRow(const AppError &error);
+    // After "&Speichern" or a command that settled the row first: the boxes
+    // lock (display mode) only once nothing waits to be stored. A refused row
+    // keeps them editable, so the user corrects it where the refusal left off.
+    void lockUnlessPending(const widgets::RowSet &rows);
     // "&Speichern" of a window whose boxes are bound to its rows: a new row is
     // inserted; of an existing row what was typed into the bound boxes is
     // written, with the main grid's redrawing off. A refusal shows as

@@ -170,10 +170,11 @@ frmPrefsTN::frmPrefsTN(QWidget *parent) : frmStammdaten(tnConfig(), parent)
     connect(edtSearch, &QLineEdit::returnPressed, this, [this] { step([&] { cmdSuchen_Click(); }); });
     connect(dbgTN, &widgets::DataGrid::headClicked, this,
             [this](int column) { step([&] { sortParticipants(column); }); });
+    // A pick is input as typing is: with no row shown it starts the new one.
     connect(cboGeschlecht, &widgets::DataCombo::chosen, this,
-            [this](int) { setBox(10, cboGeschlecht->cell(QStringLiteral("REF"))); });
+            [this](int) { datTN->enterChoice(edtDisplay.at(10), cboGeschlecht->cell(QStringLiteral("REF"))); });
     connect(cboVerein, &widgets::DataCombo::chosen, this,
-            [this](int) { setBox(12, cboVerein->cell(QStringLiteral("REF"))); });
+            [this](int) { datTN->enterChoice(edtDisplay.at(12), cboVerein->cell(QStringLiteral("REF"))); });
     connect(cmdOhneVerein, &QPushButton::clicked, this, [this] { step([&] { cmdOhneVerein_Click(); }); });
     connect(sspVerschmelzen, &MergePanel::mergeClicked, this, [this] { cmdVerschmelzen_Click(); });
 
@@ -311,7 +312,7 @@ void frmPrefsTN::completeYearBox()
 void frmPrefsTN::cmdOhneVerein_Click()
 {
     // Found by its name: the key need not be 1 in a file from elsewhere.
-    setBox(12, QString::number(noClubKey()));
+    datTN->enterChoice(edtDisplay.at(12), QString::number(noClubKey()));
 }
 
 void frmPrefsTN::onCommand(int index)
@@ -356,7 +357,7 @@ bool frmPrefsTN::saveParticipant()
     const bool saved = saveBoundRow(*datTN);
     if (saved)
         step([&] { showSavedClub(); });
-    setDisplayMode();
+    lockUnlessPending(*datTN);
     return saved;
 }
 

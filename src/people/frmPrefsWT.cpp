@@ -15,7 +15,6 @@
 #include "gui/gridlook.h"
 #include "people/participants.h"
 #include "platform/base/AppError.h"
-#include "platform/base/errors.h"
 #include "platform/base/ui.h"
 #include "platform/dao/dao.h"
 #include "platform/widgets/DataCombo.h"
@@ -188,14 +187,17 @@ frmPrefsWT::frmPrefsWT(QWidget *parent) : frmStammdaten(wtConfig(), parent)
         cboLauf->setText(QString());
         step([&] { setBox(4, QString()); });
     });
+    // A pick of what the row stores is input as typing is: with no row shown
+    // it starts the new one. The event only narrows the races offered.
     connect(cboLauf, &widgets::DataCombo::chosen, this,
-            [this](int) { step([&] { setBox(4, cboLauf->cell(QStringLiteral("REF"))); }); });
+            [this](int) { step([&] { datWT->enterChoice(edtDisplay.at(4), cboLauf->cell(QStringLiteral("REF"))); }); });
     connect(cboAltersklasse, &widgets::DataCombo::chosen, this, [this](int) {
-        step([&] { setBox(10, cboAltersklasse->cell(QStringLiteral("REF"))); });
+        step([&] { datWT->enterChoice(edtDisplay.at(10), cboAltersklasse->cell(QStringLiteral("REF"))); });
         step([&] { takeClassDiscipline(); });
     });
-    connect(cboDisziplin, &widgets::DataCombo::chosen, this,
-            [this](int) { step([&] { setBox(5, cboDisziplin->cell(QStringLiteral("REF"))); }); });
+    connect(cboDisziplin, &widgets::DataCombo::chosen, this, [this](int) {
+        step([&] { datWT->enterChoice(edtDisplay.at(5), cboDisziplin->cell(QStringLiteral("REF"))); });
+    });
     connect(cmdSelTN, &QPushButton::clicked, this, [this] { cmdSelTN_Click(); });
 
     // The events an entry can move to, read again at each activation and refresh.
@@ -537,7 +539,7 @@ void frmPrefsWT::cmdTNok_Click()
     const QString key = dbgTN->cellText(row, QStringLiteral("REF"));
     const QString name = dbgTN->cellText(row, QStringLiteral("Vorname")) + QStringLiteral(", ") +
                          dbgTN->cellText(row, QStringLiteral("Zuname"));
-    step([&] { setBox(2, key); });
+    step([&] { datWT->enterChoice(edtDisplay.at(2), key); });
     setBox(1, name);
     PRJ_HidePanel(sspTN);
 }
@@ -580,7 +582,7 @@ void frmPrefsWT::newEntry()
 void frmPrefsWT::saveEntry()
 {
     writeRow();
-    setDisplayMode();
+    lockUnlessPending(*datWT);
 }
 
 bool frmPrefsWT::writeRow()
@@ -589,11 +591,8 @@ bool frmPrefsWT::writeRow()
         storeBoundRow(*datWT, *dbgWT);
         return true;
     } catch (const AppError &e) {
-        // A class of another race is said in its own words, not as a failure.
-        if (e.number == err::ValidationRule)
-            ui::MsgBox(e.description, ui::OkOnly | ui::Exclamation);
-        else
-            showRefusedRow(e);
+        // A class of another race is said in its own words, a missing key as a missing value.
+        showRefusedRow(e);
         return false;
     }
 }

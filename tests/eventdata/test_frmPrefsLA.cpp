@@ -132,14 +132,14 @@ TEST_F(RacesWindow, RefusedRacesStayPendingWithWhatWasTyped)
     typeInto(w, QStringLiteral("edtStartNrVon"), QStringLiteral("300"));
     ui->answerMessage(ui::Ok, QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!"));
     press(w, QStringLiteral("SSCommand1_1"));
-    EXPECT_EQ(frameTitle(w), QStringLiteral("Anzeige - Modus"));
+    // The refused race stays open to correction.
+    EXPECT_EQ(frameTitle(w), QStringLiteral("Bearbeitungs - Modus"));
+    EXPECT_TRUE(control<QLineEdit>(w, QStringLiteral("edtName"))->isEnabled());
     EXPECT_EQ(w->races()->editMode(), widgets::RowSet::EditMode::Add);
     EXPECT_EQ(control<QLineEdit>(w, QStringLiteral("edtStartNrVon"))->text(), QStringLiteral("300"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Lauf")), 3);
 
     // A range beyond 16 bits: the engine's refusal with source, description and number.
-    press(w, QStringLiteral("SSCommand1_4"));
-    EXPECT_EQ(frameTitle(w), QStringLiteral("Bearbeitungs - Modus"));
     typeInto(w, QStringLiteral("edtName"), QStringLiteral("Marathon"));
     typeInto(w, QStringLiteral("edtStartNrBis"), QStringLiteral("70000"));
     ui->answerMessage(ui::Ok);
@@ -151,7 +151,7 @@ TEST_F(RacesWindow, RefusedRacesStayPendingWithWhatWasTyped)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Lauf")), 3);
 
     // Letters empty a range box at once.
-    press(w, QStringLiteral("SSCommand1_4"));
+    EXPECT_EQ(frameTitle(w), QStringLiteral("Bearbeitungs - Modus"));
     typeInto(w, QStringLiteral("edtStartNrVon"), QStringLiteral("12a"));
     EXPECT_EQ(control<QLineEdit>(w, QStringLiteral("edtStartNrVon"))->text(), QString());
     typeInto(w, QStringLiteral("edtStartNrVon"), QStringLiteral("-"));
@@ -214,17 +214,36 @@ TEST_F(RacesWindow, InsertOverARefusedRaceRepeatsTheMessageAndKeepsWhatWasTyped)
     EXPECT_TRUE(ui->allAnswersUsed());
 }
 
-TEST_F(RacesWindow, NewRaceWhileAllEventsAreChosenIsRefused)
+// A new race while all events are shown has no event: every way of storing
+// it says so in the window's words and where an event is chosen, the typing
+// kept and the boxes open; the event then chosen in the window takes it.
+TEST_F(RacesWindow, NewRaceWhileAllEventsAreChosenAsksForAnEventAndTakesTheOneChosen)
 {
+    const QString chooseOne = QStringLiteral("Bitte eine Veranstaltung auswählen!\r"
+                                             "Menü: Grundeinstellungen -> Veranstaltungen -> Default Veranst.");
     frmPrefsLA *w = open();
     pick(combo, 0);
     press(w, QStringLiteral("SSCommand1_0"));
     EXPECT_EQ(control<QLineEdit>(w, QStringLiteral("edtVA_REF"))->text(), QStringLiteral("0"));
-    typeInto(w, QStringLiteral("edtName"), QStringLiteral("Ohne Veranstaltung"));
-    ui->answerMessage(ui::Ok);
+    typeInto(w, QStringLiteral("edtName"), QStringLiteral("Staffel"));
+    ui->answerMessage(ui::Ok, chooseOne);
     press(w, QStringLiteral("SSCommand1_1"));
-    EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Critical);
+    EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Exclamation);
+    EXPECT_EQ(frameTitle(w), QStringLiteral("Bearbeitungs - Modus"));
+    EXPECT_EQ(control<QLineEdit>(w, QStringLiteral("edtName"))->text(), QStringLiteral("Staffel"));
+
+    // Reading the rows again writes the row first: refused, the same reason, kept on No.
+    ui->answerMessage(ui::No, QStringLiteral("Der Datensatz konnte nicht gespeichert werden:\r") + chooseOne);
+    press(w, QStringLiteral("cmdRefresh"));
+    EXPECT_EQ(w->races()->editMode(), widgets::RowSet::EditMode::Add);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Lauf")), 3);
+
+    // The event chosen now is the race's: asked about, it is stored there.
+    ui->answerMessage(ui::Yes, QStringLiteral("Geänderte Daten speichern?"));
+    pick(combo, rowOfKey(combo, QStringLiteral("1")));
+    EXPECT_TRUE(ui->allAnswersUsed());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Lauf WHERE LA_Name = 'Staffel' AND VA_REF = 1")), 1);
+    EXPECT_TRUE(names().contains(QStringLiteral("Staffel")));
 }
 
 TEST_F(RacesWindow, ARaceWithClassesStaysARaceWithoutIsDeleted)

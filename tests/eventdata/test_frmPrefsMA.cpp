@@ -125,11 +125,13 @@ TEST_F(TeamsWindow, NewDefinitionWithTwoClassesModeCountSortIndexAndRecordTime)
     EXPECT_EQ(row.field(QStringLiteral("MA_MeisterZeit")).toString(), QStringLiteral("00:31:12"));
     EXPECT_EQ(teams->rowCount(), 2);
 
-    // A required field left empty is refused with the window's message.
+    // A required field left empty is refused with the window's message; the
+    // row stays open to completion.
     press(w, QStringLiteral("SSCommand1_0"));
     ui->answerMessage(ui::Ok, QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!"));
     press(w, QStringLiteral("SSCommand1_1"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Mannschaften")), 2);
+    EXPECT_EQ(control<QGroupBox>(w, QStringLiteral("ssfDisplay"))->title(), QStringLiteral("Bearbeitungs - Modus"));
 }
 
 TEST_F(TeamsWindow, DeleteRemovesTheMarkedRowNotMerelyTheCurrentOne)
@@ -185,7 +187,8 @@ TEST_F(TeamsWindow, DeletingWhileANewRowIsPendingSettlesThatRowFirst)
     press(w, QStringLiteral("SSCommand1_2"));
     EXPECT_EQ(w->teams()->editMode(), widgets::RowSet::EditMode::Add);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Mannschaften")), 1);
-    EXPECT_EQ(control<QGroupBox>(w, QStringLiteral("ssfDisplay"))->title(), QStringLiteral("Anzeige - Modus"));
+    // The kept row stays open to completion.
+    EXPECT_EQ(control<QGroupBox>(w, QStringLiteral("ssfDisplay"))->title(), QStringLiteral("Bearbeitungs - Modus"));
     EXPECT_TRUE(ui->allAnswersUsed());
 }
 
@@ -312,12 +315,13 @@ TEST(TeamsWindowEvent, NoOrAnUnknownCurrentEvent)
               QStringLiteral("Alle Veranstaltungen"));
     EXPECT_EQ(control<widgets::DataGrid>(w, QStringLiteral("dbgMA"))->rowCount(), 0);
     EXPECT_EQ(control<widgets::DataGrid>(w, QStringLiteral("dbgKL"))->rowCount(), 0);
-    // No event has the key 0: the new row is refused with the error box.
+    // No event has the key 0: the new row is refused, saying where an event is chosen.
     press(w, QStringLiteral("SSCommand1_0"));
     typeInto(w, 6, QStringLiteral("Ohne Veranstaltung"));
-    ui->answerMessage(ui::Ok);
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte eine Veranstaltung auswählen!\rMenü: Grundeinstellungen -> "
+                                             "Veranstaltungen -> Default Veranst."));
     press(w, QStringLiteral("SSCommand1_1"));
-    EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Critical);
+    EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Exclamation);
     EXPECT_EQ(file->openRecordset(QStringLiteral("SELECT COUNT(*) FROM Mannschaften")).field(0).toInt(), 0);
     delete w->parentWidget();
 
@@ -434,15 +438,16 @@ TEST_F(TeamsWindow, InsertOnARowTheUserWasToldToCompleteRepeatsTheMessageAndTypi
     frmPrefsMA *w = open();
     const QString complete = QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!");
 
-    // An empty new team is refused; the window says what to do. The box the user
-    // was in is disabled with the panel: the keyboard goes on in the grid.
+    // An empty new team is refused; the window says what to do. The panel stays
+    // open, and the box the user was in keeps the keyboard.
     QApplication::setActiveWindow(&host.area);
     press(w, QStringLiteral("SSCommand1_0"));
     control<QLineEdit>(w, QStringLiteral("edtDisplay_6"))->setFocus();
     ui->answerMessage(ui::Ok, complete);
     press(w, QStringLiteral("SSCommand1_1"));
     EXPECT_EQ(ui->shown().back().style, ui::OkOnly | ui::Information);
-    EXPECT_EQ(QApplication::focusWidget(), teams->view());
+    EXPECT_TRUE(control<QGroupBox>(w, QStringLiteral("ssfDisplay"))->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(w, QStringLiteral("edtDisplay_6")));
 
     // "&Einfügen" again says the same, not the engine's refusal, and the row can be completed.
     ui->answerMessage(ui::Ok, complete);

@@ -200,11 +200,11 @@ TEST_F(ParticipantsWindow, NewParticipantWithoutSurnameStaysPendingUntilComplete
 
     ui->answerMessage(ui::Ok, QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!"));
     press(w, QStringLiteral("SSCommand1_1"));
-    EXPECT_EQ(frameTitle(w), QStringLiteral("Anzeige - Modus"));
+    // The refused row stays open to completion.
+    EXPECT_EQ(frameTitle(w), QStringLiteral("Bearbeitungs - Modus"));
     EXPECT_EQ(count(file.db(), "Teilnehmer"), 7);
     EXPECT_EQ(boxText(w, 2), QStringLiteral("Anna"));
 
-    press(w, QStringLiteral("SSCommand1_4"));
     typeInto(w, 1, QStringLiteral("Zander"));
     press(w, QStringLiteral("SSCommand1_1"));
     EXPECT_TRUE(ui->allAnswersUsed());

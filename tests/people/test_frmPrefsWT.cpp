@@ -130,7 +130,7 @@ TEST_F(EntryEditor, ARefusedWriteKeepsTheRowCurrentWithWhatWasTyped)
     ui->answerMessage(ui::Ok, QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!"));
     press(w, QStringLiteral("SSCommand1_1"));
     EXPECT_EQ(boxText(w, 7), QStringLiteral("150"));
-    EXPECT_EQ(frameTitle(w), QStringLiteral("Anzeige - Modus"));
+    EXPECT_EQ(frameTitle(w), QStringLiteral("Bearbeitungs - Modus"));
     EXPECT_TRUE(ui->allAnswersUsed());
 }
 
@@ -141,9 +141,9 @@ TEST_F(EntryEditor, NewEntryWithKeysChosenByNameIsStoredWithoutMilliseconds)
     EXPECT_EQ(frameTitle(w), QStringLiteral("Bearbeitungs - Modus"));
     ui->answerMessage(ui::Ok, QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!"));
     press(w, QStringLiteral("SSCommand1_1"));
-    EXPECT_EQ(frameTitle(w), QStringLiteral("Anzeige - Modus"));
+    // The refused row stays open to completion.
+    EXPECT_EQ(frameTitle(w), QStringLiteral("Bearbeitungs - Modus"));
 
-    press(w, QStringLiteral("SSCommand1_4"));
     typeInto(w, 9, QStringLiteral("3"));
     pickParticipant(w, QStringLiteral("dah"));
     EXPECT_EQ(boxText(w, 2), QStringLiteral("4"));
@@ -156,13 +156,14 @@ TEST_F(EntryEditor, NewEntryWithKeysChosenByNameIsStoredWithoutMilliseconds)
     pick(combo(w, "cboLauf"), 0);
     EXPECT_EQ(boxText(w, 4), QStringLiteral("3"));
     pick(combo(w, "cboDisziplin"), rowOfText(combo(w, "cboDisziplin"), "5 km Lauf"));
-    // The class key still holds its default 0: the database refuses it.
-    ui->answerMessage(ui::Ok);
+    // The class key still holds its default 0, which names no class: the
+    // window says a value is missing, and the row stays open to it.
+    ui->answerMessage(ui::Ok, QStringLiteral("Bitte alle Felder mit korrekten Werten befüllen!"));
     press(w, QStringLiteral("SSCommand1_1"));
-    EXPECT_EQ(ui::iconOf(ui->shown().back().style), ui::Critical);
+    EXPECT_EQ(ui::iconOf(ui->shown().back().style), ui::Information);
     EXPECT_EQ(count(file.db(), "Wertung"), 9);
+    EXPECT_EQ(frameTitle(w), QStringLiteral("Bearbeitungs - Modus"));
 
-    press(w, QStringLiteral("SSCommand1_4"));
     ASSERT_EQ(combo(w, "cboAltersklasse")->rows(), 1);
     pick(combo(w, "cboAltersklasse"), 0);
     EXPECT_EQ(boxText(w, 10), QStringLiteral("4"));

@@ -6,6 +6,7 @@
 #include "platform/dao/dao.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCollator>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -799,6 +800,8 @@ void RowSet::onEditorTyped(QWidget *editor)
     const QVariant typed = checkBox ? QVariant(static_cast<QAbstractButton *>(editor)->isChecked())
                                     : QVariant(static_cast<QLineEdit *>(editor)->text());
     const QPointer<QWidget> typedInto = editor;
+    // A pick from a list leaves the focus in the list, not in the hidden box it fills.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     {
         const QScopedValueRollback<bool> starting(m_startingRow, true);
         m_rowStarter();
@@ -811,7 +814,16 @@ void RowSet::onEditorTyped(QWidget *editor)
         static_cast<QAbstractButton *>(editor)->setChecked(typed.toBool());
     else
         static_cast<QLineEdit *>(editor)->setText(typed.toString());
-    editor->setFocus();
+    if (editor->isVisible())
+        editor->setFocus();
+    else if (focused && focused->isVisible())
+        focused->setFocus();
+}
+
+void RowSet::enterChoice(QLineEdit *box, const QString &value)
+{
+    box->setText(value);
+    onEditorTyped(box);
 }
 
 void RowSet::setBoundValue(const QString &field, const QVariant &value)

@@ -156,6 +156,11 @@ public:
     // window's own new-row command), and the typing is kept in the new row, the
     // focus where it was. Without a starter such typing changes no row.
     void setRowStarter(std::function<void()> start) { m_rowStarter = std::move(start); }
+    // A value the user gave a bound box another way than typing into it: a
+    // pick from a list or a button that fills the (often hidden) box. It is
+    // written into the box and counts as typed there, so with no row current
+    // and none pending it starts one that keeps the value.
+    void enterChoice(QLineEdit *box, const QString &value);
 
 signals:
     void currentChanged();

@@ -342,6 +342,21 @@ TEST_F(RaceRows, TypingWithNoRowStartsOneRowThroughTheStarterAndKeepsTheTyping)
     EXPECT_EQ(started, 2);
     EXPECT_TRUE(autoNumbers.isChecked());
     EXPECT_TRUE(rows.field(QStringLiteral("LA_AutoStartNr")).toInt() != 0);
+
+    // So does a choice the window enters into a hidden box for the user, over
+    // what the starter wrote there; with the row pending it is a change of it.
+    openRaces(99);
+    eventKey.hide();
+    rows.enterChoice(&eventKey, QStringLiteral("1"));
+    EXPECT_EQ(started, 3);
+    EXPECT_EQ(eventKey.text(), QStringLiteral("1"));
+    EXPECT_EQ(rows.field(QStringLiteral("VA_REF")).toInt(), 1);
+    rows.enterChoice(&from, QStringLiteral("250"));
+    EXPECT_EQ(started, 3);
+    QTest::keyClicks(&name, QStringLiteral("Staffel"));
+    rows.update();
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM Lauf WHERE LA_Name = 'Staffel' AND VA_REF = 1 AND LA_NKG_von = 250").toInt(),
+              1);
 }
 
 TEST_F(RaceRows, SortingOrdersNumbersByValueAndTextsInGermanOrderWithoutCase)
