@@ -190,10 +190,14 @@ QString unheldText(const StammdatenSatz &r)
     };
     std::vector<Text> texts;
     if (!r.isClubOnly())
-        texts = {{"Teilnehmer.TN_Vorname", &r.TN_Vorname}, {"Teilnehmer.TN_Zuname", &r.TN_Zuname},
-                 {"Teilnehmer.TN_Geschlecht", &r.TN_Geschlecht}, {"Teilnehmer.TN_Straße", &r.TN_Straße},
-                 {"Teilnehmer.TN_Plz", &r.TN_Plz}, {"Teilnehmer.TN_Ort", &r.TN_Ort},
-                 {"Teilnehmer.TN_Tel", &r.TN_Tel}, {"Teilnehmer.TN_StartpassNr", &r.TN_StartpassNr},
+        texts = {{"Teilnehmer.TN_Vorname", &r.TN_Vorname},
+                 {"Teilnehmer.TN_Zuname", &r.TN_Zuname},
+                 {"Teilnehmer.TN_Geschlecht", &r.TN_Geschlecht},
+                 {"Teilnehmer.TN_Straße", &r.TN_Straße},
+                 {"Teilnehmer.TN_Plz", &r.TN_Plz},
+                 {"Teilnehmer.TN_Ort", &r.TN_Ort},
+                 {"Teilnehmer.TN_Tel", &r.TN_Tel},
+                 {"Teilnehmer.TN_StartpassNr", &r.TN_StartpassNr},
                  {"Teilnehmer.TN_Zusatzinfo", &r.TN_Zusatzinfo}};
     texts.insert(texts.end(), {{"Verein.VE_Name", &r.VE_Name},
                                {"Verein.VE_Landesverbände", &r.VE_Landesverbände},

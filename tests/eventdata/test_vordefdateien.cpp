@@ -86,7 +86,11 @@ TEST_F(PredefinitionFiles, ANameWindows1252LacksTurnsTheFileUtf8AndReadsBackAsSt
     KL_SaveVordefDatei(1);
     const QByteArray classes = readAll(path("Klassenliste.txt"));
     EXPECT_TRUE(classes.startsWith("\xEF\xBB\xBF; ----"));
-    EXPECT_TRUE(classes.contains(padded("M30", 10) + padded("M\xC4\x99\xC5\xBC" "czy\xC5\xBAni 30", 25 + 3) + "m\r\n"));
+    EXPECT_TRUE(classes.contains(padded("M30", 10) +
+                                 padded("M\xC4\x99\xC5\xBC"
+                                        "czy\xC5\xBAni 30",
+                                        25 + 3) +
+                                 "m\r\n"));
     const auto classRows = readVordefFile(VordefKind::Klassen);
     ASSERT_TRUE(classRows.has_value());
     ASSERT_EQ(classRows->size(), 3u);

@@ -58,14 +58,14 @@ TEST_F(CsvFile, SeparatorsAndQuotingByteForByte)
         {nullptr, "LG Nordheide;\"M\xFCller; S\xF6hne\";\"Der \"\"Blitz\"\"\";\"zwei\r\nZeilen\";\"nur\nLF\";5 \x80;"
                   "Wer?;a | b;Tab\there;\r\n"},
         {"",
-         "LG NordheideM\xFCller; S\xF6hne\"Der \"\"Blitz\"\"\"\"zwei\r\nZeilen\"\"nur\nLF\"5 \x80?mega ?a | bTab\there"
+         "LG NordheideM\xFCller; S\xF6hne\"Der \"\"Blitz\"\"\"\"zwei\r\nZeilen\"\"nur\nLF\"5 \x80Wer?a | bTab\there"
          "\r\n"},
         {" | ",
          "LG Nordheide | M\xFCller; S\xF6hne | \"Der \"\"Blitz\"\"\" | \"zwei\r\nZeilen\" | \"nur\nLF\" | 5 \x80 | "
          "Wer? | \"a | b\" | Tab\there | \r\n"},
         {"\t", "LG Nordheide\tM\xFCller; S\xF6hne\t\"Der \"\"Blitz\"\"\"\t\"zwei\r\nZeilen\"\t\"nur\nLF\"\t5 \x80\t"
                "Wer?\ta | b\t\"Tab\there\"\t\r\n"},
-        {",", "LG Nordheide,M\xFCller; S\xF6hne,\"Der \"\"Blitz\"\"\",\"zwei\r\nZeilen\",\"nur\nLF\",5 \x80,?mega ?,"
+        {",", "LG Nordheide,M\xFCller; S\xF6hne,\"Der \"\"Blitz\"\"\",\"zwei\r\nZeilen\",\"nur\nLF\",5 \x80,Wer?,"
               "a | b,Tab\there,\r\n"},
     };
     for (const auto &c : cases) {

@@ -12,8 +12,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QtEndian>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -353,7 +353,8 @@ TEST(StammdatenExport, ARecordWithLettersTheFileLacksIsNamedAndLeftOut)
         TestDatabase target(TestDatabase::Schema::Upgraded);
         EXPECT_EQ(importLines(ExchangeKind::Teilnehmer, exchange.path()),
                   QStringList{closingLine("-I-", "Import der Datei Teilnehmer.exp", "erfolgreich", 1, 1, 0)});
-        const dao::Recordset names = target->openRecordset(QStringLiteral("SELECT TN_Vorname, TN_Zuname FROM Teilnehmer"));
+        const dao::Recordset names =
+            target->openRecordset(QStringLiteral("SELECT TN_Vorname, TN_Zuname FROM Teilnehmer"));
         ASSERT_EQ(names.recordCount(), 1);
         EXPECT_EQ(names.field(0).toString(), QStringLiteral("Müller"));
         EXPECT_EQ(names.field(1).toString(), QStringLiteral("Jürgen"));

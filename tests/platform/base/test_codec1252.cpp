@@ -106,20 +106,30 @@ TEST(TextFileBytes, Windows1252WhileItFitsElseTheWholeFileInUtf8BehindAMark)
         TextCode code;
         QByteArray bytes;
     } cases[] = {
-        {"German names", {QStringLiteral("Müller;Groß\r\n"), QStringLiteral("„Süd“ 5 €")}, TextCode::Windows1252,
+        {"German names",
+         {QStringLiteral("Müller;Groß\r\n"), QStringLiteral("„Süd“ 5 €")},
+         TextCode::Windows1252,
          "M\xFCller;Gro\xDF\r\n\x84S\xFC"
          "d\x93 5 \x80"},
         {"a question mark stays one", {QStringLiteral("Wer?")}, TextCode::Windows1252, "Wer?"},
         {"nothing", {}, TextCode::Windows1252, ""},
-        {"a Croatian name after a German one", {QStringLiteral("Müller\r\n"), QStringLiteral("Jurković\r\n")},
-         TextCode::Utf8, mark + "M\xC3\xBCller\r\nJurkovi\xC4\x87\r\n"},
-        {"a Polish letter inside a piece", {QStringLiteral("Groß Łódź")}, TextCode::Utf8,
+        {"a Croatian name after a German one",
+         {QStringLiteral("Müller\r\n"), QStringLiteral("Jurković\r\n")},
+         TextCode::Utf8,
+         mark + "M\xC3\xBCller\r\nJurkovi\xC4\x87\r\n"},
+        {"a Polish letter inside a piece",
+         {QStringLiteral("Groß Łódź")},
+         TextCode::Utf8,
          mark + "Gro\xC3\x9F \xC5\x81\xC3\xB3"
                 "d\xC5\xBA"},
-        {"Windows-1252 letters after the turn", {QStringLiteral("Işık;"), QStringLiteral("Süd €")}, TextCode::Utf8,
+        {"Windows-1252 letters after the turn",
+         {QStringLiteral("Işık;"), QStringLiteral("Süd €")},
+         TextCode::Utf8,
          mark + "I\xC5\x9F\xC4\xB1k;S\xC3\xBC"
                 "d \xE2\x82\xAC"},
-        {"a character beyond the plane", {QStringLiteral("Lauf "), QStringLiteral("😀")}, TextCode::Utf8,
+        {"a character beyond the plane",
+         {QStringLiteral("Lauf "), QStringLiteral("😀")},
+         TextCode::Utf8,
          mark + "Lauf \xF0\x9F\x98\x80"},
     };
     for (const auto &c : cases) {

@@ -784,11 +784,9 @@ TEST_F(ExportGrid, TextExportOfMarkedRowsWritesVisibleColumnsInWindowsCodePageWh
                                 "\"Zeile\nzwei\";Bonn;Ja\r\n";
     EXPECT_EQ(readAll(path), expected);
 
-    EXPECT_EQ(grid.exportRows(widgets::ExportTabs, widgets::CurrentRow, path, QString()),
-              files::TextCode::Windows1252);
+    EXPECT_EQ(grid.exportRows(widgets::ExportTabs, widgets::CurrentRow, path, QString()), files::TextCode::Windows1252);
     EXPECT_EQ(readAll(path), QByteArray("Name\tOrt\tBezahlt\r\nM\xFCller; Hans\tK\xF6ln\tJa\r\n"));
-    EXPECT_EQ(grid.exportRows(widgets::ExportText, widgets::CurrentRow, path, QString()),
-              files::TextCode::Windows1252);
+    EXPECT_EQ(grid.exportRows(widgets::ExportText, widgets::CurrentRow, path, QString()), files::TextCode::Windows1252);
     EXPECT_EQ(readAll(path), QByteArray("Name;Ort;Bezahlt\r\n\"M\xFCller; Hans\";K\xF6ln;Ja\r\n"));
 }
 
