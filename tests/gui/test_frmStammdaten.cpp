@@ -490,6 +490,10 @@ TEST_F(MasterDataFrame, ExportWritesTheMarkedRowsAndClosesThePanelAlsoWhenCancel
 // behind a byte-order mark, every name as it stands, and the window says so.
 TEST_F(MasterDataFrame, ATextExportOfNamesWindows1252LacksIsUtf8AndSaysSo)
 {
+    QFile templ(folder.file(QStringLiteral("Template.html")));
+    ASSERT_TRUE(templ.open(QIODevice::WriteOnly));
+    templ.write("<html><body>{TABLE}</body></html>");
+    templ.close();
     ClubWindow *w = open();
     w->grid->addRow(QStringList{QStringLiteral("NK Đakovo"), QStringLiteral("Đakovo"), QStringLiteral("5")});
     w->toolBar()->click(10020);

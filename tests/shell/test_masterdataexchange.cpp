@@ -306,7 +306,7 @@ TEST(StammdatenExport, ARecordWithLettersTheFileLacksIsNamedAndLeftOut)
          "Teilnehmer Dąbrowski, Łukasz, Verein AZS Łódź: nicht exportiert, die Exportdatei kann \"ą\", \"Ł\", "
          "\"ź\" nicht aufnehmen (Name, Vorname, Vereinsname)."},
         {"Işık", "Ayşe", 7,
-         "Teilnehmer Işık, Ayşe, Verein LG Nordheide: nicht exportiert, die Exportdatei kann \"ı\", \"ş\" nicht "
+         "Teilnehmer Işık, Ayşe, Verein LG Nordheide: nicht exportiert, die Exportdatei kann \"ş\", \"ı\" nicht "
          "aufnehmen (Name, Vorname)."},
         {"Žukauskas", "Rūta", 7,
          "Teilnehmer Žukauskas, Rūta, Verein LG Nordheide: nicht exportiert, die Exportdatei kann \"ū\" nicht "
@@ -342,7 +342,7 @@ TEST(StammdatenExport, ARecordWithLettersTheFileLacksIsNamedAndLeftOut)
         line.replace(number, QStringLiteral("-E- Datensatz #, "));
     std::sort(lines.begin(), lines.end() - 1);
     std::sort(expected.begin(), expected.end() - 1);
-    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(lines.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
     EXPECT_EQ(counts, (std::vector<int>{8, 7, 6, 5, 4, 3, 2, 1, 1}));
     const QByteArray stream = streamOf(exchange, kParticipantsFile);
     ASSERT_EQ(stream.size(), 1186);
