@@ -69,6 +69,7 @@ void saveVordefDatei(VordefKind kind, qint32 eventKey)
 {
     const ui::BusyCursor busy;
     const QString path = vordefFilePath(kind);
+    files::TextCode code = files::TextCode::Windows1252;
     try {
         const std::optional<QString> text = vordefFileText(kind, eventKey);
         if (!text) {
@@ -83,15 +84,16 @@ void saveVordefDatei(VordefKind kind, qint32 eventKey)
             ui::MsgBox(QStringLiteral("Kann Vordef. Datei nicht öffnen!"), ui::OkOnly | ui::Information);
             return;
         }
-        file.writeText(*text);
-        if (!file.commit())
+        if (!file.write(files::textFileBytes(files::toCrLf(*text), &code)) || !file.commit())
             file.raise();
     } catch (const AppError &e) {
         PRJ_ShowError(e, QString(), QStringLiteral("SaveVordefDatei"));
         return;
     }
-    ui::MsgBox(QStringLiteral("Daten erfolgreich in Datei: ") + path + QStringLiteral("\rgespeichert!"),
-               ui::OkOnly | ui::Information);
+    QString done = QStringLiteral("Daten erfolgreich in Datei: ") + path + QStringLiteral("\rgespeichert!");
+    if (code == files::TextCode::Utf8)
+        done += QStringLiteral("\r\r") + files::utf8FileNote(path);
+    ui::MsgBox(done, ui::OkOnly | ui::Information);
 }
 
 } // namespace

@@ -12,7 +12,7 @@ class DataCombo;
 
 // The predefinition files of the program folder: standard age classes
 // ("Klassenliste.txt"), disciplines ("Diszipline.txt") and regional associations
-// ("Landesverbaende.txt"). Each is Windows-1252 text of fixed-column lines after
+// ("Landesverbaende.txt"). Each is text of fixed-column lines after
 // four comment lines; the user keeps them by hand or lets the program write them.
 //
 // Reading, the same for all three: a line ends at CR LF, CR or LF; it is trimmed
@@ -85,11 +85,12 @@ QString vordefLine(VordefKind kind, const QString &code, const QString &descript
 std::optional<QString> vordefFileText(VordefKind kind, qint32 eventKey = 0);
 
 // The writers behind the export kind "Vordef. Datei", with their messages. The
-// file is replaced only when the new one is complete (Windows-1252, CR LF). No
-// rows: the old file stays and the user is told so. A file that cannot be
+// file is replaced only when the new one is complete (CR LF; Windows-1252, or
+// UTF-8 behind a byte-order mark when a text does not fit it, TextFileBytes).
+// No rows: the old file stays and the user is told so. A file that cannot be
 // created: "Kann Vordef. Datei nicht öffnen!". Any other failure: the common
 // error dialog under "SaveVordefDatei". Success: "Daten erfolgreich in Datei: ",
-// the path, CR, "gespeichert!".
+// the path, CR, "gespeichert!"; for a UTF-8 file two CR and utf8FileNote.
 void KL_SaveVordefDatei(qint32 eventKey);
 void DI_SaveVordefDatei(qint32 eventKey);
 void LVA_SaveVordefDatei();

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "platform/base/codec1252.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -18,8 +19,11 @@ class AtomicFile;
 // "CSV Listen" (used exactly as stored, any length, also empty). A cell that
 // holds the separator (when it is not empty), '"', CR or LF is quoted with its
 // inner quotes doubled, so a reader gets it back whole; every other cell is
-// written as it stands. Windows-1252 (a character it lacks as "?"), CR LF after
-// every line.
+// written as it stands. CR LF after every line. A file whose lines all fit
+// Windows-1252 is written in it; one with a character it lacks is written
+// whole in UTF-8 behind a byte-order mark (TextFileBytes), and the close says
+// so (tellWrittenCode). The lines are kept until the close, where the code is
+// known.
 class CsvListFile {
 public:
     CsvListFile();
@@ -35,8 +39,9 @@ public:
     bool CSV_OpenFile(const QString &path);
     // One line of cells.
     void CSV_WriteLine(const QStringList &cells);
-    // Puts the file in place of the target. Throws AppError with the German
-    // reason when that fails; the old file then stays as it was.
+    // Puts the file in place of the target and says its code when it is UTF-8.
+    // Throws AppError with the German reason when that fails; the old file
+    // then stays as it was.
     void CSV_CloseFile();
     bool isOpen() const { return m_file != nullptr; }
 
@@ -46,8 +51,8 @@ public:
 
 private:
     std::unique_ptr<files::AtomicFile> m_file;
-    QByteArray m_buffer;
+    files::TextFileBytes m_text;
+    QString m_line;
     QString m_separator = QStringLiteral(";");
-    QByteArray m_separatorBytes = ";";
     bool m_heading = false;
 };

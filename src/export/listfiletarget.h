@@ -15,8 +15,9 @@ class AtomicFile;
 // reason is shown).
 std::unique_ptr<files::AtomicFile> openListFileTarget(const QString &path, const QString &kind);
 
-// What a list file keeps before it goes to the temporary file: a list of many
-// thousand rows is written in pieces of this size.
+// What an HTML list file keeps before it goes to the temporary file: a list of
+// many thousand rows is written in pieces of this size. A CSV list keeps its
+// lines until the close, where its code is known (csvlistfile.h).
 inline constexpr qsizetype kListFileChunk = 64 * 1024;
 
 // Hands the buffer to the file once it holds a piece, and empties it. Throws

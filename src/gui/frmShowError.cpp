@@ -173,14 +173,17 @@ void frmShowError::onSpeichern()
         return;
     }
     files::AtomicFile file(path);
-    // The report keeps its CR characters inside the error text: written as bytes.
-    if (!file.open() || !file.write(files::toWindows1252(reportText(m_report))) || !file.commit()) {
+    // The report keeps its CR characters inside the error text: no line breaks made.
+    files::TextCode code = files::TextCode::Windows1252;
+    if (!file.open() || !file.write(files::textFileBytes(reportText(m_report), &code)) || !file.commit()) {
         ui::MsgBox(QStringLiteral("Datei konnte nicht geseichert werden!") + QStringLiteral("\n\n") +
                        file.errorString(),
                    ui::OkOnly | ui::Critical);
         return;
     }
-    ui::MsgBox(QStringLiteral("Datei: ") + path + QStringLiteral(" erfolgreich angelegt.\n\n") +
-                   QStringLiteral("Bitte senden Sie die Datei an den Vertrieb!"),
-               ui::OkOnly | ui::Information);
+    QString done = QStringLiteral("Datei: ") + path + QStringLiteral(" erfolgreich angelegt.\n\n") +
+                   QStringLiteral("Bitte senden Sie die Datei an den Vertrieb!");
+    if (code == files::TextCode::Utf8)
+        done += QStringLiteral("\n\n") + files::utf8FileNote(path);
+    ui::MsgBox(done, ui::OkOnly | ui::Information);
 }

@@ -3,6 +3,7 @@
 #include "core/errordialog.h"
 #include "core/nz.h"
 #include "core/programfolder.h"
+#include "core/writtencode.h"
 #include "db/schema.h"
 #include "gui/boundrows.h"
 #include "gui/controls.h"
@@ -502,7 +503,7 @@ void frmStammdaten::cmdExpSpeichern_Click()
     if (!file.isEmpty() && m_grid) {
         m_lastExportFolder = QFileInfo(file).absolutePath();
         try {
-            m_grid->exportRows(kind, flag, file, programFile(QStringLiteral("Template.html")));
+            tellWrittenCode(file, m_grid->exportRows(kind, flag, file, programFile(QStringLiteral("Template.html"))));
         } catch (const AppError &e) {
             PRJ_ShowError(e, QStringLiteral("Export nicht möglich!"), QStringLiteral("cmdExpSpeichern_Click"));
         }

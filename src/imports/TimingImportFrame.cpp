@@ -3,6 +3,7 @@
 #include "core/errordialog.h"
 #include "core/lastuser.h"
 #include "core/nz.h"
+#include "core/writtencode.h"
 #include "db/getters.h"
 #include "db/placement.h"
 #include "db/workingdatabase.h"
@@ -306,7 +307,7 @@ void TimingImportFrame::cmdSaveReport_Click()
     if (file.isEmpty())
         return;
     try {
-        m_log->exportRows(widgets::ExportText, widgets::AllRows, file, QString());
+        tellWrittenCode(file, m_log->exportRows(widgets::ExportText, widgets::AllRows, file, QString()));
     } catch (const AppError &e) {
         PRJ_ShowError(e, QString(), QStringLiteral("cmdSaveReport_Click"));
     }

@@ -4,6 +4,7 @@
 #include "core/errordialog.h"
 #include "core/nz.h"
 #include "core/timetext.h"
+#include "core/writtencode.h"
 #include "gui/formlook.h"
 #include "lists/ResultRowReader.h"
 #include "lists/finisherselection.h"
@@ -92,16 +93,22 @@ bool readForFile(const QString &writer, const QString &path, const std::function
     return mayReplace(path);
 }
 
-// The lines as the whole new file; on any failure the message, the old file kept.
+// The lines as the whole new file, its code said when it is UTF-8; on any
+// failure the message, the old file kept.
 bool writeLines(const QString &path, const QStringList &lines)
 {
-    QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += files::toWindows1252(line) + "\r\n";
+    files::TextFileBytes text;
+    for (const QString &line : lines) {
+        text.append(line);
+        text.append(u"\r\n");
+    }
+    const files::TextCode code = text.code();
     files::AtomicFile file(path);
     // A name of blanks alone names no file.
-    if (!path.trimmed().isEmpty() && file.open() && file.write(bytes) && file.commit())
+    if (!path.trimmed().isEmpty() && file.open() && file.write(text.bytes()) && file.commit()) {
+        tellWrittenCode(path, code);
         return true;
+    }
     ui::MsgBox(kNotWritten, ui::Information);
     return false;
 }

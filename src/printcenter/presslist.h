@@ -6,9 +6,11 @@
 #include <optional>
 
 // The press lists: the results of one race as fixed-width text files for the
-// press, Windows-1252 with CR LF, every participant line 85 characters (place
-// right-aligned in 1-5, "first name, surname" in 7-36, club in 38-72, time in
-// 74-85, each cut to its width). A file is written whole and replaces the old
+// press with CR LF, every participant line 85 characters (place right-aligned
+// in 1-5, "first name, surname" in 7-36, club in 38-72, time in 74-85, each
+// cut to its width). Windows-1252 while every line fits it, else the whole
+// file in UTF-8 behind a byte-order mark, which the writer says
+// (TextFileBytes). A file is written whole and replaces the old
 // one only when complete; an existing file is replaced only after the user says
 // so. Each writer reports its own failures.
 

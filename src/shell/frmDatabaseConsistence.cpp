@@ -1,6 +1,7 @@
 #include "shell/frmDatabaseConsistence.h"
 
 #include "core/errordialog.h"
+#include "core/writtencode.h"
 #include "db/workingdatabase.h"
 #include "gui/controls.h"
 #include "gui/gridlook.h"
@@ -141,7 +142,7 @@ void frmDatabaseConsistence::cmdSaveReport_Click()
     if (file.isEmpty())
         return;
     try {
-        m_report->exportRows(widgets::ExportText, widgets::AllRows, file, QString());
+        tellWrittenCode(file, m_report->exportRows(widgets::ExportText, widgets::AllRows, file, QString()));
     } catch (const AppError &e) {
         PRJ_ShowError(e, QString(), QStringLiteral("cmdSaveReport_Click"));
     }

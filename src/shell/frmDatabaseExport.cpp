@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 
 namespace {
 const QString kSection = QStringLiteral("DB-Export");
@@ -42,8 +43,10 @@ void frmDatabaseExport::cmdExport_Click()
         });
         for (const QString &line : lines)
             m_controls.log->addRow(QStringList{line});
-        // A failure's reason is read to its end.
+        // A failure's reason is read to its end, the closing line in sight
+        // below the records left out.
         PRJ_GridAutoWidth(this, *m_controls.log);
+        m_controls.log->view()->scrollToBottom();
     } catch (const AppError &e) {
         PRJ_ShowError(e, QString(), QStringLiteral("cmdExport_Click"));
     }

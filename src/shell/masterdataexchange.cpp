@@ -4,6 +4,7 @@
 #include "core/textroutines.h"
 #include "db/checkpeople.h"
 #include "db/fieldcheck.h"
+#include "db/fieldlabels.h"
 #include "db/findorcreate.h"
 #include "db/getters.h"
 #include "db/recordrun.h"
@@ -102,6 +103,17 @@ QString exportSuccessLine(ExchangeKind kind)
                                             : QStringLiteral("-I- Export der Vereine erfolgreich!");
 }
 
+// The closing line of an export that left records out.
+QString exportIncompleteLine(ExchangeKind kind, int read, qsizetype written)
+{
+    return QStringLiteral("-E- Export der %1 unvollständig! Datensätze: %2 gelesen, %3 exportiert, %4 nicht "
+                          "exportiert.")
+        .arg(kind == ExchangeKind::Teilnehmer ? QStringLiteral("Teilnehmer") : QStringLiteral("Vereine"))
+        .arg(read)
+        .arg(written)
+        .arg(read - written);
+}
+
 bool replaceConfirmed(ExchangeKind kind, const QString &target)
 {
     const QString subject = kind == ExchangeKind::Teilnehmer ? QStringLiteral("Teilnehmer") : QStringLiteral("Vereine");
@@ -165,6 +177,65 @@ QString recordName(const StammdatenSatz &r, qsizetype number)
     }
     return record + QStringLiteral("Teilnehmer ") + shown(name.join(QStringLiteral(", "))) +
            QStringLiteral(", Verein ") + shown(r.VE_Name);
+}
+
+// Why the exchange file cannot hold the record, whose fields are one byte a
+// character of Windows-1252: the characters it lacks and their fields; empty
+// when every text fits.
+QString unheldText(const StammdatenSatz &r)
+{
+    struct Text {
+        const char *field;
+        const QString *value;
+    };
+    std::vector<Text> texts;
+    if (!r.isClubOnly())
+        texts = {{"Teilnehmer.TN_Vorname", &r.TN_Vorname},
+                 {"Teilnehmer.TN_Zuname", &r.TN_Zuname},
+                 {"Teilnehmer.TN_Geschlecht", &r.TN_Geschlecht},
+                 {"Teilnehmer.TN_Straße", &r.TN_Straße},
+                 {"Teilnehmer.TN_Plz", &r.TN_Plz},
+                 {"Teilnehmer.TN_Ort", &r.TN_Ort},
+                 {"Teilnehmer.TN_Tel", &r.TN_Tel},
+                 {"Teilnehmer.TN_StartpassNr", &r.TN_StartpassNr},
+                 {"Teilnehmer.TN_Zusatzinfo", &r.TN_Zusatzinfo}};
+    texts.insert(texts.end(), {{"Verein.VE_Name", &r.VE_Name},
+                               {"Verein.VE_Landesverbände", &r.VE_Landesverbände},
+                               {"Verein.VE_Ansprechpartner", &r.VE_Ansprechpartner},
+                               {"Verein.VE_Straße", &r.VE_Straße},
+                               {"Verein.VE_Plz", &r.VE_Plz},
+                               {"Verein.VE_Ort", &r.VE_Ort},
+                               {"Verein.VE_Tel", &r.VE_Tel},
+                               {"Verein.VE_Fax", &r.VE_Fax},
+                               {"Verein.VE_EMail", &r.VE_EMail},
+                               {"Verein.VE_Http", &r.VE_Http}});
+    QStringList characters;
+    QStringList fields;
+    for (const Text &text : texts) {
+        if (files::fitsWindows1252(*text.value))
+            continue;
+        const QString field = QString::fromUtf8(text.field);
+        QString label = fieldLabel(field);
+        // The club's fields apart from the participant's of the same label.
+        if (field.startsWith(QLatin1String("Verein.")) && !label.startsWith(QLatin1String("Verein")))
+            label.prepend(QStringLiteral("Verein "));
+        fields << label;
+        const QString &value = *text.value;
+        for (qsizetype i = 0; i < value.size();) {
+            // A character beyond the plane is two halves, named as one.
+            const qsizetype length =
+                value.at(i).isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate() ? 2 : 1;
+            const QString character = value.mid(i, length);
+            const QString named = QLatin1Char('"') + character + QLatin1Char('"');
+            if (!files::fitsWindows1252(character) && !characters.contains(named))
+                characters << named;
+            i += length;
+        }
+    }
+    if (fields.isEmpty())
+        return QString();
+    return QStringLiteral("nicht exportiert, die Exportdatei kann %1 nicht aufnehmen (%2).")
+        .arg(characters.join(QStringLiteral(", ")), fields.join(QStringLiteral(", ")));
 }
 
 // Every fault of the record's fields, one sentence each; empty when it may be booked.
@@ -381,10 +452,12 @@ QStringList exportMasterData(ExchangeKind kind, const QString &folder, const std
 
     QStringList log;
     QString failure;
+    int count = 0;
+    qsizetype written = 0;
     try {
         dao::Recordset rs =
             storedQuery(kind == ExchangeKind::Teilnehmer ? "pS_Stammdaten" : "pS_VE_GetAllValues").openRecordset();
-        const int count = rs.recordCount();
+        count = rs.recordCount();
         if (count > 0) {
             // The stream lives in a folder of its own that goes with this export,
             // whatever its outcome.
@@ -398,8 +471,17 @@ QStringList exportMasterData(ExchangeKind kind, const QString &folder, const std
             if (!out.open())
                 out.raise();
             for (int position = 0; !rs.eof(); rs.moveNext(), ++position) {
-                if (!out.write(recordOfRow(kind, rs).toBytes()))
-                    out.raise();
+                const StammdatenSatz record = recordOfRow(kind, rs);
+                // A record the file cannot hold is left out and named: written
+                // with "?" it would come back as another name, beside the right one.
+                const QString unheld = unheldText(record);
+                if (!unheld.isEmpty()) {
+                    log << QStringLiteral("-E- ") + recordName(record, position + 1) + QStringLiteral(": ") + unheld;
+                } else {
+                    if (!out.write(record.toBytes()))
+                        out.raise();
+                    ++written;
+                }
                 if (counter)
                     counter(count - position);
             }
@@ -414,7 +496,15 @@ QStringList exportMasterData(ExchangeKind kind, const QString &folder, const std
     } catch (const AppError &e) {
         failure = e.description;
     }
-    log << (failure.isEmpty() ? exportSuccessLine(kind) : exportFailureLine(kind) + failure);
+    // The count ends on what the file holds, not on the last record's place.
+    if (counter)
+        counter(failure.isEmpty() ? int(written) : 0);
+    if (!failure.isEmpty())
+        log << exportFailureLine(kind) + failure;
+    else if (written < count)
+        log << exportIncompleteLine(kind, count, written);
+    else
+        log << exportSuccessLine(kind);
     return log;
 }
 

@@ -41,7 +41,8 @@ struct StammdatenSatz {
     QString VE_Http;
 
     // The 1186 bytes: signed 32-bit integers least significant byte first, texts
-    // in Windows-1252 left-aligned, blank-padded and cut to their field.
+    // in Windows-1252 left-aligned, blank-padded and cut to their field (a
+    // character it lacks as "?": the export leaves such a record out).
     QByteArray toBytes() const;
     // Reads a record from Size bytes; every text comes back trimmed of the blanks
     // that pad its field.
@@ -69,8 +70,12 @@ using StreamCompressor = std::function<qint32(const QString &stream, const QStri
 // Writes the exchange file of that kind into the folder from the open database
 // and returns the log lines. An existing file is replaced only after the
 // question was answered Yes and the whole stream was written and compressed;
-// otherwise it stays as it was. counter gets the records still to write before
-// each record (the row count down to 1).
+// otherwise it stays as it was. A record with a text Windows-1252 lacks is
+// left out (written with "?" it would load as another name) and gets a "-E-"
+// line naming it, the characters and their fields; the closing line of such an
+// export counts the records read, exported and left out and is no success.
+// counter gets the records still to write before each record (the row count
+// down to 1), and last the records the file holds (0 when none was written).
 QStringList exportMasterData(ExchangeKind kind, const QString &folder, const std::function<void(int)> &counter,
                              const StreamCompressor &compress = {});
 

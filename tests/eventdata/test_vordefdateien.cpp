@@ -71,6 +71,47 @@ TEST_F(PredefinitionFiles, TheThreeFilesHaveTheirHeaderFixedColumnsWindows1252An
     EXPECT_TRUE(ui->allAnswersUsed());
 }
 
+// A description Windows-1252 lacks letters of: the whole file in UTF-8 behind
+// a byte-order mark, its columns counted in characters, the code said in the
+// closing box; read back, every field is as stored.
+TEST_F(PredefinitionFiles, ANameWindows1252LacksTurnsTheFileUtf8AndReadsBackAsStored)
+{
+    file->execute(QStringLiteral("UPDATE Altersklasse SET KL_Beschreibung = 'Mężczyźni 30' WHERE KL_REF = 1"));
+    file->execute(QStringLiteral("INSERT INTO Landesverband (LVA_Kz, LVA_Beschreibung) VALUES "
+                                 "('NLV', 'Niedersächsischer Leichtathletik-Verband'), "
+                                 "('HAS', 'Hrvatski atletski savez Đakovo-Čakovec')"));
+    const QString note = QStringLiteral("\r\rDie Datei \"%1\" wurde in UTF-8 (mit Byte-Order-Mark) geschrieben");
+
+    ui->answerMessage(ui::Ok, QStringLiteral("gespeichert!") + note.arg(path("Klassenliste.txt")));
+    KL_SaveVordefDatei(1);
+    const QByteArray classes = readAll(path("Klassenliste.txt"));
+    EXPECT_TRUE(classes.startsWith("\xEF\xBB\xBF; ----"));
+    EXPECT_TRUE(classes.contains(padded("M30", 10) +
+                                 padded("M\xC4\x99\xC5\xBC"
+                                        "czy\xC5\xBAni 30",
+                                        25 + 3) +
+                                 "m\r\n"));
+    const auto classRows = readVordefFile(VordefKind::Klassen);
+    ASSERT_TRUE(classRows.has_value());
+    ASSERT_EQ(classRows->size(), 3u);
+    EXPECT_EQ((*classRows)[0].mid(0, 3),
+              (QStringList{QStringLiteral("M30"), QStringLiteral("Mężczyźni 30"), QStringLiteral("m")}));
+    EXPECT_EQ((*classRows)[2].mid(0, 2), (QStringList{QStringLiteral("MHK"), QStringLiteral("Männer Hauptklasse")}));
+
+    ui->answerMessage(ui::Ok, note.arg(path("Landesverbaende.txt")));
+    LVA_SaveVordefDatei();
+    ASSERT_TRUE(readAll(path("Landesverbaende.txt")).startsWith(files::kUtf8Mark));
+    file->execute(QStringLiteral("DELETE FROM Landesverband"));
+    EXPECT_EQ(LVA_LoadVordefDatei(), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Landesverband WHERE LVA_Kz = 'HAS' AND "
+                                   "LVA_Beschreibung = 'Hrvatski atletski savez Đakovo-Čakovec'")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Landesverband WHERE LVA_Kz = 'NLV' AND "
+                                   "LVA_Beschreibung = 'Niedersächsischer Leichtathletik-Verband'")),
+              1);
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
 TEST_F(PredefinitionFiles, NoRowsOrNoFolderKeepTheOldFile)
 {
     writePlain(path("Klassenliste.txt"), "; von Hand\r\nM35      Maenner 35                 m     35  39\r\n");

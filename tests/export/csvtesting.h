@@ -16,14 +16,25 @@ inline void storeCsv(const QString &key, const QString &value)
     storeSetting(kCsvListsSection, key, value);
 }
 
-// The file's records as an RFC 4180 reader sees them, with a separator of any
-// length (not empty): a record ends at CR LF outside quotes; a cell that begins
+// A written file's text as its code says: UTF-8 behind a byte-order mark,
+// else Windows-1252.
+inline QString fileText(const QByteArray &bytes)
+{
+    if (!bytes.startsWith(files::kUtf8Mark))
+        return files::fromWindows1252(bytes);
+    const QByteArray utf8 = bytes.mid(3);
+    EXPECT_TRUE(utf8.isValidUtf8());
+    return QString::fromUtf8(utf8);
+}
+
+// The file's records as an RFC 4180 reader sees them (the file's text as its
+// code says), with a separator of any length (not empty): a record ends at CR LF outside quotes; a cell that begins
 // with '"' runs to the next lone '"', "" inside it standing for one. A file
 // that ends without CR LF, a stray CR or LF outside quotes, or text after a
 // closing quote fails the test.
 inline std::vector<QStringList> csvRecords(const QByteArray &bytes, const QString &separator)
 {
-    const QString text = files::fromWindows1252(bytes);
+    const QString text = fileText(bytes);
     std::vector<QStringList> records;
     EXPECT_TRUE(text.isEmpty() || text.endsWith(QLatin1String("\r\n")));
     qsizetype i = 0;
@@ -83,7 +94,7 @@ inline std::vector<QStringList> csvRecordsOf(const QString &path, const QString 
 // The file's lines as text, split at CR LF, without interpreting quotes.
 inline QStringList csvLinesOf(const QString &path)
 {
-    QString text = files::fromWindows1252(readAll(path));
+    QString text = fileText(readAll(path));
     EXPECT_TRUE(text.isEmpty() || text.endsWith(QLatin1String("\r\n")));
     text.chop(2);
     return text.isEmpty() ? QStringList() : text.split(QStringLiteral("\r\n"));

@@ -14,6 +14,7 @@ namespace {
 
 const QString kOverwrite = QStringLiteral("Es gibt schon ein CSV File!");
 const QString kNotWritten = QStringLiteral("konnte nicht geschrieben werden");
+const QString kUtf8Said = QStringLiteral("wurde in UTF-8 (mit Byte-Order-Mark) geschrieben");
 
 class CsvFile : public ::testing::Test {
 protected:
@@ -36,17 +37,18 @@ protected:
 };
 
 // Values a club or name may hold: the separator, quotes, line breaks, the euro
-// sign (one byte in Windows-1252) and characters the code page lacks.
+// sign (one byte in Windows-1252), a question mark.
 const QStringList kAwkwardCells{QStringLiteral("LG Nordheide"),  QStringLiteral("Müller; Söhne"),
                                 QStringLiteral("Der \"Blitz\""), QStringLiteral("zwei\r\nZeilen"),
                                 QStringLiteral("nur\nLF"),       QStringLiteral("5 €"),
-                                QStringLiteral("Ωmega 😀"),       QStringLiteral("a | b"),
+                                QStringLiteral("Wer?"),          QStringLiteral("a | b"),
                                 QStringLiteral("Tab\there"),     QString()};
 
 } // namespace
 
 // Each separator exactly as stored; a cell is quoted only when it holds the
-// separator, a quote or a line break, and a standard reader gets every cell back.
+// separator, a quote or a line break, and a standard reader gets every cell
+// back. Every cell fits Windows-1252: the file is written in it, nothing said.
 TEST_F(CsvFile, SeparatorsAndQuotingByteForByte)
 {
     const struct {
@@ -54,16 +56,16 @@ TEST_F(CsvFile, SeparatorsAndQuotingByteForByte)
         QByteArray bytes;
     } cases[] = {
         {nullptr, "LG Nordheide;\"M\xFCller; S\xF6hne\";\"Der \"\"Blitz\"\"\";\"zwei\r\nZeilen\";\"nur\nLF\";5 \x80;"
-                  "?mega ?;a | b;Tab\there;\r\n"},
+                  "Wer?;a | b;Tab\there;\r\n"},
         {"",
-         "LG NordheideM\xFCller; S\xF6hne\"Der \"\"Blitz\"\"\"\"zwei\r\nZeilen\"\"nur\nLF\"5 \x80?mega ?a | bTab\there"
+         "LG NordheideM\xFCller; S\xF6hne\"Der \"\"Blitz\"\"\"\"zwei\r\nZeilen\"\"nur\nLF\"5 \x80Wer?a | bTab\there"
          "\r\n"},
         {" | ",
          "LG Nordheide | M\xFCller; S\xF6hne | \"Der \"\"Blitz\"\"\" | \"zwei\r\nZeilen\" | \"nur\nLF\" | 5 \x80 | "
-         "?mega ? | \"a | b\" | Tab\there | \r\n"},
+         "Wer? | \"a | b\" | Tab\there | \r\n"},
         {"\t", "LG Nordheide\tM\xFCller; S\xF6hne\t\"Der \"\"Blitz\"\"\"\t\"zwei\r\nZeilen\"\t\"nur\nLF\"\t5 \x80\t"
-               "?mega ?\ta | b\t\"Tab\there\"\t\r\n"},
-        {",", "LG Nordheide,M\xFCller; S\xF6hne,\"Der \"\"Blitz\"\"\",\"zwei\r\nZeilen\",\"nur\nLF\",5 \x80,?mega ?,"
+               "Wer?\ta | b\t\"Tab\there\"\t\r\n"},
+        {",", "LG Nordheide,M\xFCller; S\xF6hne,\"Der \"\"Blitz\"\"\",\"zwei\r\nZeilen\",\"nur\nLF\",5 \x80,Wer?,"
               "a | b,Tab\there,\r\n"},
     };
     for (const auto &c : cases) {
@@ -73,11 +75,12 @@ TEST_F(CsvFile, SeparatorsAndQuotingByteForByte)
             storeCsv(kFieldSeparatorKeyName, QString::fromUtf8(c.separator));
         const QByteArray bytes = written({kAwkwardCells});
         EXPECT_EQ(bytes, c.bytes);
+        EXPECT_TRUE(ui->shown().empty());
         const QString separator = c.separator ? QString::fromUtf8(c.separator) : QStringLiteral(";");
         if (separator.isEmpty())
             continue;
         QStringList expected = kAwkwardCells;
-        expected[6] = QStringLiteral("?mega ?"); // what the code page can hold
+        expected[6] = QStringLiteral("Wer?"); // what the code page can hold
         EXPECT_EQ(csvRecords(bytes, separator), std::vector<QStringList>{expected});
     }
 }
@@ -186,4 +189,80 @@ TEST_F(CsvFile, ManyLinesArriveWhole)
     const std::vector<QStringList> read = csvRecords(written(lines), QStringLiteral(";"));
     ASSERT_EQ(read.size(), lines.size());
     EXPECT_EQ(read.back(), lines.back());
+}
+
+// A letter Windows-1252 lacks anywhere, in a cell or in the separator, turns
+// the whole file, the lines before it too, into UTF-8 behind a byte-order
+// mark: each cell reads back as it was written, and the close says the code
+// once. Nothing is taken for a separator of "?".
+TEST_F(CsvFile, ALetterWindows1252LacksTurnsTheWholeFileIntoUtf8AndIsSaid)
+{
+    const std::vector<QStringList> lines{
+        {QStringLiteral("Müller, Jürgen"), QStringLiteral("TSV Süderbrarup"), QStringLiteral("5 €")},
+        {QStringLiteral("Jurković, Ivan"), QStringLiteral("NK Đakovo"), QStringLiteral("Wer?")},
+        {QStringLiteral("Işık, Ayşe"), QStringLiteral("Kocaeli Büyükşehir; Spor"), QStringLiteral("Ωmega 😀")},
+        {QStringLiteral("Dąbrowski, Łukasz"), QStringLiteral("AZS Łódź"), QString()},
+        {QStringLiteral("Žukauskas, Rūta"), QStringLiteral("Kauno „Žalgiris“"), QStringLiteral("zwei\r\nZeilen")},
+    };
+    const struct {
+        const char *separator;
+        QByteArray bytes; // empty: read back only
+    } cases[] = {
+        {";", "\xEF\xBB\xBF"
+              "M\xC3\xBCller, J\xC3\xBCrgen;TSV S\xC3\xBC"
+              "derbrarup;5 \xE2\x82\xAC\r\n"
+              "Jurkovi\xC4\x87, Ivan;NK \xC4\x90"
+              "akovo;Wer?\r\n"
+              "I\xC5\x9F\xC4\xB1k, Ay\xC5\x9F"
+              "e;\"Kocaeli B\xC3\xBCy\xC3\xBCk\xC5\x9F"
+              "ehir; Spor\";\xCE\xA9mega \xF0\x9F\x98\x80\r\n"
+              "D\xC4\x85"
+              "browski, \xC5\x81ukasz;AZS \xC5\x81\xC3\xB3"
+              "d\xC5\xBA;\r\n"
+              "\xC5\xBDukauskas, R\xC5\xAB"
+              "ta;Kauno \xE2\x80\x9E\xC5\xBD"
+              "algiris\xE2\x80\x9C;\"zwei\r\nZeilen\"\r\n"},
+        {"?", {}},
+        {" | ", {}},
+        {"\t", {}},
+    };
+    const auto saidOnce = [&](std::size_t before) {
+        ASSERT_EQ(ui->shown().size(), before + 1);
+        EXPECT_EQ(ui->shown().back().text, files::utf8FileNote(path()));
+        EXPECT_EQ(ui->shown().back().style, ui::Information);
+        EXPECT_TRUE(ui->allAnswersUsed());
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.separator);
+        const std::size_t before = ui->shown().size();
+        ui->answerMessage(ui::Ok, kUtf8Said);
+        const QString separator = QString::fromUtf8(c.separator);
+        storeCsv(kFieldSeparatorKeyName, separator);
+        const QByteArray bytes = written(lines);
+        EXPECT_TRUE(bytes.startsWith(files::kUtf8Mark));
+        if (!c.bytes.isEmpty())
+            EXPECT_EQ(bytes, c.bytes);
+        EXPECT_EQ(csvRecords(bytes, separator), lines);
+        saidOnce(before);
+    }
+
+    // A separator the code page lacks turns a file of German names.
+    std::size_t before = ui->shown().size();
+    ui->answerMessage(ui::Ok, kUtf8Said);
+    storeCsv(kFieldSeparatorKeyName, QStringLiteral(" → "));
+    EXPECT_EQ(written({{QStringLiteral("Müller"), QStringLiteral("Süd")}}),
+              QByteArray("\xEF\xBB\xBFM\xC3\xBCller \xE2\x86\x92 S\xC3\xBC"
+                         "d\r\n"));
+    saidOnce(before);
+
+    // The turn after many lines of Windows-1252 takes them along.
+    before = ui->shown().size();
+    ui->answerMessage(ui::Ok, kUtf8Said);
+    storeCsv(kFieldSeparatorKeyName, QStringLiteral(";"));
+    std::vector<QStringList> many(20000, {QStringLiteral("Müller"), QStringLiteral("TV Südstadt")});
+    many.push_back({QStringLiteral("Jurković"), QStringLiteral("NK Đakovo")});
+    const QByteArray bytes = written(many);
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBFM\xC3\xBCller;TV S\xC3\xBC"));
+    EXPECT_EQ(csvRecords(bytes, QStringLiteral(";")), many);
+    saidOnce(before);
 }

@@ -160,6 +160,31 @@ TEST(ErrorDialog, SpeichernWritesTheReportAndKeepsTheDialogOpen)
     EXPECT_EQ(ui->shown()[1].style, ui::Information);
 }
 
+// A report naming a record of a name Windows-1252 lacks letters of keeps the
+// name: the file is UTF-8 behind a byte-order mark, and the closing box says so.
+TEST(ErrorDialog, AReportWithANameWindows1252LacksIsWrittenInUtf8)
+{
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("fehler.log"));
+    ScriptedUiGuard ui;
+    ui->answerFile(path).answerMessage(ui::Ok, QStringLiteral("erfolgreich angelegt"));
+    ui::ErrorReport report = sampleReport();
+    report.message = QStringLiteral("Teilnehmer Jurković, Ivan (Größe)");
+    frmShowError dialog(report);
+    pressLater(dialog, {QStringLiteral("Command1"), QStringLiteral("cmdWeiter")});
+    EXPECT_EQ(dialog.run(), QStringLiteral("w"));
+
+    const QByteArray bytes = readAll(path);
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBFVersion:"));
+    EXPECT_TRUE(bytes.endsWith("Zusatz:   Teilnehmer Jurkovi\xC4\x87, Ivan (Gr\xC3\xB6\xC3\x9F"
+                               "e)\r\n"));
+    ASSERT_EQ(ui->shown().size(), 2u);
+    EXPECT_EQ(ui->shown()[1].text, QStringLiteral("Datei: ") + path +
+                                       QStringLiteral(" erfolgreich angelegt.\n\nBitte senden Sie die Datei an den "
+                                                      "Vertrieb!\n\n") +
+                                       files::utf8FileNote(path));
+}
+
 TEST(ErrorDialog, TheEngineDetailGoesIntoTheReportFileOnlyAfterTheFourLines)
 {
     TempFolder folder;

@@ -486,6 +486,31 @@ TEST_F(MasterDataFrame, ExportWritesTheMarkedRowsAndClosesThePanelAlsoWhenCancel
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("vereine*")}).size(), 2);
 }
 
+// A club Windows-1252 lacks letters of: the text file is written in UTF-8
+// behind a byte-order mark, every name as it stands, and the window says so.
+TEST_F(MasterDataFrame, ATextExportOfNamesWindows1252LacksIsUtf8AndSaysSo)
+{
+    QFile templ(folder.file(QStringLiteral("Template.html")));
+    ASSERT_TRUE(templ.open(QIODevice::WriteOnly));
+    templ.write("<html><body>{TABLE}</body></html>");
+    templ.close();
+    ClubWindow *w = open();
+    w->grid->addRow(QStringList{QStringLiteral("NK Đakovo"), QStringLiteral("Đakovo"), QStringLiteral("5")});
+    w->toolBar()->click(10020);
+    click(w, QStringLiteral("ssoExpMode_0")); // "alle Zeilen"
+    const QString text = folder.file(QStringLiteral("vereine.txt"));
+    ui->answerFile(text);
+    ui->answerMessage(ui::Ok, files::utf8FileNote(text));
+    click(w, QStringLiteral("cmdExpSpeichern"));
+    EXPECT_EQ(fileBytes(text), QByteArray("\xEF\xBB\xBFVerein;Ort\r\nLG Nordheide;Buchholz\r\nTV S\xC3\xBC"
+                                          "dstadt;Stuttgart\r\n\"SC \"\"Blau; Wei\xC3\x9F\"\"\";K\xC3\xB6ln\r\n"
+                                          "NK \xC4\x90"
+                                          "akovo;\xC4\x90"
+                                          "akovo\r\n"));
+    EXPECT_EQ(ui->shown().back().style, ui::Information);
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
 TEST_F(MasterDataFrame, PrintingTheMarkedRowsLeavesThePrintPanelOpen)
 {
     const QString pdf = folder.file(QStringLiteral("druck.pdf"));

@@ -116,6 +116,21 @@ TEST_F(TimingWindow, EachWindowProposesItsOwnNameForTheSavedLog)
     }
 }
 
+// A log that names a field of a line in letters Windows-1252 lacks is saved
+// in UTF-8 behind a byte-order mark, as it reads, and the window says so.
+TEST_F(TimingWindow, ASavedLogKeepsTheLettersItShows)
+{
+    auto *w = static_cast<TimingImportFrame *>(open(cmd::TimeFileImport));
+    w->log()->addRow(QStringList{QStringLiteral("-E- Zeile 1: 'Łódź' ist keine Zeit!")});
+    const QString saved = folder.file(QStringLiteral("log.txt"));
+    ui->answerFile(saved);
+    ui->answerMessage(ui::Ok, files::utf8FileNote(saved));
+    press(w, QStringLiteral("cmdSaveReport"));
+    EXPECT_EQ(readAll(saved), QByteArray("\xEF\xBB\xBFInfoText\r\n-E- Zeile 1: '\xC5\x81\xC3\xB3"
+                                         "d\xC5\xBA' ist keine Zeit!\r\n"));
+    EXPECT_TRUE(ui->allAnswersUsed());
+}
+
 TEST_F(TimingWindow, AnImportNeedsAFileARaceAndAFileThatOpens)
 {
     QWidget *w = open(cmd::StopwatchImport);

@@ -196,7 +196,19 @@ TEST(ExchangeWindows, ExportThenImportThroughTheWindows)
         auto *log = control<widgets::DataGrid>(window, QStringLiteral("dbgOutput"));
         ASSERT_EQ(log->rowCount(), 1);
         EXPECT_EQ(log->cellText(0, 0), QStringLiteral("-I- Export der Teilnehmer erfolgreich!"));
-        EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("edtCounter"))->text(), QStringLiteral("1"));
+        // The count ends on the records written.
+        EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("edtCounter"))->text(), QStringLiteral("7"));
+
+        // A name the file cannot hold: named in red, left out, counted.
+        race->execute(QStringLiteral("UPDATE Teilnehmer SET TN_Vorname = 'Jurković' WHERE TN_REF = 1"));
+        ui->answerMessage(ui::Yes, QStringLiteral("Es gibt schon ein Export File für die Teilnehmer!"));
+        press(window, QStringLiteral("cmdExport"));
+        ASSERT_EQ(log->rowCount(), 2);
+        EXPECT_TRUE(log->cellText(0, 0).contains(QStringLiteral("Teilnehmer Jurković, Jan")));
+        EXPECT_EQ(log->cellText(1, 0), QStringLiteral("-E- Export der Teilnehmer unvollständig! Datensätze: 7 "
+                                                      "gelesen, 6 exportiert, 1 nicht exportiert."));
+        EXPECT_EQ(log->rowStyle(1), QStringLiteral("Red"));
+        EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("edtCounter"))->text(), QStringLiteral("6"));
         delete window;
     }
     RaceDayFixture target;
@@ -210,11 +222,11 @@ TEST(ExchangeWindows, ExportThenImportThroughTheWindows)
     press(window, QStringLiteral("cmdImport"));
     press(window, QStringLiteral("cmdImport"));
     ASSERT_EQ(log->rowCount(), 2);
-    EXPECT_EQ(log->cellText(1, 0), QStringLiteral("-I- Import der Datei Teilnehmer.exp erfolgreich! Datensätze: 7 "
-                                                  "gelesen, 7 gebucht, 0 abgewiesen."));
+    EXPECT_EQ(log->cellText(1, 0), QStringLiteral("-I- Import der Datei Teilnehmer.exp erfolgreich! Datensätze: 6 "
+                                                  "gelesen, 6 gebucht, 0 abgewiesen."));
     EXPECT_EQ(log->rowStyle(1), QStringLiteral("Green"));
-    EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("edtCounter"))->text(), QStringLiteral("7"));
-    EXPECT_EQ(target->openRecordset(QStringLiteral("SELECT COUNT(*) FROM Teilnehmer")).field(0).toInt(), 7);
+    EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("edtCounter"))->text(), QStringLiteral("6"));
+    EXPECT_EQ(target->openRecordset(QStringLiteral("SELECT COUNT(*) FROM Teilnehmer")).field(0).toInt(), 6);
 
     control<QRadioButton>(window, QStringLiteral("ssoNurVereine"))->setChecked(true);
     ui->answerMessage(ui::Ok, QStringLiteral("Kein File Vereine.exp gefunden!"));

@@ -13,7 +13,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QtEndian>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -210,7 +212,8 @@ TEST(StammdatenExport, ClubFileListsEveryClubByNameBehindThePlaceholder)
     std::vector<int> counts;
     EXPECT_EQ(exportMasterData(ExchangeKind::Vereine, out.path(), [&](int left) { counts.push_back(left); }),
               QStringList{QStringLiteral("-I- Export der Vereine erfolgreich!")});
-    EXPECT_EQ(counts, (std::vector<int>{3, 2, 1}));
+    // Down to 1 while written, then the records the file holds.
+    EXPECT_EQ(counts, (std::vector<int>{3, 2, 1, 3}));
     const QByteArray stream = streamOf(out, kClubsFile);
     ASSERT_EQ(stream.size(), 3 * 1186);
     const char *names[] = {"LG Nordheide", "ohne Verein",
@@ -271,6 +274,128 @@ TEST(StammdatenExport, WithoutParticipantsNoFileIsWritten)
     EXPECT_EQ(exportMasterData(ExchangeKind::Teilnehmer, out.path(), ignoreCounter),
               QStringList{QStringLiteral("-I- Export der Teilnehmer erfolgreich!")});
     EXPECT_FALSE(QFileInfo::exists(out.file(kParticipantsFile)));
+}
+
+// The exchange file holds one byte a character of Windows-1252. A record with
+// a letter it lacks is left out and named with the letters and their fields
+// (written with "?" it would load as another name, and beside the right one
+// into the same file); a record of German names goes as ever. The closing line
+// counts and says no success, the count ends on the records written, and
+// every name loaded into another file arrives as stored, none twice.
+TEST(StammdatenExport, ARecordWithLettersTheFileLacksIsNamedAndLeftOut)
+{
+    ScriptedUiGuard ui;
+    TestDatabase file(TestDatabase::Schema::Upgraded);
+    addClub(file.db(), 7, 2101, "LG Nordheide");
+    addClub(file.db(), 8, 2102, "NK Đakovo");
+    addClub(file.db(), 9, 2103, "AZS Łódź");
+    addClub(file.db(), 10, 2104, "TV Nord");
+    file.db().execute(QStringLiteral("UPDATE Verein SET VE_Straße = 'ulica Łąkowa 3' WHERE VE_REF = 10"));
+    const struct {
+        const char *surname;
+        const char *firstName;
+        int club;
+        const char *line; // nullptr: exported
+    } people[] = {
+        {"Müller", "Jürgen", 7, nullptr},
+        {"Strauß", "Änne", 7, nullptr},
+        {"Jurković", "Ivan", 7,
+         "Teilnehmer Jurković, Ivan, Verein LG Nordheide: nicht exportiert, die Exportdatei kann \"ć\" nicht "
+         "aufnehmen (Name)."},
+        {"Dąbrowski", "Łukasz", 9,
+         "Teilnehmer Dąbrowski, Łukasz, Verein AZS Łódź: nicht exportiert, die Exportdatei kann \"ą\", \"Ł\", "
+         "\"ź\" nicht aufnehmen (Name, Vorname, Vereinsname)."},
+        {"Işık", "Ayşe", 7,
+         "Teilnehmer Işık, Ayşe, Verein LG Nordheide: nicht exportiert, die Exportdatei kann \"ş\", \"ı\" nicht "
+         "aufnehmen (Name, Vorname)."},
+        {"Žukauskas", "Rūta", 7,
+         "Teilnehmer Žukauskas, Rūta, Verein LG Nordheide: nicht exportiert, die Exportdatei kann \"ū\" nicht "
+         "aufnehmen (Vorname)."},
+        {"Kovač", "Ana", 8,
+         "Teilnehmer Kovač, Ana, Verein NK Đakovo: nicht exportiert, die Exportdatei kann \"č\", \"Đ\" nicht "
+         "aufnehmen (Name, Vereinsname)."},
+        {"Albers", "Jan", 10,
+         "Teilnehmer Albers, Jan, Verein TV Nord: nicht exportiert, die Exportdatei kann \"Ł\", \"ą\" nicht "
+         "aufnehmen (Verein Straße)."},
+    };
+    int key = 1;
+    QStringList expected;
+    for (const auto &p : people) {
+        addParticipant(file.db(), key++, p.surname, p.firstName, QStringLiteral("m"), 1990, QVariant(), QVariant(),
+                       p.club);
+        if (p.line)
+            expected << QStringLiteral("-E- Datensatz #, ") + QString::fromUtf8(p.line);
+    }
+    // A character beyond the plane is named as one.
+    file.db().execute(QStringLiteral("UPDATE Teilnehmer SET TN_Zusatzinfo = 'läuft 🏃 mit' WHERE TN_REF = 2"));
+    expected << QStringLiteral("-E- Datensatz #, Teilnehmer Strauß, Änne, Verein LG Nordheide: nicht exportiert, die "
+                               "Exportdatei kann \"🏃\" nicht aufnehmen (Zusatzinfo).");
+    expected << QStringLiteral("-E- Export der Teilnehmer unvollständig! Datensätze: 8 gelesen, 1 exportiert, 7 "
+                               "nicht exportiert.");
+    TempFolder exchange;
+    std::vector<int> counts;
+    QStringList lines =
+        exportMasterData(ExchangeKind::Teilnehmer, exchange.path(), [&](int left) { counts.push_back(left); });
+    // The query keeps no order: each line without its record's number.
+    static const QRegularExpression number(QStringLiteral("^-E- Datensatz \\d+, "));
+    for (QString &line : lines)
+        line.replace(number, QStringLiteral("-E- Datensatz #, "));
+    std::sort(lines.begin(), lines.end() - 1);
+    std::sort(expected.begin(), expected.end() - 1);
+    EXPECT_EQ(lines.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+    EXPECT_EQ(counts, (std::vector<int>{8, 7, 6, 5, 4, 3, 2, 1, 1}));
+    const QByteArray stream = streamOf(exchange, kParticipantsFile);
+    ASSERT_EQ(stream.size(), 1186);
+    EXPECT_EQ(stream.mid(8, 80), field("M\xFCller", 80));
+
+    // Into another file: Müller as stored, nothing garbled.
+    {
+        TestDatabase target(TestDatabase::Schema::Upgraded);
+        EXPECT_EQ(importLines(ExchangeKind::Teilnehmer, exchange.path()),
+                  QStringList{closingLine("-I-", "Import der Datei Teilnehmer.exp", "erfolgreich", 1, 1, 0)});
+        const dao::Recordset names =
+            target->openRecordset(QStringLiteral("SELECT TN_Vorname, TN_Zuname FROM Teilnehmer"));
+        ASSERT_EQ(names.recordCount(), 1);
+        EXPECT_EQ(names.field(0).toString(), QStringLiteral("Müller"));
+        EXPECT_EQ(names.field(1).toString(), QStringLiteral("Jürgen"));
+        EXPECT_EQ(countOf(target.db(), "SELECT COUNT(*) FROM Verein WHERE VE_Name LIKE '%?%'"), 0);
+    }
+    // Into the same file: nothing new.
+    EXPECT_EQ(importLines(ExchangeKind::Teilnehmer, exchange.path()),
+              QStringList{closingLine("-I-", "Import der Datei Teilnehmer.exp", "erfolgreich", 1, 1, 0)});
+    EXPECT_EQ(countOf(file.db(), "SELECT COUNT(*) FROM Teilnehmer"), 8);
+    EXPECT_TRUE(ui->shown().empty());
+}
+
+// The club file the same: each club it cannot hold named once, the others
+// written; the closing line counts the clubs.
+TEST(StammdatenExport, AClubWithLettersTheFileLacksIsNamedAndLeftOut)
+{
+    ScriptedUiGuard ui;
+    TestDatabase file(TestDatabase::Schema::Upgraded);
+    addClub(file.db(), 7, 2101, "LG Nordheide");
+    addClub(file.db(), 8, 2102, "NK Đakovo");
+    addClub(file.db(), 9, 2103, "Fenerbahçe SK");
+    addClub(file.db(), 10, 2104, "Beşiktaş JK");
+    const int clubs = countOf(file.db(), "SELECT COUNT(*) FROM Verein");
+    TempFolder exchange;
+    int last = -1;
+    const QStringList lines = exportMasterData(ExchangeKind::Vereine, exchange.path(), [&](int n) { last = n; });
+    ASSERT_EQ(lines.size(), 3);
+    // By name: "Beşiktaş JK" before "NK Đakovo".
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("-E- Datensatz ")));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(", Verein Beşiktaş JK: nicht exportiert, die Exportdatei kann "
+                                                 "\"ş\" nicht aufnehmen (Vereinsname).")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(", Verein NK Đakovo: nicht exportiert, die Exportdatei kann \"Đ\" "
+                                                 "nicht aufnehmen (Vereinsname).")))
+        << lines[1].toStdString();
+    EXPECT_EQ(lines[2], QStringLiteral("-E- Export der Vereine unvollständig! Datensätze: %1 gelesen, %2 exportiert, "
+                                       "2 nicht exportiert.")
+                            .arg(clubs)
+                            .arg(clubs - 2));
+    EXPECT_EQ(last, clubs - 2);
+    EXPECT_EQ(streamOf(exchange, kClubsFile).size(), (clubs - 2) * 1186);
 }
 
 TEST(StammdatenImport, ExportedParticipantsArriveOnceInAnotherDatabase)

@@ -218,17 +218,6 @@ bool AtomicFile::writePending()
     return written;
 }
 
-bool AtomicFile::writeText(const QString &text)
-{
-    // A CR LF split over two calls is still one line break.
-    QStringView rest(text);
-    if (m_endedWithCr && rest.startsWith(u'\n'))
-        rest = rest.mid(1);
-    if (!text.isEmpty())
-        m_endedWithCr = text.endsWith(u'\r');
-    return write(toWindows1252(toCrLf(rest.toString())));
-}
-
 bool AtomicFile::commit()
 {
     if (!m_open && !open())
@@ -304,11 +293,11 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
         file.raise();
 }
 
-void writeTextFileAtomically(const QString &path, const QString &text)
+TextCode writeTextFileAtomically(const QString &path, const QString &text)
 {
-    AtomicFile file(path);
-    if (!file.writeText(text) || !file.commit())
-        file.raise();
+    TextCode code = TextCode::Windows1252;
+    writeFileAtomically(path, textFileBytes(toCrLf(text), &code));
+    return code;
 }
 
 void removeLeftoverTemporaries(const QString &folder, const QString &target)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/AppError.h"
+#include "platform/base/codec1252.h"
 #include "platform/base/errors.h"
 
 #include <QByteArray>
@@ -31,8 +32,6 @@ public:
     // Creates the temporary file; false (see errorString) when that is refused.
     bool open();
     bool write(QByteArrayView bytes);
-    // The text in Windows-1252 with CR LF line breaks.
-    bool writeText(const QString &text);
     // Renames the temporary file over the target. False when any step failed;
     // the target then keeps its old content.
     bool commit();
@@ -62,7 +61,6 @@ private:
     int m_fd = -1;
     QByteArray m_pending; // written in pieces
     bool m_open = false;
-    bool m_endedWithCr = false;
     bool m_finished = false; // committed or discarded: the writer takes nothing more
     QString m_error;
     QString m_reason;
@@ -93,8 +91,10 @@ AppError writeError(const QString &path, int systemErrorNumber);
 // Replace the file at path with bytes; throws AppError (61 on a full disk, else
 // 75, 76) on failure and keeps the old file.
 void writeFileAtomically(const QString &path, const QByteArray &bytes);
-// Replace the file at path with text in Windows-1252 and CR LF line breaks.
-void writeTextFileAtomically(const QString &path, const QString &text);
+// Replace the file at path with text with CR LF line breaks, in the code of
+// files for others to read (TextFileBytes: Windows-1252 while it fits, else
+// UTF-8 behind a byte-order mark); answers the code written.
+TextCode writeTextFileAtomically(const QString &path, const QString &text);
 
 // Removes the temporary files that writers of this program left in folder when
 // they were killed: those of target (a file name) only, or all when target is

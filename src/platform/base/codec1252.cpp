@@ -1,6 +1,7 @@
 #include "platform/base/codec1252.h"
 
 #include <array>
+#include <utility>
 
 namespace files {
 
@@ -67,6 +68,60 @@ QByteArray toWindows1252(const QString &text)
         bytes.append(byte >= 0 ? char(byte) : unencodable1252);
     }
     return bytes;
+}
+
+bool fitsWindows1252(QStringView text)
+{
+    for (const QChar c : text) {
+        if (windows1252Byte(c.unicode()) < 0)
+            return false;
+    }
+    return true;
+}
+
+void TextFileBytes::append(QStringView text)
+{
+    if (m_code == TextCode::Windows1252) {
+        const qsizetype before = m_bytes.size();
+        for (const QChar c : text) {
+            // Half a surrogate pair has no byte either: a character beyond the
+            // plane turns the file as well.
+            const int byte = c.unicode() < 0x80 ? int(c.unicode()) : windows1252Byte(c.unicode());
+            if (byte < 0) {
+                m_bytes.truncate(before);
+                // What came before fits the code page, so it reads back whole.
+                m_bytes = QByteArray(kUtf8Mark) + fromWindows1252(m_bytes).toUtf8();
+                m_code = TextCode::Utf8;
+                break;
+            }
+            m_bytes.append(char(byte));
+        }
+        if (m_code == TextCode::Windows1252)
+            return;
+    }
+    m_bytes.append(text.toUtf8());
+}
+
+QByteArray TextFileBytes::take()
+{
+    m_code = TextCode::Windows1252;
+    return std::exchange(m_bytes, QByteArray());
+}
+
+QByteArray textFileBytes(QStringView text, TextCode *code)
+{
+    TextFileBytes bytes;
+    bytes.append(text);
+    if (code)
+        *code = bytes.code();
+    return bytes.take();
+}
+
+QString utf8FileNote(const QString &path)
+{
+    return QStringLiteral("Die Datei \"%1\" wurde in UTF-8 (mit Byte-Order-Mark) geschrieben, da sie Zeichen "
+                          "enthält, die Windows-1252 nicht kennt.")
+        .arg(path);
 }
 
 } // namespace files

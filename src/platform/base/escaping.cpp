@@ -18,10 +18,10 @@ void appendReference(QByteArray &out, char32_t codePoint)
     out.append(';');
 }
 
-bool needsQuotes(const QByteArray &cell, const QByteArray &separator)
+bool needsQuotes(QStringView cell, QStringView separator)
 {
-    for (const char c : cell)
-        if (c == '"' || c == '\r' || c == '\n')
+    for (const QChar c : cell)
+        if (c == u'"' || c == u'\r' || c == u'\n')
             return true;
     return !separator.isEmpty() && cell.contains(separator);
 }
@@ -92,20 +92,19 @@ void appendHtml(QByteArray &out, QStringView text, HtmlText kind)
     }
 }
 
-void appendCsvCell(QByteArray &out, const QString &cell, const QByteArray &separator)
+void appendCsvCell(QString &out, QStringView cell, QStringView separator)
 {
-    const QByteArray bytes = toWindows1252(cell);
-    if (!needsQuotes(bytes, separator)) {
-        out.append(bytes);
+    if (!needsQuotes(cell, separator)) {
+        out.append(cell);
         return;
     }
-    out.append('"');
-    for (const char c : bytes) {
-        if (c == '"')
-            out.append('"');
+    out.append(u'"');
+    for (const QChar c : cell) {
+        if (c == u'"')
+            out.append(u'"');
         out.append(c);
     }
-    out.append('"');
+    out.append(u'"');
 }
 
 } // namespace files

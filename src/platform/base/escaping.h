@@ -5,7 +5,9 @@
 #include <QStringView>
 
 // The one HTML escaper and the one CSV quoter of the files the program writes
-// (the list files, a grid's export), both in Windows-1252.
+// (the list files, a grid's export). A page is Windows-1252 with references
+// for the rest; a CSV line is text, whose file takes its code from
+// TextFileBytes (codec1252.h).
 namespace files {
 
 // The entity HTML writes for &, <, > and "; nullptr for any other character.
@@ -23,9 +25,8 @@ enum class HtmlText { Value, Markup };
 void appendHtml(QByteArray &out, QStringView text, HtmlText kind);
 
 // Appends one cell of a separated line: quoted with each '"' doubled when it
-// holds the separator, a quote, a CR or a LF, else as it is. Decided on the
-// bytes written: a character the code page lacks becomes "?" and may then equal
-// a separator of "?". An empty separator is never found.
-void appendCsvCell(QByteArray &out, const QString &cell, const QByteArray &separator);
+// holds the separator, a quote, a CR or a LF, else as it is. An empty
+// separator is never found.
+void appendCsvCell(QString &out, QStringView cell, QStringView separator);
 
 } // namespace files

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/codec1252.h"
 #include "platform/widgets/columnfitter.h"
 
 #include <QColor>
@@ -265,9 +266,11 @@ public:
     // quote or a line break. ExportHtml reads the template and replaces {TITLE}
     // (the grid's caption, else the file's base name), {TABLE} (the rows; without
     // the marker the table goes before </body>) and {DATE}; a missing template gives
-    // a plain page. Windows-1252 (HTML: other characters as &#N;), CR LF; the old
-    // file stays when writing fails (AppError).
-    void exportRows(int kind, int rangeFlags, const QString &fileName, const QString &templatePath) const;
+    // a plain page. CR LF; the old file stays when writing fails (AppError). A page
+    // is Windows-1252 with other characters as &#N;; text is Windows-1252 while it
+    // fits, else UTF-8 behind a byte-order mark (TextFileBytes). Answers the code
+    // written, for the caller to say.
+    files::TextCode exportRows(int kind, int rangeFlags, const QString &fileName, const QString &templatePath) const;
     // Prints the rows of the range (visible columns, captions as heading row, the
     // grid's caption as page header) through the print target: the chosen printer,
     // or a PDF file the user picks when the system has none (a cancelled choice

@@ -1,6 +1,7 @@
 // Print and export of a grid's rows.
 #include "platform/base/AppError.h"
 #include "platform/base/AtomicFile.h"
+#include "platform/base/codec1252.h"
 #include "platform/base/errors.h"
 #include "platform/base/escaping.h"
 #include "platform/base/lenienttime.h"
@@ -94,7 +95,8 @@ QString DataGrid::htmlTable(int rangeFlags) const
     return html;
 }
 
-void DataGrid::exportRows(int kind, int rangeFlags, const QString &fileName, const QString &templatePath) const
+files::TextCode DataGrid::exportRows(int kind, int rangeFlags, const QString &fileName,
+                                     const QString &templatePath) const
 {
     if (fileName.trimmed().isEmpty())
         throw AppError(err::PathFileAccess, QStringLiteral("DataGrid"), QStringLiteral("Kein Dateiname angegeben."));
@@ -116,24 +118,31 @@ void DataGrid::exportRows(int kind, int rangeFlags, const QString &fileName, con
             page.insert(body >= 0 ? body : page.size(), table + QLatin1Char('\n'));
         }
         files::appendHtml(bytes, files::toCrLf(page), files::HtmlText::Markup);
-    } else {
-        const QByteArray separator = kind == ExportTabs ? QByteArrayLiteral("\t") : QByteArrayLiteral(";");
-        const QList<int> columns = visibleColumns(*this);
-        auto &g = const_cast<DataGrid &>(*this);
-        // A line break inside a quoted cell stays as it was; only rows end in CR LF.
-        auto line = [&](const auto &cell) {
-            for (qsizetype i = 0; i < columns.size(); ++i) {
-                if (i > 0)
-                    bytes.append(separator);
-                files::appendCsvCell(bytes, cell(columns[i]), separator);
-            }
-            bytes.append("\r\n");
-        };
-        line([&](int c) { return g.column(c).caption(); });
-        for (int r : rowsInRange(rangeFlags))
-            line([&](int c) { return exportedCell(*this, r, c); });
+        files::writeFileAtomically(fileName, bytes);
+        return files::TextCode::Windows1252;
     }
-    files::writeFileAtomically(fileName, bytes);
+    const QString separator = kind == ExportTabs ? QStringLiteral("\t") : QStringLiteral(";");
+    const QList<int> columns = visibleColumns(*this);
+    auto &g = const_cast<DataGrid &>(*this);
+    files::TextFileBytes text;
+    QString row;
+    // A line break inside a quoted cell stays as it was; only rows end in CR LF.
+    auto line = [&](const auto &cell) {
+        row.clear();
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            if (i > 0)
+                row.append(separator);
+            files::appendCsvCell(row, cell(columns[i]), separator);
+        }
+        row.append(QStringLiteral("\r\n"));
+        text.append(row);
+    };
+    line([&](int c) { return g.column(c).caption(); });
+    for (int r : rowsInRange(rangeFlags))
+        line([&](int c) { return exportedCell(*this, r, c); });
+    const files::TextCode code = text.code();
+    files::writeFileAtomically(fileName, text.take());
+    return code;
 }
 
 void DataGrid::setPrintFrame(const QString &header, const QString &footer)

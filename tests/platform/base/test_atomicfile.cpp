@@ -34,13 +34,18 @@ TEST(AtomicFile, WritesNewFileAndReplacesOldOneWhole)
     expectFolderHolds(tmp.path(), {QStringLiteral("liste.txt")});
 }
 
-TEST(AtomicFile, TextIsWindows1252WithCrLf)
+// A text file with CR LF: Windows-1252 as ever while it fits, else UTF-8 behind
+// a byte-order mark; the writer learns which.
+TEST(AtomicFile, TextIsWindows1252WhileItFitsElseUtf8WithCrLf)
 {
     TempFolder tmp;
     const QString path = tmp.file(QStringLiteral("text.txt"));
-    files::writeTextFileAtomically(path, QStringLiteral("Müller\nStraße\r\n12 €\rEnde\n"));
+    EXPECT_EQ(files::writeTextFileAtomically(path, QStringLiteral("Müller\nStraße\r\n12 €\rEnde\n")),
+              files::TextCode::Windows1252);
     EXPECT_EQ(readAll(path), QByteArray("M\xFCller\r\nStra\xDF"
                                         "e\r\n12 \x80\r\nEnde\r\n"));
+    EXPECT_EQ(files::writeTextFileAtomically(path, QStringLiteral("Müller\nJurković\r")), files::TextCode::Utf8);
+    EXPECT_EQ(readAll(path), QByteArray("\xEF\xBB\xBFM\xC3\xBCller\r\nJurkovi\xC4\x87\r\n"));
 }
 
 TEST(AtomicFile, LineBreaksBecomeCrLf)
@@ -79,23 +84,11 @@ TEST(AtomicFile, WriterWithoutCommitKeepsOldFileAndLeavesNoTemporary)
     expectFolderHolds(tmp.path(), {QStringLiteral("daten.exp")});
 
     files::AtomicFile file(path);
-    ASSERT_TRUE(file.writeText(QStringLiteral("neu")));
+    ASSERT_TRUE(file.write("neu"));
     file.discard();
     EXPECT_FALSE(file.commit());
     EXPECT_EQ(readAll(path), QByteArray("alt"));
     expectFolderHolds(tmp.path(), {QStringLiteral("daten.exp")});
-}
-
-TEST(AtomicFile, TextWrittenInChunksKeepsItsLineBreaks)
-{
-    TempFolder tmp;
-    const QString path = tmp.file(QStringLiteral("stueck.txt"));
-    files::AtomicFile file(path);
-    for (const QString &chunk : {QStringLiteral("a\r"), QStringLiteral("\nb\n"), QStringLiteral("c\r"),
-                                 QStringLiteral(""), QStringLiteral("d")})
-        ASSERT_TRUE(file.writeText(chunk));
-    ASSERT_TRUE(file.commit());
-    EXPECT_EQ(readAll(path), QByteArray("a\r\nb\r\nc\r\nd"));
 }
 
 TEST(AtomicFile, CommittedWriterReplacesTarget)
@@ -193,7 +186,7 @@ TEST(AtomicFile, TheCauseIsNamedInGerman)
         const int result = inUnwritableFolder(way.kind, [&](const QString &folder) {
             const QString path = QDir(folder).filePath(QStringLiteral("alt.txt"));
             files::AtomicFile file(path);
-            if (file.writeText(QStringLiteral("neu")) && file.commit())
+            if (file.write("neu") && file.commit())
                 return 1;
             if (errorOf([&] { file.raise(); }) != way.number)
                 return 2;

@@ -1,6 +1,11 @@
 #include "platform/base/codec1252.h"
+#include "platform/base/outsidetext.h"
+#include "support/realnames.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -86,6 +91,91 @@ TEST(Codec1252, CharactersOutsideBecomeOneQuestionMarkEach)
     EXPECT_FALSE(files::isWindows1252(U'Ł'));
     EXPECT_FALSE(files::isWindows1252(U'😀'));
     EXPECT_EQ(files::windows1252Byte(U'Ж'), -1);
+}
+
+// A file for others to read: Windows-1252 byte for byte while every piece fits
+// it; the first character it lacks turns the whole file, what came before too,
+// into UTF-8 behind a byte-order mark.
+TEST(TextFileBytes, Windows1252WhileItFitsElseTheWholeFileInUtf8BehindAMark)
+{
+    using files::TextCode;
+    const QByteArray mark = files::kUtf8Mark;
+    const struct {
+        const char *name;
+        std::vector<QString> pieces;
+        TextCode code;
+        QByteArray bytes;
+    } cases[] = {
+        {"German names",
+         {QStringLiteral("Müller;Groß\r\n"), QStringLiteral("„Süd“ 5 €")},
+         TextCode::Windows1252,
+         "M\xFCller;Gro\xDF\r\n\x84S\xFC"
+         "d\x93 5 \x80"},
+        {"a question mark stays one", {QStringLiteral("Wer?")}, TextCode::Windows1252, "Wer?"},
+        {"nothing", {}, TextCode::Windows1252, ""},
+        {"a Croatian name after a German one",
+         {QStringLiteral("Müller\r\n"), QStringLiteral("Jurković\r\n")},
+         TextCode::Utf8,
+         mark + "M\xC3\xBCller\r\nJurkovi\xC4\x87\r\n"},
+        {"a Polish letter inside a piece",
+         {QStringLiteral("Groß Łódź")},
+         TextCode::Utf8,
+         mark + "Gro\xC3\x9F \xC5\x81\xC3\xB3"
+                "d\xC5\xBA"},
+        {"Windows-1252 letters after the turn",
+         {QStringLiteral("Işık;"), QStringLiteral("Süd €")},
+         TextCode::Utf8,
+         mark + "I\xC5\x9F\xC4\xB1k;S\xC3\xBC"
+                "d \xE2\x82\xAC"},
+        {"a character beyond the plane",
+         {QStringLiteral("Lauf "), QStringLiteral("😀")},
+         TextCode::Utf8,
+         mark + "Lauf \xF0\x9F\x98\x80"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        files::TextFileBytes file;
+        QString whole;
+        for (const QString &piece : c.pieces) {
+            file.append(piece);
+            whole += piece;
+        }
+        EXPECT_EQ(file.code(), c.code);
+        EXPECT_EQ(file.bytes(), c.bytes);
+        TextCode code = TextCode::Utf8 == c.code ? TextCode::Windows1252 : TextCode::Utf8;
+        EXPECT_EQ(files::textFileBytes(whole, &code), c.bytes);
+        EXPECT_EQ(code, c.code);
+    }
+}
+
+// Every real name written as such a file reads back as written by the one
+// reading of outside files: each name's line alone, the lines of each
+// language, and all of them in one file.
+TEST(TextFileBytes, EveryNameReadsBackAsWritten)
+{
+    const auto lineOf = [](const RealPerson &p) {
+        return p.surname + QLatin1Char(';') + p.firstName + QLatin1Char(';') + p.club + QStringLiteral("\r\n");
+    };
+    QString all;
+    std::map<std::string, QString> byLanguage;
+    int outside = 0;
+    for (const RealPerson &person : realPeople()) {
+        const QString line = lineOf(person);
+        SCOPED_TRACE(line.toStdString());
+        files::TextCode code;
+        const QByteArray bytes = files::textFileBytes(line, &code);
+        EXPECT_EQ(decodeOutsideText(bytes), line);
+        EXPECT_EQ(code == files::TextCode::Windows1252, files::fitsWindows1252(line));
+        outside += code == files::TextCode::Utf8 ? 1 : 0;
+        byLanguage[person.language] += line;
+        all += line;
+    }
+    EXPECT_GT(outside, 50);
+    for (const auto &[language, text] : byLanguage) {
+        SCOPED_TRACE(language);
+        EXPECT_EQ(decodeOutsideText(files::textFileBytes(text)), text);
+    }
+    EXPECT_EQ(decodeOutsideText(files::textFileBytes(all)), all);
 }
 
 } // namespace

@@ -31,30 +31,32 @@ TEST(Escaping, HtmlValuesAndMarkup)
               QStringLiteral("&lt;a href=&quot;x&quot;&gt;&amp;&lt;/a&gt; ü"));
 }
 
-// Quoted only when the written bytes hold the separator, a quote or a line
-// break.
+// Quoted only when the cell holds the separator, a quote or a line break. A
+// letter Windows-1252 lacks is kept, never taken for a separator of "?".
 TEST(Escaping, CsvCells)
 {
     const struct {
         QString cell;
-        QByteArray separator;
-        QByteArray written;
+        QString separator;
+        QString written;
     } cases[] = {
-        {QStringLiteral("Müller, Hans"), ";", "M\xFCller, Hans"},
-        {QStringLiteral("a;b"), ";", "\"a;b\""},
-        {QStringLiteral("Say \"Hi\""), "\t", "\"Say \"\"Hi\"\"\""},
-        {QStringLiteral("Zeile\nzwei"), ";", "\"Zeile\nzwei\""},
-        {QStringLiteral("cr\r"), ";", "\"cr\r\""},
-        {QStringLiteral("Ł"), "?", "\"?\""},
-        {QStringLiteral("a::b:c"), "::", "\"a::b:c\""},
-        {QStringLiteral("a:b"), "::", "a:b"},
-        {QStringLiteral("a;b"), "", "a;b"},
-        {QString(), ";", ""},
+        {QStringLiteral("Müller, Hans"), QStringLiteral(";"), QStringLiteral("Müller, Hans")},
+        {QStringLiteral("a;b"), QStringLiteral(";"), QStringLiteral("\"a;b\"")},
+        {QStringLiteral("Say \"Hi\""), QStringLiteral("\t"), QStringLiteral("\"Say \"\"Hi\"\"\"")},
+        {QStringLiteral("Zeile\nzwei"), QStringLiteral(";"), QStringLiteral("\"Zeile\nzwei\"")},
+        {QStringLiteral("cr\r"), QStringLiteral(";"), QStringLiteral("\"cr\r\"")},
+        {QStringLiteral("Łódź"), QStringLiteral("?"), QStringLiteral("Łódź")},
+        {QStringLiteral("Wer? Łódź"), QStringLiteral("?"), QStringLiteral("\"Wer? Łódź\"")},
+        {QStringLiteral("Işık;Spor"), QStringLiteral(";"), QStringLiteral("\"Işık;Spor\"")},
+        {QStringLiteral("a::b:c"), QStringLiteral("::"), QStringLiteral("\"a::b:c\"")},
+        {QStringLiteral("a:b"), QStringLiteral("::"), QStringLiteral("a:b")},
+        {QStringLiteral("a;b"), QString(), QStringLiteral("a;b")},
+        {QString(), QStringLiteral(";"), QString()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.cell.toStdString());
-        QByteArray out = "x";
+        QString out = QStringLiteral("x");
         files::appendCsvCell(out, c.cell, c.separator);
-        EXPECT_EQ(out, "x" + c.written);
+        EXPECT_EQ(out, QStringLiteral("x") + c.written);
     }
 }

@@ -771,17 +771,22 @@ struct ExportGrid : FiveRows {
 
 } // namespace
 
-TEST_F(ExportGrid, TextExportOfMarkedRowsWritesVisibleColumnsInWindowsCodePage)
+// Rows of Windows-1252 text are written in it, byte for byte as ever; a cell
+// it lacks letters of turns the whole file into UTF-8 behind a byte-order
+// mark, and the caller learns the code to say it.
+TEST_F(ExportGrid, TextExportOfMarkedRowsWritesVisibleColumnsInWindowsCodePageWhileTheyFit)
 {
     const QString path = folder.file(QStringLiteral("marked.txt"));
-    grid.exportRows(widgets::ExportText, widgets::MarkedRows, path, QString());
-    const QByteArray expected = QByteArray("Name;Ort;Bezahlt\r\n") +
-                                "\"Say \"\"Hi\"\"\";?\xF3"
-                                "d? <PL> & \x80;Nein\r\n" +
+    EXPECT_EQ(grid.exportRows(widgets::ExportText, widgets::MarkedRows, path, QString()), files::TextCode::Utf8);
+    const QByteArray expected = QByteArray("\xEF\xBB\xBFName;Ort;Bezahlt\r\n") +
+                                "\"Say \"\"Hi\"\"\";\xC5\x81\xC3\xB3"
+                                "d\xC5\xBA <PL> & \xE2\x82\xAC;Nein\r\n" +
                                 "\"Zeile\nzwei\";Bonn;Ja\r\n";
     EXPECT_EQ(readAll(path), expected);
 
-    grid.exportRows(widgets::ExportText, widgets::CurrentRow, path, QString());
+    EXPECT_EQ(grid.exportRows(widgets::ExportTabs, widgets::CurrentRow, path, QString()), files::TextCode::Windows1252);
+    EXPECT_EQ(readAll(path), QByteArray("Name\tOrt\tBezahlt\r\nM\xFCller; Hans\tK\xF6ln\tJa\r\n"));
+    EXPECT_EQ(grid.exportRows(widgets::ExportText, widgets::CurrentRow, path, QString()), files::TextCode::Windows1252);
     EXPECT_EQ(readAll(path), QByteArray("Name;Ort;Bezahlt\r\n\"M\xFCller; Hans\";K\xF6ln;Ja\r\n"));
 }
 
